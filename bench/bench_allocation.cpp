@@ -49,39 +49,48 @@ void generateRows(testsupport::TestDb &site, int months)
     db::Database &d = site.main();
     const bool pg = site.isPostgres();
     d.begin();
-    const db::RecordSet like = d.query(QStringLiteral("SELECT VahedeSanjeshID, GorooheKalaID, NoeKalaID FROM Anbar.aKala"
-                                                      " ORDER BY KalaCode LIMIT 1"));
+    const db::RecordSet like =
+        d.query(QStringLiteral("SELECT VahedeSanjeshID, GorooheKalaID, NoeKalaID FROM Anbar.aKala"
+                               " ORDER BY KalaCode LIMIT 1"));
     bench::SeriesRows s = bench::seriesRows(pg, {{"g", kGoods}});
-    d.exec(s.with + QStringLiteral("INSERT INTO Anbar.aKala (KalaSN, KalaCode, Dsc, VahedeSanjeshID, GorooheKalaID, NoeKalaID)"
-                                   " SELECT 900000 + g + 0.999, 990000000 + g, 'بطري آزمايشي ' || CAST(g AS VARCHAR(10)), ?, ?, ?")
+    d.exec(s.with
+               + QStringLiteral(
+                   "INSERT INTO Anbar.aKala (KalaSN, KalaCode, Dsc, VahedeSanjeshID, GorooheKalaID, NoeKalaID)"
+                   " SELECT 900000 + g + 0.999, 990000000 + g, 'بطري آزمايشي ' || CAST(g AS VARCHAR(10)), ?, ?, ?")
                + s.from,
            {like.value(0, u"VahedeSanjeshID"), like.value(0, u"GorooheKalaID"), like.value(0, u"NoeKalaID")});
     const QVariant factory = d.scalar(QStringLiteral("SELECT MIN(FactorySN) FROM ProductPlanning.pFactory"));
     s = bench::seriesRows(pg, {{"m", months}, {"g", kGoods}});
-    d.exec(s.with + QStringLiteral("INSERT INTO ProductPlanning.pPlanKala (PPYear, Mah, FactoryID, KalaSN, Niaz)"
-                                   " SELECT 1410 + (m - 1) / 12, 1 + (m - 1) % 12, ?, 900000 + g + 0.999,"
-                                   " 100 + (g * 37 + m * 11) % 9000 + 0.5")
+    d.exec(s.with
+               + QStringLiteral("INSERT INTO ProductPlanning.pPlanKala (PPYear, Mah, FactoryID, KalaSN, Niaz)"
+                                " SELECT 1410 + (m - 1) / 12, 1 + (m - 1) % 12, ?, 900000 + g + 0.999,"
+                                " 100 + (g * 37 + m * 11) % 9000 + 0.5")
                + s.from,
            {factory});
     s = bench::seriesRows(pg, {{"i", kMoulds}});
-    d.exec(s.with + QStringLiteral("INSERT INTO tGhaleb (GhalebSN, KalaID, GhalebNO, Sharh, ShorooDate)"
-                                   " SELECT 700000 + i + 0.999, 900001.999, 100000 + i, 'قالب آزمايشي',"
-                                   " CASE WHEN i % 7 = 0 THEN '14100516' ELSE '' END")
-               + s.from);
+    d.exec(s.with
+           + QStringLiteral("INSERT INTO tGhaleb (GhalebSN, KalaID, GhalebNO, Sharh, ShorooDate)"
+                            " SELECT 700000 + i + 0.999, 900001.999, 100000 + i, 'قالب آزمايشي',"
+                            " CASE WHEN i % 7 = 0 THEN '14100516' ELSE '' END")
+           + s.from);
     s = bench::seriesRows(pg, {{"i", kMoulds}, {"j", kGoodsPerMould}});
-    d.exec(s.with + QStringLiteral("INSERT INTO tTolidateGhaleb (TolidateGhalebSN, GhalebID, KalaID, ZarfiateTolid)"
-                                   " SELECT (700000 + i) * 10 + j + 0.999, 700000 + i + 0.999,"
-                                   " 900000 + 1 + (i * 2 + j * 997) % 4000 + 0.999, 5 + (i + j) % 40")
-               + s.from);
+    d.exec(s.with
+           + QStringLiteral("INSERT INTO tTolidateGhaleb (TolidateGhalebSN, GhalebID, KalaID, ZarfiateTolid)"
+                            " SELECT (700000 + i) * 10 + j + 0.999, 700000 + i + 0.999,"
+                            " 900000 + 1 + (i * 2 + j * 997) % 4000 + 0.999, 5 + (i + j) % 40")
+           + s.from);
     // Every tenth mould only at inactive contractors; every tenth, five
     // earlier, at two active contractors from the same day.
     s = bench::seriesRows(pg, {{"i", kMoulds / 10}, {"j", 2}});
-    d.exec(s.with + QStringLiteral("INSERT INTO tGhalebXPeymankar (GhalebXPeymankarSN, GhalebID, AzDate, GheyreFaal)"
-                                   " SELECT (700000 + i * 10) * 10 + j + 0.999, 700000 + i * 10 + 0.999, '14090101', 1")
-               + s.from);
-    d.exec(s.with + QStringLiteral("INSERT INTO tGhalebXPeymankar (GhalebXPeymankarSN, GhalebID, AzDate, GheyreFaal)"
-                                   " SELECT (700000 + i * 10 - 5) * 10 + j + 0.999, 700000 + i * 10 - 5 + 0.999, '14090101', 0")
-               + s.from);
+    d.exec(s.with
+           + QStringLiteral("INSERT INTO tGhalebXPeymankar (GhalebXPeymankarSN, GhalebID, AzDate, GheyreFaal)"
+                            " SELECT (700000 + i * 10) * 10 + j + 0.999, 700000 + i * 10 + 0.999, '14090101', 1")
+           + s.from);
+    d.exec(
+        s.with
+        + QStringLiteral("INSERT INTO tGhalebXPeymankar (GhalebXPeymankarSN, GhalebID, AzDate, GheyreFaal)"
+                         " SELECT (700000 + i * 10 - 5) * 10 + j + 0.999, 700000 + i * 10 - 5 + 0.999, '14090101', 0")
+        + s.from);
     d.commit();
 }
 
@@ -121,8 +130,9 @@ void BM_MaterialisePlan(benchmark::State &state)
         d.exec(QStringLiteral("DROP TABLE IF EXISTS Z_tmp_Plan"));
         d.exec(QStringLiteral("CREATE TEMP TABLE Z_tmp_Plan (PPYear INTEGER, Mah INTEGER, KalaSN NUMERIC(19,4),"
                               " KalaCode BIGINT, KalaDsc VARCHAR(200), Niaz NUMERIC(19,4), Vahed VARCHAR(100))"));
-        d.exec(QStringLiteral("INSERT INTO Z_tmp_Plan (PPYear, Mah, KalaSN, KalaCode, KalaDsc, Niaz, Vahed)"
-                              " SELECT PPYear, Mah, KalaSN, KalaCode, KalaDsc, Niaz, Vahed FROM vw_pNiazFromProductPlanning"));
+        d.exec(QStringLiteral(
+            "INSERT INTO Z_tmp_Plan (PPYear, Mah, KalaSN, KalaCode, KalaDsc, Niaz, Vahed)"
+            " SELECT PPYear, Mah, KalaSN, KalaCode, KalaDsc, Niaz, Vahed FROM vw_pNiazFromProductPlanning"));
         tx.commit();
     }
 }
@@ -153,10 +163,9 @@ int main(int argc, char **argv)
     site();
     fiveYearSite();
     const double goal = site().isPostgres() ? 2.5 : 1.5;
-    const int code = bench::runAndCompare(argc, argv,
-                                          {{"BM_Allocation", "BM_MaterialisePlan", goal},
-                                           {"BM_Allocation", "BM_Allocation_Reference", 0.05}},
-                                          {{"BM_Allocation_FiveYears", {}, 2.0}});
+    const int code = bench::runAndCompare(
+        argc, argv, {{"BM_Allocation", "BM_MaterialisePlan", goal}, {"BM_Allocation", "BM_Allocation_Reference", 0.05}},
+        {{"BM_Allocation_FiveYears", {}, 2.0}});
     g_site.reset();
     g_fiveYears.reset();
     return code;

@@ -129,8 +129,14 @@ void firstRows(benchmark::State &state)
     bench::notePeakMemory(state);
 }
 
-void BM_FirstRows_DataView(benchmark::State &state) { firstRows<ViewScreen>(state); }
-void BM_FirstRows_QSqlQueryModel(benchmark::State &state) { firstRows<BareScreen>(state); }
+void BM_FirstRows_DataView(benchmark::State &state)
+{
+    firstRows<ViewScreen>(state);
+}
+void BM_FirstRows_QSqlQueryModel(benchmark::State &state)
+{
+    firstRows<BareScreen>(state);
+}
 BENCHMARK(BM_FirstRows_DataView)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_FirstRows_QSqlQueryModel)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
@@ -248,8 +254,14 @@ void firstOpen(benchmark::State &state, const char *side)
     }
 }
 
-void BM_FirstOpen_DataView(benchmark::State &state) { firstOpen(state, "view"); }
-void BM_FirstOpen_QSqlQueryModel(benchmark::State &state) { firstOpen(state, "bare"); }
+void BM_FirstOpen_DataView(benchmark::State &state)
+{
+    firstOpen(state, "view");
+}
+void BM_FirstOpen_QSqlQueryModel(benchmark::State &state)
+{
+    firstOpen(state, "bare");
+}
 BENCHMARK(BM_FirstOpen_DataView)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(3.0);
 BENCHMARK(BM_FirstOpen_QSqlQueryModel)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(3.0);
 
@@ -261,22 +273,28 @@ bool lastRowCurrent(QAbstractItemView *view)
 
 void BM_JumpToLast_DataView(benchmark::State &state)
 {
-    onOpenScreen<ViewScreen>(state, [](ViewScreen &s) {
-        s.view.RunCommand(rowkit::cmdLast);
-        QCoreApplication::processEvents();
-        return s.view.CurrentRow() == bench::kListRows - 1;
-    }, true);
+    onOpenScreen<ViewScreen>(
+        state,
+        [](ViewScreen &s) {
+            s.view.RunCommand(rowkit::cmdLast);
+            QCoreApplication::processEvents();
+            return s.view.CurrentRow() == bench::kListRows - 1;
+        },
+        true);
 }
 
 void BM_JumpToLast_QSqlQueryModel(benchmark::State &state)
 {
-    onOpenScreen<BareScreen>(state, [](BareScreen &s) {
-        while (s.model.canFetchMore())
-            s.model.fetchMore();
-        s.table->setCurrentIndex(s.model.index(s.model.rowCount() - 1, 0));
-        QCoreApplication::processEvents();
-        return lastRowCurrent(s.table);
-    }, true);
+    onOpenScreen<BareScreen>(
+        state,
+        [](BareScreen &s) {
+            while (s.model.canFetchMore())
+                s.model.fetchMore();
+            s.table->setCurrentIndex(s.model.index(s.model.rowCount() - 1, 0));
+            QCoreApplication::processEvents();
+            return lastRowCurrent(s.table);
+        },
+        true);
 }
 BENCHMARK(BM_JumpToLast_DataView)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_JumpToLast_QSqlQueryModel)->Unit(benchmark::kMillisecond)->MinTime(2.0);
@@ -284,33 +302,44 @@ BENCHMARK(BM_JumpToLast_QSqlQueryModel)->Unit(benchmark::kMillisecond)->MinTime(
 template<class S>
 void scrollToEndOf(benchmark::State &state)
 {
-    onOpenScreen<S>(state, [](S &s) {
-        return scrollToEnd(s.grid()) && s.grid()->model()->rowCount() >= bench::kListRows;
-    }, true);
+    onOpenScreen<S>(
+        state, [](S &s) { return scrollToEnd(s.grid()) && s.grid()->model()->rowCount() >= bench::kListRows; }, true);
 }
 
-void BM_ScrollToEnd_DataView(benchmark::State &state) { scrollToEndOf<ViewScreen>(state); }
-void BM_ScrollToEnd_QSqlQueryModel(benchmark::State &state) { scrollToEndOf<BareScreen>(state); }
+void BM_ScrollToEnd_DataView(benchmark::State &state)
+{
+    scrollToEndOf<ViewScreen>(state);
+}
+void BM_ScrollToEnd_QSqlQueryModel(benchmark::State &state)
+{
+    scrollToEndOf<BareScreen>(state);
+}
 BENCHMARK(BM_ScrollToEnd_DataView)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_ScrollToEnd_QSqlQueryModel)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_AllRows_DataView(benchmark::State &state)
 {
-    onOpenScreen<ViewScreen>(state, [](ViewScreen &s) {
-        s.view.Grid()->fetchAll();
-        readEveryCell(*s.view.Grid()->model());
-        return s.view.DataRows() == bench::kListRows;
-    }, true);
+    onOpenScreen<ViewScreen>(
+        state,
+        [](ViewScreen &s) {
+            s.view.Grid()->fetchAll();
+            readEveryCell(*s.view.Grid()->model());
+            return s.view.DataRows() == bench::kListRows;
+        },
+        true);
 }
 
 void BM_AllRows_QSqlQueryModel(benchmark::State &state)
 {
-    onOpenScreen<BareScreen>(state, [](BareScreen &s) {
-        while (s.model.canFetchMore())
-            s.model.fetchMore();
-        readEveryCell(s.model);
-        return s.model.rowCount() == bench::kListRows;
-    }, true);
+    onOpenScreen<BareScreen>(
+        state,
+        [](BareScreen &s) {
+            while (s.model.canFetchMore())
+                s.model.fetchMore();
+            readEveryCell(s.model);
+            return s.model.rowCount() == bench::kListRows;
+        },
+        true);
 }
 BENCHMARK(BM_AllRows_DataView)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_AllRows_QSqlQueryModel)->Unit(benchmark::kMillisecond)->MinTime(2.0);

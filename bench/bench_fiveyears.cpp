@@ -113,10 +113,11 @@ Statement numbersPerInvoice(const Statement &s, db::Engine engine)
         return {};
     Statement r{s.sql, {s.params[1], s.params[2], s.params[3]}};
     r.sql.replace(cheques, QStringLiteral("n.Cheques")).replace(settlements, QStringLiteral("n.Settlements"));
-    r.sql.replace(from, QStringLiteral(" FROM tFactor f INNER JOIN (SELECT f.FactorSN, %1 AS Cheques, %2 AS Settlements"
-                                       " FROM tFactor f WHERE f.KelvandarID = ? AND f.Date BETWEEN ? AND ?) n"
-                                       " ON n.FactorSN = f.FactorSN ")
-                            .arg(cheques, settlements));
+    r.sql.replace(from,
+                  QStringLiteral(" FROM tFactor f INNER JOIN (SELECT f.FactorSN, %1 AS Cheques, %2 AS Settlements"
+                                 " FROM tFactor f WHERE f.KelvandarID = ? AND f.Date BETWEEN ? AND ?) n"
+                                 " ON n.FactorSN = f.FactorSN ")
+                      .arg(cheques, settlements));
     r.params += s.params;
     return r;
 }
@@ -148,7 +149,7 @@ Statement pricesByKeys(const Statement &s, db::Engine)
 // same result the engine plans best (`reference`, made from the report's).
 struct BestPlan {
     const char *item;
-    const char *database;   // "" main, else the neighbour's name
+    const char *database; // "" main, else the neighbour's name
     const char *table;
     const char *columns;
     Statement (*reference)(const Statement &, db::Engine) = nullptr;
@@ -190,13 +191,13 @@ struct OwnReport {
     bool party;
 };
 const OwnReport kOwnReports[] = {
-    {"mnuR40CompareFactorWithSanad", "cmdOk", false},  // 02
-    {"mnuR03Factor", "cmdOk", false},                  // 03
-    {"mnuR04SupplierBalance", "cmdOk", true},          // 04
-    {"mnuRptShenasnameh", "CmdOk", true},              // 05
-    {"mnuRptChequePay", "cmdShow", false},             // 06
-    {"mnuR21FactorView", "cmdOk", false},              // 21
-    {"mnuR21KalaPaymankar", "cmdTaeed", true},         // 22
+    {"mnuR40CompareFactorWithSanad", "cmdOk", false}, // 02
+    {"mnuR03Factor", "cmdOk", false},                 // 03
+    {"mnuR04SupplierBalance", "cmdOk", true},         // 04
+    {"mnuRptShenasnameh", "CmdOk", true},             // 05
+    {"mnuRptChequePay", "cmdShow", false},            // 06
+    {"mnuR21FactorView", "cmdOk", false},             // 21
+    {"mnuR21KalaPaymankar", "cmdTaeed", true},        // 22
     {"mnuRepConsume", "cmdOk", false},
     {"mnuRepTotalSefareshPaymenkar", "cmdOk", false},
     {"mnuRepDifDarbBotri", "cmdOk", false},
@@ -431,7 +432,8 @@ void registerOwnReports(std::vector<bench::Limit> &limits)
         if (!ScreenRegistry::has(QString::fromLatin1(report.item)))
             continue;
         const std::string name = "BM_OwnReport/" + std::string(report.item);
-        benchmark::RegisterBenchmark(name.c_str(), [&report, name](benchmark::State &s) { runOwnReport(s, report, name); })
+        benchmark::RegisterBenchmark(name.c_str(),
+                                     [&report, name](benchmark::State &s) { runOwnReport(s, report, name); })
             ->Unit(benchmark::kMillisecond)
             ->UseManualTime()
             ->Iterations(1);
@@ -468,9 +470,10 @@ private:
             d.setDatabaseName(m_server.database);
             if (d.open()) {
                 QSqlQuery q(d);
-                q.prepare(QStringLiteral("SELECT pg_cancel_backend(pid) FROM pg_stat_activity"
-                                         " WHERE datname = current_database() AND pid <> pg_backend_pid()"
-                                         " AND state = 'active' AND query_start < clock_timestamp() - ? * INTERVAL '1 second'"));
+                q.prepare(QStringLiteral(
+                    "SELECT pg_cancel_backend(pid) FROM pg_stat_activity"
+                    " WHERE datname = current_database() AND pid <> pg_backend_pid()"
+                    " AND state = 'active' AND query_start < clock_timestamp() - ? * INTERVAL '1 second'"));
                 while (m_running) {
                     q.addBindValue(kCapSeconds + 2);
                     if (q.exec() && q.next())
@@ -601,8 +604,8 @@ int main(int argc, char **argv)
     QElapsedTimer made;
     made.start();
     program.site = std::make_unique<bench::FiveYearSite>(qEnvironmentVariableIntValue("KELVANDAR_BENCH_SEED") > 0
-                                                              ? qEnvironmentVariableIntValue("KELVANDAR_BENCH_SEED")
-                                                              : 1);
+                                                             ? qEnvironmentVariableIntValue("KELVANDAR_BENCH_SEED")
+                                                             : 1);
     std::printf("five-year site (%s): %s\n", program.site->isPostgres() ? "PostgreSQL" : "SQLite",
                 qPrintable(program.site->volumes()));
     if (program.site->fillSeconds() > 0)
@@ -666,17 +669,25 @@ int main(int argc, char **argv)
         if (!report)
             continue;
         const std::string yearName = "BM_ReportYear/" + item.toStdString();
-        benchmark::RegisterBenchmark(yearName.c_str(), [item, yearName](benchmark::State &s) {
-            runReport(s, item, yearName, thisYearFirst(), bench::FiveYearSite::lastDate());
-        })->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+        benchmark::RegisterBenchmark(yearName.c_str(),
+                                     [item, yearName](benchmark::State &s) {
+                                         runReport(s, item, yearName, thisYearFirst(), bench::FiveYearSite::lastDate());
+                                     })
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime()
+            ->Iterations(1);
         limits.push_back({yearName, "first_page", 1.0});
         limits.push_back({yearName, {}, 3.0});
         if (!dated)
             continue;
         const std::string allName = "BM_ReportAll/" + item.toStdString();
-        benchmark::RegisterBenchmark(allName.c_str(), [item, allName](benchmark::State &s) {
-            runReport(s, item, allName, firstDay(), bench::FiveYearSite::lastDate());
-        })->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+        benchmark::RegisterBenchmark(allName.c_str(),
+                                     [item, allName](benchmark::State &s) {
+                                         runReport(s, item, allName, firstDay(), bench::FiveYearSite::lastDate());
+                                     })
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime()
+            ->Iterations(1);
         limits.push_back({allName, "first_page", 2.0});
     }
 
@@ -699,20 +710,31 @@ int main(int argc, char **argv)
             }
             continue;
         }
-        benchmark::RegisterBenchmark(measured.c_str(), [statement](benchmark::State &s) { runStatement(s, statement, nullptr); })
-            ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+        benchmark::RegisterBenchmark(measured.c_str(),
+                                     [statement](benchmark::State &s) { runStatement(s, statement, nullptr); })
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime()
+            ->Iterations(1);
         if (plan.reference) {
             const Statement reference = plan.reference(statement, g_program->site->server().engine);
-            benchmark::RegisterBenchmark(best.c_str(), [reference](benchmark::State &s) {
-                if (reference.sql.isEmpty())
-                    s.SkipWithError("the report's statement is not of the shape its reference is written from");
-                else
-                    runStatement(s, reference, nullptr);
-            })->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+            benchmark::RegisterBenchmark(
+                best.c_str(),
+                [reference](benchmark::State &s) {
+                    if (reference.sql.isEmpty())
+                        s.SkipWithError("the report's statement is not of the shape its reference is written from");
+                    else
+                        runStatement(s, reference, nullptr);
+                })
+                ->Unit(benchmark::kMillisecond)
+                ->UseManualTime()
+                ->Iterations(1);
             continue;
         }
-        benchmark::RegisterBenchmark(best.c_str(), [statement, &plan](benchmark::State &s) { runStatement(s, statement, &plan); })
-            ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+        benchmark::RegisterBenchmark(best.c_str(),
+                                     [statement, &plan](benchmark::State &s) { runStatement(s, statement, &plan); })
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime()
+            ->Iterations(1);
     }
 
     registerOwnReports(limits);
@@ -723,8 +745,11 @@ int main(int argc, char **argv)
                                       .arg(QString::fromLatin1(v.view), QString::fromLatin1(v.keyColumn)),
                                   {QVariant::fromValue(Key::parse(QStringView(v.document)).value())}};
         const std::string name = "BM_PrintView/" + std::string(v.view);
-        benchmark::RegisterBenchmark(name.c_str(), [statement](benchmark::State &s) { runStatement(s, statement, nullptr); })
-            ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+        benchmark::RegisterBenchmark(name.c_str(),
+                                     [statement](benchmark::State &s) { runStatement(s, statement, nullptr); })
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime()
+            ->Iterations(1);
         limits.push_back({name, {}, 1.0});
     }
 

@@ -64,7 +64,7 @@ struct Statement {
 
 struct Recording {
     QList<Statement> statements;
-    QList<QByteArray> mainFiles;   // per connection, the file name of its main database
+    QList<QByteArray> mainFiles; // per connection, the file name of its main database
 };
 
 QMutex g_recordLock;
@@ -138,8 +138,10 @@ bool replay(const Recording &recorded, const QString &fromFolder, const QString 
     for (const Statement &s : recorded.statements) {
         sqlite3 *&db = open[s.connection];
         const QByteArray main = QDir(folder).filePath(QString::fromUtf8(recorded.mainFiles.at(s.connection))).toUtf8();
-        if (!db && sqlite3_open_v2(main.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI,
-                                   nullptr) != SQLITE_OK) {
+        if (!db
+            && sqlite3_open_v2(main.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI,
+                               nullptr)
+                != SQLITE_OK) {
             *error = "a connection did not open";
             ok = false;
             break;

@@ -54,14 +54,15 @@ struct Site {
         // The goods from a number series, in one statement on either engine:
         // keys n.888, codes from kFirstCode on.
         const bool pg = db->isPostgres();
-        d.exec((pg ? QString()
-                   : QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) ")
-                         .arg(kGoods))
-                   + QStringLiteral("INSERT INTO Anbar.aKala (KalaSN, KalaCode, Dsc, VahedeSanjeshID, GorooheKalaID,"
-                                    " NoeKalaID) SELECT i + 0.888, %1 + i - 1, 'كالا ' || i, ?, ?, ?")
-                         .arg(kFirstCode)
-                   + (pg ? QStringLiteral(" FROM generate_series(1, %1) AS n(i)").arg(kGoods) : QStringLiteral(" FROM n")),
-               {first.value(0, 0), first.value(0, 1), first.value(0, 2)});
+        d.exec(
+            (pg ? QString()
+                : QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) ")
+                      .arg(kGoods))
+                + QStringLiteral("INSERT INTO Anbar.aKala (KalaSN, KalaCode, Dsc, VahedeSanjeshID, GorooheKalaID,"
+                                 " NoeKalaID) SELECT i + 0.888, %1 + i - 1, 'كالا ' || i, ?, ?, ?")
+                      .arg(kFirstCode)
+                + (pg ? QStringLiteral(" FROM generate_series(1, %1) AS n(i)").arg(kGoods) : QStringLiteral(" FROM n")),
+            {first.value(0, 0), first.value(0, 1), first.value(0, 2)});
         d.setSession({55, 23, Key::parse(u"1.111").value()});
         sheet.columns = {QStringLiteral("barcode"), QStringLiteral("price"), QStringLiteral("discount"),
                          QStringLiteral("consumer")};
@@ -79,10 +80,11 @@ struct Site {
     QString newList()
     {
         const QString sn = QStringLiteral("%1.889").arg(++lists);
-        db->main().exec(QStringLiteral("INSERT INTO tGharardad (GharardadSN, GharardadNO, NoeGharardadID,"
-                                       " TarafeGharardadID, AzDate, LimitId, Vaziyat) VALUES (?, ?, ?, ?, '13970101', ?, 1)"),
-                        {key(sn), 97000000 + lists, key(QStringLiteral("1.111")), key(QStringLiteral("1.101")),
-                         key(QStringLiteral("1.101"))});
+        db->main().exec(
+            QStringLiteral("INSERT INTO tGharardad (GharardadSN, GharardadNO, NoeGharardadID,"
+                           " TarafeGharardadID, AzDate, LimitId, Vaziyat) VALUES (?, ?, ?, ?, '13970101', ?, 1)"),
+            {key(sn), 97000000 + lists, key(QStringLiteral("1.111")), key(QStringLiteral("1.101")),
+             key(QStringLiteral("1.101"))});
         return sn;
     }
 };

@@ -74,8 +74,14 @@ void exportGrid(benchmark::State &state, int rows)
     state.counters["rows"] = rows;
     bench::notePeakMemory(state);
 }
-void BM_ExportGridXlsx10k(benchmark::State &state) { exportGrid(state, 10000); }
-void BM_ExportGridXlsx100k(benchmark::State &state) { exportGrid(state, 100000); }
+void BM_ExportGridXlsx10k(benchmark::State &state)
+{
+    exportGrid(state, 10000);
+}
+void BM_ExportGridXlsx100k(benchmark::State &state)
+{
+    exportGrid(state, 100000);
+}
 BENCHMARK(BM_ExportGridXlsx10k)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_ExportGridXlsx100k)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
@@ -110,8 +116,14 @@ void exportStraight(benchmark::State &state, int rows)
     state.counters["rows"] = rows;
     bench::notePeakMemory(state);
 }
-void BM_ExportGridXlsx10k_Straight(benchmark::State &state) { exportStraight(state, 10000); }
-void BM_ExportGridXlsx100k_Straight(benchmark::State &state) { exportStraight(state, 100000); }
+void BM_ExportGridXlsx10k_Straight(benchmark::State &state)
+{
+    exportStraight(state, 10000);
+}
+void BM_ExportGridXlsx100k_Straight(benchmark::State &state)
+{
+    exportStraight(state, 100000);
+}
 BENCHMARK(BM_ExportGridXlsx10k_Straight)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_ExportGridXlsx100k_Straight)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

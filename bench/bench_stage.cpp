@@ -52,11 +52,12 @@ void addRequests(testsupport::TestDb &site)
     db::Database &d = site.main();
     const bool pg = site.isPostgres();
     const QString today = mdlTemplate::ShamsiDate(os::Clock::today(), 0);
-    const QString requests = pg ? QStringLiteral(" FROM generate_series(1, %1) AS n(i)").arg(kRequests)
-                                : QStringLiteral(" FROM n");
+    const QString requests =
+        pg ? QStringLiteral(" FROM generate_series(1, %1) AS n(i)").arg(kRequests) : QStringLiteral(" FROM n");
     const QString series = pg ? QString()
                               : QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n"
-                                               " WHERE i < %1) ").arg(kRequests);
+                                               " WHERE i < %1) ")
+                                    .arg(kRequests);
     d.exec(series
                + QStringLiteral("INSERT INTO tDarkhast (DarkhastSN, DarkhastNO, DarkhastType, TKhadamatID, DepID,"
                                 " Date, DarkhastKonandehID, Vaziat) SELECT 500000 + i + 0.101, 9500000 + i, 1, ?, ?,"
@@ -65,7 +66,8 @@ void addRequests(testsupport::TestDb &site)
            {key(u"1.111"), key(u"1.101"), today, kDrafter});
     const QString rows = pg
         ? QStringLiteral(" FROM generate_series(1, %1) AS n(i) CROSS JOIN generate_series(1, %2) AS r(j)")
-              .arg(kRequests).arg(kRowsPerRequest)
+              .arg(kRequests)
+              .arg(kRowsPerRequest)
         : QStringLiteral(" FROM n CROSS JOIN r");
     const QString rowSeries = pg ? QString()
                                  : series.chopped(1)
@@ -96,10 +98,7 @@ struct Site {
                                testsupport::encodedPassword(user, QStringLiteral("1234"))))
             qFatal("login failed: %s", qPrintable(prompts.texts().join(u" / ")));
     }
-    ~Site()
-    {
-        testsupport::removeStartInfo();
-    }
+    ~Site() { testsupport::removeStartInfo(); }
 };
 
 // Made on first use; removed before the application object goes.
@@ -170,8 +169,14 @@ void nextRequest(benchmark::State &state, bool allLoaded)
     form->sstParent->setCurrentIndex(0);
 }
 
-void BM_NextRequest_AllLoaded(benchmark::State &state) { nextRequest(state, true); }
-void BM_NextRequest_OneScreenful(benchmark::State &state) { nextRequest(state, false); }
+void BM_NextRequest_AllLoaded(benchmark::State &state)
+{
+    nextRequest(state, true);
+}
+void BM_NextRequest_OneScreenful(benchmark::State &state)
+{
+    nextRequest(state, false);
+}
 BENCHMARK(BM_NextRequest_AllLoaded)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_NextRequest_OneScreenful)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

@@ -59,7 +59,7 @@ std::string startAndWait(const QString &program, const QProcessEnvironment &env)
         p.kill();
         p.waitForFinished();
         return "did not quit within " + std::to_string(kTimeoutMs / 1000)
-               + " s (no quit on the login form: KELVANDAR_QUIT_ON_LOGIN=1 not honoured)";
+            + " s (no quit on the login form: KELVANDAR_QUIT_ON_LOGIN=1 not honoured)";
     }
     if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
         return QStringLiteral("ended with code %1: %2")

@@ -122,7 +122,9 @@ int runAndCompare(int argc, char **argv, const std::vector<Comparison> &comparis
             code = 1;
         const double cpuBaseline = recorder.cpuTimes.at(c.baseline);
         std::printf("ratio %s / %s = %.2f (goal <= %.2f)%s", c.measured.c_str(), c.baseline.c_str(), ratio, c.goal,
-                    ratio <= c.goal ? "" : judgeGoals ? "  ** over the goal **" : "  (over the goal, not judged)");
+                    ratio <= c.goal  ? ""
+                        : judgeGoals ? "  ** over the goal **"
+                                     : "  (over the goal, not judged)");
         // The process's own CPU time: steadier than real time on a busy
         // machine, meaningless when the work runs in another process.
         if (cpuBaseline > 0 && !c.otherProcess)
@@ -153,7 +155,9 @@ int runAndCompare(int argc, char **argv, const std::vector<Comparison> &comparis
         if (value > l.seconds && judgeGoals)
             code = 1;
         std::printf("goal %s = %.2f s (goal <= %.2f s)%s\n", what.c_str(), value, l.seconds,
-                    value <= l.seconds ? "" : judgeGoals ? "  ** over the goal **" : "  (over the goal, not judged)");
+                    value <= l.seconds ? ""
+                        : judgeGoals   ? "  ** over the goal **"
+                                       : "  (over the goal, not judged)");
     }
     std::fflush(stdout);
     return code;

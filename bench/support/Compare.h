@@ -18,16 +18,16 @@
 namespace bench {
 
 struct Comparison {
-    std::string measured;   // benchmark function names
+    std::string measured; // benchmark function names
     std::string baseline;
-    double goal;            // the largest acceptable measured / baseline
-    bool otherProcess = false;   // the work runs in a child process
+    double goal;               // the largest acceptable measured / baseline
+    bool otherProcess = false; // the work runs in a child process
 };
 
 struct Limit {
-    std::string measured;   // benchmark name, as run (with its arguments)
-    std::string counter;    // empty: its time; else a counter holding seconds
-    double seconds;         // the longest acceptable
+    std::string measured; // benchmark name, as run (with its arguments)
+    std::string counter;  // empty: its time; else a counter holding seconds
+    double seconds;       // the longest acceptable
 };
 
 // Initialises Google Benchmark with the command line, runs the selected

@@ -27,7 +27,8 @@ void referenceAllocation(db::Database &db)
                     {++row, kv(m.mould), m.number ? QVariant(*m.number) : QVariant(), m.description});
             last = m.mould;
         }
-        db.exec(QStringLiteral("INSERT INTO %1 (MouldRow, PPYear, Mah, ZarfiatGhaleb, TakhsisGhaleb) VALUES (?, ?, ?, ?, 0)")
+        db.exec(QStringLiteral(
+                    "INSERT INTO %1 (MouldRow, PPYear, Mah, ZarfiatGhaleb, TakhsisGhaleb) VALUES (?, ?, ?, ?, 0)")
                     .arg(t3m),
                 {row, m.year, m.month, m.capacity ? dv(*m.capacity) : QVariant()});
     }
@@ -54,39 +55,42 @@ void referenceAllocation(db::Database &db)
                 .arg(t4));
     db.exec(QStringLiteral("CREATE INDEX ix_%1 ON %1 (Step)").arg(t4));
 
-    const db::RecordSet months = db.query(
-        QStringLiteral("SELECT MouldRow, GhalebSN, PPYear, Mah, ZarfiatGhaleb, TakhsisGhaleb FROM %1"
-                       " ORDER BY GhalebSN, PPYear, Mah").arg(t3));
+    const db::RecordSet months =
+        db.query(QStringLiteral("SELECT MouldRow, GhalebSN, PPYear, Mah, ZarfiatGhaleb, TakhsisGhaleb FROM %1"
+                                " ORDER BY GhalebSN, PPYear, Mah")
+                     .arg(t3));
     for (int i = 0; i < months.rowCount(); ++i) {
-        const QVariant year = months.value(i, u"PPYear"),
-                       month = months.value(i, u"Mah"), mouldRow = months.value(i, u"MouldRow");
+        const QVariant year = months.value(i, u"PPYear"), month = months.value(i, u"Mah"),
+                       mouldRow = months.value(i, u"MouldRow");
         const auto capacity = Decimal::fromVariant(months.value(i, u"ZarfiatGhaleb"));
         if (!capacity || capacity->isNegative())
-            continue;   // no capacity, one too large, or a negative one: skipped
+            continue; // no capacity, one too large, or a negative one: skipped
         // A need below zero counts as 0.
-        db.exec(QStringLiteral(
-                    "INSERT INTO %1 (Step, GhalebSN, GhalebNO, Sharh, PPYear, Mah, KalaSN, KalaCode, KalaDsc,"
-                    " ZarfiatGhaleb, Niaz) SELECT ?, g.GhalebSN, g.GhalebNO, g.Sharh, m.PPYear, m.Mah, t.KalaID, k.KalaCode, k.Dsc,"
-                    " m.ZarfiatGhaleb, CASE WHEN COALESCE(p.Niaz, 0) - COALESCE(a.TakhsisKala, 0) < 0 THEN 0"
-                    " ELSE COALESCE(p.Niaz, 0) - COALESCE(a.TakhsisKala, 0) END"
-                    " FROM %2 m INNER JOIN %3 g ON g.MouldRow = m.MouldRow"
-                    " INNER JOIN %4 t ON t.GhalebID = g.GhalebSN"
-                    " INNER JOIN vw_aKala k ON k.KalaSN = t.KalaID"
-                    " LEFT JOIN %5 p ON p.PPYear = m.PPYear AND p.Mah = m.Mah AND p.KalaSN = t.KalaID"
-                    " LEFT JOIN %6 a ON a.RowNo = p.RowNo"
-                    " WHERE m.MouldRow = ? AND m.PPYear = ? AND m.Mah = ?")
-                    .arg(t4, t3m, t3g, t5, t1p, t1a),
-                {i, mouldRow, year, month});
+        db.exec(
+            QStringLiteral(
+                "INSERT INTO %1 (Step, GhalebSN, GhalebNO, Sharh, PPYear, Mah, KalaSN, KalaCode, KalaDsc,"
+                " ZarfiatGhaleb, Niaz) SELECT ?, g.GhalebSN, g.GhalebNO, g.Sharh, m.PPYear, m.Mah, t.KalaID, k.KalaCode, k.Dsc,"
+                " m.ZarfiatGhaleb, CASE WHEN COALESCE(p.Niaz, 0) - COALESCE(a.TakhsisKala, 0) < 0 THEN 0"
+                " ELSE COALESCE(p.Niaz, 0) - COALESCE(a.TakhsisKala, 0) END"
+                " FROM %2 m INNER JOIN %3 g ON g.MouldRow = m.MouldRow"
+                " INNER JOIN %4 t ON t.GhalebID = g.GhalebSN"
+                " INNER JOIN vw_aKala k ON k.KalaSN = t.KalaID"
+                " LEFT JOIN %5 p ON p.PPYear = m.PPYear AND p.Mah = m.Mah AND p.KalaSN = t.KalaID"
+                " LEFT JOIN %6 a ON a.RowNo = p.RowNo"
+                " WHERE m.MouldRow = ? AND m.PPYear = ? AND m.Mah = ?")
+                .arg(t4, t3m, t3g, t5, t1p, t1a),
+            {i, mouldRow, year, month});
         const db::RecordSet sum = db.query(QStringLiteral("SELECT GhalebSN, PPYear, Mah, SUM(Niaz) AS SumNiaz FROM %1"
                                                           " WHERE Step = ? GROUP BY GhalebSN, PPYear, Mah")
                                                .arg(t4),
                                            {i});
         if (sum.isEmpty())
-            continue;   // no goods in the goods list: skipped
+            continue; // no goods in the goods list: skipped
         const Decimal total = sum.decimal(0, u"SumNiaz");
         const Decimal free = *capacity - months.decimal(i, u"TakhsisGhaleb");
-        db.exec(QStringLiteral("UPDATE %1 SET TakhsisGhaleb = ? WHERE MouldRow = ? AND PPYear = ? AND Mah = ?").arg(t3m),
-                {qlonglong(taken(*capacity, total).wholePart()), mouldRow, year, month});
+        db.exec(
+            QStringLiteral("UPDATE %1 SET TakhsisGhaleb = ? WHERE MouldRow = ? AND PPYear = ? AND Mah = ?").arg(t3m),
+            {qlonglong(taken(*capacity, total).wholePart()), mouldRow, year, month});
         const db::RecordSet goods =
             db.query(QStringLiteral("SELECT KalaSN, Niaz FROM %1 WHERE Step = ? ORDER BY KalaSN").arg(t4), {i});
         for (int g = 0; g < goods.rowCount(); ++g)

@@ -15,8 +15,8 @@
 namespace bench {
 
 struct SeriesRows {
-    QString with;   // "" or "WITH RECURSIVE ... " to put before the statement
-    QString from;   // " FROM ..." naming every series
+    QString with; // "" or "WITH RECURSIVE ... " to put before the statement
+    QString from; // " FROM ..." naming every series
 };
 
 SeriesRows seriesRows(bool pg, std::initializer_list<std::pair<const char *, int>> series);

@@ -10,11 +10,23 @@
 
 namespace db {
 
-inline QVariant kv(Key k) { return QVariant::fromValue(k); }
-inline QVariant dv(Decimal d) { return QVariant::fromValue(d); }
+inline QVariant kv(Key k)
+{
+    return QVariant::fromValue(k);
+}
+inline QVariant dv(Decimal d)
+{
+    return QVariant::fromValue(d);
+}
 // No key binds as the zero key, the "none" of a key column.
-inline QVariant kvOrZero(const std::optional<Key> &k) { return kv(k.value_or(Key())); }
+inline QVariant kvOrZero(const std::optional<Key> &k)
+{
+    return kv(k.value_or(Key()));
+}
 // No value binds as NULL.
-inline QVariant dvOrNull(const std::optional<Decimal> &d) { return d ? dv(*d) : QVariant(); }
+inline QVariant dvOrNull(const std::optional<Decimal> &d)
+{
+    return d ? dv(*d) : QVariant();
+}
 
 } // namespace db

@@ -31,7 +31,8 @@ public:
     SqliteInsert(sqlite3 *handle, const QString &table, const QStringList &columns, int rows) : m_handle(handle)
     {
         const QString one = QStringLiteral("(") + QStringList(columns.size(), QStringLiteral("?")).join(u',') + u')';
-        m_sql = QStringLiteral("INSERT INTO %1 (%2) VALUES %3").arg(table, columns.join(u','), QStringList(rows, one).join(u','));
+        m_sql = QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
+                    .arg(table, columns.join(u','), QStringList(rows, one).join(u','));
         const QByteArray text = m_sql.toUtf8();
         if (sqlite3_prepare_v2(handle, text.constData(), int(text.size()), &m_statement, nullptr) != SQLITE_OK)
             throw raw::sqliteFailure(handle, m_sql);
@@ -131,17 +132,13 @@ BulkValue valueOf(const QVariant &v, std::deque<QString> &texts)
     case QMetaType::UInt:
     case QMetaType::LongLong:
     case QMetaType::Short:
-    case QMetaType::Bool:
-        return BulkValue::whole(v.toLongLong());
+    case QMetaType::Bool: return BulkValue::whole(v.toLongLong());
     case QMetaType::Double:
     case QMetaType::Float:
         // A NUMERIC value as SQLite returns it.
         return BulkValue::of(Decimal::fromDouble(v.toDouble()));
-    case QMetaType::QString:
-        texts.push_back(v.toString());
-        return BulkValue::of(texts.back());
-    default:
-        throw DbError(QStringLiteral("نوع مقدار براي نوشتن رديفها پذيرفته نيست"));
+    case QMetaType::QString: texts.push_back(v.toString()); return BulkValue::of(texts.back());
+    default: throw DbError(QStringLiteral("نوع مقدار براي نوشتن رديفها پذيرفته نيست"));
     }
 }
 
@@ -207,8 +204,9 @@ public:
     {
         PGresult *r = libpq::functions().exec(m_handle, m_sql.toUtf8().constData());
         if (libpq::functions().resultStatus(r) != PGRES_COPY_IN) {
-            const DbError e = raw::postgresFailure(m_handle, m_sql, libpq::functions().resultErrorField(r, PG_DIAG_SQLSTATE),
-                                                   libpq::functions().resultErrorMessage(r));
+            const DbError e =
+                raw::postgresFailure(m_handle, m_sql, libpq::functions().resultErrorField(r, PG_DIAG_SQLSTATE),
+                                     libpq::functions().resultErrorMessage(r));
             libpq::functions().clear(r);
             drain();
             throw e;
@@ -276,8 +274,9 @@ private:
         std::optional<DbError> failure;
         while (PGresult *r = libpq::functions().getResult(m_handle)) {
             if (libpq::functions().resultStatus(r) != PGRES_COMMAND_OK && !failure)
-                failure = raw::postgresFailure(m_handle, m_sql, libpq::functions().resultErrorField(r, PG_DIAG_SQLSTATE),
-                                               libpq::functions().resultErrorMessage(r));
+                failure =
+                    raw::postgresFailure(m_handle, m_sql, libpq::functions().resultErrorField(r, PG_DIAG_SQLSTATE),
+                                         libpq::functions().resultErrorMessage(r));
             libpq::functions().clear(r);
         }
         return failure;
@@ -332,7 +331,7 @@ void bulkInsert(Database &db, const QString &table, const QStringList &columns, 
 
 void bulkInsert(Database &db, const QString &table, const QStringList &columns, const QList<QVariantList> &rows)
 {
-    std::deque<QString> texts;   // keeps each text where the values point at it
+    std::deque<QString> texts; // keeps each text where the values point at it
     std::vector<BulkValue> values;
     values.reserve(size_t(rows.size()) * size_t(columns.size()));
     for (const QVariantList &row : rows) {

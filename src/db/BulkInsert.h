@@ -27,8 +27,8 @@ class Database;
 struct BulkValue {
     enum Kind : quint8 { Null, Whole, Units, Text };
     Kind kind = Null;
-    qint64 number = 0;              // Whole: the number; Units: ten-thousandths
-    const QString *text = nullptr;  // Text
+    qint64 number = 0;             // Whole: the number; Units: ten-thousandths
+    const QString *text = nullptr; // Text
 
     static BulkValue null() { return {}; }
     static BulkValue whole(qint64 n) { return {Whole, n, nullptr}; }

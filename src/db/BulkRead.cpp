@@ -31,8 +31,7 @@ UnitRows::State ofVariant(const QVariant &v, qint64 &units)
         return UnitRows::Null;
     switch (v.metaType().id()) {
     case QMetaType::Double:
-    case QMetaType::Float:
-        return ofDouble(v.toDouble(), units);
+    case QMetaType::Float: return ofDouble(v.toDouble(), units);
     default: {
         const QByteArray text = v.toString().trimmed().toLatin1();
         return parseUnits(text.constData(), text.constData() + text.size(), units);
@@ -136,9 +135,8 @@ UnitRows postgresRows(Database &db, const QString &sql)
             while (p < end && *p != '\t')
                 ++p;
             qint64 units = 0;
-            const UnitRows::State state = (p - field == 2 && field[0] == '\\' && field[1] == 'N')
-                                              ? UnitRows::Null
-                                              : parseUnits(field, p, units);
+            const UnitRows::State state =
+                (p - field == 2 && field[0] == '\\' && field[1] == 'N') ? UnitRows::Null : parseUnits(field, p, units);
             rows.append(units, state);
             if (p < end)
                 ++p;
@@ -150,7 +148,8 @@ UnitRows postgresRows(Database &db, const QString &sql)
         failure = raw::postgresFailure(handle, copy);
     while ((r = libpq::functions().getResult(handle)) != nullptr) {
         if (libpq::functions().resultStatus(r) != PGRES_COMMAND_OK && !failure)
-            failure = raw::postgresFailure(handle, copy, libpq::functions().resultErrorField(r, PG_DIAG_SQLSTATE), libpq::functions().resultErrorMessage(r));
+            failure = raw::postgresFailure(handle, copy, libpq::functions().resultErrorField(r, PG_DIAG_SQLSTATE),
+                                           libpq::functions().resultErrorMessage(r));
         libpq::functions().clear(r);
     }
     if (failure)

@@ -17,19 +17,18 @@ namespace catalog {
 static QList<LogicalDatabase> &list()
 {
     static QList<LogicalDatabase> l = {
-        {QString::fromLatin1(MainDatabase), true},
-        {QStringLiteral("Common"), false},
-        {QStringLiteral("SornikaSecurity"), false},
-        {QStringLiteral("Anbar"), false},
-        {QStringLiteral("ProductPlanning"), false},
-        {QStringLiteral("Pos"), false},
-        {QStringLiteral("SornikaFinanceDataBase"), false},
-        {QStringLiteral("Khazaneh"), false},
+        {QString::fromLatin1(MainDatabase), true},         {QStringLiteral("Common"), false},
+        {QStringLiteral("SornikaSecurity"), false},        {QStringLiteral("Anbar"), false},
+        {QStringLiteral("ProductPlanning"), false},        {QStringLiteral("Pos"), false},
+        {QStringLiteral("SornikaFinanceDataBase"), false}, {QStringLiteral("Khazaneh"), false},
     };
     return l;
 }
 
-const QList<LogicalDatabase> &all() { return list(); }
+const QList<LogicalDatabase> &all()
+{
+    return list();
+}
 
 const LogicalDatabase *find(QStringView name)
 {

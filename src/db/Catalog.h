@@ -9,10 +9,10 @@
 namespace db {
 
 struct LogicalDatabase {
-    QString name;        // "Kelvandar", "Common", "Anbar", ...
-    bool isMain = false; // the main database: PostgreSQL default schema
-    QString schema() const;        // PostgreSQL schema ("public" for the main one)
-    QString fileName() const;      // SQLite file ("Anbar.sqlite")
+    QString name;             // "Kelvandar", "Common", "Anbar", ...
+    bool isMain = false;      // the main database: PostgreSQL default schema
+    QString schema() const;   // PostgreSQL schema ("public" for the main one)
+    QString fileName() const; // SQLite file ("Anbar.sqlite")
 };
 
 namespace catalog {

@@ -159,8 +159,7 @@ void Database::setFailureLog(std::function<void(const QString &)> log)
     g_failureLog = std::move(log);
 }
 
-Database::Database(const ServerInfo &server, const QString &home)
-    : m_server(server), m_home(home)
+Database::Database(const ServerInfo &server, const QString &home) : m_server(server), m_home(home)
 {
     m_connectionName = QStringLiteral("kel_%1").arg(g_connectionCounter.fetchAndAddRelaxed(1));
 }
@@ -176,7 +175,8 @@ std::unique_ptr<Database> Database::open(const ServerInfo &server, const QString
         d->openConnection();
     } catch (const DbError &e) {
         if (e.isConnectionLost() || e.isBusy())
-            logFailure(QStringLiteral("database %1 (%2) not opened: %3").arg(server.describe(), ld->name, e.engineText()));
+            logFailure(
+                QStringLiteral("database %1 (%2) not opened: %3").arg(server.describe(), ld->name, e.engineText()));
         throw;
     }
     return d;
@@ -247,8 +247,8 @@ void Database::openSqlite()
         m_db.setDatabaseName(sqliteName(sqliteFile(m_server, *catalog::find(m_home)), m_prepare));
         // A workstation's statement waits this long for another's write;
         // the schema loader, which may wait for a whole upgrade, longer.
-        const int wait = m_prepare && m_server.lockWaitSeconds > 0 ? m_server.lockWaitSeconds
-                                                                   : m_server.connectTimeoutSeconds;
+        const int wait =
+            m_prepare && m_server.lockWaitSeconds > 0 ? m_server.lockWaitSeconds : m_server.connectTimeoutSeconds;
         QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(wait * 1000);
         if (m_prepare)
             options += QStringLiteral(";QSQLITE_OPEN_URI");
@@ -305,7 +305,8 @@ void Database::openPostgres()
     execOnce(QStringLiteral("CREATE SCHEMA IF NOT EXISTS %1").arg(schema), {});
     // Neighbour homes still see the shared SQL functions of the default schema.
     execOnce(ld_isMain(m_home) ? QStringLiteral("SET search_path TO public")
-                               : QStringLiteral("SET search_path TO %1, public").arg(schema), {});
+                               : QStringLiteral("SET search_path TO %1, public").arg(schema),
+             {});
     if (m_prepare) {
         SqlFunctions::registerOn(*this);
         // A row another workstation holds is waited for this long, then the
@@ -359,7 +360,8 @@ void Database::reopen()
         m_db.close();
         m_lost = true;
         if (e.isEngineFailure())
-            logFailure(QStringLiteral("database %1 (%2) not reopened: %3").arg(m_server.describe(), m_home, e.engineText()));
+            logFailure(
+                QStringLiteral("database %1 (%2) not reopened: %3").arg(m_server.describe(), m_home, e.engineText()));
         if (!e.isConnectionLost())
             throw;
         throw DbError::connectionLost(m_server.engine);

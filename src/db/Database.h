@@ -39,8 +39,7 @@ public:
     // Opens `home` ("Kelvandar", "Common", ...) on the server; throws DbError.
     // `prepare` false skips the per-open set-up (SQL functions, TEMP views):
     // the schema loader uses that while it builds the tables.
-    static std::unique_ptr<Database> open(const ServerInfo &server, const QString &home,
-                                          bool prepare = true);
+    static std::unique_ptr<Database> open(const ServerInfo &server, const QString &home, bool prepare = true);
     ~Database();
     Database(const Database &) = delete;
     Database &operator=(const Database &) = delete;
@@ -132,7 +131,8 @@ private:
     void lose(const DbError &error);
     // The connection object is there but its driver no longer holds it open.
     bool droppedByDriver() const;
-    template<class Statement> auto attempt(bool repeatable, Statement statement) -> decltype(statement());
+    template<class Statement>
+    auto attempt(bool repeatable, Statement statement) -> decltype(statement());
     RecordSet queryOnce(const QString &sql, const QVariantList &params);
     int execOnce(const QString &sql, const QVariantList &params);
     void startTransaction();
@@ -144,18 +144,18 @@ private:
     QString m_connectionName;
     QSqlDatabase m_db;
     bool m_prepare = true;
-    bool m_opening = false;   // the per-open set-up runs its statements as they are
+    bool m_opening = false; // the per-open set-up runs its statements as they are
     bool m_lost = false;
     int m_depth = 0;
     bool m_rollbackOnly = false;
     Session m_session;
-    int m_watchedReads = 0;   // WatchedRead depth
+    int m_watchedReads = 0; // WatchedRead depth
     bool m_inWatcher = false;
-    bool m_watcherAsked = false;   // during the watched read under way
+    bool m_watcherAsked = false; // during the watched read under way
     QElapsedTimer m_readClock;
-    int m_namedUser = -1;     // the user the server knows this connection by (PostgreSQL)
-    qint64 m_backendPid = 0;  // the server's process of this connection (PostgreSQL)
-    std::unique_ptr<SchemaInfo> m_schemaInfo;   // SchemaInfo::of
+    int m_namedUser = -1;                     // the user the server knows this connection by (PostgreSQL)
+    qint64 m_backendPid = 0;                  // the server's process of this connection (PostgreSQL)
+    std::unique_ptr<SchemaInfo> m_schemaInfo; // SchemaInfo::of
 };
 
 // Rolls back unless commit() was called: a failure between begin and commit

@@ -24,7 +24,8 @@ struct Statement {
 Statement parseStatement(const QString &sql)
 {
     static const QRegularExpression re(
-        QStringLiteral("^\\s*(INSERT\\s+(?:OR\\s+\\w+\\s+)?INTO|UPDATE|DELETE\\s+FROM)\\s+([A-Za-z_]\\w*(?:\\.[A-Za-z_]\\w*)?)"),
+        QStringLiteral(
+            "^\\s*(INSERT\\s+(?:OR\\s+\\w+\\s+)?INTO|UPDATE|DELETE\\s+FROM)\\s+([A-Za-z_]\\w*(?:\\.[A-Za-z_]\\w*)?)"),
         QRegularExpression::CaseInsensitiveOption);
     Statement s;
     const auto m = re.match(sql);
@@ -48,8 +49,8 @@ bool hasLatinLetter(const QString &text)
 // own text) that says the connection is gone or was never made.
 bool saysConnectionLost(const QString &text)
 {
-    static const char *const phrases[] = {"connect", "server closed", "could not send data",
-                                          "could not receive data", "lost synchronization"};
+    static const char *const phrases[] = {"connect", "server closed", "could not send data", "could not receive data",
+                                          "lost synchronization"};
     for (const char *p : phrases)
         if (text.contains(QLatin1String(p), Qt::CaseInsensitive))
             return true;
@@ -287,7 +288,8 @@ DbError DbError::fromEngine(Engine engine, const QString &nativeCode, const QStr
     if (code == QLatin1String("23505")) {
         classify(Kind::Unique);
         e.m_constraint = match(QStringLiteral("unique constraint \"([^\"]+)\""), primary).captured(1);
-        const QStringList cols = match(QStringLiteral("^Key \\(([^)]*)\\)="), detail).captured(1).split(u',', Qt::SkipEmptyParts);
+        const QStringList cols =
+            match(QStringLiteral("^Key \\(([^)]*)\\)="), detail).captured(1).split(u',', Qt::SkipEmptyParts);
         if (cols.size() == 1)
             e.m_column = cols.first().trimmed();
     } else if (code == QLatin1String("23502")) {
@@ -296,8 +298,11 @@ DbError DbError::fromEngine(Engine engine, const QString &nativeCode, const QStr
         e.m_column = m.captured(1);
         e.m_table = m.captured(2).isEmpty() ? st.table : m.captured(2);
     } else if (code == QLatin1String("23503") || code == QLatin1String("23001")) {
-        const auto del = match(QStringLiteral("on table \"([^\"]+)\" violates foreign key constraint \"([^\"]+)\" on table \"([^\"]+)\""), primary);
-        const auto ins = match(QStringLiteral("on table \"([^\"]+)\" violates foreign key constraint \"([^\"]+)\""), primary);
+        const auto del = match(
+            QStringLiteral("on table \"([^\"]+)\" violates foreign key constraint \"([^\"]+)\" on table \"([^\"]+)\""),
+            primary);
+        const auto ins =
+            match(QStringLiteral("on table \"([^\"]+)\" violates foreign key constraint \"([^\"]+)\""), primary);
         if (del.hasMatch()) {
             classify(Kind::Referenced);
             e.m_otherTable = del.captured(1);

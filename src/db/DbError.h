@@ -13,11 +13,11 @@ namespace db {
 // decide on the kind (and, where one rule's refusal is shown its own way, on
 // the reason code that rule sets), never on the message's words.
 enum class RefusalKind {
-    Rule,         // a guard or procedure refuses the values or the stored state
-    Right,        // the acting user lacks the right, or nobody has logged in
-    Stale,        // the row or its status changed (or went) since the screen read it
-    Lock,         // another workstation holds the data, or the database is busy
-    Connection,   // the connection or the storage failed: nothing about the data is to blame
+    Rule,       // a guard or procedure refuses the values or the stored state
+    Right,      // the acting user lacks the right, or nobody has logged in
+    Stale,      // the row or its status changed (or went) since the screen read it
+    Lock,       // another workstation holds the data, or the database is busy
+    Connection, // the connection or the storage failed: nothing about the data is to blame
 };
 
 // A database or procedure failure. message() is the text shown to the user
@@ -31,12 +31,12 @@ enum class RefusalKind {
 class DbError : public std::runtime_error {
 public:
     enum class Kind {
-        Other,        // not a constraint: the program's own message, or an engine failure of another sort
-        ForeignKey,   // an insert or update names a row that does not exist
-        Referenced,   // a deleted row is still referred to
+        Other,      // not a constraint: the program's own message, or an engine failure of another sort
+        ForeignKey, // an insert or update names a row that does not exist
+        Referenced, // a deleted row is still referred to
         Unique,
         NotNull,
-        TooLong,      // a text longer than its column
+        TooLong, // a text longer than its column
         Check,
     };
 
@@ -92,10 +92,7 @@ public:
     // A failure of the site, not of the data written (lost, busy, held,
     // outcome unknown, full or read-only): nothing about the values at hand
     // is to blame.
-    bool isSiteFailure() const
-    {
-        return m_connectionLost || m_busy || m_outcomeUnknown || m_storage;
-    }
+    bool isSiteFailure() const { return m_connectionLost || m_busy || m_outcomeUnknown || m_storage; }
     // The connection was lost while a commit was under way: the write may or
     // may not be saved. The message asks the user to read the data again and
     // check. Such a call is never repeated by the program.

@@ -21,7 +21,10 @@ qint64 checked(i128 v)
 // num / den rounded with the given mode (den > 0 or < 0).
 i128 divRound(i128 num, i128 den, Rounding mode)
 {
-    if (den < 0) { num = -num; den = -den; }
+    if (den < 0) {
+        num = -num;
+        den = -den;
+    }
     const bool neg = num < 0;
     const i128 a = neg ? -num : num;
     i128 q = a / den;
@@ -31,10 +34,12 @@ i128 divRound(i128 num, i128 den, Rounding mode)
         case Rounding::Down: break;
         case Rounding::Up: ++q; break;
         case Rounding::HalfAwayFromZero:
-            if (r * 2 >= den) ++q;
+            if (r * 2 >= den)
+                ++q;
             break;
         case Rounding::HalfEven:
-            if (r * 2 > den || (r * 2 == den && (q & 1))) ++q;
+            if (r * 2 > den || (r * 2 == den && (q & 1)))
+                ++q;
             break;
         }
     }
@@ -68,7 +73,10 @@ std::optional<Decimal> Decimal::parse(QStringView text)
     for (QChar c : t) {
         if (c == u',' && !seenPoint)
             continue;
-        if (c == u'.' && !seenPoint) { seenPoint = true; continue; }
+        if (c == u'.' && !seenPoint) {
+            seenPoint = true;
+            continue;
+        }
         if (!c.isDigit() || c.unicode() > 127)
             return std::nullopt;
         seenDigit = true;
@@ -86,7 +94,10 @@ std::optional<Decimal> Decimal::parse(QStringView text)
     }
     if (!seenDigit)
         return std::nullopt;
-    while (fracDigits < Scale) { frac *= 10; ++fracDigits; }
+    while (fracDigits < Scale) {
+        frac *= 10;
+        ++fracDigits;
+    }
     i128 units = whole * One + frac;
     if (roundDigit >= 5)
         ++units;
@@ -128,13 +139,10 @@ std::optional<Decimal> Decimal::fromVariant(const QVariant &v)
     case QMetaType::LongLong:
     case QMetaType::UInt:
     case QMetaType::Short:
-    case QMetaType::Bool:
-        return fromWhole(v.toLongLong());
+    case QMetaType::Bool: return fromWhole(v.toLongLong());
     case QMetaType::Double:
-    case QMetaType::Float:
-        return fromDouble(v.toDouble());
-    default:
-        return parse(v.toString());
+    case QMetaType::Float: return fromDouble(v.toDouble());
+    default: return parse(v.toString());
     }
 }
 
@@ -205,11 +213,23 @@ Decimal Decimal::rounded(int decimals, Rounding mode) const
     return fromUnits(checked(divRound(m_units, step, mode) * step));
 }
 
-Decimal Decimal::abs() const { return m_units < 0 ? -*this : *this; }
+Decimal Decimal::abs() const
+{
+    return m_units < 0 ? -*this : *this;
+}
 
-Decimal Decimal::operator-() const { return fromUnits(checked(-i128(m_units))); }
-Decimal Decimal::operator+(Decimal o) const { return fromUnits(checked(i128(m_units) + o.m_units)); }
-Decimal Decimal::operator-(Decimal o) const { return fromUnits(checked(i128(m_units) - o.m_units)); }
+Decimal Decimal::operator-() const
+{
+    return fromUnits(checked(-i128(m_units)));
+}
+Decimal Decimal::operator+(Decimal o) const
+{
+    return fromUnits(checked(i128(m_units) + o.m_units));
+}
+Decimal Decimal::operator-(Decimal o) const
+{
+    return fromUnits(checked(i128(m_units) - o.m_units));
+}
 
 Decimal Decimal::operator*(Decimal o) const
 {

@@ -18,10 +18,10 @@ public:
 };
 
 enum class Rounding {
-    HalfAwayFromZero,   // 2.5 -> 3, -2.5 -> -3 (the usual commercial rounding)
-    HalfEven,           // banker's rounding
-    Down,               // towards zero
-    Up                  // away from zero
+    HalfAwayFromZero, // 2.5 -> 3, -2.5 -> -3 (the usual commercial rounding)
+    HalfEven,         // banker's rounding
+    Down,             // towards zero
+    Up                // away from zero
 };
 
 class Decimal {
@@ -31,7 +31,12 @@ public:
 
     constexpr Decimal() = default;
     constexpr Decimal(int whole) : m_units(qint64(whole) * One) {}
-    static Decimal fromUnits(qint64 units) { Decimal d; d.m_units = units; return d; }
+    static Decimal fromUnits(qint64 units)
+    {
+        Decimal d;
+        d.m_units = units;
+        return d;
+    }
     static Decimal fromWhole(qint64 whole);
 
     // "-1234.5678", "12", ".5", "1,234.5" (thousands signs are allowed).
@@ -48,8 +53,8 @@ public:
     qint64 units() const { return m_units; }
     bool isZero() const { return m_units == 0; }
     bool isNegative() const { return m_units < 0; }
-    qint64 wholePart() const { return m_units / One; }   // truncated towards zero
-    double toDouble() const { return double(m_units) / One; }  // for display only
+    qint64 wholePart() const { return m_units / One; }        // truncated towards zero
+    double toDouble() const { return double(m_units) / One; } // for display only
 
     // Plain text without thousands signs, trailing fractional zeros removed
     // ("12", "12.5", "-0.0001").

@@ -37,8 +37,8 @@ bool add(Filler f)
 
 bool isCurrent(Database &main, bool markAsDemo)
 {
-    const RecordSet rs = main.query(QStringLiteral("SELECT Module FROM SchemaVersion WHERE Module LIKE ?"),
-                                    {QStringLiteral("demo:%")});
+    const RecordSet rs =
+        main.query(QStringLiteral("SELECT Module FROM SchemaVersion WHERE Module LIKE ?"), {QStringLiteral("demo:%")});
     QSet<QString> recorded;
     for (int r = 0; r < rs.rowCount(); ++r)
         recorded.insert(rs.text(r, u"Module"));

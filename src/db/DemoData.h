@@ -13,9 +13,9 @@ class Database;
 namespace DemoData {
 
 struct Filler {
-    int order = 0;           // lower runs first (neighbours before the main database)
-    QString name;            // unique, recorded in the site once it ran
-    std::function<void(Database &main)> fill;   // runs on a main-database connection
+    int order = 0;                            // lower runs first (neighbours before the main database)
+    QString name;                             // unique, recorded in the site once it ran
+    std::function<void(Database &main)> fill; // runs on a main-database connection
 };
 
 bool add(Filler f);

@@ -63,7 +63,7 @@ QString keyColumnOf(SchemaInfo &s, const QString &table)
         if (!c.primaryKey)
             continue;
         if (!key.isEmpty())
-            return {};   // a key of several columns
+            return {}; // a key of several columns
         key = c.name;
     }
     return key;
@@ -125,8 +125,7 @@ void completeIn(Database &db, DbError &e, const QString &written, const QVariant
         if (e.table().isEmpty())
             e.setTable(writtenTable);
         break;
-    case Kind::Other:
-        return;
+    case Kind::Other: return;
     }
     // As the schema spells them.
     const QString table = s.tableName(e.table());

@@ -15,7 +15,9 @@ const Session &loggedIn(Database &db)
 
 int bitOf(const GuardedWrite &w)
 {
-    return w.op == GuardedWrite::Insert ? Rights::Insert : w.op == GuardedWrite::Update ? Rights::Update : Rights::Delete;
+    return w.op == GuardedWrite::Insert ? Rights::Insert
+        : w.op == GuardedWrite::Update  ? Rights::Update
+                                        : Rights::Delete;
 }
 
 const Session &requireTableRight(Database &db, const QString &item, const GuardedWrite &w, const QString &refusal)

@@ -13,8 +13,7 @@ QStringList parameterNames(std::span<const InsertColumn> columns)
     return names;
 }
 
-QVariantMap insertValues(ProcedureContext &c, std::span<const InsertColumn> columns,
-                         const QString &keyColumn)
+QVariantMap insertValues(ProcedureContext &c, std::span<const InsertColumn> columns, const QString &keyColumn)
 {
     QVariantMap values;
     for (const InsertColumn &col : columns) {
@@ -23,8 +22,8 @@ QVariantMap insertValues(ProcedureContext &c, std::span<const InsertColumn> colu
             continue;
         QVariant v = c.param(name);
         const bool missing = !v.isValid() || v.isNull()
-                             || (col.kind != ColumnKind::Text && v.metaType().id() == QMetaType::QString
-                                 && v.toString().trimmed().isEmpty());
+            || (col.kind != ColumnKind::Text && v.metaType().id() == QMetaType::QString
+                && v.toString().trimmed().isEmpty());
         if (missing) {
             if (!col.whenMissing)
                 continue;
@@ -35,8 +34,8 @@ QVariantMap insertValues(ProcedureContext &c, std::span<const InsertColumn> colu
             continue;
         }
         const auto number = v.metaType() == QMetaType::fromType<Key>()
-                                ? std::optional(Decimal::fromUnits(v.value<Key>().units()))
-                                : Decimal::fromVariant(v);
+            ? std::optional(Decimal::fromUnits(v.value<Key>().units()))
+            : Decimal::fromVariant(v);
         if (!number || (col.kind == ColumnKind::Integer && number->units() % Decimal::One != 0))
             c.fail(QStringLiteral("مقدار %1 نادرست است").arg(name));
         if (col.kind == ColumnKind::Integer)

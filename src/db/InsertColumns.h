@@ -25,7 +25,6 @@ struct InsertColumn {
 QStringList parameterNames(std::span<const InsertColumn> columns);
 
 // The given values of every column but `keyColumn`.
-QVariantMap insertValues(ProcedureContext &c, std::span<const InsertColumn> columns,
-                         const QString &keyColumn);
+QVariantMap insertValues(ProcedureContext &c, std::span<const InsertColumn> columns, const QString &keyColumn);
 
 } // namespace db

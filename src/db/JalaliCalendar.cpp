@@ -8,14 +8,20 @@ namespace {
 
 // Division rounding towards minus infinity, so that the formulas stay
 // consistent below year 1 as well.
-constexpr qint64 floorDiv(qint64 a, qint64 b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
-constexpr qint64 floorMod(qint64 a, qint64 b) { return a - floorDiv(a, b) * b; }
+constexpr qint64 floorDiv(qint64 a, qint64 b)
+{
+    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
+}
+constexpr qint64 floorMod(qint64 a, qint64 b)
+{
+    return a - floorDiv(a, b) * b;
+}
 
 constexpr int CycleYears = 33;
-constexpr int CycleDays = 33 * 365 + 8;   // 12053
+constexpr int CycleDays = 33 * 365 + 8; // 12053
 constexpr std::array<int, 8> LeapPositions = {1, 5, 9, 13, 17, 22, 26, 30};
 
-constexpr int GregorianCycleDays = 146097;   // 400 years
+constexpr int GregorianCycleDays = 146097; // 400 years
 
 // Julian day of the day before 0001-01-01 Gregorian.
 constexpr qint64 JulianDayOffset = 1721425;
@@ -41,7 +47,10 @@ std::optional<JDate> validated(int y, int m, int d)
     return JDate{y, m, d};
 }
 
-QString pad2(int v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); }
+QString pad2(int v)
+{
+    return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0'));
+}
 
 } // namespace
 
@@ -77,7 +86,10 @@ int monthLength(int year, int month)
     return 0;
 }
 
-int yearLength(int year) { return isLeap(year) ? 366 : 365; }
+int yearLength(int year)
+{
+    return isLeap(year) ? 366 : 365;
+}
 
 bool isValid(int year, int month, int day)
 {
@@ -94,20 +106,23 @@ int dayNumber(int year, int month, int day)
     return EpochOffset + (year - 1) * 365 + leapYearsUpTo(year - 1) + dayOfYear(year, month, day);
 }
 
-int dayNumber(const JDate &d) { return dayNumber(d.year, d.month, d.day); }
+int dayNumber(const JDate &d)
+{
+    return dayNumber(d.year, d.month, d.day);
+}
 
 JDate fromDayNumber(int n)
 {
     // Estimate the year from the mean cycle, then step to the year whose
     // first day is the last one not after n.
-    const qint64 count = qint64(n) - EpochOffset;   // 1 on 1 Farvardin of year 1
+    const qint64 count = qint64(n) - EpochOffset; // 1 on 1 Farvardin of year 1
     int year = int(floorDiv((count - 1) * CycleYears, CycleDays)) + 1;
     while (dayNumber(year + 1, 1, 1) <= n)
         ++year;
     while (dayNumber(year, 1, 1) > n)
         --year;
 
-    const int doy = n - dayNumber(year, 1, 1) + 1;   // 1..366
+    const int doy = n - dayNumber(year, 1, 1) + 1; // 1..366
     if (doy <= 6 * 31)
         return {year, (doy - 1) / 31 + 1, (doy - 1) % 31 + 1};
     const int rest = doy - 6 * 31;
@@ -145,11 +160,13 @@ int gregorianDayOfYear(int year, int month, int day)
 int gregorianDayNumber(int year, int month, int day)
 {
     const qint64 y = year - 1;
-    return int(y * 365 + floorDiv(y, 4) - floorDiv(y, 100) + floorDiv(y, 400))
-        + gregorianDayOfYear(year, month, day);
+    return int(y * 365 + floorDiv(y, 4) - floorDiv(y, 100) + floorDiv(y, 400)) + gregorianDayOfYear(year, month, day);
 }
 
-int gregorianDayNumber(const GDate &d) { return gregorianDayNumber(d.year, d.month, d.day); }
+int gregorianDayNumber(const GDate &d)
+{
+    return gregorianDayNumber(d.year, d.month, d.day);
+}
 
 GDate gregorianFromDayNumber(int n)
 {
@@ -170,9 +187,15 @@ GDate gregorianFromDayNumber(int n)
 
 // --- conversions ---
 
-JDate toJalali(const GDate &g) { return fromDayNumber(gregorianDayNumber(g)); }
+JDate toJalali(const GDate &g)
+{
+    return fromDayNumber(gregorianDayNumber(g));
+}
 
-GDate toGregorian(const JDate &j) { return gregorianFromDayNumber(dayNumber(j)); }
+GDate toGregorian(const JDate &j)
+{
+    return gregorianFromDayNumber(dayNumber(j));
+}
 
 JDate fromQDate(QDate date)
 {
@@ -196,9 +219,15 @@ int weekDay(int dayNumber)
 
 // --- two-digit years ---
 
-int twoDigitYear(int year) { return year % 100; }
+int twoDigitYear(int year)
+{
+    return year % 100;
+}
 
-int expandTwoDigitYear(int yy) { return yy < 80 ? 1400 + yy : 1300 + yy; }
+int expandTwoDigitYear(int yy)
+{
+    return yy < 80 ? 1400 + yy : 1300 + yy;
+}
 
 // --- date texts ---
 
@@ -212,7 +241,10 @@ QString compose8(int year, int month, int day)
     return QStringLiteral("%1%2%3").arg(year, 4, 10, QLatin1Char('0')).arg(pad2(month), pad2(day));
 }
 
-QString compose8(const JDate &d) { return compose8(d.year, d.month, d.day); }
+QString compose8(const JDate &d)
+{
+    return compose8(d.year, d.month, d.day);
+}
 
 std::optional<JDate> parse8(QStringView text)
 {
@@ -249,8 +281,8 @@ std::optional<JDate> parseSlashOrCompact(QStringView text)
     if (text.size() == 8)
         return parse8(text);
     if (text.size() == 6 && digitsValue(text))
-        return validated(expandTwoDigitYear(*digitsValue(text.left(2))),
-                         *digitsValue(text.mid(2, 2)), *digitsValue(text.mid(4, 2)));
+        return validated(expandTwoDigitYear(*digitsValue(text.left(2))), *digitsValue(text.mid(2, 2)),
+                         *digitsValue(text.mid(4, 2)));
     return std::nullopt;
 }
 

@@ -16,7 +16,12 @@ public:
     static constexpr qint64 One = 10000;
 
     constexpr Key() = default;
-    static constexpr Key fromUnits(qint64 units) { Key k; k.m_units = units; return k; }
+    static constexpr Key fromUnits(qint64 units)
+    {
+        Key k;
+        k.m_units = units;
+        return k;
+    }
     // serial + fraction, e.g. compose(67, Key::parse("0.101")) == 67.101
     static Key compose(qint64 serial, Key fraction);
     static std::optional<Key> parse(QStringView text);
@@ -40,6 +45,9 @@ private:
     qint64 m_units = 0;
 };
 
-inline size_t qHash(Key k, size_t seed = 0) noexcept { return qHash(k.units(), seed); }
+inline size_t qHash(Key k, size_t seed = 0) noexcept
+{
+    return qHash(k.units(), seed);
+}
 
 Q_DECLARE_METATYPE(Key)

@@ -32,14 +32,16 @@ Key next(Database &db, const QString &table, const QString &keyColumn, Key fract
     const QVariant maxKey = db.scalar(QStringLiteral("SELECT MAX(%1) FROM %2").arg(keyColumn, table));
     const qint64 start = Key::fromVariantOrZero(maxKey).serial();
     db.exec(QStringLiteral("INSERT INTO %1 (TableName, FractionUnits, LastSerial) VALUES (?, ?, ?)"
-                           " ON CONFLICT (TableName, FractionUnits) DO NOTHING").arg(counter),
+                           " ON CONFLICT (TableName, FractionUnits) DO NOTHING")
+                .arg(counter),
             {name, frac, start});
     // A key typed by hand may already hold a serial the counter reaches
     // later: such serials are passed over.
     for (;;) {
         const RecordSet rs = db.query(QStringLiteral("UPDATE %1 SET LastSerial = LastSerial + 1"
                                                      " WHERE TableName = ? AND FractionUnits = ?"
-                                                     " RETURNING LastSerial").arg(counter),
+                                                     " RETURNING LastSerial")
+                                          .arg(counter),
                                       {name, frac});
         if (rs.isEmpty())
             throw DbError(QStringLiteral("شماره كليد جديد گرفته نشد"));
@@ -76,9 +78,10 @@ Key reserve(Database &db, const QString &table, const QString &keyColumn, Key fr
     for (qint64 start = first.serial();;) {
         const qint64 last = advance(count - 1);
         // A key of this fraction typed by hand inside the block: a new block after it.
-        const RecordSet held = db.query(QStringLiteral("SELECT %1 FROM %2 WHERE %1 >= ? AND %1 <= ?").arg(keyColumn, table),
-                                        {QVariant::fromValue(Key::compose(start, Key::fromUnits(frac))),
-                                         QVariant::fromValue(Key::compose(last, Key::fromUnits(frac)))});
+        const RecordSet held =
+            db.query(QStringLiteral("SELECT %1 FROM %2 WHERE %1 >= ? AND %1 <= ?").arg(keyColumn, table),
+                     {QVariant::fromValue(Key::compose(start, Key::fromUnits(frac))),
+                      QVariant::fromValue(Key::compose(last, Key::fromUnits(frac)))});
         bool taken = false;
         for (int r = 0; r < held.rowCount() && !taken; ++r)
             taken = held.key(r, keyColumn).units() % Key::One == frac;
@@ -88,8 +91,7 @@ Key reserve(Database &db, const QString &table, const QString &keyColumn, Key fr
     }
 }
 
-Key insert(Database &db, const QString &table, const QString &keyColumn, Key fraction,
-           const QVariantMap &values)
+Key insert(Database &db, const QString &table, const QString &keyColumn, Key fraction, const QVariantMap &values)
 {
     Transaction t(db);
     const Key key = next(db, table, keyColumn, fraction);
@@ -104,8 +106,7 @@ Key insert(Database &db, const QString &table, const QString &keyColumn, Key fra
         marks << QStringLiteral("?");
         params << it.value();
     }
-    db.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, cols.join(u", "), marks.join(u", ")),
-            params);
+    db.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, cols.join(u", "), marks.join(u", ")), params);
     t.commit();
     return key;
 }

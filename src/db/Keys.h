@@ -25,8 +25,7 @@ Key reserve(Database &db, const QString &table, const QString &keyColumn, Key fr
 
 // Inserts one row, its key completed from `fraction`; returns the key.
 // Opens its own transaction when none is running.
-Key insert(Database &db, const QString &table, const QString &keyColumn, Key fraction,
-           const QVariantMap &values);
+Key insert(Database &db, const QString &table, const QString &keyColumn, Key fraction, const QVariantMap &values);
 
 // Table and column names reach SQL as text: only plain identifiers pass.
 bool isIdentifier(QStringView name, bool allowQualified = false);

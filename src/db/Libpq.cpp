@@ -57,7 +57,8 @@ const Functions &functions()
 
 QString missingMessage()
 {
-    return QStringLiteral("نرم افزار ارتباط با سرور پايگاه داده (PostgreSQL) روي اين رايانه نصب نيست؛ به مسئول سيستم خبر دهيد");
+    return QStringLiteral(
+        "نرم افزار ارتباط با سرور پايگاه داده (PostgreSQL) روي اين رايانه نصب نيست؛ به مسئول سيستم خبر دهيد");
 }
 
 } // namespace db::libpq

@@ -61,8 +61,8 @@ bool names(const QString &sql, const QString &name)
 
 bool readOnOwner(Database &owner, const QString &sql)
 {
-    const RecordSet own = owner.query(
-        QStringLiteral("SELECT relname FROM pg_class WHERE relnamespace = pg_my_temp_schema()"));
+    const RecordSet own =
+        owner.query(QStringLiteral("SELECT relname FROM pg_class WHERE relnamespace = pg_my_temp_schema()"));
     for (int i = 0; i < own.rowCount(); ++i) {
         if (names(sql, own.value(i, 0).toString()))
             return true;

@@ -60,7 +60,7 @@ QString format(Decimal value, QStringView pattern)
     // positive twin in qint64, and adding half a step cannot overflow here.
     const quint64 magnitude = value.isNegative() ? 0 - quint64(value.units()) : quint64(value.units());
     const quint64 step = powerOfTen(Decimal::Scale - shown);
-    const quint64 steps = (magnitude + step / 2) / step;   // half away from zero
+    const quint64 steps = (magnitude + step / 2) / step; // half away from zero
     const quint64 whole = steps / powerOfTen(shown);
     const quint64 fraction = steps % powerOfTen(shown);
 
@@ -71,7 +71,7 @@ QString format(Decimal value, QStringView pattern)
         integer = grouped(integer);
 
     QString decimals = shown > 0 ? QString::number(fraction).rightJustified(shown, u'0') : QString();
-    decimals += QString(p.maxDecimals - shown, u'0');   // places beyond the stored four
+    decimals += QString(p.maxDecimals - shown, u'0'); // places beyond the stored four
     while (decimals.size() > p.requiredDecimals && decimals.endsWith(u'0'))
         decimals.chop(1);
 
@@ -106,11 +106,11 @@ QString latinDigits(QStringView text)
     latin.reserve(text.size());
     for (const QChar c : text) {
         const char16_t u = c.unicode();
-        if (u >= 0x06F0 && u <= 0x06F9)        // Persian digits
+        if (u >= 0x06F0 && u <= 0x06F9) // Persian digits
             latin += QChar(u'0' + (u - 0x06F0));
-        else if (u >= 0x0660 && u <= 0x0669)   // Arabic-Indic digits
+        else if (u >= 0x0660 && u <= 0x0669) // Arabic-Indic digits
             latin += QChar(u'0' + (u - 0x0660));
-        else if (u == 0x066B)                  // Arabic decimal separator
+        else if (u == 0x066B) // Arabic decimal separator
             latin += u'.';
         else
             latin += c;
@@ -133,8 +133,8 @@ std::optional<QString> plainNumberText(QStringView text)
     // Blanks and the direction marks a right-to-left sheet puts around numbers.
     const auto ignored = [](QChar c) {
         const char16_t u = c.unicode();
-        return c.isSpace() || u == 0x200E || u == 0x200F || (u >= 0x202A && u <= 0x202E) || u == 0x2066
-               || u == 0x2067 || u == 0x2068 || u == 0x2069 || u == 0x200C || u == 0xFEFF;
+        return c.isSpace() || u == 0x200E || u == 0x200F || (u >= 0x202A && u <= 0x202E) || u == 0x2066 || u == 0x2067
+            || u == 0x2068 || u == 0x2069 || u == 0x200C || u == 0xFEFF;
     };
     qsizetype from = 0, to = text.size();
     while (from < to && ignored(text.at(from)))
@@ -152,7 +152,8 @@ std::optional<QString> plainNumberText(QStringView text)
     if (whole.isEmpty() && fraction.isEmpty())
         return std::nullopt;
     whole.remove(u',').remove(QChar(0x066C));
-    QString plain = (m.captured(1) == u"-" ? QStringLiteral("-") : QString()) + (whole.isEmpty() ? QStringLiteral("0") : whole);
+    QString plain =
+        (m.captured(1) == u"-" ? QStringLiteral("-") : QString()) + (whole.isEmpty() ? QStringLiteral("0") : whole);
     if (!fraction.isEmpty())
         plain += u'.' + fraction;
     return plain;

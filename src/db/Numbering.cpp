@@ -44,9 +44,8 @@ std::optional<qint64> nextFree(Database &db, const Series &s, const Scope *scope
         where += QStringLiteral(" AND LENGTH(%1) = ?").arg(s.column);
         params << int(QString::number(s.first).size());
     }
-    const QVariant top = db.scalar(QStringLiteral("SELECT MAX(%1) FROM %2 WHERE %1 BETWEEN ? AND ?%3")
-                                       .arg(s.column, s.table, where),
-                                   params);
+    const QVariant top = db.scalar(
+        QStringLiteral("SELECT MAX(%1) FROM %2 WHERE %1 BETWEEN ? AND ?%3").arg(s.column, s.table, where), params);
     const qint64 next = top.isNull() ? s.first : top.toLongLong() + 1;
     if (next > s.last)
         return std::nullopt;

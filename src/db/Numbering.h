@@ -17,11 +17,11 @@ class Database;
 namespace Numbering {
 
 struct Series {
-    QString table;       // the numbered table
-    QString column;      // its number column
-    QString lockTable;   // one row (Base, Uses) per base: the series' lock
+    QString table;     // the numbered table
+    QString column;    // its number column
+    QString lockTable; // one row (Base, Uses) per base: the series' lock
     qint64 base = 0;
-    qint64 first = 0;    // the base's numbers run first .. last
+    qint64 first = 0; // the base's numbers run first .. last
     qint64 last = 0;
     bool digits = false; // the number column keeps the number as its digits;
                          // all numbers of a range have as many digits

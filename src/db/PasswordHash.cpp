@@ -44,8 +44,7 @@ QByteArray derive(const QString &password, const QByteArray &salt, int iteration
 
 bool decode(const QString &text, QByteArray *out)
 {
-    const auto r = QByteArray::fromBase64Encoding(text.toLatin1(),
-                                                  QByteArray::AbortOnBase64DecodingErrors);
+    const auto r = QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     if (!r || r.decoded.isEmpty())
         return false;
     *out = r.decoded;
@@ -75,8 +74,7 @@ bool equalInConstantTime(const QByteArray &a, const QByteArray &b)
 QString make(const QString &password)
 {
     QByteArray salt(kSaltBytes, Qt::Uninitialized);
-    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(salt.data()),
-                                          kSaltBytes / int(sizeof(quint32)));
+    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(salt.data()), kSaltBytes / int(sizeof(quint32)));
     const QByteArray hash = derive(password, salt, Iterations);
     return QStringList{kScheme, QString::number(Iterations), QString::fromLatin1(salt.toBase64()),
                        QString::fromLatin1(hash.toBase64())}

@@ -25,9 +25,10 @@ bool textIs(Database &db, const QString &key, QStringView value)
 
 Row read(Database &db, const QString &key)
 {
-    const RecordSet rs = db.query(QStringLiteral("SELECT PrefVarCharValue, PrefInt1Value, PrefInt2Value FROM Preferences"
-                                                 " WHERE PreferenceKey = ?"),
-                                  {key});
+    const RecordSet rs =
+        db.query(QStringLiteral("SELECT PrefVarCharValue, PrefInt1Value, PrefInt2Value FROM Preferences"
+                                " WHERE PreferenceKey = ?"),
+                 {key});
     Row row;
     if (rs.isEmpty())
         return row;
@@ -40,9 +41,18 @@ Row read(Database &db, const QString &key)
     return row;
 }
 
-std::optional<QString> text(Database &db, const QString &key) { return read(db, key).text; }
-std::optional<qint64> int1(Database &db, const QString &key) { return read(db, key).int1; }
-std::optional<qint64> int2(Database &db, const QString &key) { return read(db, key).int2; }
+std::optional<QString> text(Database &db, const QString &key)
+{
+    return read(db, key).text;
+}
+std::optional<qint64> int1(Database &db, const QString &key)
+{
+    return read(db, key).int1;
+}
+std::optional<qint64> int2(Database &db, const QString &key)
+{
+    return read(db, key).int2;
+}
 
 std::optional<QString> labelText(Database &db, const QString &key)
 {
@@ -59,9 +69,15 @@ qint64 minConflictPrice(Database &db)
     return number(v).value_or(3);
 }
 
-bool firstChannelClass(Database &db) { return textIs(db, QStringLiteral("ErsalSanadType"), u"T"); }
+bool firstChannelClass(Database &db)
+{
+    return textIs(db, QStringLiteral("ErsalSanadType"), u"T");
+}
 
-bool remoteTreasury(Database &db) { return textIs(db, QStringLiteral("RemoteKhazaneh"), u"Y"); }
+bool remoteTreasury(Database &db)
+{
+    return textIs(db, QStringLiteral("RemoteKhazaneh"), u"Y");
+}
 
 int remoteTimeOut(Database &db)
 {
@@ -72,25 +88,46 @@ int remoteTimeOut(Database &db)
 
 bool groupChequeLayout(Database &db)
 {
-    return text(db, QStringLiteral("PrintChequeBarimet")).value_or(QString()).trimmed().compare(u"Y", Qt::CaseInsensitive)
+    return text(db, QStringLiteral("PrintChequeBarimet"))
+               .value_or(QString())
+               .trimmed()
+               .compare(u"Y", Qt::CaseInsensitive)
         == 0;
 }
 
 bool autoTotalChequePrice(Database &db)
 {
-    return text(db, QStringLiteral("AutoTotalChequePrice")).value_or(QString()).trimmed().compare(u"Y", Qt::CaseInsensitive)
+    return text(db, QStringLiteral("AutoTotalChequePrice"))
+               .value_or(QString())
+               .trimmed()
+               .compare(u"Y", Qt::CaseInsensitive)
         == 0;
 }
 
-QString stockWarehouse(Database &db) { return text(db, QStringLiteral("AnbarID")).value_or(QString()).trimmed(); }
+QString stockWarehouse(Database &db)
+{
+    return text(db, QStringLiteral("AnbarID")).value_or(QString()).trimmed();
+}
 
-bool deliveryButtons(Database &db) { return textIs(db, QStringLiteral("Tahvilazanbar"), u"T"); }
+bool deliveryButtons(Database &db)
+{
+    return textIs(db, QStringLiteral("Tahvilazanbar"), u"T");
+}
 
-bool requestsShowWarehouseKind(Database &db) { return textIs(db, QStringLiteral("DarkhastNoeAnbar"), u"1"); }
+bool requestsShowWarehouseKind(Database &db)
+{
+    return textIs(db, QStringLiteral("DarkhastNoeAnbar"), u"1");
+}
 
-std::optional<qint64> minMarginValue(Database &db) { return int1(db, QStringLiteral("MinMarginValue")); }
+std::optional<qint64> minMarginValue(Database &db)
+{
+    return int1(db, QStringLiteral("MinMarginValue"));
+}
 
-std::optional<qint64> minMarginWarning(Database &db) { return int1(db, QStringLiteral("MinMarginWarning")); }
+std::optional<qint64> minMarginWarning(Database &db)
+{
+    return int1(db, QStringLiteral("MinMarginWarning"));
+}
 
 QList<Key> systemUnits(Database &db, Key currentUnit)
 {

@@ -21,9 +21,9 @@ namespace preferences {
 // NULL.
 struct Row {
     bool present = false;
-    std::optional<QString> text;   // PrefVarCharValue
-    std::optional<qint64> int1;    // PrefInt1Value
-    std::optional<qint64> int2;    // PrefInt2Value
+    std::optional<QString> text; // PrefVarCharValue
+    std::optional<qint64> int1;  // PrefInt1Value
+    std::optional<qint64> int2;  // PrefInt2Value
 };
 Row read(Database &db, const QString &key);
 

@@ -48,7 +48,10 @@ bool ProcedureContext::has(QStringView name) const
     return false;
 }
 
-QVariant ProcedureContext::param(QStringView name) const { return lookup(m_params, name); }
+QVariant ProcedureContext::param(QStringView name) const
+{
+    return lookup(m_params, name);
+}
 
 QString ProcedureContext::text(QStringView name) const
 {
@@ -56,9 +59,18 @@ QString ProcedureContext::text(QStringView name) const
     return v.isNull() ? QString() : v.toString();
 }
 
-Key ProcedureContext::key(QStringView name) const { return Key::fromVariantOrZero(param(name)); }
-Decimal ProcedureContext::decimal(QStringView name) const { return Decimal::fromVariantOrZero(param(name)); }
-qint64 ProcedureContext::integer(QStringView name) const { return Decimal::fromVariantOrZero(param(name)).wholePart(); }
+Key ProcedureContext::key(QStringView name) const
+{
+    return Key::fromVariantOrZero(param(name));
+}
+Decimal ProcedureContext::decimal(QStringView name) const
+{
+    return Decimal::fromVariantOrZero(param(name));
+}
+qint64 ProcedureContext::integer(QStringView name) const
+{
+    return Decimal::fromVariantOrZero(param(name)).wholePart();
+}
 
 const Session &ProcedureContext::session()
 {
@@ -79,7 +91,7 @@ int ProcedureContext::actingUser(QStringView userParam)
     if (!userParam.isEmpty()) {
         const QVariant given = param(userParam);
         const bool empty = !given.isValid() || given.isNull()
-                           || (given.metaType().id() == QMetaType::QString && given.toString().trimmed().isEmpty());
+            || (given.metaType().id() == QMetaType::QString && given.toString().trimmed().isEmpty());
         if (!empty) {
             const auto number = Decimal::fromVariant(given);
             if (!number || *number != Decimal(user))

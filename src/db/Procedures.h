@@ -23,8 +23,8 @@ using ProcedureBody = std::function<void(ProcedureContext &)>;
 
 struct ProcedureDef {
     QString name;
-    QStringList parameters;   // in call order, for positional calls
-    QStringList outputs;      // in call order
+    QStringList parameters; // in call order, for positional calls
+    QStringList outputs;    // in call order
     ProcedureBody body;
 };
 
@@ -42,15 +42,16 @@ struct ProcedureResult {
     // message's words.
     RefusalKind kind = RefusalKind::Rule;
     QString reason;
-    QVariantMap outputs;      // keys as declared
+    QVariantMap outputs; // keys as declared
     RecordSet rows;
-    QVariant output(QStringView name) const;   // without regard to case
+    QVariant output(QStringView name) const; // without regard to case
 };
 
 class ProcedureContext {
 public:
     ProcedureContext(Database &db, const ProcedureDef &def, QVariantMap params)
-        : m_db(db), m_def(def), m_params(std::move(params)) {}
+        : m_db(db), m_def(def), m_params(std::move(params))
+    {}
 
     Database &db() { return m_db; }
 
@@ -65,7 +66,7 @@ public:
     const ProcedureDef &definition() const { return m_def; }
 
     bool has(QStringView name) const;
-    QVariant param(QStringView name) const;        // invalid when not given
+    QVariant param(QStringView name) const; // invalid when not given
     QString text(QStringView name) const;
     Key key(QStringView name) const;
     Decimal decimal(QStringView name) const;

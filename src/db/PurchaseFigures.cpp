@@ -7,7 +7,7 @@ namespace db::purchase {
 
 namespace {
 
-constexpr int kFinal = 4;   // aSanad.Vaziyat of a final document
+constexpr int kFinal = 4; // aSanad.Vaziyat of a final document
 
 // Invoice lines "fh" of invoices "f" not cancelled (Res4f 6).
 const QString kInvoiceLines = QStringLiteral("FROM tFactorHa fh INNER JOIN tFactor f ON f.FactorSN = fh.FactorID");
@@ -44,13 +44,15 @@ QString lineInvoicedSql(const QString &lineColumn)
 
 QString lineInvoicedSql(const QString &lineColumn, const QString &exceptInvoiceLine)
 {
-    return QStringLiteral("(SELECT COALESCE(SUM(fh.Tedad), 0) %1 WHERE fh.SefareshHaID = %2 AND %3 AND fh.FactorHaSN <> %4)")
+    return QStringLiteral(
+               "(SELECT COALESCE(SUM(fh.Tedad), 0) %1 WHERE fh.SefareshHaID = %2 AND %3 AND fh.FactorHaSN <> %4)")
         .arg(kInvoiceLines, lineColumn, kNotCancelled, exceptInvoiceLine);
 }
 
 QString lineInvoicedRowsSql(const QString &lineColumn)
 {
-    return QStringLiteral("SELECT fh.Tedad %1 WHERE fh.SefareshHaID = %2 AND %3").arg(kInvoiceLines, lineColumn, kNotCancelled);
+    return QStringLiteral("SELECT fh.Tedad %1 WHERE fh.SefareshHaID = %2 AND %3")
+        .arg(kInvoiceLines, lineColumn, kNotCancelled);
 }
 
 QString lineReceivedSql(const Database &db, const QString &lineColumn)

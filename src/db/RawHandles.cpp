@@ -42,15 +42,13 @@ int bindSqlite(sqlite3_stmt *s, int index, const QVariant &v)
         return sqlite3_bind_null(s, index);
     switch (v.metaType().id()) {
     case QMetaType::Double:
-    case QMetaType::Float:
-        return sqlite3_bind_double(s, index, v.toDouble());
+    case QMetaType::Float: return sqlite3_bind_double(s, index, v.toDouble());
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::LongLong:
     case QMetaType::ULongLong:
     case QMetaType::Short:
-    case QMetaType::Bool:
-        return sqlite3_bind_int64(s, index, v.toLongLong());
+    case QMetaType::Bool: return sqlite3_bind_int64(s, index, v.toLongLong());
     case QMetaType::QByteArray: {
         const QByteArray b = v.toByteArray();
         return sqlite3_bind_blob64(s, index, b.constData(), sqlite3_uint64(b.size()), SQLITE_TRANSIENT);
@@ -71,8 +69,8 @@ DbError sqliteFailure(sqlite3 *handle, const QString &statement)
 DbError postgresFailure(pg_conn *handle, const QString &statement, const char *sqlState, const char *text)
 {
     const QString engineText = QString::fromUtf8(text ? text : libpq::functions().errorMessage(handle)).trimmed();
-    DbError e = DbError::fromEngine(Engine::PostgreSQL, QString::fromLatin1(sqlState ? sqlState : ""), engineText,
-                                    statement);
+    DbError e =
+        DbError::fromEngine(Engine::PostgreSQL, QString::fromLatin1(sqlState ? sqlState : ""), engineText, statement);
     return e;
 }
 

@@ -3,8 +3,7 @@
 
 namespace db {
 
-RecordSet::RecordSet(QStringList columns)
-    : m_columns(std::move(columns))
+RecordSet::RecordSet(QStringList columns) : m_columns(std::move(columns))
 {
     for (int i = 0; i < m_columns.size(); ++i) {
         const QString k = m_columns.at(i).toLower();

@@ -20,11 +20,11 @@ int of(Database &db, const Session &session, const QString &item)
         return 0;
     if (session.superUser())
         return Enabled | Insert | Update | Delete;
-    const ProcedureResult access = Procedures::call(db, QStringLiteral("_spv_SystemUserAccess"),
-                                                    {{QStringLiteral("SystemNo"), kApplicationNo},
-                                                     {QStringLiteral("UserID"), session.userId},
-                                                     {QStringLiteral("SystemLocationSN"),
-                                                      QVariant::fromValue(session.location)}});
+    const ProcedureResult access =
+        Procedures::call(db, QStringLiteral("_spv_SystemUserAccess"),
+                         {{QStringLiteral("SystemNo"), kApplicationNo},
+                          {QStringLiteral("UserID"), session.userId},
+                          {QStringLiteral("SystemLocationSN"), QVariant::fromValue(session.location)}});
     if (!access.ok)
         throw DbError(access.error);
     int bits = 0;

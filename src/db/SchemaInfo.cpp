@@ -47,12 +47,13 @@ public:
                         const QString table = c.captured(1);
                         addTable(m.database, table);
                         for (const QString &part : topLevelParts(c.captured(2))) {
-                            const QString first = part.trimmed().section(QRegularExpression(QStringLiteral("\\s+")), 0, 0);
+                            const QString first =
+                                part.trimmed().section(QRegularExpression(QStringLiteral("\\s+")), 0, 0);
                             if (!first.isEmpty() && !notColumns.contains(first.toLower()))
                                 addColumn(m.database, table, first);
                         }
-                    } else if (const auto a = alterAdd.match(s); a.hasMatch()
-                               && !notColumns.contains(a.captured(2).toLower())) {
+                    } else if (const auto a = alterAdd.match(s);
+                               a.hasMatch() && !notColumns.contains(a.captured(2).toLower())) {
                         addColumn(m.database, a.captured(1), a.captured(2));
                     }
                 }
@@ -74,10 +75,7 @@ private:
     {
         return database.toLower() + u'.' + table.toLower();
     }
-    void addTable(const QString &database, const QString &table)
-    {
-        m_names.insert(key(database, table), table);
-    }
+    void addTable(const QString &database, const QString &table) { m_names.insert(key(database, table), table); }
     void addColumn(const QString &database, const QString &table, const QString &column)
     {
         m_names.insert(key(database, table) + u'.' + column.toLower(), column);
@@ -136,19 +134,19 @@ ForeignKey::OnDelete onDeleteOf(const QString &text)
 // ------------------------------------------------------------ the data
 
 struct SchemaInfo::Table {
-    QString database;          // logical database ("Anbar")
-    QString name;              // as spelled ("aKala")
-    QString sqlName;           // as this connection names it ("Anbar.aKala" or "aKala")
+    QString database; // logical database ("Anbar")
+    QString name;     // as spelled ("aKala")
+    QString sqlName;  // as this connection names it ("Anbar.aKala" or "aKala")
     QList<ColumnInfo> columns;
     QList<ForeignKey> foreignKeys;
 };
 
 struct SchemaInfo::Data {
-    bool loaded = false;                 // every table read (home database first)
-    QList<Table> tables;                 // until then, those read one by one
-    QHash<QString, int> byName;          // lower-case "database.table" -> index
-    QHash<QString, int> bare;            // until then: a bare name found in another database
-    QSet<QString> missing;               // names not found even after reading again
+    bool loaded = false;        // every table read (home database first)
+    QList<Table> tables;        // until then, those read one by one
+    QHash<QString, int> byName; // lower-case "database.table" -> index
+    QHash<QString, int> bare;   // until then: a bare name found in another database
+    QSet<QString> missing;      // names not found even after reading again
 };
 
 SchemaInfo::SchemaInfo(Database &db) : m_db(db), d(std::make_unique<Data>()) {}
@@ -200,7 +198,8 @@ void SchemaInfo::load()
 QList<LogicalDatabase> SchemaInfo::databasesInOrder() const
 {
     QList<LogicalDatabase> order = catalog::all();
-    std::stable_partition(order.begin(), order.end(), [&](const LogicalDatabase &l) { return same(l.name, m_db.home()); });
+    std::stable_partition(order.begin(), order.end(),
+                          [&](const LogicalDatabase &l) { return same(l.name, m_db.home()); });
     return order;
 }
 
@@ -284,12 +283,12 @@ void SchemaInfo::read(const QList<LogicalDatabase> &databases, const QString &on
                 fkParams);
             for (int r = 0; r < fks.rowCount(); ++r) {
                 if (fks.integer(r, u"n") != 1)
-                    continue;   // references of several columns name no single field
+                    continue; // references of several columns name no single field
                 ForeignKey k;
                 Table &t = tableAt(ld.name, fks.text(r, u"tname"));
                 k.table = t.sqlName;
                 k.column = fks.text(r, u"fcol");
-                k.refTable = fks.text(r, u"rtable");   // completed below: same database
+                k.refTable = fks.text(r, u"rtable"); // completed below: same database
                 k.refColumn = fks.text(r, u"rcol");
                 k.onDelete = onDeleteOf(fks.text(r, u"ondelete"));
                 t.foreignKeys << k;
@@ -319,7 +318,8 @@ void SchemaInfo::read(const QList<LogicalDatabase> &databases, const QString &on
                     const RecordSet ref = m_db.query(
                         QStringLiteral("SELECT m.name AS tname, (SELECT MAX(p.name) FROM pragma_table_info(m.name, ?) p"
                                        " WHERE p.pk > 0) AS pk FROM %1.sqlite_master m"
-                                       " WHERE m.type = 'table' AND m.name = ? COLLATE NOCASE").arg(schema),
+                                       " WHERE m.type = 'table' AND m.name = ? COLLATE NOCASE")
+                            .arg(schema),
                         {schema, k.refTable});
                     if (ref.isEmpty()) {
                         k.refTable = sqlNameOf(database, k.refTable);
@@ -334,7 +334,7 @@ void SchemaInfo::read(const QList<LogicalDatabase> &databases, const QString &on
     } else {
         QStringList marks;
         QVariantList schemas;
-        QHash<QString, QString> databaseOf;   // schema -> logical database
+        QHash<QString, QString> databaseOf; // schema -> logical database
         for (const LogicalDatabase &ld : databases) {
             marks << QStringLiteral("?");
             schemas << ld.schema().toLower();
@@ -346,18 +346,19 @@ void SchemaInfo::read(const QList<LogicalDatabase> &databases, const QString &on
         QVariantList params = schemas;
         if (one)
             params << onlyTable.toLower();
-        const RecordSet cols = m_db.query(
-            QStringLiteral("SELECT n.nspname AS sch, c.relname AS tname, a.attname AS cname,"
-                           " format_type(a.atttypid, a.atttypmod) AS ctype,"
-                           " CASE WHEN a.attnotnull THEN 1 ELSE 0 END AS nn,"
-                           " CASE WHEN a.atthasdef THEN 1 ELSE 0 END AS dflt,"
-                           " CASE WHEN EXISTS (SELECT 1 FROM pg_constraint k WHERE k.conrelid = c.oid"
-                           "   AND k.contype = 'p' AND a.attnum = ANY (k.conkey)) THEN 1 ELSE 0 END AS pk"
-                           " FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace"
-                           " JOIN pg_attribute a ON a.attrelid = c.oid"
-                           " WHERE c.relkind IN ('r', 'p') AND a.attnum > 0 AND NOT a.attisdropped"
-                           " AND n.nspname IN (%1)%2 ORDER BY n.nspname, c.relname, a.attnum").arg(in, which),
-            params);
+        const RecordSet cols =
+            m_db.query(QStringLiteral("SELECT n.nspname AS sch, c.relname AS tname, a.attname AS cname,"
+                                      " format_type(a.atttypid, a.atttypmod) AS ctype,"
+                                      " CASE WHEN a.attnotnull THEN 1 ELSE 0 END AS nn,"
+                                      " CASE WHEN a.atthasdef THEN 1 ELSE 0 END AS dflt,"
+                                      " CASE WHEN EXISTS (SELECT 1 FROM pg_constraint k WHERE k.conrelid = c.oid"
+                                      "   AND k.contype = 'p' AND a.attnum = ANY (k.conkey)) THEN 1 ELSE 0 END AS pk"
+                                      " FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace"
+                                      " JOIN pg_attribute a ON a.attrelid = c.oid"
+                                      " WHERE c.relkind IN ('r', 'p') AND a.attnum > 0 AND NOT a.attisdropped"
+                                      " AND n.nspname IN (%1)%2 ORDER BY n.nspname, c.relname, a.attnum")
+                           .arg(in, which),
+                       params);
         QList<int> readNow;
         for (int r = 0; r < cols.rowCount(); ++r) {
             const QString database = databaseOf.value(cols.text(r, u"sch"));
@@ -386,9 +387,10 @@ void SchemaInfo::read(const QList<LogicalDatabase> &databases, const QString &on
                            " JOIN pg_attribute a ON a.attrelid = k.conrelid AND a.attnum = k.conkey[1]"
                            " JOIN pg_attribute ra ON ra.attrelid = k.confrelid AND ra.attnum = k.confkey[1]"
                            " WHERE k.contype = 'f' AND cardinality(k.conkey) = 1 AND n.nspname IN (%1)%2"
-                           " ORDER BY n.nspname, c.relname, k.conname").arg(in, fkWhich),
+                           " ORDER BY n.nspname, c.relname, k.conname")
+                .arg(in, fkWhich),
             params);
-        QHash<QString, QString> allDatabases;   // the referred table may be in any of them
+        QHash<QString, QString> allDatabases; // the referred table may be in any of them
         for (const LogicalDatabase &ld : catalog::all())
             allDatabases.insert(ld.schema().toLower(), ld.name);
         for (int r = 0; r < fks.rowCount(); ++r) {
@@ -558,11 +560,12 @@ std::optional<SchemaInfo::Constraint> SchemaInfo::constraint(const QString &name
     } else {
         for (const LogicalDatabase &ld : catalog::all()) {
             const QString schema = same(ld.name, m_db.home()) ? QStringLiteral("main") : ld.name;
-            const RecordSet rs = m_db.query(
-                QStringLiteral("SELECT m.tbl_name AS tname, i.name AS cname FROM %1.sqlite_master m"
-                               " JOIN pragma_index_info(m.name, ?) i"
-                               " WHERE m.type = 'index' AND m.name = ? COLLATE NOCASE ORDER BY i.seqno").arg(schema),
-                {schema, name.trimmed()});
+            const RecordSet rs =
+                m_db.query(QStringLiteral("SELECT m.tbl_name AS tname, i.name AS cname FROM %1.sqlite_master m"
+                                          " JOIN pragma_index_info(m.name, ?) i"
+                                          " WHERE m.type = 'index' AND m.name = ? COLLATE NOCASE ORDER BY i.seqno")
+                               .arg(schema),
+                           {schema, name.trimmed()});
             for (int r = 0; r < rs.rowCount(); ++r) {
                 if (c.table.isEmpty())
                     c.table = same(ld.name, m_db.home()) ? rs.text(r, u"tname") : ld.name + u'.' + rs.text(r, u"tname");

@@ -29,17 +29,17 @@ struct LogicalDatabase;
 struct ColumnInfo {
     QString name;
     enum class Type { Text, Integer, Decimal, Other } type = Type::Other;
-    int length = 0;          // VARCHAR(n)/CHAR(n): n; 0 when unlimited or not text
-    int precision = 0;       // NUMERIC(p,s): p
-    int scale = 0;           // NUMERIC(p,s): s; 0 for integers
+    int length = 0;    // VARCHAR(n)/CHAR(n): n; 0 when unlimited or not text
+    int precision = 0; // NUMERIC(p,s): p
+    int scale = 0;     // NUMERIC(p,s): s; 0 for integers
     bool notNull = false;
     bool hasDefault = false;
     bool primaryKey = false;
 };
 
 struct ForeignKey {
-    QString table, column;          // the referring table ("tDarkhast", "Anbar.aX") and column
-    QString refTable, refColumn;    // the referred table and column
+    QString table, column;       // the referring table ("tDarkhast", "Anbar.aX") and column
+    QString refTable, refColumn; // the referred table and column
     enum class OnDelete { NoAction, Restrict, Cascade, SetNull, SetDefault } onDelete = OnDelete::NoAction;
 };
 
@@ -50,10 +50,10 @@ public:
     explicit SchemaInfo(Database &db);
     ~SchemaInfo();
 
-    QList<ColumnInfo> columns(const QString &table);            // "tDarkhast" or "Anbar.aKala"; empty when unknown
+    QList<ColumnInfo> columns(const QString &table); // "tDarkhast" or "Anbar.aKala"; empty when unknown
     std::optional<ColumnInfo> column(const QString &table, const QString &column);
-    QList<ForeignKey> foreignKeysOf(const QString &table);      // the table's own references
-    QList<ForeignKey> referencesTo(const QString &table);       // other tables' references to it
+    QList<ForeignKey> foreignKeysOf(const QString &table); // the table's own references
+    QList<ForeignKey> referencesTo(const QString &table);  // other tables' references to it
     void reload();
 
     // The table's name as this schema spells it ("Anbar.aKala"); empty when unknown.

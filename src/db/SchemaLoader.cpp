@@ -20,10 +20,12 @@ namespace {
 // Folders of the foundation first, then the subsystems in the order they
 // build on each other; anything else after them by name.
 const QStringList kOrder = {
-    QStringLiteral("db"), QStringLiteral("platform"), QStringLiteral("shell"),
-    QStringLiteral("framework"), QStringLiteral("reports"), QStringLiteral("suppliers"),
-    QStringLiteral("requests"), QStringLiteral("warehouse_requests"), QStringLiteral("permits"),
-    QStringLiteral("orders"), QStringLiteral("invoices"), QStringLiteral("payments"),
+    QStringLiteral("db"),         QStringLiteral("platform"),
+    QStringLiteral("shell"),      QStringLiteral("framework"),
+    QStringLiteral("reports"),    QStringLiteral("suppliers"),
+    QStringLiteral("requests"),   QStringLiteral("warehouse_requests"),
+    QStringLiteral("permits"),    QStringLiteral("orders"),
+    QStringLiteral("invoices"),   QStringLiteral("payments"),
     QStringLiteral("structures"),
 };
 
@@ -72,8 +74,9 @@ QStringList viewNames(const QStringList &statements)
     // A view the main database keeps in a neighbour's schema is named with
     // it ("Common.vw_RptMjd").
     static const QRegularExpression re(
-        QStringLiteral("^\\s*CREATE\\s+(?:OR\\s+REPLACE\\s+)?VIEW\\s+([A-Za-z_][A-Za-z0-9_]*(?:\\.[A-Za-z_][A-Za-z0-9_]*)?)"),
-                                       QRegularExpression::CaseInsensitiveOption);
+        QStringLiteral(
+            "^\\s*CREATE\\s+(?:OR\\s+REPLACE\\s+)?VIEW\\s+([A-Za-z_][A-Za-z0-9_]*(?:\\.[A-Za-z_][A-Za-z0-9_]*)?)"),
+        QRegularExpression::CaseInsensitiveOption);
     QStringList names;
     for (const QString &s : statements) {
         const auto m = re.match(s);
@@ -119,8 +122,8 @@ void applyViews(Database &d, const QList<Module> &mods)
 {
     const QStringList texts = viewsTexts(mods);
     const QString sum = viewsChecksum(texts);
-    const QVariant stored = d.scalar(QStringLiteral("SELECT Checksum FROM SchemaVersion WHERE Module = ?"),
-                                     {QStringLiteral("views")});
+    const QVariant stored =
+        d.scalar(QStringLiteral("SELECT Checksum FROM SchemaVersion WHERE Module = ?"), {QStringLiteral("views")});
     if (stored.isValid() && stored.toString() == sum)
         return;
     QStringList statements;
@@ -129,9 +132,8 @@ void applyViews(Database &d, const QList<Module> &mods)
     Transaction t(d);
     const QStringList names = viewNames(statements);
     for (auto it = names.crbegin(); it != names.crend(); ++it)
-        d.exec(d.engine() == Engine::PostgreSQL
-                   ? QStringLiteral("DROP VIEW IF EXISTS %1 CASCADE").arg(*it)
-                   : QStringLiteral("DROP VIEW IF EXISTS %1").arg(*it));
+        d.exec(d.engine() == Engine::PostgreSQL ? QStringLiteral("DROP VIEW IF EXISTS %1 CASCADE").arg(*it)
+                                                : QStringLiteral("DROP VIEW IF EXISTS %1").arg(*it));
     for (const QString &s : statements)
         d.exec(s);
     setVersion(d, QStringLiteral("views"), 1, sum);
@@ -220,7 +222,7 @@ void runScript(Database &d, const QStringList &statements, const std::function<v
     // SQLite adds a constraint by rebuilding the table: the rows of other
     // tables that refer to it must not go with the old one.
     const bool rebuilds = d.engine() == Engine::SQLite
-                          && std::any_of(statements.cbegin(), statements.cend(), TableRebuild::addsConstraint);
+        && std::any_of(statements.cbegin(), statements.cend(), TableRebuild::addsConstraint);
     // Inside a transaction SQLite would keep enforcing them, and the old
     // table's drop would delete what refers to it.
     if (rebuilds && d.transactionDepth() > 0)
@@ -287,7 +289,8 @@ bool isCurrent(Database &main)
     try {
         for (const LogicalDatabase &ld : catalog::all()) {
             QHash<QString, std::pair<int, QString>> stored;
-            const RecordSet rs = main.query(QStringLiteral("SELECT Module, Version, Checksum FROM %1").arg(versionTable(ld)));
+            const RecordSet rs =
+                main.query(QStringLiteral("SELECT Module, Version, Checksum FROM %1").arg(versionTable(ld)));
             for (int r = 0; r < rs.rowCount(); ++r)
                 stored.insert(rs.text(r, u"Module"), {int(rs.integer(r, u"Version")), rs.text(r, u"Checksum")});
             const QList<Module> own = modulesOf(mods, ld);

@@ -29,10 +29,10 @@ class Database;
 namespace SchemaLoader {
 
 struct Module {
-    QString path;                 // "db/neighbours/Common", "shell", "suppliers"
-    QString database;             // logical database name
-    QMap<int, QString> scripts;   // version -> resource path
-    QString views;                // resource path of views.sql, or empty
+    QString path;               // "db/neighbours/Common", "shell", "suppliers"
+    QString database;           // logical database name
+    QMap<int, QString> scripts; // version -> resource path
+    QString views;              // resource path of views.sql, or empty
 };
 
 // Every module found in the resources, in the order they are applied.

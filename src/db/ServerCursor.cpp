@@ -18,7 +18,10 @@ namespace db {
 
 namespace {
 
-const libpq::Functions &pq() { return libpq::functions(); }
+const libpq::Functions &pq()
+{
+    return libpq::functions();
+}
 
 // A page never holds fewer rows than this: a list read to its end costs a
 // round trip per page.
@@ -201,20 +204,14 @@ Parameter parameterOf(const QVariant &v)
         p.type = NumericOid;
         p.text = QByteArray::number(v.toDouble(), 'g', 17);
         break;
-    case QMetaType::QDate:
-        p.text = v.toDate().toString(Qt::ISODate).toLatin1();
-        break;
-    case QMetaType::QDateTime:
-        p.text = v.toDateTime().toString(Qt::ISODateWithMs).toLatin1();
-        break;
+    case QMetaType::QDate: p.text = v.toDate().toString(Qt::ISODate).toLatin1(); break;
+    case QMetaType::QDateTime: p.text = v.toDateTime().toString(Qt::ISODateWithMs).toLatin1(); break;
     case QMetaType::QByteArray:
         p.type = ByteaOid;
         p.text = v.toByteArray();
         p.binary = true;
         break;
-    default:
-        p.text = v.toString().toUtf8();
-        break;
+    default: p.text = v.toString().toUtf8(); break;
     }
     return p;
 }
@@ -226,8 +223,7 @@ Parameter parameterOf(const QVariant &v)
 struct ServerCursor::Page {
     Page(PGresult *r, int asked, const QList<unsigned> &oids, const QList<QMetaType> &types)
         : result(r), rows(pq().ntuples(r)), last(rows < asked), oids(oids), types(types)
-    {
-    }
+    {}
     ~Page() { pq().clear(result); }
     QVariantList row(int at) const
     {
@@ -249,7 +245,7 @@ struct ServerCursor::Page {
     }
     PGresult *result;
     int rows;
-    bool last;      // fewer rows than asked for: the cursor has no more
+    bool last; // fewer rows than asked for: the cursor has no more
     int next = 0;
     QList<unsigned> oids;
     QList<QMetaType> types;
@@ -258,7 +254,9 @@ struct ServerCursor::Page {
 // Rows `from` .. `from + count - 1` of a page.
 class ServerCursor::PageRows : public RowBlock {
 public:
-    PageRows(std::shared_ptr<const Page> page, int from, int count) : m_page(std::move(page)), m_from(from), m_count(count) {}
+    PageRows(std::shared_ptr<const Page> page, int from, int count)
+        : m_page(std::move(page)), m_from(from), m_count(count)
+    {}
     int count() const override { return m_count; }
     QVariantList row(int i) const override { return m_page->row(m_from + i); }
     QVariant value(int i, int column) const override { return m_page->value(m_from + i, column); }
@@ -352,8 +350,8 @@ ServerCursor::ServerCursor(Database &db, const QString &sql, const QVariantList 
 
 void ServerCursor::declare()
 {
-    const QByteArray declare = "DECLARE " + m_name + (m_anywhere ? " SCROLL" : " NO SCROLL")
-        + " CURSOR WITH HOLD FOR " + numberedPlaceholders(m_sql);
+    const QByteArray declare = "DECLARE " + m_name + (m_anywhere ? " SCROLL" : " NO SCROLL") + " CURSOR WITH HOLD FOR "
+        + numberedPlaceholders(m_sql);
     QList<Parameter> values;
     values.reserve(m_params.size());
     for (const QVariant &p : std::as_const(m_params))
@@ -445,7 +443,8 @@ void ServerCursor::declare()
     // Declared again: the rows read before were of these columns.
     if (!columnsBefore.isEmpty() && (columnsBefore != m_columns || typesBefore != m_oids)) {
         close();
-        throw DbError(QStringLiteral("رديف‌هاي فهرست كامل خوانده نشد؛ فهرست را دوباره بخوانيد."));
+        throw DbError(QStringLiteral(
+            "رديف‌هاي فهرست كامل خوانده نشد؛ فهرست را دوباره بخوانيد."));
     }
 }
 
@@ -548,7 +547,8 @@ PGresult *ServerCursor::run(const QByteArray &command, bool rows)
         // A list whose read transaction ended with another list's failure.
         if (m_list && m_db.isOpen() && lists::openedSessionOf(m_db) == m_session && m_session->isOpen()
             && lists::readsOf(m_db).transaction != m_transaction)
-            throw DbError(QStringLiteral("رديف‌هاي فهرست كامل خوانده نشد؛ فهرست را دوباره بخوانيد."));
+            throw DbError(QStringLiteral(
+                "رديف‌هاي فهرست كامل خوانده نشد؛ فهرست را دوباره بخوانيد."));
         throw DbError::connectionLost(Engine::PostgreSQL);
     }
     const Database::WatchedRead watched(m_db);
@@ -583,8 +583,8 @@ void ServerCursor::readPage(int count, bool growing)
         m_growingPage = std::max(m_growingPage, std::min(asked, kLargestPage / 2) * 2);
     // A counted cursor moved away (count, fetchAt), or one declared again:
     // back to where the reads in order stopped first, in the same round trip.
-    PGresult *r = runOnList(
-        [&] { return placing() + "FETCH FORWARD " + QByteArray::number(asked) + " FROM " + m_name; }, true);
+    PGresult *r =
+        runOnList([&] { return placing() + "FETCH FORWARD " + QByteArray::number(asked) + " FROM " + m_name; }, true);
     m_placed = true;
     m_page = std::make_shared<Page>(r, asked, m_oids, m_types);
     m_position += m_page->rows;

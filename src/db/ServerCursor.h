@@ -128,20 +128,20 @@ private:
     // The database whose connection holds the cursor: m_db, or its list
     // session.
     Database *m_session = nullptr;
-    bool m_anywhere = false;    // read anywhere (a list on screen)
-    bool m_list = false;        // a list read on the list session
-    quint64 m_transaction = 0;  // the list session's read transaction
-    int m_position = 0;         // rows read in order so far
-    bool m_placed = true;       // the cursor stands at m_position
+    bool m_anywhere = false;   // read anywhere (a list on screen)
+    bool m_list = false;       // a list read on the list session
+    quint64 m_transaction = 0; // the list session's read transaction
+    int m_position = 0;        // rows read in order so far
+    bool m_placed = true;      // the cursor stands at m_position
     QString m_sql;
     QVariantList m_params;
     QByteArray m_name;
     // The session that declared the cursor: a reopened connection has none.
     const void *m_connection = nullptr;
     int m_backend = 0;
-    bool m_open = false;        // declared and not yet closed
+    bool m_open = false; // declared and not yet closed
     bool m_atEnd = false;
-    int m_growingPage = 1000;   // the next growing page's rows
+    int m_growingPage = 1000; // the next growing page's rows
     int m_rowCount = -1;
     int m_reads = 0;
     QStringList m_columns;

@@ -20,7 +20,8 @@ ServerInfo ServerInfo::fromServerText(const QString &text)
     ServerInfo s;
     QString t = text.trimmed();
     const bool explicitSqlite = t.startsWith(QLatin1String("sqlite:"), Qt::CaseInsensitive);
-    const bool isPath = t.startsWith(u'/') || (t.size() > 2 && t.at(1) == u':' && (t.at(2) == u'\\' || t.at(2) == u'/'));
+    const bool isPath =
+        t.startsWith(u'/') || (t.size() > 2 && t.at(1) == u':' && (t.at(2) == u'\\' || t.at(2) == u'/'));
     if (explicitSqlite || isPath) {
         s.engine = Engine::SQLite;
         s.folder = explicitSqlite ? t.mid(7) : t;

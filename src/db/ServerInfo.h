@@ -12,11 +12,11 @@ enum class Engine { SQLite, PostgreSQL };
 // The password is held here only in memory; it is never logged or shown.
 struct ServerInfo {
     Engine engine = Engine::SQLite;
-    QString folder;          // SQLite
-    QString mainFile = QStringLiteral("Kelvandar");  // SQLite: file stem of the main database
-    QString host;            // PostgreSQL
+    QString folder;                                 // SQLite
+    QString mainFile = QStringLiteral("Kelvandar"); // SQLite: file stem of the main database
+    QString host;                                   // PostgreSQL
     int port = 5432;
-    QString database;        // PostgreSQL database name
+    QString database; // PostgreSQL database name
     QString user;
     QString password;
     int connectTimeoutSeconds = 60;

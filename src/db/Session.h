@@ -13,9 +13,9 @@ constexpr int kApplicationNo = 29;
 constexpr int kSuperUserId = 55;
 
 struct Session {
-    int userId = 0;       // 0: nobody has logged in on the connection
-    int companyId = 0;    // the company number (CompanyNO) of the chosen location
-    Key location;         // the chosen system location (SystemLocationSN)
+    int userId = 0;    // 0: nobody has logged in on the connection
+    int companyId = 0; // the company number (CompanyNO) of the chosen location
+    Key location;      // the chosen system location (SystemLocationSN)
 
     bool loggedIn() const { return userId > 0; }
     bool superUser() const { return userId == kSuperUserId; }

@@ -25,8 +25,11 @@ QString onPostgres(const QString &name)
         .arg(name);
 }
 
-const bool registered = db::SqlFunctions::add({QStringLiteral("fnc_ShowDate"), 1, showDate, onPostgres(QStringLiteral("fnc_ShowDate"))});
-const bool registeredFormat = db::SqlFunctions::add({QStringLiteral("formatDate"), 1, showDate, onPostgres(QStringLiteral("formatDate"))});
-const bool registeredFDate = db::SqlFunctions::add({QStringLiteral("FDate"), 1, showDate, onPostgres(QStringLiteral("FDate"))});
+const bool registered =
+    db::SqlFunctions::add({QStringLiteral("fnc_ShowDate"), 1, showDate, onPostgres(QStringLiteral("fnc_ShowDate"))});
+const bool registeredFormat =
+    db::SqlFunctions::add({QStringLiteral("formatDate"), 1, showDate, onPostgres(QStringLiteral("formatDate"))});
+const bool registeredFDate =
+    db::SqlFunctions::add({QStringLiteral("FDate"), 1, showDate, onPostgres(QStringLiteral("FDate"))});
 
 } // namespace

@@ -21,9 +21,7 @@ QVariant fromSqlite(sqlite3_value *v)
     case SQLITE_INTEGER: return QVariant(qint64(sqlite3_value_int64(v)));
     case SQLITE_FLOAT: return QVariant(sqlite3_value_double(v));
     case SQLITE_NULL: return QVariant();
-    default:
-        return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(v)),
-                                 sqlite3_value_bytes(v));
+    default: return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
     }
 }
 
@@ -36,12 +34,8 @@ void toSqlite(sqlite3_context *ctx, const QVariant &r)
     switch (r.metaType().id()) {
     case QMetaType::Int:
     case QMetaType::LongLong:
-    case QMetaType::Bool:
-        sqlite3_result_int64(ctx, r.toLongLong());
-        return;
-    case QMetaType::Double:
-        sqlite3_result_double(ctx, r.toDouble());
-        return;
+    case QMetaType::Bool: sqlite3_result_int64(ctx, r.toLongLong()); return;
+    case QMetaType::Double: sqlite3_result_double(ctx, r.toDouble()); return;
     default: {
         const QByteArray u = r.toString().toUtf8();
         sqlite3_result_text(ctx, u.constData(), int(u.size()), SQLITE_TRANSIENT);
@@ -70,7 +64,10 @@ bool add(Function f)
     return true;
 }
 
-const std::deque<Function> &all() { return registry(); }
+const std::deque<Function> &all()
+{
+    return registry();
+}
 
 void registerOn(Database &db)
 {
@@ -82,9 +79,8 @@ void registerOn(Database &db)
     sqlite3 *s = *static_cast<sqlite3 *const *>(h.data());
     for (const Function &f : registry()) {
         const int rc = sqlite3_create_function_v2(s, f.name.toUtf8().constData(), f.argumentCount,
-                                                  SQLITE_UTF8 | SQLITE_DETERMINISTIC,
-                                                  const_cast<Function *>(&f), trampoline,
-                                                  nullptr, nullptr, nullptr);
+                                                  SQLITE_UTF8 | SQLITE_DETERMINISTIC, const_cast<Function *>(&f),
+                                                  trampoline, nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK)
             throw DbError(QStringLiteral("تابع %1 ثبت نشد").arg(f.name));
     }

@@ -19,13 +19,13 @@ namespace SqlFunctions {
 struct Function {
     QString name;
     int argumentCount = 0;
-    std::function<QVariant(const QVariantList &)> evaluate;   // SQLite
-    QString postgresDefinition;  // "CREATE OR REPLACE FUNCTION public.name(...) ..."
+    std::function<QVariant(const QVariantList &)> evaluate; // SQLite
+    QString postgresDefinition;                             // "CREATE OR REPLACE FUNCTION public.name(...) ..."
 };
 
 // Registers a function; returns true so it can initialise a static.
 bool add(Function f);
-const std::deque<Function> &all();   // stable addresses: SQLite keeps pointers
+const std::deque<Function> &all(); // stable addresses: SQLite keeps pointers
 
 // At every open: SQLite gets every function; PostgreSQL needs nothing.
 void registerOn(Database &db);

@@ -12,9 +12,18 @@ QString selectEngine(const QString &script, Engine engine)
         const QString t = line.trimmed();
         if (t.startsWith(QLatin1String("-- @"))) {
             const QString tag = t.mid(4).trimmed().toLower();
-            if (tag == QLatin1String("sqlite")) { keep = engine == Engine::SQLite; continue; }
-            if (tag == QLatin1String("postgres")) { keep = engine == Engine::PostgreSQL; continue; }
-            if (tag == QLatin1String("all")) { keep = true; continue; }
+            if (tag == QLatin1String("sqlite")) {
+                keep = engine == Engine::SQLite;
+                continue;
+            }
+            if (tag == QLatin1String("postgres")) {
+                keep = engine == Engine::PostgreSQL;
+                continue;
+            }
+            if (tag == QLatin1String("all")) {
+                keep = true;
+                continue;
+            }
         }
         if (keep)
             out += line + u'\n';
@@ -35,11 +44,22 @@ QStringList statements(const QString &script, Engine engine)
         const QChar n = i + 1 < s.size() ? s.at(i + 1) : QChar();
         switch (st) {
         case Plain:
-            if (c == u'\'') st = Quote;
-            else if (c == u'-' && n == u'-') { st = LineComment; ++i; continue; }
-            else if (c == u'/' && n == u'*') { st = BlockComment; ++i; continue; }
-            else if (c == u'$' && n == u'$') { st = Dollar; cur += QLatin1String("$$"); ++i; continue; }
-            else if (c == u';') {
+            if (c == u'\'')
+                st = Quote;
+            else if (c == u'-' && n == u'-') {
+                st = LineComment;
+                ++i;
+                continue;
+            } else if (c == u'/' && n == u'*') {
+                st = BlockComment;
+                ++i;
+                continue;
+            } else if (c == u'$' && n == u'$') {
+                st = Dollar;
+                cur += QLatin1String("$$");
+                ++i;
+                continue;
+            } else if (c == u';') {
                 if (!cur.trimmed().isEmpty())
                     result << cur.trimmed();
                 cur.clear();
@@ -47,16 +67,28 @@ QStringList statements(const QString &script, Engine engine)
             }
             break;
         case Quote:
-            if (c == u'\'') st = Plain;
+            if (c == u'\'')
+                st = Plain;
             break;
         case LineComment:
-            if (c == u'\n') { st = Plain; cur += c; }
+            if (c == u'\n') {
+                st = Plain;
+                cur += c;
+            }
             continue;
         case BlockComment:
-            if (c == u'*' && n == u'/') { st = Plain; ++i; }
+            if (c == u'*' && n == u'/') {
+                st = Plain;
+                ++i;
+            }
             continue;
         case Dollar:
-            if (c == u'$' && n == u'$') { st = Plain; cur += QLatin1String("$$"); ++i; continue; }
+            if (c == u'$' && n == u'$') {
+                st = Plain;
+                cur += QLatin1String("$$");
+                ++i;
+                continue;
+            }
             break;
         }
         cur += c;

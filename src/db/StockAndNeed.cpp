@@ -36,8 +36,7 @@ Fragment mojoodiAnbarG(const Database &db, const QString &date, const QString &g
     return stock::stockSql(db, By::GoodsGroup, groupColumn, date, Documents::FinalOnly, Warehouses::Every);
 }
 
-Fragment mojoodiAnbarVaziyatVintaro(const Database &db, const QString &date, const QString &goodsColumn,
-                                    Documents docs)
+Fragment mojoodiAnbarVaziyatVintaro(const Database &db, const QString &date, const QString &goodsColumn, Documents docs)
 {
     return stock::stockSql(db, By::Goods, goodsColumn, date, docs, Warehouses::AtContractors);
 }

@@ -28,16 +28,17 @@ void addConstraint(Database &db, const QString &statement)
     const auto m = pattern().match(statement);
     if (!m.hasMatch())
         throw DbError(QStringLiteral("دستور افزودن قيد شناخته نشد"));
-    const QVariant found = db.scalar(
-        QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"),
-        {m.captured(1)});
+    const QVariant found =
+        db.scalar(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"),
+                  {m.captured(1)});
     if (!found.isValid())
         throw DbError(QStringLiteral("جدول %1 وجود ندارد").arg(m.captured(1)));
     // The table's own name as SQLite keeps it; the clause is the script's.
     const QString table = found.toString();
     const QString clause = m.captured(2).trimmed();
-    const QString definition = db.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?"),
-                                         {table}).toString();
+    const QString definition =
+        db.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?"), {table})
+            .toString();
     const qsizetype close = definition.lastIndexOf(u')');
     static const QRegularExpression head(QStringLiteral("^\\s*CREATE\\s+TABLE\\s+(?:\"[^\"]+\"|[A-Za-z_]\\w*)"),
                                          QRegularExpression::CaseInsensitiveOption);
@@ -45,15 +46,17 @@ void addConstraint(Database &db, const QString &statement)
     if (close < 0 || !h.hasMatch())
         throw DbError(QStringLiteral("تعريف جدول %1 خوانده نشد").arg(table));
     const QString rebuilt = table + QStringLiteral("_rebuild");
-    const QString create = QStringLiteral("CREATE TABLE ") + rebuilt + definition.mid(h.capturedEnd(), close - h.capturedEnd())
-                           + QStringLiteral(",\n    ") + clause + u'\n' + definition.mid(close);
+    const QString create = QStringLiteral("CREATE TABLE ") + rebuilt
+        + definition.mid(h.capturedEnd(), close - h.capturedEnd()) + QStringLiteral(",\n    ") + clause + u'\n'
+        + definition.mid(close);
 
     QStringList columns;
     const RecordSet cols = db.query(QStringLiteral("SELECT name FROM pragma_table_info(?)"), {table});
     for (int r = 0; r < cols.rowCount(); ++r)
         columns << cols.text(r, u"name");
     const RecordSet extras = db.query(
-        QStringLiteral("SELECT sql FROM sqlite_master WHERE tbl_name = ? AND type IN ('index', 'trigger') AND sql IS NOT NULL"),
+        QStringLiteral(
+            "SELECT sql FROM sqlite_master WHERE tbl_name = ? AND type IN ('index', 'trigger') AND sql IS NOT NULL"),
         {table});
 
     db.exec(create);

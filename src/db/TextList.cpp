@@ -2,8 +2,8 @@
 
 namespace db {
 
-QString textListOf(Engine engine, const QString &textExpression, const QString &separator,
-                   const QString &orderedSource, const QString &orderColumn)
+QString textListOf(Engine engine, const QString &textExpression, const QString &separator, const QString &orderedSource,
+                   const QString &orderColumn)
 {
     QString quoted = separator;
     quoted.replace(u'\'', QStringLiteral("''"));

@@ -12,7 +12,7 @@ namespace db {
 // program, quoted here) over the rows of `orderedSource`, a subquery whose
 // rows come in the order wanted and that names the column `orderColumn`
 // (PostgreSQL orders inside the aggregate). Every text is program text.
-QString textListOf(Engine engine, const QString &textExpression, const QString &separator,
-                   const QString &orderedSource, const QString &orderColumn);
+QString textListOf(Engine engine, const QString &textExpression, const QString &separator, const QString &orderedSource,
+                   const QString &orderColumn);
 
 } // namespace db

@@ -9,7 +9,7 @@ namespace db::stock {
 
 namespace {
 
-constexpr int kFinal = 4;   // aSanad.Vaziyat of a final document
+constexpr int kFinal = 4; // aSanad.Vaziyat of a final document
 
 struct Tables {
     QString sanad, radif;
@@ -74,7 +74,8 @@ Decimal stockOf(Database &db, const QString &column, Key key, const QString &dat
     return total;
 }
 
-Fragment rowColumnStockSql(const Database &db, const QString &column, const QString &outer, const QString &date, Documents docs)
+Fragment rowColumnStockSql(const Database &db, const QString &column, const QString &outer, const QString &date,
+                           Documents docs)
 {
     return {QStringLiteral("(SELECT %1 %2)")
                 .arg(roundedSumSql(QStringLiteral("r.MeghdareVaredeh - r.MeghdareSadereh")),
@@ -103,11 +104,11 @@ QString ofRequest(const QString &request, const QString &requestRows)
 // The numbers of the documents as one text, joined by ", ".
 Fragment issueNumbersSql(const Database &db, const QString &rowCondition)
 {
-    return {QStringLiteral("COALESCE(%1, '')")
-                .arg(textListOf(db.engine(), QStringLiteral("tl.Shomareh"), QStringLiteral(", "),
-                                issueDocuments(tablesOf(db), rowCondition),
-                                QStringLiteral("tl.FirstDate, tl.Shomareh"))),
-            {}};
+    return {
+        QStringLiteral("COALESCE(%1, '')")
+            .arg(textListOf(db.engine(), QStringLiteral("tl.Shomareh"), QStringLiteral(", "),
+                            issueDocuments(tablesOf(db), rowCondition), QStringLiteral("tl.FirstDate, tl.Shomareh"))),
+        {}};
 }
 
 QString requestRowsTable(const Database &db)
@@ -121,7 +122,7 @@ Movement movement(Database &db, Key goods, const QString &date, std::optional<Ke
 {
     const Tables t = tablesOf(db);
     QString sql = QStringLiteral("SELECT r.MeghdareVaredeh, r.MeghdareSadereh, s.Vaziyat ")
-                  + countedRows(t, QStringLiteral("KalaID"), Documents::Every).arg(QStringLiteral("?"));
+        + countedRows(t, QStringLiteral("KalaID"), Documents::Every).arg(QStringLiteral("?"));
     QVariantList params{QVariant::fromValue(goods), date};
     if (warehouse) {
         sql += QStringLiteral(" AND s.AnbarID = ?");

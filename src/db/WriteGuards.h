@@ -27,10 +27,10 @@ public:
 struct GuardedWrite {
     enum Op { Insert, Update, Delete };
     Op op = Insert;
-    QString table;          // as the statement names it ("tDarkhast")
+    QString table; // as the statement names it ("tDarkhast")
     QString keyColumn;
-    QVariant key;           // the row's key (update and delete)
-    QVariantMap values;     // insert: the new row; update: the changed columns; delete: empty
+    QVariant key;       // the row's key (update and delete)
+    QVariantMap values; // insert: the new row; update: the changed columns; delete: empty
 
     // The value of a column of `values`, found without regard to case.
     QVariant value(QStringView column) const;

@@ -18,12 +18,12 @@ QVariant zeroPad(const QVariantList &a)
     return digits.size() >= width ? digits : QString(width - digits.size(), u'0') + digits;
 }
 
-const QString kPostgres = QStringLiteral(
-    "CREATE OR REPLACE FUNCTION public.fnc_ZeroPad(n NUMERIC, w INTEGER) RETURNS TEXT AS $$"
-    " SELECT CASE WHEN n IS NULL THEN NULL"
-    " WHEN length(CAST(trunc(n) AS BIGINT)::TEXT) >= w THEN CAST(trunc(n) AS BIGINT)::TEXT"
-    " ELSE lpad(CAST(trunc(n) AS BIGINT)::TEXT, w, '0') END"
-    " $$ LANGUAGE SQL IMMUTABLE");
+const QString kPostgres =
+    QStringLiteral("CREATE OR REPLACE FUNCTION public.fnc_ZeroPad(n NUMERIC, w INTEGER) RETURNS TEXT AS $$"
+                   " SELECT CASE WHEN n IS NULL THEN NULL"
+                   " WHEN length(CAST(trunc(n) AS BIGINT)::TEXT) >= w THEN CAST(trunc(n) AS BIGINT)::TEXT"
+                   " ELSE lpad(CAST(trunc(n) AS BIGINT)::TEXT, w, '0') END"
+                   " $$ LANGUAGE SQL IMMUTABLE");
 
 const bool registered = db::SqlFunctions::add({QStringLiteral("fnc_ZeroPad"), 2, zeroPad, kPostgres});
 

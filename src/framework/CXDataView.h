@@ -117,7 +117,11 @@ public:
     QObject *FilterCtrl() { return inner()->FilterCtrl(); }
     int FilterRows(const QString &text, const QVariant &column = {}) { return inner()->FilterRows(text, column); }
     // The flag is accepted and not passed on.
-    void PrintGrid(bool withParent = false) { Q_UNUSED(withParent); inner()->PrintGrid(); }
+    void PrintGrid(bool withParent = false)
+    {
+        Q_UNUSED(withParent);
+        inner()->PrintGrid();
+    }
     QColor FilterBackColor() const { return inner()->FilterBackColor(); }
     void SetFilterBackColor(const QColor &c) { inner()->SetFilterBackColor(c); }
     bool Enabled() const { return inner()->Enabled(); }
@@ -125,7 +129,10 @@ public:
     QString FieldText(const QVariant &field, int row) const { return inner()->FieldText(field, row); }
     void SetFieldText(const QVariant &field, int row, const QString &text) { inner()->SetFieldText(field, row, text); }
     QVariant FieldValue(const QVariant &field, int row) const { return inner()->FieldValue(field, row); }
-    void SetFieldValue(const QVariant &field, int row, const QVariant &value) { inner()->SetFieldValue(field, row, value); }
+    void SetFieldValue(const QVariant &field, int row, const QVariant &value)
+    {
+        inner()->SetFieldValue(field, row, value);
+    }
     int DataRows() const { return inner()->DataRows(); }
     QString SQLSelect() const { return inner()->SQLSelect(); }
     void SetSQLSelect(const QString &v) { inner()->SetSQLSelect(v); }

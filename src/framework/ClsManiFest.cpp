@@ -14,7 +14,7 @@ namespace {
 
 const QString kPic = QStringLiteral("FrameTuning_pic");
 const QString kLbl = QStringLiteral("FrameTuning_lbl");
-constexpr int kCaptionMargin = 5;   // pixels between the caption and the right edge
+constexpr int kCaptionMargin = 5; // pixels between the caption and the right edge
 
 bool isFrame(const QWidget *w)
 {

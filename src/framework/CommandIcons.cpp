@@ -67,8 +67,16 @@ const QHash<QString, Drawing> &drawings()
         // Next in a right-to-left grid goes left.
         {QStringLiteral("BACKOVER"), [](QPainter &p) { triangle(p, 15, -1); }},
         {QStringLiteral("NextOver"), [](QPainter &p) { triangle(p, 17, +1); }},
-        {QStringLiteral("SkipTop1"), [](QPainter &p) { triangle(p, 18, -1); bar(p, 10); }},   // last: to the left end
-        {QStringLiteral("SkipTop2"), [](QPainter &p) { triangle(p, 14, +1); bar(p, 22); }},   // first: to the right end
+        {QStringLiteral("SkipTop1"),
+         [](QPainter &p) {
+             triangle(p, 18, -1);
+             bar(p, 10);
+         }}, // last: to the left end
+        {QStringLiteral("SkipTop2"),
+         [](QPainter &p) {
+             triangle(p, 14, +1);
+             bar(p, 22);
+         }}, // first: to the right end
         {QStringLiteral("mNew"),
          [](QPainter &p) {
              page(p);
@@ -115,7 +123,7 @@ const QHash<QString, Drawing> &drawings()
              p.setBrush(kBlue);
              p.drawPolygon(funnel);
          }},
-        {QStringLiteral("mDataeX"),   // refresh: a turning arrow
+        {QStringLiteral("mDataeX"), // refresh: a turning arrow
          [](QPainter &p) {
              p.setPen(pen(kGreen, 3.5));
              p.setBrush(Qt::NoBrush);
@@ -136,7 +144,7 @@ const QHash<QString, Drawing> &drawings()
              p.drawLine(QPointF(12, 22), QPointF(20, 22));
              p.drawLine(QPointF(12, 25), QPointF(20, 25));
          }},
-        {QStringLiteral("mClose"),   // a door left open with an arrow going out
+        {QStringLiteral("mClose"), // a door left open with an arrow going out
          [](QPainter &p) {
              p.setPen(pen(kInk, 1.5));
              p.setBrush(QColor(0xb0, 0x7a, 0x48));
@@ -148,7 +156,7 @@ const QHash<QString, Drawing> &drawings()
              p.drawLine(QPointF(3, 16), QPointF(7, 12));
              p.drawLine(QPointF(3, 16), QPointF(7, 20));
          }},
-        {QStringLiteral("mSave"),   // a diskette
+        {QStringLiteral("mSave"), // a diskette
          [](QPainter &p) {
              p.setPen(pen(kInk, 1.5));
              p.setBrush(kBlue);
@@ -160,7 +168,7 @@ const QHash<QString, Drawing> &drawings()
              p.setBrush(kPaper);
              p.drawRect(QRectF(8, 18, 16, 10));
          }},
-        {QStringLiteral("F1"),   // abort: a crossed-out circle
+        {QStringLiteral("F1"), // abort: a crossed-out circle
          [](QPainter &p) {
              p.setPen(pen(kRed, 3.5));
              p.setBrush(Qt::NoBrush);
@@ -187,22 +195,14 @@ QPixmap draw(const Drawing &drawing, int size)
 QString IconName(const QString &commandName)
 {
     static const QHash<QString, QString> names = {
-        {QStringLiteral("Next"), QStringLiteral("BACKOVER")},
-        {QStringLiteral("Last"), QStringLiteral("SkipTop1")},
-        {QStringLiteral("Prev"), QStringLiteral("NextOver")},
-        {QStringLiteral("First"), QStringLiteral("SkipTop2")},
-        {QStringLiteral("New"), QStringLiteral("mNew")},
-        {QStringLiteral("Edit"), QStringLiteral("mEdit")},
-        {QStringLiteral("Delete"), QStringLiteral("XDel3")},
-        {QStringLiteral("Find"), QStringLiteral("mFind")},
-        {QStringLiteral("Filter"), QStringLiteral("mFilter")},
-        {QStringLiteral("Refresh"), QStringLiteral("mDataeX")},
-        {QStringLiteral("Print"), QStringLiteral("mPrint")},
-        {QStringLiteral("Close"), QStringLiteral("mClose")},
-        {QStringLiteral("Save"), QStringLiteral("mSave")},
-        {QStringLiteral("Abort"), QStringLiteral("F1")},
-        {QStringLiteral("BatchSave"), QStringLiteral("mSave")},
-        {QStringLiteral("BatchAbort"), QStringLiteral("F1")},
+        {QStringLiteral("Next"), QStringLiteral("BACKOVER")},   {QStringLiteral("Last"), QStringLiteral("SkipTop1")},
+        {QStringLiteral("Prev"), QStringLiteral("NextOver")},   {QStringLiteral("First"), QStringLiteral("SkipTop2")},
+        {QStringLiteral("New"), QStringLiteral("mNew")},        {QStringLiteral("Edit"), QStringLiteral("mEdit")},
+        {QStringLiteral("Delete"), QStringLiteral("XDel3")},    {QStringLiteral("Find"), QStringLiteral("mFind")},
+        {QStringLiteral("Filter"), QStringLiteral("mFilter")},  {QStringLiteral("Refresh"), QStringLiteral("mDataeX")},
+        {QStringLiteral("Print"), QStringLiteral("mPrint")},    {QStringLiteral("Close"), QStringLiteral("mClose")},
+        {QStringLiteral("Save"), QStringLiteral("mSave")},      {QStringLiteral("Abort"), QStringLiteral("F1")},
+        {QStringLiteral("BatchSave"), QStringLiteral("mSave")}, {QStringLiteral("BatchAbort"), QStringLiteral("F1")},
     };
     return names.value(commandName);
 }

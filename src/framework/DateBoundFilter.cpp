@@ -64,8 +64,8 @@ bool SetFromDateFilter(rowkit::CDataView &view, const rowkit::DateCtrl &dateCtrl
     return true;
 }
 
-bool SetFromDateFilter(CXDataView &view, const rowkit::DateCtrl &dateCtrl, const QString &field,
-                       const QString &base, const QString &settingKey, const QVariantList &baseParams)
+bool SetFromDateFilter(CXDataView &view, const rowkit::DateCtrl &dateCtrl, const QString &field, const QString &base,
+                       const QString &settingKey, const QVariantList &baseParams)
 {
     return view.DataView() && SetFromDateFilter(*view.DataView(), dateCtrl, field, base, settingKey, baseParams);
 }

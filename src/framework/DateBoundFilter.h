@@ -35,8 +35,8 @@ QString FromDateSetting(const QString &settingKey, const QString &fallback = {})
 // date changes nothing and returns false.
 bool SetFromDateFilter(rowkit::CDataView &view, const rowkit::DateCtrl &dateCtrl, const QString &field,
                        const QString &base, const QString &settingKey, const QVariantList &baseParams = {});
-bool SetFromDateFilter(CXDataView &view, const rowkit::DateCtrl &dateCtrl, const QString &field,
-                       const QString &base, const QString &settingKey, const QVariantList &baseParams = {});
+bool SetFromDateFilter(CXDataView &view, const rowkit::DateCtrl &dateCtrl, const QString &field, const QString &base,
+                       const QString &settingKey, const QVariantList &baseParams = {});
 
 // The same for a viewer, whose condition names the query's output column
 // without a table: "<field> >= ?".

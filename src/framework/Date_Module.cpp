@@ -13,7 +13,10 @@ bool isLong(const QString &format)
     return format.compare(QLatin1String("LONG"), Qt::CaseInsensitive) == 0;
 }
 
-QString pad2(int v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); }
+QString pad2(int v)
+{
+    return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0'));
+}
 
 std::optional<int> number(const QString &digits)
 {
@@ -52,8 +55,7 @@ std::optional<jalali::GDate> readMiladi(const QString &text)
 
 QString compose(int year, int month, int day, const QString &format)
 {
-    const QString y = isLong(format) ? QStringLiteral("%1").arg(year, 4, 10, QLatin1Char('0'))
-                                     : pad2(year % 100);
+    const QString y = isLong(format) ? QStringLiteral("%1").arg(year, 4, 10, QLatin1Char('0')) : pad2(year % 100);
     return y + pad2(month) + pad2(day);
 }
 
@@ -70,23 +72,50 @@ QString shiftedBy(const QString &shamsi, int days, const QString &format)
 
 void InitDateTables() {}
 
-int IsShamsiLeapYear(int year) { return jalali::isLeap(year) ? 1 : 0; }
+int IsShamsiLeapYear(int year)
+{
+    return jalali::isLeap(year) ? 1 : 0;
+}
 
-int IsMiladiLeapYear(int year) { return jalali::isGregorianLeap(year) ? 1 : 0; }
+int IsMiladiLeapYear(int year)
+{
+    return jalali::isGregorianLeap(year) ? 1 : 0;
+}
 
-int ShamsiLeapYearsBefore(int n) { return jalali::leapYearsUpTo(n); }
+int ShamsiLeapYearsBefore(int n)
+{
+    return jalali::leapYearsUpTo(n);
+}
 
-int ShamsiDaysBeforeMonth(int year, int month, int day) { return jalali::dayOfYear(year, month, day); }
+int ShamsiDaysBeforeMonth(int year, int month, int day)
+{
+    return jalali::dayOfYear(year, month, day);
+}
 
-int MiladiDaysBeforeMonth(int year, int month, int day) { return jalali::gregorianDayOfYear(year, month, day); }
+int MiladiDaysBeforeMonth(int year, int month, int day)
+{
+    return jalali::gregorianDayOfYear(year, month, day);
+}
 
-int ShamsiToDayNumber(int year, int month, int day) { return jalali::dayNumber(year, month, day); }
+int ShamsiToDayNumber(int year, int month, int day)
+{
+    return jalali::dayNumber(year, month, day);
+}
 
-int MiladiToDayNumber(int year, int month, int day) { return jalali::gregorianDayNumber(year, month, day); }
+int MiladiToDayNumber(int year, int month, int day)
+{
+    return jalali::gregorianDayNumber(year, month, day);
+}
 
-jalali::JDate DayNumberToShamsi(int dayNumber) { return jalali::fromDayNumber(dayNumber); }
+jalali::JDate DayNumberToShamsi(int dayNumber)
+{
+    return jalali::fromDayNumber(dayNumber);
+}
 
-jalali::GDate DayNumberToMiladi(int dayNumber) { return jalali::gregorianFromDayNumber(dayNumber); }
+jalali::GDate DayNumberToMiladi(int dayNumber)
+{
+    return jalali::gregorianFromDayNumber(dayNumber);
+}
 
 jalali::JDate ShamsiDayToMonthDay(int year, int dayOfYear)
 {
@@ -111,7 +140,10 @@ int MonthPart(const QString &text)
     return number(text.mid(text.size() == 8 ? 4 : 2, 2)).value_or(0);
 }
 
-int DayPart(const QString &text) { return number(text.right(2)).value_or(0); }
+int DayPart(const QString &text)
+{
+    return number(text.right(2)).value_or(0);
+}
 
 QString ComposeDate(int year, int month, int day, const QString &format)
 {
@@ -168,12 +200,8 @@ std::optional<int> ShamsiDaysBetween(const QString &first, const QString &second
 QString ShamsiWeekDay(const QString &shamsi, const QString &format)
 {
     static const QString names[7] = {
-        QStringLiteral(u"شنبه"),
-        QStringLiteral(u"يكشنبه"),
-        QStringLiteral(u"دوشنبه"),
-        QStringLiteral(u"سه\u200Cشنبه"),
-        QStringLiteral(u"چهارشنبه"),
-        QStringLiteral(u"پنجشنبه"),
+        QStringLiteral(u"شنبه"),         QStringLiteral(u"يكشنبه"),   QStringLiteral(u"دوشنبه"),
+        QStringLiteral(u"سه\u200Cشنبه"), QStringLiteral(u"چهارشنبه"), QStringLiteral(u"پنجشنبه"),
         QStringLiteral(u"جمعه"),
     };
     const auto d = readShamsi(shamsi);

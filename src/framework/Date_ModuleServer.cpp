@@ -13,8 +13,8 @@ namespace Date_Module {
 namespace {
 
 struct Cache {
-    QString shamsiLong;   // "14040921"
-    QString miladi;       // "9/12/2025"
+    QString shamsiLong; // "14040921"
+    QString miladi;     // "9/12/2025"
 };
 
 Cache &cache()

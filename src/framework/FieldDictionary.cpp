@@ -680,5 +680,6 @@ void DefineFieldDictionary(rowkit::Connection &connection)
     }
     for (const char *rows : kPriceListRows)
         for (const Definition &d : kPriceListPrices)
-            connection.DefineField(QString::fromUtf8(rows) + u'.' + QString::fromUtf8(d.field), QString::fromUtf8(d.caption));
+            connection.DefineField(QString::fromUtf8(rows) + u'.' + QString::fromUtf8(d.field),
+                                   QString::fromUtf8(d.caption));
 }

@@ -4,8 +4,7 @@
 #include <QHBoxLayout>
 #include <QRadioButton>
 
-QGroupBox *OptionBox(QWidget *parent, const QStringList &captions, QList<QRadioButton *> *options,
-                     const QString &title)
+QGroupBox *OptionBox(QWidget *parent, const QStringList &captions, QList<QRadioButton *> *options, const QString &title)
 {
     auto *box = new QGroupBox(title, parent);
     auto *layout = new QHBoxLayout(box);

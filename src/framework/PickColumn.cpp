@@ -20,17 +20,18 @@ void ConnectPickColumn(CXDataView *view, QObject *context, const QString &column
     };
     pickButton();
     QObject::connect(view, &CXDataView::GetGridProperties, context, pickButton);
-    QObject::connect(grid, &rowkit::Grid::PickBeforeEdit, context, [view, grid, column, allowed](int row, int c, bool &cancel) {
-        if (c != grid->ColIndex(column))
-            return;
-        // The entry line under the rows starts a new row, as typing into it
-        // does, and its pick cell opens for it.
-        if (!allowed() && view->State() == rowkit::stBrowse && grid->modelRowOf(row) >= view->DataRows()
-            && view->DataView()->CommandAllowed(rowkit::cmdNew) && view->CommandEnabled(rowkit::cmdNew))
-            view->RunCommand(rowkit::cmdNew);
-        if (!allowed())
-            cancel = true;
-    });
+    QObject::connect(
+        grid, &rowkit::Grid::PickBeforeEdit, context, [view, grid, column, allowed](int row, int c, bool &cancel) {
+            if (c != grid->ColIndex(column))
+                return;
+            // The entry line under the rows starts a new row, as typing into it
+            // does, and its pick cell opens for it.
+            if (!allowed() && view->State() == rowkit::stBrowse && grid->modelRowOf(row) >= view->DataRows()
+                && view->DataView()->CommandAllowed(rowkit::cmdNew) && view->CommandEnabled(rowkit::cmdNew))
+                view->RunCommand(rowkit::cmdNew);
+            if (!allowed())
+                cancel = true;
+        });
     QObject::connect(grid, &rowkit::Grid::PickButtonClick, context, [grid, column, pick](int, int c) {
         if (c == grid->ColIndex(column))
             pick();

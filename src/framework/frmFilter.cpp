@@ -137,7 +137,8 @@ void frmFilter::Load()
     m_view->SetWhere(QStringLiteral("tFilterName.UserID = ? AND tFilterName.DataViewID = ?"),
                      {mdlTemplate::UserID(), filtered->id()});
     rowkit::FieldCollection &f = m_view->Fields();
-    f.Add(QStringLiteral("FilterNameSN"), QString(), rowkit::fmNoGrid)->SetDefaultValue(QVariant::fromValue(gIdentifier));
+    f.Add(QStringLiteral("FilterNameSN"), QString(), rowkit::fmNoGrid)
+        ->SetDefaultValue(QVariant::fromValue(gIdentifier));
     f.Add(QStringLiteral("Name"), txtName);
     f.Add(QStringLiteral("UserID"), QString(), rowkit::fmNoGrid);
     f.Add(QStringLiteral("DataViewID"), QString(), rowkit::fmNoGrid);

@@ -27,8 +27,7 @@ int GetCommandLineWords(QStringList &words);
 // without regard to case; `defaultValue` when the file, the section or the
 // key is missing. The value is trimmed, and one pair of surrounding quotes
 // is removed.
-QString ReadIni(const QString &file, const QString &section, const QString &key,
-                const QString &defaultValue = {});
+QString ReadIni(const QString &file, const QString &section, const QString &key, const QString &defaultValue = {});
 
 // Selects the whole text of a text box.
 void SelectAllText(QLineEdit *textBox);

@@ -83,27 +83,84 @@ int MsgBox(const QString &prompt, int buttons, const QString &title, const QStri
     return sys().MsgBox(prompt, buttons, title, helpFile, context);
 }
 
-QString ShamsiDate(const QDate &date, int format) { return sys().ShamsiDate(date, format); }
-QDate DateOf(int year, int month, int day, int reserved) { return sys().DateOf(year, month, day, reserved); }
-int YearOf(const QString &jalaliText) { return sys().YearOf(jalaliText); }
-int MonthOf(const QString &jalaliText) { return sys().MonthOf(jalaliText); }
-int DayOf(const QString &jalaliText) { return sys().DayOf(jalaliText); }
-int DateDifference(const QString &first, const QString &second) { return sys().DateDifference(first, second); }
-QString FormatDate(const QVariant &value, int format) { return sys().FormatDate(value, format); }
-QString EncodeStr(const QString &text) { return sys().EncodeStr(text); }
-QString DecodeStr(const QString &code) { return sys().DecodeStr(code); }
+QString ShamsiDate(const QDate &date, int format)
+{
+    return sys().ShamsiDate(date, format);
+}
+QDate DateOf(int year, int month, int day, int reserved)
+{
+    return sys().DateOf(year, month, day, reserved);
+}
+int YearOf(const QString &jalaliText)
+{
+    return sys().YearOf(jalaliText);
+}
+int MonthOf(const QString &jalaliText)
+{
+    return sys().MonthOf(jalaliText);
+}
+int DayOf(const QString &jalaliText)
+{
+    return sys().DayOf(jalaliText);
+}
+int DateDifference(const QString &first, const QString &second)
+{
+    return sys().DateDifference(first, second);
+}
+QString FormatDate(const QVariant &value, int format)
+{
+    return sys().FormatDate(value, format);
+}
+QString EncodeStr(const QString &text)
+{
+    return sys().EncodeStr(text);
+}
+QString DecodeStr(const QString &code)
+{
+    return sys().DecodeStr(code);
+}
 
-int UserID() { return sys().UserID; }
-void SetUserID(int userId) { sys().UserID = userId; }
-int DateFormat() { return sys().DateFormat; }
-void SetDateFormat(int format) { sys().DateFormat = format; }
-QString SetFileName() { return sys().SetFileName; }
-void SetSetFileName(const QString &path) { sys().SetFileName = path; }
-QString LogFileName() { return sys().LogFileName; }
-void SetLogFileName(const QString &path) { sys().LogFileName = path; }
+int UserID()
+{
+    return sys().UserID;
+}
+void SetUserID(int userId)
+{
+    sys().UserID = userId;
+}
+int DateFormat()
+{
+    return sys().DateFormat;
+}
+void SetDateFormat(int format)
+{
+    sys().DateFormat = format;
+}
+QString SetFileName()
+{
+    return sys().SetFileName;
+}
+void SetSetFileName(const QString &path)
+{
+    sys().SetFileName = path;
+}
+QString LogFileName()
+{
+    return sys().LogFileName;
+}
+void SetLogFileName(const QString &path)
+{
+    sys().LogFileName = path;
+}
 
-void LogStr(const QString &text) { sys().LogStr(text); }
-bool ShowError() { return sys().ShowError(); }
+void LogStr(const QString &text)
+{
+    sys().LogStr(text);
+}
+bool ShowError()
+{
+    return sys().ShowError();
+}
 
 CXDataView *NewXDataView(rowkit::Connection *connection, QObject *owner)
 {

@@ -28,7 +28,7 @@ using ::gTemplate;
 
 // How the system object is made; tests replace it to see a failure.
 using Factory = std::function<std::unique_ptr<rowkit::CSystem>()>;
-void SetFactory(Factory factory);   // an empty function restores the default
+void SetFactory(Factory factory); // an empty function restores the default
 
 // Creates gTemplate. A failing creation (no object, or an exception) shows
 // "Template not registered !?" and is tried once more; false when that fails
@@ -37,8 +37,8 @@ bool CreateTemplate(QString *error = nullptr);
 // The object's Done, then releases it.
 void DoneTemplate();
 
-int MsgBox(const QString &prompt, int buttons = 0, const QString &title = {},
-           const QString &helpFile = {}, int context = 0);
+int MsgBox(const QString &prompt, int buttons = 0, const QString &title = {}, const QString &helpFile = {},
+           int context = 0);
 QString ShamsiDate(const QDate &date, int format = 0);
 QDate DateOf(int year, int month, int day, int reserved = 0);
 int YearOf(const QString &jalaliText);

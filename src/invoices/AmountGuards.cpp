@@ -24,7 +24,8 @@ const Child kChildren[] = {
 // The invoice of the row written, as stored (or as inserted).
 Key invoiceOf(Database &db, const GuardedWrite &w, const Child &child)
 {
-    return amounts::invoiceOfChild(db, child, w.key, w.value(child.underLine ? QStringLiteral("FactorHaID") : QStringLiteral("FactorID")));
+    return amounts::invoiceOfChild(
+        db, child, w.key, w.value(child.underLine ? QStringLiteral("FactorHaID") : QStringLiteral("FactorID")));
 }
 
 void followChild(Database &db, const GuardedWrite &w, const Child &child)

@@ -35,7 +35,7 @@ db::ReportQuery chequeStatusQuery(const ChequeStatusFilter &f)
     q.where(QStringLiteral("d.Vaziyat = ?"), {int(payments::cheques::Confirmed)});
     using DateOf = ChequeStatusFilter::DateOf;
     const QString dateColumn = f.dateOf == DateOf::Confirmed ? QStringLiteral("d.TaeedDate")
-                               : f.dateOf == DateOf::Needed  ? QStringLiteral("d.NiazDate")
+        : f.dateOf == DateOf::Needed                         ? QStringLiteral("d.NiazDate")
                                                              : QStringLiteral("po.ChequeDate");
     q.between(dateColumn, f.fromDate, f.toDate);
     if (f.status.isValid() && !f.status.isNull())

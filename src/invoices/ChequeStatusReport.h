@@ -19,11 +19,11 @@ struct ChequeStatusFilter {
     // the request's confirmation date or its need date.
     enum class DateOf { Cheque, Confirmed, Needed };
 
-    QString fromDate, toDate;                   // eight digits; both required
+    QString fromDate, toDate; // eight digits; both required
     DateOf dateOf = DateOf::Cheque;
-    QString fromInvoiceDate, toInvoiceDate;     // both or neither
-    QVariant status;                            // the cheque's StatusID; invalid: any
-    bool withoutCheque = false;                 // pay orders without a cheque number only
+    QString fromInvoiceDate, toInvoiceDate; // both or neither
+    QVariant status;                        // the cheque's StatusID; invalid: any
+    bool withoutCheque = false;             // pay orders without a cheque number only
 };
 
 // Why the filter cannot run, as the screen says it; nothing when it can.

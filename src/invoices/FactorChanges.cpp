@@ -22,11 +22,12 @@ namespace {
 // store and supplier, oldest first.
 RecordSet unusedAuthorisations(Database &db, Key invoice)
 {
-    return db.query(QStringLiteral("SELECT c.FactorChangeId FROM tFactorChanges c INNER JOIN tFactor f ON f.FactorSN = c.FactorId"
-                                   " WHERE c.FactorId = ? AND c.Status = ? AND c.UsedUserid IS NULL"
-                                   " AND c.KelvandarId = f.KelvandarID AND c.PeymankarId = f.SaderKonandehID"
-                                   " ORDER BY c.FactorChangeId"),
-                    {QVariant::fromValue(invoice), int(Final)});
+    return db.query(
+        QStringLiteral("SELECT c.FactorChangeId FROM tFactorChanges c INNER JOIN tFactor f ON f.FactorSN = c.FactorId"
+                       " WHERE c.FactorId = ? AND c.Status = ? AND c.UsedUserid IS NULL"
+                       " AND c.KelvandarId = f.KelvandarID AND c.PeymankarId = f.SaderKonandehID"
+                       " ORDER BY c.FactorChangeId"),
+        {QVariant::fromValue(invoice), int(Final)});
 }
 
 } // namespace
@@ -82,9 +83,10 @@ void guardChange(Database &db, const GuardedWrite &w)
         requireMatchingInvoice(db, w.value(u"FactorId"), w.value(u"KelvandarId"), w.value(u"PeymankarId"));
         return;
     }
-    const RecordSet stored = db.query(QStringLiteral("SELECT Status, KelvandarId, PeymankarId, FactorId FROM tFactorChanges"
-                                                     " WHERE FactorChangeId = ?"),
-                                      {w.key});
+    const RecordSet stored =
+        db.query(QStringLiteral("SELECT Status, KelvandarId, PeymankarId, FactorId FROM tFactorChanges"
+                                " WHERE FactorChangeId = ?"),
+                 {w.key});
     if (stored.isEmpty())
         WriteGuards::refuse(QStringLiteral("اين مجوز ديگر وجود ندارد"));
     if (stored.integer(0, u"Status") != Temporary)
@@ -94,7 +96,9 @@ void guardChange(Database &db, const GuardedWrite &w)
     if (w.changes(u"Status"))
         WriteGuards::refuse(QStringLiteral("مجوز فقط با نهايي، نهايي مي شود"));
     if (w.changes(u"FactorId") || w.changes(u"KelvandarId") || w.changes(u"PeymankarId")) {
-        const auto now = [&](QStringView column) { return w.changes(column) ? w.value(column) : stored.value(0, column); };
+        const auto now = [&](QStringView column) {
+            return w.changes(column) ? w.value(column) : stored.value(0, column);
+        };
         requireMatchingInvoice(db, now(u"FactorId"), now(u"KelvandarId"), now(u"PeymankarId"));
     }
 }
@@ -112,28 +116,28 @@ const bool s2 = WriteGuards::addUpdateStamp(QStringLiteral("tCashPayment"), QStr
 // FactorChangeId, Status (as the screen showed it): a temporary
 // authorisation becomes final, stamped with the acting user and the
 // server's day, by a user with the update right on authorisations.
-const bool r1 = Procedures::add({
-    QStringLiteral("SP_MakeFactorChangesFinal"),
-    {QStringLiteral("FactorChangeId"), QStringLiteral("Status")},
-    {},
-    [](ProcedureContext &c) {
-        const Key row = ProcedureArgs::requireKey(c, u"FactorChangeId", QStringLiteral("مجوز"));
-        Database &db = c.db();
-        if (!Rights::holds(db, c.session(), kItem, Rights::Enabled | Rights::Update))
-            c.failRight(QStringLiteral("شما اجازه نهايي كردن مجوز را نداريد"));
-        const QVariant stored = db.scalar(QStringLiteral("SELECT Status FROM tFactorChanges WHERE FactorChangeId = ?"),
-                                          {QVariant::fromValue(row)});
-        if (!stored.isValid() || stored.isNull())
-            c.fail(QStringLiteral("اين مجوز ديگر وجود ندارد"));
-        if (stored.toInt() != Temporary || (c.has(u"Status") && c.integer(u"Status") != Temporary))
-            c.fail(QStringLiteral("اين مجوز قبلاً نهايي شده است"));
-        const QString today = db::serverToday(db);
-        const int written = db.exec(QStringLiteral("UPDATE tFactorChanges SET Status = ?, uUserid = ?, uDate = ?"
-                                                   " WHERE FactorChangeId = ? AND Status = ?"),
-                                    {int(Final), c.actingUser(), today, QVariant::fromValue(row), int(Temporary)});
-        if (written != 1)
-            c.fail(QStringLiteral("اين مجوز قبلاً نهايي شده است"));
-    }});
+const bool r1 = Procedures::add(
+    {QStringLiteral("SP_MakeFactorChangesFinal"),
+     {QStringLiteral("FactorChangeId"), QStringLiteral("Status")},
+     {},
+     [](ProcedureContext &c) {
+         const Key row = ProcedureArgs::requireKey(c, u"FactorChangeId", QStringLiteral("مجوز"));
+         Database &db = c.db();
+         if (!Rights::holds(db, c.session(), kItem, Rights::Enabled | Rights::Update))
+             c.failRight(QStringLiteral("شما اجازه نهايي كردن مجوز را نداريد"));
+         const QVariant stored = db.scalar(QStringLiteral("SELECT Status FROM tFactorChanges WHERE FactorChangeId = ?"),
+                                           {QVariant::fromValue(row)});
+         if (!stored.isValid() || stored.isNull())
+             c.fail(QStringLiteral("اين مجوز ديگر وجود ندارد"));
+         if (stored.toInt() != Temporary || (c.has(u"Status") && c.integer(u"Status") != Temporary))
+             c.fail(QStringLiteral("اين مجوز قبلاً نهايي شده است"));
+         const QString today = db::serverToday(db);
+         const int written = db.exec(QStringLiteral("UPDATE tFactorChanges SET Status = ?, uUserid = ?, uDate = ?"
+                                                    " WHERE FactorChangeId = ? AND Status = ?"),
+                                     {int(Final), c.actingUser(), today, QVariant::fromValue(row), int(Temporary)});
+         if (written != 1)
+             c.fail(QStringLiteral("اين مجوز قبلاً نهايي شده است"));
+     }});
 
 } // namespace
 } // namespace invoices::changes

@@ -81,7 +81,8 @@ struct FactorConfig {
     bool opensOnList = false;
     // The buttons' and tabs' captions.
     QString finalCaption = QStringLiteral("نهايي "), backCaption = QStringLiteral("موقت ");
-    QString panelTab = QStringLiteral("فاكتور"), costsTab = QStringLiteral("هزينه ها"), linesTab = QStringLiteral("رديف فاکتور");
+    QString panelTab = QStringLiteral("فاكتور"), costsTab = QStringLiteral("هزينه ها"),
+            linesTab = QStringLiteral("رديف فاکتور");
 
     static FactorConfig purchase();
     static FactorConfig viewer();

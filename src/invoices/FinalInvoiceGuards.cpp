@@ -27,21 +27,25 @@ using namespace invoices;
 // What the family's rules read of a written row (inserts and deletes are
 // always read).
 struct Written {
-    amounts::ChildTable child;   // without `leaving` (an allocation): its delete is refused on a final unit invoice
+    amounts::ChildTable child; // without `leaving` (an allocation): its delete is refused on a final unit invoice
     QStringList read;
 };
 
 const Written kWritten[] = {
     {{"tFactorHa", "FactorHaSN", false, &amounts::Leaving::line},
-     {QStringLiteral("Tedad"), QStringLiteral("Fee"), QStringLiteral("GheymateVahed"), QStringLiteral("res2f"), QStringLiteral("KalaID")}},
+     {QStringLiteral("Tedad"), QStringLiteral("Fee"), QStringLiteral("GheymateVahed"), QStringLiteral("res2f"),
+      QStringLiteral("KalaID")}},
     {{"tFactorHaAmaliat", "FactorHaAmaliatSN", true, &amounts::Leaving::operation}, {QStringLiteral("Mablagh")}},
-    {{"tAvarezeFactor", "AvarezeFactorSN", false, &amounts::Leaving::duty}, {QStringLiteral("Mablagh"), QStringLiteral("NoeAvarezID")}},
-    {{"tFactorHaXSanad", "FactorHaXSanadSN", true, &amounts::Leaving::link}, {QStringLiteral("Meghdar"), QStringLiteral("RadifeSanadID")}},
+    {{"tAvarezeFactor", "AvarezeFactorSN", false, &amounts::Leaving::duty},
+     {QStringLiteral("Mablagh"), QStringLiteral("NoeAvarezID")}},
+    {{"tFactorHaXSanad", "FactorHaXSanadSN", true, &amounts::Leaving::link},
+     {QStringLiteral("Meghdar"), QStringLiteral("RadifeSanadID")}},
     {{"tReceiver", "ReceiverID", true, nullptr}, {QStringLiteral("qnty"), QStringLiteral("CostCenterID")}},
 };
 
-const QStringList kHeaderRead = {QStringLiteral("JameKol"),  QStringLiteral("Takhfif"),     QStringLiteral("TotalPrice"),
-                                 QStringLiteral("Discount"), QStringLiteral("NoeFactorID"), QStringLiteral("KelvandarID"),
+const QStringList kHeaderRead = {QStringLiteral("JameKol"),        QStringLiteral("Takhfif"),
+                                 QStringLiteral("TotalPrice"),     QStringLiteral("Discount"),
+                                 QStringLiteral("NoeFactorID"),    QStringLiteral("KelvandarID"),
                                  QStringLiteral("SaderKonandehID")};
 
 bool readsAny(const GuardedWrite &w, const QStringList &columns)
@@ -69,7 +73,8 @@ std::optional<QString> finalFamily(Database &db, Key invoice)
     lockInvoice(db, invoice);
     const RecordSet rs = db.query(QStringLiteral("SELECT Res2f, Res4f, NoeFactorID FROM tFactor WHERE FactorSN = ?"),
                                   {QVariant::fromValue(invoice)});
-    if (rs.isEmpty() || isStoreMode(rs.key(0, u"NoeFactorID")) || rs.text(0, u"Res4f").trimmed() != QString::number(FamilyFinal))
+    if (rs.isEmpty() || isStoreMode(rs.key(0, u"NoeFactorID"))
+        || rs.text(0, u"Res4f").trimmed() != QString::number(FamilyFinal))
         return std::nullopt;
     return rs.text(0, u"Res2f").trimmed();
 }

@@ -15,9 +15,9 @@ namespace {
 
 const QChar kEmbedding(0x202B);
 
-using db::kv;
 using db::dv;
 using db::dvOrNull;
+using db::kv;
 
 QString marks(qsizetype n)
 {
@@ -77,7 +77,7 @@ QString footnoteText()
 QString footnote(const Period &period)
 {
     return kEmbedding + footnoteText() + QStringLiteral("(از تاريخ ") + jalali::toSlash(period.from)
-           + QStringLiteral(" تا تاريخ") + jalali::toSlash(period.to) + QStringLiteral(")");
+        + QStringLiteral(" تا تاريخ") + jalali::toSlash(period.to) + QStringLiteral(")");
 }
 
 QString referenceLine(const QString &caption, const QString &value)
@@ -87,8 +87,8 @@ QString referenceLine(const QString &caption, const QString &value)
 
 std::optional<Subject> invoiceSubject(db::Database &db, Key invoice)
 {
-    const db::RecordSet r = db.query(QStringLiteral("SELECT KelvandarID, FactorNO, Date FROM tFactor WHERE FactorSN = ?"),
-                                     {kv(invoice)});
+    const db::RecordSet r =
+        db.query(QStringLiteral("SELECT KelvandarID, FactorNO, Date FROM tFactor WHERE FactorSN = ?"), {kv(invoice)});
     if (r.isEmpty())
         return std::nullopt;
     return Subject{{invoice}, r.key(0, u"KelvandarID"), r.text(0, u"FactorNO"), periodEndingOn(r.text(0, u"Date"))};
@@ -101,11 +101,14 @@ std::optional<Subject> requestSubject(db::Database &db, Key request)
                                      {kv(request)});
     if (r.isEmpty())
         return std::nullopt;
-    Subject s{{}, r.key(0, u"KelvandarID"), request.toString(),
+    Subject s{{},
+              r.key(0, u"KelvandarID"),
+              request.toString(),
               periodEndingOn(requestPeriodEnd(r.text(0, u"TaeedDate"), r.text(0, u"DarkhastCheckDate")))};
-    const db::RecordSet lines = db.query(QStringLiteral("SELECT DISTINCT FactorID FROM tDarkhastCheckHa"
-                                                        " WHERE DarkhastCheckID = ? AND FactorID IS NOT NULL ORDER BY FactorID"),
-                                         {kv(request)});
+    const db::RecordSet lines =
+        db.query(QStringLiteral("SELECT DISTINCT FactorID FROM tDarkhastCheckHa"
+                                " WHERE DarkhastCheckID = ? AND FactorID IS NOT NULL ORDER BY FactorID"),
+                 {kv(request)});
     for (int i = 0; i < lines.rowCount(); ++i)
         s.invoices.append(lines.key(i, u"FactorID"));
     return s;
@@ -119,18 +122,19 @@ History historyOf(db::Database &db, const QList<Key> &invoices, Key unit, const 
     const QString in = marks(invoices.size());
     const QVariantList invoiceKeys = keys(invoices);
 
-    const db::RecordSet goods = db.query(
-        QStringLiteral("SELECT DISTINCT h.KalaID, k.KalaCode, k.Dsc, v.Dsc AS Vahed FROM tFactorHa h"
-                       " INNER JOIN vw_aKala k ON k.KalaSN = h.KalaID"
-                       " LEFT OUTER JOIN vw_aVahedeSanjesh v ON v.VahedeSanjeshSN = k.VahedeSanjeshID"
-                       " WHERE h.FactorID IN (%1) ORDER BY k.KalaCode, h.KalaID")
-            .arg(in),
-        invoiceKeys);
+    const db::RecordSet goods =
+        db.query(QStringLiteral("SELECT DISTINCT h.KalaID, k.KalaCode, k.Dsc, v.Dsc AS Vahed FROM tFactorHa h"
+                                " INNER JOIN vw_aKala k ON k.KalaSN = h.KalaID"
+                                " LEFT OUTER JOIN vw_aVahedeSanjesh v ON v.VahedeSanjeshSN = k.VahedeSanjeshID"
+                                " WHERE h.FactorID IN (%1) ORDER BY k.KalaCode, h.KalaID")
+                     .arg(in),
+                 invoiceKeys);
     for (int r = 0; r < goods.rowCount(); ++r)
-        h.goods.append({goods.key(r, u"KalaID"), goods.text(r, u"KalaCode"), goods.text(r, u"Dsc"),
-                        goods.text(r, u"Vahed")});
+        h.goods.append(
+            {goods.key(r, u"KalaID"), goods.text(r, u"KalaCode"), goods.text(r, u"Dsc"), goods.text(r, u"Vahed")});
 
-    const QString ofTheGoods = QStringLiteral(" IN (SELECT h.KalaID FROM tFactorHa h WHERE h.FactorID IN (%1))").arg(in);
+    const QString ofTheGoods =
+        QStringLiteral(" IN (SELECT h.KalaID FROM tFactorHa h WHERE h.FactorID IN (%1))").arg(in);
     const QVariantList window = QVariantList{kv(unit), period.from, period.to} + invoiceKeys;
 
     const db::RecordSet bought = db.query(
@@ -218,12 +222,12 @@ struct Source {
 
 db::RecordSet bySource(const History &history)
 {
-    db::RecordSet out({QStringLiteral("KalaCode"), QStringLiteral("KalaDsc"), QStringLiteral("Vahed"),
-                       QStringLiteral("TarafeSanadSN"), QStringLiteral("TarafeSanadDsc"),
-                       QStringLiteral("MAXGheymateVaredeh"), QStringLiteral("AVGGheymateVaredeh"),
-                       QStringLiteral("MINGheymateVaredeh"), QStringLiteral("LastGheymatAnbar"),
-                       QStringLiteral("SUMMeghdareVaredeh"), QStringLiteral("MAXGheymatF"), QStringLiteral("AVGGheymatF"),
-                       QStringLiteral("MINGheymatF"), QStringLiteral("LastGheymat"), QStringLiteral("SUMFactor")});
+    db::RecordSet out(
+        {QStringLiteral("KalaCode"), QStringLiteral("KalaDsc"), QStringLiteral("Vahed"),
+         QStringLiteral("TarafeSanadSN"), QStringLiteral("TarafeSanadDsc"), QStringLiteral("MAXGheymateVaredeh"),
+         QStringLiteral("AVGGheymateVaredeh"), QStringLiteral("MINGheymateVaredeh"), QStringLiteral("LastGheymatAnbar"),
+         QStringLiteral("SUMMeghdareVaredeh"), QStringLiteral("MAXGheymatF"), QStringLiteral("AVGGheymatF"),
+         QStringLiteral("MINGheymatF"), QStringLiteral("LastGheymat"), QStringLiteral("SUMFactor")});
     for (const Goods &g : history.goods) {
         // Sources by key, the one without a party last.
         QMap<qint64, Source> sources;
@@ -259,8 +263,7 @@ db::RecordSet bySource(const History &history)
             const auto whenAny = [](bool any, Decimal d) { return any ? dv(d) : QVariant(); };
             out.appendRow({g.code, g.name, g.unit, none ? kv(Key()) : kv(Key::fromUnits(it.key())), s.name,
                            dvOrNull(s.receipts.max), dvOrNull(average(s.receipts.sum, s.receipts.count)),
-                           dvOrNull(s.receipts.min),
-                           s.anyReceipt ? dv(s.lastReceipt.unitValue) : QVariant(),
+                           dvOrNull(s.receipts.min), s.anyReceipt ? dv(s.lastReceipt.unitValue) : QVariant(),
                            whenAny(s.anyReceipt, s.receipts.quantity), dvOrNull(s.purchases.max),
                            dvOrNull(average(s.purchases.sum, s.purchases.count)), dvOrNull(s.purchases.min),
                            s.anyPurchase ? dv(s.lastPurchase.unitPrice) : QVariant(),
@@ -302,8 +305,12 @@ db::RecordSet lastHighestLowest(const History &history)
                     row.append(QVariant());
                 continue;
             }
-            row += {p->partyName.isEmpty() ? p->supplierName : p->partyName, dv(p->unitPrice), dv(p->amount),
-                    dv(p->quantity), p->number, jalali::toSlash(p->date)};
+            row += {p->partyName.isEmpty() ? p->supplierName : p->partyName,
+                    dv(p->unitPrice),
+                    dv(p->amount),
+                    dv(p->quantity),
+                    p->number,
+                    jalali::toSlash(p->date)};
         }
         if (last)
             row += {dv(quantity), dv(amount), quantity.isZero() ? QVariant() : dv(amount / quantity)};

@@ -32,7 +32,7 @@ class Database;
 namespace invoices::evaluation {
 
 struct Period {
-    QString from, to;   // yyyymmdd
+    QString from, to; // yyyymmdd
 };
 
 // The year ending on `date` (yyyymmdd); nullopt when it is no valid date.
@@ -71,7 +71,7 @@ struct Goods {
 struct Purchase {
     Key kala, invoice, line;
     QString number, date;
-    Key party;                     // 0: none
+    Key party; // 0: none
     QString partyName, supplierName;
     Decimal quantity, amount, unitPrice;
 };
@@ -79,13 +79,13 @@ struct Purchase {
 struct Receipt {
     Key kala, document, row;
     QString date;
-    Key party;                     // 0: none
+    Key party; // 0: none
     QString partyName;
     Decimal quantity, unitValue;
 };
 
 struct History {
-    QList<Goods> goods;            // by goods code
+    QList<Goods> goods; // by goods code
     QList<Purchase> purchases;
     QList<Receipt> receipts;
 };

@@ -23,7 +23,7 @@ const QString kUnitPettyCash = QStringLiteral("2");
 
 struct Head {
     QString family;
-    std::optional<Decimal> typed;   // nothing while the box was left empty
+    std::optional<Decimal> typed; // nothing while the box was left empty
     Decimal discount;
 };
 
@@ -45,9 +45,10 @@ std::optional<Head> headOf(db::Database &db, Key invoice)
 
 Decimal total(db::Database &db, Key invoice, const QString &family, const Leaving &leaving)
 {
-    const db::RecordSet lines = db.query(QStringLiteral("SELECT FactorHaSN, Tedad, Fee, GheymateVahed, res2f FROM tFactorHa"
-                                                        " WHERE FactorID = ? AND FactorHaSN <> ?"),
-                                         {kv(invoice), kvOrZero(leaving.line)});
+    const db::RecordSet lines =
+        db.query(QStringLiteral("SELECT FactorHaSN, Tedad, Fee, GheymateVahed, res2f FROM tFactorHa"
+                                " WHERE FactorID = ? AND FactorHaSN <> ?"),
+                 {kv(invoice), kvOrZero(leaving.line)});
     if (family == kUnitPettyCash) {
         Decimal sum;
         for (int r = 0; r < lines.rowCount(); ++r)
@@ -75,8 +76,9 @@ Decimal total(db::Database &db, Key invoice, const QString &family, const Leavin
 Decimal duties(db::Database &db, Key invoice, const Leaving &leaving)
 {
     Decimal sum;
-    const db::RecordSet rs = db.query(QStringLiteral("SELECT Mablagh FROM tAvarezeFactor WHERE FactorID = ? AND AvarezeFactorSN <> ?"),
-                                      {kv(invoice), kvOrZero(leaving.duty)});
+    const db::RecordSet rs =
+        db.query(QStringLiteral("SELECT Mablagh FROM tAvarezeFactor WHERE FactorID = ? AND AvarezeFactorSN <> ?"),
+                 {kv(invoice), kvOrZero(leaving.duty)});
     for (int r = 0; r < rs.rowCount(); ++r)
         sum += rs.decimal(r, u"Mablagh");
     return sum;
@@ -98,7 +100,8 @@ std::optional<Decimal> amountBeforeDuties(db::Database &db, Key invoice, const L
     return total(db, invoice, h->family, leaving) - h->discount;
 }
 
-std::optional<QString> typedTotalRefusal(db::Database &db, Key invoice, std::optional<Decimal> typed, const Leaving &leaving)
+std::optional<QString> typedTotalRefusal(db::Database &db, Key invoice, std::optional<Decimal> typed,
+                                         const Leaving &leaving)
 {
     const auto h = headOf(db, invoice);
     if (!h || !(typed || h->typed))
@@ -110,9 +113,13 @@ std::optional<QString> typedTotalRefusal(db::Database &db, Key invoice, std::opt
         .arg(NumberFormat::format(given, u"#,##0.####"), NumberFormat::format(lines, u"#,##0.####"));
 }
 
-QString negativeDiscountMessage() { return QStringLiteral("مبلغ تخفيف نمي تواند منفي باشد"); }
+QString negativeDiscountMessage()
+{
+    return QStringLiteral("مبلغ تخفيف نمي تواند منفي باشد");
+}
 
-std::optional<QString> finalMoneyRefusal(db::Database &db, Key invoice, std::optional<Decimal> discount, const Leaving &leaving)
+std::optional<QString> finalMoneyRefusal(db::Database &db, Key invoice, std::optional<Decimal> discount,
+                                         const Leaving &leaving)
 {
     const auto h = headOf(db, invoice);
     if (!h)
@@ -130,12 +137,14 @@ std::optional<QString> finalMoneyRefusal(db::Database &db, Key invoice, std::opt
 
 std::optional<QString> negativeDiscountRefusal(const db::GuardedWrite &w, QStringView column)
 {
-    if (w.op == db::GuardedWrite::Delete || !w.changes(column) || !Decimal::fromVariantOrZero(w.value(column)).isNegative())
+    if (w.op == db::GuardedWrite::Delete || !w.changes(column)
+        || !Decimal::fromVariantOrZero(w.value(column)).isNegative())
         return std::nullopt;
     return negativeDiscountMessage();
 }
 
-std::optional<QString> typedTotalWriteRefusal(db::Database &db, Key invoice, const db::GuardedWrite &w, QStringView column)
+std::optional<QString> typedTotalWriteRefusal(db::Database &db, Key invoice, const db::GuardedWrite &w,
+                                              QStringView column)
 {
     if (w.op != db::GuardedWrite::Update || !w.changes(column)
         || db.scalar(QStringLiteral("SELECT COUNT(*) FROM tFactorHa WHERE FactorID = ?"), {kv(invoice)}).toInt() == 0)
@@ -151,9 +160,10 @@ Key invoiceOfChild(db::Database &db, const ChildTable &child, const QVariant &ke
     const QString parentColumn = child.underLine ? QStringLiteral("FactorHaID") : QStringLiteral("FactorID");
     QVariant parent = writtenParent;
     if (!parent.isValid() || parent.isNull())
-        parent = db.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                               .arg(parentColumn, QString::fromLatin1(child.table), QString::fromLatin1(child.keyColumn)),
-                           {key});
+        parent =
+            db.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                          .arg(parentColumn, QString::fromLatin1(child.table), QString::fromLatin1(child.keyColumn)),
+                      {key});
     if (child.underLine)
         parent = db.scalar(QStringLiteral("SELECT FactorID FROM tFactorHa WHERE FactorHaSN = ?"), {parent});
     return Key::fromVariantOrZero(parent);
@@ -173,7 +183,8 @@ std::optional<Decimal> refreshPayable(db::Database &db, Key invoice, const Leavi
         db.exec(QStringLiteral("UPDATE tFactor SET Mablagh = ?, Price = ? WHERE FactorSN = ?"),
                 {QVariant::fromValue(payable), QVariant::fromValue(payable), kv(invoice)});
     else
-        db.exec(QStringLiteral("UPDATE tFactor SET Mablagh = ? WHERE FactorSN = ?"), {QVariant::fromValue(payable), kv(invoice)});
+        db.exec(QStringLiteral("UPDATE tFactor SET Mablagh = ? WHERE FactorSN = ?"),
+                {QVariant::fromValue(payable), kv(invoice)});
     return payable;
 }
 

@@ -27,7 +27,7 @@
 namespace db {
 class Database;
 struct GuardedWrite;
-}
+} // namespace db
 
 namespace invoices::amounts {
 
@@ -40,8 +40,8 @@ struct Leaving {
 // its duties, the allocations of its lines.
 struct ChildTable {
     const char *table, *keyColumn;
-    bool underLine;                     // parent column FactorHaID (a line) rather than FactorID
-    std::optional<Key> Leaving::*leaving;   // where a delete of its row is left out; null: nowhere
+    bool underLine;                       // parent column FactorHaID (a line) rather than FactorID
+    std::optional<Key> Leaving::*leaving; // where a delete of its row is left out; null: nowhere
 };
 
 // The invoice of the child row `key`: through its parent column as written
@@ -66,7 +66,7 @@ std::optional<QString> typedTotalRefusal(db::Database &db, Key invoice, std::opt
 // and its payable zero or more. The refusal, or nothing.
 std::optional<QString> finalMoneyRefusal(db::Database &db, Key invoice, std::optional<Decimal> discount = std::nullopt,
                                          const Leaving &leaving = {});
-QString negativeDiscountMessage();   // "مبلغ تخفيف نمي تواند منفي باشد"
+QString negativeDiscountMessage(); // "مبلغ تخفيف نمي تواند منفي باشد"
 
 // A header write that gives the family's discount column (`column`) a
 // value below zero: the refusal.
@@ -74,7 +74,8 @@ std::optional<QString> negativeDiscountRefusal(const db::GuardedWrite &w, QStrin
 
 // A header write that changes the typed total (`column`) of an invoice
 // with lines: the refusal when it is not the lines' total.
-std::optional<QString> typedTotalWriteRefusal(db::Database &db, Key invoice, const db::GuardedWrite &w, QStringView column);
+std::optional<QString> typedTotalWriteRefusal(db::Database &db, Key invoice, const db::GuardedWrite &w,
+                                              QStringView column);
 
 // Stores the payable, read and written under the header's lock, and returns
 // it; nothing when the invoice is gone or is a store invoice.

@@ -20,7 +20,10 @@ constexpr qint16 kKind = 25;
 
 } // namespace
 
-QString alreadyPostedMessage() { return QStringLiteral("سند حسابداري اين فاكتور قبلاً صادر شده است"); }
+QString alreadyPostedMessage()
+{
+    return QStringLiteral("سند حسابداري اين فاكتور قبلاً صادر شده است");
+}
 
 bool isPosted(db::Database &db, Key invoice)
 {
@@ -63,11 +66,12 @@ std::optional<QString> record(db::Database &db, Key invoice)
 
 std::optional<QString> sendInvoice(db::Database &db, Key invoice, int shownStatus, bool local)
 {
-    const int right = db::Rights::mask(db, db.session(), local ? QStringLiteral("tFactor") : QStringLiteral("cmdSanad"));
+    const int right =
+        db::Rights::mask(db, db.session(), local ? QStringLiteral("tFactor") : QStringLiteral("cmdSanad"));
     if (local ? right == 0 : right != 15)
         return QStringLiteral("شما اجازه ارسال سند حسابداري را نداريد");
-    const db::RecordSet rs =
-        db.query(QStringLiteral("SELECT FactorNO, Date, Res4f, NoeFactorID FROM tFactor WHERE FactorSN = ?"), {kv(invoice)});
+    const db::RecordSet rs = db.query(
+        QStringLiteral("SELECT FactorNO, Date, Res4f, NoeFactorID FROM tFactor WHERE FactorSN = ?"), {kv(invoice)});
     if (rs.isEmpty() || !isStoreMode(rs.key(0, u"NoeFactorID")))
         return QStringLiteral("اين فاكتور ديگر وجود ندارد");
     const int status = rs.text(0, u"Res4f").trimmed().toInt();
@@ -90,7 +94,7 @@ std::optional<QString> sendInvoice(db::Database &db, Key invoice, int shownStatu
         accounting::sortedClass(db));
     channel->MakeSanad(rs.text(0, u"Date"), select, invoiceDescription(rs.text(0, u"FactorNO")), kKind, db);
     if (!isPosted(db, invoice))
-        return std::nullopt;   // the problem list tells why
+        return std::nullopt; // the problem list tells why
     return record(db, invoice);
 }
 
@@ -98,13 +102,14 @@ db::stock::Fragment sendableLines(db::Database &db, const QString &alias)
 {
     // A store invoice once approved, a purchase invoice once final.
     const Fragment purchase = purchaseInvoice(QStringLiteral("f"));
-    return {QStringLiteral("%1.factorsn IN (SELECT f.FactorSN FROM tFactor f WHERE (f.Res4f = ? AND f.NoeFactorID IN (?, ?))"
-                           " OR (f.Res4f = ? AND %3))"
-                           " AND NOT EXISTS (SELECT 1 FROM %2 x WHERE x.factorsn = %1.factorsn)")
-                .arg(alias, accounting::postedRegister(db), purchase.text),
-            QVariantList{QString::number(StoreApproved), kv(kStoreMode), kv(kCashPaidMode),
-                         QString::number(FamilyFinal)}
-                + purchase.params};
+    return {
+        QStringLiteral(
+            "%1.factorsn IN (SELECT f.FactorSN FROM tFactor f WHERE (f.Res4f = ? AND f.NoeFactorID IN (?, ?))"
+            " OR (f.Res4f = ? AND %3))"
+            " AND NOT EXISTS (SELECT 1 FROM %2 x WHERE x.factorsn = %1.factorsn)")
+            .arg(alias, accounting::postedRegister(db), purchase.text),
+        QVariantList{QString::number(StoreApproved), kv(kStoreMode), kv(kCashPaidMode), QString::number(FamilyFinal)}
+            + purchase.params};
 }
 
 QStringList rangeRefusals(const QString &from, const QString &to, bool anyParty)
@@ -132,7 +137,8 @@ QStringList daysOf(const QString &from, const QString &to)
     return days;
 }
 
-std::optional<QString> sendParties(db::Database &db, const QString &from, const QString &to, const QList<Party> &parties,
+std::optional<QString> sendParties(db::Database &db, const QString &from, const QString &to,
+                                   const QList<Party> &parties,
                                    const std::function<void(const QString &day, int party)> &progress)
 {
     const QStringList refusals = rangeRefusals(from, to, !parties.isEmpty());
@@ -148,26 +154,29 @@ std::optional<QString> sendParties(db::Database &db, const QString &from, const 
             const QString description = QStringLiteral("خريد كالا از ") + p.name;
             // Final invoices not yet approved stay out of the document.
             const db::RecordSet waiting = db.query(
-                QStringLiteral("SELECT DISTINCT d.FactorNo FROM FactorFinDoc d INNER JOIN tFactor f ON f.FactorSN = d.factorsn"
-                               " WHERE d.tarafesanadsn = ? AND d.DocDate = ? AND f.Res4f = '2' ORDER BY d.FactorNo"),
+                QStringLiteral(
+                    "SELECT DISTINCT d.FactorNo FROM FactorFinDoc d INNER JOIN tFactor f ON f.FactorSN = d.factorsn"
+                    " WHERE d.tarafesanadsn = ? AND d.DocDate = ? AND f.Res4f = '2' ORDER BY d.FactorNo"),
                 {kv(p.key), day});
             for (int r = 0; r < waiting.rowCount(); ++r)
-                channel->reportProblem(db,
-                                       QStringLiteral("فاكتور %1: تاييد مالي نشده و در سند نيامد").arg(waiting.text(r, u"FactorNo")),
-                                       day, description);
+                channel->reportProblem(
+                    db, QStringLiteral("فاكتور %1: تاييد مالي نشده و در سند نيامد").arg(waiting.text(r, u"FactorNo")),
+                    day, description);
             const db::stock::Fragment sendable = sendableLines(db, QStringLiteral("d"));
-            channel->MakeSanad(day,
-                               accounting::forClass({QStringLiteral("SELECT * FROM FactorFinDoc d WHERE d.tarafesanadsn = ? AND"
-                                                                    " d.DocDate = ? AND ")
-                                                         + sendable.text,
-                                                     QVariantList{kv(p.key), day} + sendable.params},
-                                                    sorted),
-                               description, kKind, db);
+            channel->MakeSanad(
+                day,
+                accounting::forClass({QStringLiteral("SELECT * FROM FactorFinDoc d WHERE d.tarafesanadsn = ? AND"
+                                                     " d.DocDate = ? AND ")
+                                          + sendable.text,
+                                      QVariantList{kv(p.key), day} + sendable.params},
+                                     sorted),
+                description, kKind, db);
             // What is posted of the party's approved invoices of the day is
             // recorded on them.
-            const db::RecordSet approved = db.query(QStringLiteral("SELECT FactorSN FROM tFactor WHERE SaderKonandehID = ?"
-                                                                   " AND Date = ? AND Res4f = ? ORDER BY FactorSN"),
-                                                    {kv(p.key), day, QString::number(StoreApproved)});
+            const db::RecordSet approved =
+                db.query(QStringLiteral("SELECT FactorSN FROM tFactor WHERE SaderKonandehID = ?"
+                                        " AND Date = ? AND Res4f = ? ORDER BY FactorSN"),
+                         {kv(p.key), day, QString::number(StoreApproved)});
             for (int r = 0; r < approved.rowCount(); ++r) {
                 const Key invoice = approved.key(r, u"FactorSN");
                 if (isPosted(db, invoice))

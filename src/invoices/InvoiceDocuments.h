@@ -67,7 +67,8 @@ struct Party {
 // invoices of the day still at 2 are left out and named in the problem
 // list. `progress`(day, party index) before each. Refused (the message)
 // when the range or the list is.
-std::optional<QString> sendParties(db::Database &db, const QString &from, const QString &to, const QList<Party> &parties,
+std::optional<QString> sendParties(db::Database &db, const QString &from, const QString &to,
+                                   const QList<Party> &parties,
                                    const std::function<void(const QString &day, int party)> &progress = {});
 
 } // namespace invoices::documents

@@ -24,7 +24,10 @@ bool empty(const QVariant &v)
     return !v.isValid() || v.isNull() || (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty());
 }
 
-bool empty(const QVariantMap &line, QStringView column) { return empty(valueOf(line, column)); }
+bool empty(const QVariantMap &line, QStringView column)
+{
+    return empty(valueOf(line, column));
+}
 
 struct Head {
     QString date;
@@ -33,11 +36,13 @@ struct Head {
 
 Head headOf(db::Database &db, Key invoice)
 {
-    const db::RecordSet rs = db.query(QStringLiteral("SELECT Date, NoeFactorID, KelvandarID FROM tFactor WHERE FactorSN = ?"),
-                                      {QVariant::fromValue(invoice)});
+    const db::RecordSet rs =
+        db.query(QStringLiteral("SELECT Date, NoeFactorID, KelvandarID FROM tFactor WHERE FactorSN = ?"),
+                 {QVariant::fromValue(invoice)});
     if (rs.isEmpty())
         return {};
-    return {rs.text(0, u"Date").trimmed(), purchase::typeInUnit(db, rs.key(0, u"NoeFactorID"), rs.key(0, u"KelvandarID"))};
+    return {rs.text(0, u"Date").trimmed(),
+            purchase::typeInUnit(db, rs.key(0, u"NoeFactorID"), rs.key(0, u"KelvandarID"))};
 }
 
 QStringList orderMessagesOf(db::Database &db, const Head &h, const QVariant &orderLine)
@@ -61,9 +66,8 @@ QStringList orderMessagesOf(db::Database &db, const Head &h, const QVariant &ord
 QVariantMap lineAfter(db::Database &db, const db::GuardedWrite &w, const QStringList &columns)
 {
     const db::RecordSet rs = w.op == db::GuardedWrite::Insert
-                                 ? db::RecordSet()
-                                 : db.query(QStringLiteral("SELECT %1 FROM tFactorHa WHERE FactorHaSN = ?").arg(columns.join(u", ")),
-                                            {w.key});
+        ? db::RecordSet()
+        : db.query(QStringLiteral("SELECT %1 FROM tFactorHa WHERE FactorHaSN = ?").arg(columns.join(u", ")), {w.key});
     QVariantMap line;
     for (const QString &column : columns)
         line.insert(column, w.changes(column) ? w.value(column) : rs.isEmpty() ? QVariant() : rs.value(0, column));
@@ -75,11 +79,12 @@ QStringList orderTakenMessages(db::Database &db, Key invoice, const db::GuardedW
     if (w.op == db::GuardedWrite::Delete)
         return {};
     const bool insert = w.op == db::GuardedWrite::Insert;
-    const db::RecordSet stored =
-        insert ? db::RecordSet()
-               : db.query(QStringLiteral("SELECT SefareshHaID, Tedad FROM tFactorHa WHERE FactorHaSN = ?"), {w.key});
-    const QVariant orderLine = insert || w.changes(u"SefareshHaID") || stored.isEmpty() ? w.value(u"SefareshHaID")
-                                                                                        : stored.value(0, u"SefareshHaID");
+    const db::RecordSet stored = insert
+        ? db::RecordSet()
+        : db.query(QStringLiteral("SELECT SefareshHaID, Tedad FROM tFactorHa WHERE FactorHaSN = ?"), {w.key});
+    const QVariant orderLine = insert || w.changes(u"SefareshHaID") || stored.isEmpty()
+        ? w.value(u"SefareshHaID")
+        : stored.value(0, u"SefareshHaID");
     if (empty(orderLine))
         return {};
     // What the order picker gives a line it fills: a quantity above 0.
@@ -87,21 +92,19 @@ QStringList orderTakenMessages(db::Database &db, Key invoice, const db::GuardedW
     if ((insert || w.changes(u"Tedad")) && !(quantity > Decimal()))
         return {QStringLiteral("مقدار رديف فاكتور بايد بيشتر از صفر باشد")};
     const bool takes = insert || w.changes(u"SefareshHaID")
-                       || (w.changes(u"Tedad") && (stored.isEmpty() || quantity > stored.decimal(0, u"Tedad")));
+        || (w.changes(u"Tedad") && (stored.isEmpty() || quantity > stored.decimal(0, u"Tedad")));
     if (!takes)
         return {};
-    const db::RecordSet head = db.query(QStringLiteral("SELECT KelvandarID, SaderKonandehID FROM tFactor WHERE FactorSN = ?"),
-                                        {QVariant::fromValue(invoice)});
+    const db::RecordSet head =
+        db.query(QStringLiteral("SELECT KelvandarID, SaderKonandehID FROM tFactor WHERE FactorSN = ?"),
+                 {QVariant::fromValue(invoice)});
     if (head.isEmpty())
         return {};
     switch (orders::forInvoice(db, orderLine, head.key(0, u"KelvandarID"), head.key(0, u"SaderKonandehID"),
                                w.op == db::GuardedWrite::Insert ? QVariant() : w.key)) {
-    case orders::ForInvoice::Invoiceable:
-        return {};
-    case orders::ForInvoice::TakenWhole:
-        return {QStringLiteral("همه اين رديف سفارش فاكتور شده است")};
-    case orders::ForInvoice::NotOffered:
-        break;
+    case orders::ForInvoice::Invoiceable: return {};
+    case orders::ForInvoice::TakenWhole: return {QStringLiteral("همه اين رديف سفارش فاكتور شده است")};
+    case orders::ForInvoice::NotOffered: break;
     }
     return {QStringLiteral("اين رديف سفارش از سفارشهاي نهايي اين كلوندار و تامين كننده فاكتور نيست")};
 }

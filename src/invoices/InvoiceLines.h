@@ -15,7 +15,7 @@
 namespace db {
 class Database;
 struct GuardedWrite;
-}
+} // namespace db
 
 namespace invoices::lines {
 

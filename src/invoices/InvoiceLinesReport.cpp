@@ -10,19 +10,21 @@ db::ReportQuery invoiceLinesQuery(db::Engine engine, const InvoiceLinesFilter &f
     // The operations reading holds for purchase lines only: on unit
     // petty-cash lines the same column is a location code.
     const QString operations = QStringLiteral("(f.Res2f IS NULL AND h.res2f = '2')");
-    const QString amount = QStringLiteral("CASE WHEN %1 THEN COALESCE(o.Mablagh, 0) ELSE COALESCE(h.GheymateVahed, 0) END")
-                               .arg(operations);
+    const QString amount =
+        QStringLiteral("CASE WHEN %1 THEN COALESCE(o.Mablagh, 0) ELSE COALESCE(h.GheymateVahed, 0) END")
+            .arg(operations);
     db::ReportQuery q;
-    q.select = QStringLiteral("f.NoeFactorID, f.FactorSN, nf.Sharh AS NoeFactor, f.FactorNO, fnc_ShowDate(f.Date) AS Date,"
-                              " fnc_ShowDate(f.DateSabt) AS DateDabt, p.Sharh AS Peymankar,"
-                              " COALESCE(pc.Sharh, ' ') AS Peymankar_Coder,"
-                              " COALESCE(CAST(g.GharardadNO AS VARCHAR(10)), ' ') AS GharardadNO, f.Mablagh, k.KalaCode,"
-                              " k.Dsc AS KalaDsc, h.Tedad, v.Dsc AS Vahed,"
-                              " CASE WHEN %1 THEN nao.Sharh ELSE nah.Sharh END AS NoeAmaliat, %2 AS GheymatKol,"
-                              " ROUND(%2 * 1.0 / NULLIF(h.Tedad, 0), 2) AS Nerkh,"
-                              " CASE WHEN f.Res2f IS NULL THEN %3 WHEN f.Res2f = '1' THEN %4 END AS DCHNos")
-                   .arg(operations, amount, chequeRequestNumbersSql(engine, QStringLiteral("f.FactorSN")),
-                        settlementNumbersSql(engine, QStringLiteral("f.FactorSN")));
+    q.select =
+        QStringLiteral("f.NoeFactorID, f.FactorSN, nf.Sharh AS NoeFactor, f.FactorNO, fnc_ShowDate(f.Date) AS Date,"
+                       " fnc_ShowDate(f.DateSabt) AS DateDabt, p.Sharh AS Peymankar,"
+                       " COALESCE(pc.Sharh, ' ') AS Peymankar_Coder,"
+                       " COALESCE(CAST(g.GharardadNO AS VARCHAR(10)), ' ') AS GharardadNO, f.Mablagh, k.KalaCode,"
+                       " k.Dsc AS KalaDsc, h.Tedad, v.Dsc AS Vahed,"
+                       " CASE WHEN %1 THEN nao.Sharh ELSE nah.Sharh END AS NoeAmaliat, %2 AS GheymatKol,"
+                       " ROUND(%2 * 1.0 / NULLIF(h.Tedad, 0), 2) AS Nerkh,"
+                       " CASE WHEN f.Res2f IS NULL THEN %3 WHEN f.Res2f = '1' THEN %4 END AS DCHNos")
+            .arg(operations, amount, chequeRequestNumbersSql(engine, QStringLiteral("f.FactorSN")),
+                 settlementNumbersSql(engine, QStringLiteral("f.FactorSN")));
     q.from = QStringLiteral("tFactor f"
                             " INNER JOIN tNoeFactor nf ON f.NoeFactorID = nf.NoeFactorSN"
                             " INNER JOIN tFactorHa h ON f.FactorSN = h.FactorID"

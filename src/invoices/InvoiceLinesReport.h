@@ -18,11 +18,11 @@ namespace invoices::reports {
 
 struct InvoiceLinesFilter {
     Key unit;
-    QString fromDate, toDate;                   // invoice dates, eight digits
-    QVariantList types{};                       // invoice types; none: every type
-    QString fromGoodsCode{}, toGoodsCode{};     // compared as text; empty: open
-    QString fromSupplierName{}, toSupplierName{};   // supplier names, compared as text
-    bool pettyCash = false;                     // families 1 and 2; otherwise purchase invoices
+    QString fromDate, toDate;                     // invoice dates, eight digits
+    QVariantList types{};                         // invoice types; none: every type
+    QString fromGoodsCode{}, toGoodsCode{};       // compared as text; empty: open
+    QString fromSupplierName{}, toSupplierName{}; // supplier names, compared as text
+    bool pettyCash = false;                       // families 1 and 2; otherwise purchase invoices
 };
 
 db::ReportQuery invoiceLinesQuery(db::Engine engine, const InvoiceLinesFilter &filter);

@@ -76,8 +76,14 @@ bool numberRange(ListReportQuery &result, const QString &column, const Range &ra
 // approved" or the store list's "document issued".
 enum class StatusChoice { All, Void, Temporary, Final, Approved, FinalOrApproved, DocumentIssued };
 
-StatusChoice choiceOf(ReceiptReportStatus s) { return StatusChoice(int(s)); }
-StatusChoice choiceOf(InvoiceReportStatus s) { return StatusChoice(int(s)); }
+StatusChoice choiceOf(ReceiptReportStatus s)
+{
+    return StatusChoice(int(s));
+}
+StatusChoice choiceOf(InvoiceReportStatus s)
+{
+    return StatusChoice(int(s));
+}
 StatusChoice choiceOf(StoreReportStatus s)
 {
     return s == StoreReportStatus::DocumentIssued ? StatusChoice::DocumentIssued : StatusChoice(int(s));

@@ -30,7 +30,7 @@ enum class OptionField { None, Warehouse, Supplier, Numbers };
 
 struct ListReportQuery {
     db::ReportQuery query;
-    QString message;                 // empty: the query may run
+    QString message; // empty: the query may run
     OptionField focus = OptionField::None;
     bool ok() const { return message.isEmpty(); }
 };
@@ -38,9 +38,9 @@ struct ListReportQuery {
 // Report 02, receipts against their invoices.
 enum class ReceiptReportStatus { All, Void, Temporary, Final };
 struct ReceiptInvoiceOptions {
-    Choice warehouse{};              // Anbar.aAnbar key
+    Choice warehouse{}; // Anbar.aAnbar key
     bool withoutInvoiceOnly = false;
-    Choice supplier{};               // tPeymankar key
+    Choice supplier{}; // tPeymankar key
     Range invoiceNumbers{}, invoiceDates{}, receiptDates{};
     ReceiptReportStatus status = ReceiptReportStatus::All;
 };
@@ -53,17 +53,17 @@ struct InvoiceListOptions {
     Choice supplier{};
     Range receiptNumbers{}, invoiceDates{};
     InvoiceReportStatus status = InvoiceReportStatus::All;
-    bool cashPaid = false;           // "نقدي تنخواهي"
-    bool notCashPaid = false;        // "غير نقدي"
-    bool unsettledOnly = false;      // on no cheque request yet
+    bool cashPaid = false;      // "نقدي تنخواهي"
+    bool notCashPaid = false;   // "غير نقدي"
+    bool unsettledOnly = false; // on no cheque request yet
 };
 ListReportQuery invoiceListQuery(const InvoiceListOptions &options);
 
 // Report 21, the invoices of the stores.
 enum class StoreReportStatus { All, Void, Temporary, Final, Approved, DocumentIssued };
 struct StoreInvoiceOptions {
-    Choice store{};                  // tKelvandar key
-    Choice supplier{};               // the supplier's number
+    Choice store{};    // tKelvandar key
+    Choice supplier{}; // the supplier's number
     Range invoiceNumbers{}, invoiceDates{};
     StoreReportStatus status = StoreReportStatus::All;
 };

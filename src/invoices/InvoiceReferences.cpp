@@ -8,7 +8,7 @@
 namespace {
 
 const bool declared =
-    db::References::declareAcrossDatabases(QStringLiteral("tFactor"), QStringLiteral("NoeFactorID"), QStringLiteral("tNoeFactor"),
-                                           QStringLiteral("NoeFactorSN"));
+    db::References::declareAcrossDatabases(QStringLiteral("tFactor"), QStringLiteral("NoeFactorID"),
+                                           QStringLiteral("tNoeFactor"), QStringLiteral("NoeFactorSN"));
 
 } // namespace

@@ -60,8 +60,8 @@ QList<Decimal> spreadByWeights(Decimal amount, const QList<Decimal> &weights)
     for (qsizetype i = 0; i < weights.size(); ++i) {
         const bool last = i == weights.size() - 1;
         const Decimal share = last ? amount - given
-                              : total.isZero() ? Decimal()
-                                               : Decimal::mulDiv(amount, weights.at(i), total);
+            : total.isZero()       ? Decimal()
+                                   : Decimal::mulDiv(amount, weights.at(i), total);
         given += share;
         shares << share;
     }

@@ -15,8 +15,8 @@ namespace invoices {
 using db::stock::Fragment;
 
 // NoeFactorID of the store invoice screen's two modes.
-inline const Key kStoreMode = Key::fromUnits(18420);       // 1.842 store invoices
-inline const Key kCashPaidMode = Key::fromUnits(28420);    // 2.842 cash-paid petty-cash invoices
+inline const Key kStoreMode = Key::fromUnits(18420);    // 1.842 store invoices
+inline const Key kCashPaidMode = Key::fromUnits(28420); // 2.842 cash-paid petty-cash invoices
 bool isStoreMode(Key mode);
 
 // tFactor.Res4f of the purchase and petty-cash families.
@@ -43,7 +43,7 @@ bool departsBeyond(Decimal net, Decimal supplierPrice, qint64 tolerance);
 
 // The sums under a store invoice's lines.
 struct LineSums {
-    Decimal gross, discount, vat, supplier;   // Σ Tedad x Fee, Σ DisCount, Σ Vat, Σ SupplierPrice
+    Decimal gross, discount, vat, supplier; // Σ Tedad x Fee, Σ DisCount, Σ Vat, Σ SupplierPrice
 };
 // `amount` spread over parts by their weights, each share cut to four
 // places, the last part taking what the rounding left (everything when

@@ -25,7 +25,7 @@ using namespace invoices::receipts;
 struct LinkTable {
     QString table, keyColumn, holderColumn;
     Holder::Kind kind;
-    QString holderQuery;   // KalaID, TarafeSanadID, Res2f WHERE holder = ?
+    QString holderQuery; // KalaID, TarafeSanadID, Res2f WHERE holder = ?
     QString gone, moved, holderGone, twice, notTheirs;
     // The holder's table and key, its document's column, the document's
     // table, key and party column.
@@ -119,13 +119,14 @@ void guardLink(Database &db, const LinkTable &t, const GuardedWrite &w)
     const auto receiptRow = Key::fromVariant(l.receiptRow);
     if (!receiptRow || receiptRow->isZero())
         WriteGuards::refuse(QStringLiteral("رسيد انبار انتخاب نشده است"));
-    if (rowsTied(db, Holder{t.kind, Key::fromVariantOrZero(l.holder)}, w.op == GuardedWrite::Insert ? QVariant() : w.key)
+    if (rowsTied(db, Holder{t.kind, Key::fromVariantOrZero(l.holder)},
+                 w.op == GuardedWrite::Insert ? QVariant() : w.key)
             .contains(receiptRow->units()))
         WriteGuards::refuse(t.twice);
-    if (const auto refusal = tieRefusal(db, *receiptRow, holder.value(0, u"TarafeSanadID"), holder.value(0, u"KalaID"),
-                                        sumGroup(holder.value(0, u"Res2f")),
-                                        Holder{t.kind, Key::fromVariantOrZero(l.holder)},
-                                        Decimal::fromVariantOrZero(l.quantity), t.notTheirs))
+    if (const auto refusal =
+            tieRefusal(db, *receiptRow, holder.value(0, u"TarafeSanadID"), holder.value(0, u"KalaID"),
+                       sumGroup(holder.value(0, u"Res2f")), Holder{t.kind, Key::fromVariantOrZero(l.holder)},
+                       Decimal::fromVariantOrZero(l.quantity), t.notTheirs))
         WriteGuards::refuse(*refusal);
 }
 
@@ -136,8 +137,8 @@ void stampGroup(Database &db, const LinkTable &t, const GuardedWrite &w)
         db.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(t.holderColumn, t.table, t.keyColumn), {w.key});
     const RecordSet rs = db.query(t.holderQuery, {holder});
     const QVariant group = rs.isEmpty() || rs.value(0, u"Res2f").isNull()
-                               ? QVariant()
-                               : QVariant(QString::number(sumGroup(rs.value(0, u"Res2f"))));
+        ? QVariant()
+        : QVariant(QString::number(sumGroup(rs.value(0, u"Res2f"))));
     db.exec(QStringLiteral("UPDATE %1 SET Res2f = ? WHERE %2 = ?").arg(t.table, t.keyColumn), {group, w.key});
 }
 
@@ -146,12 +147,15 @@ void guardHolder(Database &db, const LinkTable &t, const GuardedWrite &w)
 {
     if (w.op != GuardedWrite::Update || !w.changes(u"KalaID"))
         return;
-    const QVariant goods = db.scalar(QStringLiteral("SELECT KalaID FROM %1 WHERE %2 = ?").arg(t.holderTable, t.holderKey), {w.key});
+    const QVariant goods =
+        db.scalar(QStringLiteral("SELECT KalaID FROM %1 WHERE %2 = ?").arg(t.holderTable, t.holderKey), {w.key});
     if (Key::fromVariant(goods) == Key::fromVariant(w.value(u"KalaID")))
         return;
-    if (db.query(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1").arg(t.table, t.holderColumn), {w.key}).isEmpty())
+    if (db.query(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1").arg(t.table, t.holderColumn), {w.key})
+            .isEmpty())
         return;
-    WriteGuards::refuse(QStringLiteral("كالاي رديفي كه به رسيد انبار متصل است تغيير نمي كند؛ ابتدا رسيدهاي آن را حذف كنيد"));
+    WriteGuards::refuse(
+        QStringLiteral("كالاي رديفي كه به رسيد انبار متصل است تغيير نمي كند؛ ابتدا رسيدهاي آن را حذف كنيد"));
 }
 
 // Whether rows of the document `document` have links.
@@ -170,15 +174,17 @@ void guardDocument(Database &db, const LinkTable &t, const GuardedWrite &w)
     if (w.op != GuardedWrite::Update)
         return;
     if (w.changes(t.partyColumn)) {
-        const QVariant party =
-            db.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(t.partyColumn, t.documentTable, t.documentKey), {w.key});
+        const QVariant party = db.scalar(
+            QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(t.partyColumn, t.documentTable, t.documentKey),
+            {w.key});
         if (Key::fromVariant(party) != Key::fromVariant(w.value(t.partyColumn)) && documentLinked(db, t, w.key))
-            WriteGuards::refuse(
-                QStringLiteral("طرف سندي كه رديفهاي آن به رسيد انبار متصل است تغيير نمي كند؛ ابتدا رسيدهاي آن را حذف كنيد"));
+            WriteGuards::refuse(QStringLiteral(
+                "طرف سندي كه رديفهاي آن به رسيد انبار متصل است تغيير نمي كند؛ ابتدا رسيدهاي آن را حذف كنيد"));
     }
     if (w.changes(t.typeColumn)) {
-        const QVariant type =
-            db.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(t.typeColumn, t.documentTable, t.documentKey), {w.key});
+        const QVariant type = db.scalar(
+            QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(t.typeColumn, t.documentTable, t.documentKey),
+            {w.key});
         if (Key::fromVariant(type) != Key::fromVariant(w.value(t.typeColumn)) && documentLinked(db, t, w.key))
             WriteGuards::refuse(t.typeHeld);
     }
@@ -189,18 +195,19 @@ void guardType(Database &db, const LinkTable &t, const GuardedWrite &w)
 {
     if (w.op != GuardedWrite::Update || !w.changes(u"Res2f"))
         return;
-    const QVariant group = db.scalar(QStringLiteral("SELECT Res2f FROM %1 WHERE %2 = ?").arg(t.typeTable, t.typeKey), {w.key});
+    const QVariant group =
+        db.scalar(QStringLiteral("SELECT Res2f FROM %1 WHERE %2 = ?").arg(t.typeTable, t.typeKey), {w.key});
     if (sumGroup(group) == sumGroup(w.value(u"Res2f")))
         return;
     if (db.query(QStringLiteral("SELECT 1 FROM %1 x INNER JOIN %2 h ON h.%3 = x.%4 INNER JOIN %5 d ON d.%6 = h.%7"
                                 " WHERE d.%8 = ? LIMIT 1")
-                     .arg(t.table, t.holderTable, t.holderKey, t.holderColumn, t.documentTable, t.documentKey, t.documentColumn,
-                          t.typeColumn),
+                     .arg(t.table, t.holderTable, t.holderKey, t.holderColumn, t.documentTable, t.documentKey,
+                          t.documentColumn, t.typeColumn),
                  {w.key})
             .isEmpty())
         return;
-    WriteGuards::refuse(
-        QStringLiteral("گروه سرجمع نوعي كه رديفهاي اسناد آن به رسيد انبار متصل است تغيير نمي كند؛ رسيدهاي آنها به اين گروه شمرده شده اند"));
+    WriteGuards::refuse(QStringLiteral(
+        "گروه سرجمع نوعي كه رديفهاي اسناد آن به رسيد انبار متصل است تغيير نمي كند؛ رسيدهاي آنها به اين گروه شمرده شده اند"));
 }
 
 const bool registered = [] {
@@ -212,17 +219,13 @@ const bool registered = [] {
     return true;
 }();
 
-const bool g1 = WriteGuards::add(kInvoiceLinks.table, [](Database &db, const GuardedWrite &w) {
-    guardLink(db, kInvoiceLinks, w);
-});
-const bool f1 = WriteGuards::addFollowUp(kInvoiceLinks.table, [](Database &db, const GuardedWrite &w) {
-    stampGroup(db, kInvoiceLinks, w);
-});
-const bool g2 = WriteGuards::add(kContractLinks.table, [](Database &db, const GuardedWrite &w) {
-    guardLink(db, kContractLinks, w);
-});
-const bool f2 = WriteGuards::addFollowUp(kContractLinks.table, [](Database &db, const GuardedWrite &w) {
-    stampGroup(db, kContractLinks, w);
-});
+const bool g1 =
+    WriteGuards::add(kInvoiceLinks.table, [](Database &db, const GuardedWrite &w) { guardLink(db, kInvoiceLinks, w); });
+const bool f1 = WriteGuards::addFollowUp(kInvoiceLinks.table,
+                                         [](Database &db, const GuardedWrite &w) { stampGroup(db, kInvoiceLinks, w); });
+const bool g2 = WriteGuards::add(kContractLinks.table,
+                                 [](Database &db, const GuardedWrite &w) { guardLink(db, kContractLinks, w); });
+const bool f2 = WriteGuards::addFollowUp(
+    kContractLinks.table, [](Database &db, const GuardedWrite &w) { stampGroup(db, kContractLinks, w); });
 
 } // namespace

@@ -41,7 +41,8 @@ struct Stored {
 std::optional<Stored> pettyCashInvoice(Database &db, const QVariant &invoice)
 {
     lockInvoice(db, invoice);
-    const RecordSet rs = db.query(QStringLiteral("SELECT FactorSN, Res2f, Res4f FROM tFactor WHERE FactorSN = ?"), {invoice});
+    const RecordSet rs =
+        db.query(QStringLiteral("SELECT FactorSN, Res2f, Res4f FROM tFactor WHERE FactorSN = ?"), {invoice});
     if (rs.isEmpty())
         WriteGuards::refuse(kGone);
     if (rs.text(0, u"Res2f").trimmed() != kPettyCash)
@@ -61,8 +62,7 @@ void requireDates(Database &db, QVariantMap header, std::optional<Key> invoice)
 {
     header.insert(QStringLiteral("darsadehazineh"), 0);
     header.remove(QStringLiteral("Res4f"));
-    const QStringList messages =
-        purchase::headerSaveMessages(db, header, invoice, db::serverToday(db));
+    const QStringList messages = purchase::headerSaveMessages(db, header, invoice, db::serverToday(db));
     if (!messages.isEmpty())
         WriteGuards::refuse(messages.first().trimmed());
 }
@@ -77,7 +77,8 @@ void guardHeader(Database &db, const GuardedWrite &w)
         if (status == QString::number(FamilyFinal))
             WriteGuards::refuse(kNoLines);
         requireDates(db, w.values, std::nullopt);
-        if (!QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("5"), QStringLiteral("6")}
+        if (!QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("5"),
+                         QStringLiteral("6")}
                  .contains(status))
             WriteGuards::refuse(QStringLiteral("وضعيت فاكتور مشخص نشده است"));
         if (const auto refusal = amounts::negativeDiscountRefusal(w, u"Takhfif"))
@@ -152,8 +153,8 @@ void guardChild(Database &db, const GuardedWrite &w, const QString &table, const
         if (const auto refusal = lines::unknownGoodsRefusal(db, w.value(u"KalaID")))
             WriteGuards::refuse(*refusal);
     if (table == u"tFactorHa" && w.op != GuardedWrite::Delete) {
-        const QStringList messages = lines::pettyCashLineMessages(
-            lines::lineAfter(db, w, {QStringLiteral("GheymateVahed"), QStringLiteral("KalaID"), QStringLiteral("VahedeSanjeshID")}));
+        const QStringList messages = lines::pettyCashLineMessages(lines::lineAfter(
+            db, w, {QStringLiteral("GheymateVahed"), QStringLiteral("KalaID"), QStringLiteral("VahedeSanjeshID")}));
         if (!messages.isEmpty())
             WriteGuards::refuse(messages.first());
     }
@@ -163,7 +164,8 @@ const bool registered = [] {
     WriteGuards::add(QStringLiteral("tFactor"), guardHeader);
     for (const auto &child : kChildren) {
         const QString table = QString::fromLatin1(child[0]), keyColumn = QString::fromLatin1(child[1]);
-        WriteGuards::add(table, [table, keyColumn](Database &db, const GuardedWrite &w) { guardChild(db, w, table, keyColumn); });
+        WriteGuards::add(
+            table, [table, keyColumn](Database &db, const GuardedWrite &w) { guardChild(db, w, table, keyColumn); });
     }
     return true;
 }();

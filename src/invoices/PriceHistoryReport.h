@@ -13,8 +13,8 @@ namespace invoices::reports {
 
 struct PriceHistoryFilter {
     Key unit;
-    QString fromDate, toDate;               // invoice dates, eight digits
-    QString fromGoodsCode, toGoodsCode;     // compared as text; empty: open
+    QString fromDate, toDate;           // invoice dates, eight digits
+    QString fromGoodsCode, toGoodsCode; // compared as text; empty: open
     std::optional<Key> supplier{}, operation{};
 };
 

@@ -143,11 +143,13 @@ void guardHeader(Database &db, const GuardedWrite &w)
 struct Child {
     const char *table;
     const char *keyColumn;
-    bool underLine;   // parent column FactorHaID (a line) rather than FactorID
+    bool underLine; // parent column FactorHaID (a line) rather than FactorID
 };
 const Child kChildren[] = {
-    {"tFactorHa", "FactorHaSN", false},         {"tHazinehFactor", "HazinehFactorSN", false},
-    {"tAvarezeFactor", "AvarezeFactorSN", false}, {"tFactorHaAmaliat", "FactorHaAmaliatSN", true},
+    {"tFactorHa", "FactorHaSN", false},
+    {"tHazinehFactor", "HazinehFactorSN", false},
+    {"tAvarezeFactor", "AvarezeFactorSN", false},
+    {"tFactorHaAmaliat", "FactorHaAmaliatSN", true},
     {"tFactorHaXSanad", "FactorHaXSanadSN", true},
 };
 
@@ -157,7 +159,8 @@ void guardChild(Database &db, const GuardedWrite &w, const Child &child)
     const QString parentColumn = child.underLine ? QStringLiteral("FactorHaID") : QStringLiteral("FactorID");
     QVariant parent = w.value(parentColumn);
     if (w.op != GuardedWrite::Insert) {
-        parent = db.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(parentColumn, table, QString::fromLatin1(child.keyColumn)),
+        parent = db.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                               .arg(parentColumn, table, QString::fromLatin1(child.keyColumn)),
                            {w.key});
         if (!parent.isValid() || parent.isNull())
             WriteGuards::refuse(kRowGone);
@@ -165,8 +168,8 @@ void guardChild(Database &db, const GuardedWrite &w, const Child &child)
             WriteGuards::refuse(QStringLiteral("رديف به فاكتور ديگري منتقل نمي شود"));
     }
     const QVariant invoice = child.underLine
-                                 ? db.scalar(QStringLiteral("SELECT FactorID FROM tFactorHa WHERE FactorHaSN = ?"), {parent})
-                                 : parent;
+        ? db.scalar(QStringLiteral("SELECT FactorID FROM tFactorHa WHERE FactorHaSN = ?"), {parent})
+        : parent;
     const auto stored = storedInvoice(db, invoice);
     if (!stored)
         WriteGuards::refuse(kGone);
@@ -181,8 +184,10 @@ void guardChild(Database &db, const GuardedWrite &w, const Child &child)
     if (table == u"tFactorHa" && w.op != GuardedWrite::Delete) {
         const QStringList messages = lines::purchaseLineMessages(
             db, stored->invoice,
-            lines::lineAfter(db, w, {QStringLiteral("res2f"), QStringLiteral("NoeAmaliatID"), QStringLiteral("SefareshHaID"),
-                                     QStringLiteral("GheymateVahed"), QStringLiteral("KalaID"), QStringLiteral("VahedeSanjeshID")}));
+            lines::lineAfter(db, w,
+                             {QStringLiteral("res2f"), QStringLiteral("NoeAmaliatID"), QStringLiteral("SefareshHaID"),
+                              QStringLiteral("GheymateVahed"), QStringLiteral("KalaID"),
+                              QStringLiteral("VahedeSanjeshID")}));
         if (!messages.isEmpty())
             WriteGuards::refuse(messages.first().trimmed());
         for (const QString &m : lines::orderTakenMessages(db, stored->invoice, w))
@@ -191,14 +196,15 @@ void guardChild(Database &db, const GuardedWrite &w, const Child &child)
     if (table == u"tAvarezeFactor" && w.op != GuardedWrite::Delete) {
         QVariant type = w.value(u"NoeAvarezID"), amount = w.value(u"Mablagh");
         if (w.op == GuardedWrite::Update) {
-            const RecordSet rs = db.query(QStringLiteral("SELECT NoeAvarezID, Mablagh FROM tAvarezeFactor WHERE AvarezeFactorSN = ?"),
-                                          {w.key});
+            const RecordSet rs = db.query(
+                QStringLiteral("SELECT NoeAvarezID, Mablagh FROM tAvarezeFactor WHERE AvarezeFactorSN = ?"), {w.key});
             if (!w.changes(u"NoeAvarezID"))
                 type = rs.value(0, u"NoeAvarezID");
             if (!w.changes(u"Mablagh"))
                 amount = rs.value(0, u"Mablagh");
         }
-        if (const auto refusal = dutyRefusal(db, stored->invoice, Key::fromVariantOrZero(type), Decimal::fromVariantOrZero(amount)))
+        if (const auto refusal =
+                dutyRefusal(db, stored->invoice, Key::fromVariantOrZero(type), Decimal::fromVariantOrZero(amount)))
             WriteGuards::refuse(*refusal);
     }
 }
@@ -217,7 +223,8 @@ void guardTypeInUnit(Database &db, const GuardedWrite &w)
 {
     QVariant type = w.value(u"NoeFactorID");
     if (w.op != GuardedWrite::Insert && !w.changes(u"NoeFactorID"))
-        type = db.scalar(QStringLiteral("SELECT NoeFactorID FROM tNoeFactorXKelvandar WHERE NoeFactorXKelvandarSN = ?"), {w.key});
+        type = db.scalar(QStringLiteral("SELECT NoeFactorID FROM tNoeFactorXKelvandar WHERE NoeFactorXKelvandarSN = ?"),
+                         {w.key});
     if (isStoreMode(Key::fromVariantOrZero(type)))
         WriteGuards::refuse(kStoreModes);
 }
@@ -227,7 +234,8 @@ const bool registered = [] {
     WriteGuards::add(QStringLiteral("tNoeFactor"), guardType);
     WriteGuards::add(QStringLiteral("tNoeFactorXKelvandar"), guardTypeInUnit);
     for (const Child &child : kChildren)
-        WriteGuards::add(QString::fromLatin1(child.table), [child](Database &db, const GuardedWrite &w) { guardChild(db, w, child); });
+        WriteGuards::add(QString::fromLatin1(child.table),
+                         [child](Database &db, const GuardedWrite &w) { guardChild(db, w, child); });
     return true;
 }();
 

@@ -45,16 +45,17 @@ Fragment offeredTypes(Key unit)
     Fragment f = notStoreMode(QStringLiteral("tNoeFactor.NoeFactorSN"));
     f.text = QStringLiteral("tNoeFactor.NoeFactorSN IN (SELECT NoeFactorID FROM tNoeFactorXKelvandar"
                             " WHERE tNoeFactorXKelvandar.Disabled = 0 AND tNoeFactorXKelvandar.KelvandarID = ?) AND ")
-             + f.text;
+        + f.text;
     f.params.prepend(kv(unit));
     return f;
 }
 
 std::optional<TypeInUnit> typeInUnit(db::Database &db, Key type, Key unit)
 {
-    const db::RecordSet rs = db.query(QStringLiteral("SELECT Disabled, FactorHa, Sanad, Amaliat, Sefaresh, KalaText"
-                                                     " FROM tNoeFactorXKelvandar WHERE NoeFactorID = ? AND KelvandarID = ?"),
-                                      {kv(type), kv(unit)});
+    const db::RecordSet rs =
+        db.query(QStringLiteral("SELECT Disabled, FactorHa, Sanad, Amaliat, Sefaresh, KalaText"
+                                " FROM tNoeFactorXKelvandar WHERE NoeFactorID = ? AND KelvandarID = ?"),
+                 {kv(type), kv(unit)});
     if (rs.isEmpty() || isStoreMode(type))
         return std::nullopt;
     return TypeInUnit{flag(rs, u"Disabled"), flag(rs, u"FactorHa"), flag(rs, u"Sanad"),
@@ -63,32 +64,37 @@ std::optional<TypeInUnit> typeInUnit(db::Database &db, Key type, Key unit)
 
 int lineCount(db::Database &db, Key invoice, const Leaving &leaving)
 {
-    return db.scalar(QStringLiteral("SELECT COUNT(*) FROM tFactorHa WHERE FactorID = ? AND FactorHaSN <> ?"),
-                     {kv(invoice), kvOrZero(leaving.line)})
+    return db
+        .scalar(QStringLiteral("SELECT COUNT(*) FROM tFactorHa WHERE FactorID = ? AND FactorHaSN <> ?"),
+                {kv(invoice), kvOrZero(leaving.line)})
         .toInt();
 }
 
 int linkedLineCount(db::Database &db, Key invoice, const Leaving &leaving)
 {
-    return db.scalar(QStringLiteral("SELECT COUNT(DISTINCT h.FactorHaSN) FROM tFactorHa h"
-                                    " INNER JOIN tFactorHaXSanad x ON h.FactorHaSN = x.FactorHaID WHERE h.FactorID = ?"
-                                    " AND h.FactorHaSN <> ? AND x.FactorHaXSanadSN <> ?"),
-                     {kv(invoice), kvOrZero(leaving.line), kvOrZero(leaving.link)})
+    return db
+        .scalar(QStringLiteral("SELECT COUNT(DISTINCT h.FactorHaSN) FROM tFactorHa h"
+                               " INNER JOIN tFactorHaXSanad x ON h.FactorHaSN = x.FactorHaID WHERE h.FactorID = ?"
+                               " AND h.FactorHaSN <> ? AND x.FactorHaXSanadSN <> ?"),
+                {kv(invoice), kvOrZero(leaving.line), kvOrZero(leaving.link)})
         .toInt();
 }
 
 int differingLines(db::Database &db, Key invoice, Key supplier, Key unit, const Leaving &leaving)
 {
-    const QVariant exempt = db.scalar(QStringLiteral("SELECT res3f FROM tKelvandarXPeymankar WHERE KelvandarID = ? AND PeymankarID = ?"),
-                                      {kv(unit), kv(supplier)});
+    const QVariant exempt =
+        db.scalar(QStringLiteral("SELECT res3f FROM tKelvandarXPeymankar WHERE KelvandarID = ? AND PeymankarID = ?"),
+                  {kv(unit), kv(supplier)});
     if (!exempt.isNull() && exempt.toInt() == 1)
         return 0;
-    const db::RecordSet lines = db.query(QStringLiteral("SELECT FactorHaSN, Tedad FROM tFactorHa WHERE FactorID = ? AND FactorHaSN <> ?"),
-                                         {kv(invoice), kvOrZero(leaving.line)});
-    const db::RecordSet links = db.query(QStringLiteral("SELECT x.FactorHaID, x.Meghdar FROM tFactorHaXSanad x"
-                                                        " INNER JOIN tFactorHa h ON h.FactorHaSN = x.FactorHaID WHERE h.FactorID = ?"
-                                                        " AND x.FactorHaXSanadSN <> ?"),
-                                         {kv(invoice), kvOrZero(leaving.link)});
+    const db::RecordSet lines =
+        db.query(QStringLiteral("SELECT FactorHaSN, Tedad FROM tFactorHa WHERE FactorID = ? AND FactorHaSN <> ?"),
+                 {kv(invoice), kvOrZero(leaving.line)});
+    const db::RecordSet links =
+        db.query(QStringLiteral("SELECT x.FactorHaID, x.Meghdar FROM tFactorHaXSanad x"
+                                " INNER JOIN tFactorHa h ON h.FactorHaSN = x.FactorHaID WHERE h.FactorID = ?"
+                                " AND x.FactorHaXSanadSN <> ?"),
+                 {kv(invoice), kvOrZero(leaving.link)});
     QHash<qint64, Decimal> linked;
     for (int r = 0; r < links.rowCount(); ++r)
         linked[links.key(r, u"FactorHaID").units()] += links.decimal(r, u"Meghdar");
@@ -111,8 +117,9 @@ bool refusedForQuantities(const db::ProcedureResult &result)
 
 std::optional<QString> finalisingRefusal(db::Database &db, Key invoice, const Leaving &leaving, QString *reason)
 {
-    const db::RecordSet h = db.query(QStringLiteral("SELECT NoeFactorID, KelvandarID, SaderKonandehID FROM tFactor WHERE FactorSN = ?"),
-                                     {kv(invoice)});
+    const db::RecordSet h =
+        db.query(QStringLiteral("SELECT NoeFactorID, KelvandarID, SaderKonandehID FROM tFactor WHERE FactorSN = ?"),
+                 {kv(invoice)});
     if (h.isEmpty())
         return QStringLiteral("اين فاكتور ديگر وجود ندارد");
     const auto type = typeInUnit(db, h.key(0, u"NoeFactorID"), h.key(0, u"KelvandarID"));
@@ -143,16 +150,21 @@ std::optional<QString> finalMoneyRefusal(db::Database &db, Key invoice, const Le
         return refusal;
     // Every duty against what its type proposes on the invoice as it is
     // now: a line corrected after a duty was proposed moves the proposal.
-    const db::RecordSet duties = db.query(QStringLiteral("SELECT NoeAvarezID, Mablagh FROM tAvarezeFactor WHERE FactorID = ?"
-                                                         " AND AvarezeFactorSN <> ? ORDER BY AvarezeFactorSN"),
-                                          {kv(invoice), kvOrZero(leaving.duty)});
+    const db::RecordSet duties =
+        db.query(QStringLiteral("SELECT NoeAvarezID, Mablagh FROM tAvarezeFactor WHERE FactorID = ?"
+                                " AND AvarezeFactorSN <> ? ORDER BY AvarezeFactorSN"),
+                 {kv(invoice), kvOrZero(leaving.duty)});
     for (int r = 0; r < duties.rowCount(); ++r)
-        if (const auto refusal = dutyRefusal(db, invoice, duties.key(r, u"NoeAvarezID"), duties.decimal(r, u"Mablagh"), leaving))
+        if (const auto refusal =
+                dutyRefusal(db, invoice, duties.key(r, u"NoeAvarezID"), duties.decimal(r, u"Mablagh"), leaving))
             return refusal;
     return std::nullopt;
 }
 
-QString noLinesMessage() { return QStringLiteral(" فاکتور بدون رديف فاکتور نهايي نمي گردد."); }
+QString noLinesMessage()
+{
+    return QStringLiteral(" فاکتور بدون رديف فاکتور نهايي نمي گردد.");
+}
 
 std::optional<QString> pettyCashFinalisingRefusal(db::Database &db, Key invoice, const Leaving &leaving)
 {
@@ -178,7 +190,8 @@ std::optional<Decimal> amountBeforeDuties(db::Database &db, Key invoice, const L
 std::optional<Decimal> proposedDuty(db::Database &db, Key invoice, Key dutyType, const Leaving &leaving)
 {
     const auto base = purchase::amountBeforeDuties(db, invoice, leaving);
-    const db::RecordSet type = db.query(QStringLiteral("SELECT Darsad FROM tNoeAvarez WHERE NoeAvarezSN = ?"), {kv(dutyType)});
+    const db::RecordSet type =
+        db.query(QStringLiteral("SELECT Darsad FROM tNoeAvarez WHERE NoeAvarezSN = ?"), {kv(dutyType)});
     if (!base || type.isEmpty())
         return std::nullopt;
     return base->percent(type.decimal(0, u"Darsad")).rounded(0);
@@ -192,9 +205,15 @@ DutyEditing dutyEditing(db::Database &db)
     return {true, row.int2.value_or(0)};
 }
 
-QString dateAfterTodayMessage() { return QStringLiteral("تاريخ فاكتور از تاريخ روز جلوتر است"); }
+QString dateAfterTodayMessage()
+{
+    return QStringLiteral("تاريخ فاكتور از تاريخ روز جلوتر است");
+}
 
-QString dutyOutOfRangeMessage() { return QStringLiteral("مقدار عوارض را خارج از حد مجاز وارد نموده ايد"); }
+QString dutyOutOfRangeMessage()
+{
+    return QStringLiteral("مقدار عوارض را خارج از حد مجاز وارد نموده ايد");
+}
 
 std::optional<QString> dutyRefusal(db::Database &db, Key invoice, Key dutyType, Decimal amount, const Leaving &leaving)
 {
@@ -222,12 +241,13 @@ QStringList headerSaveMessages(db::Database &db, const QVariantMap &header, std:
         messages << QStringLiteral("تاريخ تحويل فاكتور از تاريخ روز جلوتر است.");
     const int lines = invoice ? lineCount(db, *invoice) : 0;
     if (lines > 0) {
-        const QString firstOrder = db.scalar(QStringLiteral("SELECT MIN(s.Date) FROM tFactorHa h"
-                                                            " INNER JOIN tSefareshHa l ON h.SefareshHaID = l.SefareshHaSN"
-                                                            " INNER JOIN tSefaresh s ON l.SefareshID = s.SefareshSN"
-                                                            " WHERE h.FactorID = ?"),
-                                             {kv(*invoice)})
-                                         .toString();
+        const QString firstOrder =
+            db.scalar(QStringLiteral("SELECT MIN(s.Date) FROM tFactorHa h"
+                                     " INNER JOIN tSefareshHa l ON h.SefareshHaID = l.SefareshHaSN"
+                                     " INNER JOIN tSefaresh s ON l.SefareshID = s.SefareshSN"
+                                     " WHERE h.FactorID = ?"),
+                      {kv(*invoice)})
+                .toString();
         if (!date.isEmpty() && !firstOrder.isEmpty() && date < firstOrder)
             messages << QStringLiteral(" تاريخ فاکتور قبل از تاريخ سفارش ميباشد.");
     } else if (valueOf(header, u"Res4f").toString().trimmed() == QString::number(FamilyFinal)) {

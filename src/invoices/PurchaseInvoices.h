@@ -17,7 +17,7 @@
 namespace db {
 class Database;
 struct ProcedureResult;
-}
+} // namespace db
 
 namespace invoices::purchase {
 
@@ -75,7 +75,7 @@ std::optional<QString> finalMoneyRefusal(db::Database &db, Key invoice, const Le
 // bounds; of a final one all but the typed total stay so.
 std::optional<QString> pettyCashFinalisingRefusal(db::Database &db, Key invoice, const Leaving &leaving = {});
 std::optional<QString> pettyCashFinalRefusal(db::Database &db, Key invoice, const Leaving &leaving = {});
-QString noLinesMessage();   // " فاکتور بدون رديف فاکتور نهايي نمي گردد."
+QString noLinesMessage(); // " فاکتور بدون رديف فاکتور نهايي نمي گردد."
 
 // The invoice's amount before duties (its lines' total less the discount,
 // InvoiceAmounts.h), and the duty a type proposes on it: the type's percent
@@ -90,11 +90,12 @@ struct DutyEditing {
     qint64 tolerance = 0;
 };
 DutyEditing dutyEditing(db::Database &db);
-QString dutyOutOfRangeMessage();   // "مقدار عوارض را خارج از حد مجاز وارد نموده ايد"
-QString dateAfterTodayMessage();   // "تاريخ فاكتور از تاريخ روز جلوتر است"
+QString dutyOutOfRangeMessage(); // "مقدار عوارض را خارج از حد مجاز وارد نموده ايد"
+QString dateAfterTodayMessage(); // "تاريخ فاكتور از تاريخ روز جلوتر است"
 // A duty of `amount` of its type on the invoice, against the proposal made
 // now and the site's tolerance: the refusal, or nothing.
-std::optional<QString> dutyRefusal(db::Database &db, Key invoice, Key dutyType, Decimal amount, const Leaving &leaving = {});
+std::optional<QString> dutyRefusal(db::Database &db, Key invoice, Key dutyType, Decimal amount,
+                                   const Leaving &leaving = {});
 
 // The checks of a header's save, each message once, all of them: the
 // invoice date given and not after today, the cost percent given, the

@@ -24,8 +24,9 @@ db::ReportQuery purchaseReceiptsQuery(const PurchaseReceiptsFilter &f)
                                " r.MeghdareVaredeh, v.Dsc, g.GorooheKalaCode, r.RadifeSanadSN");
     q.orderBy = QStringLiteral("t.Dsc, s.Shomareh, nk.Dsc, g.GorooheKalaCode, k.KalaCode");
     // A warehouse missing from the list has no ISPeymankari: never listed.
-    q.where(QStringLiteral("r.ESVaziyat IS NULL AND s.Vaziyat = 4 AND ((s.TarakoneshID IN (1, 4) AND a.ISPeymankari = 0)"
-                           " OR (s.TarakoneshID IN (1, 3) AND a.ISPeymankari = 1))"));
+    q.where(
+        QStringLiteral("r.ESVaziyat IS NULL AND s.Vaziyat = 4 AND ((s.TarakoneshID IN (1, 4) AND a.ISPeymankari = 0)"
+                       " OR (s.TarakoneshID IN (1, 3) AND a.ISPeymankari = 1))"));
     q.between(QStringLiteral("s.Date"), f.fromDate, f.toDate);
     q.inList(QStringLiteral("k.NoeKalaID"), f.goodsTypes);
     if (!f.fromNumber.trimmed().isEmpty())

@@ -72,7 +72,8 @@ db::ReportQuery receiptDifferencesQuery(const ReceiptDifferencesFilter &f)
                             " INNER JOIN vw_aVahedeSanjesh v ON k.VahedeSanjeshID = v.VahedeSanjeshSN"
                             " LEFT OUTER JOIN tFactorHaXSanad x ON h.FactorHaSN = x.FactorHaID");
     // One group per invoice line.
-    q.groupBy = QStringLiteral("nf.Sharh, f.FactorNO, f.Date, p.Sharh, k.KalaCode, k.Dsc, v.Dsc, h.Tedad, h.FactorHaSN");
+    q.groupBy =
+        QStringLiteral("nf.Sharh, f.FactorNO, f.Date, p.Sharh, k.KalaCode, k.Dsc, v.Dsc, h.Tedad, h.FactorHaSN");
     q.orderBy = QStringLiteral("nf.Sharh, f.Date, f.FactorNO, p.Sharh, k.KalaCode");
     q.where(QStringLiteral("f.Res4f = ?"), {QString::number(FamilyFinal)});
     purchaseInvoices(q, f.unit, f.fromDate, f.toDate);

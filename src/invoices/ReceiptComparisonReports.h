@@ -31,7 +31,7 @@ struct ReceiptDifferencesFilter {
     Key unit;
     QString fromDate, toDate;
     QString fromGoodsCode{}, toGoodsCode{};
-    std::optional<Key> fromSupplier{}, toSupplier{};   // a range of supplier keys
+    std::optional<Key> fromSupplier{}, toSupplier{}; // a range of supplier keys
     bool differencesOnly = false;
 };
 

@@ -23,7 +23,10 @@ QString liveInvoiceOn(const QString &sanad)
 {
     return QStringLiteral("EXISTS (SELECT 1 FROM tFactor u WHERE u.SanadId = %1 AND u.Res4f <> ?)").arg(sanad);
 }
-QVariant voidStatus() { return QString::number(StoreVoid); }
+QVariant voidStatus()
+{
+    return QString::number(StoreVoid);
+}
 
 QList<ReceiptRow> rowsWhere(db::Database &db, const QString &condition, const QVariantList &params, int group,
                             const Holder &holder)
@@ -43,15 +46,16 @@ QList<ReceiptRow> rowsWhere(db::Database &db, const QString &condition, const QV
     // Each link counts in the sum group of its document's type as it is
     // now (what the link's Res2f copies at its save).
     const db::RecordSet links = db.query(
-        QStringLiteral("SELECT x.RadifeSanadID, x.Meghdar, t.Res2f, x.FactorHaID AS HolderRow, 0 AS Kind"
-                       " FROM tFactorHaXSanad x INNER JOIN tFactorHa h ON h.FactorHaSN = x.FactorHaID"
-                       " INNER JOIN tFactor f ON f.FactorSN = h.FactorID LEFT JOIN tNoeFactor t ON t.NoeFactorSN = f.NoeFactorID"
-                       " WHERE x.RadifeSanadID %1"
-                       " UNION ALL SELECT g.RadifeSanadID, g.Meghdar, n.Res2f, g.GharardadHaID, 1"
-                       " FROM tGharardadHaXSanad g INNER JOIN tGharardadHa r ON r.GharardadHaSN = g.GharardadHaID"
-                       " INNER JOIN tGharardad c ON c.GharardadSN = r.GharardadId"
-                       " LEFT JOIN tNoeGharardad n ON n.NoeGharardadSN = c.NoeGharardadID"
-                       " WHERE g.RadifeSanadID %1")
+        QStringLiteral(
+            "SELECT x.RadifeSanadID, x.Meghdar, t.Res2f, x.FactorHaID AS HolderRow, 0 AS Kind"
+            " FROM tFactorHaXSanad x INNER JOIN tFactorHa h ON h.FactorHaSN = x.FactorHaID"
+            " INNER JOIN tFactor f ON f.FactorSN = h.FactorID LEFT JOIN tNoeFactor t ON t.NoeFactorSN = f.NoeFactorID"
+            " WHERE x.RadifeSanadID %1"
+            " UNION ALL SELECT g.RadifeSanadID, g.Meghdar, n.Res2f, g.GharardadHaID, 1"
+            " FROM tGharardadHaXSanad g INNER JOIN tGharardadHa r ON r.GharardadHaSN = g.GharardadHaID"
+            " INNER JOIN tGharardad c ON c.GharardadSN = r.GharardadId"
+            " LEFT JOIN tNoeGharardad n ON n.NoeGharardadSN = c.NoeGharardadID"
+            " WHERE g.RadifeSanadID %1")
             .arg(within),
         params + params);
     // A store invoice that is not void takes every row of its receipt whole.
@@ -67,7 +71,8 @@ QList<ReceiptRow> rowsWhere(db::Database &db, const QString &condition, const QV
         storeInvoice.insert(taken.key(t, u"RadifeSanadSN").units(), taken.text(t, u"FactorNO").trimmed());
     QHash<qint64, Decimal> used;
     for (int l = 0; l < links.rowCount(); ++l) {
-        const bool own = links.value(l, u"Kind").toInt() == int(holder.kind) && links.key(l, u"HolderRow") == holder.row;
+        const bool own =
+            links.value(l, u"Kind").toInt() == int(holder.kind) && links.key(l, u"HolderRow") == holder.row;
         if (own || sumGroup(links.value(l, u"Res2f")) != group)
             continue;
         used[links.key(l, u"RadifeSanadID").units()] += links.decimal(l, u"Meghdar");
@@ -106,12 +111,12 @@ int sumGroup(const QVariant &res2f)
 QSet<qint64> rowsTied(db::Database &db, const Holder &holder, const QVariant &exceptLink)
 {
     const bool line = holder.kind == Holder::InvoiceLine;
-    const db::RecordSet rs = db.query(
-        QStringLiteral("SELECT RadifeSanadID FROM %1 WHERE %2 = ? AND %3 <> ?")
-            .arg(line ? QStringLiteral("tFactorHaXSanad") : QStringLiteral("tGharardadHaXSanad"),
-                 line ? QStringLiteral("FactorHaID") : QStringLiteral("GharardadHaID"),
-                 line ? QStringLiteral("FactorHaXSanadSN") : QStringLiteral("GharardadHaXSanadSN")),
-        {kv(holder.row), exceptLink.isValid() && !exceptLink.isNull() ? exceptLink : QVariant(kv(Key()))});
+    const db::RecordSet rs =
+        db.query(QStringLiteral("SELECT RadifeSanadID FROM %1 WHERE %2 = ? AND %3 <> ?")
+                     .arg(line ? QStringLiteral("tFactorHaXSanad") : QStringLiteral("tGharardadHaXSanad"),
+                          line ? QStringLiteral("FactorHaID") : QStringLiteral("GharardadHaID"),
+                          line ? QStringLiteral("FactorHaXSanadSN") : QStringLiteral("GharardadHaXSanadSN")),
+                 {kv(holder.row), exceptLink.isValid() && !exceptLink.isNull() ? exceptLink : QVariant(kv(Key()))});
     QSet<qint64> tied;
     for (int r = 0; r < rs.rowCount(); ++r)
         tied.insert(rs.key(r, u"RadifeSanadID").units());
@@ -120,12 +125,11 @@ QSet<qint64> rowsTied(db::Database &db, const Holder &holder, const QVariant &ex
 
 QList<ReceiptRow> offered(db::Database &db, Key party, Key goods, int group, const Holder &holder)
 {
-    QList<ReceiptRow> rows = rowsWhere(db, QStringLiteral("s.TarafeSanadId = ? AND r.KalaID = ?"),
-                                       {kv(party), kv(goods)}, group, holder);
+    QList<ReceiptRow> rows =
+        rowsWhere(db, QStringLiteral("s.TarafeSanadId = ? AND r.KalaID = ?"), {kv(party), kv(goods)}, group, holder);
     const QSet<qint64> tied = rowsTied(db, holder);
-    rows.removeIf([&tied](const ReceiptRow &r) {
-        return !(r.remainder > Decimal()) || tied.contains(r.receiptRow.units());
-    });
+    rows.removeIf(
+        [&tied](const ReceiptRow &r) { return !(r.remainder > Decimal()) || tied.contains(r.receiptRow.units()); });
     return rows;
 }
 
@@ -133,7 +137,8 @@ std::optional<ReceiptRow> one(db::Database &db, Key receiptRow, int group, const
 {
     if (lock)
         lockReceiptRow(db, receiptRow);
-    const QList<ReceiptRow> rows = rowsWhere(db, QStringLiteral("r.RadifeSanadSN = ?"), {kv(receiptRow)}, group, holder);
+    const QList<ReceiptRow> rows =
+        rowsWhere(db, QStringLiteral("r.RadifeSanadSN = ?"), {kv(receiptRow)}, group, holder);
     if (rows.isEmpty())
         return std::nullopt;
     return rows.first();
@@ -179,17 +184,19 @@ std::optional<QString> mismatchedLinkRefusal(db::Database &db, Key invoice)
         {kv(invoice)});
     if (rs.isEmpty())
         return std::nullopt;
-    return QStringLiteral("رسيد انبار %1 از رسيدهاي كالاي رديف آن و تامين كننده فاكتور نيست").arg(rs.text(0, u"Shomareh"));
+    return QStringLiteral("رسيد انبار %1 از رسيدهاي كالاي رديف آن و تامين كننده فاكتور نيست")
+        .arg(rs.text(0, u"Shomareh"));
 }
 
 std::optional<QString> tieRefusal(db::Database &db, Key receiptRow, const QVariant &party, const QVariant &goods,
                                   int group, const Holder &holder, Decimal quantity, const QString &notTheirs)
 {
     const std::optional<ReceiptRow> row = one(db, receiptRow, group, holder, true);
-    if (row && db.query(QStringLiteral("SELECT 1 FROM vw_aRadifeSanad r INNER JOIN vw_Sanad s ON s.SanadId = r.SanadID"
-                                       " WHERE r.RadifeSanadSN = ? AND r.KalaID = ? AND s.TarafeSanadId = ?"),
-                        {kv(receiptRow), goods, party})
-                   .isEmpty())
+    if (row
+        && db.query(QStringLiteral("SELECT 1 FROM vw_aRadifeSanad r INNER JOIN vw_Sanad s ON s.SanadId = r.SanadID"
+                                   " WHERE r.RadifeSanadSN = ? AND r.KalaID = ? AND s.TarafeSanadId = ?"),
+                    {kv(receiptRow), goods, party})
+               .isEmpty())
         return notTheirs;
     // A link saved once with a larger quantity is decided again as a whole:
     // its own old quantity is left out with the holder's other links.

@@ -46,11 +46,11 @@ struct Holder {
 int sumGroup(const QVariant &res2f);
 
 struct ReceiptRow {
-    Key receiptRow;          // RadifeSanadSN
-    Key warehouse;           // AnbarID
-    QString warehouseName, number, date;   // date as stored (yyyymmdd)
+    Key receiptRow;                      // RadifeSanadSN
+    Key warehouse;                       // AnbarID
+    QString warehouseName, number, date; // date as stored (yyyymmdd)
     Decimal received, used, remainder;
-    QString storeInvoice;    // the number of the store invoice that took the row, when one did
+    QString storeInvoice; // the number of the store invoice that took the row, when one did
 };
 
 // The receipt rows the holder names in its links, the link `exceptLink`

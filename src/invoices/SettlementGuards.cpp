@@ -71,10 +71,12 @@ void guardSettlement(Database &db, const GuardedWrite &w)
         if (const auto refusal = settlements::finalRefusal(db, settlement))
             WriteGuards::refuse(*refusal);
     if (*stored == settlements::Void && to != settlements::Void) {
-        const RecordSet lines = db.query(QStringLiteral("SELECT TankhahHaSN, FactorID FROM tTankhahHa WHERE TankhahID = ? ORDER BY FactorID"),
-                                         {w.key});
+        const RecordSet lines = db.query(
+            QStringLiteral("SELECT TankhahHaSN, FactorID FROM tTankhahHa WHERE TankhahID = ? ORDER BY FactorID"),
+            {w.key});
         for (int r = 0; r < lines.rowCount(); ++r)
-            if (const auto refusal = settlements::lineRefusal(db, lines.key(r, u"FactorID"), settlement, lines.key(r, u"TankhahHaSN")))
+            if (const auto refusal =
+                    settlements::lineRefusal(db, lines.key(r, u"FactorID"), settlement, lines.key(r, u"TankhahHaSN")))
                 WriteGuards::refuse(*refusal);
     }
 }
@@ -99,9 +101,9 @@ void guardLine(Database &db, const GuardedWrite &w)
     requireRight(db, QStringLiteral("tTankhahHa"), w);
     if (w.op == GuardedWrite::Delete || !w.changes(u"FactorID") || *stored == settlements::Void)
         return;
-    if (const auto refusal =
-            settlements::lineRefusal(db, Key::fromVariantOrZero(w.value(u"FactorID")), Key::fromVariantOrZero(settlement),
-                                     w.op == GuardedWrite::Update ? Key::fromVariant(w.key) : std::nullopt))
+    if (const auto refusal = settlements::lineRefusal(
+            db, Key::fromVariantOrZero(w.value(u"FactorID")), Key::fromVariantOrZero(settlement),
+            w.op == GuardedWrite::Update ? Key::fromVariant(w.key) : std::nullopt))
         WriteGuards::refuse(*refusal);
 }
 

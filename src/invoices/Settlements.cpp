@@ -45,7 +45,8 @@ Fragment offeredInvoices(Key unit, const QString &alias)
 std::optional<QString> lineRefusal(db::Database &db, Key invoice, Key settlement, std::optional<Key> exceptLine)
 {
     lockInvoice(db, invoice);
-    const QVariant unit = db.scalar(QStringLiteral("SELECT KelvandarID FROM tTankhah WHERE TankhahSN = ?"), {kv(settlement)});
+    const QVariant unit =
+        db.scalar(QStringLiteral("SELECT KelvandarID FROM tTankhah WHERE TankhahSN = ?"), {kv(settlement)});
     if (!unit.isValid() || unit.isNull())
         return QStringLiteral("اين تنخواه ديگر وجود ندارد");
     if (const auto paid = payer::settlementRefusal(db, invoice))
@@ -56,13 +57,13 @@ std::optional<QString> lineRefusal(db::Database &db, Key invoice, Key settlement
             .isEmpty())
         return QStringLiteral("فقط فاكتور نهايي همين كلوندار در تنخواه مي آيد");
     // On another settlement that is not void, or on this one already.
-    const db::RecordSet other = db.query(QStringLiteral("SELECT t.TankhahSN, t.TankhahNo FROM tTankhahHa h"
-                                                        " INNER JOIN tTankhah t ON t.TankhahSN = h.TankhahID"
-                                                        " WHERE h.FactorID = ? AND ((t.Vaziyat <> ? AND t.TankhahSN <> ?)"
-                                                        " OR (t.TankhahSN = ? AND h.TankhahHaSN <> ?))"
-                                                        " ORDER BY t.TankhahSN"),
-                                         {kv(invoice), int(Void), kv(settlement), kv(settlement),
-                                          kv(exceptLine.value_or(Key()))});
+    const db::RecordSet other =
+        db.query(QStringLiteral("SELECT t.TankhahSN, t.TankhahNo FROM tTankhahHa h"
+                                " INNER JOIN tTankhah t ON t.TankhahSN = h.TankhahID"
+                                " WHERE h.FactorID = ? AND ((t.Vaziyat <> ? AND t.TankhahSN <> ?)"
+                                " OR (t.TankhahSN = ? AND h.TankhahHaSN <> ?))"
+                                " ORDER BY t.TankhahSN"),
+                 {kv(invoice), int(Void), kv(settlement), kv(settlement), kv(exceptLine.value_or(Key()))});
     if (!other.isEmpty())
         return QStringLiteral("اين فاكتور در تنخواه شماره %1 آمده است").arg(settlementName(other, 0));
     return std::nullopt;
@@ -70,15 +71,17 @@ std::optional<QString> lineRefusal(db::Database &db, Key invoice, Key settlement
 
 std::optional<QString> finalRefusal(db::Database &db, Key settlement)
 {
-    const db::RecordSet lines = db.query(QStringLiteral("SELECT DISTINCT FactorID FROM tTankhahHa WHERE TankhahID = ? ORDER BY FactorID"),
-                                         {kv(settlement)});
+    const db::RecordSet lines =
+        db.query(QStringLiteral("SELECT DISTINCT FactorID FROM tTankhahHa WHERE TankhahID = ? ORDER BY FactorID"),
+                 {kv(settlement)});
     for (int r = 0; r < lines.rowCount(); ++r)
         lockInvoice(db, lines.key(r, u"FactorID"));
-    const db::RecordSet notFinal = db.query(QStringLiteral("SELECT f.FactorSN, f.FactorNO FROM tTankhahHa h"
-                                                           " INNER JOIN tFactor f ON f.FactorSN = h.FactorID"
-                                                           " WHERE h.TankhahID = ? AND (f.Res4f IS NULL OR f.Res4f <> ?)"
-                                                           " ORDER BY f.FactorSN"),
-                                            {kv(settlement), QString::number(FamilyFinal)});
+    const db::RecordSet notFinal =
+        db.query(QStringLiteral("SELECT f.FactorSN, f.FactorNO FROM tTankhahHa h"
+                                " INNER JOIN tFactor f ON f.FactorSN = h.FactorID"
+                                " WHERE h.TankhahID = ? AND (f.Res4f IS NULL OR f.Res4f <> ?)"
+                                " ORDER BY f.FactorSN"),
+                 {kv(settlement), QString::number(FamilyFinal)});
     if (!notFinal.isEmpty())
         return QStringLiteral("فاكتور %1 ديگر نهايي نيست و تنخواه نهايي نمي شود").arg(invoiceName(notFinal, 0));
     return std::nullopt;
@@ -98,7 +101,8 @@ std::optional<QString> reopeningRefusal(db::Database &db, Key invoice)
                                                         " WHERE h.FactorID = ? AND t.Vaziyat = ? ORDER BY t.TankhahSN"),
                                          {kv(invoice), int(Final)});
     if (!named.isEmpty())
-        return QStringLiteral("اين فاكتور در تنخواه نهايي شماره %1 آمده است و موقت نمي شود").arg(settlementName(named, 0));
+        return QStringLiteral("اين فاكتور در تنخواه نهايي شماره %1 آمده است و موقت نمي شود")
+            .arg(settlementName(named, 0));
     return std::nullopt;
 }
 

@@ -31,7 +31,8 @@ Fragment offeredInvoices(Key unit, const QString &alias = {});
 // (the cheque requests pay it), on no other settlement that is not void
 // and not on this one already but by its own line `exceptLine` (named by
 // its number). Takes the invoice's lock first.
-std::optional<QString> lineRefusal(db::Database &db, Key invoice, Key settlement, std::optional<Key> exceptLine = std::nullopt);
+std::optional<QString> lineRefusal(db::Database &db, Key invoice, Key settlement,
+                                   std::optional<Key> exceptLine = std::nullopt);
 
 // Why the settlement may not be made final, or nothing: every invoice on it
 // still final. Takes the invoices' locks first.

@@ -39,9 +39,10 @@ struct Stored {
 std::optional<Stored> storedInvoice(Database &db, const QVariant &invoice)
 {
     lockInvoice(db, invoice);
-    const RecordSet rs = db.query(QStringLiteral("SELECT Res4f, NoeFactorID, KelvandarID, SaderKonandehID, FundId FROM tFactor"
-                                                 " WHERE FactorSN = ?"),
-                                  {invoice});
+    const RecordSet rs =
+        db.query(QStringLiteral("SELECT Res4f, NoeFactorID, KelvandarID, SaderKonandehID, FundId FROM tFactor"
+                                " WHERE FactorSN = ?"),
+                 {invoice});
     if (rs.isEmpty())
         return std::nullopt;
     Stored s{rs.text(0, u"Res4f").trimmed().toInt(), rs.key(0, u"NoeFactorID"), rs.key(0, u"KelvandarID"), {}, {}};
@@ -98,7 +99,8 @@ void guardHeader(Database &db, const GuardedWrite &w)
     } else if (status == StoreFinal || status == StoreApproved) {
         if (!holds(db, "CanEditFinalFactor", Rights::Update))
             WriteGuards::refuse(kClosed);
-        for (const char *column : {"vDiscount", "SupplierPrice", "SupplierDisCount", "SupplierVat", "SupplierGrassPrice"})
+        for (const char *column :
+             {"vDiscount", "SupplierPrice", "SupplierDisCount", "SupplierVat", "SupplierGrassPrice"})
             if (w.changes(QString::fromLatin1(column)))
                 WriteGuards::refuse(QStringLiteral("تامين كننده و مبالغ فاكتور نهايي تغيير نمي كند"));
     } else {
@@ -159,7 +161,8 @@ void guardLine(Database &db, const GuardedWrite &w)
         if (invoice.status != StoreTemporary || !holds(db, "tFactorHa", Rights::Delete))
             WriteGuards::refuse(kClosed);
         // The whole-invoice discount and the totals go on without the line.
-        const Key invoiceKey = Key::fromVariantOrZero(db.scalar(QStringLiteral("SELECT FactorID FROM tFactorHa WHERE FactorHaSN = ?"), {w.key}));
+        const Key invoiceKey = Key::fromVariantOrZero(
+            db.scalar(QStringLiteral("SELECT FactorID FROM tFactorHa WHERE FactorHaSN = ?"), {w.key}));
         const Key line = Key::fromVariantOrZero(w.key);
         spreadWholeDiscount(db, invoiceKey, line);
         totalsFromLines(db, invoiceKey, line);
@@ -172,7 +175,8 @@ void guardLine(Database &db, const GuardedWrite &w)
         open = {QStringLiteral("Vat")};
     if (open.isEmpty())
         WriteGuards::refuse(kClosed);
-    open << QStringLiteral("IUserid") << QStringLiteral("IDate") << QStringLiteral("UUserid") << QStringLiteral("UDate");
+    open << QStringLiteral("IUserid") << QStringLiteral("IDate") << QStringLiteral("UUserid")
+         << QStringLiteral("UDate");
     for (auto it = w.values.cbegin(); it != w.values.cend(); ++it)
         if (!open.contains(it.key(), Qt::CaseInsensitive))
             WriteGuards::refuse(QStringLiteral("اين ستون رديف فاكتور فقط با ريالي كردن از روي مصوبه تغيير مي كند"));
@@ -190,7 +194,8 @@ void guardReturn(Database &db, const GuardedWrite &w)
         const Fragment returns = supplierReturns(invoice.supplier.value_or(Key()));
         QVariantList params{w.value(u"SanadId")};
         params += returns.params;
-        if (db.query(QStringLiteral("SELECT 1 FROM VW_Asnad_Reject r WHERE r.SanadSN = ? AND %1").arg(returns.text), params)
+        if (db.query(QStringLiteral("SELECT 1 FROM VW_Asnad_Reject r WHERE r.SanadSN = ? AND %1").arg(returns.text),
+                     params)
                 .isEmpty())
             WriteGuards::refuse(QStringLiteral("اين سند برگشت از اسناد تامين كننده فاكتور نيست"));
     }
@@ -201,7 +206,8 @@ void lineTaxFollowed(Database &db, const GuardedWrite &w)
 {
     if (w.op != GuardedWrite::Update || !w.changes(u"Vat"))
         return;
-    const auto invoice = Key::fromVariant(db.scalar(QStringLiteral("SELECT FactorID FROM tFactorHa WHERE FactorHaSN = ?"), {w.key}));
+    const auto invoice =
+        Key::fromVariant(db.scalar(QStringLiteral("SELECT FactorID FROM tFactorHa WHERE FactorHaSN = ?"), {w.key}));
     if (!invoice)
         return;
     const auto stored = storedInvoice(db, QVariant::fromValue(*invoice));
@@ -244,8 +250,11 @@ void newInvoiceCompleted(Database &db, const GuardedWrite &w)
     const Key invoice = Key::fromVariantOrZero(w.key);
     db.exec(QStringLiteral("UPDATE tFactor SET Res4f = ? WHERE FactorSN = ? AND Res4f IS NULL"),
             {QString::number(StoreTemporary), QVariant::fromValue(invoice)});
-    if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM tFactorHa WHERE FactorID = ?"), {QVariant::fromValue(invoice)}).toInt() == 0) {
-        const QVariant receipt = db.scalar(QStringLiteral("SELECT SanadId FROM tFactor WHERE FactorSN = ?"), {QVariant::fromValue(invoice)});
+    if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM tFactorHa WHERE FactorID = ?"), {QVariant::fromValue(invoice)})
+            .toInt()
+        == 0) {
+        const QVariant receipt =
+            db.scalar(QStringLiteral("SELECT SanadId FROM tFactor WHERE FactorSN = ?"), {QVariant::fromValue(invoice)});
         if (const auto r = Key::fromVariant(receipt))
             writeReceiptLines(db, invoice, *r, invoice.fraction(), db.session().userId, db::serverToday(db));
     }

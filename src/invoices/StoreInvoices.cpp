@@ -13,8 +13,8 @@ namespace invoices::store {
 
 namespace {
 
-using db::kv;
 using db::dv;
+using db::kv;
 
 std::optional<Key> keyOf(const QVariantMap &values, QStringView column)
 {
@@ -63,20 +63,28 @@ Header headerOf(const QVariantMap &values)
     return h;
 }
 
-QString futureDateMessage() { return QStringLiteral("امكان ثبت فاكتور به تاريخ آينده وجود ندارد"); }
-QString negativeDiscountMessage() { return QStringLiteral("مبلغ تخفيف نمي تواند منفي باشد"); }
+QString futureDateMessage()
+{
+    return QStringLiteral("امكان ثبت فاكتور به تاريخ آينده وجود ندارد");
+}
+QString negativeDiscountMessage()
+{
+    return QStringLiteral("مبلغ تخفيف نمي تواند منفي باشد");
+}
 
 std::optional<QString> cashPaidRefusal(db::Database &db, const Header &h, int user)
 {
     if (h.mode != kCashPaidMode)
         return std::nullopt;
-    if (!h.fund || db.query(QStringLiteral("SELECT 1 FROM vwFundUsers WHERE FundID = ? AND userid = ? AND isMaster = 1"),
-                            {kv(*h.fund), user})
-                       .isEmpty())
+    if (!h.fund
+        || db.query(QStringLiteral("SELECT 1 FROM vwFundUsers WHERE FundID = ? AND userid = ? AND isMaster = 1"),
+                    {kv(*h.fund), user})
+               .isEmpty())
         return QStringLiteral("تنخواه دار بايد تنخواه خود شما باشد");
-    if (h.supplier && db.query(QStringLiteral("SELECT 1 FROM tCashPayment WHERE KelvandarId = ? AND PeymankarId = ?"),
-                               {kv(h.unit), kv(*h.supplier)})
-                          .isEmpty())
+    if (h.supplier
+        && db.query(QStringLiteral("SELECT 1 FROM tCashPayment WHERE KelvandarId = ? AND PeymankarId = ?"),
+                    {kv(h.unit), kv(*h.supplier)})
+               .isEmpty())
         return QStringLiteral("اين تامين كننده از تامين كنندگان پرداخت نقدي اين فروشگاه نيست");
     return std::nullopt;
 }
@@ -103,17 +111,20 @@ std::optional<QString> newInvoiceRefusal(db::Database &db, const Header &h, Key 
     const Fragment offered = offeredReceipts(site, *h.supplier);
     QVariantList params{kv(*h.receipt)};
     params += offered.params;
-    if (db.query(QStringLiteral("SELECT 1 FROM vw_Sanad s WHERE s.SanadId = ? AND %1").arg(offered.text), params).isEmpty())
-        return QStringLiteral("اين رسيد انبار از رسيدهاي اين سايت و اين تامين كننده نيست يا فاكتور ديگري براي آن ثبت شده است");
+    if (db.query(QStringLiteral("SELECT 1 FROM vw_Sanad s WHERE s.SanadId = ? AND %1").arg(offered.text), params)
+            .isEmpty())
+        return QStringLiteral(
+            "اين رسيد انبار از رسيدهاي اين سايت و اين تامين كننده نيست يا فاكتور ديگري براي آن ثبت شده است");
     return cashPaidRefusal(db, h, user);
 }
 
 int writeReceiptLines(db::Database &db, Key invoice, Key receipt, Key fraction, int user, const QString &today)
 {
-    const db::RecordSet rows = db.query(QStringLiteral("SELECT r.KalaID, k.VahedeSanjeshID, r.MeghdareVaredeh, r.DarkhastHaID"
-                                                       " FROM vw_aRadifeSanad r LEFT JOIN vw_aKala k ON k.KalaSN = r.KalaID"
-                                                       " WHERE r.SanadID = ? AND r.ESVaziyat IS NULL ORDER BY r.RadifeSanadSN"),
-                                        {kv(receipt)});
+    const db::RecordSet rows =
+        db.query(QStringLiteral("SELECT r.KalaID, k.VahedeSanjeshID, r.MeghdareVaredeh, r.DarkhastHaID"
+                                " FROM vw_aRadifeSanad r LEFT JOIN vw_aKala k ON k.KalaSN = r.KalaID"
+                                " WHERE r.SanadID = ? AND r.ESVaziyat IS NULL ORDER BY r.RadifeSanadSN"),
+                 {kv(receipt)});
     for (int r = 0; r < rows.rowCount(); ++r) {
         QVariantMap line{{QStringLiteral("FactorID"), kv(invoice)},
                          {QStringLiteral("Row"), r + 1},
@@ -133,8 +144,8 @@ int writeReceiptLines(db::Database &db, Key invoice, Key receipt, Key fraction, 
 
 PricingResult price(db::Database &db, Key invoice)
 {
-    const db::RecordSet head = db.query(QStringLiteral("SELECT SaderKonandehID, KelvandarID, Date FROM tFactor WHERE FactorSN = ?"),
-                                        {kv(invoice)});
+    const db::RecordSet head = db.query(
+        QStringLiteral("SELECT SaderKonandehID, KelvandarID, Date FROM tFactor WHERE FactorSN = ?"), {kv(invoice)});
     PricingResult result;
     if (head.isEmpty())
         return result;
@@ -151,8 +162,9 @@ PricingResult price(db::Database &db, Key invoice)
             row = suppliers::pricelists::storeRowInForce(db, supplier, lines.key(r, u"KalaID"), date, store);
         if (!row) {
             result.unpriced << int(lines.integer(r, u"Row"));
-            db.exec(QStringLiteral("UPDATE tFactorHa SET Fee = NULL, GheymateVahed = NULL, DisCount = 0, vDisCount = 0, Vat = 0,"
-                                   " GharardadHaId = NULL WHERE FactorHaSN = ?"),
+            db.exec(QStringLiteral(
+                        "UPDATE tFactorHa SET Fee = NULL, GheymateVahed = NULL, DisCount = 0, vDisCount = 0, Vat = 0,"
+                        " GharardadHaId = NULL WHERE FactorHaSN = ?"),
                     {line});
             continue;
         }
@@ -162,8 +174,7 @@ PricingResult price(db::Database &db, Key invoice)
         const Decimal vat = quantity * (pr.vat + pr.price.percent(pr.vatPercent));
         db.exec(QStringLiteral("UPDATE tFactorHa SET Fee = ?, GheymateVahed = ?, DisCount = ?, vDisCount = 0, Vat = ?,"
                                " GharardadHaId = ? WHERE FactorHaSN = ?"),
-                {dv(pr.price), dv(lineAmount(quantity, pr.price)), dv(discount),
-                 dv(vat), kv(row->row), line});
+                {dv(pr.price), dv(lineAmount(quantity, pr.price)), dv(discount), dv(vat), kv(row->row), line});
     }
     spreadWholeDiscount(db, invoice);
     totalsFromLines(db, invoice);
@@ -177,7 +188,8 @@ QString unpricedMessage(const QList<int> &rows)
     QStringList numbers;
     for (int r : rows)
         numbers << QString::number(r);
-    return QStringLiteral("رديفهاي %1 در مصوبه هاي اين تامين كننده قيمت ندارند و ريالي نشدند").arg(numbers.join(QStringLiteral("، ")));
+    return QStringLiteral("رديفهاي %1 در مصوبه هاي اين تامين كننده قيمت ندارند و ريالي نشدند")
+        .arg(numbers.join(QStringLiteral("، ")));
 }
 
 LineSums sums(db::Database &db, Key invoice)
@@ -197,17 +209,18 @@ LineSums sums(db::Database &db, Key invoice)
 
 QString receiptSearchMessage(db::Database &db, const QString &number)
 {
-    const db::RecordSet rs = db.query(QStringLiteral("SELECT DISTINCT x.Shomareh, f.FactorNO, f.Date FROM tFactorHaXSanad x"
-                                                     " INNER JOIN tFactorHa h ON x.FactorHaID = h.FactorHaSN"
-                                                     " INNER JOIN tFactor f ON h.FactorID = f.FactorSN"
-                                                     " WHERE x.Shomareh = ? ORDER BY f.Date, f.FactorNO"),
-                                      {number});
+    const db::RecordSet rs =
+        db.query(QStringLiteral("SELECT DISTINCT x.Shomareh, f.FactorNO, f.Date FROM tFactorHaXSanad x"
+                                " INNER JOIN tFactorHa h ON x.FactorHaID = h.FactorHaSN"
+                                " INNER JOIN tFactor f ON h.FactorID = f.FactorSN"
+                                " WHERE x.Shomareh = ? ORDER BY f.Date, f.FactorNO"),
+                 {number});
     if (rs.isEmpty())
         return QStringLiteral("رسيد به شماره ") + number + QStringLiteral(" به هيچ فاكتوري متصل نشده است.");
     QString text = QStringLiteral("رسيد به شماره ") + number + QStringLiteral(" به ");
     for (int r = 0; r < rs.rowCount(); ++r)
         text += QStringLiteral("فاكتور ") + rs.text(r, u"FactorNO") + QStringLiteral(" به تاريخ ")
-              + jalali::toSlash(rs.text(r, u"Date")) + QLatin1Char(' ');
+            + jalali::toSlash(rs.text(r, u"Date")) + QLatin1Char(' ');
     return text + QStringLiteral(" متصل مي باشد.");
 }
 
@@ -235,7 +248,7 @@ Enabling enablingFor(int status, const Masks &m, const QString &date)
         e.backToTemporary = status == StoreFinal && m.changes == 15;
         e.rePricing = status == StoreFinal && m.reRial == 15 && date.trimmed() > QLatin1String("13900631");
         break;
-    default:   // void, document issued
+    default: // void, document issued
         e.headerMask = Insert;
         e.linesMask = e.rejectsMask = View;
         break;
@@ -250,9 +263,10 @@ Enabling enablingFor(int status, const Masks &m, const QString &date)
 
 void spreadTax(db::Database &db, Key invoice, Decimal amount)
 {
-    const db::RecordSet lines = db.query(QStringLiteral("SELECT FactorHaSN, GheymateVahed, DisCount, vDisCount FROM tFactorHa"
-                                                        " WHERE FactorID = ? ORDER BY Row, FactorHaSN"),
-                                         {kv(invoice)});
+    const db::RecordSet lines =
+        db.query(QStringLiteral("SELECT FactorHaSN, GheymateVahed, DisCount, vDisCount FROM tFactorHa"
+                                " WHERE FactorID = ? ORDER BY Row, FactorHaSN"),
+                 {kv(invoice)});
     QList<Decimal> nets;
     for (int r = 0; r < lines.rowCount(); ++r)
         nets << lineNet(Decimal::fromWhole(1), lines.decimal(r, u"GheymateVahed"), lines.decimal(r, u"DisCount"),

@@ -30,16 +30,16 @@ Fragment supplierReturns(Key supplier);
 
 // The header as a screen or procedure gives it (tFactor columns).
 struct Header {
-    Key mode;            // NoeFactorID
-    Key unit;            // KelvandarID
+    Key mode; // NoeFactorID
+    Key unit; // KelvandarID
     std::optional<Key> supplier, receipt, fund;
     QString date;
-    Decimal wholeDiscount;   // vDiscount
+    Decimal wholeDiscount; // vDiscount
 };
 Header headerOf(const QVariantMap &values);
 
 // Messages of the header's checks.
-QString futureDateMessage();      // "امكان ثبت فاكتور به تاريخ آينده وجود ندارد"
+QString futureDateMessage(); // "امكان ثبت فاكتور به تاريخ آينده وجود ندارد"
 QString negativeDiscountMessage();
 
 // The refusal of a new invoice, or nullopt: the mode, supplier, date and
@@ -88,7 +88,7 @@ QString receiptSearchMessage(db::Database &db, const QString &number);
 // (8 view, 1 insert, 2 update, 4 delete; 15 everything).
 struct Masks {
     int factor = 0, lines = 0, rejects = 0, editTax = 0, editFinal = 0, approve = 0, voidCommand = 0;
-    int changes = 0, reRial = 0, sanad = 0;   // tFactorChanges, CanReRial, cmdSanad
+    int changes = 0, reRial = 0, sanad = 0; // tFactorChanges, CanReRial, cmdSanad
     bool superUser = false;
 };
 struct Enabling {

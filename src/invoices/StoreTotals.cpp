@@ -10,18 +10,22 @@ namespace invoices::store {
 
 namespace {
 
-using db::kv;
 using db::dv;
+using db::kv;
 
 // The invoice's lines in line order, without the one a delete removes.
 db::RecordSet linesOf(db::Database &db, Key invoice, std::optional<Key> leavingOut)
 {
-    return db.query(QStringLiteral("SELECT FactorHaSN, Row, Tedad, Fee, GheymateVahed, DisCount, vDisCount, Vat FROM tFactorHa"
-                                   " WHERE FactorID = ? AND FactorHaSN <> ? ORDER BY Row, FactorHaSN"),
-                    {kv(invoice), kv(leavingOut.value_or(Key()))});
+    return db.query(
+        QStringLiteral("SELECT FactorHaSN, Row, Tedad, Fee, GheymateVahed, DisCount, vDisCount, Vat FROM tFactorHa"
+                       " WHERE FactorID = ? AND FactorHaSN <> ? ORDER BY Row, FactorHaSN"),
+        {kv(invoice), kv(leavingOut.value_or(Key()))});
 }
 
-bool priced(const db::RecordSet &lines, int r) { return !lines.value(r, u"Fee").isNull(); }
+bool priced(const db::RecordSet &lines, int r)
+{
+    return !lines.value(r, u"Fee").isNull();
+}
 
 struct Sums {
     Decimal gross, discount, vat, price, shares;
@@ -47,12 +51,14 @@ Sums sumsOf(const db::RecordSet &lines)
 // its place, from the same holder.
 void payRequestFollows(db::Database &db, Key invoice, Decimal price)
 {
-    const db::RecordSet head = db.query(QStringLiteral("SELECT NoeFactorID FROM tFactor WHERE FactorSN = ?"), {kv(invoice)});
+    const db::RecordSet head =
+        db.query(QStringLiteral("SELECT NoeFactorID FROM tFactor WHERE FactorSN = ?"), {kv(invoice)});
     if (head.isEmpty() || head.key(0, u"NoeFactorID") != kCashPaidMode)
         return;
-    const db::RecordSet live = db.query(QStringLiteral("SELECT FundID, Amount FROM SornikaFinanceDataBase.FundPayRequest"
-                                                       " WHERE FactorSN = ? AND Canceled = 0"),
-                                        {kv(invoice)});
+    const db::RecordSet live =
+        db.query(QStringLiteral("SELECT FundID, Amount FROM SornikaFinanceDataBase.FundPayRequest"
+                                " WHERE FactorSN = ? AND Canceled = 0"),
+                 {kv(invoice)});
     if (live.isEmpty() || live.decimal(0, u"Amount") == price)
         return;
     cancelPayRequest(db, invoice);
@@ -77,8 +83,8 @@ void spreadWholeDiscount(db::Database &db, Key invoice, std::optional<Key> leavi
         if (!priced(lines, r))
             continue;
         pricedRows << r;
-        nets << lineNet(Decimal::fromWhole(1), lines.decimal(r, u"GheymateVahed"), lines.decimal(r, u"DisCount"), Decimal(),
-                        lines.decimal(r, u"Vat"));
+        nets << lineNet(Decimal::fromWhole(1), lines.decimal(r, u"GheymateVahed"), lines.decimal(r, u"DisCount"),
+                        Decimal(), lines.decimal(r, u"Vat"));
     }
     const QList<Decimal> shares = spreadByWeights(whole, nets);
     for (int r = 0; r < lines.rowCount(); ++r) {
@@ -132,8 +138,8 @@ std::optional<QString> wholeDiscountRefusal(db::Database &db, Key invoice)
     const db::RecordSet lines = linesOf(db, invoice, std::nullopt);
     Decimal nets;
     for (int r = 0; r < lines.rowCount(); ++r)
-        nets += lineNet(Decimal::fromWhole(1), lines.decimal(r, u"GheymateVahed"), lines.decimal(r, u"DisCount"), Decimal(),
-                        lines.decimal(r, u"Vat"));
+        nets += lineNet(Decimal::fromWhole(1), lines.decimal(r, u"GheymateVahed"), lines.decimal(r, u"DisCount"),
+                        Decimal(), lines.decimal(r, u"Vat"));
     if (whole.isNegative())
         return QStringLiteral("مبلغ تخفيف نمي تواند منفي باشد");
     if (whole > nets)
@@ -144,18 +150,21 @@ std::optional<QString> wholeDiscountRefusal(db::Database &db, Key invoice)
 
 void issuePayRequest(db::Database &db, Key invoice, Key fund, Decimal amount, int user, const QString &day)
 {
-    const int next = db.scalar(QStringLiteral("SELECT COALESCE(MAX(RequestNo), 0) + 1 FROM SornikaFinanceDataBase.FundPayRequest"
-                                              " WHERE FactorSN = ?"),
-                               {kv(invoice)})
-                         .toInt();
-    db.exec(QStringLiteral("INSERT INTO SornikaFinanceDataBase.FundPayRequest (FactorSN, RequestNo, FundID, Amount, RequestDate,"
-                           " UserID) VALUES (?, ?, ?, ?, ?, ?)"),
+    const int next =
+        db.scalar(QStringLiteral("SELECT COALESCE(MAX(RequestNo), 0) + 1 FROM SornikaFinanceDataBase.FundPayRequest"
+                                 " WHERE FactorSN = ?"),
+                  {kv(invoice)})
+            .toInt();
+    db.exec(QStringLiteral(
+                "INSERT INTO SornikaFinanceDataBase.FundPayRequest (FactorSN, RequestNo, FundID, Amount, RequestDate,"
+                " UserID) VALUES (?, ?, ?, ?, ?, ?)"),
             {kv(invoice), next, kv(fund), dv(amount), day.isEmpty() ? db::serverToday(db) : day, user});
 }
 
 void cancelPayRequest(db::Database &db, Key invoice)
 {
-    db.exec(QStringLiteral("UPDATE SornikaFinanceDataBase.FundPayRequest SET Canceled = 1 WHERE FactorSN = ? AND Canceled = 0"),
+    db.exec(QStringLiteral(
+                "UPDATE SornikaFinanceDataBase.FundPayRequest SET Canceled = 1 WHERE FactorSN = ? AND Canceled = 0"),
             {kv(invoice)});
 }
 

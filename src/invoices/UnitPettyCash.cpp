@@ -20,7 +20,7 @@ bool empty(const QVariantMap &values, QStringView column)
     for (auto it = values.cbegin(); it != values.cend(); ++it)
         if (it.key().compare(column, Qt::CaseInsensitive) == 0)
             return !it.value().isValid() || it.value().isNull()
-                   || (it.value().metaType().id() == QMetaType::QString && it.value().toString().trimmed().isEmpty());
+                || (it.value().metaType().id() == QMetaType::QString && it.value().toString().trimmed().isEmpty());
     return true;
 }
 
@@ -32,7 +32,10 @@ bool isUnitFamily(const QString &family)
     return f == kUnitFamily || f == kExpenseFamily;
 }
 
-Key assetUnit() { return Key::parse(u"2.101").value(); }
+Key assetUnit()
+{
+    return Key::parse(u"2.101").value();
+}
 
 QStringList lineMessages(const QString &family, Key unit, const QVariantMap &line)
 {
@@ -58,10 +61,11 @@ QStringList lineMessages(const QString &family, Key unit, const QVariantMap &lin
 
 bool allocated(db::Database &db, Key invoice, const amounts::Leaving &leaving)
 {
-    const db::RecordSet rs = db.query(QStringLiteral("SELECT h.FactorHaSN, h.Tedad, r.CostCenterID, r.qnty FROM tFactorHa h"
-                                                     " LEFT JOIN tReceiver r ON r.FactorHaID = h.FactorHaSN"
-                                                     " WHERE h.FactorID = ? AND h.FactorHaSN <> ?"),
-                                      {kv(invoice), kv(leaving.line.value_or(Key()))});
+    const db::RecordSet rs =
+        db.query(QStringLiteral("SELECT h.FactorHaSN, h.Tedad, r.CostCenterID, r.qnty FROM tFactorHa h"
+                                " LEFT JOIN tReceiver r ON r.FactorHaID = h.FactorHaSN"
+                                " WHERE h.FactorID = ? AND h.FactorHaSN <> ?"),
+                 {kv(invoice), kv(leaving.line.value_or(Key()))});
     for (int r = 0; r < rs.rowCount(); ++r) {
         if (rs.value(r, u"CostCenterID").isNull() || rs.value(r, u"qnty").isNull())
             return false;
@@ -78,8 +82,8 @@ QString notAllocatedMessage()
 
 std::optional<QString> finalisingRefusal(db::Database &db, Key invoice, const amounts::Leaving &leaving)
 {
-    const db::RecordSet h = db.query(QStringLiteral("SELECT NoeFactorID, KelvandarID FROM tFactor WHERE FactorSN = ?"),
-                                     {kv(invoice)});
+    const db::RecordSet h =
+        db.query(QStringLiteral("SELECT NoeFactorID, KelvandarID FROM tFactor WHERE FactorSN = ?"), {kv(invoice)});
     if (h.isEmpty())
         return QStringLiteral("اين فاكتور ديگر وجود ندارد");
     const auto type = purchase::typeInUnit(db, h.key(0, u"NoeFactorID"), h.key(0, u"KelvandarID"));
@@ -108,7 +112,10 @@ std::optional<QString> finalRefusal(db::Database &db, Key invoice, const amounts
     return amounts::finalMoneyRefusal(db, invoice, std::nullopt, leaving);
 }
 
-QString noHolderMessage() { return QStringLiteral("تنخواه دار انتخاب نشده است"); }
+QString noHolderMessage()
+{
+    return QStringLiteral("تنخواه دار انتخاب نشده است");
+}
 
 bool fundOfUnit(db::Database &db, Key fund, Key unit)
 {
@@ -117,7 +124,7 @@ bool fundOfUnit(db::Database &db, Key fund, Key unit)
     return db.scalar(QStringLiteral("SELECT COUNT(*) FROM vwFundKelvandar WHERE FundId = ? AND KelvandarID = ?"),
                      {kv(fund), kv(unit)})
                .toInt()
-           > 0;
+        > 0;
 }
 
 } // namespace invoices::unitcash

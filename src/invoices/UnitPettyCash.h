@@ -50,7 +50,7 @@ std::optional<QString> finalRefusal(db::Database &db, Key invoice, const amounts
 QString notAllocatedMessage();
 
 // The holder message when no fund was chosen.
-QString noHolderMessage();   // "تنخواه دار انتخاب نشده است"
+QString noHolderMessage(); // "تنخواه دار انتخاب نشده است"
 // `fund` is a petty-cash fund of `unit`.
 bool fundOfUnit(db::Database &db, Key fund, Key unit);
 

@@ -54,8 +54,12 @@ std::optional<Stored> unitInvoice(Database &db, const QVariant &invoice)
     rs = db.query(query, {invoice});
     if (rs.isEmpty())
         WriteGuards::refuse(kGone);
-    Stored s{rs.key(0, u"FactorSN"), rs.key(0, u"NoeFactorID"), rs.key(0, u"KelvandarID"), rs.text(0, u"Res2f").trimmed(),
-             rs.text(0, u"Res4f").trimmed().toInt(), {}};
+    Stored s{rs.key(0, u"FactorSN"),
+             rs.key(0, u"NoeFactorID"),
+             rs.key(0, u"KelvandarID"),
+             rs.text(0, u"Res2f").trimmed(),
+             rs.text(0, u"Res4f").trimmed().toInt(),
+             {}};
     for (const char *column : {"Date", "Res3f", "Res4f"})
         s.columns.insert(QString::fromLatin1(column), rs.value(0, QString::fromLatin1(column)));
     s.columns.insert(QStringLiteral("darsadehazineh"), 0);
@@ -100,7 +104,8 @@ void guardHeader(Database &db, const GuardedWrite &w)
         const QString status = w.value(u"Res4f").toString().trimmed();
         if (!status.isEmpty() && status != QString::number(FamilyTemporary))
             WriteGuards::refuse(QStringLiteral("فاكتور تنخواه كلوندار موقت ثبت مي شود"));
-        requireOfferedType(db, Key::fromVariantOrZero(w.value(u"NoeFactorID")), Key::fromVariantOrZero(w.value(u"KelvandarID")));
+        requireOfferedType(db, Key::fromVariantOrZero(w.value(u"NoeFactorID")),
+                           Key::fromVariantOrZero(w.value(u"KelvandarID")));
         requireValidHeader(db, w.values, std::nullopt);
         if (status.isEmpty())
             WriteGuards::refuse(QStringLiteral("فاكتور تنخواه كلوندار موقت ثبت مي شود"));
@@ -148,7 +153,7 @@ void guardHeader(Database &db, const GuardedWrite &w)
 struct Child {
     const char *table;
     const char *keyColumn;
-    bool underLine;   // parent column FactorHaID (a line) rather than FactorID
+    bool underLine; // parent column FactorHaID (a line) rather than FactorID
 };
 const Child kChildren[] = {
     {"tFactorHa", "FactorHaSN", false},
@@ -164,14 +169,15 @@ void guardChild(Database &db, const GuardedWrite &w, const Child &child)
     const QString parentColumn = child.underLine ? QStringLiteral("FactorHaID") : QStringLiteral("FactorID");
     QVariant parent = w.value(parentColumn);
     if (w.op != GuardedWrite::Insert) {
-        parent = db.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(parentColumn, table, QString::fromLatin1(child.keyColumn)),
+        parent = db.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                               .arg(parentColumn, table, QString::fromLatin1(child.keyColumn)),
                            {w.key});
         if (!parent.isValid() || parent.isNull())
             WriteGuards::refuse(kRowGone);
     }
     const QVariant invoice = child.underLine
-                                 ? db.scalar(QStringLiteral("SELECT FactorID FROM tFactorHa WHERE FactorHaSN = ?"), {parent})
-                                 : parent;
+        ? db.scalar(QStringLiteral("SELECT FactorID FROM tFactorHa WHERE FactorHaSN = ?"), {parent})
+        : parent;
     if (!invoice.isValid() || invoice.isNull())
         WriteGuards::refuse(QStringLiteral("اين رديف فاكتور ديگر وجود ندارد"));
     const auto stored = unitInvoice(db, invoice);
@@ -197,11 +203,14 @@ void guardChild(Database &db, const GuardedWrite &w, const Child &child)
         if (const auto refusal = lines::unknownGoodsRefusal(db, w.value(u"KalaID")))
             WriteGuards::refuse(*refusal);
     if (table == u"tFactorHa" && w.op != GuardedWrite::Delete) {
-        const QVariantMap line = lines::lineAfter(db, w, {QStringLiteral("Fee"), QStringLiteral("GheymateVahed"), QStringLiteral("KalaID"),
-                                                          QStringLiteral("VahedeSanjeshID"), QStringLiteral("res2f"),
-                                                          QStringLiteral("Res4f"), QStringLiteral("SefareshHaID")});
-        const QStringList messages = lines::orderMessages(db, stored->invoice, line.value(QStringLiteral("SefareshHaID")))
-                                     + unitcash::lineMessages(stored->family, stored->unit, line);
+        const QVariantMap line =
+            lines::lineAfter(db, w,
+                             {QStringLiteral("Fee"), QStringLiteral("GheymateVahed"), QStringLiteral("KalaID"),
+                              QStringLiteral("VahedeSanjeshID"), QStringLiteral("res2f"), QStringLiteral("Res4f"),
+                              QStringLiteral("SefareshHaID")});
+        const QStringList messages =
+            lines::orderMessages(db, stored->invoice, line.value(QStringLiteral("SefareshHaID")))
+            + unitcash::lineMessages(stored->family, stored->unit, line);
         if (!messages.isEmpty())
             WriteGuards::refuse(messages.first().trimmed());
         for (const QString &m : lines::orderTakenMessages(db, stored->invoice, w))
@@ -212,7 +221,8 @@ void guardChild(Database &db, const GuardedWrite &w, const Child &child)
 const bool registered = [] {
     WriteGuards::add(QStringLiteral("tFactor"), guardHeader);
     for (const Child &child : kChildren)
-        WriteGuards::add(QString::fromLatin1(child.table), [child](Database &db, const GuardedWrite &w) { guardChild(db, w, child); });
+        WriteGuards::add(QString::fromLatin1(child.table),
+                         [child](Database &db, const GuardedWrite &w) { guardChild(db, w, child); });
     return true;
 }();
 

@@ -23,30 +23,24 @@ History historyFor(ProcedureContext &c, const std::optional<Subject> &subject, c
     return historyOf(c.db(), subject->invoices, subject->unit, *subject->period);
 }
 
-const bool r1 = Procedures::add({
-    QStringLiteral("_SP_DarkhastCheck_Arzaibi_Factor"),
-    {QStringLiteral("FactorSN")},
-    {},
-    [](ProcedureContext &c) {
-        c.session();
-        const Key invoice = ProcedureArgs::requireKey(c, u"FactorSN", QStringLiteral("فاكتور"));
-        History history = historyFor(c, invoiceSubject(c.db(), invoice), QStringLiteral("اين فاكتور ديگر وجود ندارد"),
-                                     QStringLiteral("تاريخ فاكتور معتبر نيست"));
-        // The invoice is set against the earlier ones, never against itself.
-        history.purchases.removeIf([&](const Purchase &p) { return p.invoice == invoice; });
-        c.setRows(bySource(history));
-    }});
+const bool r1 = Procedures::add(
+    {QStringLiteral("_SP_DarkhastCheck_Arzaibi_Factor"), {QStringLiteral("FactorSN")}, {}, [](ProcedureContext &c) {
+         c.session();
+         const Key invoice = ProcedureArgs::requireKey(c, u"FactorSN", QStringLiteral("فاكتور"));
+         History history = historyFor(c, invoiceSubject(c.db(), invoice), QStringLiteral("اين فاكتور ديگر وجود ندارد"),
+                                      QStringLiteral("تاريخ فاكتور معتبر نيست"));
+         // The invoice is set against the earlier ones, never against itself.
+         history.purchases.removeIf([&](const Purchase &p) { return p.invoice == invoice; });
+         c.setRows(bySource(history));
+     }});
 
-const bool r2 = Procedures::add({
-    QStringLiteral("_SP_DarkhastCheck_Arzaibi2"),
-    {QStringLiteral("DarkhastCheckSN")},
-    {},
-    [](ProcedureContext &c) {
-        c.session();
-        const Key request = ProcedureArgs::requireKey(c, u"DarkhastCheckSN", QStringLiteral("درخواست چك"));
-        c.setRows(lastHighestLowest(historyFor(c, requestSubject(c.db(), request),
-                                               QStringLiteral("اين درخواست چك ديگر وجود ندارد"),
-                                               QStringLiteral("تاريخ درخواست چك معتبر نيست"))));
-    }});
+const bool r2 = Procedures::add(
+    {QStringLiteral("_SP_DarkhastCheck_Arzaibi2"), {QStringLiteral("DarkhastCheckSN")}, {}, [](ProcedureContext &c) {
+         c.session();
+         const Key request = ProcedureArgs::requireKey(c, u"DarkhastCheckSN", QStringLiteral("درخواست چك"));
+         c.setRows(lastHighestLowest(historyFor(c, requestSubject(c.db(), request),
+                                                QStringLiteral("اين درخواست چك ديگر وجود ندارد"),
+                                                QStringLiteral("تاريخ درخواست چك معتبر نيست"))));
+     }});
 
 } // namespace

@@ -28,34 +28,27 @@ QList<ReceiptRow> offeredFor(ProcedureContext &c, Holder::Kind kind)
 
 // An invoice line's list: the whole and the used quantity follow the
 // remainder.
-const bool r1 = Procedures::add({
-    QStringLiteral("_sp_ResidhayeKelvandar"),
-    kInputs,
-    {},
-    [](ProcedureContext &c) {
-        RecordSet result({QStringLiteral("RadifeSanadSN"), QStringLiteral("AnbarID"), QStringLiteral("Anbar"),
-                          QStringLiteral("Shomareh"), QStringLiteral("Date_Text"), QStringLiteral("MegdareMandeh"),
-                          QStringLiteral("MeghdareKol"), QStringLiteral("MeghdareEstefadeh")});
-        for (const ReceiptRow &r : offeredFor(c, Holder::InvoiceLine))
-            result.appendRow({kv(r.receiptRow), kv(r.warehouse), r.warehouseName, r.number,
-                              jalali::toSlash(r.date), dv(r.remainder), dv(r.received),
-                              dv(r.used)});
-        c.setRows(result);
-    }});
+const bool r1 = Procedures::add(
+    {QStringLiteral("_sp_ResidhayeKelvandar"), kInputs, {}, [](ProcedureContext &c) {
+         RecordSet result({QStringLiteral("RadifeSanadSN"), QStringLiteral("AnbarID"), QStringLiteral("Anbar"),
+                           QStringLiteral("Shomareh"), QStringLiteral("Date_Text"), QStringLiteral("MegdareMandeh"),
+                           QStringLiteral("MeghdareKol"), QStringLiteral("MeghdareEstefadeh")});
+         for (const ReceiptRow &r : offeredFor(c, Holder::InvoiceLine))
+             result.appendRow({kv(r.receiptRow), kv(r.warehouse), r.warehouseName, r.number, jalali::toSlash(r.date),
+                               dv(r.remainder), dv(r.received), dv(r.used)});
+         c.setRows(result);
+     }});
 
 // A contract row's list: the stored date follows the shown one, hidden.
-const bool r2 = Procedures::add({
-    QStringLiteral("_sp_ResidhayeGharardad"),
-    kInputs,
-    {},
-    [](ProcedureContext &c) {
-        RecordSet result({QStringLiteral("RadifeSanadSN"), QStringLiteral("AnbarID"), QStringLiteral("Anbar"),
-                          QStringLiteral("Shomareh"), QStringLiteral("MegdareMandeh"), QStringLiteral("Date"),
-                          QStringLiteral("Date_Text")});
-        for (const ReceiptRow &r : offeredFor(c, Holder::ContractRow))
-            result.appendRow({kv(r.receiptRow), kv(r.warehouse), r.warehouseName, r.number,
-                              dv(r.remainder), r.date, jalali::toSlash(r.date)});
-        c.setRows(result);
-    }});
+const bool r2 = Procedures::add({QStringLiteral("_sp_ResidhayeGharardad"), kInputs, {}, [](ProcedureContext &c) {
+                                     RecordSet result({QStringLiteral("RadifeSanadSN"), QStringLiteral("AnbarID"),
+                                                       QStringLiteral("Anbar"), QStringLiteral("Shomareh"),
+                                                       QStringLiteral("MegdareMandeh"), QStringLiteral("Date"),
+                                                       QStringLiteral("Date_Text")});
+                                     for (const ReceiptRow &r : offeredFor(c, Holder::ContractRow))
+                                         result.appendRow({kv(r.receiptRow), kv(r.warehouse), r.warehouseName, r.number,
+                                                           dv(r.remainder), r.date, jalali::toSlash(r.date)});
+                                     c.setRows(result);
+                                 }});
 
 } // namespace

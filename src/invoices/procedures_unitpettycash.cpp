@@ -36,13 +36,14 @@ Stored storedInvoice(ProcedureContext &c, const QString &family)
     const Key invoice = ProcedureArgs::requireKey(c, u"FactorSN", kInvoice);
     // Writes of its lines and their allocation wait until the status is set.
     lockInvoice(c.db(), invoice);
-    const RecordSet rs = c.db().query(QStringLiteral("SELECT Res2f, Res4f, KelvandarID FROM tFactor WHERE FactorSN = ?"),
-                                      {kv(invoice)});
+    const RecordSet rs =
+        c.db().query(QStringLiteral("SELECT Res2f, Res4f, KelvandarID FROM tFactor WHERE FactorSN = ?"), {kv(invoice)});
     if (rs.isEmpty())
         c.fail(QStringLiteral("اين فاكتور ديگر وجود ندارد"));
     if (rs.text(0, u"Res2f").trimmed() != family)
-        c.fail(family == unitcash::kUnitFamily ? QStringLiteral("اين فاكتور از فاكتورهاي تنخواه كلوندار نيست")
-                                                : QStringLiteral("اين فاكتور از فاكتورهاي تنخواه هزينه اي كلوندار نيست"));
+        c.fail(family == unitcash::kUnitFamily
+                   ? QStringLiteral("اين فاكتور از فاكتورهاي تنخواه كلوندار نيست")
+                   : QStringLiteral("اين فاكتور از فاكتورهاي تنخواه هزينه اي كلوندار نيست"));
     const QString stored = rs.text(0, u"Res4f").trimmed();
     if (c.has(u"Status") && !c.param(u"Status").isNull() && c.text(u"Status").trimmed() != stored)
         c.failStale(kChangedMeanwhile);
@@ -74,12 +75,15 @@ void makeFinal(ProcedureContext &c, const QString &family)
         c.fail(unitcash::noHolderMessage());
     if (!unitcash::fundOfUnit(db, fund, s.unit))
         c.fail(QStringLiteral("تنخواه دار انتخاب شده از تنخواه داران اين كلوندار نيست"));
-    if (db.exec(QStringLiteral("UPDATE tFactor SET Res4f = ?, FundId = ?, UUserid = ?, UDate = ? WHERE FactorSN = ? AND Res4f = ?"),
-                {QString::number(FamilyFinal), kv(fund), c.actingUser(), db::serverToday(db), kv(s.invoice),
-                 QString::number(FamilyTemporary)})
+    if (db.exec(
+            QStringLiteral(
+                "UPDATE tFactor SET Res4f = ?, FundId = ?, UUserid = ?, UDate = ? WHERE FactorSN = ? AND Res4f = ?"),
+            {QString::number(FamilyFinal), kv(fund), c.actingUser(), db::serverToday(db), kv(s.invoice),
+             QString::number(FamilyTemporary)})
         != 1)
         c.failStale(kChangedMeanwhile);
-    c.call(QStringLiteral("_sp_GetSet_MablaghKol_Factor"), {{QStringLiteral("FactorSN"), kv(s.invoice)}, {QStringLiteral("Mode"), 1}});
+    c.call(QStringLiteral("_sp_GetSet_MablaghKol_Factor"),
+           {{QStringLiteral("FactorSN"), kv(s.invoice)}, {QStringLiteral("Mode"), 1}});
 }
 
 // Back to temporary: an invoice not temporary, the item
@@ -101,23 +105,34 @@ void backToTemporary(ProcedureContext &c, const QString &family)
         c.failStale(kChangedMeanwhile);
 }
 
-const QStringList kArgs{QStringLiteral("FactorSN"), QStringLiteral("Vaziyat"), QStringLiteral("FundID"), QStringLiteral("Status")};
+const QStringList kArgs{QStringLiteral("FactorSN"), QStringLiteral("Vaziyat"), QStringLiteral("FundID"),
+                        QStringLiteral("Status")};
 
 // FactorSN -> Result: every line has its cost centre and the allocated
 // quantities match the lines.
-const bool r1 = Procedures::add({QStringLiteral("_sp_CheckFactorReceiver"), {QStringLiteral("FactorSN")}, {QStringLiteral("Result")},
-                                  [](ProcedureContext &c) {
-    const Key invoice = ProcedureArgs::requireKey(c, u"FactorSN", kInvoice);
-    c.setOutput(QStringLiteral("Result"), unitcash::allocated(c.db(), invoice));
-}});
+const bool r1 = Procedures::add({QStringLiteral("_sp_CheckFactorReceiver"),
+                                 {QStringLiteral("FactorSN")},
+                                 {QStringLiteral("Result")},
+                                 [](ProcedureContext &c) {
+                                     const Key invoice = ProcedureArgs::requireKey(c, u"FactorSN", kInvoice);
+                                     c.setOutput(QStringLiteral("Result"), unitcash::allocated(c.db(), invoice));
+                                 }});
 
-const bool r2 = Procedures::add({QStringLiteral("_sp_Change_Vaziyat_Factor_Tankhah_new_"), kArgs, {},
-                                  [](ProcedureContext &c) { makeFinal(c, unitcash::kUnitFamily); }});
-const bool r3 = Procedures::add({QStringLiteral("_sp_Change_Vaziyat_Factor_Tankhah_New"), kArgs, {},
-                                  [](ProcedureContext &c) { backToTemporary(c, unitcash::kUnitFamily); }});
-const bool r4 = Procedures::add({QStringLiteral("_sp_Change_Vaziyat_Factor_Tankhah1__"), kArgs, {},
-                                  [](ProcedureContext &c) { makeFinal(c, unitcash::kExpenseFamily); }});
-const bool r5 = Procedures::add({QStringLiteral("_sp_Change_Vaziyat_Factor_Tankhah1_"), kArgs, {},
-                                  [](ProcedureContext &c) { backToTemporary(c, unitcash::kExpenseFamily); }});
+const bool r2 =
+    Procedures::add({QStringLiteral("_sp_Change_Vaziyat_Factor_Tankhah_new_"), kArgs, {}, [](ProcedureContext &c) {
+                         makeFinal(c, unitcash::kUnitFamily);
+                     }});
+const bool r3 =
+    Procedures::add({QStringLiteral("_sp_Change_Vaziyat_Factor_Tankhah_New"), kArgs, {}, [](ProcedureContext &c) {
+                         backToTemporary(c, unitcash::kUnitFamily);
+                     }});
+const bool r4 =
+    Procedures::add({QStringLiteral("_sp_Change_Vaziyat_Factor_Tankhah1__"), kArgs, {}, [](ProcedureContext &c) {
+                         makeFinal(c, unitcash::kExpenseFamily);
+                     }});
+const bool r5 =
+    Procedures::add({QStringLiteral("_sp_Change_Vaziyat_Factor_Tankhah1_"), kArgs, {}, [](ProcedureContext &c) {
+                         backToTemporary(c, unitcash::kExpenseFamily);
+                     }});
 
 } // namespace

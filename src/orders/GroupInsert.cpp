@@ -15,23 +15,21 @@ QString insertLines(db::Database &db, const QVariant &order, Key siteFraction, c
         db::Transaction t(db);
         const QString date = db::serverToday(db);
         for (const PickedRow &row : rows) {
-            const auto optional = [](const std::optional<Key> &k) {
-                return k ? QVariant::fromValue(*k) : QVariant();
-            };
-            const db::ProcedureResult r = db::Procedures::call(
-                db, QStringLiteral("tSefareshHa_Insert"),
-                {{QStringLiteral("SefareshHaSN"), QVariant::fromValue(siteFraction)},
-                 {QStringLiteral("SefareshID"), order},
-                 {QStringLiteral("DarkhastHaID"), QVariant::fromValue(row.requestRow)},
-                 {QStringLiteral("KalaID"), optional(row.goods)},
-                 {QStringLiteral("KalaName"), row.goodsName},
-                 {QStringLiteral("VahedeSanjeshID"), optional(row.unit)},
-                 {QStringLiteral("Tedad"), QVariant::fromValue(row.quantity)},
-                 {QStringLiteral("Description"), row.description},
-                 {QStringLiteral("UserID"), db.session().userId},
-                 {QStringLiteral("Date"), date}});
+            const auto optional = [](const std::optional<Key> &k) { return k ? QVariant::fromValue(*k) : QVariant(); };
+            const db::ProcedureResult r =
+                db::Procedures::call(db, QStringLiteral("tSefareshHa_Insert"),
+                                     {{QStringLiteral("SefareshHaSN"), QVariant::fromValue(siteFraction)},
+                                      {QStringLiteral("SefareshID"), order},
+                                      {QStringLiteral("DarkhastHaID"), QVariant::fromValue(row.requestRow)},
+                                      {QStringLiteral("KalaID"), optional(row.goods)},
+                                      {QStringLiteral("KalaName"), row.goodsName},
+                                      {QStringLiteral("VahedeSanjeshID"), optional(row.unit)},
+                                      {QStringLiteral("Tedad"), QVariant::fromValue(row.quantity)},
+                                      {QStringLiteral("Description"), row.description},
+                                      {QStringLiteral("UserID"), db.session().userId},
+                                      {QStringLiteral("Date"), date}});
             if (!r.ok)
-                return r.error;   // the transaction rolls back
+                return r.error; // the transaction rolls back
         }
         t.commit();
     } catch (const db::DbError &e) {

@@ -24,7 +24,8 @@ Decimal invoiced(db::Database &db, const QVariant &line)
 namespace {
 
 // Lines of final orders of the unit and the supplier, no master's.
-const QString kOffered = QStringLiteral("s.KelvandarID = ? AND s.PeymankarID = ? AND s.Res2f = ? AND s.NoeSefaresh <> ?");
+const QString kOffered =
+    QStringLiteral("s.KelvandarID = ? AND s.PeymankarID = ? AND s.Res2f = ? AND s.NoeSefaresh <> ?");
 
 QVariantList offeredParams(Key unit, Key supplier)
 {
@@ -33,10 +34,12 @@ QVariantList offeredParams(Key unit, Key supplier)
 
 bool lineWhere(db::Database &db, const QVariant &orderLine, const QString &where, const QVariantList &params)
 {
-    return !db.query(QStringLiteral("SELECT h.SefareshHaSN FROM tSefareshHa h INNER JOIN tSefaresh s ON s.SefareshSN = h.SefareshID"
-                                    " WHERE h.SefareshHaSN = ? AND ")
-                         + where,
-                     QVariantList{orderLine} + params)
+    return !db.query(
+                  QStringLiteral(
+                      "SELECT h.SefareshHaSN FROM tSefareshHa h INNER JOIN tSefaresh s ON s.SefareshSN = h.SefareshID"
+                      " WHERE h.SefareshHaSN = ? AND ")
+                      + where,
+                  QVariantList{orderLine} + params)
                 .isEmpty();
 }
 
@@ -61,7 +64,8 @@ ForInvoice forInvoice(db::Database &db, const QVariant &orderLine, Key unit, Key
 {
     // The order's header, then its line: the order every write of an
     // order's lines follows.
-    const QVariant order = db.scalar(QStringLiteral("SELECT SefareshID FROM tSefareshHa WHERE SefareshHaSN = ?"), {orderLine});
+    const QVariant order =
+        db.scalar(QStringLiteral("SELECT SefareshID FROM tSefareshHa WHERE SefareshHaSN = ?"), {orderLine});
     if (order.isNull() || !order.isValid())
         return ForInvoice::NotOffered;
     storedOrder(db, order, true);
@@ -70,7 +74,7 @@ ForInvoice forInvoice(db::Database &db, const QVariant &orderLine, Key unit, Key
                   invoiceableOrderParams(unit, supplier, Key::fromVariantOrZero(invoiceLine))))
         return ForInvoice::Invoiceable;
     return lineWhere(db, orderLine, kOffered, offeredParams(unit, supplier)) ? ForInvoice::TakenWhole
-                                                                            : ForInvoice::NotOffered;
+                                                                             : ForInvoice::NotOffered;
 }
 
 } // namespace orders

@@ -39,6 +39,7 @@ QVariantList invoiceableOrderParams(Key unit, Key supplier, Key exceptInvoiceLin
 // transaction ends, so that two invoices taking one order line, and a
 // change of that line or of its order, are judged one after the other.
 enum class ForInvoice { Invoiceable, TakenWhole, NotOffered };
-ForInvoice forInvoice(db::Database &db, const QVariant &orderLine, Key unit, Key supplier, const QVariant &invoiceLine = {});
+ForInvoice forInvoice(db::Database &db, const QVariant &orderLine, Key unit, Key supplier,
+                      const QVariant &invoiceLine = {});
 
 } // namespace orders

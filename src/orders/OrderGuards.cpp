@@ -145,8 +145,9 @@ void guardMaster(Database &db, const GuardedWrite &w, const StoredOrder &after)
     }
     if (after.stage
         && (!after.master
-            || db.query(QStringLiteral("SELECT 1 FROM tSefareshXMarahel WHERE SefareshID = ? AND MarahelSefareshID = ?"),
-                        {QVariant::fromValue(*after.master), QVariant::fromValue(*after.stage)})
+            || db.query(
+                     QStringLiteral("SELECT 1 FROM tSefareshXMarahel WHERE SefareshID = ? AND MarahelSefareshID = ?"),
+                     {QVariant::fromValue(*after.master), QVariant::fromValue(*after.stage)})
                    .isEmpty()))
         WriteGuards::refuse(QStringLiteral("مرحله سفارش بايد از مراحل سفارش مرجع باشد"));
 }
@@ -181,8 +182,8 @@ void guardHeader(Database &db, const GuardedWrite &w)
     if (passesAsException(db, session, w))
         return;
     requireRight(db, session, kHeaderItem, w);
-    const bool decides = w.op != GuardedWrite::Delete && w.changes(u"VaziateTaeed")
-                         && !w.value(u"VaziateTaeed").isNull();
+    const bool decides =
+        w.op != GuardedWrite::Delete && w.changes(u"VaziateTaeed") && !w.value(u"VaziateTaeed").isNull();
     if (decides && !Rights::holds(db, session, kDecisionItem, Rights::Enabled))
         WriteGuards::refuseRight(QStringLiteral("وضعيت تاييد سفارش را فقط مديريت تعيين مي كند"));
     if (decides)
@@ -219,7 +220,8 @@ void guardHeader(Database &db, const GuardedWrite &w)
         WriteGuards::refuse(QStringLiteral("نوع و واحد سفارش تغيير نمي كند"));
     if (w.changes(u"TaeedShavad") && stored.decision
         && int(w.value(u"TaeedShavad").toLongLong()) != int(stored.flagged))
-        WriteGuards::refuse(QStringLiteral("مديريت در باره اين سفارش تصميم گرفته است و نياز به تاييد آن تغيير نمي كند"));
+        WriteGuards::refuse(
+            QStringLiteral("مديريت در باره اين سفارش تصميم گرفته است و نياز به تاييد آن تغيير نمي كند"));
     if (w.changes(u"MarjaSefareshID"))
         stored.master = keyOf(w.value(u"MarjaSefareshID"));
     if (w.changes(u"MarahelSefareshID"))
@@ -287,14 +289,16 @@ void guardInvoiced(Database &db, const GuardedWrite &w, const StoredOrder &order
     if (!(taken > Decimal()))
         return;
     const bool received = order.kind == SendReceive;
-    const QStringView goods[] = {received ? u"KalaID1" : u"KalaID", received ? u"VahedeSanjeshID1" : u"VahedeSanjeshID"};
+    const QStringView goods[] = {received ? u"KalaID1" : u"KalaID",
+                                 received ? u"VahedeSanjeshID1" : u"VahedeSanjeshID"};
     for (const QStringView column : goods)
         if (w.changes(column) && keyOf(w.value(column)) != keyOf(line.value(0, column)))
-            WriteGuards::refuse(QStringLiteral("براي اين رديف سفارش فاكتور ثبت شده است و كالا و واحد آن تغيير نمي كند"));
+            WriteGuards::refuse(
+                QStringLiteral("براي اين رديف سفارش فاكتور ثبت شده است و كالا و واحد آن تغيير نمي كند"));
     const QStringView quantity = received ? u"Tedad1" : u"Tedad";
     if (w.changes(quantity) && Decimal::fromVariantOrZero(w.value(quantity)) < taken)
-        WriteGuards::refuse(
-            QStringLiteral("مقدار اين رديف سفارش از آنچه فاكتورها از آن گرفته اند (%1) كمتر نمي شود").arg(taken.toString()));
+        WriteGuards::refuse(QStringLiteral("مقدار اين رديف سفارش از آنچه فاكتورها از آن گرفته اند (%1) كمتر نمي شود")
+                                .arg(taken.toString()));
 }
 
 void guardLines(Database &db, const GuardedWrite &w)
@@ -363,7 +367,8 @@ void guardLines(Database &db, const GuardedWrite &w)
     // The goods and unit the row offers, whenever the line takes the row or
     // changes them.
     if (takesRow || w.changes(u"KalaID") || w.changes(u"VahedeSanjeshID")) {
-        if (const QString why = rowGoodsRefusal(db, *row, stored.kind, keyOf(after(u"KalaID")), keyOf(after(u"VahedeSanjeshID")));
+        if (const QString why =
+                rowGoodsRefusal(db, *row, stored.kind, keyOf(after(u"KalaID")), keyOf(after(u"VahedeSanjeshID")));
             !why.isEmpty())
             WriteGuards::refuse(why);
     }
@@ -384,9 +389,11 @@ void guardPlan(Database &db, const GuardedWrite &w)
     if (w.op != GuardedWrite::Insert) {
         if (w.changes(u"SefareshHaID"))
             WriteGuards::refuse(QStringLiteral("برنامه ارسال به رديف ديگري منتقل نمي شود"));
-        line = db.scalar(QStringLiteral("SELECT SefareshHaID FROM tZamanBandieErsal WHERE ZamanBandieErsalSN = ?"), {w.key});
+        line = db.scalar(QStringLiteral("SELECT SefareshHaID FROM tZamanBandieErsal WHERE ZamanBandieErsalSN = ?"),
+                         {w.key});
     }
-    const QVariant order = db.scalar(QStringLiteral("SELECT SefareshID FROM tSefareshHa WHERE SefareshHaSN = ?"), {line});
+    const QVariant order =
+        db.scalar(QStringLiteral("SELECT SefareshID FROM tSefareshHa WHERE SefareshHaSN = ?"), {line});
     requireEditable(db, session, order, true);
 }
 
@@ -407,21 +414,24 @@ void guardStagePlan(Database &db, const GuardedWrite &w)
     if (w.op == GuardedWrite::Update && !w.changes(u"MarahelSefareshID"))
         return;
     const RecordSet rs = db.query(
-        QStringLiteral("SELECT SefareshID, MarahelSefareshID FROM tSefareshXMarahel WHERE SefareshXMarahelSN = ?"), {w.key});
+        QStringLiteral("SELECT SefareshID, MarahelSefareshID FROM tSefareshXMarahel WHERE SefareshXMarahelSN = ?"),
+        {w.key});
     if (rs.isEmpty())
         WriteGuards::refuse(QStringLiteral("اين مرحله ديگر وجود ندارد"));
     const QVariant master = rs.value(0, u"SefareshID"), stage = rs.value(0, u"MarahelSefareshID");
     storedOrder(db, master, true);
     if (stage.isNull())
         return;
-    const bool named = !db.query(QStringLiteral("SELECT 1 FROM tSefaresh WHERE MarjaSefareshID = ? AND MarahelSefareshID = ?"
-                                                " LIMIT 1"),
-                                 {master, stage})
-                            .isEmpty();
-    const bool plannedAgain = !db.query(QStringLiteral("SELECT 1 FROM tSefareshXMarahel WHERE SefareshID = ?"
-                                                       " AND MarahelSefareshID = ? AND SefareshXMarahelSN <> ? LIMIT 1"),
-                                        {master, stage, w.key})
-                                   .isEmpty();
+    const bool named =
+        !db.query(QStringLiteral("SELECT 1 FROM tSefaresh WHERE MarjaSefareshID = ? AND MarahelSefareshID = ?"
+                                 " LIMIT 1"),
+                  {master, stage})
+             .isEmpty();
+    const bool plannedAgain =
+        !db.query(QStringLiteral("SELECT 1 FROM tSefareshXMarahel WHERE SefareshID = ?"
+                                 " AND MarahelSefareshID = ? AND SefareshXMarahelSN <> ? LIMIT 1"),
+                  {master, stage, w.key})
+             .isEmpty();
     if (named && !plannedAgain)
         WriteGuards::refuse(QStringLiteral("سفارشهايي طبق اين مرحله ثبت شده است و مرحله از برنامه حذف نمي شود"));
 }
@@ -442,7 +452,8 @@ void numberIfEmpty(Database &db, const GuardedWrite &w)
     const auto number = Numbering::confirm(db, numberSeries(unit, year), 0, &scope);
     if (!number)
         WriteGuards::refuse(QStringLiteral("شماره هاي سفارش اين سال تمام شده است"));
-    db.exec(QStringLiteral("UPDATE tSefaresh SET SefareshNO = ? WHERE SefareshSN = ?"), {QString::number(*number), w.key});
+    db.exec(QStringLiteral("UPDATE tSefaresh SET SefareshNO = ? WHERE SefareshSN = ?"),
+            {QString::number(*number), w.key});
 }
 
 const bool g1 = WriteGuards::add(kHeaderItem, guardHeader);

@@ -19,11 +19,12 @@ std::optional<Key> keyOf(const QVariant &v)
 
 std::optional<StoredOrder> storedOrder(db::Database &db, const QVariant &key, bool lock)
 {
-    const db::RecordSet rs = db.query(QStringLiteral("SELECT SefareshSN, NoeSefaresh, Res2f, KelvandarID, PeymankarID,"
-                                                     " Date, MarjaSefareshID, MarahelSefareshID, TaeedShavad, VaziateTaeed FROM tSefaresh"
-                                                     " WHERE SefareshSN = ?")
-                                          + db::forUpdate(db, lock),
-                                      {key});
+    const db::RecordSet rs =
+        db.query(QStringLiteral("SELECT SefareshSN, NoeSefaresh, Res2f, KelvandarID, PeymankarID,"
+                                " Date, MarjaSefareshID, MarahelSefareshID, TaeedShavad, VaziateTaeed FROM tSefaresh"
+                                " WHERE SefareshSN = ?")
+                     + db::forUpdate(db, lock),
+                 {key});
     if (rs.isEmpty())
         return std::nullopt;
     StoredOrder o;
@@ -60,7 +61,8 @@ bool editable(const db::Session &session, int status)
 QString deleteRefusal(db::Database &db, const QVariant &order, const QVariant &line)
 {
     const bool oneLine = line.isValid() && !line.isNull();
-    const QString lines = oneLine ? QStringLiteral("?") : QStringLiteral("SELECT l.SefareshHaSN FROM tSefareshHa l WHERE l.SefareshID = ?");
+    const QString lines = oneLine ? QStringLiteral("?")
+                                  : QStringLiteral("SELECT l.SefareshHaSN FROM tSefareshHa l WHERE l.SefareshID = ?");
     const QVariant which = oneLine ? line : order;
     if (!db.query(QStringLiteral("SELECT 1 FROM tFactorHa WHERE SefareshHaID IN (%1) LIMIT 1").arg(lines), {which})
              .isEmpty())
@@ -94,8 +96,7 @@ std::optional<OverOrder> overOrder(db::Database &db, Key requestRow, const QVari
 {
     const QVariant row = QVariant::fromValue(requestRow);
     const db::RecordSet rs = db.query(
-        QStringLiteral("SELECT TedadTasvib FROM tDarkhastHa WHERE DarkhastHaSN = ?") + db::forUpdate(db, lock),
-        {row});
+        QStringLiteral("SELECT TedadTasvib FROM tDarkhastHa WHERE DarkhastHaSN = ?") + db::forUpdate(db, lock), {row});
     if (rs.isEmpty())
         return std::nullopt;
     OverOrder o;
@@ -103,9 +104,8 @@ std::optional<OverOrder> overOrder(db::Database &db, Key requestRow, const QVari
     o.quantity = quantity;
     // Summed here, exactly: SQLite keeps the quantities as REAL.
     const QVariant exclude = line.isValid() && !line.isNull() ? line : QVariant(QVariant::fromValue(Key()));
-    const db::RecordSet others =
-        db.query(QStringLiteral("SELECT Tedad FROM tSefareshHa WHERE DarkhastHaID = ? AND SefareshHaSN <> ?"),
-                 {row, exclude});
+    const db::RecordSet others = db.query(
+        QStringLiteral("SELECT Tedad FROM tSefareshHa WHERE DarkhastHaID = ? AND SefareshHaSN <> ?"), {row, exclude});
     for (int r = 0; r < others.rowCount(); ++r)
         o.ordered += others.decimal(r, u"Tedad");
     return o;
@@ -113,19 +113,21 @@ std::optional<OverOrder> overOrder(db::Database &db, Key requestRow, const QVari
 
 QString earliestRequest(db::Database &db, const QVariant &order)
 {
-    return db.scalar(QStringLiteral("SELECT MIN(d.Date) FROM tSefareshHa s"
-                                    " INNER JOIN tDarkhastHa h ON s.DarkhastHaID = h.DarkhastHaSN"
-                                    " INNER JOIN tDarkhast d ON h.DarkhastID = d.DarkhastSN"
-                                    " WHERE s.SefareshID = ?"),
-                     {order})
+    return db
+        .scalar(QStringLiteral("SELECT MIN(d.Date) FROM tSefareshHa s"
+                               " INNER JOIN tDarkhastHa h ON s.DarkhastHaID = h.DarkhastHaSN"
+                               " INNER JOIN tDarkhast d ON h.DarkhastID = d.DarkhastSN"
+                               " WHERE s.SefareshID = ?"),
+                {order})
         .toString();
 }
 
 QString requestDate(db::Database &db, Key requestRow)
 {
-    return db.scalar(QStringLiteral("SELECT d.Date FROM tDarkhast d INNER JOIN tDarkhastHa h ON d.DarkhastSN = h.DarkhastID"
-                                    " WHERE h.DarkhastHaSN = ?"),
-                     {QVariant::fromValue(requestRow)})
+    return db
+        .scalar(QStringLiteral("SELECT d.Date FROM tDarkhast d INNER JOIN tDarkhastHa h ON d.DarkhastSN = h.DarkhastID"
+                               " WHERE h.DarkhastHaSN = ?"),
+                {QVariant::fromValue(requestRow)})
         .toString()
         .trimmed();
 }

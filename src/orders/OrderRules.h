@@ -64,8 +64,8 @@ struct StoredOrder {
     QString date;
     std::optional<Key> master;
     std::optional<Key> stage;
-    bool flagged = false;             // TaeedShavad: management decides it
-    std::optional<int> decision;      // VaziateTaeed
+    bool flagged = false;        // TaeedShavad: management decides it
+    std::optional<int> decision; // VaziateTaeed
 };
 
 // The order as stored; `lock` holds its row until the transaction ends.
@@ -87,9 +87,9 @@ QString deleteRefusal(db::Database &db, const QVariant &order, const QVariant &l
 // All order lines of one request row together stay within 110 percent of
 // its approved quantity.
 struct OverOrder {
-    Decimal approved;   // the request row's approved quantity
-    Decimal ordered;    // on its other order lines
-    Decimal quantity;   // the line being saved
+    Decimal approved; // the request row's approved quantity
+    Decimal ordered;  // on its other order lines
+    Decimal quantity; // the line being saved
     Decimal limit() const { return approved + approved.percent(Decimal::fromWhole(10)); }
     bool exceeds() const { return quantity + ordered > limit(); }
     // The five lines the refusal shows.
@@ -99,8 +99,7 @@ struct OverOrder {
 // holds the request row until the transaction ends, so that two buyers
 // ordering it at once are judged one after the other. Empty when the
 // request row does not exist.
-std::optional<OverOrder> overOrder(db::Database &db, Key requestRow, const QVariant &line, Decimal quantity,
-                                   bool lock);
+std::optional<OverOrder> overOrder(db::Database &db, Key requestRow, const QVariant &line, Decimal quantity, bool lock);
 
 // The earliest date of the requests the order's lines order; empty without
 // one. The date of the request of a request row.
@@ -114,12 +113,12 @@ std::optional<bool> linesFromRequests(db::Database &db, const QVariant &order);
 // send-and-receive order tells only the first that fails). The order's
 // lines are those stored, whatever its lines grid shows.
 struct HeaderDraft {
-    QVariant key;              // the order's key (a new one matches no line)
+    QVariant key; // the order's key (a new one matches no line)
     QString date;
-    bool master = false;       // a master order is chosen
-    bool stage = false;        // a stage is chosen
+    bool master = false; // a master order is chosen
+    bool stage = false;  // a stage is chosen
     int kind = Plain;
-    QString today{};           // masters and send-and-receive orders: none after it
+    QString today{}; // masters and send-and-receive orders: none after it
 };
 QStringList headerRefusals(db::Database &db, const HeaderDraft &draft);
 
@@ -127,11 +126,11 @@ QStringList headerRefusals(db::Database &db, const HeaderDraft &draft);
 struct LineDraft {
     QString orderDate;
     QString today;
-    bool underMaster = false;   // the order names a master order
+    bool underMaster = false; // the order names a master order
     std::optional<Key> requestRow;
-    QVariant line;              // the line's key (a new one matches no line)
+    QVariant line; // the line's key (a new one matches no line)
     Decimal quantity;
-    int kind = Plain;           // a master's lines order request rows; send-and-receive lines are not checked
+    int kind = Plain; // a master's lines order request rows; send-and-receive lines are not checked
 };
 QStringList lineRefusals(db::Database &db, const LineDraft &draft);
 
@@ -158,7 +157,8 @@ Condition goodsOffered(int kind, const std::optional<Key> &group);
 // coded goods, no goods in any unit. Empty when it may.
 QString rowGoodsRefusal(db::Database &db, Key requestRow, int kind, const std::optional<Key> &goods,
                         const std::optional<Key> &unit);
-inline const QString kNotTheRowsGoods = QStringLiteral("كالا و واحد اين رديف سفارش از آنچه رديف درخواست آن مي دهد نيست");
+inline const QString kNotTheRowsGoods =
+    QStringLiteral("كالا و واحد اين رديف سفارش از آنچه رديف درخواست آن مي دهد نيست");
 
 // The planned duration a stage proposes: its standard duration, 0 when it
 // has none.

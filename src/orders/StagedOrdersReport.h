@@ -16,12 +16,12 @@ namespace orders {
 
 struct StagedOrdersFilter {
     Key unit;
-    QString fromDate, toDate;          // eight digits, both ends included
-    QVariantList stages;               // none: every stage
-    QString fromGoodsCode, toGoodsCode;   // compared as text; empty: open
+    QString fromDate, toDate;           // eight digits, both ends included
+    QVariantList stages;                // none: every stage
+    QString fromGoodsCode, toGoodsCode; // compared as text; empty: open
     std::optional<Key> contractor;
     std::optional<Key> master;
-    bool openOnly = false;             // lines not yet invoiced in full
+    bool openOnly = false; // lines not yet invoiced in full
 };
 
 db::ReportQuery stagedOrdersQuery(const StagedOrdersFilter &filter);

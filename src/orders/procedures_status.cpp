@@ -20,41 +20,40 @@ using namespace orders;
 
 const QString kChanged = QStringLiteral("وضعيت اين سفارش در اين فاصله تغيير كرده است");
 
-const bool r1 = Procedures::add({
-    QStringLiteral("_sp_Change_Vaziyat_Sefaresh"),
-    {QStringLiteral("SefareshSN"), QStringLiteral("Vaziat"), QStringLiteral("OldVaziat")},
-    {},
-    [](ProcedureContext &c) {
-        const Key sn = ProcedureArgs::requireKey(c, u"SefareshSN", QStringLiteral("سفارش"));
-        const int target = int(ProcedureArgs::requireInteger(c, u"Vaziat", QStringLiteral("وضعيت جديد")));
-        const Session &session = c.session();
-        Database &db = c.db();
-        const QVariant key = QVariant::fromValue(sn);
-        const auto stored = storedOrder(db, key, true);
-        if (!stored)
-            c.fail(QStringLiteral("اين سفارش پيدا نشد"));
-        if (c.has(u"OldVaziat") && !c.param(u"OldVaziat").isNull()
-            && c.integer(u"OldVaziat") != stored->status)
-            c.failStale(kChanged);
-        const bool toFinal = stored->status == Temporary && target == Final;
-        const bool toTemporary = stored->status == Final && target == Temporary;
-        if (!toFinal && !toTemporary)
-            c.fail(QStringLiteral("اين تغيير وضعيت مجاز نيست"));
-        const bool allowed = stored->kind == Master
-            ? Rights::holds(db, session, kMasterStatusItem, Rights::Enabled)
-            : toFinal ? Rights::holds(db, session, kHeaderItem, Rights::Enabled | Rights::Update)
-                      : Rights::holds(db, session, kReopenItem, Rights::Enabled);
-        if (!allowed)
-            c.failRight(toFinal ? QStringLiteral("شما مجاز به نهايي كردن اين سفارش نيستيد")
-                           : QStringLiteral("شما مجاز به موقت كردن اين سفارش نيستيد"));
-        if (toFinal && !hasLines(db, key))
-            c.fail(QStringLiteral("اين سفارش بايد رديف داشته باشد"));
-        if (toTemporary && permitsRegistered(db, key))
-            c.fail(QStringLiteral("مجوزهاي خريد اين سفارش ثبت شده است و سفارش موقت نمي شود"));
-        if (db.exec(QStringLiteral("UPDATE tSefaresh SET Res2f = ?, UUserid = ?, UDate = ? WHERE SefareshSN = ? AND Res2f = ?"),
-                    {target, session.userId, db::serverToday(db), key, stored->status})
-            != 1)
-            c.failStale(kChanged);
-    }});
+const bool r1 = Procedures::add(
+    {QStringLiteral("_sp_Change_Vaziyat_Sefaresh"),
+     {QStringLiteral("SefareshSN"), QStringLiteral("Vaziat"), QStringLiteral("OldVaziat")},
+     {},
+     [](ProcedureContext &c) {
+         const Key sn = ProcedureArgs::requireKey(c, u"SefareshSN", QStringLiteral("سفارش"));
+         const int target = int(ProcedureArgs::requireInteger(c, u"Vaziat", QStringLiteral("وضعيت جديد")));
+         const Session &session = c.session();
+         Database &db = c.db();
+         const QVariant key = QVariant::fromValue(sn);
+         const auto stored = storedOrder(db, key, true);
+         if (!stored)
+             c.fail(QStringLiteral("اين سفارش پيدا نشد"));
+         if (c.has(u"OldVaziat") && !c.param(u"OldVaziat").isNull() && c.integer(u"OldVaziat") != stored->status)
+             c.failStale(kChanged);
+         const bool toFinal = stored->status == Temporary && target == Final;
+         const bool toTemporary = stored->status == Final && target == Temporary;
+         if (!toFinal && !toTemporary)
+             c.fail(QStringLiteral("اين تغيير وضعيت مجاز نيست"));
+         const bool allowed = stored->kind == Master ? Rights::holds(db, session, kMasterStatusItem, Rights::Enabled)
+             : toFinal ? Rights::holds(db, session, kHeaderItem, Rights::Enabled | Rights::Update)
+                       : Rights::holds(db, session, kReopenItem, Rights::Enabled);
+         if (!allowed)
+             c.failRight(toFinal ? QStringLiteral("شما مجاز به نهايي كردن اين سفارش نيستيد")
+                                 : QStringLiteral("شما مجاز به موقت كردن اين سفارش نيستيد"));
+         if (toFinal && !hasLines(db, key))
+             c.fail(QStringLiteral("اين سفارش بايد رديف داشته باشد"));
+         if (toTemporary && permitsRegistered(db, key))
+             c.fail(QStringLiteral("مجوزهاي خريد اين سفارش ثبت شده است و سفارش موقت نمي شود"));
+         if (db.exec(QStringLiteral(
+                         "UPDATE tSefaresh SET Res2f = ?, UUserid = ?, UDate = ? WHERE SefareshSN = ? AND Res2f = ?"),
+                     {target, session.userId, db::serverToday(db), key, stored->status})
+             != 1)
+             c.failStale(kChanged);
+     }});
 
 } // namespace

@@ -15,14 +15,20 @@ constexpr qint16 kKind = 25;
 
 } // namespace
 
-QString alreadyPostedMessage() { return QStringLiteral("سند حسابداري اين درخواست چك قبلاً صادر شده است"); }
+QString alreadyPostedMessage()
+{
+    return QStringLiteral("سند حسابداري اين درخواست چك قبلاً صادر شده است");
+}
 
 bool isPosted(db::Database &db, Key request)
 {
     return accounting::postedDocument(db, QStringLiteral("DarkhastCheckSn"), request).has_value();
 }
 
-QString description(const QString &supplierName) { return QStringLiteral("اسناد پرداختني ") + supplierName; }
+QString description(const QString &supplierName)
+{
+    return QStringLiteral("اسناد پرداختني ") + supplierName;
+}
 
 QString previewSelect()
 {
@@ -42,9 +48,10 @@ std::optional<QString> refusal(db::Database &db, Key request, int shownStatus, d
     // then seen, and a move waits for the posting and then sees it.
     if (!requestStatus(db, QVariant::fromValue(request), true))
         return QStringLiteral("اين درخواست چك ديگر وجود ندارد");
-    rs = db.query(QStringLiteral("SELECT d.Vaziyat, d.DarkhastCheckDate, p.Sharh FROM tDarkhastCheck d"
-                                 " LEFT JOIN tPeymankar p ON p.PeymankarSN = d.PeymankarID WHERE d.DarkhastCheckSN = ?"),
-                  {QVariant::fromValue(request)});
+    rs =
+        db.query(QStringLiteral("SELECT d.Vaziyat, d.DarkhastCheckDate, p.Sharh FROM tDarkhastCheck d"
+                                " LEFT JOIN tPeymankar p ON p.PeymankarSN = d.PeymankarID WHERE d.DarkhastCheckSN = ?"),
+                 {QVariant::fromValue(request)});
     const int status = int(rs.integer(0, u"Vaziyat"));
     if (status != shownStatus)
         return QStringLiteral("وضعيت اين درخواست چك در همين فاصله تغيير كرده است؛ درخواست دوباره خوانده مي شود");

@@ -90,8 +90,7 @@ void refuseBadHeader(Database &db, const GuardedWrite &w)
     if (!payOrderType.isEmpty()
         && db.query(QStringLiteral("SELECT 1 FROM __vw_PayOrderType WHERE TypeID = ?"), {payOrderType}).isEmpty())
         payOrderType.clear();
-    refusals << headerRefusals(payOrderType, now(u"DarkhastCheckDate"), now(u"NiazDate"),
-                               db::serverToday(db));
+    refusals << headerRefusals(payOrderType, now(u"DarkhastCheckDate"), now(u"NiazDate"), db::serverToday(db));
     if (!refusals.isEmpty())
         WriteGuards::refuse(refusals.join(u'\n'));
 }
@@ -116,7 +115,8 @@ void guardHeader(Database &db, const GuardedWrite &w)
     const Key request = Key::fromVariantOrZero(w.key);
     if (w.op == GuardedWrite::Delete) {
         if (payOrderHeld(db, request))
-            WriteGuards::refuse(QStringLiteral("دستور پرداخت اين درخواست چك در خزانه داري باقي است و درخواست حذف نمي شود"));
+            WriteGuards::refuse(
+                QStringLiteral("دستور پرداخت اين درخواست چك در خزانه داري باقي است و درخواست حذف نمي شود"));
         return;
     }
     if (w.changes(u"Vaziyat") || w.changes(u"TaeedDate"))
@@ -126,10 +126,12 @@ void guardHeader(Database &db, const GuardedWrite &w)
     // The treasury pays the supplier the pay order names, on the ground its
     // cost type gave (with lines or, for 2.111, without).
     if ((w.changes(u"PeymankarID") || w.changes(u"HazinehID")) && payOrderHeld(db, request))
-        WriteGuards::refuse(QStringLiteral("دستور پرداخت اين درخواست چك در خزانه داري باقي است: تامين كننده و نوع پرداخت آن"
-                                           " تغيير نمي كند"));
+        WriteGuards::refuse(
+            QStringLiteral("دستور پرداخت اين درخواست چك در خزانه داري باقي است: تامين كننده و نوع پرداخت آن"
+                           " تغيير نمي كند"));
     if ((w.changes(u"DarkhastCheckNO") || w.changes(u"Shomareh")) && payOrderHeld(db, request))
-        WriteGuards::refuse(QStringLiteral("خزانه داري دستور پرداخت را با شماره اين درخواست چك مي شناسد و شماره تغيير نمي كند"));
+        WriteGuards::refuse(
+            QStringLiteral("خزانه داري دستور پرداخت را با شماره اين درخواست چك مي شناسد و شماره تغيير نمي كند"));
     refuseBadNumbers(w);
     refuseBadHeader(db, w);
 }
@@ -138,17 +140,19 @@ void guardHeader(Database &db, const GuardedWrite &w)
 // request takes the next of the series.
 void followHeader(Database &db, const GuardedWrite &w)
 {
-    const QVariant no = db.scalar(QStringLiteral("SELECT DarkhastCheckNO FROM tDarkhastCheck WHERE DarkhastCheckSN = ?"),
-                                  {w.key});
-    const QVariant serial = db.scalar(QStringLiteral("SELECT Shomareh FROM tDarkhastCheck WHERE DarkhastCheckSN = ?"),
-                                      {w.key});
-    auto asStored = [](const std::optional<QString> &d) { return d ? QVariant(*d) : QVariant(QMetaType::fromType<QString>()); };
+    const QVariant no =
+        db.scalar(QStringLiteral("SELECT DarkhastCheckNO FROM tDarkhastCheck WHERE DarkhastCheckSN = ?"), {w.key});
+    const QVariant serial =
+        db.scalar(QStringLiteral("SELECT Shomareh FROM tDarkhastCheck WHERE DarkhastCheckSN = ?"), {w.key});
+    auto asStored = [](const std::optional<QString> &d) {
+        return d ? QVariant(*d) : QVariant(QMetaType::fromType<QString>());
+    };
     QVariant receipt = asStored(storedNumber(no).digits);
     if (receipt.isNull() && w.op == GuardedWrite::Insert) {
         const Numbering::Series s = receiptSeries();
         Numbering::lock(db, s);
-        const qint64 top = db.scalar(QStringLiteral("SELECT MAX(CAST(DarkhastCheckNO AS BIGINT)) FROM tDarkhastCheck"))
-                               .toLongLong();
+        const qint64 top =
+            db.scalar(QStringLiteral("SELECT MAX(CAST(DarkhastCheckNO AS BIGINT)) FROM tDarkhastCheck")).toLongLong();
         receipt = QString::number(top + 1);
     }
     db.exec(QStringLiteral("UPDATE tDarkhastCheck SET DarkhastCheckNO = ?, Shomareh = ? WHERE DarkhastCheckSN = ?"),
@@ -163,8 +167,8 @@ Key draftHeader(Database &db, const GuardedWrite &w, const QString &table, const
 {
     QVariant header = w.value(u"DarkhastCheckID");
     if (w.op != GuardedWrite::Insert) {
-        const QVariant stored = db.scalar(QStringLiteral("SELECT DarkhastCheckID FROM %1 WHERE %2 = ?").arg(table, keyColumn),
-                                          {w.key});
+        const QVariant stored =
+            db.scalar(QStringLiteral("SELECT DarkhastCheckID FROM %1 WHERE %2 = ?").arg(table, keyColumn), {w.key});
         if (!stored.isValid())
             WriteGuards::refuse(QStringLiteral("اين رديف درخواست چك ديگر وجود ندارد"));
         if (w.op == GuardedWrite::Update && w.changes(u"DarkhastCheckID"))
@@ -186,8 +190,8 @@ bool lowers(Database &db, const GuardedWrite &w)
     if (w.op != GuardedWrite::Update || !w.changes(u"Mablagh"))
         return false;
     const auto written = Decimal::fromVariant(w.value(u"Mablagh"));
-    const auto stored =
-        Decimal::fromVariant(db.scalar(QStringLiteral("SELECT Mablagh FROM tDarkhastCheckHa WHERE DarkhastCheckHaSN = ?"), {w.key}));
+    const auto stored = Decimal::fromVariant(
+        db.scalar(QStringLiteral("SELECT Mablagh FROM tDarkhastCheckHa WHERE DarkhastCheckHaSN = ?"), {w.key}));
     return !written || !stored || *written < *stored;
 }
 
@@ -197,7 +201,7 @@ void guardLine(Database &db, const GuardedWrite &w)
                                    QStringLiteral("شما اجازه تغيير رديفهاي درخواست چك را نداريد"));
     const Key request = draftHeader(db, w, QStringLiteral("tDarkhastCheckHa"), QStringLiteral("DarkhastCheckHaSN"));
     const bool movesAway = w.op == GuardedWrite::Delete
-                           || (w.op == GuardedWrite::Update && (w.changes(u"FactorID") || w.changes(u"GharardadID")));
+        || (w.op == GuardedWrite::Update && (w.changes(u"FactorID") || w.changes(u"GharardadID")));
     if ((movesAway || lowers(db, w)) && payOrderHeld(db, request))
         WriteGuards::refuse(kHeldRows);
     // The request's amount follows its lines (less its deductions) on every
@@ -212,15 +216,16 @@ void guardLine(Database &db, const GuardedWrite &w)
 
 void followLine(Database &db, const GuardedWrite &w)
 {
-    const QVariant request = db.scalar(QStringLiteral("SELECT DarkhastCheckID FROM tDarkhastCheckHa WHERE DarkhastCheckHaSN = ?"),
-                                       {w.key});
+    const QVariant request =
+        db.scalar(QStringLiteral("SELECT DarkhastCheckID FROM tDarkhastCheckHa WHERE DarkhastCheckHaSN = ?"), {w.key});
     writeTotal(db, Key::fromVariantOrZero(request));
 }
 
 void guardDeduction(Database &db, const GuardedWrite &w)
 {
     GuardRights::loggedIn(db);
-    const Key request = draftHeader(db, w, QStringLiteral("tDarkhastCheckHaBes"), QStringLiteral("DarkhastCheckHaBesSN"));
+    const Key request =
+        draftHeader(db, w, QStringLiteral("tDarkhastCheckHaBes"), QStringLiteral("DarkhastCheckHaBesSN"));
     if (w.op == GuardedWrite::Delete) {
         writeTotal(db, request, {}, Key::fromVariantOrZero(w.key));
         return;

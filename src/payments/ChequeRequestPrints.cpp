@@ -8,7 +8,8 @@ QString chequeRequestPrintSql(db::Engine engine)
 {
     const QString key = QStringLiteral("d.DarkhastCheckSN");
     const auto part = [&](const char16_t *caption, NumbersOf list) {
-        return QStringLiteral("COALESCE('%1' || %2, '')").arg(QString::fromUtf16(caption), requestNumbers(engine, list, key));
+        return QStringLiteral("COALESCE('%1' || %2, '')")
+            .arg(QString::fromUtf16(caption), requestNumbers(engine, list, key));
     };
     return QStringLiteral(
                "SELECT d.DarkhastCheckSN, d.DarkhastCheckNO AS DarkhastCheckNo,"
@@ -44,7 +45,8 @@ QString summaryDocumentsSql()
 
 QString invoicesPrintSql()
 {
-    return QStringLiteral("SELECT * FROM vw_Factor_DCHFactors_DCH WHERE DarkhastCheckSN = ? ORDER BY FactorNO, FactorSN");
+    return QStringLiteral(
+        "SELECT * FROM vw_Factor_DCHFactors_DCH WHERE DarkhastCheckSN = ? ORDER BY FactorNO, FactorSN");
 }
 
 // A line without goods of the goods list (a petty-cash line) prints its
@@ -64,21 +66,20 @@ QString invoiceGoodsSql()
 // still knows its document, kind or warehouse.
 QString goodsReceiptsSql()
 {
-    return QStringLiteral(
-        "SELECT x.FactorHaXSanadSN, x.FactorHaID, x.RadifeSanadID, x.Shomareh, x.Meghdar,"
-        " fnc_ShowDate(x.Date) AS SanadDate, x.AnbarID, r.MeghdareVaredeh AS MeghdarResid,"
-        " w.VaznAzmayesh, w.VaznRadifSanad, COALESCE(w.Vazn, 0) AS Vazn,"
-        " a.Dsc AS AnbarDsc, na.Dsc AS NoeAnbarDsc, t.Dsc AS NoeSanadDsc,"
-        " a.Dsc || ' - ' || na.Dsc AS AnbarNoeAnbarDsc"
-        " FROM tFactorHaXSanad x"
-        " LEFT OUTER JOIN vw_aRadifeSanad r ON r.RadifeSanadSN = x.RadifeSanadID"
-        " LEFT OUTER JOIN vw_aSanad s ON s.SanadSN = r.SanadID"
-        " LEFT OUTER JOIN vw_aTarakonesh t ON t.TarakoneshID = s.TarakoneshID"
-        " LEFT OUTER JOIN vw_aNoeAnbar na ON na.NoeAnbarSN = s.NoeAnbarID"
-        " LEFT OUTER JOIN vw_aAnbar a ON a.AnbarSN = COALESCE(x.AnbarID, s.AnbarID)"
-        " LEFT OUTER JOIN vw_aRadifeSanad_Vazn_Resid w ON w.RadifeSanadSN = x.RadifeSanadID"
-        " WHERE x.FactorHaID = ?"
-        " ORDER BY x.FactorHaID, x.Shomareh, x.FactorHaXSanadSN");
+    return QStringLiteral("SELECT x.FactorHaXSanadSN, x.FactorHaID, x.RadifeSanadID, x.Shomareh, x.Meghdar,"
+                          " fnc_ShowDate(x.Date) AS SanadDate, x.AnbarID, r.MeghdareVaredeh AS MeghdarResid,"
+                          " w.VaznAzmayesh, w.VaznRadifSanad, COALESCE(w.Vazn, 0) AS Vazn,"
+                          " a.Dsc AS AnbarDsc, na.Dsc AS NoeAnbarDsc, t.Dsc AS NoeSanadDsc,"
+                          " a.Dsc || ' - ' || na.Dsc AS AnbarNoeAnbarDsc"
+                          " FROM tFactorHaXSanad x"
+                          " LEFT OUTER JOIN vw_aRadifeSanad r ON r.RadifeSanadSN = x.RadifeSanadID"
+                          " LEFT OUTER JOIN vw_aSanad s ON s.SanadSN = r.SanadID"
+                          " LEFT OUTER JOIN vw_aTarakonesh t ON t.TarakoneshID = s.TarakoneshID"
+                          " LEFT OUTER JOIN vw_aNoeAnbar na ON na.NoeAnbarSN = s.NoeAnbarID"
+                          " LEFT OUTER JOIN vw_aAnbar a ON a.AnbarSN = COALESCE(x.AnbarID, s.AnbarID)"
+                          " LEFT OUTER JOIN vw_aRadifeSanad_Vazn_Resid w ON w.RadifeSanadSN = x.RadifeSanadID"
+                          " WHERE x.FactorHaID = ?"
+                          " ORDER BY x.FactorHaID, x.Shomareh, x.FactorHaXSanadSN");
 }
 
 } // namespace payments::cheques

@@ -13,13 +13,17 @@ namespace {
 
 using db::kv;
 
-QString orderNumber() { return cheques::orderNumberSql(QStringLiteral("d")); }
+QString orderNumber()
+{
+    return cheques::orderNumberSql(QStringLiteral("d"));
+}
 
 // The numbers of the request's invoices and contracts; '' when none.
 QString numbersText(db::Engine engine)
 {
     return QStringLiteral("COALESCE(%1, '')")
-        .arg(cheques::requestNumbers(engine, cheques::NumbersOf::InvoicesAndContracts, QStringLiteral("d.DarkhastCheckSN")));
+        .arg(cheques::requestNumbers(engine, cheques::NumbersOf::InvoicesAndContracts,
+                                     QStringLiteral("d.DarkhastCheckSN")));
 }
 
 // The request with its cost type, supplier and the pay order it shows: one
@@ -29,7 +33,7 @@ QString requestTables()
     return QStringLiteral("tDarkhastCheck d"
                           " INNER JOIN tHazineh z ON d.HazinehID = z.HazinehSN"
                           " INNER JOIN tPeymankar p ON d.PeymankarID = p.PeymankarSN ")
-           + cheques::shownPayOrderJoin();
+        + cheques::shownPayOrderJoin();
 }
 
 // The cost-type and supplier filters both reports share.
@@ -45,28 +49,29 @@ void costAndSupplier(db::ReportQuery &q, const QVariantList &costTypes, const st
 db::ReportQuery requestsQuery(db::Engine engine, const RequestsFilter &f)
 {
     db::ReportQuery q;
-    q.select = QStringLiteral(
-                   "ROW_NUMBER() OVER (ORDER BY d.TaeedDate, CAST(%1 AS BIGINT), d.DarkhastCheckSN, o.ChequeDate,"
-                   " o.ChequeNumber) AS ID_Num,"
-                   " fnc_ShowDate(d.DarkhastCheckDate) AS DCHDate, fnc_ShowDate(d.TaeedDate) AS TaeedDate,"
-                   " %1 AS DCHNO, d.DarkhastCheckMablagh,"
-                   " (SELECT SUM(h.Mablagh) FROM tDarkhastCheckHa h WHERE h.DarkhastCheckID = d.DarkhastCheckSN)"
-                   " AS SumHazinehBabat,"
-                   " z.Sharh AS NoeHazine, p.Sharh AS Peymankar,"
-                   " CASE d.Vaziyat WHEN 1 THEN 'تاييد نشده' WHEN 2 THEN 'تاييد شده' WHEN 6 THEN 'باطل شده' END AS Vaziyat,"
-                   " fnc_ShowDate(d.NiazDate) AS NiazDate, %2 AS ForFactGh,"
-                   " o.ChequeNumber, fnc_ShowDate(o.ChequeDate) AS CheckDate, o.EbtalDesc, o.ChequeAmount, o.ExportFor,"
-                   " o.Babat, JDiff(d.NiazDate, o.ChequeDate) AS DiffNiazDate,"
-                   " o.CurrentStepName || ' - ' || o.CurrentLocationName AS LastStation")
-                   .arg(orderNumber(),
-                        numbersText(engine));
+    q.select =
+        QStringLiteral(
+            "ROW_NUMBER() OVER (ORDER BY d.TaeedDate, CAST(%1 AS BIGINT), d.DarkhastCheckSN, o.ChequeDate,"
+            " o.ChequeNumber) AS ID_Num,"
+            " fnc_ShowDate(d.DarkhastCheckDate) AS DCHDate, fnc_ShowDate(d.TaeedDate) AS TaeedDate,"
+            " %1 AS DCHNO, d.DarkhastCheckMablagh,"
+            " (SELECT SUM(h.Mablagh) FROM tDarkhastCheckHa h WHERE h.DarkhastCheckID = d.DarkhastCheckSN)"
+            " AS SumHazinehBabat,"
+            " z.Sharh AS NoeHazine, p.Sharh AS Peymankar,"
+            " CASE d.Vaziyat WHEN 1 THEN 'تاييد نشده' WHEN 2 THEN 'تاييد شده' WHEN 6 THEN 'باطل شده' END AS Vaziyat,"
+            " fnc_ShowDate(d.NiazDate) AS NiazDate, %2 AS ForFactGh,"
+            " o.ChequeNumber, fnc_ShowDate(o.ChequeDate) AS CheckDate, o.EbtalDesc, o.ChequeAmount, o.ExportFor,"
+            " o.Babat, JDiff(d.NiazDate, o.ChequeDate) AS DiffNiazDate,"
+            " o.CurrentStepName || ' - ' || o.CurrentLocationName AS LastStation")
+            .arg(orderNumber(), numbersText(engine));
     q.from = requestTables();
     // One row per request: two requests alike never merge, and the lines'
     // sum is the request's own.
-    q.groupBy = QStringLiteral("d.DarkhastCheckSN, d.DarkhastCheckDate, d.TaeedDate, d.Shomareh, d.DarkhastCheckNO,"
-                               " d.DarkhastCheckMablagh, z.Sharh, p.Sharh, d.Vaziyat, d.NiazDate, o.ChequeNumber,"
-                               " o.ChequeDate, o.EbtalDesc, o.Payamount, o.ChequeAmount, o.ExportFor, o.CurrentStepName,"
-                               " o.CurrentLocationName, o.Babat");
+    q.groupBy =
+        QStringLiteral("d.DarkhastCheckSN, d.DarkhastCheckDate, d.TaeedDate, d.Shomareh, d.DarkhastCheckNO,"
+                       " d.DarkhastCheckMablagh, z.Sharh, p.Sharh, d.Vaziyat, d.NiazDate, o.ChequeNumber,"
+                       " o.ChequeDate, o.EbtalDesc, o.Payamount, o.ChequeAmount, o.ExportFor, o.CurrentStepName,"
+                       " o.CurrentLocationName, o.Babat");
     q.orderBy = QStringLiteral("ID_Num");
     q.where(QStringLiteral("d.KelvandarID = ?"), {kv(f.unit)});
     switch (f.dateKind) {
@@ -77,18 +82,14 @@ db::ReportQuery requestsQuery(db::Engine engine, const RequestsFilter &f)
     }
     costAndSupplier(q, f.costTypes, f.supplier);
     switch (f.choice) {
-    case RequestChoice::All:
-        q.where(QStringLiteral("d.Vaziyat = 2 OR d.Vaziyat = 6"));
-        break;
+    case RequestChoice::All: q.where(QStringLiteral("d.Vaziyat = 2 OR d.Vaziyat = 6")); break;
     case RequestChoice::NotIssued:
         q.where(QStringLiteral("d.Vaziyat = 2 AND o.Ebtaled = 0 AND o.ChequeDate IS NULL"));
         break;
     case RequestChoice::Issued:
         q.where(QStringLiteral("d.Vaziyat = 2 AND o.Ebtaled = 0 AND o.ChequeDate IS NOT NULL"));
         break;
-    case RequestChoice::Void:
-        q.where(QStringLiteral("d.Vaziyat = 6 OR o.Ebtaled = 1"));
-        break;
+    case RequestChoice::Void: q.where(QStringLiteral("d.Vaziyat = 6 OR o.Ebtaled = 1")); break;
     }
     return q;
 }
@@ -103,28 +104,28 @@ db::ReportQuery alertQuery(db::Engine engine, const AlertFilter &f)
                               " fnc_ShowDate(o.ChequeDate) AS CheckDate, fnc_ShowDate(o.EbtalDate) AS EbtalDate,"
                               " o.ChequeAmount AS Payamount, o.ExportFor, o.Babat AS subject,"
                               " o.CurrentStepName || ' ' || o.CurrentLocationName AS LastStation")
-                   .arg(orderNumber(),
-                        numbersText(engine));
+                   .arg(orderNumber(), numbersText(engine));
     q.from = requestTables()
-             + QStringLiteral(" LEFT JOIN vw_DarkhastCheck_LastDate_Factor_Gharardad l ON d.DarkhastCheckSN = l.DarkhastCheckID");
+        + QStringLiteral(
+                 " LEFT JOIN vw_DarkhastCheck_LastDate_Factor_Gharardad l ON d.DarkhastCheckSN = l.DarkhastCheckID");
     // Totals per supplier need the supplier's rows together.
     q.orderBy = (f.bySupplier ? QStringLiteral("p.Sharh, ") : QString())
-                + QStringLiteral("CAST(%1 AS BIGINT), d.DarkhastCheckSN").arg(orderNumber());
+        + QStringLiteral("CAST(%1 AS BIGINT), d.DarkhastCheckSN").arg(orderNumber());
     q.where(QStringLiteral("d.Vaziyat = 2"));
     q.where(QStringLiteral("d.KelvandarID = ?"), {kv(f.unit)});
     switch (f.need) {
     case NeedDate::Past:
-        q.where(QStringLiteral("d.NiazDate >= ? AND d.NiazDate < ?"), {f.today.left(4) + QStringLiteral("0101"), f.today});
+        q.where(QStringLiteral("d.NiazDate >= ? AND d.NiazDate < ?"),
+                {f.today.left(4) + QStringLiteral("0101"), f.today});
         break;
     case NeedDate::DaysLeft: {
         const std::optional<jalali::JDate> today = jalali::parse8(f.today);
-        const QString last = today ? jalali::compose8(jalali::fromDayNumber(jalali::dayNumber(*today) + f.days)) : f.today;
+        const QString last =
+            today ? jalali::compose8(jalali::fromDayNumber(jalali::dayNumber(*today) + f.days)) : f.today;
         q.where(QStringLiteral("d.NiazDate >= ? AND d.NiazDate <= ?"), {f.today, last});
         break;
     }
-    case NeedDate::Range:
-        q.where(QStringLiteral("d.NiazDate >= ? AND d.NiazDate <= ?"), {f.fromDate, f.toDate});
-        break;
+    case NeedDate::Range: q.where(QStringLiteral("d.NiazDate >= ? AND d.NiazDate <= ?"), {f.fromDate, f.toDate}); break;
     }
     costAndSupplier(q, f.costTypes, f.supplier);
     switch (f.treasury) {
@@ -147,8 +148,9 @@ std::optional<int> daysLeft(const QString &text)
 db::ReportQuery readyChequesQuery(const QString &fromDate)
 {
     db::ReportQuery q;
-    q.select = QStringLiteral("DISTINCT CustomerCode, CustomerName, ChequeNumber, fnc_ShowDate(InsertDate) AS InsertDate,"
-                              " fnc_ShowDate(ChequeDate) AS ChequeDate, Amount");
+    q.select =
+        QStringLiteral("DISTINCT CustomerCode, CustomerName, ChequeNumber, fnc_ShowDate(InsertDate) AS InsertDate,"
+                       " fnc_ShowDate(ChequeDate) AS ChequeDate, Amount");
     q.from = QStringLiteral("VW_ChequePay");
     q.orderBy = QStringLiteral("CustomerCode, ChequeNumber");
     q.where(QStringLiteral("COALESCE(CustomerCode, '') <> ''"));

@@ -22,8 +22,8 @@ enum class RequestChoice { All, NotIssued, Issued, Void };
 struct RequestsFilter {
     Key unit;
     RequestDate dateKind = RequestDate::None;
-    QString fromDate{}, toDate{};          // eight digits
-    QVariantList costTypes{};              // tHazineh keys; none: every type
+    QString fromDate{}, toDate{}; // eight digits
+    QVariantList costTypes{};     // tHazineh keys; none: every type
     std::optional<Key> supplier{};
     RequestChoice choice = RequestChoice::All;
 };
@@ -40,14 +40,14 @@ enum class TreasuryChoice { NotInTreasury, NoCheque, All };
 
 struct AlertFilter {
     Key unit;
-    QString today;                         // eight digits
+    QString today; // eight digits
     NeedDate need = NeedDate::Past;
-    int days = 0;                          // DaysLeft: today to today + days
-    QString fromDate{}, toDate{};          // Range
+    int days = 0;                 // DaysLeft: today to today + days
+    QString fromDate{}, toDate{}; // Range
     QVariantList costTypes{};
     std::optional<Key> supplier{};
     TreasuryChoice treasury = TreasuryChoice::All;
-    bool bySupplier = false;               // the rows of a supplier together
+    bool bySupplier = false; // the rows of a supplier together
 };
 
 db::ReportQuery alertQuery(db::Engine engine, const AlertFilter &filter);

@@ -32,10 +32,9 @@ Key supplierOf(Database &db, Key request)
 
 std::optional<int> requestStatus(Database &db, const QVariant &request, bool lock)
 {
-    const db::RecordSet rs =
-        db.query(QStringLiteral("SELECT Vaziyat FROM tDarkhastCheck WHERE DarkhastCheckSN = ?%1")
-                     .arg(db::forUpdate(db, lock)),
-                 {request});
+    const db::RecordSet rs = db.query(
+        QStringLiteral("SELECT Vaziyat FROM tDarkhastCheck WHERE DarkhastCheckSN = ?%1").arg(db::forUpdate(db, lock)),
+        {request});
     if (rs.isEmpty())
         return std::nullopt;
     return int(rs.integer(0, u"Vaziyat"));
@@ -45,8 +44,9 @@ LineRow lineAsWritten(Database &db, const db::GuardedWrite &w)
 {
     db::RecordSet stored;
     if (w.op != db::GuardedWrite::Insert)
-        stored = db.query(QStringLiteral("SELECT FactorID, GharardadID, Mablagh FROM tDarkhastCheckHa WHERE DarkhastCheckHaSN = ?"),
-                          {w.key});
+        stored = db.query(
+            QStringLiteral("SELECT FactorID, GharardadID, Mablagh FROM tDarkhastCheckHa WHERE DarkhastCheckHaSN = ?"),
+            {w.key});
     LineRow row;
     if (w.op != db::GuardedWrite::Insert)
         row.line = Key::fromVariantOrZero(w.key);
@@ -60,9 +60,9 @@ QString overRemainderMessage(const Remainder &r)
 {
     const QString crlf = QStringLiteral("\r\n");
     return QStringLiteral("مبلغ درخواستي بيش از مانده مبلغ درخواست نشده است.") + crlf
-           + QStringLiteral(" مبلغ فاكتور/قرارداد : ") + r.total.toString() + QStringLiteral(" ريال") + crlf
-           + QStringLiteral(" مجموع مبالغ درخواست چك شده : ") + r.requested.toString() + QStringLiteral(" ريال") + crlf
-           + QStringLiteral(" مانده مبلغ براي درخواست چك : ") + r.remainder.toString() + QStringLiteral(" ريال");
+        + QStringLiteral(" مبلغ فاكتور/قرارداد : ") + r.total.toString() + QStringLiteral(" ريال") + crlf
+        + QStringLiteral(" مجموع مبالغ درخواست چك شده : ") + r.requested.toString() + QStringLiteral(" ريال") + crlf
+        + QStringLiteral(" مانده مبلغ براي درخواست چك : ") + r.remainder.toString() + QStringLiteral(" ريال");
 }
 
 std::optional<QString> lineRefusal(Database &db, Key request, const LineRow &row)
@@ -125,8 +125,9 @@ DeductionRow deductionAsWritten(Database &db, const db::GuardedWrite &w)
 {
     db::RecordSet stored;
     if (w.op != db::GuardedWrite::Insert)
-        stored = db.query(QStringLiteral("SELECT kosooratID, SanadID FROM tDarkhastCheckHaBes WHERE DarkhastCheckHaBesSN = ?"),
-                          {w.key});
+        stored = db.query(
+            QStringLiteral("SELECT kosooratID, SanadID FROM tDarkhastCheckHaBes WHERE DarkhastCheckHaBesSN = ?"),
+            {w.key});
     DeductionRow row;
     if (w.op != db::GuardedWrite::Insert)
         row.deduction = Key::fromVariantOrZero(w.key);
@@ -145,7 +146,8 @@ std::optional<QString> deductionRefusal(Database &db, Key request, const Deducti
     // What the document box offers, and nothing else.
     QVariantList params{kv(row.document)};
     const QString offered = offeredDocumentsCondition(row.kind, supplierOf(db, request), row.deduction, params);
-    if (db.query(QStringLiteral("SELECT 1 FROM VW_Asnad_Reject r WHERE r.SanadSN = ? AND ") + offered, params).isEmpty()) {
+    if (db.query(QStringLiteral("SELECT 1 FROM VW_Asnad_Reject r WHERE r.SanadSN = ? AND ") + offered, params)
+            .isEmpty()) {
         if (!db.query(QStringLiteral("SELECT 1 FROM tDarkhastCheckHaBes b INNER JOIN tDarkhastCheck d"
                                      " ON d.DarkhastCheckSN = b.DarkhastCheckID"
                                      " WHERE b.SanadID = ? AND d.Vaziyat <> 6 AND b.DarkhastCheckHaBesSN <> ?"),
@@ -162,9 +164,10 @@ std::optional<QString> deductionRefusal(Database &db, Key request, const Deducti
 
 void settleDeduction(Database &db, Key deduction)
 {
-    const db::RecordSet rs = db.query(QStringLiteral("SELECT DarkhastCheckID, kosooratID, SanadID FROM tDarkhastCheckHaBes"
-                                                     " WHERE DarkhastCheckHaBesSN = ?"),
-                                      {kv(deduction)});
+    const db::RecordSet rs =
+        db.query(QStringLiteral("SELECT DarkhastCheckID, kosooratID, SanadID FROM tDarkhastCheckHaBes"
+                                " WHERE DarkhastCheckHaBesSN = ?"),
+                 {kv(deduction)});
     if (rs.isEmpty())
         return;
     const auto value = documentRialValue(db, rs.key(0, u"kosooratID"), rs.key(0, u"SanadID"));

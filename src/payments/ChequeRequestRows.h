@@ -15,7 +15,7 @@
 namespace db {
 class Database;
 struct GuardedWrite;
-}
+} // namespace db
 
 namespace payments::cheques {
 
@@ -26,10 +26,10 @@ namespace payments::cheques {
 std::optional<int> requestStatus(db::Database &db, const QVariant &request, bool lock = false);
 
 struct LineRow {
-    Key line;        // zero for a new line
+    Key line; // zero for a new line
     Key invoice;
     Key contract;
-    QVariant amount;     // Mablagh as written (may be empty)
+    QVariant amount; // Mablagh as written (may be empty)
 };
 // The line as it stands after the write: the stored row and the changes.
 LineRow lineAsWritten(db::Database &db, const db::GuardedWrite &w);
@@ -44,7 +44,7 @@ QString overRemainderMessage(const Remainder &r);
 std::optional<QString> linesBeyondRemainders(db::Database &db, Key request);
 
 struct DeductionRow {
-    Key deduction;   // zero for a new row
+    Key deduction; // zero for a new row
     Key kind;
     Key document;
 };

@@ -60,13 +60,13 @@ std::optional<Remainder> remainderOf(Database &db, Key invoice, Key contract, Ke
 {
     const bool isInvoice = invoice.isValid();
     const Key document = isInvoice ? invoice : contract;
-    const db::RecordSet head =
-        isInvoice ? db.query(QStringLiteral("SELECT %1 AS Amount FROM tFactor f WHERE f.FactorSN = ?%2")
-                                 .arg(invoiceAmountSql(QStringLiteral("f")), db::forUpdate(db, lock)),
-                             {kv(document)})
-                  : db.query(QStringLiteral("SELECT g.Mablagh AS Amount FROM tGharardad g WHERE g.GharardadSN = ?%1")
-                                 .arg(db::forUpdate(db, lock)),
-                             {kv(document)});
+    const db::RecordSet head = isInvoice
+        ? db.query(QStringLiteral("SELECT %1 AS Amount FROM tFactor f WHERE f.FactorSN = ?%2")
+                       .arg(invoiceAmountSql(QStringLiteral("f")), db::forUpdate(db, lock)),
+                   {kv(document)})
+        : db.query(QStringLiteral("SELECT g.Mablagh AS Amount FROM tGharardad g WHERE g.GharardadSN = ?%1")
+                       .arg(db::forUpdate(db, lock)),
+                   {kv(document)});
     if (head.isEmpty())
         return std::nullopt;
     Remainder r;
@@ -111,7 +111,8 @@ bool contractOffered(Database &db, Key contract, Key supplier)
 {
     QVariantList params{kv(contract)};
     const QString cond = offeredContractsCondition(supplier, params);
-    return !db.query(QStringLiteral("SELECT 1 FROM tGharardad g WHERE g.GharardadSN = ? AND ") + cond, params).isEmpty();
+    return !db.query(QStringLiteral("SELECT 1 FROM tGharardad g WHERE g.GharardadSN = ? AND ") + cond, params)
+                .isEmpty();
 }
 
 QString invoicePickList(Key supplier, Key ownInvoice, QVariantList &params)
@@ -119,16 +120,17 @@ QString invoicePickList(Key supplier, Key ownInvoice, QVariantList &params)
     const QString offered = offeredInvoicesCondition(supplier, ownInvoice, params);
     return QStringLiteral("SELECT v.FactorSN, v.FactorNoName, v.FactorNo FROM vw_Factors_For_DarkhastCheck v"
                           " INNER JOIN tFactor f ON f.FactorSN = v.FactorSN WHERE ")
-           + offered + QStringLiteral(" ORDER BY f.Date, v.FactorSN");
+        + offered + QStringLiteral(" ORDER BY f.Date, v.FactorSN");
 }
 
 QString contractPickList(Key supplier, Key ownContract, QVariantList &params)
 {
     const QString offered = offeredContractsCondition(supplier, params);
     params << kv(ownContract);
-    return QStringLiteral("SELECT v.GharardadSN, v.GharardadNoName, v.GharardadNo FROM vw_Gharardads_For_DarkhastCheck v"
-                          " INNER JOIN tGharardad g ON g.GharardadSN = v.GharardadSN WHERE (")
-           + offered + QStringLiteral(" OR g.GharardadSN = ?) ORDER BY v.GharardadNo, v.GharardadSN");
+    return QStringLiteral(
+               "SELECT v.GharardadSN, v.GharardadNoName, v.GharardadNo FROM vw_Gharardads_For_DarkhastCheck v"
+               " INNER JOIN tGharardad g ON g.GharardadSN = v.GharardadSN WHERE (")
+        + offered + QStringLiteral(" OR g.GharardadSN = ?) ORDER BY v.GharardadNo, v.GharardadSN");
 }
 
 QString supplierCondition()
@@ -149,23 +151,28 @@ QString offeredDocumentsCondition(Key kind, Key supplier, Key ownDeduction, QVar
 QString documentPickList(Key kind, Key supplier, Key ownDeduction, QVariantList &params)
 {
     return QStringLiteral("SELECT r.SanadSN, r.Shomareh FROM VW_Asnad_Reject r WHERE ")
-           + offeredDocumentsCondition(kind, supplier, ownDeduction, params)
-           + QStringLiteral(" ORDER BY r.Shomareh, r.SanadSN");
+        + offeredDocumentsCondition(kind, supplier, ownDeduction, params)
+        + QStringLiteral(" ORDER BY r.Shomareh, r.SanadSN");
 }
 
 bool supplierOffered(Database &db, Key supplier)
 {
-    return !db.query(QStringLiteral("SELECT 1 FROM tPeymankar WHERE PeymankarSN = ? AND ") + supplierCondition(), {kv(supplier)})
+    return !db.query(QStringLiteral("SELECT 1 FROM tPeymankar WHERE PeymankarSN = ? AND ") + supplierCondition(),
+                     {kv(supplier)})
                 .isEmpty();
 }
 
-QString costTypeCondition() { return QStringLiteral("tHazineh.res2f = 1 AND tHazineh.IN_DarkhastCheck = 1"); }
+QString costTypeCondition()
+{
+    return QStringLiteral("tHazineh.res2f = 1 AND tHazineh.IN_DarkhastCheck = 1");
+}
 
 bool costTypeOffered(Database &db, Key costType)
 {
     return costType.isValid()
-           && !db.query(QStringLiteral("SELECT 1 FROM tHazineh WHERE HazinehSN = ? AND ") + costTypeCondition(), {kv(costType)})
-                   .isEmpty();
+        && !db.query(QStringLiteral("SELECT 1 FROM tHazineh WHERE HazinehSN = ? AND ") + costTypeCondition(),
+                     {kv(costType)})
+                .isEmpty();
 }
 
 std::optional<Decimal> documentRialValue(Database &db, Key kind, Key document)
@@ -179,9 +186,10 @@ std::optional<Decimal> documentRialValue(Database &db, Key kind, Key document)
 
 Decimal rialValue(Database &db, Key document)
 {
-    const db::RecordSet rows = db.query(QStringLiteral("SELECT MeghdareVaredeh, MeghdareSadereh, FeeRiali"
-                                                       " FROM Anbar.aRadifeSanad WHERE SanadID = ? AND ESVaziyat IS NULL"),
-                                        {kv(document)});
+    const db::RecordSet rows =
+        db.query(QStringLiteral("SELECT MeghdareVaredeh, MeghdareSadereh, FeeRiali"
+                                " FROM Anbar.aRadifeSanad WHERE SanadID = ? AND ESVaziyat IS NULL"),
+                 {kv(document)});
     Decimal total;
     for (int i = 0; i < rows.rowCount(); ++i) {
         const Decimal quantity = rows.decimal(i, u"MeghdareSadereh") + rows.decimal(i, u"MeghdareVaredeh");
@@ -198,9 +206,10 @@ Covered covered(Database &db, Key request, Key exceptLine, Key exceptDeduction)
     Covered c;
     c.hasLines = !lines.isEmpty();
     c.lines = sumOf(lines, u"Mablagh");
-    const db::RecordSet deductions = db.query(QStringLiteral("SELECT Mablagh FROM tDarkhastCheckHaBes"
-                                                             " WHERE DarkhastCheckID = ? AND DarkhastCheckHaBesSN <> ?"),
-                                              {kv(request), kv(exceptDeduction)});
+    const db::RecordSet deductions =
+        db.query(QStringLiteral("SELECT Mablagh FROM tDarkhastCheckHaBes"
+                                " WHERE DarkhastCheckID = ? AND DarkhastCheckHaBesSN <> ?"),
+                 {kv(request), kv(exceptDeduction)});
     c.hasDeductions = !deductions.isEmpty();
     c.deductions = sumOf(deductions, u"Mablagh");
     return c;
@@ -234,9 +243,10 @@ QString shownPayOrderJoin()
 
 qint64 orderNumber(Database &db, Key request)
 {
-    return db.scalar(QStringLiteral("SELECT CAST(%1 AS BIGINT) FROM tDarkhastCheck d WHERE d.DarkhastCheckSN = ?")
-                         .arg(orderNumberSql(QStringLiteral("d"))),
-                     {kv(request)})
+    return db
+        .scalar(QStringLiteral("SELECT CAST(%1 AS BIGINT) FROM tDarkhastCheck d WHERE d.DarkhastCheckSN = ?")
+                    .arg(orderNumberSql(QStringLiteral("d"))),
+                {kv(request)})
         .toLongLong();
 }
 
@@ -251,7 +261,8 @@ bool payOrderHeld(Database &db, Key request)
     return number > 0 && payorders::live(db, number).has_value();
 }
 
-QStringList headerRefusals(const QString &payOrderType, const QString &date, const QString &needDate, const QString &today)
+QStringList headerRefusals(const QString &payOrderType, const QString &date, const QString &needDate,
+                           const QString &today)
 {
     QStringList out;
     if (payOrderType.trimmed().isEmpty())

@@ -39,8 +39,7 @@ struct Remainder {
 // Exactly one of `invoice` and `contract` is valid. With `lock` the invoice
 // or contract row is held until the transaction ends (PostgreSQL), so two
 // claims on it wait for each other. Empty when it does not exist.
-std::optional<Remainder> remainderOf(db::Database &db, Key invoice, Key contract, Key exceptLine,
-                                     bool lock = false);
+std::optional<Remainder> remainderOf(db::Database &db, Key invoice, Key contract, Key exceptLine, bool lock = false);
 
 // The invoices a line of a request of `supplier` is offered: final (Res4f
 // 2 or more), not void, issued by the supplier, dated after 13910101, in

@@ -100,8 +100,7 @@ MoveCheck checkMove(Database &db, const db::Session &session, const db::RecordSe
         if (chequeWritten(db, request))
             return refuse(kChequeWrittenVoidMessage);
         return m;
-    default:
-        return refuse(QStringLiteral("وضعيت درخواست چك فقط موقت، تاييد يا باطل است"));
+    default: return refuse(QStringLiteral("وضعيت درخواست چك فقط موقت، تاييد يا باطل است"));
     }
 }
 

@@ -52,17 +52,17 @@ struct MoveCheck {
 // back to draft and void are refused once the payment document is posted
 // or the treasury wrote the cheque (a remote treasury's cheque is asked
 // there: ChequeTreasury).
-MoveCheck checkMove(db::Database &db, const db::Session &session, const db::RecordSet &stored, Key request,
-                    int wanted, const QString &today, const QString &reason);
+MoveCheck checkMove(db::Database &db, const db::Session &session, const db::RecordSet &stored, Key request, int wanted,
+                    const QString &today, const QString &reason);
 
 // What the screen enables for a request at `status`, given the user's
 // rights (Rights::of flags: 1 enabled, 2 insert, 4 update, 8 delete).
 struct Rights {
-    int header = 0;      // on tDarkhastCheck
-    int lines = 0;       // on tDarkhastCheckHa
-    bool confirm = false;   // cmdDarkhastCheckTaeed enabled
-    bool toDraft = false;   // cmdDarkhastCheckMovaghat
-    bool toVoid = false;    // cmdDarkhastCheckEbtal
+    int header = 0;       // on tDarkhastCheck
+    int lines = 0;        // on tDarkhastCheckHa
+    bool confirm = false; // cmdDarkhastCheckTaeed enabled
+    bool toDraft = false; // cmdDarkhastCheckMovaghat
+    bool toVoid = false;  // cmdDarkhastCheckEbtal
 };
 struct Enabling {
     bool headerEdit = false, headerDelete = false, headerPrint = false;

@@ -21,7 +21,10 @@ namespace {
 
 using db::kv;
 
-Outcome of(const ProcedureResult &r) { return {r.ok, r.error}; }
+Outcome of(const ProcedureResult &r)
+{
+    return {r.ok, r.error};
+}
 
 // The treasury's login is not set or does not open: nothing was tried.
 struct LoginRefused : db::DbError {
@@ -90,16 +93,16 @@ Outcome confirm(Database &main, Key request, int shown, const RemoteOpener &remo
                        {{QStringLiteral("DarkhastCheckSN"), kv(request)},
                         {QStringLiteral("Vaziyat"), int(Confirmed)},
                         {QStringLiteral("Status"), shown}}));
-    const ProcedureResult values = call(main, QStringLiteral("_sp_Insert_DarkhastCheck_IN_KhazanehDari_R"),
-                                        {{QStringLiteral("DarkhastCheckSN"), kv(request)}, {QStringLiteral("Status"), shown}});
+    const ProcedureResult values =
+        call(main, QStringLiteral("_sp_Insert_DarkhastCheck_IN_KhazanehDari_R"),
+             {{QStringLiteral("DarkhastCheckSN"), kv(request)}, {QStringLiteral("Status"), shown}});
     if (!values.ok)
         return of(values);
     ProcedureResult placed;
-    const Outcome sent = onRemote(main, remote,
-                                  [&](Database &treasury) {
-                                      return call(treasury, QStringLiteral("_sp_InsertPayOrder_R"), values.outputs);
-                                  },
-                                  placed);
+    const Outcome sent = onRemote(
+        main, remote,
+        [&](Database &treasury) { return call(treasury, QStringLiteral("_sp_InsertPayOrder_R"), values.outputs); },
+        placed);
     if (!sent.ok)
         return sent;
     return of(call(main, QStringLiteral("_sp_Change_DarkhastCheck_Vaziyat_R"),
@@ -124,21 +127,22 @@ Outcome toDraft(Database &main, Key request, int shown, const RemoteOpener &remo
         return of(check);
     const qint64 orderNo = orderNumber(main, request);
     ProcedureResult asked;
-    const Outcome written = onRemote(main, remote,
-                                     [&](Database &treasury) {
-                                         ProcedureResult r;
-                                         try {
-                                             const auto order = payorders::live(treasury, orderNo);
-                                             r.ok = !(order && order->cheque);
-                                             if (!r.ok)
-                                                 r.error = kChequeWrittenMessage;
-                                         } catch (const db::DbError &e) {
-                                             r.error = e.message();
-                                             r.failure = e;
-                                         }
-                                         return r;
-                                     },
-                                     asked);
+    const Outcome written = onRemote(
+        main, remote,
+        [&](Database &treasury) {
+            ProcedureResult r;
+            try {
+                const auto order = payorders::live(treasury, orderNo);
+                r.ok = !(order && order->cheque);
+                if (!r.ok)
+                    r.error = kChequeWrittenMessage;
+            } catch (const db::DbError &e) {
+                r.error = e.message();
+                r.failure = e;
+            }
+            return r;
+        },
+        asked);
     if (!written.ok)
         return written;
     return of(call(main, QStringLiteral("_sp_Change_DarkhastCheck_Vaziyat_R"), move));
@@ -166,14 +170,15 @@ Outcome toVoid(Database &main, Key request, int shown, const QString &reason, co
     if (!check.ok)
         return of(check);
     ProcedureResult cancelled;
-    const Outcome sent = onRemote(main, remote,
-                                  [&](Database &treasury) {
-                                      return call(treasury, QStringLiteral("_sp_CancelPayOrder_R"),
-                                                  {{QStringLiteral("PayCode"),
-                                                    payCode.toString().trimmed().isEmpty() ? QStringLiteral("0") : payCode.toString()},
-                                                   {QStringLiteral("Reason"), reason}});
-                                  },
-                                  cancelled);
+    const Outcome sent = onRemote(
+        main, remote,
+        [&](Database &treasury) {
+            return call(treasury, QStringLiteral("_sp_CancelPayOrder_R"),
+                        {{QStringLiteral("PayCode"),
+                          payCode.toString().trimmed().isEmpty() ? QStringLiteral("0") : payCode.toString()},
+                         {QStringLiteral("Reason"), reason}});
+        },
+        cancelled);
     if (!sent.ok)
         return sent;
     return of(call(main, QStringLiteral("_sp_Change_DarkhastCheck_Vaziyat_R"),
@@ -185,9 +190,10 @@ Outcome toVoid(Database &main, Key request, int shown, const QString &reason, co
 
 TreasuryState treasuryState(Database &main, Key request)
 {
-    const QVariant orderNo = main.scalar(QStringLiteral("SELECT CAST(%1 AS BIGINT) FROM tDarkhastCheck d WHERE d.DarkhastCheckSN = ?")
-                                             .arg(orderNumberSql(QStringLiteral("d"))),
-                                         {kv(request)});
+    const QVariant orderNo =
+        main.scalar(QStringLiteral("SELECT CAST(%1 AS BIGINT) FROM tDarkhastCheck d WHERE d.DarkhastCheckSN = ?")
+                        .arg(orderNumberSql(QStringLiteral("d"))),
+                    {kv(request)});
     if (!orderNo.isValid() || orderNo.isNull())
         return {QStringLiteral("اخطار"), QStringLiteral("درخواست چك شماره ندارد"), true};
     db::RecordSet rs;
@@ -202,12 +208,11 @@ TreasuryState treasuryState(Database &main, Key request)
     if (rs.isEmpty())
         return {QStringLiteral("خطا"), QStringLiteral("اين شماره درخواست چك در سيستم مالي وجود ندارد"), false};
     const QString cr = QStringLiteral("\r");
-    QString text = QStringLiteral("آخرين وضعيت درخواست چك شماره ") + cr + QString(23, u' ') + rs.text(0, u"OrderNo") + cr
-                   + QStringLiteral(" به شرح زير است :") + cr + cr + QString(6, u' ') + cr
-                   + QStringLiteral("مرحله جاري :")
-                   + QString(6, u' ') + rs.text(0, u"CurrentStepName").trimmed() + cr + QStringLiteral("محل جاري :")
-                   + QString(9, u' ') + rs.text(0, u"CurrentLocationName").trimmed() + cr + QStringLiteral("مشخصات چك :")
-                   + QString(7, u' ') + rs.text(0, u"ChequeNumber").trimmed() + cr;
+    QString text = QStringLiteral("آخرين وضعيت درخواست چك شماره ") + cr + QString(23, u' ') + rs.text(0, u"OrderNo")
+        + cr + QStringLiteral(" به شرح زير است :") + cr + cr + QString(6, u' ') + cr + QStringLiteral("مرحله جاري :")
+        + QString(6, u' ') + rs.text(0, u"CurrentStepName").trimmed() + cr + QStringLiteral("محل جاري :")
+        + QString(9, u' ') + rs.text(0, u"CurrentLocationName").trimmed() + cr + QStringLiteral("مشخصات چك :")
+        + QString(7, u' ') + rs.text(0, u"ChequeNumber").trimmed() + cr;
     const QString reason = rs.text(0, u"EbtalDesc").trimmed();
     if (!reason.isEmpty())
         text += QString(6, u' ') + QStringLiteral("باطل شده است به دليل ") + rs.text(0, u"EbtalDesc") + cr;

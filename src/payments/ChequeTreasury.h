@@ -24,7 +24,7 @@ inline const QString kTreasuryUnreachable = QStringLiteral("ارتباط با س
 
 struct Outcome {
     bool ok = false;
-    QString message;   // the refusal or failure to show
+    QString message; // the refusal or failure to show
 };
 
 // Where the remote treasury is: RemoteKIP (a server text, "sqlite:<folder>"
@@ -63,7 +63,7 @@ Outcome toVoid(db::Database &main, Key request, int shown, const QString &reason
 struct TreasuryState {
     QString title;
     QString text;
-    bool warning = false;   // otherwise information
+    bool warning = false; // otherwise information
 };
 TreasuryState treasuryState(db::Database &main, Key request);
 

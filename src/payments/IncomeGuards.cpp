@@ -26,9 +26,8 @@ const QString kNoRight = QStringLiteral("شما اجازه اين تغيير ر�
 // (PostgreSQL), so a payment never commits beside the move to final.
 std::optional<int> storedStatus(Database &db, const QVariant &income, bool lock = false)
 {
-    const RecordSet rs = db.query(QStringLiteral("SELECT Status FROM tInCome WHERE IncomeId = ?%1")
-                                      .arg(forUpdate(db, lock)),
-                                  {income});
+    const RecordSet rs =
+        db.query(QStringLiteral("SELECT Status FROM tInCome WHERE IncomeId = ?%1").arg(forUpdate(db, lock)), {income});
     if (rs.isEmpty())
         return std::nullopt;
     return int(rs.integer(0, u"Status"));

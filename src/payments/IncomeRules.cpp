@@ -21,11 +21,11 @@ Fragment incomeListCondition(int mode, const QString &from, const QString &to)
 
 Decimal periodTotal(db::Database &db, int mode, const QString &from, const QString &to)
 {
-    const db::RecordSet rs = db.query(
-        QStringLiteral("SELECT %1 AS Amount FROM tInComeD d INNER JOIN tInCome i ON i.IncomeId = d.IncomeId"
-                       " WHERE i.IsNoneInCome = ? AND %2")
-            .arg(db::stock::roundedSumSql(QStringLiteral("d.Amount")), kInPeriod),
-        {mode, from, to});
+    const db::RecordSet rs =
+        db.query(QStringLiteral("SELECT %1 AS Amount FROM tInComeD d INNER JOIN tInCome i ON i.IncomeId = d.IncomeId"
+                                " WHERE i.IsNoneInCome = ? AND %2")
+                     .arg(db::stock::roundedSumSql(QStringLiteral("d.Amount")), kInPeriod),
+                 {mode, from, to});
     return rs.isEmpty() ? Decimal() : rs.decimal(0, u"Amount");
 }
 

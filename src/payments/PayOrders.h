@@ -21,15 +21,15 @@ namespace payments::payorders {
 
 // The ten values a request hands to the treasury.
 struct Values {
-    qint64 orderNo = 0;      // the request's order number
-    QString date;            // the day it was sent
-    QString payeeCode;       // the supplier's number
-    QString payeeName;       // "در وجه"
+    qint64 orderNo = 0; // the request's order number
+    QString date;       // the day it was sent
+    QString payeeCode;  // the supplier's number
+    QString payeeName;  // "در وجه"
     Decimal amount;
-    QString purpose;         // "بابت"
-    QString needDate;        // by when the cheque is needed; may be empty
-    int type = 0;            // PayOrderType.TypeID
-    QString unit;            // the procurement unit's code
+    QString purpose;  // "بابت"
+    QString needDate; // by when the cheque is needed; may be empty
+    int type = 0;     // PayOrderType.TypeID
+    QString unit;     // the procurement unit's code
     QString description;
 };
 

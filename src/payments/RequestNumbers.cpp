@@ -53,7 +53,8 @@ QString source(NumbersOf what, const QString &request)
     case NumbersOf::InvoiceReceipts: return invoiceReceiptsOf(request);
     case NumbersOf::Contracts: return contractsOf(request);
     case NumbersOf::ContractReceipts: return contractReceiptsOf(request);
-    case NumbersOf::InvoicesAndContracts: return invoicesOf(request) + QStringLiteral(" UNION ALL ") + contractsOf(request);
+    case NumbersOf::InvoicesAndContracts:
+        return invoicesOf(request) + QStringLiteral(" UNION ALL ") + contractsOf(request);
     }
     return {};
 }
@@ -67,7 +68,8 @@ QString requestNumbers(db::Engine engine, NumbersOf what, const QString &request
     const QString numbers = QStringLiteral("SELECT n, MIN(d) AS d, LENGTH(n) AS w FROM (%1) u WHERE n IS NOT NULL"
                                            " GROUP BY n ORDER BY MIN(d), LENGTH(n), n")
                                 .arg(source(what, requestKey));
-    return db::textListOf(engine, QStringLiteral("tl.n"), QStringLiteral(" - "), numbers, QStringLiteral("tl.d, tl.w, tl.n"));
+    return db::textListOf(engine, QStringLiteral("tl.n"), QStringLiteral(" - "), numbers,
+                          QStringLiteral("tl.d, tl.w, tl.n"));
 }
 
 } // namespace payments::cheques

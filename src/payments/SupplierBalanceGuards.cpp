@@ -35,7 +35,8 @@ void guardBalance(Database &db, const GuardedWrite &w)
         WriteGuards::refuse(QStringLiteral("اين مانده ديگر وجود ندارد"));
     if (*stored == BalanceFinal)
         WriteGuards::refuse(kBalanceFinal);
-    if (w.op == GuardedWrite::Update && w.changes(u"BalanceStatus") && statusOf(w.value(u"BalanceStatus")) == BalanceFinal)
+    if (w.op == GuardedWrite::Update && w.changes(u"BalanceStatus")
+        && statusOf(w.value(u"BalanceStatus")) == BalanceFinal)
         if (const auto refusal = refusalToMakeFinal(db, stored))
             WriteGuards::refuse(*refusal);
 }

@@ -27,8 +27,8 @@ std::optional<int> storedStatus(db::Database &db, const QVariant &balance)
 
 QString partyStockSql(const db::Database &db)
 {
-    const QString view = db.engine() == db::Engine::PostgreSQL ? QStringLiteral("Common.vw_RptMjd")
-                                                               : QStringLiteral("vw_RptMjd");
+    const QString view =
+        db.engine() == db::Engine::PostgreSQL ? QStringLiteral("Common.vw_RptMjd") : QStringLiteral("vw_RptMjd");
     return QStringLiteral("SELECT * FROM %1 WHERE PeymankarNo IN (SELECT PeymankarNo FROM tPeymankar"
                           " WHERE TarafeSanadID = ?) ORDER BY PeymankarNo, sName, NoeGharardad")
         .arg(view);

@@ -26,12 +26,12 @@ const std::array<int, 1> kSaleKinds = {warehouse::SaleToSupplier};
 // One document of the statement, before the modes sum it.
 struct Movement {
     QString type;
-    int kindOrder = 0;     // rows of one day: kinds in the order below
+    int kindOrder = 0; // rows of one day: kinds in the order below
     QString unit;
     QString number;
-    QString date;          // yyyymmdd
+    QString date; // yyyymmdd
     Decimal bed, bes;
-    QString settle;        // yyyymmdd or empty
+    QString settle; // yyyymmdd or empty
 };
 
 // The kinds in the order rows of one day keep.
@@ -45,7 +45,10 @@ QString addDays(const QString &date, int days)
     return jalali::compose8(jalali::fromDayNumber(jalali::dayNumber(*d) + days));
 }
 
-QString dayBefore(const QString &date) { return addDays(date, -1); }
+QString dayBefore(const QString &date)
+{
+    return addDays(date, -1);
+}
 
 // The documents of the party dated from `lo` to `hi` (both included).
 QList<Movement> movements(Database &db, Key party, const QString &lo, const QString &hi)
@@ -66,8 +69,14 @@ QList<Movement> movements(Database &db, Key party, const QString &lo, const QStr
             .arg(amount, pettyCash.text),
         QVariantList{p, lo, hi} + pettyCash.params);
     for (int r = 0; r < invoices.rowCount(); ++r) {
-        Movement m{kInvoice, InvoiceOrder, invoices.text(r, u"Unit"), invoices.text(r, u"FactorNO"),
-                   invoices.text(r, u"Date"), Decimal(), invoices.decimal(r, u"Amount"), QString()};
+        Movement m{kInvoice,
+                   InvoiceOrder,
+                   invoices.text(r, u"Unit"),
+                   invoices.text(r, u"FactorNO"),
+                   invoices.text(r, u"Date"),
+                   Decimal(),
+                   invoices.decimal(r, u"Amount"),
+                   QString()};
         m.settle = addDays(m.date, cheques::settlementDays(db, invoices.key(r, u"SaderKonandehID"), m.date));
         out << m;
     }
@@ -80,30 +89,41 @@ QList<Movement> movements(Database &db, Key party, const QString &lo, const QStr
                        " INNER JOIN %4 c ON c.OrderID = o.OrderID"
                        " LEFT JOIN tKelvandar k ON k.KelvandarSN = d.KelvandarID"
                        " WHERE p.TarafeSanadID = ? AND d.Vaziyat <> ? AND %1 >= ? AND %1 <= ?")
-            .arg(chequeDate, payorders::table(db, QStringLiteral("PayOrder")), cheques::orderNumberSql(QStringLiteral("d")),
-                 payorders::table(db, QStringLiteral("Cheque"))),
+            .arg(chequeDate, payorders::table(db, QStringLiteral("PayOrder")),
+                 cheques::orderNumberSql(QStringLiteral("d")), payorders::table(db, QStringLiteral("Cheque"))),
         {p, int(cheques::Void), lo, hi});
     for (int r = 0; r < chequeRows.rowCount(); ++r)
-        out << Movement{kCheque, ChequeOrder, chequeRows.text(r, u"Unit"), chequeRows.text(r, u"ChequeNumber"),
-                        chequeRows.text(r, u"ChequeDate"), chequeRows.decimal(r, u"ChequeAmount"), Decimal(), QString()};
+        out << Movement{kCheque,
+                        ChequeOrder,
+                        chequeRows.text(r, u"Unit"),
+                        chequeRows.text(r, u"ChequeNumber"),
+                        chequeRows.text(r, u"ChequeDate"),
+                        chequeRows.decimal(r, u"ChequeAmount"),
+                        Decimal(),
+                        QString()};
 
     // Each document once, though the view repeats it for every supplier of
     // the party.
-    const db::RecordSet rejects = db.query(
-        QStringLiteral("SELECT DISTINCT r.SanadSN, r.Shomareh, r.MoaserDate, r.KosooratId, a.Dsc AS Unit"
-                       " FROM VW_Asnad_Reject r INNER JOIN Anbar.aSanad s ON s.SanadSN = r.SanadSN"
-                       " LEFT JOIN Anbar.aAnbar a ON a.AnbarSN = s.AnbarID"
-                       " WHERE r.TarafeSanadId = ? AND r.MoaserDate >= ? AND r.MoaserDate <= ?"),
-        {p, lo, hi});
+    const db::RecordSet rejects =
+        db.query(QStringLiteral("SELECT DISTINCT r.SanadSN, r.Shomareh, r.MoaserDate, r.KosooratId, a.Dsc AS Unit"
+                                " FROM VW_Asnad_Reject r INNER JOIN Anbar.aSanad s ON s.SanadSN = r.SanadSN"
+                                " LEFT JOIN Anbar.aAnbar a ON a.AnbarSN = s.AnbarID"
+                                " WHERE r.TarafeSanadId = ? AND r.MoaserDate >= ? AND r.MoaserDate <= ?"),
+                 {p, lo, hi});
     static const Key returned =
         Key::parse(QString::fromUtf16(warehouse::transactionKind(warehouse::SupplierReturn)->deduction)).value();
     for (int r = 0; r < rejects.rowCount(); ++r) {
         const Key kind = rejects.key(r, u"KosooratId");
         const bool isReturn = kind == returned;
         const auto value = cheques::documentRialValue(db, kind, rejects.key(r, u"SanadSN"));
-        out << Movement{isReturn ? kReturn : kShortage, isReturn ? ReturnOrder : ShortageOrder, rejects.text(r, u"Unit"),
-                        rejects.text(r, u"Shomareh"), rejects.text(r, u"MoaserDate"), value.value_or(Decimal()),
-                        Decimal(), QString()};
+        out << Movement{isReturn ? kReturn : kShortage,
+                        isReturn ? ReturnOrder : ShortageOrder,
+                        rejects.text(r, u"Unit"),
+                        rejects.text(r, u"Shomareh"),
+                        rejects.text(r, u"MoaserDate"),
+                        value.value_or(Decimal()),
+                        Decimal(),
+                        QString()};
     }
 
     QStringList marks;
@@ -120,8 +140,14 @@ QList<Movement> movements(Database &db, Key party, const QString &lo, const QStr
             .arg(marks.join(u", ")),
         params);
     for (int r = 0; r < sales.rowCount(); ++r)
-        out << Movement{kSale, SaleOrder, sales.text(r, u"Unit"), sales.text(r, u"Shomareh"), sales.text(r, u"MoaserDate"),
-                        cheques::rialValue(db, sales.key(r, u"SanadSN")), Decimal(), QString()};
+        out << Movement{kSale,
+                        SaleOrder,
+                        sales.text(r, u"Unit"),
+                        sales.text(r, u"Shomareh"),
+                        sales.text(r, u"MoaserDate"),
+                        cheques::rialValue(db, sales.key(r, u"SanadSN")),
+                        Decimal(),
+                        QString()};
     return out;
 }
 
@@ -148,7 +174,7 @@ struct Row {
 QList<Row> byModes(const QList<Movement> &all, const Modes &modes)
 {
     QList<Row> rows;
-    QMap<std::pair<int, QString>, int> totals;   // kind and period -> row
+    QMap<std::pair<int, QString>, int> totals; // kind and period -> row
     for (const Movement &m : all) {
         const int mode = modeOf(m, modes);
         if (mode == PerDocument) {
@@ -185,21 +211,26 @@ QList<Row> byModes(const QList<Movement> &all, const Modes &modes)
 // name when no supplier has it.
 QString partyLabel(Database &db, Key party)
 {
-    const db::RecordSet s = db.query(QStringLiteral("SELECT l.Supplier AS Label FROM vw_PeymankarLabel l"
-                                                    " INNER JOIN tPeymankar p ON p.PeymankarSN = l.PeymankarSN"
-                                                    " WHERE p.TarafeSanadID = ? ORDER BY p.PeymankarNo, p.PeymankarSN LIMIT 1"),
-                                     {kv(party)});
+    const db::RecordSet s =
+        db.query(QStringLiteral("SELECT l.Supplier AS Label FROM vw_PeymankarLabel l"
+                                " INNER JOIN tPeymankar p ON p.PeymankarSN = l.PeymankarSN"
+                                " WHERE p.TarafeSanadID = ? ORDER BY p.PeymankarNo, p.PeymankarSN LIMIT 1"),
+                 {kv(party)});
     if (!s.isEmpty())
         return s.text(0, u"Label");
-    const db::RecordSet t = db.query(QStringLiteral("SELECT CAST(TarafeSanadCode AS VARCHAR(20)) || ' - ' || Dsc AS Label"
-                                                    " FROM Anbar.aTarafeSanad WHERE TarafeSanadSN = ?"),
-                                     {kv(party)});
+    const db::RecordSet t =
+        db.query(QStringLiteral("SELECT CAST(TarafeSanadCode AS VARCHAR(20)) || ' - ' || Dsc AS Label"
+                                " FROM Anbar.aTarafeSanad WHERE TarafeSanadSN = ?"),
+                 {kv(party)});
     return t.isEmpty() ? QString() : t.text(0, u"Label");
 }
 
 } // namespace
 
-std::span<const int> saleKinds() { return kSaleKinds; }
+std::span<const int> saleKinds()
+{
+    return kSaleKinds;
+}
 
 QStringList columns()
 {

@@ -50,7 +50,8 @@ RecordSet checkedRow(ProcedureContext &c, Key request, int wanted)
                                   {kv(request)});
     if (c.has(u"Status") && !c.param(u"Status").isNull() && int(c.integer(u"Status")) != int(rs.integer(0, u"Vaziyat")))
         c.failStale(kChangedMeanwhile);
-    const MoveCheck move = checkMove(db, c.session(), rs, request, wanted, db::serverToday(db), c.text(u"Reason").trimmed());
+    const MoveCheck move =
+        checkMove(db, c.session(), rs, request, wanted, db::serverToday(db), c.text(u"Reason").trimmed());
     if (move.refusal)
         c.fail(*move.refusal, move.kind);
     return rs;
@@ -108,71 +109,77 @@ void writeMove(ProcedureContext &c, Key request, int from, int wanted, const QVa
 }
 
 const QStringList kTenValues = {
-    QStringLiteral("OrderNo"), QStringLiteral("OrderDate"), QStringLiteral("PayeeCode"), QStringLiteral("ExportFor"),
-    QStringLiteral("Payamount"), QStringLiteral("Babat"), QStringLiteral("NeedDate"), QStringLiteral("TypeID"),
-    QStringLiteral("UnitCode"), QStringLiteral("Description"),
+    QStringLiteral("OrderNo"),     QStringLiteral("OrderDate"), QStringLiteral("PayeeCode"),
+    QStringLiteral("ExportFor"),   QStringLiteral("Payamount"), QStringLiteral("Babat"),
+    QStringLiteral("NeedDate"),    QStringLiteral("TypeID"),    QStringLiteral("UnitCode"),
+    QStringLiteral("Description"),
 };
 
 // Request, new status (1, 2 or 6), [date, user: the server's day and the
 // logged-in user stand for them], [the void reason], [the status shown].
-const bool r1 = Procedures::add({
-    QStringLiteral("_sp_Change_DarkhastCheck_Vaziyat"),
-    {QStringLiteral("DarkhastCheckSN"), QStringLiteral("Vaziyat"), QStringLiteral("Date"), QStringLiteral("UserID"),
-     QStringLiteral("Reason"), QStringLiteral("Status")},
-    {},
-    [](ProcedureContext &c) {
-        const Key request = ProcedureArgs::requireKey(c, u"DarkhastCheckSN", kRequest);
-        const int wanted = int(ProcedureArgs::requireInteger(c, u"Vaziyat", QStringLiteral("وضعيت جديد")));
-        Database &db = c.db();
-        if (preferences::remoteTreasury(db))
-            c.fail(QStringLiteral("درخواست چك از طريق سرور خزانه داري تاييد، موقت يا ابطال مي شود"));
-        const RecordSet rs = checkedRow(c, request, wanted);
-        QVariant payCode;
-        if (wanted == Confirmed) {
-            const po::Values v = valuesOf(c, request);
-            try {
-                payCode = po::place(db, v, c.session().userId).payCode;
-            } catch (const DbError &e) {
-                c.fail(e.message());
-            }
-        } else if (wanted == Void) {
-            const QVariant code = db.scalar(
-                QStringLiteral("SELECT o.PayCode FROM %1 o INNER JOIN tDarkhastCheck d ON CAST(%2 AS BIGINT) = o.OrderNo"
-                               " WHERE d.DarkhastCheckSN = ? AND o.Ebtaled = 0")
-                    .arg(po::table(db, QStringLiteral("PayOrder")), orderNumberSql(QStringLiteral("d"))),
-                {kv(request)});
-            if (code.isValid() && !code.isNull())
-                po::cancel(db, code.toString(), c.text(u"Reason").trimmed(), db::serverToday(db));
-        }
-        writeMove(c, request, int(rs.integer(0, u"Vaziyat")), wanted, payCode);
-    }});
+const bool r1 = Procedures::add(
+    {QStringLiteral("_sp_Change_DarkhastCheck_Vaziyat"),
+     {QStringLiteral("DarkhastCheckSN"), QStringLiteral("Vaziyat"), QStringLiteral("Date"), QStringLiteral("UserID"),
+      QStringLiteral("Reason"), QStringLiteral("Status")},
+     {},
+     [](ProcedureContext &c) {
+         const Key request = ProcedureArgs::requireKey(c, u"DarkhastCheckSN", kRequest);
+         const int wanted = int(ProcedureArgs::requireInteger(c, u"Vaziyat", QStringLiteral("وضعيت جديد")));
+         Database &db = c.db();
+         if (preferences::remoteTreasury(db))
+             c.fail(QStringLiteral("درخواست چك از طريق سرور خزانه داري تاييد، موقت يا ابطال مي شود"));
+         const RecordSet rs = checkedRow(c, request, wanted);
+         QVariant payCode;
+         if (wanted == Confirmed) {
+             const po::Values v = valuesOf(c, request);
+             try {
+                 payCode = po::place(db, v, c.session().userId).payCode;
+             } catch (const DbError &e) {
+                 c.fail(e.message());
+             }
+         } else if (wanted == Void) {
+             const QVariant code = db.scalar(
+                 QStringLiteral(
+                     "SELECT o.PayCode FROM %1 o INNER JOIN tDarkhastCheck d ON CAST(%2 AS BIGINT) = o.OrderNo"
+                     " WHERE d.DarkhastCheckSN = ? AND o.Ebtaled = 0")
+                     .arg(po::table(db, QStringLiteral("PayOrder")), orderNumberSql(QStringLiteral("d"))),
+                 {kv(request)});
+             if (code.isValid() && !code.isNull())
+                 po::cancel(db, code.toString(), c.text(u"Reason").trimmed(), db::serverToday(db));
+         }
+         writeMove(c, request, int(rs.integer(0, u"Vaziyat")), wanted, payCode);
+     }});
 
 // Request, [user], [status shown], [the move: 2, 1, or 6 with its reason]
 // -> the ten values of its pay order (2), after the move's checks; nothing
 // changes but the amount of a draft the site computes.
-const bool r2 = Procedures::add({
-    QStringLiteral("_sp_Insert_DarkhastCheck_IN_KhazanehDari_R"),
-    {QStringLiteral("DarkhastCheckSN"), QStringLiteral("UserID"), QStringLiteral("Status"), QStringLiteral("Vaziyat"),
-     QStringLiteral("Reason")},
-    kTenValues,
-    [](ProcedureContext &c) {
-        const Key request = ProcedureArgs::requireKey(c, u"DarkhastCheckSN", kRequest);
-        const int wanted = c.has(u"Vaziyat") && !c.param(u"Vaziyat").isNull() ? int(c.integer(u"Vaziyat")) : int(Confirmed);
-        if (wanted != Confirmed && wanted != Void && wanted != Draft)
-            c.fail(QStringLiteral("وضعيت درخواست چك فقط موقت، تاييد يا باطل است"));
-        checkedRow(c, request, wanted);
-        if (wanted != Confirmed)
-            return;
-        const po::Values v = valuesOf(c, request);
-        const QVariantList values{v.orderNo, v.date, v.payeeCode, v.payeeName, QVariant::fromValue(v.amount), v.purpose,
-                                  v.needDate, v.type, v.unit, v.description};
-        for (int i = 0; i < kTenValues.size(); ++i)
-            c.setOutput(kTenValues[i], values[i]);
-    }});
+const bool r2 = Procedures::add(
+    {QStringLiteral("_sp_Insert_DarkhastCheck_IN_KhazanehDari_R"),
+     {QStringLiteral("DarkhastCheckSN"), QStringLiteral("UserID"), QStringLiteral("Status"), QStringLiteral("Vaziyat"),
+      QStringLiteral("Reason")},
+     kTenValues,
+     [](ProcedureContext &c) {
+         const Key request = ProcedureArgs::requireKey(c, u"DarkhastCheckSN", kRequest);
+         const int wanted =
+             c.has(u"Vaziyat") && !c.param(u"Vaziyat").isNull() ? int(c.integer(u"Vaziyat")) : int(Confirmed);
+         if (wanted != Confirmed && wanted != Void && wanted != Draft)
+             c.fail(QStringLiteral("وضعيت درخواست چك فقط موقت، تاييد يا باطل است"));
+         checkedRow(c, request, wanted);
+         if (wanted != Confirmed)
+             return;
+         const po::Values v = valuesOf(c, request);
+         const QVariantList values{v.orderNo, v.date,     v.payeeCode, v.payeeName, QVariant::fromValue(v.amount),
+                                   v.purpose, v.needDate, v.type,      v.unit,      v.description};
+         for (int i = 0; i < kTenValues.size(); ++i)
+             c.setOutput(kTenValues[i], values[i]);
+     }});
 
 // Whether the treasury procedure runs on the main database, whose own
 // treasury it then is: the cheque requests are at hand.
-bool requestsAtHand(const Database &db) { return db.home().compare(QLatin1String(catalog::MainDatabase), Qt::CaseInsensitive) == 0; }
+bool requestsAtHand(const Database &db)
+{
+    return db.home().compare(QLatin1String(catalog::MainDatabase), Qt::CaseInsensitive) == 0;
+}
 
 void requireButton(ProcedureContext &c, const QString &item, const QString &refusal)
 {
@@ -199,86 +206,91 @@ void requireDraftsValues(ProcedureContext &c, const po::Values &v)
     checkedRow(c, request, Confirmed);
     po::Values own = valuesOf(c, request);
     own.date = v.date;
-    if (own.amount != v.amount || own.payeeCode != v.payeeCode || own.payeeName != v.payeeName || own.purpose != v.purpose
-        || own.needDate != v.needDate || own.type != v.type || own.unit != v.unit || own.description != v.description)
+    if (own.amount != v.amount || own.payeeCode != v.payeeCode || own.payeeName != v.payeeName
+        || own.purpose != v.purpose || own.needDate != v.needDate || own.type != v.type || own.unit != v.unit
+        || own.description != v.description)
         c.fail(QStringLiteral("مقادير دستور پرداخت با درخواست چك يكسان نيست"));
 }
 
 // On the treasury: user, the ten values -> OrderID, PayCode.
-const bool r3 = Procedures::add({
-    QStringLiteral("_sp_InsertPayOrder_R"),
-    QStringList{QStringLiteral("UserID")} + kTenValues,
-    {QStringLiteral("OrderID"), QStringLiteral("PayCode")},
-    [](ProcedureContext &c) {
-        const int user = c.actingUser();
-        requireButton(c, QStringLiteral("cmdDarkhastCheckTaeed"), QStringLiteral("شما اجازه تاييد درخواست چك را نداريد"));
-        po::Values v;
-        v.orderNo = ProcedureArgs::requireInteger(c, u"OrderNo", QStringLiteral("شماره درخواست"));
-        v.date = c.text(u"OrderDate").trimmed();
-        v.payeeCode = c.text(u"PayeeCode").trimmed();
-        v.payeeName = c.text(u"ExportFor").trimmed();
-        v.amount = c.decimal(u"Payamount");
-        v.purpose = c.text(u"Babat").trimmed();
-        v.needDate = c.text(u"NeedDate").trimmed();
-        v.type = int(c.integer(u"TypeID"));
-        v.unit = c.text(u"UnitCode").trimmed();
-        v.description = c.text(u"Description").trimmed();
-        if (requestsAtHand(c.db()))
-            requireDraftsValues(c, v);
-        try {
-            const po::Placed p = po::place(c.db(), v, user);
-            c.setOutput(QStringLiteral("OrderID"), p.orderId);
-            c.setOutput(QStringLiteral("PayCode"), p.payCode);
-        } catch (const DbError &e) {
-            c.fail(e.message());
-        }
-    }});
+const bool r3 = Procedures::add({QStringLiteral("_sp_InsertPayOrder_R"),
+                                 QStringList{QStringLiteral("UserID")} + kTenValues,
+                                 {QStringLiteral("OrderID"), QStringLiteral("PayCode")},
+                                 [](ProcedureContext &c) {
+                                     const int user = c.actingUser();
+                                     requireButton(c, QStringLiteral("cmdDarkhastCheckTaeed"),
+                                                   QStringLiteral("شما اجازه تاييد درخواست چك را نداريد"));
+                                     po::Values v;
+                                     v.orderNo =
+                                         ProcedureArgs::requireInteger(c, u"OrderNo", QStringLiteral("شماره درخواست"));
+                                     v.date = c.text(u"OrderDate").trimmed();
+                                     v.payeeCode = c.text(u"PayeeCode").trimmed();
+                                     v.payeeName = c.text(u"ExportFor").trimmed();
+                                     v.amount = c.decimal(u"Payamount");
+                                     v.purpose = c.text(u"Babat").trimmed();
+                                     v.needDate = c.text(u"NeedDate").trimmed();
+                                     v.type = int(c.integer(u"TypeID"));
+                                     v.unit = c.text(u"UnitCode").trimmed();
+                                     v.description = c.text(u"Description").trimmed();
+                                     if (requestsAtHand(c.db()))
+                                         requireDraftsValues(c, v);
+                                     try {
+                                         const po::Placed p = po::place(c.db(), v, user);
+                                         c.setOutput(QStringLiteral("OrderID"), p.orderId);
+                                         c.setOutput(QStringLiteral("PayCode"), p.payCode);
+                                     } catch (const DbError &e) {
+                                         c.fail(e.message());
+                                     }
+                                 }});
 
 // On the treasury: PayCode (0 when the request has none), user, reason.
-const bool r4 = Procedures::add({
-    QStringLiteral("_sp_CancelPayOrder_R"),
-    {QStringLiteral("PayCode"), QStringLiteral("UserID"), QStringLiteral("Reason")},
-    {},
-    [](ProcedureContext &c) {
-        c.actingUser();
-        requireButton(c, QStringLiteral("cmdDarkhastCheckEbtal"), QStringLiteral("شما اجازه ابطال درخواست چك را نداريد"));
-        const QString code = c.text(u"PayCode").trimmed();
-        const QString reason = ProcedureArgs::requireText(c, u"Reason", QStringLiteral("دليل ابطال"));
-        Database &db = c.db();
-        // A live request's pay order goes with the request's void.
-        if (requestsAtHand(db)) {
-            const Key request = requestOfOrder(
-                db, db.scalar(QStringLiteral("SELECT OrderNo FROM %1 WHERE PayCode = ?").arg(po::table(db, QStringLiteral("PayOrder"))),
-                              {code})
-                        .toLongLong());
-            if (request.isValid() && requestStatus(db, kv(request), true) != Void)
-                c.fail(QStringLiteral("دستور پرداخت درخواست چك با ابطال همان درخواست لغو مي شود"));
-        }
-        try {
-            po::cancel(db, code, reason, db::serverToday(db));
-        } catch (const DbError &e) {
-            c.fail(e.message());
-        }
-    }});
+const bool r4 =
+    Procedures::add({QStringLiteral("_sp_CancelPayOrder_R"),
+                     {QStringLiteral("PayCode"), QStringLiteral("UserID"), QStringLiteral("Reason")},
+                     {},
+                     [](ProcedureContext &c) {
+                         c.actingUser();
+                         requireButton(c, QStringLiteral("cmdDarkhastCheckEbtal"),
+                                       QStringLiteral("شما اجازه ابطال درخواست چك را نداريد"));
+                         const QString code = c.text(u"PayCode").trimmed();
+                         const QString reason = ProcedureArgs::requireText(c, u"Reason", QStringLiteral("دليل ابطال"));
+                         Database &db = c.db();
+                         // A live request's pay order goes with the request's void.
+                         if (requestsAtHand(db)) {
+                             const Key request =
+                                 requestOfOrder(db,
+                                                db.scalar(QStringLiteral("SELECT OrderNo FROM %1 WHERE PayCode = ?")
+                                                              .arg(po::table(db, QStringLiteral("PayOrder"))),
+                                                          {code})
+                                                    .toLongLong());
+                             if (request.isValid() && requestStatus(db, kv(request), true) != Void)
+                                 c.fail(QStringLiteral("دستور پرداخت درخواست چك با ابطال همان درخواست لغو مي شود"));
+                         }
+                         try {
+                             po::cancel(db, code, reason, db::serverToday(db));
+                         } catch (const DbError &e) {
+                             c.fail(e.message());
+                         }
+                     }});
 
 // After the treasury's commit (or its word that the cheque is not written,
 // for 1): request, new status (2, 1 or 6), [date], OrderID and PayCode the
 // treasury gave (2), reason (6), [status shown].
-const bool r5 = Procedures::add({
-    QStringLiteral("_sp_Change_DarkhastCheck_Vaziyat_R"),
-    {QStringLiteral("DarkhastCheckSN"), QStringLiteral("Vaziyat"), QStringLiteral("Date"), QStringLiteral("OrderID"),
-     QStringLiteral("PayCode"), QStringLiteral("Reason"), QStringLiteral("Status")},
-    {},
-    [](ProcedureContext &c) {
-        const Key request = ProcedureArgs::requireKey(c, u"DarkhastCheckSN", kRequest);
-        const int wanted = int(ProcedureArgs::requireInteger(c, u"Vaziyat", QStringLiteral("وضعيت جديد")));
-        if (wanted != Confirmed && wanted != Void && wanted != Draft)
-            c.fail(QStringLiteral("وضعيت درخواست چك فقط موقت، تاييد يا باطل است"));
-        const RecordSet rs = checkedRow(c, request, wanted);
-        QVariant payCode = c.param(u"PayCode");
-        if (wanted == Confirmed && (!payCode.isValid() || payCode.toString().trimmed().isEmpty()))
-            c.fail(QStringLiteral("خزانه داري كد دستور پرداخت را نداده است"));
-        writeMove(c, request, int(rs.integer(0, u"Vaziyat")), wanted, payCode);
-    }});
+const bool r5 = Procedures::add(
+    {QStringLiteral("_sp_Change_DarkhastCheck_Vaziyat_R"),
+     {QStringLiteral("DarkhastCheckSN"), QStringLiteral("Vaziyat"), QStringLiteral("Date"), QStringLiteral("OrderID"),
+      QStringLiteral("PayCode"), QStringLiteral("Reason"), QStringLiteral("Status")},
+     {},
+     [](ProcedureContext &c) {
+         const Key request = ProcedureArgs::requireKey(c, u"DarkhastCheckSN", kRequest);
+         const int wanted = int(ProcedureArgs::requireInteger(c, u"Vaziyat", QStringLiteral("وضعيت جديد")));
+         if (wanted != Confirmed && wanted != Void && wanted != Draft)
+             c.fail(QStringLiteral("وضعيت درخواست چك فقط موقت، تاييد يا باطل است"));
+         const RecordSet rs = checkedRow(c, request, wanted);
+         QVariant payCode = c.param(u"PayCode");
+         if (wanted == Confirmed && (!payCode.isValid() || payCode.toString().trimmed().isEmpty()))
+             c.fail(QStringLiteral("خزانه داري كد دستور پرداخت را نداده است"));
+         writeMove(c, request, int(rs.integer(0, u"Vaziyat")), wanted, payCode);
+     }});
 
 } // namespace

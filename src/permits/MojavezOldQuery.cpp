@@ -17,10 +17,11 @@ std::optional<requests::DarkhastOldQuery> mojavezOldQuery(const requests::Darkha
                          " tMojavezHa.Tedad AS MojavezTedad, tMojavezHa.TedadTasvib,"
                          " tMojavez.Tozih AS TozihMojavez, tMojavezHa.Tozih AS TozihMojavezHa,"
                          " CASE COALESCE(tMojavezHa.Res1f, 0) WHEN 0 THEN 'باز' WHEN 1 THEN 'بسته' END AS ISClosed");
-    q.from = QStringLiteral("tMojavez INNER JOIN tMojavezHa ON tMojavez.MojavezSN = tMojavezHa.MojavezID"
-                            " INNER JOIN vw_aGorooheKala ON tMojavezHa.GorooheKalaID = vw_aGorooheKala.GorooheKalaSN"
-                            " LEFT OUTER JOIN vw_aKala ON tMojavezHa.KalaID = vw_aKala.KalaSN"
-                            " LEFT OUTER JOIN vw_aVahedeSanjesh ON vw_aKala.VahedeSanjeshID = vw_aVahedeSanjesh.VahedeSanjeshSN");
+    q.from = QStringLiteral(
+        "tMojavez INNER JOIN tMojavezHa ON tMojavez.MojavezSN = tMojavezHa.MojavezID"
+        " INNER JOIN vw_aGorooheKala ON tMojavezHa.GorooheKalaID = vw_aGorooheKala.GorooheKalaSN"
+        " LEFT OUTER JOIN vw_aKala ON tMojavezHa.KalaID = vw_aKala.KalaSN"
+        " LEFT OUTER JOIN vw_aVahedeSanjesh ON vw_aKala.VahedeSanjeshID = vw_aVahedeSanjesh.VahedeSanjeshSN");
     q.between(QStringLiteral("tMojavez.Date"), filter.fromDate, filter.toDate);
     q.where(QStringLiteral("tMojavezHa.MojavezHaSN <> ? AND tMojavez.MojavezType = ? AND tMojavez.TKhadamatID = ?"
                            " AND tMojavez.DepID = ? AND tMojavezHa.GorooheKalaID = ?"),

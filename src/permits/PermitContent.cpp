@@ -137,12 +137,14 @@ QString contentRefusal(db::Database &db, const QVariant &permit)
         return QStringLiteral("اين مجوز پيدا نشد");
     if (const QString why = headerRefusal(db, *h, permit); !why.isEmpty())
         return why;
-    const db::RecordSet rows = db.query(QStringLiteral("SELECT MojavezHaSN, GorooheKalaID, KalaID, DarkhastHaID, Tedad,"
-                                                       " TedadTasvib FROM tMojavezHa WHERE MojavezID = ? ORDER BY MojavezHaSN"),
-                                        {permit});
+    const db::RecordSet rows =
+        db.query(QStringLiteral("SELECT MojavezHaSN, GorooheKalaID, KalaID, DarkhastHaID, Tedad,"
+                                " TedadTasvib FROM tMojavezHa WHERE MojavezID = ? ORDER BY MojavezHaSN"),
+                 {permit});
     for (int i = 0; i < rows.rowCount(); ++i) {
-        const PermitRow row{rows.value(i, u"GorooheKalaID"), rows.value(i, u"KalaID"), rows.value(i, u"DarkhastHaID"),
-                            rows.decimal(i, u"Tedad"), rows.decimal(i, u"TedadTasvib"), rows.value(i, u"MojavezHaSN")};
+        const PermitRow row{rows.value(i, u"GorooheKalaID"), rows.value(i, u"KalaID"),
+                            rows.value(i, u"DarkhastHaID"),  rows.decimal(i, u"Tedad"),
+                            rows.decimal(i, u"TedadTasvib"), rows.value(i, u"MojavezHaSN")};
         if (const QString why = rowRefusal(db, *h, row); !why.isEmpty())
             return QStringLiteral("رديف %1: %2").arg(i + 1).arg(why);
     }

@@ -30,9 +30,9 @@ QString headerRefusal(db::Database &db, const PermitHeader &h, const QVariant &s
 
 // A permit's row as a write leaves it.
 struct PermitRow {
-    QVariant group, goods, source;   // GorooheKalaID, KalaID, DarkhastHaID
-    Decimal quantity, approved;      // Tedad, TedadTasvib
-    QVariant key;                    // MojavezHaSN; empty for a new row
+    QVariant group, goods, source; // GorooheKalaID, KalaID, DarkhastHaID
+    Decimal quantity, approved;    // Tedad, TedadTasvib
+    QVariant key;                  // MojavezHaSN; empty for a new row
 };
 // Why the row may not stand on the permit: a group, a quantity above 0 and
 // an approved one between 0 and it, goods the row's lists offer (on a trust

@@ -83,8 +83,8 @@ PermitHeader contentAfter(const GuardedWrite &w, PermitHeader h)
 
 bool changesContent(const GuardedWrite &w)
 {
-    for (const auto column : {u"MojavezType", u"TKhadamatID", u"DepID", u"Date", u"FAnbarID", u"TAnbarID",
-                              u"TarafeSanadID", u"DarkhastID"})
+    for (const auto column :
+         {u"MojavezType", u"TKhadamatID", u"DepID", u"Date", u"FAnbarID", u"TAnbarID", u"TarafeSanadID", u"DarkhastID"})
         if (w.changes(column))
             return true;
     return false;
@@ -101,7 +101,8 @@ void guardHeader(Database &db, const GuardedWrite &w)
             if (!rolesOn(db, session, p.kind, p.department, p.type).draft)
                 WriteGuards::refuseRight(kNoRight);
             if (p.status != NotConfirmed || p.drafter != session.userId)
-                WriteGuards::refuse(QStringLiteral("مجوز جديد فقط در وضعيت «تاييد نشده» و به نام تنظيم كننده آن ثبت مي شود"));
+                WriteGuards::refuse(
+                    QStringLiteral("مجوز جديد فقط در وضعيت «تاييد نشده» و به نام تنظيم كننده آن ثبت مي شود"));
         }
         if (const QString why = headerRefusal(db, contentAfter(w, PermitHeader{}), {}); !why.isEmpty())
             WriteGuards::refuse(why);
@@ -139,7 +140,8 @@ void guardDraftedRow(Database &db, const Session &session, const GuardedWrite &w
 {
     if (const QString why = rowRefusal(db, h, row); !why.isEmpty())
         WriteGuards::refuse(why);
-    if ((w.op == GuardedWrite::Insert || w.changes(u"Tedad") || w.changes(u"TedadTasvib")) && row.approved != row.quantity)
+    if ((w.op == GuardedWrite::Insert || w.changes(u"Tedad") || w.changes(u"TedadTasvib"))
+        && row.approved != row.quantity)
         WriteGuards::refuse(QStringLiteral("مقدار تصويبي رديف تا تاييد همان مقدار رديف است"));
     if (h.type == Trust && (w.op == GuardedWrite::Insert || w.changes(u"GorooheKalaID"))
         && !usesGoodsGroups(db, session.userId, session.companyId, h.kind, h.department, h.type))
@@ -173,8 +175,8 @@ void guardRows(Database &db, const GuardedWrite &w)
                                       {w.key});
         if (rs.isEmpty())
             WriteGuards::refuse(QStringLiteral("اين رديف مجوز ديگر وجود ندارد"));
-        row = {rs.value(0, u"GorooheKalaID"), rs.value(0, u"KalaID"), rs.value(0, u"DarkhastHaID"),
-               rs.decimal(0, u"Tedad"), rs.decimal(0, u"TedadTasvib"), w.key};
+        row = {rs.value(0, u"GorooheKalaID"), rs.value(0, u"KalaID"),        rs.value(0, u"DarkhastHaID"),
+               rs.decimal(0, u"Tedad"),       rs.decimal(0, u"TedadTasvib"), w.key};
     }
     const auto stage = writingStage(writerOf(db, session, *stored), Part::Rows, opOf(w), stored->status);
     if (!stage)

@@ -10,8 +10,13 @@ namespace permits {
 
 db::Numbering::Series permitSeries(qint64 base)
 {
-    return {QStringLiteral("tMojavez"), QStringLiteral("MojavezNO"), QStringLiteral("tMojavezNumberBase"), base,
-            requests::firstNumber(base), base * requests::kSerialsPerBase + requests::kSerialsPerBase - 1, true};
+    return {QStringLiteral("tMojavez"),
+            QStringLiteral("MojavezNO"),
+            QStringLiteral("tMojavezNumberBase"),
+            base,
+            requests::firstNumber(base),
+            base * requests::kSerialsPerBase + requests::kSerialsPerBase - 1,
+            true};
 }
 
 qint64 permitBase(db::Database &db, int twoDigitYear, int type, const QVariant &departmentKey)

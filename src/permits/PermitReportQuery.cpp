@@ -13,13 +13,13 @@ db::ReportQuery trustPermitsQuery(const db::Database &db, const TrustPermitsFilt
     const QString open = QStringLiteral("ROUND(v.TedadTasvib, 4) > %1 AND v.ISClosed IS NULL").arg(issued.text);
 
     db::ReportQuery rows;
-    rows.select = QStringLiteral(
-                      "v.Sharh, v.MojavezDate, v.MojavezNO, v.Depname, v.GorooheKalaCode, v.GorooheKalaDsc,"
-                      " v.KalaCode, v.KalaDsc, v.Vahed, v.TedadTasvib, v.Anbar, v.TarafeSanad, v.TozihMojavez,"
-                      " v.TozihMojavezHa, v.MojavezSN, v.TKhadamatID, v.DepId, v.TasvibKonandehID, v.MojavezHaSN,"
-                      " v.GorooheKalaID, v.KalaID, CASE WHEN %1 THEN 'باز' ELSE 'بسته' END AS ISOpen,"
-                      " %2 AS SumHavaleh, %3 AS CountHavaleh")
-                      .arg(open, issued.text, count.text);
+    rows.select =
+        QStringLiteral("v.Sharh, v.MojavezDate, v.MojavezNO, v.Depname, v.GorooheKalaCode, v.GorooheKalaDsc,"
+                       " v.KalaCode, v.KalaDsc, v.Vahed, v.TedadTasvib, v.Anbar, v.TarafeSanad, v.TozihMojavez,"
+                       " v.TozihMojavezHa, v.MojavezSN, v.TKhadamatID, v.DepId, v.TasvibKonandehID, v.MojavezHaSN,"
+                       " v.GorooheKalaID, v.KalaID, CASE WHEN %1 THEN 'باز' ELSE 'بسته' END AS ISOpen,"
+                       " %2 AS SumHavaleh, %3 AS CountHavaleh")
+            .arg(open, issued.text, count.text);
     if (filter.issueNumbers)
         rows.select += QStringLiteral(", %1 AS HavalehNo").arg(db::stock::permitRowIssueNumbersSql(db, row).text);
     rows.from = QStringLiteral("vw_AllMojavez_Amani v");
@@ -51,10 +51,10 @@ db::ReportQuery trustPermitsQuery(const db::Database &db, const TrustPermitsFilt
     db::ReportQuery sum = db::ReportQuery::over(rows, QStringLiteral("FromSql"));
     const QString goods = QStringLiteral("GorooheKalaCode, GorooheKalaDsc, KalaCode, KalaDsc, Vahed");
     sum.select = goods
-                 + QStringLiteral(", %1 AS TedadTasvib, COUNT(DISTINCT MojavezSN) AS CountMojavez, GorooheKalaID,"
-                                  " KalaID, SUM(CountHavaleh) AS CountHavaleh, %2 AS SumHavaleh")
-                       .arg(db::stock::roundedSumSql(QStringLiteral("TedadTasvib")),
-                            db::stock::roundedSumSql(QStringLiteral("SumHavaleh")));
+        + QStringLiteral(", %1 AS TedadTasvib, COUNT(DISTINCT MojavezSN) AS CountMojavez, GorooheKalaID,"
+                         " KalaID, SUM(CountHavaleh) AS CountHavaleh, %2 AS SumHavaleh")
+              .arg(db::stock::roundedSumSql(QStringLiteral("TedadTasvib")),
+                   db::stock::roundedSumSql(QStringLiteral("SumHavaleh")));
     sum.groupBy = goods + QStringLiteral(", GorooheKalaID, KalaID");
     sum.orderBy = QStringLiteral("GorooheKalaDsc, KalaDsc, KalaCode");
     return sum;

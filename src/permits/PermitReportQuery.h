@@ -15,15 +15,15 @@ class Database;
 namespace permits {
 
 struct TrustPermitsFilter {
-    QString fromDate, toDate;       // eight-digit Jalali, both included
-    QString fromNo, toNo;           // permit numbers, compared as text; empty: none
-    QVariant party;                 // TarafeSanadID; invalid: every party
-    QVariant warehouse;             // FAnbarID; invalid: every warehouse
-    QVariant fromGroup, toGroup;    // GorooheKalaCode (numbers)
-    QString fromGoods, toGoods;     // KalaCode (text)
-    bool openOnly = false;          // approved above issued, row not closed
-    bool summed = false;            // one line per goods
-    bool issueNumbers = false;      // HavalehNo: the issue notes' numbers
+    QString fromDate, toDate;    // eight-digit Jalali, both included
+    QString fromNo, toNo;        // permit numbers, compared as text; empty: none
+    QVariant party;              // TarafeSanadID; invalid: every party
+    QVariant warehouse;          // FAnbarID; invalid: every warehouse
+    QVariant fromGroup, toGroup; // GorooheKalaCode (numbers)
+    QString fromGoods, toGoods;  // KalaCode (text)
+    bool openOnly = false;       // approved above issued, row not closed
+    bool summed = false;         // one line per goods
+    bool issueNumbers = false;   // HavalehNo: the issue notes' numbers
 };
 
 // Row by row: the permit row, ISOpen ("باز" / "بسته"), SumHavaleh,

@@ -71,9 +71,7 @@ requests::EditRights stageEditRights(requests::Stage stage, int status, bool sup
     requests::EditRights r;
     const bool open = status < Confirmed;
     switch (stage) {
-    case Stage::Draft:
-        r.headerEdit = r.headerDelete = r.rowNew = r.rowEdit = r.rowDelete = open;
-        break;
+    case Stage::Draft: r.headerEdit = r.headerDelete = r.rowNew = r.rowEdit = r.rowDelete = open; break;
     case Stage::Confirm: r.rowEdit = open; break;
     case Stage::Approve: r.rowEdit = status == Confirmed; break;
     case Stage::ApprovedList:

@@ -31,8 +31,8 @@ qint64 numberBase(int twoDigitYear, int type, int departmentPart);
 // Who writes a permit at a status, as the stage screens offer it.
 struct Writer {
     bool superUser = false;
-    bool own = false;          // he drafted it (TanzimKonandehID)
-    requests::Roles roles;     // on its kind, department and type
+    bool own = false;      // he drafted it (TanzimKonandehID)
+    requests::Roles roles; // on its kind, department and type
 };
 
 // The stage whose rules judge the writer's insert, update or delete of the

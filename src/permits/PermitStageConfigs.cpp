@@ -66,13 +66,16 @@ StageConfig permitStageConfig(int type, Stage stage)
     c.headerExtras = {{QStringLiteral("DarkhastID"), QStringLiteral("dbcDarkhast"), QStringLiteral("طبق درخواست"),
                        QStringLiteral("tDarkhast"), QStringLiteral("DarkhastSN"), QStringLiteral("DarkhastNO")}};
     if (type == Transfer) {
-        c.headerExtras << warehouse(QStringLiteral("FAnbarID"), QStringLiteral("dbcFAnbar"), QStringLiteral("انبار متقاضي"))
-                       << warehouse(QStringLiteral("TAnbarID"), QStringLiteral("dbcTAnbar"), QStringLiteral("از انبار"));
+        c.headerExtras << warehouse(QStringLiteral("FAnbarID"), QStringLiteral("dbcFAnbar"),
+                                    QStringLiteral("انبار متقاضي"))
+                       << warehouse(QStringLiteral("TAnbarID"), QStringLiteral("dbcTAnbar"),
+                                    QStringLiteral("از انبار"));
     } else {
-        c.headerExtras << warehouse(QStringLiteral("FAnbarID"), QStringLiteral("dbcFAnbar"), QStringLiteral("انبار فرستنده"))
-                       << HeaderExtra{QStringLiteral("TarafeSanadID"), QStringLiteral("dbcTarafeSanad"),
+        c.headerExtras << warehouse(QStringLiteral("FAnbarID"), QStringLiteral("dbcFAnbar"),
+                                    QStringLiteral("انبار فرستنده"))
+                       << HeaderExtra{QStringLiteral("TarafeSanadID"),  QStringLiteral("dbcTarafeSanad"),
                                       QStringLiteral("طرف سند گيرنده"), QStringLiteral("vw_aTarafeSanad"),
-                                      QStringLiteral("TarafeSanadSN"), QStringLiteral("Dsc")};
+                                      QStringLiteral("TarafeSanadSN"),  QStringLiteral("Dsc")};
     }
     return c;
 }

@@ -14,14 +14,14 @@ namespace db {
 class Database;
 class ProcedureContext;
 struct Session;
-}
+} // namespace db
 
 namespace permits {
 
 struct StoredPermit {
     int status = 0;
     int type = 0;
-    int drafter = 0;             // TanzimKonandehID
+    int drafter = 0; // TanzimKonandehID
     std::optional<Key> kind, department, request;
 };
 

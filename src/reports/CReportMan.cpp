@@ -28,19 +28,31 @@ const Key Unit19 = Key::fromUnits(19 * Key::One + 1010);
 // What the manager sets on a layout, per report name.
 struct Captions {
     QString report;
-    QString title;              // the title label "lblTitle"
-    QString titleLayout;        // only on this layout when set
-    QString tag;                // the window's title
+    QString title;       // the title label "lblTitle"
+    QString titleLayout; // only on this layout when set
+    QString tag;         // the window's title
     bool maximised = false;
-    bool companyLabel = false;  // "lblCompany" shows the login's company
-    bool reportInfo = false;    // pTitle, pSign, pCopies, pISONo from GetReportInfo
+    bool companyLabel = false; // "lblCompany" shows the login's company
+    bool reportInfo = false;   // pTitle, pSign, pCopies, pISONo from GetReportInfo
 };
 
 const QList<Captions> &captionTable()
 {
     static const QList<Captions> table{
-        {QStringLiteral("Darkhast"), QStringLiteral("درخواست خريد"), QStringLiteral("dsrDarkhastA4_"), {}, false, false, false},
-        {QStringLiteral("DarkhastKala"), QStringLiteral("درخواست از انبار"), QStringLiteral("dsrDarkhastKala_"), {}, false, true, false},
+        {QStringLiteral("Darkhast"),
+         QStringLiteral("درخواست خريد"),
+         QStringLiteral("dsrDarkhastA4_"),
+         {},
+         false,
+         false,
+         false},
+        {QStringLiteral("DarkhastKala"),
+         QStringLiteral("درخواست از انبار"),
+         QStringLiteral("dsrDarkhastKala_"),
+         {},
+         false,
+         true,
+         false},
         {QStringLiteral("DarkhastEnteghal"), QStringLiteral("درخواست انتقال"), {}, {}, false, false, true},
         {QStringLiteral("DarkhastTFA"), QStringLiteral("درخواست توليد از انبار"), {}, {}, false, false, false},
         {QStringLiteral("MojavezEnteghal"), QStringLiteral("مجوز انتقال"), {}, {}, false, false, false},
@@ -162,8 +174,8 @@ ReportWindow *CReportMan::ShowReport(const QString &reportName, const QString &c
     reportsetting::SetupReport(*window, choice.layout->setupMode);
     setCaptions(reportName, *choice.layout, window->layout(), *window);
     window->DataControl1.connection = context.database;
-    window->DataControl1.source = choice.document->sqlOf && context.database ? choice.document->sqlOf(*context.database)
-                                                                              : choice.document->sql;
+    window->DataControl1.source =
+        choice.document->sqlOf && context.database ? choice.document->sqlOf(*context.database) : choice.document->sql;
     window->DataControl1.parameters = {QVariant::fromValue(*key)};
     window->Show();
     return window;

@@ -23,7 +23,7 @@ class Database;
 namespace rowkit {
 class Connection;
 class CSystem;
-}
+} // namespace rowkit
 
 namespace reports {
 
@@ -48,7 +48,11 @@ public:
 
     // Members the program keeps for its callers; they change nothing.
     void GetReport(const QVariant &reportKey) { Q_UNUSED(reportKey); }
-    void InitBaseData(int year, Key unit) { Q_UNUSED(year); Q_UNUSED(unit); }
+    void InitBaseData(int year, Key unit)
+    {
+        Q_UNUSED(year);
+        Q_UNUSED(unit);
+    }
     void ShowReportForm(QWidget *form) { Q_UNUSED(form); }
 
     // Makes sure the program's system object exists (creating it with the

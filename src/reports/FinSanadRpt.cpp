@@ -27,15 +27,16 @@ QString printedAt(db::Database &db)
 {
     const QDateTime now = db.serverNow();
     return now.toString(QStringLiteral("HH:mm")) + QStringLiteral(" - ")
-           + jalali::toSlash(jalali::compose8(jalali::fromQDate(now.date())));
+        + jalali::toSlash(jalali::compose8(jalali::fromQDate(now.date())));
 }
 
 QString userName(db::Database &db, int userId)
 {
     try {
-        return db.scalar(QStringLiteral("SELECT UserName FROM SornikaSecurity.Users WHERE UserId = ?"), {userId}).toString();
+        return db.scalar(QStringLiteral("SELECT UserName FROM SornikaSecurity.Users WHERE UserId = ?"), {userId})
+            .toString();
     } catch (const db::DbError &) {
-        return {};   // the label stays empty
+        return {}; // the label stays empty
     }
 }
 
@@ -43,16 +44,17 @@ QString userName(db::Database &db, int userId)
 
 QString finSanadSql()
 {
-    return QStringLiteral("SELECT p.SanadDesc, p.Moin, p.tafzili, p.MarkazCode, p.SanadRowDesc, p.Bed, p.Bes, p.Amount,"
-                          " ROW_NUMBER() OVER (PARTITION BY p.SanadDesc ORDER BY p.Bes, p.Moin, p.SanadRowDesc, p.tafzili,"
-                          " p.Bed, p.Amount) AS Radif"
-                          " FROM PrintSanad p ORDER BY 1, 7, 2, 5, 3, 6, 8");
+    return QStringLiteral(
+        "SELECT p.SanadDesc, p.Moin, p.tafzili, p.MarkazCode, p.SanadRowDesc, p.Bed, p.Bes, p.Amount,"
+        " ROW_NUMBER() OVER (PARTITION BY p.SanadDesc ORDER BY p.Bes, p.Moin, p.SanadRowDesc, p.tafzili,"
+        " p.Bed, p.Amount) AS Radif"
+        " FROM PrintSanad p ORDER BY 1, 7, 2, 5, 3, 6, 8");
 }
 
 reporting::Layout FinSanadRpt(const QString &user, const QString &printed)
 {
     reporting::LayoutBuilder b(QStringLiteral("FinSanadRpt"));
-    b.paper(1).margins(500);   // paper code 1: Letter
+    b.paper(1).margins(500); // paper code 1: Letter
     const double width = b.printWidth();
     const double Sharh = width - Radif - Markaz - Moin - Tafzili - Bed - Bes - Amount;
 
@@ -122,7 +124,7 @@ QString finimporterrorSql()
 reporting::Layout Finimporterror(const QString &printed)
 {
     reporting::LayoutBuilder b(QStringLiteral("Finimporterror"));
-    b.paper(1).margins(500);   // paper code 1: Letter
+    b.paper(1).margins(500); // paper code 1: Letter
     const double width = b.printWidth();
     constexpr double No = 900;
 
@@ -195,8 +197,9 @@ QString postedSentence(const QList<qint64> &numbers)
     QStringList texts;
     for (qint64 n : numbers)
         texts << QString::number(n);
-    return numbers.size() == 1 ? QStringLiteral("سند حسابداري شماره %1 ثبت شد").arg(texts.first())
-                               : QStringLiteral("اسناد حسابداري شماره %1 ثبت شدند").arg(texts.join(QStringLiteral("، ")));
+    return numbers.size() == 1
+        ? QStringLiteral("سند حسابداري شماره %1 ثبت شد").arg(texts.first())
+        : QStringLiteral("اسناد حسابداري شماره %1 ثبت شدند").arg(texts.join(QStringLiteral("، ")));
 }
 
 ReportWindow *ShowSendingOutcome(db::Database &db, QWidget *mainWindow, const QString &caption)

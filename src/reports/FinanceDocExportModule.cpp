@@ -13,22 +13,25 @@ namespace FinanceDocExportModule {
 void CreatePrintSanad(db::Database &db)
 {
     db.exec(QStringLiteral("DROP TABLE IF EXISTS PrintSanad"));
-    db.exec(QStringLiteral("CREATE TEMP TABLE PrintSanad (SanadDesc VARCHAR(500), Moin VARCHAR(100), tafzili VARCHAR(100),"
-                           " MarkazCode VARCHAR(100), SanadRowDesc VARCHAR(500), Bed NUMERIC(19,4), Bes NUMERIC(19,4),"
-                           " Amount NUMERIC(19,4))"));
+    db.exec(
+        QStringLiteral("CREATE TEMP TABLE PrintSanad (SanadDesc VARCHAR(500), Moin VARCHAR(100), tafzili VARCHAR(100),"
+                       " MarkazCode VARCHAR(100), SanadRowDesc VARCHAR(500), Bed NUMERIC(19,4), Bes NUMERIC(19,4),"
+                       " Amount NUMERIC(19,4))"));
 }
 
 bool InsertPrintSanad(const QString &date, const QString &select, const QVariantList &values, db::Database &db)
 {
     Q_UNUSED(date);
     try {
-        db.exec(QStringLiteral("INSERT INTO PrintSanad (SanadDesc, Moin, tafzili, MarkazCode, SanadRowDesc, Bed, Bes, Amount) ")
+        db.exec(QStringLiteral(
+                    "INSERT INTO PrintSanad (SanadDesc, Moin, tafzili, MarkazCode, SanadRowDesc, Bed, Bes, Amount) ")
                     + select,
                 values);
         return true;
     } catch (const db::DbError &e) {
-        rowkit::Prompts::messageBox(e.message(), rowkit::Prompts::Information | rowkit::Prompts::MsgBoxRight
-                                                     | rowkit::Prompts::MsgBoxRtlReading);
+        rowkit::Prompts::messageBox(e.message(),
+                                    rowkit::Prompts::Information | rowkit::Prompts::MsgBoxRight
+                                        | rowkit::Prompts::MsgBoxRtlReading);
         return false;
     }
 }
@@ -51,8 +54,9 @@ void SetupFinanceReport(reports::ReportWindow &report, db::Database *connection,
         report.resize(area->viewport()->size());
     else if (mainWindow)
         report.resize(mainWindow->contentsRect().size());
-    reportsetting::AddTools(report, {QStringLiteral("RTF"), QStringLiteral("Excel"), QStringLiteral("Text"),
-                                     QStringLiteral("توقف"), QStringLiteral("بازگشت")});
+    reportsetting::AddTools(report,
+                            {QStringLiteral("RTF"), QStringLiteral("Excel"), QStringLiteral("Text"),
+                             QStringLiteral("توقف"), QStringLiteral("بازگشت")});
     report.documentName = caption;
     report.Printer().setMargins(144);
 }

@@ -91,7 +91,8 @@ void Frm_ExportToExcel::Export()
 
 void Frm_ExportToExcel::reportError(const QString &path, const QString &error)
 {
-    rowkit::Prompts::messageBox(QStringLiteral("فايل ذخيره نشد") + u'\n' + path + (error.isEmpty() ? QString() : u'\n' + error),
+    rowkit::Prompts::messageBox(QStringLiteral("فايل ذخيره نشد") + u'\n' + path
+                                    + (error.isEmpty() ? QString() : u'\n' + error),
                                 rowkit::Prompts::Critical | Flags, QStringLiteral("خطا"), this);
 }
 
@@ -108,7 +109,8 @@ void Frm_ExportToExcel::formatI()
 {
     if (m_rows <= 1)
         return;
-    const QString path = reportsetting::GetFileName(QStringLiteral("Excel Format (*.xlsx)|*.xlsx"), QStringLiteral(".xlsx"), false);
+    const QString path =
+        reportsetting::GetFileName(QStringLiteral("Excel Format (*.xlsx)|*.xlsx"), QStringLiteral(".xlsx"), false);
     if (path.isEmpty())
         return;
     QString error;
@@ -121,7 +123,8 @@ void Frm_ExportToExcel::formatI()
 
 void Frm_ExportToExcel::formatHtml()
 {
-    const QString path = reportsetting::GetFileName(QStringLiteral("Excel Format (*.xls)|*.xls"), QStringLiteral(".xls"), false);
+    const QString path =
+        reportsetting::GetFileName(QStringLiteral("Excel Format (*.xls)|*.xls"), QStringLiteral(".xls"), false);
     if (path.isEmpty())
         return;
     if (!MdlFlexGridHtml::SaveGridAsHtml(*m_grid, path)) {
@@ -133,7 +136,8 @@ void Frm_ExportToExcel::formatHtml()
 
 void Frm_ExportToExcel::formatIV()
 {
-    const QString path = reportsetting::GetFileName(QStringLiteral("Excel Format (*.xlsx)|*.xlsx"), QStringLiteral(".xlsx"), false);
+    const QString path =
+        reportsetting::GetFileName(QStringLiteral("Excel Format (*.xlsx)|*.xlsx"), QStringLiteral(".xlsx"), false);
     if (path.isEmpty())
         return;
     GridXlsxOptions options;

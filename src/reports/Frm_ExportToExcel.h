@@ -52,7 +52,7 @@ private:
     void reportError(const QString &path, const QString &error);
 
     std::unique_ptr<GridSource> m_grid;
-    const rowkit::Grid *m_control = nullptr;   // the grid control, when one was handed
+    const rowkit::Grid *m_control = nullptr; // the grid control, when one was handed
     int m_rows = 0;
     int m_cols = 0;
     int m_gridStyle = 1;

@@ -30,7 +30,7 @@ QString columnName(int i)
 reporting::Align alignOf(int flexAlignment)
 {
     if (flexAlignment >= 0 && flexAlignment <= 2)
-        return reporting::Align::Trailing;   // the screen's left: the far end in a right-to-left list
+        return reporting::Align::Trailing; // the screen's left: the far end in a right-to-left list
     if (flexAlignment >= 3 && flexAlignment <= 5)
         return reporting::Align::Center;
     return reporting::Align::Leading;
@@ -157,8 +157,8 @@ QList<double> naturalWidths(const GridPrintList &list, double printWidth)
     const double k = list.kind == GridTemplate::FlexTemplate && list.gridWidth > 0 ? printWidth / list.gridWidth : 1.0;
     QList<double> widths;
     for (qsizetype i = 0; i < list.columns.size(); ++i) {
-        const double w = list.kind == GridTemplate::FlexTemplate ? list.columns.at(i).width * k
-                                                                  : list.columns.at(i).width + 50;
+        const double w =
+            list.kind == GridTemplate::FlexTemplate ? list.columns.at(i).width * k : list.columns.at(i).width + 50;
         widths.append(w + (i + 1 < list.columns.size() ? 144 * k : 0));
     }
     return widths;
@@ -221,7 +221,8 @@ double neededWidth(const GridPrintList &list, double printWidth)
 
 reporting::PageSetup pageForList(const GridPrintList &list, reporting::PageSetup page)
 {
-    if (page.orientation == reporting::Orientation::Portrait && neededWidth(list, page.printWidth()) > page.printWidth())
+    if (page.orientation == reporting::Orientation::Portrait
+        && neededWidth(list, page.printWidth()) > page.printWidth())
         page.orientation = reporting::Orientation::Landscape;
     return page;
 }
@@ -229,10 +230,10 @@ reporting::PageSetup pageForList(const GridPrintList &list, reporting::PageSetup
 reporting::Layout layoutGridPrint(const GridPrintList &list, const reporting::PageSetup &page)
 {
     const GridTemplate kind = list.kind;
-    reporting::LayoutBuilder b(kind == GridTemplate::Public ? QStringLiteral("rptPublic")
-                               : kind == GridTemplate::GridPrint ? QStringLiteral("dsrGridPrint")
-                               : kind == GridTemplate::FlexTemplate ? QStringLiteral("rptMSFlexTemplate")
-                                                                    : QStringLiteral("rptPrintGrid"));
+    reporting::LayoutBuilder b(kind == GridTemplate::Public             ? QStringLiteral("rptPublic")
+                                   : kind == GridTemplate::GridPrint    ? QStringLiteral("dsrGridPrint")
+                                   : kind == GridTemplate::FlexTemplate ? QStringLiteral("rptMSFlexTemplate")
+                                                                        : QStringLiteral("rptPrintGrid"));
     b.layout().page = page;
     const double printWidth = b.printWidth();
     const Placement placement = place(list, printWidth);
@@ -251,22 +252,22 @@ reporting::Layout layoutGridPrint(const GridPrintList &list, const reporting::Pa
     double captionHeight = RowHeight;
     if (kind == GridTemplate::Public)
         for (qsizetype i = 0; i < list.columns.size(); ++i)
-            captionHeight = qMax(captionHeight,
-                                 reporting::textHeight(list.columns.at(i).caption, printStyle(fontSize, true),
-                                                       placement.widths.at(i) - 2 * reporting::CellPadding,
-                                                       Qt::RightToLeft)
-                                     + 60);
+            captionHeight =
+                qMax(captionHeight,
+                     reporting::textHeight(list.columns.at(i).caption, printStyle(fontSize, true),
+                                           placement.widths.at(i) - 2 * reporting::CellPadding, Qt::RightToLeft)
+                         + 60);
 
     auto header = b.pageHeader(kind == GridTemplate::Public ? HeaderHeight + captionHeight : HeaderHeight);
     header.label(QStringLiteral("lblTitle"), {0, 0, blockWidth, 400}, QString()).center().bold().size(fontSize + 3);
-    header.label(QStringLiteral("lblCompany"), {0, 0, qMin(4000.0, blockWidth / 3), 300}, QString())
-        .bold()
-        .noWrap();
+    header.label(QStringLiteral("lblCompany"), {0, 0, qMin(4000.0, blockWidth / 3), 300}, QString()).bold().noWrap();
     header.label(QStringLiteral("lblHeaderText"), {0, 420, blockWidth, 300}, gReportHeaderText).center();
     header.label(QStringLiteral("lblDate"), {blockWidth - 1400, 0, 1400, 300}, QString())
-        .align(reporting::Align::Trailing).noWrap();
+        .align(reporting::Align::Trailing)
+        .noWrap();
     header.label(QStringLiteral("lblTime"), {blockWidth - 1400, 300, 1400, 300}, QString())
-        .align(reporting::Align::Trailing).noWrap();
+        .align(reporting::Align::Trailing)
+        .noWrap();
     if (kind == GridTemplate::Public)
         header.label(QStringLiteral("Label1"), {0, 720, blockWidth, 260}, QString()).center().bold();
 
@@ -279,8 +280,9 @@ reporting::Layout layoutGridPrint(const GridPrintList &list, const reporting::Pa
         if (column.oneLine)
             field.noWrap();
         if (kind == GridTemplate::Public)
-            header.label(QStringLiteral("lblCaption%1").arg(column.col),
-                         {lefts.at(i), HeaderHeight, placement.widths.at(i), captionHeight}, column.caption)
+            header
+                .label(QStringLiteral("lblCaption%1").arg(column.col),
+                       {lefts.at(i), HeaderHeight, placement.widths.at(i), captionHeight}, column.caption)
                 .border()
                 .center()
                 .bold()

@@ -18,10 +18,10 @@ extern QString gReportHeaderText;
 namespace reports {
 
 enum class GridTemplate {
-    PrintGrid,     // rptPrintGrid: widths ColWidth + 50, gaps 144 twips
-    GridPrint,     // dsrGridPrint: as PrintGrid, without PPYear and BarnameTitleSN
-    FlexTemplate,  // rptMSFlexTemplate: the grid's on-screen widths scaled to the paper
-    Public         // rptPublic: as PrintGrid, captions repeated in every page header
+    PrintGrid,    // rptPrintGrid: widths ColWidth + 50, gaps 144 twips
+    GridPrint,    // dsrGridPrint: as PrintGrid, without PPYear and BarnameTitleSN
+    FlexTemplate, // rptMSFlexTemplate: the grid's on-screen widths scaled to the paper
+    Public        // rptPublic: as PrintGrid, captions repeated in every page header
 };
 
 // The grid columns a template prints, in order.
@@ -31,15 +31,15 @@ QList<int> printedColumns(const GridSource &grid, GridTemplate kind);
 // lays out again on any paper without the grid.
 struct GridPrintList {
     struct Column {
-        int col = 0;            // the grid's column
-        double width = 0;       // as the grid shows it (twips)
-        int alignment = 9;      // the grid's alignment of the column
-        bool oneLine = false;   // numbers and dates: never split over lines
-        QString caption;        // the last caption row's text
+        int col = 0;          // the grid's column
+        double width = 0;     // as the grid shows it (twips)
+        int alignment = 9;    // the grid's alignment of the column
+        bool oneLine = false; // numbers and dates: never split over lines
+        QString caption;      // the last caption row's text
     };
     GridTemplate kind = GridTemplate::PrintGrid;
     QList<Column> columns;
-    double gridWidth = 0;       // the grid control's width (twips)
+    double gridWidth = 0; // the grid control's width (twips)
     // A flag (1 for the grid's caption rows) then a text per column.
     db::RecordSet rows;
 };

@@ -65,10 +65,22 @@ bool isNumericType(int dataType)
 
 // ---- GridSource
 
-QString GridSource::fontName() const { return QApplication::font().family(); }
-QColor GridSource::backColor() const { return QApplication::palette().color(QPalette::Base); }
-QColor GridSource::backColorFixed() const { return QApplication::palette().color(QPalette::Button); }
-QColor GridSource::foreColorFixed() const { return QApplication::palette().color(QPalette::ButtonText); }
+QString GridSource::fontName() const
+{
+    return QApplication::font().family();
+}
+QColor GridSource::backColor() const
+{
+    return QApplication::palette().color(QPalette::Base);
+}
+QColor GridSource::backColorFixed() const
+{
+    return QApplication::palette().color(QPalette::Button);
+}
+QColor GridSource::foreColorFixed() const
+{
+    return QApplication::palette().color(QPalette::ButtonText);
+}
 
 int GridSource::width() const
 {
@@ -94,10 +106,22 @@ int FlexGridSource::rows() const
     return m_rows;
 }
 
-int FlexGridSource::cols() const { return m_grid.Cols(); }
-int FlexGridSource::fixedRows() const { return m_grid.FixedRows(); }
-int FlexGridSource::fixedCols() const { return m_grid.FixedCols(); }
-QString FlexGridSource::text(int row, int col) const { return m_grid.TextMatrix(row, col); }
+int FlexGridSource::cols() const
+{
+    return m_grid.Cols();
+}
+int FlexGridSource::fixedRows() const
+{
+    return m_grid.FixedRows();
+}
+int FlexGridSource::fixedCols() const
+{
+    return m_grid.FixedCols();
+}
+QString FlexGridSource::text(int row, int col) const
+{
+    return m_grid.TextMatrix(row, col);
+}
 
 QVariant FlexGridSource::value(int row, int col) const
 {
@@ -107,12 +131,30 @@ QVariant FlexGridSource::value(int row, int col) const
     return v.isValid() ? v : QVariant(text(row, col));
 }
 
-QString FlexGridSource::colKey(int col) const { return m_grid.ColKey(col); }
-bool FlexGridSource::colHidden(int col) const { return m_grid.ColHidden(col); }
-int FlexGridSource::colWidth(int col) const { return m_grid.ColWidth(col); }
-bool FlexGridSource::rowHidden(int row) const { return row >= fixedRows() && m_grid.RowHidden(row); }
-int FlexGridSource::rowHeight(int row) const { return m_grid.RowHeight(row); }
-int FlexGridSource::colAlignment(int col) const { return col < fixedCols() ? int(rowkit::alGeneral) : m_grid.ColAlignment(col); }
+QString FlexGridSource::colKey(int col) const
+{
+    return m_grid.ColKey(col);
+}
+bool FlexGridSource::colHidden(int col) const
+{
+    return m_grid.ColHidden(col);
+}
+int FlexGridSource::colWidth(int col) const
+{
+    return m_grid.ColWidth(col);
+}
+bool FlexGridSource::rowHidden(int row) const
+{
+    return row >= fixedRows() && m_grid.RowHidden(row);
+}
+int FlexGridSource::rowHeight(int row) const
+{
+    return m_grid.RowHeight(row);
+}
+int FlexGridSource::colAlignment(int col) const
+{
+    return col < fixedCols() ? int(rowkit::alGeneral) : m_grid.ColAlignment(col);
+}
 
 int FlexGridSource::colDataType(int col) const
 {
@@ -123,15 +165,15 @@ int FlexGridSource::colDataType(int col) const
         return declared;
     auto it = m_types.constFind(col);
     if (it == m_types.cend())
-        it = m_types.insert(col, rows() > fixedRows() ? dataTypeOf(m_grid.ValueMatrix(fixedRows(), col)) : int(rowkit::dtString));
+        it = m_types.insert(
+            col, rows() > fixedRows() ? dataTypeOf(m_grid.ValueMatrix(fixedRows(), col)) : int(rowkit::dtString));
     return *it;
 }
 
 GridSource::Range FlexGridSource::mergedRange(int row, int col) const
 {
     if (!m_merges) {
-        m_merges = m_grid.model() ? spansOf(m_grid, *m_grid.model(), fixedRows(), fixedCols())
-                                  : QHash<QPoint, Range>();
+        m_merges = m_grid.model() ? spansOf(m_grid, *m_grid.model(), fixedRows(), fixedCols()) : QHash<QPoint, Range>();
     }
     return m_merges->value(QPoint(col, row), Range{row, col, row, col});
 }
@@ -150,22 +192,42 @@ GridSource::CellStyle FlexGridSource::cellStyle(int row, int col) const
     return s;
 }
 
-QString FlexGridSource::fontName() const { return m_grid.font().family(); }
-QColor FlexGridSource::backColor() const { return m_grid.palette().color(QPalette::Base); }
-QColor FlexGridSource::backColorFixed() const { return m_grid.palette().color(QPalette::Button); }
-QColor FlexGridSource::foreColorFixed() const { return m_grid.palette().color(QPalette::ButtonText); }
-int FlexGridSource::width() const { return m_grid.width() * TwipsPerPixel; }
+QString FlexGridSource::fontName() const
+{
+    return m_grid.font().family();
+}
+QColor FlexGridSource::backColor() const
+{
+    return m_grid.palette().color(QPalette::Base);
+}
+QColor FlexGridSource::backColorFixed() const
+{
+    return m_grid.palette().color(QPalette::Button);
+}
+QColor FlexGridSource::foreColorFixed() const
+{
+    return m_grid.palette().color(QPalette::ButtonText);
+}
+int FlexGridSource::width() const
+{
+    return m_grid.width() * TwipsPerPixel;
+}
 
 // ---- ItemModelGridSource
 
 ItemModelGridSource::ItemModelGridSource(const QAbstractItemModel &model, const QTableView *view,
                                          QSet<int> hiddenColumns)
     : m_model(model), m_view(view), m_hidden(std::move(hiddenColumns))
-{
-}
+{}
 
-int ItemModelGridSource::rows() const { return m_model.rowCount() + 1; }
-int ItemModelGridSource::cols() const { return m_model.columnCount(); }
+int ItemModelGridSource::rows() const
+{
+    return m_model.rowCount() + 1;
+}
+int ItemModelGridSource::cols() const
+{
+    return m_model.columnCount();
+}
 
 QString ItemModelGridSource::text(int row, int col) const
 {

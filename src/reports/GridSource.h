@@ -31,7 +31,7 @@ public:
         int row1 = 0, col1 = 0, row2 = 0, col2 = 0;
     };
     struct CellStyle {
-        QColor back;          // invalid: none of its own
+        QColor back; // invalid: none of its own
         QColor fore;
         QString fontName;
         bool bold = false;
@@ -50,17 +50,50 @@ public:
     // The value behind the cell; the text when there is no other.
     virtual QVariant value(int row, int col) const { return text(row, col); }
     // The field name of the column ("" when none).
-    virtual QString colKey(int col) const { Q_UNUSED(col); return {}; }
-    virtual bool colHidden(int col) const { Q_UNUSED(col); return false; }
-    virtual int colWidth(int col) const { Q_UNUSED(col); return 1440; }
-    virtual bool rowHidden(int row) const { Q_UNUSED(row); return false; }
-    virtual int rowHeight(int row) const { Q_UNUSED(row); return 285; }
+    virtual QString colKey(int col) const
+    {
+        Q_UNUSED(col);
+        return {};
+    }
+    virtual bool colHidden(int col) const
+    {
+        Q_UNUSED(col);
+        return false;
+    }
+    virtual int colWidth(int col) const
+    {
+        Q_UNUSED(col);
+        return 1440;
+    }
+    virtual bool rowHidden(int row) const
+    {
+        Q_UNUSED(row);
+        return false;
+    }
+    virtual int rowHeight(int row) const
+    {
+        Q_UNUSED(row);
+        return 285;
+    }
     // 0..8 left/centre/right by top/centre/bottom (rowkit::GridAlignment), 9 general.
-    virtual int colAlignment(int col) const { Q_UNUSED(col); return 9; }
+    virtual int colAlignment(int col) const
+    {
+        Q_UNUSED(col);
+        return 9;
+    }
     // rowkit::GridDataType: 11 boolean, 7 date, 3/5/14 numbers, 8 text.
-    virtual int colDataType(int col) const { Q_UNUSED(col); return 8; }
+    virtual int colDataType(int col) const
+    {
+        Q_UNUSED(col);
+        return 8;
+    }
     virtual Range mergedRange(int row, int col) const { return {row, col, row, col}; }
-    virtual CellStyle cellStyle(int row, int col) const { Q_UNUSED(row); Q_UNUSED(col); return {}; }
+    virtual CellStyle cellStyle(int row, int col) const
+    {
+        Q_UNUSED(row);
+        Q_UNUSED(col);
+        return {};
+    }
 
     virtual QString fontName() const;
     virtual QColor backColor() const;
@@ -72,8 +105,16 @@ public:
     // Outline (subtotal) rows; none unless the grid has them.
     virtual int outlineBar() const { return 0; }
     virtual int outlineCol() const { return 0; }
-    virtual bool isSubtotal(int row) const { Q_UNUSED(row); return false; }
-    virtual int rowOutlineLevel(int row) const { Q_UNUSED(row); return 0; }
+    virtual bool isSubtotal(int row) const
+    {
+        Q_UNUSED(row);
+        return false;
+    }
+    virtual int rowOutlineLevel(int row) const
+    {
+        Q_UNUSED(row);
+        return 0;
+    }
     // The grid control's width (twips).
     virtual int width() const;
 
@@ -117,7 +158,7 @@ private:
     const rowkit::Grid &m_grid;
     mutable int m_rows = -1;
     mutable QHash<int, int> m_types;
-    mutable std::optional<QHash<QPoint, Range>> m_merges;   // grid (col,row) -> range
+    mutable std::optional<QHash<QPoint, Range>> m_merges; // grid (col,row) -> range
 };
 
 // Any item model; row 0 shows its horizontal header captions. Columns the

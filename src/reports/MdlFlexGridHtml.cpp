@@ -28,19 +28,19 @@ QColor systemColor(int index)
 {
     const QPalette p = QApplication::palette();
     switch (index) {
-    case 1: return p.color(QPalette::Window);             // desktop
-    case 4: return p.color(QPalette::Window);             // menu
-    case 5: return p.color(QPalette::Base);               // window
-    case 7: return p.color(QPalette::WindowText);         // menu text
-    case 8: return p.color(QPalette::Text);               // window text
-    case 12: return p.color(QPalette::Dark);              // application workspace
+    case 1: return p.color(QPalette::Window);     // desktop
+    case 4: return p.color(QPalette::Window);     // menu
+    case 5: return p.color(QPalette::Base);       // window
+    case 7: return p.color(QPalette::WindowText); // menu text
+    case 8: return p.color(QPalette::Text);       // window text
+    case 12: return p.color(QPalette::Dark);      // application workspace
     case 13: return p.color(QPalette::Highlight);
     case 14: return p.color(QPalette::HighlightedText);
-    case 15: return p.color(QPalette::Button);            // button face
-    case 16: return p.color(QPalette::Dark);              // button shadow
-    case 17: return p.color(QPalette::PlaceholderText);   // grey text
+    case 15: return p.color(QPalette::Button);          // button face
+    case 16: return p.color(QPalette::Dark);            // button shadow
+    case 17: return p.color(QPalette::PlaceholderText); // grey text
     case 18: return p.color(QPalette::ButtonText);
-    case 20: return p.color(QPalette::Light);             // button highlight
+    case 20: return p.color(QPalette::Light); // button highlight
     case 23: return p.color(QPalette::ToolTipText);
     case 24: return p.color(QPalette::ToolTipBase);
     default: return p.color(QPalette::Window);
@@ -119,7 +119,7 @@ QString cellLine(const reports::GridSource &grid, int r, int c, double tableTwip
         spanTwips += grid.colWidth(cc);
 
     QString line = QStringLiteral("<TD WIDTH=\"") + percentOf(spanTwips, tableTwips) + u'"' + background
-                   + alignmentAttributes(grid, c, shown) + border + spans + u'>';
+        + alignmentAttributes(grid, c, shown) + border + spans + u'>';
     if (!font.isEmpty())
         line += QStringLiteral("<FONT") + font + u'>';
     if (style.bold)
@@ -141,7 +141,7 @@ QString cellLine(const reports::GridSource &grid, int r, int c, double tableTwip
 }
 
 // Writes the page piece by piece; `out` takes each piece with its line end.
-template <typename Emit>
+template<typename Emit>
 void writeHtml(const reports::GridSource &grid, Emit out)
 {
     double tableTwips = 0;
@@ -150,14 +150,14 @@ void writeHtml(const reports::GridSource &grid, Emit out)
     const int tableWidth = int(1.3 * tableTwips / twipsPerPixel());
 
     out(QStringLiteral("<HTML>") + Eol + QStringLiteral("<HEAD>") + Eol
-         + QStringLiteral("<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html;charset=windows-1256\">") + Eol
-         + QStringLiteral("<META NAME=\"Generator\" CONTENT=\"VSFlexGrid Pro\">") + Eol
-         + QStringLiteral("<TITLE>VSFlexGrid Pro</TITLE>") + Eol + QStringLiteral("</HEAD>") + Eol
-         + QStringLiteral("<BODY dir = rtl>") + Eol + Eol + Eol);
+        + QStringLiteral("<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html;charset=windows-1256\">") + Eol
+        + QStringLiteral("<META NAME=\"Generator\" CONTENT=\"VSFlexGrid Pro\">") + Eol
+        + QStringLiteral("<TITLE>VSFlexGrid Pro</TITLE>") + Eol + QStringLiteral("</HEAD>") + Eol
+        + QStringLiteral("<BODY dir = rtl>") + Eol + Eol + Eol);
     out(QStringLiteral("<FONT FACE=\"") + grid.fontName() + QStringLiteral("\" SIZE=1>") + Eol
-         + QStringLiteral("<TABLE BORDER CELLSPACING=0 CELLPADDING=2 VALIGN=CENTER") + QStringLiteral(" BGCOLOR=")
-         + ColorToHtml(grid.backColor()) + QStringLiteral(" BORDERCOLOR=") + ColorToHtml(grid.gridColor())
-         + QStringLiteral(" WIDTH=") + QString::number(tableWidth) + u'>' + Eol);
+        + QStringLiteral("<TABLE BORDER CELLSPACING=0 CELLPADDING=2 VALIGN=CENTER") + QStringLiteral(" BGCOLOR=")
+        + ColorToHtml(grid.backColor()) + QStringLiteral(" BORDERCOLOR=") + ColorToHtml(grid.gridColor())
+        + QStringLiteral(" WIDTH=") + QString::number(tableWidth) + u'>' + Eol);
 
     const int rows = grid.rows(), cols = grid.cols();
     for (int r = 0; r < rows; ++r) {
@@ -173,7 +173,8 @@ void writeHtml(const reports::GridSource &grid, Emit out)
         }
         out(row + QStringLiteral("</TR>") + Eol);
     }
-    out(QStringLiteral("</TABLE>") + Eol + Eol + QStringLiteral("</BODY>") + Eol + QStringLiteral("</HTML>") + Eol + Eol);
+    out(QStringLiteral("</TABLE>") + Eol + Eol + QStringLiteral("</BODY>") + Eol + QStringLiteral("</HTML>") + Eol
+        + Eol);
 }
 
 } // namespace
@@ -245,7 +246,8 @@ QString ColorToHtml(quint32 windowsColor)
 {
     if (windowsColor & 0x80000000u)
         return ColorToHtml(systemColor(int(windowsColor & 0xFFFF)));
-    return ColorToHtml(QColor(int(windowsColor & 0xFF), int((windowsColor >> 8) & 0xFF), int((windowsColor >> 16) & 0xFF)));
+    return ColorToHtml(
+        QColor(int(windowsColor & 0xFF), int((windowsColor >> 8) & 0xFF), int((windowsColor >> 16) & 0xFF)));
 }
 
 } // namespace MdlFlexGridHtml

@@ -8,8 +8,7 @@ namespace reports {
 
 DataViewReportControl::DataViewReportControl(rowkit::CDataView &view, std::function<void()> restart)
     : m_view(&view), m_restart(std::move(restart))
-{
-}
+{}
 
 QString DataViewReportControl::TableName() const
 {

@@ -10,7 +10,7 @@ namespace reports {
 namespace {
 
 // Replaces the entry `same` names, else appends.
-template <typename T, typename Same>
+template<typename T, typename Same>
 bool replaceOrAdd(QList<T> &list, T item, Same same)
 {
     for (T &existing : list)

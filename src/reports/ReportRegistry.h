@@ -45,8 +45,8 @@ struct ReportContext {
 };
 
 struct ReportDocument {
-    QString reportName;   // compared exactly, case included
-    QString sql;          // one '?' placeholder: the document's key
+    QString reportName; // compared exactly, case included
+    QString sql;        // one '?' placeholder: the document's key
     // When set, the query in the words of the connection's engine (a text
     // list); `sql` is then not used.
     std::function<QString(const db::Database &)> sqlOf = {};
@@ -76,7 +76,7 @@ struct DrillDown {
     QString layoutName;
     std::function<reporting::Layout(const ReportContext &)> make;
     QString sql;
-    QString tag;   // the window's title
+    QString tag; // the window's title
     // Sets the window up for the key before it runs (a heading from the
     // database); optional.
     std::function<void(ReportWindow &, const Key &)> prepare = {};

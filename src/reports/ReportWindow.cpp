@@ -75,7 +75,7 @@ reporting::PageSetup onSheet(const reporting::PageSetup &page, const QPageLayout
         chosen.customSize = upright;
     }
     chosen.orientation = sheet.orientation() == QPageLayout::Landscape ? reporting::Orientation::Landscape
-                                                                      : reporting::Orientation::Portrait;
+                                                                       : reporting::Orientation::Portrait;
     return chosen;
 }
 
@@ -90,7 +90,7 @@ bool sameSheet(const reporting::PageSetup &a, const reporting::PageSetup &b)
 std::function<bool()> ReportWindow::printerDefined = [] { return !QPrinterInfo::availablePrinterNames().isEmpty(); };
 
 std::function<bool(QPrinter &, int, QWidget *)> ReportWindow::printDialog = [](QPrinter &printer, int pageCount,
-                                                                                QWidget *parent) {
+                                                                               QWidget *parent) {
     QPrintDialog dialog(&printer, parent);
     dialog.setMinMax(1, pageCount);
     return dialog.exec() == QDialog::Accepted;
@@ -292,9 +292,8 @@ void ReportWindow::runSteps()
         finishRun();
         return;
     }
-    m_status->setText(QStringLiteral("در حال تهيه گزارش ... %1 از %2")
-                          .arg(m_renderer->recordsDone())
-                          .arg(m_renderer->recordCount()));
+    m_status->setText(
+        QStringLiteral("در حال تهيه گزارش ... %1 از %2").arg(m_renderer->recordsDone()).arg(m_renderer->recordCount()));
 }
 
 void ReportWindow::Stop()
@@ -375,8 +374,8 @@ void ReportWindow::printPages()
     }
     if (!reporting::print(*m_pages, printer, from, to))
         rowkit::Prompts::messageBox(QStringLiteral("چاپ گزارش انجام نشد"),
-                                    rowkit::Prompts::Critical | rowkit::Prompts::MsgBoxRtlReading, QStringLiteral("خطا"),
-                                    this);
+                                    rowkit::Prompts::Critical | rowkit::Prompts::MsgBoxRtlReading,
+                                    QStringLiteral("خطا"), this);
 }
 
 void ReportWindow::updatePageLabel()

@@ -75,13 +75,14 @@ void SetupReport(reports::ReportWindow &report, int mode)
 {
     QMdiArea *area = reports::ReportWindow::documentArea();
     if (!report.MDIChild || !area)
-        report.move(1, 40);   // 15 and 600 twips
+        report.move(1, 40); // 15 and 600 twips
     Q_UNUSED(mode);
     if (area)
         report.resize(area->viewport()->size());
 
-    AddTools(report, {QStringLiteral("PDF"), QStringLiteral("RTF"), QStringLiteral("Excel"), QStringLiteral("Text"),
-                      QStringLiteral("توقف"), QStringLiteral("بازگشت")});
+    AddTools(report,
+             {QStringLiteral("PDF"), QStringLiteral("RTF"), QStringLiteral("Excel"), QStringLiteral("Text"),
+              QStringLiteral("توقف"), QStringLiteral("بازگشت")});
     report.documentName = QStringLiteral("سيستم كلوندار");
 }
 
@@ -126,26 +127,31 @@ void ToolbarClick(reports::ReportWindow &report, const QString &tool)
 
 bool ExportPDF(reports::ReportWindow &report)
 {
-    return exportWith(report, QStringLiteral("PDF"), QStringLiteral("Portable Document Format  (*.pdf)|*.pdf"), QStringLiteral(".pdf"),
-                      [](const reporting::Document &d, const QString &p, QString *e) { return reporting::writePdf(d, p, e); });
+    return exportWith(report, QStringLiteral("PDF"), QStringLiteral("Portable Document Format  (*.pdf)|*.pdf"),
+                      QStringLiteral(".pdf"), [](const reporting::Document &d, const QString &p, QString *e) {
+                          return reporting::writePdf(d, p, e);
+                      });
 }
 
 bool ExportRTF(reports::ReportWindow &report)
 {
-    return exportWith(report, QStringLiteral("RTF"), QStringLiteral("Rich Text Format (*.rtf)|*.rtf"), QStringLiteral(".rtf"),
-                      [](const reporting::Document &d, const QString &p, QString *e) { return reporting::writeRtf(d, p, e); });
+    return exportWith(
+        report, QStringLiteral("RTF"), QStringLiteral("Rich Text Format (*.rtf)|*.rtf"), QStringLiteral(".rtf"),
+        [](const reporting::Document &d, const QString &p, QString *e) { return reporting::writeRtf(d, p, e); });
 }
 
 bool ExportExcel(reports::ReportWindow &report)
 {
-    return exportWith(report, QStringLiteral("Excel"), QStringLiteral("Excel Format (*.xlsx)|*.xlsx"), QStringLiteral(".xlsx"),
+    return exportWith(report, QStringLiteral("Excel"), QStringLiteral("Excel Format (*.xlsx)|*.xlsx"),
+                      QStringLiteral(".xlsx"),
                       [](const reporting::Document &d, const QString &p, QString *e) { return WriteExcel(d, p, e); });
 }
 
 bool ExportText(reports::ReportWindow &report)
 {
-    return exportWith(report, QStringLiteral("Text"), QStringLiteral("Text Format (*.txt)|*.txt"), QStringLiteral(".txt"),
-                      [](const reporting::Document &d, const QString &p, QString *e) { return reporting::writeText(d, p, e); });
+    return exportWith(
+        report, QStringLiteral("Text"), QStringLiteral("Text Format (*.txt)|*.txt"), QStringLiteral(".txt"),
+        [](const reporting::Document &d, const QString &p, QString *e) { return reporting::writeText(d, p, e); });
 }
 
 bool SaveLayout(reports::ReportWindow &report)
@@ -195,7 +201,8 @@ bool WriteExcel(const reporting::Document &document, const QString &path, QStrin
         widths[cell.column] = qMax<qsizetype>(widths[cell.column], cell.text.size());
         const auto number = cell.numeric ? Decimal::parse(cell.text) : std::nullopt;
         if (number)
-            book.writeNumber(cell.row, cell.column, number->toDouble(), number->units() % Decimal::One ? fraction : whole);
+            book.writeNumber(cell.row, cell.column, number->toDouble(),
+                             number->units() % Decimal::One ? fraction : whole);
         else
             book.writeText(cell.row, cell.column, cell.text, cell.bold ? boldText : -1);
     }
@@ -234,8 +241,9 @@ void FormatNumberText(reporting::BandItem &field)
 QString GetFileName(const QString &filter, const QString &defaultExt, bool open)
 {
     const QString qt = qtFilter(filter);
-    QString chosen = open ? rowkit::Prompts::openFileName(QString(), qt)
-                          : rowkit::Prompts::saveFileName(QString(), qt, reports::ExportName(reports::FrontTitle(), defaultExt));
+    QString chosen = open
+        ? rowkit::Prompts::openFileName(QString(), qt)
+        : rowkit::Prompts::saveFileName(QString(), qt, reports::ExportName(reports::FrontTitle(), defaultExt));
     if (!chosen.isEmpty() && !defaultExt.isEmpty() && QFileInfo(chosen).suffix().isEmpty())
         chosen += defaultExt.startsWith(u'.') ? defaultExt : u'.' + defaultExt;
     return chosen;

@@ -21,9 +21,8 @@ struct HeaderBox {
 };
 // Two lines of three, from the right.
 const HeaderBox kBoxes[] = {
-    {"txtDarkhastNo", u"شماره درخواست"},      {"txtDarkhastSharh", u"شرح"},
-    {"txtDate", u"تاريخ"},                     {"txtDarkhastKonnade", u"واحد درخواست کننده"},
-    {"txtFAnbar", u"انبار متقاضي"},            {"txtTAnbar", u"انبار تحويل دهنده"},
+    {"txtDarkhastNo", u"شماره درخواست"},           {"txtDarkhastSharh", u"شرح"},   {"txtDate", u"تاريخ"},
+    {"txtDarkhastKonnade", u"واحد درخواست کننده"}, {"txtFAnbar", u"انبار متقاضي"}, {"txtTAnbar", u"انبار تحويل دهنده"},
 };
 constexpr double kBoxLine = 380, kCaptionWidth = 1900;
 

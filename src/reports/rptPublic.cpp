@@ -27,9 +27,9 @@ reporting::PageSetup listPage()
 rptPublic::rptPublic(QWidget *parent) : GridPrintWindow(GridTemplate::Public, listPage(), parent)
 {
     setObjectName(QStringLiteral("rptPublic"));
-    for (const QString &caption : {QStringLiteral("طراحي"), QStringLiteral("PDF"), QStringLiteral("RTF"),
-                                   QStringLiteral("Excel"), QStringLiteral("Text"), QStringLiteral("توقف"),
-                                   QStringLiteral("بازگشت")})
+    for (const QString &caption :
+         {QStringLiteral("طراحي"), QStringLiteral("PDF"), QStringLiteral("RTF"), QStringLiteral("Excel"),
+          QStringLiteral("Text"), QStringLiteral("توقف"), QStringLiteral("بازگشت")})
         addTool(caption);
     QFont font = Toolbar()->font();
     font.setPointSize(8);
@@ -65,9 +65,10 @@ void rptPublic::rebuild()
         return;
     if (const auto grid = m_control->grid())
         SetGrid(*grid);
-    layout().setText(QStringLiteral("Label1"), m_control->TableName().toUpper() == QLatin1String("VW_PRODUCTION")
-                                                   ? QStringLiteral("گزارش مقايسه توليد و فروش")
-                                                   : QString());
+    layout().setText(QStringLiteral("Label1"),
+                     m_control->TableName().toUpper() == QLatin1String("VW_PRODUCTION")
+                         ? QStringLiteral("گزارش مقايسه توليد و فروش")
+                         : QString());
 }
 
 void rptPublic::beforeRun()

@@ -2,7 +2,6 @@
 
 #include "requests/ShownDate.h"
 
-
 namespace requests {
 
 std::optional<QList<int>> parseRequestTypes(const QString &text)
@@ -36,12 +35,13 @@ std::optional<DarkhastOldQuery> darkhastOldQuery(const DarkhastOldFilter &filter
                          " CASE COALESCE(tDarkhastHa.TavaghofeSefaresh, 0) WHEN 0 THEN 'باز' WHEN 1 THEN 'بسته'"
                          " END AS ISClosed,"
                          " tDarkhast.Tozih AS TozihDarkhast, tDarkhastHa.Description AS TozihDarkhastHa");
-    q.from = QStringLiteral("tDarkhastHa"
-                            " INNER JOIN tDarkhast ON tDarkhastHa.DarkhastID = tDarkhast.DarkhastSN"
-                            " LEFT OUTER JOIN vw_aVahedeSanjesh"
-                            " ON vw_aVahedeSanjesh.VahedeSanjeshSN = tDarkhastHa.VahedeSanjeshID"
-                            " LEFT OUTER JOIN vw_aKala ON vw_aKala.KalaSN = tDarkhastHa.KalaID"
-                            " LEFT OUTER JOIN vw_aGorooheKala ON tDarkhastHa.GorooheKalaID = vw_aGorooheKala.GorooheKalaSN");
+    q.from =
+        QStringLiteral("tDarkhastHa"
+                       " INNER JOIN tDarkhast ON tDarkhastHa.DarkhastID = tDarkhast.DarkhastSN"
+                       " LEFT OUTER JOIN vw_aVahedeSanjesh"
+                       " ON vw_aVahedeSanjesh.VahedeSanjeshSN = tDarkhastHa.VahedeSanjeshID"
+                       " LEFT OUTER JOIN vw_aKala ON vw_aKala.KalaSN = tDarkhastHa.KalaID"
+                       " LEFT OUTER JOIN vw_aGorooheKala ON tDarkhastHa.GorooheKalaID = vw_aGorooheKala.GorooheKalaSN");
     q.between(QStringLiteral("tDarkhast.Date"), filter.fromDate, filter.toDate);
     q.where(QStringLiteral("tDarkhastHa.DarkhastHaSN <> ?"), {QVariant::fromValue(filter.darkhastHaSN)});
     QVariantList typeValues;

@@ -14,15 +14,15 @@
 namespace requests {
 
 struct DarkhastOldFilter {
-    QString types;          // one request type ("1") or a list ("1 ,5")
-    Key depID;              // tDarkhast.DepID
-    Key tkhadamatSN;        // tDarkhast.TKhadamatID
-    Key gorooheKalaSN;      // tDarkhastHa.GorooheKalaID
-    Key kalaSN;             // tDarkhastHa.KalaID; zero: any goods of the group
-    Key darkhastHaSN;       // the row itself, never listed
-    QString fromDate;       // eight-digit Jalali texts, both included
+    QString types;     // one request type ("1") or a list ("1 ,5")
+    Key depID;         // tDarkhast.DepID
+    Key tkhadamatSN;   // tDarkhast.TKhadamatID
+    Key gorooheKalaSN; // tDarkhastHa.GorooheKalaID
+    Key kalaSN;        // tDarkhastHa.KalaID; zero: any goods of the group
+    Key darkhastHaSN;  // the row itself, never listed
+    QString fromDate;  // eight-digit Jalali texts, both included
     QString toDate;
-    int vaziat = 0;         // tDarkhast.Vaziat to list; 0 every status
+    int vaziat = 0; // tDarkhast.Vaziat to list; 0 every status
 };
 
 using DarkhastOldQuery = db::ReportQuery;

@@ -16,4 +16,4 @@ namespace requests {
 // department. `name` takes its name.
 int partOfDepartment(db::Database &db, const QVariant &dep, QString *name = nullptr);
 
-}
+} // namespace requests

@@ -19,8 +19,8 @@ using namespace db;
 const QString kItem = QStringLiteral("tDarkhastHaMojavez");
 
 struct RowOfLine {
-    bool approved = false;   // its request is approved
-    bool inScope = false;    // the user approves its request's kind and department
+    bool approved = false; // its request is approved
+    bool inScope = false;  // the user approves its request's kind and department
 };
 
 // The request row's request as the approver's lists see it, by the lists'
@@ -29,14 +29,15 @@ std::optional<RowOfLine> rowOf(Database &db, const Session &session, const QVari
 {
     const requests::Fragment kinds = requests::approverKindsWhere(session.userId, session.companyId);
     const requests::Fragment departments = requests::approverDepartmentsWhere(session.userId, session.companyId);
-    const RecordSet rs = db.query(
-        QStringLiteral("SELECT tDarkhast.Vaziat,"
-                       " CASE WHEN EXISTS (SELECT 1 FROM tTKhadamat WHERE tTKhadamat.TKhadamatSN = tDarkhast.TKhadamatID"
-                       " AND %1) AND tDarkhast.%2 THEN 1 ELSE 0 END AS InScope"
-                       " FROM tDarkhastHa INNER JOIN tDarkhast ON tDarkhast.DarkhastSN = tDarkhastHa.DarkhastID"
-                       " WHERE tDarkhastHa.DarkhastHaSN = ?")
-            .arg(kinds.text, departments.text),
-        kinds.params + departments.params + QVariantList{row});
+    const RecordSet rs =
+        db.query(QStringLiteral(
+                     "SELECT tDarkhast.Vaziat,"
+                     " CASE WHEN EXISTS (SELECT 1 FROM tTKhadamat WHERE tTKhadamat.TKhadamatSN = tDarkhast.TKhadamatID"
+                     " AND %1) AND tDarkhast.%2 THEN 1 ELSE 0 END AS InScope"
+                     " FROM tDarkhastHa INNER JOIN tDarkhast ON tDarkhast.DarkhastSN = tDarkhastHa.DarkhastID"
+                     " WHERE tDarkhastHa.DarkhastHaSN = ?")
+                     .arg(kinds.text, departments.text),
+                 kinds.params + departments.params + QVariantList{row});
     if (rs.isEmpty())
         return std::nullopt;
     return RowOfLine{rs.integer(0, u"Vaziat") == requests::Approved, rs.integer(0, u"InScope") == 1};
@@ -50,8 +51,8 @@ void guardLine(Database &db, const GuardedWrite &w)
     if (w.op == GuardedWrite::Insert) {
         row = w.value(u"DarkhastHaID");
     } else {
-        const RecordSet rs =
-            db.query(QStringLiteral("SELECT DarkhastHaID FROM tDarkhastHaMojavez WHERE DarkhastHaMojavezSN = ?"), {w.key});
+        const RecordSet rs = db.query(
+            QStringLiteral("SELECT DarkhastHaID FROM tDarkhastHaMojavez WHERE DarkhastHaMojavezSN = ?"), {w.key});
         if (rs.isEmpty())
             WriteGuards::refuse(QStringLiteral("اين مجوز خروج ديگر وجود ندارد"));
         if (w.changes(u"DarkhastHaID"))

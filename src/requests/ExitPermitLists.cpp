@@ -23,7 +23,8 @@ using db::kv;
 
 Fragment approverKindsWhere(int userId, int companyId)
 {
-    return {QStringLiteral("tTKhadamat.Res2f = 1 AND tTKhadamat.TKhadamatSN IN ") + approverRows(QStringLiteral("TKhadamatID")),
+    return {QStringLiteral("tTKhadamat.Res2f = 1 AND tTKhadamat.TKhadamatSN IN ")
+                + approverRows(QStringLiteral("TKhadamatID")),
             {userId, companyId}};
 }
 
@@ -34,12 +35,13 @@ Fragment approverDepartmentsWhere(int userId, int companyId)
 
 QString approvedRequestsSelect()
 {
-    return QStringLiteral("SELECT tDarkhast.DarkhastSN, tDarkhast.DarkhastNO, %1 AS Date,"
-                          " vw_Users_Tanz.UserName AS Tanz, vw_Users_Taee.UserName AS Taee, vw_Users_Tasv.UserName AS Tasv"
-                          " FROM tDarkhast"
-                          " LEFT OUTER JOIN vw_Users vw_Users_Tasv ON tDarkhast.TasvibKonandehID = vw_Users_Tasv.UserID"
-                          " LEFT OUTER JOIN vw_Users vw_Users_Taee ON tDarkhast.TaeedKonandehID = vw_Users_Taee.UserID"
-                          " LEFT OUTER JOIN vw_Users vw_Users_Tanz ON tDarkhast.DarkhastKonandehID = vw_Users_Tanz.UserID")
+    return QStringLiteral(
+               "SELECT tDarkhast.DarkhastSN, tDarkhast.DarkhastNO, %1 AS Date,"
+               " vw_Users_Tanz.UserName AS Tanz, vw_Users_Taee.UserName AS Taee, vw_Users_Tasv.UserName AS Tasv"
+               " FROM tDarkhast"
+               " LEFT OUTER JOIN vw_Users vw_Users_Tasv ON tDarkhast.TasvibKonandehID = vw_Users_Tasv.UserID"
+               " LEFT OUTER JOIN vw_Users vw_Users_Taee ON tDarkhast.TaeedKonandehID = vw_Users_Taee.UserID"
+               " LEFT OUTER JOIN vw_Users vw_Users_Tanz ON tDarkhast.DarkhastKonandehID = vw_Users_Tanz.UserID")
         .arg(shownDateSql(QStringLiteral("tDarkhast.Date")));
 }
 
@@ -54,13 +56,14 @@ Fragment requestRowsSelect(const db::Database &db, const QString &stockDate)
     const Fragment group = db::stock::groupStockSql(db, QStringLiteral("tDarkhastHa.GorooheKalaID"), stockDate);
     const Fragment goods = db::stock::goodsStockSql(db, QStringLiteral("tDarkhastHa.KalaID"), stockDate);
     Fragment f;
-    f.text = QStringLiteral("SELECT tDarkhastHa.DarkhastHaSN, vw_aGorooheKala.Dsc AS GKalaDsc, vw_aKala.Dsc AS KalaDsc,"
-                            " vw_aVahedeSanjesh.Dsc AS Vahed, tDarkhastHa.Tedad, (%1) AS MojoodiGorooh,"
-                            " CASE WHEN tDarkhastHa.KalaID IS NOT NULL THEN (%2) ELSE NULL END AS MojoodiKala"
-                            " FROM tDarkhastHa"
-                            " INNER JOIN vw_aGorooheKala ON tDarkhastHa.GorooheKalaID = vw_aGorooheKala.GorooheKalaSN"
-                            " LEFT OUTER JOIN vw_aVahedeSanjesh ON tDarkhastHa.VahedeSanjeshID = vw_aVahedeSanjesh.VahedeSanjeshSN"
-                            " LEFT OUTER JOIN vw_aKala ON tDarkhastHa.KalaID = vw_aKala.KalaSN")
+    f.text = QStringLiteral(
+                 "SELECT tDarkhastHa.DarkhastHaSN, vw_aGorooheKala.Dsc AS GKalaDsc, vw_aKala.Dsc AS KalaDsc,"
+                 " vw_aVahedeSanjesh.Dsc AS Vahed, tDarkhastHa.Tedad, (%1) AS MojoodiGorooh,"
+                 " CASE WHEN tDarkhastHa.KalaID IS NOT NULL THEN (%2) ELSE NULL END AS MojoodiKala"
+                 " FROM tDarkhastHa"
+                 " INNER JOIN vw_aGorooheKala ON tDarkhastHa.GorooheKalaID = vw_aGorooheKala.GorooheKalaSN"
+                 " LEFT OUTER JOIN vw_aVahedeSanjesh ON tDarkhastHa.VahedeSanjeshID = vw_aVahedeSanjesh.VahedeSanjeshSN"
+                 " LEFT OUTER JOIN vw_aKala ON tDarkhastHa.KalaID = vw_aKala.KalaSN")
                  .arg(group.text, goods.text);
     f.params = group.params + goods.params;
     return f;

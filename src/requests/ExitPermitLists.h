@@ -32,6 +32,9 @@ Fragment requestRowsWhere(Key request);
 Fragment permitLinesWhere(Key requestRow);
 
 // The condition that shows nothing.
-inline QString nothingWhere() { return QStringLiteral("1 > 2"); }
+inline QString nothingWhere()
+{
+    return QStringLiteral("1 > 2");
+}
 
 } // namespace requests

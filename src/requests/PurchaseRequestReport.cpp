@@ -9,17 +9,17 @@ namespace {
 
 // The columns of the view a row line shows, in the grid's order.
 const QStringList kRowColumns = {
-    QStringLiteral("Sharh"),          QStringLiteral("DarkhastDate"),   QStringLiteral("DarkhastNO"),
-    QStringLiteral("Depname"),        QStringLiteral("vaziyat"),        QStringLiteral("GorooheKalaCode"),
-    QStringLiteral("GorooheKalaDsc"), QStringLiteral("KalaCode"),       QStringLiteral("KalaDsc"),
-    QStringLiteral("KalaName"),       QStringLiteral("Vahed"),          QStringLiteral("DarkhastTedad"),
-    QStringLiteral("NiazDate"),       QStringLiteral("NiazTDate"),      QStringLiteral("AnbarDsc"),
+    QStringLiteral("Sharh"),          QStringLiteral("DarkhastDate"),    QStringLiteral("DarkhastNO"),
+    QStringLiteral("Depname"),        QStringLiteral("vaziyat"),         QStringLiteral("GorooheKalaCode"),
+    QStringLiteral("GorooheKalaDsc"), QStringLiteral("KalaCode"),        QStringLiteral("KalaDsc"),
+    QStringLiteral("KalaName"),       QStringLiteral("Vahed"),           QStringLiteral("DarkhastTedad"),
+    QStringLiteral("NiazDate"),       QStringLiteral("NiazTDate"),       QStringLiteral("AnbarDsc"),
     QStringLiteral("TozihDarkhast"),  QStringLiteral("TozihDarkhastHa"),
 };
 const QStringList kRowKeys = {
-    QStringLiteral("DarkhastSN"), QStringLiteral("TKhadamatID"), QStringLiteral("DepId"),
-    QStringLiteral("TasvibKonandehID"), QStringLiteral("DarkhastHaSN"), QStringLiteral("GorooheKalaID"),
-    QStringLiteral("KalaID"), QStringLiteral("VahedeSanjeshID"), QStringLiteral("AnbarID"),
+    QStringLiteral("DarkhastSN"),       QStringLiteral("TKhadamatID"),     QStringLiteral("DepId"),
+    QStringLiteral("TasvibKonandehID"), QStringLiteral("DarkhastHaSN"),    QStringLiteral("GorooheKalaID"),
+    QStringLiteral("KalaID"),           QStringLiteral("VahedeSanjeshID"), QStringLiteral("AnbarID"),
 };
 
 QString qualified(const QStringList &columns)
@@ -39,7 +39,7 @@ void addConditions(db::ReportQuery &q, const Filter &f)
         marks << QStringLiteral("?");
     }
     if (units.isEmpty())
-        q.where(QStringLiteral("1 = 0"));   // no unit: no kinds
+        q.where(QStringLiteral("1 = 0")); // no unit: no kinds
     else
         q.where(QStringLiteral("v.TKhadamatID IN (SELECT x.TKhadamatID FROM tKelvandarXTKhadamat x"
                                " WHERE x.KelvandarID IN (%1))")
@@ -70,13 +70,13 @@ db::ReportQuery rowsQuery(const db::Database &db, const Filter &f)
     const QString row = QStringLiteral("v.DarkhastHaSN");
     db::ReportQuery q;
     q.select = qualified(kRowColumns)
-               + QStringLiteral(", COALESCE(v.TozihDarkhast, ' ') || '/' || COALESCE(v.TozihDarkhastHa, ' ') AS Tozih, ")
-               + qualified(kRowKeys)
-               + QStringLiteral(", COUNT(DISTINCT o.SefareshID) AS CountSef, %1 AS SumSef, %2 AS SumFactor,"
-                                " %3 AS SumAnbar, %4 AS DateAnbar,"
-                                " CASE WHEN v.ISClosed = 1 THEN 'بسته' ELSE 'باز' END AS ISClosed")
-                     .arg(db::purchase::rowOrderedSql(row), db::purchase::rowInvoicedSql(row),
-                          db::purchase::rowReceivedSql(db, row), db::purchase::rowLastReceiptSql(db, row));
+        + QStringLiteral(", COALESCE(v.TozihDarkhast, ' ') || '/' || COALESCE(v.TozihDarkhastHa, ' ') AS Tozih, ")
+        + qualified(kRowKeys)
+        + QStringLiteral(", COUNT(DISTINCT o.SefareshID) AS CountSef, %1 AS SumSef, %2 AS SumFactor,"
+                         " %3 AS SumAnbar, %4 AS DateAnbar,"
+                         " CASE WHEN v.ISClosed = 1 THEN 'بسته' ELSE 'باز' END AS ISClosed")
+              .arg(db::purchase::rowOrderedSql(row), db::purchase::rowInvoicedSql(row),
+                   db::purchase::rowReceivedSql(db, row), db::purchase::rowLastReceiptSql(db, row));
     q.from = QStringLiteral("vw_AllDarkhast v LEFT OUTER JOIN tSefareshHa o ON o.DarkhastHaID = v.DarkhastHaSN");
     addConditions(q, f);
     q.groupBy = qualified(kRowColumns + kRowKeys) + QStringLiteral(", v.TedadTasvib, v.ISClosed");
@@ -101,14 +101,14 @@ db::ReportQuery query(const db::Database &db, const Filter &filter)
     }
     case Layout::PerGoods: {
         db::ReportQuery q = db::ReportQuery::over(rowsQuery(db, filter), QStringLiteral("FromSql"));
-        q.select = QStringLiteral(
-            "GorooheKalaCode, GorooheKalaDsc, KalaCode, KalaDsc, KalaName, Vahed, %1 AS DarkhastTedad,"
-            " COUNT(DISTINCT DarkhastSN) AS CountDarkhast, GorooheKalaID, KalaID, VahedeSanjeshID,"
-            " SUM(CountSef) AS CountSef, %2 AS SumSef, %3 AS SumFactor, %4 AS SumAnbar")
-                       .arg(db::stock::roundedSumSql(QStringLiteral("DarkhastTedad")),
-                            db::stock::roundedSumSql(QStringLiteral("SumSef")),
-                            db::stock::roundedSumSql(QStringLiteral("SumFactor")),
-                            db::stock::roundedSumSql(QStringLiteral("SumAnbar")));
+        q.select =
+            QStringLiteral("GorooheKalaCode, GorooheKalaDsc, KalaCode, KalaDsc, KalaName, Vahed, %1 AS DarkhastTedad,"
+                           " COUNT(DISTINCT DarkhastSN) AS CountDarkhast, GorooheKalaID, KalaID, VahedeSanjeshID,"
+                           " SUM(CountSef) AS CountSef, %2 AS SumSef, %3 AS SumFactor, %4 AS SumAnbar")
+                .arg(db::stock::roundedSumSql(QStringLiteral("DarkhastTedad")),
+                     db::stock::roundedSumSql(QStringLiteral("SumSef")),
+                     db::stock::roundedSumSql(QStringLiteral("SumFactor")),
+                     db::stock::roundedSumSql(QStringLiteral("SumAnbar")));
         q.groupBy = QStringLiteral("GorooheKalaCode, GorooheKalaDsc, KalaCode, KalaDsc, KalaName, Vahed, GorooheKalaID,"
                                    " KalaID, VahedeSanjeshID");
         q.orderBy = QStringLiteral("GorooheKalaDsc, KalaDsc, KalaName");
@@ -132,10 +132,11 @@ db::ReportQuery ordersOfRow(const db::Database &db, const Key &row)
 {
     const QString line = QStringLiteral("l.SefareshHaSN");
     db::ReportQuery q;
-    q.select = QStringLiteral("o.SefareshNO, fnc_ShowDate(o.Date) AS SefDate, p.Sharh AS Peymankar, k.Dsc AS SefKalaDsc,"
-                              " l.Tedad AS TedadSef, COUNT(DISTINCT fh.FactorID) AS CountFactor, %1 AS SumFactor,"
-                              " %2 AS SumAnbar, l.SefareshID")
-                   .arg(db::purchase::lineInvoicedSql(line), db::purchase::lineReceivedSql(db, line));
+    q.select =
+        QStringLiteral("o.SefareshNO, fnc_ShowDate(o.Date) AS SefDate, p.Sharh AS Peymankar, k.Dsc AS SefKalaDsc,"
+                       " l.Tedad AS TedadSef, COUNT(DISTINCT fh.FactorID) AS CountFactor, %1 AS SumFactor,"
+                       " %2 AS SumAnbar, l.SefareshID")
+            .arg(db::purchase::lineInvoicedSql(line), db::purchase::lineReceivedSql(db, line));
     q.from = QStringLiteral("tSefaresh o INNER JOIN tSefareshHa l ON o.SefareshSN = l.SefareshID"
                             " INNER JOIN vw_aKala k ON l.KalaID = k.KalaSN"
                             " LEFT OUTER JOIN tPeymankar p ON o.PeymankarID = p.PeymankarSN"

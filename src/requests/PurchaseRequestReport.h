@@ -21,14 +21,14 @@ namespace requests::purchasereport {
 enum class Layout { ByDate = 0, PerGoods = 1, PerRequest = 2 };
 
 struct Filter {
-    QString fromDate, toDate;                  // eight-digit Jalali, both included
-    QList<Key> units;                          // the units whose kinds count
-    QVariantList kinds;                        // TKhadamatSN keys; empty: every kind of the units
-    std::optional<qint64> fromGroup, toGroup;  // goods-group codes
-    std::optional<qint64> fromGoods, toGoods;  // goods codes
-    std::optional<qint64> fromNo, toNo;        // request numbers
-    QString description;                       // part of the goods' name; "%" and "_" match themselves
-    bool openOnly = false;                     // rows not closed and not ordered in full (not per request)
+    QString fromDate, toDate;                 // eight-digit Jalali, both included
+    QList<Key> units;                         // the units whose kinds count
+    QVariantList kinds;                       // TKhadamatSN keys; empty: every kind of the units
+    std::optional<qint64> fromGroup, toGroup; // goods-group codes
+    std::optional<qint64> fromGoods, toGoods; // goods codes
+    std::optional<qint64> fromNo, toNo;       // request numbers
+    QString description;                      // part of the goods' name; "%" and "_" match themselves
+    bool openOnly = false;                    // rows not closed and not ordered in full (not per request)
     Layout layout = Layout::ByDate;
 };
 

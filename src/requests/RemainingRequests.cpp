@@ -32,8 +32,8 @@ db::stock::Fragment goodsFigures(const db::Database &db, const Filter &f)
     const auto anbar = [&db](const char *name) {
         return db::ProcedureArgs::table(db, QStringLiteral("Anbar"), QString::fromLatin1(name));
     };
-    const QString counted = f.documents == db::stock::Documents::FinalOnly ? QStringLiteral(" AND s.Vaziyat = 4")
-                                                                           : QString();
+    const QString counted =
+        f.documents == db::stock::Documents::FinalOnly ? QStringLiteral(" AND s.Vaziyat = 4") : QString();
     return {QStringLiteral(
                 "(SELECT r.KalaID,"
                 " SUM(CASE WHEN s.Vaziyat = 4 AND s.MoaserDate >= ? AND s.MoaserDate <= ? THEN r.MeghdareVaredeh END)"
@@ -57,16 +57,16 @@ QString goodsFigure(const char *column)
 
 const QStringList &monthNames()
 {
-    static const QStringList names{
-        QStringLiteral("فروردين"), QStringLiteral("ارديبهشت"), QStringLiteral("خرداد"), QStringLiteral("تير"),
-        QStringLiteral("مرداد"),   QStringLiteral("شهريور"),   QStringLiteral("مهر"),   QStringLiteral("آبان"),
-        QStringLiteral("آذر"),     QStringLiteral("دي"),       QStringLiteral("بهمن"),  QStringLiteral("اسفند")};
+    static const QStringList names{QStringLiteral("فروردين"), QStringLiteral("ارديبهشت"), QStringLiteral("خرداد"),
+                                   QStringLiteral("تير"),     QStringLiteral("مرداد"),    QStringLiteral("شهريور"),
+                                   QStringLiteral("مهر"),     QStringLiteral("آبان"),     QStringLiteral("آذر"),
+                                   QStringLiteral("دي"),      QStringLiteral("بهمن"),     QStringLiteral("اسفند")};
     return names;
 }
 
 int monthNumber(const QString &name)
 {
-    return int(monthNames().indexOf(name.trimmed())) + 1;   // -1 + 1: no month
+    return int(monthNames().indexOf(name.trimmed())) + 1; // -1 + 1: no month
 }
 
 db::ReportQuery query(const db::Database &db, const Filter &f)
@@ -94,9 +94,10 @@ db::ReportQuery query(const db::Database &db, const Filter &f)
         figureValues += c.params;
     }
     q.selectWith(QStringLiteral("k.Sharh, g.Dsc AS GKalaDsc, a.KalaCode, a.Dsc AS KalaDsc, v.Dsc AS Vahed,"
-                              " %1 AS SumDarkhast, SUM(%2) AS SumSef, %3")
-                   .arg(db::stock::roundedSumSql(QStringLiteral("h.TedadTasvib")),
-                        db::purchase::rowOrderedSql(QStringLiteral("h.DarkhastHaSN")), figures.join(QStringLiteral(", "))),
+                                " %1 AS SumDarkhast, SUM(%2) AS SumSef, %3")
+                     .arg(db::stock::roundedSumSql(QStringLiteral("h.TedadTasvib")),
+                          db::purchase::rowOrderedSql(QStringLiteral("h.DarkhastHaSN")),
+                          figures.join(QStringLiteral(", "))),
                  figureValues);
     const db::stock::Fragment perGoods = goodsFigures(db, f);
     q.fromWith(QStringLiteral("tDarkhast d INNER JOIN tDarkhastHa h ON d.DarkhastSN = h.DarkhastID"
@@ -108,15 +109,17 @@ db::ReportQuery query(const db::Database &db, const Filter &f)
                    .arg(perGoods.text),
                perGoods.params);
     q.where(QStringLiteral("d.DarkhastType = 1"));
-    q.where(QStringLiteral("d.TKhadamatID IN (SELECT x.TKhadamatID FROM tKelvandarXTKhadamat x WHERE x.KelvandarID = ?)"),
-            {QVariant::fromValue(f.unit)});
+    q.where(
+        QStringLiteral("d.TKhadamatID IN (SELECT x.TKhadamatID FROM tKelvandarXTKhadamat x WHERE x.KelvandarID = ?)"),
+        {QVariant::fromValue(f.unit)});
     q.between(QStringLiteral("d.Date"), f.fromDate, f.toDate);
     q.inList(QStringLiteral("d.TKhadamatID"), f.kinds);
     if (f.fromGoods)
         q.where(QStringLiteral("a.KalaCode >= ?"), {*f.fromGoods});
     if (f.toGoods)
         q.where(QStringLiteral("a.KalaCode <= ?"), {*f.toGoods});
-    q.groupBy = QStringLiteral("k.Sharh, h.KalaID, h.GorooheKalaID, h.VahedeSanjeshID, g.Dsc, a.KalaCode, a.Dsc, v.Dsc");
+    q.groupBy =
+        QStringLiteral("k.Sharh, h.KalaID, h.GorooheKalaID, h.VahedeSanjeshID, g.Dsc, a.KalaCode, a.Dsc, v.Dsc");
     q.orderBy = QStringLiteral("k.Sharh, g.Dsc, a.KalaCode");
     return q;
 }

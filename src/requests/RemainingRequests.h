@@ -22,8 +22,8 @@ namespace requests::remaining {
 
 struct Filter {
     Key unit;
-    QString fromDate, toDate;                 // request dates
-    QString receiptFrom, receiptTo;           // receipt dates
+    QString fromDate, toDate;       // request dates
+    QString receiptFrom, receiptTo; // receipt dates
     QString stockDate;
     db::stock::Documents documents = db::stock::Documents::FinalOnly;
     int year = 0, fromMonth = 0, toMonth = 0; // the need's year and months (0: no month)

@@ -37,7 +37,7 @@ struct StoredRequest {
     Key kind, department;
     int type = 0;
     bool hasKind = false;
-    int drafter = 0;   // DarkhastKonandehID
+    int drafter = 0; // DarkhastKonandehID
 };
 
 // The request as stored; its header row is held until the write's
@@ -145,9 +145,17 @@ void guardDateAndNumber(const GuardedWrite &w)
 
 // Columns that only the status procedure, the delivery screen and the
 // follow-up marks write (the super user corrects them by hand).
-const char *const kNotByHand[] = {"Vaziat",           "DarkhastNO",        "DarkhastKonandehID", "DarkhastKonandehDate",
-                                  "TaeedKonandehID",  "TaeedKonandehDate", "TasvibKonandehID",   "TasvibKonandehDate",
-                                  "Res2f",            "Res3f",             "Res4f"};
+const char *const kNotByHand[] = {"Vaziat",
+                                  "DarkhastNO",
+                                  "DarkhastKonandehID",
+                                  "DarkhastKonandehDate",
+                                  "TaeedKonandehID",
+                                  "TaeedKonandehDate",
+                                  "TasvibKonandehID",
+                                  "TasvibKonandehDate",
+                                  "Res2f",
+                                  "Res3f",
+                                  "Res4f"};
 
 void guardHeader(Database &db, const GuardedWrite &w)
 {
@@ -157,8 +165,8 @@ void guardHeader(Database &db, const GuardedWrite &w)
     if (w.op == GuardedWrite::Insert) {
         if (session.superUser())
             return;
-        const int status = w.value(u"Vaziat").isNull() ? Drafting
-                                                        : int(Decimal::fromVariantOrZero(w.value(u"Vaziat")).wholePart());
+        const int status =
+            w.value(u"Vaziat").isNull() ? Drafting : int(Decimal::fromVariantOrZero(w.value(u"Vaziat")).wholePart());
         const auto target = named(w, StoredRequest{});
         if (!target || !rolesOn(db, session, target->kind, target->department, target->type).draft)
             WriteGuards::refuseRight(kNoDraftRight);
@@ -172,8 +180,10 @@ void guardHeader(Database &db, const GuardedWrite &w)
         // Signatures and marks come later, from their procedures.
         for (const char *column : kNotByHand) {
             const QString c = QString::fromLatin1(column);
-            if (c != u"Vaziat" && c != u"DarkhastNO" && c != u"DarkhastKonandehID" && c != u"Res2f" && filled(w.value(c)))
-                WriteGuards::refuse(QStringLiteral("وضعيت، شماره و امضاهاي درخواست فقط با دكمه هاي وضعيت تغيير مي كند"));
+            if (c != u"Vaziat" && c != u"DarkhastNO" && c != u"DarkhastKonandehID" && c != u"Res2f"
+                && filled(w.value(c)))
+                WriteGuards::refuse(
+                    QStringLiteral("وضعيت، شماره و امضاهاي درخواست فقط با دكمه هاي وضعيت تغيير مي كند"));
         }
         return;
     }
@@ -259,9 +269,9 @@ void guardRows(Database &db, const GuardedWrite &w)
     const RowWrite row = rowWrite(w, stored);
     const bool takesRows = header->type == PurchaseFromRows && w.op != GuardedWrite::Delete;
     const EditRights rights = draftRightsOf(db, session, *header);
-    const bool allowed = w.op == GuardedWrite::Insert   ? rights.rowNew
-                         : w.op == GuardedWrite::Update ? rights.rowEdit
-                                                        : rights.rowDelete;
+    const bool allowed = w.op == GuardedWrite::Insert ? rights.rowNew
+        : w.op == GuardedWrite::Update                ? rights.rowEdit
+                                                      : rights.rowDelete;
     if (allowed) {
         // The super user corrects rows as the approved list shows them; a
         // drafter saves what the drafting screen would have saved.
@@ -271,7 +281,8 @@ void guardRows(Database &db, const GuardedWrite &w)
         const auto key = Key::fromVariant(w.key);
         if (!key)
             WriteGuards::refuseStale(kNotNow);
-        guardLaterStageRowUpdate(db, session, {*key, header->type, header->status, header->kind, header->department}, w);
+        guardLaterStageRowUpdate(db, session, {*key, header->type, header->status, header->kind, header->department},
+                                 w);
     } else {
         WriteGuards::refuseStale(kNotNow);
     }

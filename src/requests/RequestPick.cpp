@@ -67,9 +67,10 @@ bool orderableOn(const QString &requestDate, const QString &orderDate)
 bool orderable(db::Database &db, Key requestRow, Key unit, bool lock)
 {
     const Where w = orderableRowOf(unit);
-    QString sql = QStringLiteral("SELECT h.DarkhastHaSN FROM tDarkhastHa h INNER JOIN tDarkhast d ON d.DarkhastSN = h.DarkhastID"
-                                 " WHERE h.DarkhastHaSN = ?")
-                  + w.text;
+    QString sql =
+        QStringLiteral("SELECT h.DarkhastHaSN FROM tDarkhastHa h INNER JOIN tDarkhast d ON d.DarkhastSN = h.DarkhastID"
+                       " WHERE h.DarkhastHaSN = ?")
+        + w.text;
     // The request's header, then its row, locked (the order every write of
     // a document's rows follows): the row's closing and the request's
     // status move wait for this transaction, and this one reads what they
@@ -91,21 +92,22 @@ db::RecordSet openRows(db::Database &db, PickSource source, const PickFilter &fi
     const QString taken = forOrders
         ? QStringLiteral("SELECT COALESCE(SUM(s.Tedad), 0) FROM tSefareshHa s WHERE s.DarkhastHaID = h.DarkhastHaSN")
         : rowstaken::takenSql(QStringLiteral("h.DarkhastHaSN"));
-    QString sql = QStringLiteral(
-        "SELECT h.DarkhastHaSN, t.Sharh AS NoeDarkhast, d.DarkhastNO AS DarkhastNo, dep.DepName, %1 AS Date,"
-        " d.Date AS RequestDate,"
-        " h.GorooheKalaID, g.Dsc AS GorooheKala, h.KalaID, k.KalaCode, COALESCE(k.Dsc, h.KalaName) AS KalaName,"
-        " h.TedadTasvib AS Tedad, h.VahedeSanjeshID, v.Dsc AS VahedeSanjesh, (%2) AS Taken,"
-        " h.TavaghofeSefaresh, h.Description"
-        " FROM tDarkhastHa h"
-        " INNER JOIN tDarkhast d ON d.DarkhastSN = h.DarkhastID"
-        " LEFT OUTER JOIN tTKhadamat t ON t.TKhadamatSN = d.TKhadamatID"
-        " LEFT OUTER JOIN tDeparteman dep ON dep.DepID = d.DepID"
-        " LEFT OUTER JOIN vw_aGorooheKala g ON g.GorooheKalaSN = h.GorooheKalaID"
-        " LEFT OUTER JOIN vw_aKala k ON k.KalaSN = h.KalaID"
-        " LEFT OUTER JOIN vw_aVahedeSanjesh v ON v.VahedeSanjeshSN = h.VahedeSanjeshID"
-        " WHERE 1 = 1")
-                      .arg(shownDateSql(QStringLiteral("d.Date")), taken);
+    QString sql =
+        QStringLiteral(
+            "SELECT h.DarkhastHaSN, t.Sharh AS NoeDarkhast, d.DarkhastNO AS DarkhastNo, dep.DepName, %1 AS Date,"
+            " d.Date AS RequestDate,"
+            " h.GorooheKalaID, g.Dsc AS GorooheKala, h.KalaID, k.KalaCode, COALESCE(k.Dsc, h.KalaName) AS KalaName,"
+            " h.TedadTasvib AS Tedad, h.VahedeSanjeshID, v.Dsc AS VahedeSanjesh, (%2) AS Taken,"
+            " h.TavaghofeSefaresh, h.Description"
+            " FROM tDarkhastHa h"
+            " INNER JOIN tDarkhast d ON d.DarkhastSN = h.DarkhastID"
+            " LEFT OUTER JOIN tTKhadamat t ON t.TKhadamatSN = d.TKhadamatID"
+            " LEFT OUTER JOIN tDeparteman dep ON dep.DepID = d.DepID"
+            " LEFT OUTER JOIN vw_aGorooheKala g ON g.GorooheKalaSN = h.GorooheKalaID"
+            " LEFT OUTER JOIN vw_aKala k ON k.KalaSN = h.KalaID"
+            " LEFT OUTER JOIN vw_aVahedeSanjesh v ON v.VahedeSanjeshSN = h.VahedeSanjeshID"
+            " WHERE 1 = 1")
+            .arg(shownDateSql(QStringLiteral("d.Date")), taken);
     Where w = forOrders ? orderableRowOf(filter.unit) : openRowOf(filter.unit);
     if (!filter.requestRow.isZero())
         w.add(QStringLiteral("h.DarkhastHaSN = ?"), QVariant::fromValue(filter.requestRow));
@@ -172,8 +174,8 @@ db::RecordSet openRows(db::Database &db, PickSource source, const PickFilter &fi
             << rows.value(r, u"DepName") << rows.value(r, u"Date") << rows.value(r, u"GorooheKalaID")
             << rows.value(r, u"GorooheKala") << rows.value(r, u"KalaID") << rows.value(r, u"KalaCode")
             << rows.value(r, u"KalaName") << QVariant::fromValue(approved) << rows.value(r, u"VahedeSanjeshID")
-            << rows.value(r, u"VahedeSanjesh") << QVariant::fromValue(taken) << QVariant::fromValue(left)
-            << 0 << rows.value(r, u"Description");
+            << rows.value(r, u"VahedeSanjesh") << QVariant::fromValue(taken) << QVariant::fromValue(left) << 0
+            << rows.value(r, u"Description");
         if (forOrders)
             row << rows.value(r, u"KalaName");
         result.appendRow(row);

@@ -20,14 +20,14 @@ namespace requests {
 // The filters as the picker's boxes give them; an empty or unreadable text
 // leaves that end of its range open.
 struct PickFilter {
-    Key unit;                        // the procurement unit: only kinds it handles
-    QString fromDate, toDate;        // eight-digit Jalali texts
-    QString fromNumber, toNumber;    // request numbers
-    QString fromGroup, toGroup;      // goods-group codes, compared as numbers
-    QString fromGoods, toGoods;      // goods codes, compared as numbers
-    Key department;                  // zero: every department
-    Key kind;                        // zero: every kind
-    Key requestRow;                  // not zero: that row only (is it offered?)
+    Key unit;                     // the procurement unit: only kinds it handles
+    QString fromDate, toDate;     // eight-digit Jalali texts
+    QString fromNumber, toNumber; // request numbers
+    QString fromGroup, toGroup;   // goods-group codes, compared as numbers
+    QString fromGoods, toGoods;   // goods codes, compared as numbers
+    Key department;               // zero: every department
+    Key kind;                     // zero: every kind
+    Key requestRow;               // not zero: that row only (is it offered?)
 };
 
 enum class PickSource {

@@ -7,16 +7,15 @@
 
 namespace requests {
 
-RequestRights rolesOf(db::Database &db, int userId, Key kind, Key department, int type,
-                      std::optional<int> company)
+RequestRights rolesOf(db::Database &db, int userId, Key kind, Key department, int type, std::optional<int> company)
 {
-    QString sql = QStringLiteral(
-        "SELECT MAX(CASE WHEN DarkhastKonandeh <> 0 THEN 1 ELSE 0 END) AS MayDraft,"
-        " MAX(CASE WHEN TaeedKonandeh <> 0 THEN 1 ELSE 0 END) AS MayConfirm,"
-        " MAX(CASE WHEN TasvibKonandeh <> 0 THEN 1 ELSE 0 END) AS MayApprove,"
-        " MAX(CASE WHEN res1f <> 0 THEN 1 ELSE 0 END) AS Deliverer, COUNT(*) AS RowCount"
-        " FROM tDastresiDarkhast"
-        " WHERE UserID = ? AND TKhadamatID = ? AND DepID = ? AND DarkhastType = ? AND Disabled = 0");
+    QString sql =
+        QStringLiteral("SELECT MAX(CASE WHEN DarkhastKonandeh <> 0 THEN 1 ELSE 0 END) AS MayDraft,"
+                       " MAX(CASE WHEN TaeedKonandeh <> 0 THEN 1 ELSE 0 END) AS MayConfirm,"
+                       " MAX(CASE WHEN TasvibKonandeh <> 0 THEN 1 ELSE 0 END) AS MayApprove,"
+                       " MAX(CASE WHEN res1f <> 0 THEN 1 ELSE 0 END) AS Deliverer, COUNT(*) AS RowCount"
+                       " FROM tDastresiDarkhast"
+                       " WHERE UserID = ? AND TKhadamatID = ? AND DepID = ? AND DarkhastType = ? AND Disabled = 0");
     QVariantList params{userId, QVariant::fromValue(kind), QVariant::fromValue(department), type};
     if (company) {
         sql += QStringLiteral(" AND Res4f = ?");
@@ -37,9 +36,9 @@ RequestRights rolesOf(db::Database &db, int userId, Key kind, Key department, in
 bool inRoleScope(db::Database &db, int userId, Role role, Key kind, Key department, int type,
                  std::optional<int> company)
 {
-    const QString column = role == Role::Drafter     ? QStringLiteral("DarkhastKonandeh")
-                           : role == Role::Confirmer ? QStringLiteral("TaeedKonandeh")
-                                                     : QStringLiteral("TasvibKonandeh");
+    const QString column = role == Role::Drafter ? QStringLiteral("DarkhastKonandeh")
+        : role == Role::Confirmer                ? QStringLiteral("TaeedKonandeh")
+                                                 : QStringLiteral("TasvibKonandeh");
     QString sql = QStringLiteral("SELECT MAX(CASE WHEN TKhadamatID = ? THEN 1 ELSE 0 END) AS OfKind,"
                                  " MAX(CASE WHEN DepID = ? THEN 1 ELSE 0 END) AS OfDepartment"
                                  " FROM tDastresiDarkhast"

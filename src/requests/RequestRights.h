@@ -15,18 +15,20 @@ class Database;
 
 namespace requests {
 
-inline bool isSuperUser(int userId) { return userId == db::kSuperUserId; }
+inline bool isSuperUser(int userId)
+{
+    return userId == db::kSuperUserId;
+}
 
 // The flags of the user's enabled rights rows of one kind, department and
 // type: a flag counts when any of those rows holds it. `company` limits the
 // rows to that company (Res4f); without it the rows of every company count.
 struct RequestRights {
     Roles roles;
-    bool deliverer = false;   // res1f
-    bool anyRow = false;      // an enabled row, whatever its flags
+    bool deliverer = false; // res1f
+    bool anyRow = false;    // an enabled row, whatever its flags
 };
-RequestRights rolesOf(db::Database &db, int userId, Key kind, Key department, int type,
-                      std::optional<int> company);
+RequestRights rolesOf(db::Database &db, int userId, Key kind, Key department, int type, std::optional<int> company);
 
 // Whether the request's kind and its department are each among those of the
 // user's enabled rights rows holding `role` for the type (in `company` when

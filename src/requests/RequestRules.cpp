@@ -50,8 +50,8 @@ bool buttonEnabled(StatusButton button, int status, const Roles &roles)
 
 std::optional<Role> moveRole(int from, int to)
 {
-    for (StatusButton b : {StatusButton::Tanzim, StatusButton::Ret, StatusButton::Taeed, StatusButton::Tasvib,
-                           StatusButton::Ebtal})
+    for (StatusButton b :
+         {StatusButton::Tanzim, StatusButton::Ret, StatusButton::Taeed, StatusButton::Tasvib, StatusButton::Ebtal})
         if (rule(b).target == to && allowedFrom(b, from))
             return rule(b).role;
     return std::nullopt;
@@ -93,12 +93,8 @@ EditRights editRights(Stage stage, int status, bool superUser)
         r = {open, open, open, open, open};
         break;
     }
-    case Stage::Confirm:
-        r.rowEdit = status < Confirmed;
-        break;
-    case Stage::Approve:
-        r.rowEdit = status == Confirmed;
-        break;
+    case Stage::Confirm: r.rowEdit = status < Confirmed; break;
+    case Stage::Approve: r.rowEdit = status == Confirmed; break;
     case Stage::ApprovedList:
         if (superUser)
             r = {true, true, true, true, true};

@@ -19,9 +19,9 @@ enum Status { Sent = 1, Confirmed = 2, Reserved = 3, Approved = 4, Drafting = 5,
 enum class Role { Drafter, Confirmer, Approver };
 
 struct Roles {
-    bool draft = false;     // DarkhastKonandeh
-    bool confirm = false;   // TaeedKonandeh
-    bool approve = false;   // TasvibKonandeh
+    bool draft = false;   // DarkhastKonandeh
+    bool confirm = false; // TaeedKonandeh
+    bool approve = false; // TasvibKonandeh
     bool holds(Role role) const;
 };
 
@@ -30,10 +30,10 @@ enum class StatusButton { Tanzim, Ret, Taeed, Tasvib, Ebtal };
 
 struct ButtonRule {
     StatusButton button;
-    const char *name;          // cmdTanzim ...
-    QString caption;           // "تنظيم شد" ...
-    int target;                // the new status
-    Role role;                 // the role that may press it
+    const char *name; // cmdTanzim ...
+    QString caption;  // "تنظيم شد" ...
+    int target;       // the new status
+    Role role;        // the role that may press it
     QString question;
     QString questionTitle;
 };

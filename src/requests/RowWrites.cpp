@@ -53,9 +53,10 @@ void guardTakenGoods(db::Database &db, const RowValues &after)
 
 std::optional<RowValues> storedRow(db::Database &db, const QVariant &key)
 {
-    const db::RecordSet rs = db.query(QStringLiteral("SELECT GorooheKalaID, KalaID, VahedeSanjeshID, DarkhastHaID, Tedad,"
-                                                     " TedadTasvib FROM tDarkhastHa WHERE DarkhastHaSN = ?"),
-                                      {key});
+    const db::RecordSet rs =
+        db.query(QStringLiteral("SELECT GorooheKalaID, KalaID, VahedeSanjeshID, DarkhastHaID, Tedad,"
+                                " TedadTasvib FROM tDarkhastHa WHERE DarkhastHaSN = ?"),
+                 {key});
     if (rs.isEmpty())
         return std::nullopt;
     RowValues v;
@@ -105,8 +106,8 @@ void guardDraftedRow(db::Database &db, int type, Key kind, const db::GuardedWrit
     // Until approval the approved quantity is the requested one.
     if ((row.insert || w.changes(u"Tedad") || w.changes(u"TedadTasvib")) && after.approved != after.requested)
         refuse(stageRowGapMessage(StageRowGap::ApprovedDiffers));
-    const bool goodsWritten = row.insert || w.changes(u"KalaID") || w.changes(u"GorooheKalaID")
-                              || w.changes(u"DarkhastHaID");
+    const bool goodsWritten =
+        row.insert || w.changes(u"KalaID") || w.changes(u"GorooheKalaID") || w.changes(u"DarkhastHaID");
     if (!goodsWritten)
         return;
     if (type == PurchaseFromRows) {

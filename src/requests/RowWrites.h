@@ -22,11 +22,11 @@ namespace requests {
 // A request row as stored (an empty one for an insert) and as the write
 // leaves it.
 struct RowValues {
-    QVariant group, goods, unit, source;   // GorooheKalaID, KalaID, VahedeSanjeshID, DarkhastHaID
-    Decimal requested, approved;           // Tedad, TedadTasvib
+    QVariant group, goods, unit, source; // GorooheKalaID, KalaID, VahedeSanjeshID, DarkhastHaID
+    Decimal requested, approved;         // Tedad, TedadTasvib
 };
 struct RowWrite {
-    QVariant key;   // DarkhastHaSN; invalid for an insert
+    QVariant key; // DarkhastHaSN; invalid for an insert
     RowValues before, after;
     bool insert = false;
 };

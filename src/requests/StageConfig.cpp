@@ -199,7 +199,8 @@ Condition headersCondition(const StageConfig &config, const StageUser &user, Key
             marks << QStringLiteral("?");
             types << t;
         }
-        c += text(QStringLiteral(" AND %1 IN (%2)").arg(d.qualified(d.typeColumn), marks.join(QStringLiteral(", "))), types);
+        c += text(QStringLiteral(" AND %1 IN (%2)").arg(d.qualified(d.typeColumn), marks.join(QStringLiteral(", "))),
+                  types);
     }
     if (config.kindsOfUnit)
         c += text(QStringLiteral(" AND tDarkhast.TKhadamatID IN (SELECT tKelvandarXTKhadamat.TKhadamatID"
@@ -235,8 +236,7 @@ Condition departmentsCondition(const StageConfig &config, const StageUser &user)
         return c;
     }
     case Stage::Confirm:
-    case Stage::ApprovedList:
-        break;
+    case Stage::ApprovedList: break;
     }
     return {};
 }

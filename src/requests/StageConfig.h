@@ -27,30 +27,30 @@ struct Condition {
 
 // How the row grid's goods, group and unit boxes behave.
 enum class RowFields {
-    Draft,          // group, goods and unit chosen in cascade; approved quantity copied
-    Confirm,        // goods fixed; quantities and texts editable
-    Approve,        // only the approved quantity, instalments, warehouse kind and place of use
-    ApprovedList,   // every column (what the view's mask allows)
+    Draft,        // group, goods and unit chosen in cascade; approved quantity copied
+    Confirm,      // goods fixed; quantities and texts editable
+    Approve,      // only the approved quantity, instalments, warehouse kind and place of use
+    ApprovedList, // every column (what the view's mask allows)
 };
 
 // A header column that a request type adds, chosen in a combo over a lookup
 // view.
 struct HeaderExtra {
-    QString column;     // "FAnbarID"
-    QString box;        // the combo's name, "dbcFAnbar"
-    QString caption;    // "انبار متقاضي"
-    QString view;       // "vw_aAnbar"
-    QString viewKey;    // "AnbarSN"
-    QString viewText;   // "Dsc"
+    QString column;   // "FAnbarID"
+    QString box;      // the combo's name, "dbcFAnbar"
+    QString caption;  // "انبار متقاضي"
+    QString view;     // "vw_aAnbar"
+    QString viewKey;  // "AnbarSN"
+    QString viewText; // "Dsc"
 };
 
 // Where a drafted row's goods and groups come from.
 enum class GoodsSource {
-    KindServices,   // the goods of the kind's services (tTKhadamatXKala)
-    AllowedGoods,   // the goods allowed for the kind (tDarkhastXKala_)
-    Group,          // every goods of the group; the groups are the view's own list
-    St1ByKind,      // the goods marked St1 for kind 31.111, the unmarked ones for the others
-    SendingWarehouse,   // every goods of the group that the sending warehouse holds
+    KindServices,     // the goods of the kind's services (tTKhadamatXKala)
+    AllowedGoods,     // the goods allowed for the kind (tDarkhastXKala_)
+    Group,            // every goods of the group; the groups are the view's own list
+    St1ByKind,        // the goods marked St1 for kind 31.111, the unmarked ones for the others
+    SendingWarehouse, // every goods of the group that the sending warehouse holds
 };
 
 // The document a stage screen serves: its tables and columns, the
@@ -95,23 +95,23 @@ struct RowButton {
 
 struct StageConfig {
     StageDocument doc;
-    QString formName;           // the screen's name: registry key of the date bound
+    QString formName; // the screen's name: registry key of the date bound
     QString caption;
-    int type = Purchase;        // DarkhastType
+    int type = Purchase; // DarkhastType
     Stage stage = Stage::Draft;
-    QList<StatusButton> buttons;    // the status buttons the screen has, in order
-    QString helpPage;               // "Html\\....htm"; empty: no help key
-    int newStatus = Drafting;       // Vaziat of a new header
-    bool takesCurrentRequest = false;   // curDrakhastSN / curTKhadamatSN
-    bool closesRows = false;            // the "بستن درخواست" button
+    QList<StatusButton> buttons;      // the status buttons the screen has, in order
+    QString helpPage;                 // "Html\\....htm"; empty: no help key
+    int newStatus = Drafting;         // Vaziat of a new header
+    bool takesCurrentRequest = false; // curDrakhastSN / curTKhadamatSN
+    bool closesRows = false;          // the "بستن درخواست" button
     QString reportName = QStringLiteral("Darkhast");
     QString reportCommand = QStringLiteral("spr_ResidOrHavaleh");
     QString option5Caption = QStringLiteral("درحال تنظيم");
     QList<HeaderExtra> headerExtras;
     GoodsSource goodsSource = GoodsSource::KindServices;
-    bool offersPausedGoods = false;         // goods of IsActive 2 too
-    bool purchaseRowColumns = true;         // the row's warehouse kind and place of use
-    bool shipmentPlan = true;               // the "برنامه حمل" button
+    bool offersPausedGoods = false; // goods of IsActive 2 too
+    bool purchaseRowColumns = true; // the row's warehouse kind and place of use
+    bool shipmentPlan = true;       // the "برنامه حمل" button
     bool printsOnlyApproved = false;
     // The approver picks the row's goods among the kind's allowed ones.
     bool approverChoosesGoods = false;
@@ -127,7 +127,7 @@ struct StageConfig {
     // from and has no place of use; approval takes the purchase step.
     bool rowsByPicking = false;
     bool purchaseStepOnApproval = false;
-    bool oldRequestsButton = true;          // the "درخواستهاي قديم" button
+    bool oldRequestsButton = true; // the "درخواستهاي قديم" button
     bool colorsByStatus = true;
     // The types the earlier-requests viewer lists ("1 ,5"); empty: `type`.
     QString earlierRequestTypes;
@@ -171,7 +171,7 @@ struct StageUser {
     int userId = 0;
     int companyId = 0;
     bool superUser = false;
-    Key unit;    // the procurement unit (kindsOfUnit)
+    Key unit; // the procurement unit (kindsOfUnit)
 };
 
 // The request kinds listed (over tTKhadamat); `currentKind` limits it to one

@@ -15,7 +15,8 @@ int st1Of(Key kind)
 // The goods a list offers, over vw_aKala.
 Condition goodsCondition(const StageConfig &config, Key kind, const QVariant &group, const QVariant &warehouse)
 {
-    const QString active = config.offersPausedGoods ? QStringLiteral("IsActive IN (1, 2)") : QStringLiteral("IsActive = 1");
+    const QString active =
+        config.offersPausedGoods ? QStringLiteral("IsActive IN (1, 2)") : QStringLiteral("IsActive = 1");
     Condition c{QStringLiteral("%1 AND GorooheKalaID = ?").arg(active), {group}};
     switch (config.goodsSource) {
     case GoodsSource::KindServices:
@@ -31,11 +32,11 @@ Condition goodsCondition(const StageConfig &config, Key kind, const QVariant &gr
         c.params << st1Of(kind);
         break;
     case GoodsSource::SendingWarehouse:
-        c.text += QStringLiteral(" AND KalaSN IN (SELECT vw_aKalaAnbar.KalaID FROM vw_aKalaAnbar WHERE vw_aKalaAnbar.AnbarID = ?)");
+        c.text += QStringLiteral(
+            " AND KalaSN IN (SELECT vw_aKalaAnbar.KalaID FROM vw_aKalaAnbar WHERE vw_aKalaAnbar.AnbarID = ?)");
         c.params << warehouse;
         break;
-    case GoodsSource::Group:
-        break;
+    case GoodsSource::Group: break;
     }
     return c;
 }
@@ -55,8 +56,7 @@ Condition groupsCondition(const StageConfig &config, Key kind)
     case GoodsSource::St1ByKind:
         return {QStringLiteral("(SELECT GorooheKalaID FROM vw_aKala WHERE COALESCE(St1, 0) = ?)"), {st1Of(kind)}};
     case GoodsSource::Group:
-    case GoodsSource::SendingWarehouse:
-        break;
+    case GoodsSource::SendingWarehouse: break;
     }
     return {};
 }
@@ -66,7 +66,8 @@ Condition groupsCondition(const StageConfig &config, Key kind)
 Condition goodsListOf(const StageConfig &config, Key kind, const QVariant &group, const QVariant &warehouse)
 {
     Condition c = goodsCondition(config, kind, group, warehouse);
-    c.text = QStringLiteral("SELECT KalaSN, Dsc, KalaCode FROM vw_aKala WHERE ") + c.text + QStringLiteral(" ORDER BY KalaCode");
+    c.text = QStringLiteral("SELECT KalaSN, Dsc, KalaCode FROM vw_aKala WHERE ") + c.text
+        + QStringLiteral(" ORDER BY KalaCode");
     return c;
 }
 
@@ -78,7 +79,7 @@ Condition groupListOf(const StageConfig &config, Key kind)
     const QString order = config.goodsSource == GoodsSource::KindServices ? QStringLiteral(" ORDER BY GorooheKalaCode")
                                                                           : QStringLiteral(" ORDER BY Dsc");
     c.text = QStringLiteral("SELECT GorooheKalaSN, Dsc, GorooheKalaCode FROM vw_aGorooheKala WHERE GorooheKalaSN IN ")
-             + c.text + order;
+        + c.text + order;
     return c;
 }
 
@@ -102,7 +103,8 @@ bool goodsOffered(db::Database &db, const StageConfig &config, Key kind, const Q
                   const QVariant &warehouse)
 {
     const Condition c = goodsCondition(config, kind, group, warehouse);
-    return !db.query(QStringLiteral("SELECT 1 FROM vw_aKala WHERE KalaSN = ? AND ") + c.text, QVariantList{goods} + c.params)
+    return !db.query(QStringLiteral("SELECT 1 FROM vw_aKala WHERE KalaSN = ? AND ") + c.text,
+                     QVariantList{goods} + c.params)
                 .isEmpty();
 }
 
@@ -111,7 +113,8 @@ bool groupOffered(db::Database &db, const StageConfig &config, Key kind, const Q
     const Condition c = groupsCondition(config, kind);
     if (c.text.isEmpty())
         return !db.query(QStringLiteral("SELECT 1 FROM vw_aGorooheKala WHERE GorooheKalaSN = ?"), {group}).isEmpty();
-    return !db.query(QStringLiteral("SELECT 1 FROM vw_aGorooheKala WHERE GorooheKalaSN = ? AND GorooheKalaSN IN ") + c.text,
+    return !db.query(QStringLiteral("SELECT 1 FROM vw_aGorooheKala WHERE GorooheKalaSN = ? AND GorooheKalaSN IN ")
+                         + c.text,
                      QVariantList{group} + c.params)
                 .isEmpty();
 }

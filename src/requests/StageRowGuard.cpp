@@ -18,9 +18,10 @@ bool allowedGoods(Database &db, const QVariant &goods, Key kind, const QVariant 
 {
     if (goods.isNull())
         return false;
-    return !db.query(QStringLiteral("SELECT 1 FROM vw_aKala WHERE KalaSN = ? AND IsActive = 1 AND GorooheKalaID = ?"
-                                    " AND EXISTS (SELECT 1 FROM tDarkhastXKala_"
-                                    " WHERE tDarkhastXKala_.KalaID = vw_aKala.KalaSN AND tDarkhastXKala_.TKhadamatID = ?)"),
+    return !db.query(QStringLiteral(
+                         "SELECT 1 FROM vw_aKala WHERE KalaSN = ? AND IsActive = 1 AND GorooheKalaID = ?"
+                         " AND EXISTS (SELECT 1 FROM tDarkhastXKala_"
+                         " WHERE tDarkhastXKala_.KalaID = vw_aKala.KalaSN AND tDarkhastXKala_.TKhadamatID = ?)"),
                      {goods, group, QVariant::fromValue(kind)})
                 .isEmpty();
 }
@@ -42,7 +43,7 @@ void guardLaterStageRowUpdate(Database &db, const Session &session, const RowOfR
     const QStringList written = w.values.keys();
     const std::optional<int> company = session.companyId;
 
-    std::optional<StageRowGap> gap;   // the last later stage's objection
+    std::optional<StageRowGap> gap; // the last later stage's objection
     for (const Stage stage : {Stage::Confirm, Stage::Approve}) {
         bool holds = false;
         if (stage == Stage::Confirm && r.type == FromWarehouse)

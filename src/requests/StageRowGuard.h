@@ -14,8 +14,8 @@ struct Session;
 namespace requests {
 
 struct RowOfRequest {
-    Key row;                   // DarkhastHaSN
-    int type = 0, status = 0;  // of the request
+    Key row;                  // DarkhastHaSN
+    int type = 0, status = 0; // of the request
     Key kind, department;
 };
 

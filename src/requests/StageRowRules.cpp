@@ -55,7 +55,8 @@ StageRowGap stageRowGap(int type, Stage stage, const QStringList &written, Decim
             return StageRowGap::Column;
     if (stage == Stage::Confirm && writes(written, QStringLiteral("Tedad")) && requested.isNegative())
         return StageRowGap::RequestedNegative;
-    if (stage == Stage::Confirm && (writes(written, QStringLiteral("Tedad")) || writes(written, QStringLiteral("TedadTasvib")))
+    if (stage == Stage::Confirm
+        && (writes(written, QStringLiteral("Tedad")) || writes(written, QStringLiteral("TedadTasvib")))
         && approved != requested)
         return StageRowGap::ApprovedDiffers;
     if (stage == Stage::Approve && writes(written, QStringLiteral("TedadTasvib"))

@@ -42,8 +42,7 @@ QString takenSql(const QString &rowColumn)
 std::optional<Remainder> remainderOf(db::Database &db, const QVariant &row, const QVariant &taker, bool lock)
 {
     const db::RecordSet rs = db.query(
-        QStringLiteral("SELECT TedadTasvib FROM tDarkhastHa WHERE DarkhastHaSN = ?") + db::forUpdate(db, lock),
-        {row});
+        QStringLiteral("SELECT TedadTasvib FROM tDarkhastHa WHERE DarkhastHaSN = ?") + db::forUpdate(db, lock), {row});
     if (rs.isEmpty())
         return std::nullopt;
     Remainder r;
@@ -63,7 +62,8 @@ QString refusalFor(db::Database &db, const QVariant &row, Key kind)
 {
     if (row.isNull() || !row.isValid() || Key::fromVariantOrZero(row).isZero())
         return QStringLiteral("درخواست انتخاب نشده است");
-    const QVariant request = db.scalar(QStringLiteral("SELECT DarkhastID FROM tDarkhastHa WHERE DarkhastHaSN = ?"), {row});
+    const QVariant request =
+        db.scalar(QStringLiteral("SELECT DarkhastID FROM tDarkhastHa WHERE DarkhastHaSN = ?"), {row});
     if (!request.isValid() || request.isNull())
         return QStringLiteral("رديف درخواست انتخاب شده ديگر وجود ندارد");
     // The warehouse request's header is held until the write ends, as its

@@ -33,8 +33,8 @@ Condition offeredFor(Key kind);
 QString takenSql(const QString &rowColumn);
 
 struct Remainder {
-    Decimal approved;   // the warehouse row's approved quantity
-    Decimal taken;      // by the other purchase rows
+    Decimal approved; // the warehouse row's approved quantity
+    Decimal taken;    // by the other purchase rows
     Decimal left() const { return approved - taken; }
 };
 // What is left of the warehouse row for the purchase row `taker` (its own

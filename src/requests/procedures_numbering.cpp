@@ -25,8 +25,12 @@ const QString kBase = QStringLiteral("پايه شماره درخواست");
 // The numbers of a base, locked in the request bases' own lock table.
 Numbering::Series seriesOf(qint64 base)
 {
-    return {QStringLiteral("tDarkhast"), QStringLiteral("DarkhastNO"), QStringLiteral("tDarkhastNumberBase"), base,
-            firstNumber(base), base * kSerialsPerBase + kSerialsPerBase - 1};
+    return {QStringLiteral("tDarkhast"),
+            QStringLiteral("DarkhastNO"),
+            QStringLiteral("tDarkhastNumberBase"),
+            base,
+            firstNumber(base),
+            base * kSerialsPerBase + kSerialsPerBase - 1};
 }
 
 const QString kUsedUp = QStringLiteral("شماره هاي درخواست اين پايه تمام شده است");
@@ -54,71 +58,90 @@ qint64 baseOfHeader(ProcedureContext &c)
 }
 
 const InsertColumn kHeaderColumns[] = {
-    {"DarkhastSN", Number},         {"DarkhastNO", Integer},        {"DarkhastType", Integer},
-    {"TKhadamatID", Number},        {"DepID", Number},              {"Date", Text},
-    {"DarkhastKonandehID", Integer}, {"TaeedKonandehID", Integer},  {"TasvibKonandehID", Integer},
-    {"DarkhastKonandehDate", Text}, {"TaeedKonandehDate", Text},    {"TasvibKonandehDate", Text},
-    {"Tozih", Text},                {"DalilEbtal", Text},           {"Vaziat", Integer},
-    {"Sharh", Text},                {"VahedeSherkatID", Number},    {"FAnbarID", Number},
-    {"TAnbarID", Number},           {"FactoryID", Number},          {"Res1f", Text},
-    {"Res2f", Integer},             {"Res3f", Text},                {"Res4f", Text},
-    {"Res5f", Text},                {"IUserid", Integer},           {"IDate", Text},
-    {"UUserid", Integer},           {"UDate", Text},
+    {"DarkhastSN", Number},
+    {"DarkhastNO", Integer},
+    {"DarkhastType", Integer},
+    {"TKhadamatID", Number},
+    {"DepID", Number},
+    {"Date", Text},
+    {"DarkhastKonandehID", Integer},
+    {"TaeedKonandehID", Integer},
+    {"TasvibKonandehID", Integer},
+    {"DarkhastKonandehDate", Text},
+    {"TaeedKonandehDate", Text},
+    {"TasvibKonandehDate", Text},
+    {"Tozih", Text},
+    {"DalilEbtal", Text},
+    {"Vaziat", Integer},
+    {"Sharh", Text},
+    {"VahedeSherkatID", Number},
+    {"FAnbarID", Number},
+    {"TAnbarID", Number},
+    {"FactoryID", Number},
+    {"Res1f", Text},
+    {"Res2f", Integer},
+    {"Res3f", Text},
+    {"Res4f", Text},
+    {"Res5f", Text},
+    {"IUserid", Integer},
+    {"IDate", Text},
+    {"UUserid", Integer},
+    {"UDate", Text},
 };
 
 // Department -> its name and its number part.
-const bool r1 = Procedures::add({
-    QStringLiteral("_sp_GetDepInfo"),
-    {QStringLiteral("DepID")},
-    {QStringLiteral("DepName"), QStringLiteral("DepPart")},
-    [](ProcedureContext &c) {
-        const Key dep = ProcedureArgs::requireKey(c, u"DepID", QStringLiteral("واحد درخواست كننده"));
-        QString name;
-        const int part = partOfDepartment(c.db(), QVariant::fromValue(dep), &name);
-        c.setOutput(QStringLiteral("DepName"), name);
-        c.setOutput(QStringLiteral("DepPart"), part);
-    }});
+const bool r1 = Procedures::add({QStringLiteral("_sp_GetDepInfo"),
+                                 {QStringLiteral("DepID")},
+                                 {QStringLiteral("DepName"), QStringLiteral("DepPart")},
+                                 [](ProcedureContext &c) {
+                                     const Key dep =
+                                         ProcedureArgs::requireKey(c, u"DepID", QStringLiteral("واحد درخواست كننده"));
+                                     QString name;
+                                     const int part = partOfDepartment(c.db(), QVariant::fromValue(dep), &name);
+                                     c.setOutput(QStringLiteral("DepName"), name);
+                                     c.setOutput(QStringLiteral("DepPart"), part);
+                                 }});
 
 // Base -> the next free number of the base; nothing is reserved.
-const bool r2 = Procedures::add({
-    QStringLiteral("_sp_GetLastShomarehDarkhast"),
-    {QStringLiteral("Base")},
-    {QStringLiteral("DarkhastNO")},
-    [](ProcedureContext &c) {
-        const std::optional<qint64> next = Numbering::nextFree(c.db(), seriesOf(requireBase(c)));
-        if (!next)
-            c.fail(kUsedUp);
-        c.setOutput(QStringLiteral("DarkhastNO"), *next);
-    }});
+const bool r2 = Procedures::add({QStringLiteral("_sp_GetLastShomarehDarkhast"),
+                                 {QStringLiteral("Base")},
+                                 {QStringLiteral("DarkhastNO")},
+                                 [](ProcedureContext &c) {
+                                     const std::optional<qint64> next =
+                                         Numbering::nextFree(c.db(), seriesOf(requireBase(c)));
+                                     if (!next)
+                                         c.fail(kUsedUp);
+                                     c.setOutput(QStringLiteral("DarkhastNO"), *next);
+                                 }});
 
 // A new request header. DarkhastSN brings the key's fraction; the new key
 // comes back in DarkhastSN. Whoever calls it, the header is one the logged-in
 // user may save: its table's write guard judges it first.
-const bool r3 = Procedures::add({
-    QStringLiteral("tDarkhast_Insert"),
-    parameterNames(kHeaderColumns),
-    {QStringLiteral("DarkhastSN")},
-    [](ProcedureContext &c) {
-        const Key fraction = ProcedureArgs::requireKey(c, u"DarkhastSN", QStringLiteral("شناسه محل")).fraction();
-        Database &db = c.db();
-        QVariantMap values = insertValues(c, kHeaderColumns, QStringLiteral("DarkhastSN"));
-        const qint64 proposed = c.integer(u"DarkhastNO");
-        GuardedWrite w;
-        w.op = GuardedWrite::Insert;
-        w.table = QStringLiteral("tDarkhast");
-        w.keyColumn = QStringLiteral("DarkhastSN");
-        w.values = values;
-        // No number proposed: the next of the header's base is its own.
-        if (proposed == 0)
-            w.values.remove(QStringLiteral("DarkhastNO"));
-        WriteGuards::check(db, w);
-        const qint64 base = proposed > 0 ? baseOfNumber(proposed) : baseOfHeader(c);
-        const std::optional<qint64> number = Numbering::confirm(db, seriesOf(base), proposed);
-        if (!number)
-            c.fail(kUsedUp);
-        values.insert(QStringLiteral("DarkhastNO"), *number);
-        const Key key = Keys::insert(db, QStringLiteral("tDarkhast"), QStringLiteral("DarkhastSN"), fraction, values);
-        c.setOutput(QStringLiteral("DarkhastSN"), QVariant::fromValue(key));
-    }});
+const bool r3 = Procedures::add(
+    {QStringLiteral("tDarkhast_Insert"),
+     parameterNames(kHeaderColumns),
+     {QStringLiteral("DarkhastSN")},
+     [](ProcedureContext &c) {
+         const Key fraction = ProcedureArgs::requireKey(c, u"DarkhastSN", QStringLiteral("شناسه محل")).fraction();
+         Database &db = c.db();
+         QVariantMap values = insertValues(c, kHeaderColumns, QStringLiteral("DarkhastSN"));
+         const qint64 proposed = c.integer(u"DarkhastNO");
+         GuardedWrite w;
+         w.op = GuardedWrite::Insert;
+         w.table = QStringLiteral("tDarkhast");
+         w.keyColumn = QStringLiteral("DarkhastSN");
+         w.values = values;
+         // No number proposed: the next of the header's base is its own.
+         if (proposed == 0)
+             w.values.remove(QStringLiteral("DarkhastNO"));
+         WriteGuards::check(db, w);
+         const qint64 base = proposed > 0 ? baseOfNumber(proposed) : baseOfHeader(c);
+         const std::optional<qint64> number = Numbering::confirm(db, seriesOf(base), proposed);
+         if (!number)
+             c.fail(kUsedUp);
+         values.insert(QStringLiteral("DarkhastNO"), *number);
+         const Key key = Keys::insert(db, QStringLiteral("tDarkhast"), QStringLiteral("DarkhastSN"), fraction, values);
+         c.setOutput(QStringLiteral("DarkhastSN"), QVariant::fromValue(key));
+     }});
 
 } // namespace

@@ -33,7 +33,7 @@ struct Alert {
 // Registers an alert screen; a later one of the same name replaces it.
 // Returns true (to initialise a static).
 bool add(Alert alert);
-void remove(const QString &formName);   // tests
+void remove(const QString &formName); // tests
 
 // Loads every registered alert screen into `area`: an open one is brought
 // forward, a closed one is made and shown as a sub-window. With

@@ -46,10 +46,11 @@ bool prepare(QString *error)
     } else {
         server = db::ServerInfo::fromServerText(mdlKelvandar::ReadStartInfo(QStringLiteral("ServerIP"), QString()));
         if (server.engine == db::Engine::SQLite && server.folder.isEmpty())
-            return true;   // a server the login will name; nothing to prepare here
+            return true; // a server the login will name; nothing to prepare here
         server.user = QStringLiteral("Kelvandar");
         server.password = mdlTemplate::DecodeStr(mdlKelvandar::ReadStartInfo(
-            QStringLiteral("ServerPassword"), os::SiteSettings::value(QStringLiteral("Server"), QStringLiteral("DefaultPassword"))));
+            QStringLiteral("ServerPassword"),
+            os::SiteSettings::value(QStringLiteral("Server"), QStringLiteral("DefaultPassword"))));
     }
     try {
         // A newer program brings its new tables and demo rows; a site that

@@ -13,12 +13,12 @@ namespace GridToExcel {
 
 QString AskFileName(QWidget *screen)
 {
-    return mdiMain::instance() ? mdiMain::instance()->GetFileName_PJ(QStringLiteral("Excel Format (*.xlsx)|*.xlsx"),
-                                                                     QStringLiteral(".xlsx"), false)
-                               : rowkit::Prompts::saveFileName(QString(), QStringLiteral("Excel Format (*.xlsx)"),
-                                                               reports::ExportName(screen ? screen->windowTitle() : QString(),
-                                                                                   QStringLiteral(".xlsx")),
-                                                               screen);
+    return mdiMain::instance()
+        ? mdiMain::instance()->GetFileName_PJ(QStringLiteral("Excel Format (*.xlsx)|*.xlsx"), QStringLiteral(".xlsx"),
+                                              false)
+        : rowkit::Prompts::saveFileName(
+            QString(), QStringLiteral("Excel Format (*.xlsx)"),
+            reports::ExportName(screen ? screen->windowTitle() : QString(), QStringLiteral(".xlsx")), screen);
 }
 
 bool Write(rowkit::Grid &grid, const QString &file)

@@ -16,11 +16,11 @@ class QMenuBar;
 namespace MainMenu {
 
 enum class Kind {
-    Menu,       // a menu of the menu bar
-    BarItem,    // an item standing on the menu bar itself ("خروج")
-    Submenu,    // a submenu heading inside a menu
-    Item,       // a menu item
-    Separator,  // caption "-"
+    Menu,      // a menu of the menu bar
+    BarItem,   // an item standing on the menu bar itself ("خروج")
+    Submenu,   // a submenu heading inside a menu
+    Item,      // a menu item
+    Separator, // caption "-"
 };
 
 // How an item opens its screen, in this order: mode values before showing,
@@ -30,22 +30,22 @@ enum Step : unsigned {
     Focus = 2,
     NormalSize = 4,
     Log = 8,
-    NewInstance = 16,      // a new instance on every click
-    CaptionFromMenu = 32,  // the screen takes the item's caption before it shows
+    NewInstance = 16,     // a new instance on every click
+    CaptionFromMenu = 32, // the screen takes the item's caption before it shows
 };
 
 struct ModeValue {
-    QByteArray member;   // the screen's property
+    QByteArray member; // the screen's property
     QVariant value;
 };
 
 struct Entry {
     Kind kind = Kind::Item;
-    int level = 0;         // 0 menu bar, 1 inside a menu, 2 inside a submenu
-    QString name;          // object name and access item
+    int level = 0; // 0 menu bar, 1 inside a menu, 2 inside a submenu
+    QString name;  // object name and access item
     QString caption;
-    QString shortcut;      // QKeySequence text ("F4", "Ctrl+K")
-    QString form;          // the screen it opens; empty when none
+    QString shortcut; // QKeySequence text ("F4", "Ctrl+K")
+    QString form;     // the screen it opens; empty when none
     unsigned steps = 0;
     QList<ModeValue> before;
     QList<ModeValue> after;

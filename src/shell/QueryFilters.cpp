@@ -54,8 +54,8 @@ private:
         const QVariant partner = m_pairing == Pairing::Strict ? listedValue(m_partner) : m_partner->currentData();
         if (isEmptyValue(partner))
             return;
-        const bool own = m_pairing == Pairing::Strict ? !isEmptyValue(listedValue(m_box))
-                                                      : !isEmptyValue(m_box->currentData());
+        const bool own =
+            m_pairing == Pairing::Strict ? !isEmptyValue(listedValue(m_box)) : !isEmptyValue(m_box->currentData());
         if (own)
             return;
         const int i = rowkit::ComboSearch::indexOfValue(m_box, partner);

@@ -156,7 +156,7 @@ QueryScreen::QueryScreen(QueryScreenDesign design, QWidget *parent)
 }
 
 QueryScreen::DateRange QueryScreen::addDateRange(const QString &caption, const QString &fromName, const QString &toName,
-                                                bool yearToToday)
+                                                 bool yearToToday)
 {
     const DateRange r = makeDateRange(this, caption, fromName, toName, yearToToday);
     m_moreDates << r.fromCtrl << r.toCtrl;
@@ -166,8 +166,8 @@ QueryScreen::DateRange QueryScreen::addDateRange(const QString &caption, const Q
 bool QueryScreen::datesReadable(const DateRange &range, const QString &what)
 {
     // A date typed wrong is said so, not taken for a missing one.
-    for (const auto &[ctrl, label] : {std::pair{range.fromCtrl, QStringLiteral("از ")},
-                                      std::pair{range.toCtrl, QStringLiteral("تا ")}}) {
+    for (const auto &[ctrl, label] :
+         {std::pair{range.fromCtrl, QStringLiteral("از ")}, std::pair{range.toCtrl, QStringLiteral("تا ")}}) {
         if (!ctrl->IsValid()) {
             refuse(QStringLiteral("%1%2 «%3» معتبر نيست").arg(label, what, ctrl->Text().trimmed()));
             return false;
@@ -280,7 +280,8 @@ void QueryScreen::formatGrid()
             for (const QString &key : m_design.totalColumns)
                 if (const int c = g->ColIndex(key); c >= 0)
                     cols << c;
-        g->SetSumRow(cols, {QStringLiteral("مجموع"), QStringLiteral("#,###"), QColor(Qt::blue), QColor(Qt::white), true});
+        g->SetSumRow(cols,
+                     {QStringLiteral("مجموع"), QStringLiteral("#,###"), QColor(Qt::blue), QColor(Qt::white), true});
     }
     for (auto f = m_design.columnFormats.cbegin(); f != m_design.columnFormats.cend(); ++f)
         if (const int c = g->ColIndex(f.key()); c >= 0)
@@ -335,7 +336,8 @@ void QueryScreen::showSums(rowkit::Grid *g)
         if (const int c = g->ColIndex(key); c >= 0)
             cols << c;
     if (m_groupColumn.isEmpty()) {
-        g->SetSumRow(cols, {QStringLiteral("مجموع"), QStringLiteral("#,###"), QColor(Qt::blue), QColor(Qt::white), true});
+        g->SetSumRow(cols,
+                     {QStringLiteral("مجموع"), QStringLiteral("#,###"), QColor(Qt::blue), QColor(Qt::white), true});
         return;
     }
     g->SetSumRow({}, {});

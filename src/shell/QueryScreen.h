@@ -30,30 +30,30 @@ class QPushButton;
 namespace rowkit {
 class DateCtrl;
 class Grid;
-}
+} // namespace rowkit
 
 struct QueryScreenDesign {
-    QString formName;                  // the screen's object name
-    QString caption;                   // the window caption
-    QString helpPage;                  // "Html\\<page>.htm"; empty: none
+    QString formName; // the screen's object name
+    QString caption;  // the window caption
+    QString helpPage; // "Html\\<page>.htm"; empty: none
     QString dateCaption = QStringLiteral("تاريخ");
-    bool dateRange = true;             // false: a report chosen by other filters shows no date range
-    QStringList columnCaptions;        // one per grid column, the fixed first column's first
-    QStringList hiddenColumns;         // column keys hidden after each load
-    QString chooserName;               // empty: the form name
-    bool printOffered = true;          // "چاپ گزارش" shown
-    bool prints = false;               // the report prints itself (CmdPrint_Click, always enabled); else
-                                       // "چاپ گزارش" prints the list shown, enabled while it has rows
-    bool gridSettings = true;          // the usual grid settings after each load
-    bool keepViewerFont = false;       // the grid keeps the viewer's font
-    QStringList totalColumns;          // non-empty: the total box "  مجموع " sums them
-    QStringList sumColumns;            // always summed above the rows (white bold on blue)
-    QHash<QString, QString> columnFormats;  // number picture per column key ("#,###")
-    QStringList mergedColumns;         // equal neighbouring cells merged (restricted, compared as text)
-    bool closesOnEscape = false;       // Esc closes the screen
-    QHash<QString, int> columnWidths;  // twips per column key, set after the grid's own sizing
-    int headerHeight = 0;              // twips of the caption row; 0: the grid's own
-    bool wordWrap = false;             // cells wrap their text
+    bool dateRange = true;                 // false: a report chosen by other filters shows no date range
+    QStringList columnCaptions;            // one per grid column, the fixed first column's first
+    QStringList hiddenColumns;             // column keys hidden after each load
+    QString chooserName;                   // empty: the form name
+    bool printOffered = true;              // "چاپ گزارش" shown
+    bool prints = false;                   // the report prints itself (CmdPrint_Click, always enabled); else
+                                           // "چاپ گزارش" prints the list shown, enabled while it has rows
+    bool gridSettings = true;              // the usual grid settings after each load
+    bool keepViewerFont = false;           // the grid keeps the viewer's font
+    QStringList totalColumns;              // non-empty: the total box "  مجموع " sums them
+    QStringList sumColumns;                // always summed above the rows (white bold on blue)
+    QHash<QString, QString> columnFormats; // number picture per column key ("#,###")
+    QStringList mergedColumns;             // equal neighbouring cells merged (restricted, compared as text)
+    bool closesOnEscape = false;           // Esc closes the screen
+    QHash<QString, int> columnWidths;      // twips per column key, set after the grid's own sizing
+    int headerHeight = 0;                  // twips of the caption row; 0: the grid's own
+    bool wordWrap = false;                 // cells wrap their text
 };
 
 class QueryScreen : public ViewScreen {
@@ -91,7 +91,7 @@ public:
     QGroupBox *fraDate;
     QLineEdit *txtFDate, *txtTDate;
     rowkit::DateCtrl *FDateCtrl = nullptr, *TDateCtrl = nullptr;
-    QCheckBox *chkSum = nullptr;       // only with total columns
+    QCheckBox *chkSum = nullptr; // only with total columns
     QPushButton *cmdOk, *cmdRefresh, *CmdPrint, *cmdExcel, *cmdShowHideCols, *cmdExit;
     QWidget *picMrpGrid, *picN;
     CXViewer *Viewer = nullptr;

@@ -18,15 +18,15 @@ class ReportWindow;
 }
 
 struct ReportDialogDesign {
-    QString formName;                  // the window's object name
-    QString caption;                   // the window caption
-    QString helpPage = {};             // "Html\\<page>.htm" opened by F1; empty: none
+    QString formName;      // the window's object name
+    QString caption;       // the window caption
+    QString helpPage = {}; // "Html\\<page>.htm" opened by F1; empty: none
     QString okName = QStringLiteral("cmdOk");
     QString exitName = QStringLiteral("cmdExit");
     QString exitCaption = QStringLiteral("خروج");
-    bool roomAboveButtons = false;     // free room under the options keeps the buttons at the foot
-    bool enterMovesOn = false;         // Enter moves to the next control
-    bool busyWhileRunning = false;     // the hourglass while the report runs
+    bool roomAboveButtons = false; // free room under the options keeps the buttons at the foot
+    bool enterMovesOn = false;     // Enter moves to the next control
+    bool busyWhileRunning = false; // the hourglass while the report runs
 };
 
 class ReportDialog : public ViewScreen {

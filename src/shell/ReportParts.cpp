@@ -33,9 +33,11 @@ QComboBox *rangeBox(QWidget *parent, const QString &name, const QString &sql, co
 void groupAndGoodsBoxes(QWidget *parent, QComboBox **fromGroup, QComboBox **toGroup, QComboBox **fromGoods,
                         QComboBox **toGoods, queryfilters::Pairing pairing)
 {
-    const QString groups = QStringLiteral("SELECT GorooheKalaSN, GorooheKalaCode, Dsc FROM vw_aGorooheKala ORDER BY GorooheKalaCode");
+    const QString groups =
+        QStringLiteral("SELECT GorooheKalaSN, GorooheKalaCode, Dsc FROM vw_aGorooheKala ORDER BY GorooheKalaCode");
     const QString goods = QStringLiteral("SELECT KalaSN, KalaCode, Dsc FROM vw_aKala ORDER BY KalaCode");
-    const QString code = QStringLiteral("GorooheKalaCode"), goodsCode = QStringLiteral("KalaCode"), dsc = QStringLiteral("Dsc");
+    const QString code = QStringLiteral("GorooheKalaCode"), goodsCode = QStringLiteral("KalaCode"),
+                  dsc = QStringLiteral("Dsc");
     *fromGroup = rangeBox(parent, QStringLiteral("dbcFGKala"), groups, code, dsc);
     *toGroup = rangeBox(parent, QStringLiteral("dbcTGKala"), groups, code, dsc);
     *fromGoods = rangeBox(parent, QStringLiteral("dbcFKala"), goods, goodsCode, dsc);
@@ -86,7 +88,8 @@ QRadioButton *option(const QString &name, const QString &caption)
 RowOptions rowOptions(QWidget *parent, QLayout *into, const QString &rowsCaption, const QString &openCaption,
                       const QString &allCaption)
 {
-    RowOptions o{option(QStringLiteral("optOpenDarkhast"), openCaption), option(QStringLiteral("optAllDarkhast"), allCaption),
+    RowOptions o{option(QStringLiteral("optOpenDarkhast"), openCaption),
+                 option(QStringLiteral("optAllDarkhast"), allCaption),
                  option(QStringLiteral("optTafkik"), QStringLiteral("به تفكيك تاريخ")),
                  option(QStringLiteral("optSarjam"), QStringLiteral("سرجمع تاريخ"))};
     auto *column = new QVBoxLayout;
@@ -120,14 +123,14 @@ void numberBoxes(QWidget *parent, QLineEdit **from, QLineEdit **to)
 bool requestNumbers(const QLineEdit *from, const QLineEdit *to, std::optional<qint64> *fromNo,
                     std::optional<qint64> *toNo)
 {
-    for (const auto &[box, number, label] : {std::tuple{from, fromNo, db::kFromRequestNumber},
-                                             std::tuple{to, toNo, db::kToRequestNumber}}) {
+    for (const auto &[box, number, label] :
+         {std::tuple{from, fromNo, db::kFromRequestNumber}, std::tuple{to, toNo, db::kToRequestNumber}}) {
         bool ok = false;
         *number = db::wholeNumber(box->text(), &ok);
         if (!ok) {
             using namespace rowkit::Prompts;
-            mdlTemplate::MsgBox(db::notWholeNumber(label),
-                                Critical | MsgBoxRight | MsgBoxRtlReading, QStringLiteral("خطا"));
+            mdlTemplate::MsgBox(db::notWholeNumber(label), Critical | MsgBoxRight | MsgBoxRtlReading,
+                                QStringLiteral("خطا"));
             return false;
         }
     }

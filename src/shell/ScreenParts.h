@@ -17,7 +17,7 @@ class QWidget;
 namespace rowkit {
 class FieldCollection;
 class Grid;
-}
+} // namespace rowkit
 
 namespace screenparts {
 

@@ -146,7 +146,7 @@ QWidget *ScreenRegistry::openAt(const QString &menuItem, QMdiArea *area, const Q
     if (QWidget *open = openInstance(entry->form)) {
         QMdiSubWindow *sub = SubWindows::of(open);
         if (!(sub ? sub->close() : open->close()))
-            return nullptr;   // kept open (unsaved rows the user keeps)
+            return nullptr; // kept open (unsaved rows the user keeps)
         instances().remove(entry->form);
     }
     return openWith(menuItem, area, values);
@@ -162,8 +162,9 @@ QWidget *ScreenRegistry::openWith(const QString &menuItem, QMdiArea *area, const
     try {
         screen = openScreen(menuItem, area, made, failure, extra);
     } catch (const db::DbError &e) {
-        failure.keep(e.message(), QStringLiteral("screen of %1 not opened: %2")
-                                      .arg(menuItem, e.isEngineFailure() ? e.engineText() : e.message()));
+        failure.keep(e.message(),
+                     QStringLiteral("screen of %1 not opened: %2")
+                         .arg(menuItem, e.isEngineFailure() ? e.engineText() : e.message()));
     }
     if (!failure.caught())
         return screen;
@@ -183,4 +184,3 @@ QWidget *ScreenRegistry::openWith(const QString &menuItem, QMdiArea *area, const
     failure.report();
     return made ? nullptr : screen;
 }
-

@@ -69,6 +69,6 @@ private:
     static QWidget *openWith(const QString &menuItem, QMdiArea *area, const QList<MainMenu::ModeValue> &extra);
 };
 
-#define KEL_REGISTER_SCREEN(Form)                                                                    \
-    static const bool kel_screen_registered_##Form =                                                 \
+#define KEL_REGISTER_SCREEN(Form)                                                                                      \
+    static const bool kel_screen_registered_##Form =                                                                   \
         ScreenRegistry::addScreen(QStringLiteral(#Form), [] { return static_cast<QWidget *>(new Form); })

@@ -69,7 +69,7 @@ public:
     }
 
 protected:
-    void reject() override {}   // Esc does not hide it: "انصراف" stops the read
+    void reject() override {} // Esc does not hide it: "انصراف" stops the read
 
 private:
     QPushButton *m_stop = nullptr;
@@ -85,7 +85,8 @@ QPointer<QWidget> g_parent;
 int delayMs()
 {
     bool ok = false;
-    const int ms = os::SiteSettings::value(QStringLiteral("Database"), QStringLiteral("SlowReadMilliseconds")).toInt(&ok);
+    const int ms =
+        os::SiteSettings::value(QStringLiteral("Database"), QStringLiteral("SlowReadMilliseconds")).toInt(&ok);
     return ok && ms > 0 ? ms : 700;
 }
 

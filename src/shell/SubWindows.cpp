@@ -53,18 +53,20 @@ int heightForRows(const QAbstractItemView *view, int rows)
         row = view->fontMetrics().height() + 8;
     // A wide list keeps its horizontal scroll bar below the rows.
     const int scrollBar = view->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff
-                              ? 0 : view->horizontalScrollBar()->sizeHint().height();
+        ? 0
+        : view->horizontalScrollBar()->sizeHint().height();
     // What a shown list draws around its rows (a totals row too) takes room
     // from them.
-    const int around = std::max(header + scrollBar + 2 * view->frameWidth(),
-                                view->height() - view->viewport()->height());
+    const int around =
+        std::max(header + scrollBar + 2 * view->frameWidth(), view->height() - view->viewport()->height());
     return rows * row + around;
 }
 
 bool holdsList(const QWidget *screen)
 {
     const QList<QAbstractItemView *> views = screen->findChildren<QAbstractItemView *>();
-    return std::any_of(views.cbegin(), views.cend(), [](QAbstractItemView *v) { return !qobject_cast<QHeaderView *>(v); });
+    return std::any_of(views.cbegin(), views.cend(),
+                       [](QAbstractItemView *v) { return !qobject_cast<QHeaderView *>(v); });
 }
 
 bool othersMaximized(QMdiArea *area, QMdiSubWindow *sub)
@@ -381,8 +383,7 @@ protected:
         // A sub-window's own size is its size while it is neither maximized
         // nor minimized (a child window keeps no normal geometry of its own).
         if (watched == m_sub) {
-            if (event->type() == QEvent::Resize && !m_sub->isMaximized() && !m_sub->isMinimized()
-                && !m_sub->isShaded())
+            if (event->type() == QEvent::Resize && !m_sub->isMaximized() && !m_sub->isMinimized() && !m_sub->isShaded())
                 m_normal = m_sub->size();
             return false;
         }
@@ -402,9 +403,9 @@ protected:
         }
         if (event->type() == QEvent::Close && sub) {
             const QSize size = sub->isMaximized() || sub->isMinimized() ? m_normal : sub->size();
-            RegistrySettings::SaveSetting(kSection, m_key,
-                                          QStringLiteral("%1,%2,%3").arg(size.width()).arg(size.height())
-                                              .arg(sub->isMaximized() ? 1 : 0));
+            RegistrySettings::SaveSetting(
+                kSection, m_key,
+                QStringLiteral("%1,%2,%3").arg(size.width()).arg(size.height()).arg(sub->isMaximized() ? 1 : 0));
             for (const auto &[split, name] : splittersOf(screen))
                 RegistrySettings::SaveSetting(kSplitSection, m_key + u'/' + name, splitterSetting(split->sizes()));
         }

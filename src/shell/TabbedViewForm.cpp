@@ -11,8 +11,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-TabbedViewForm::TabbedViewForm(const QString &name, const QString &caption, const QList<Tab> &tabs,
-                               int options, QWidget *parent)
+TabbedViewForm::TabbedViewForm(const QString &name, const QString &caption, const QList<Tab> &tabs, int options,
+                               QWidget *parent)
     : ViewScreen(parent), m_tabs(tabs)
 {
     setObjectName(name);
@@ -79,4 +79,3 @@ bool TabbedViewForm::switchTo(int tab)
     ClsManiFest::ChangeCtlContainer(this, true);
     return true;
 }
-

@@ -18,7 +18,7 @@ class TabbedViewForm : public ViewScreen {
 public:
     struct Tab {
         QString caption;
-        QString help;   // "Html\\<page>.htm"
+        QString help; // "Html\\<page>.htm"
     };
 
     // The tab most recently set up; -1 before any.
@@ -32,8 +32,7 @@ public:
 
 protected:
     // `options`: the data view's Init options.
-    TabbedViewForm(const QString &name, const QString &caption, const QList<Tab> &tabs, int options,
-                   QWidget *parent);
+    TabbedViewForm(const QString &name, const QString &caption, const QList<Tab> &tabs, int options, QWidget *parent);
     CXDataView *view() const { return m_view; }
     // Sets the view up for the tab (table, access, fields, refresh). The
     // view's filter is already cleared.

@@ -17,10 +17,7 @@
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
-ViewScreen::ViewScreen(QWidget *parent, const QString &helpPage)
-    : QWidget(parent), m_helpPage(helpPage)
-{
-}
+ViewScreen::ViewScreen(QWidget *parent, const QString &helpPage) : QWidget(parent), m_helpPage(helpPage) {}
 
 ViewScreen::~ViewScreen()
 {
@@ -79,9 +76,9 @@ void ViewScreen::closeEvent(QCloseEvent *event)
     QWidget::closeEvent(event);
 }
 
-CXDataView *ViewScreen::makeTableGrid(const QString &formName, const QString &caption, int viewId,
-                                      const QString &table, const QString &rightItem, QWidget *&grid,
-                                      QWidget *&commands, QWidget *&navigation)
+CXDataView *ViewScreen::makeTableGrid(const QString &formName, const QString &caption, int viewId, const QString &table,
+                                      const QString &rightItem, QWidget *&grid, QWidget *&commands,
+                                      QWidget *&navigation)
 {
     screenwindow::setUp(this, formName, caption);
     LayOutGridBox(this, &grid, &commands, &navigation);
@@ -97,7 +94,8 @@ CXDataView *ViewScreen::makeTableGrid(const QString &formName, const QString &ca
 void ViewScreen::showTableGrid(CXDataView *view)
 {
     view->Refresh();
-    connect(view, &CXDataView::AfterCommandClick, this, [this](int) { ClsManiFest::ChangeCtlContainer_DataView(this); });
+    connect(view, &CXDataView::AfterCommandClick, this,
+            [this](int) { ClsManiFest::ChangeCtlContainer_DataView(this); });
     mdlMain::CenterForm(this);
     ClsManiFest::ChangeCtlContainer(this, true);
     EndsViews({view});

@@ -30,8 +30,7 @@ QStringList interfaceAddresses()
 
 } // namespace
 
-clsIP::clsIP()
-    : m_address(GetIP_Host(0)), m_hostname(GetIP_Host(1))
+clsIP::clsIP() : m_address(GetIP_Host(0)), m_hostname(GetIP_Host(1))
 {
     if (!m_address.isEmpty())
         m_parts = m_address.split(u'.');

@@ -17,7 +17,10 @@ namespace {
 frmAccess *g_instance = nullptr;
 }
 
-frmAccess *frmAccess::instance() { return g_instance; }
+frmAccess *frmAccess::instance()
+{
+    return g_instance;
+}
 
 frmAccess &frmAccess::load()
 {
@@ -54,9 +57,9 @@ void frmAccess::RefreshAccess()
 {
     db::RecordSet rows;
     if (gCommonConnection)
-        rows = gCommonConnection->SPRecordset(QStringLiteral("_spv_SystemUserAccess"),
-                                              {mdlUserspj::ApplicationNo, gUserID,
-                                               QVariant::fromValue(gSystemLocationSN)});
+        rows = gCommonConnection->SPRecordset(
+            QStringLiteral("_spv_SystemUserAccess"),
+            {mdlUserspj::ApplicationNo, gUserID, QVariant::fromValue(gSystemLocationSN)});
     RecordSetGrid::Fill(*m_rows, rows);
     mdlUserspj::SetAccessRows(rows);
 }

@@ -57,9 +57,9 @@ frmLogs::frmLogs(QWidget *parent) : QWidget(parent)
     flxActivity->setEditTriggers(QAbstractItemView::NoEditTriggers);
 
     QList<QRadioButton *> options;
-    Frame1 = OptionBox(this, {QStringLiteral("Insert"), QStringLiteral("Update"), QStringLiteral("Delete"),
-                              QStringLiteral("Other")},
-                       &options);
+    Frame1 = OptionBox(
+        this, {QStringLiteral("Insert"), QStringLiteral("Update"), QStringLiteral("Delete"), QStringLiteral("Other")},
+        &options);
     Frame1->setObjectName(QStringLiteral("Frame1"));
     QRadioButton **buttons[] = {&Option1, &Option2, &Option3, &Option4};
     for (int i = 0; i < 4; ++i) {
@@ -142,9 +142,10 @@ void frmLogs::buildView()
     dv->SetCommandEnabled(rowkit::cmdEdit, false);
 
     rowkit::FieldCollection &f = dv->Fields();
-    f.Add(QStringLiteral("LogSN"), QStringLiteral("TextBox"), gKeyFieldMode)->SetDefaultValue(QVariant::fromValue(gIdentifier));
-    for (const char *name : {"UserID", "UserName", "HostName as LoginName", "ComputerName", "DateTime", "TableName",
-                             "PrimaryKey"})
+    f.Add(QStringLiteral("LogSN"), QStringLiteral("TextBox"), gKeyFieldMode)
+        ->SetDefaultValue(QVariant::fromValue(gIdentifier));
+    for (const char *name :
+         {"UserID", "UserName", "HostName as LoginName", "ComputerName", "DateTime", "TableName", "PrimaryKey"})
         f.Add(QString::fromLatin1(name), QStringLiteral("TextBox"));
     f.Add(QStringLiteral("Status"), Frame1)->SetOptionBase(1);
     for (const char *name : {"Field1Name", "Field1Value", "Field2Name", "Field2Value"})
@@ -198,8 +199,8 @@ void frmLogs::cmdDelAll_Click()
                                            QStringLiteral("تاييد"));
     if (answer != IdYes)
         return;
-    const QVariantList args = {QVariant::fromValue(gIdentifier), gUserID, gUserName, mdlPublic::GetWindowsUserName(),
-                               gCompanyID, QVariant::fromValue(gSystemLocationSN)};
+    const QVariantList args = {QVariant::fromValue(gIdentifier), gUserID,    gUserName,
+                               mdlPublic::GetWindowsUserName(),  gCompanyID, QVariant::fromValue(gSystemLocationSN)};
     if (gMainConnection->CallSP(QStringLiteral("_Logs_DeleteAll"), args) != 0)
         mdlTemplate::MsgBox(gMainConnection->LastError(), rowkit::Prompts::Critical | rowkit::Prompts::MsgBoxRtlReading,
                             QStringLiteral("خطا"));

@@ -30,7 +30,10 @@ const int kApp = mdlUserspj::ApplicationNo;
 using db::kv;
 
 // The fraction of new keys in the users database (as its code tables).
-QVariant newKey() { return QVariant::fromValue(Key::parse(u"0.111").value()); }
+QVariant newKey()
+{
+    return QVariant::fromValue(Key::parse(u"0.111").value());
+}
 
 void check(rowkit::Field *f, const QString &caption)
 {
@@ -194,7 +197,8 @@ void frmProgramsAccess::buildViews()
     dvUserGroup->Refresh(false, false);
 
     // ---- locations, the groups offered there, the users of such a group
-    dvSystemLocation = makeView(picGrid4, QStringLiteral("uSystemLocation"), QStringLiteral("_vw_SystemLocation"), false);
+    dvSystemLocation =
+        makeView(picGrid4, QStringLiteral("uSystemLocation"), QStringLiteral("_vw_SystemLocation"), false);
     {
         rowkit::FieldCollection &f = dvSystemLocation->Fields();
         f.Add(QStringLiteral("SystemLocationSN"), QStringLiteral("TextBox"), keyMode);
@@ -222,7 +226,8 @@ void frmProgramsAccess::buildViews()
         const QString users = dvUserAccUser->AddJoin(dvUserAccUser->TableName(), 1, QStringLiteral("tUsers"),
                                                      QStringLiteral("UserID"), QStringLiteral("UserID"));
         f.Add(QStringLiteral("UserID"), QStringLiteral("TextBox"), keyMode);
-        f.Add(QStringLiteral("UserID->") + users + QStringLiteral(".UserName as UserName"), QStringLiteral("<Disabled>"))
+        f.Add(QStringLiteral("UserID->") + users + QStringLiteral(".UserName as UserName"),
+              QStringLiteral("<Disabled>"))
             ->SetCaption(userName);
         dvUserAccUser->SetWhere(QStringLiteral("1 = 2"), {});
     }
@@ -306,7 +311,8 @@ void frmProgramsAccess::showCurrentGroupName()
         return;
     const db::RecordSet rs = m_common->db().query(
         QStringLiteral("SELECT Sharh FROM %1 WHERE UserID = ? AND SystemLocationID = ? ORDER BY Sharh LIMIT 1")
-            .arg(db::ProcedureArgs::table(m_common->db(), QStringLiteral("Common"), QStringLiteral("_vw_uUserGroupName"))),
+            .arg(db::ProcedureArgs::table(m_common->db(), QStringLiteral("Common"),
+                                          QStringLiteral("_vw_uUserGroupName"))),
         {gUserID, kv(gSystemLocationSN)});
     lblGroup->setText(rs.isEmpty() ? QString() : rs.text(0, u"Sharh"));
 }

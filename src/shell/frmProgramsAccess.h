@@ -48,5 +48,5 @@ private:
     void showCurrentGroupName();
 
     rowkit::Connection *m_common = nullptr;
-    Key m_systemSN;   // this application's row in uSystem
+    Key m_systemSN; // this application's row in uSystem
 };

@@ -5,8 +5,8 @@
 #include <QVBoxLayout>
 
 frmSplash::frmSplash(QWidget *parent)
-    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint),
-      lblVersion(new QLabel(this)), lblProductName(new QLabel(this))
+    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint), lblVersion(new QLabel(this)),
+      lblProductName(new QLabel(this))
 {
     setObjectName(QStringLiteral("frmSplash"));
     setLayoutDirection(Qt::RightToLeft);

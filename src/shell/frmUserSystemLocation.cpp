@@ -18,7 +18,7 @@ namespace {
 struct Column {
     const char *name;
     const char16_t *caption;
-    bool always;   // shown to every user; the others only to the super user
+    bool always; // shown to every user; the others only to the super user
 };
 
 const Column kColumns[] = {
@@ -35,7 +35,7 @@ const Column kColumns[] = {
     {"SystemLocationNO", u"شماره نسخه", false},
 };
 
-constexpr int RowHeight = 24;   // 360 twips
+constexpr int RowHeight = 24; // 360 twips
 
 } // namespace
 

@@ -33,8 +33,10 @@ struct Column {
     const char16_t *caption;
 };
 const Column kColumns[] = {
-    {"UserID", u"كد كاربر"}, {"UserName", u"نام خانوادگي و نام"}, {"AccessID", nullptr}, {"AcName", nullptr},
-    {"AcSharh", u"دسترسي"},  {"Enable", u"فعال"},                {"Ins", u"ايجاد"},     {"Upd", u"تغيير"},
+    {"UserID", u"كد كاربر"}, {"UserName", u"نام خانوادگي و نام"},
+    {"AccessID", nullptr},   {"AcName", nullptr},
+    {"AcSharh", u"دسترسي"},  {"Enable", u"فعال"},
+    {"Ins", u"ايجاد"},       {"Upd", u"تغيير"},
     {"Del", u"حذف"},         {"Value", u"مقدار"},
 };
 
@@ -99,9 +101,9 @@ void frmUsersInThisApp::LoadAccess()
 {
     if (!m_common || (m_common->State() == 0 && !m_common->OpenConnection()))
         return;
-    const db::RecordSet rows = m_common->SPRecordset(
-        QStringLiteral("_spv_SystemUserAccess_M"),
-        {mdlUserspj::ApplicationNo, QVariant::fromValue(gSystemLocationSN), 0});
+    const db::RecordSet rows =
+        m_common->SPRecordset(QStringLiteral("_spv_SystemUserAccess_M"),
+                              {mdlUserspj::ApplicationNo, QVariant::fromValue(gSystemLocationSN), 0});
     vwAccess->SetDataSource(rows);
     formatGrid();
     m_common->Close();

@@ -38,8 +38,8 @@ void closeSplash()
 } // namespace
 
 frmXLogin::frmXLogin(mdiMain &main)
-    : QDialog(&main), txtUserID(new QLineEdit(this)), txtPassword(new QLineEdit(this)),
-      cmdOK(new QPushButton(this)), cmdCancel(new QPushButton(this)), m_main(main)
+    : QDialog(&main), txtUserID(new QLineEdit(this)), txtPassword(new QLineEdit(this)), cmdOK(new QPushButton(this)),
+      cmdCancel(new QPushButton(this)), m_main(main)
 {
     setObjectName(QStringLiteral("frmXLogin"));
     setWindowTitle(QStringLiteral("ورود كاربر"));

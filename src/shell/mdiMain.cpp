@@ -28,7 +28,6 @@
 #include <QMenuBar>
 #include <QStatusBar>
 
-
 std::function<void(mdiMain &)> mdiMain::ShowLoginFormHook;
 std::function<bool(mdiMain &, const QStringList &)> mdiMain::DirectLoginHook;
 
@@ -100,8 +99,7 @@ QString withDefaultExtension(const QString &fileName, const QString &defaultExt)
 
 } // namespace
 
-mdiMain::mdiMain(QWidget *parent)
-    : QMainWindow(parent), m_mdiArea(new QMdiArea(this))
+mdiMain::mdiMain(QWidget *parent) : QMainWindow(parent), m_mdiArea(new QMdiArea(this))
 {
     g_instance = this;
     setObjectName(QStringLiteral("mdiMain"));
@@ -142,7 +140,10 @@ mdiMain::~mdiMain()
         g_instance = nullptr;
 }
 
-mdiMain *mdiMain::instance() { return g_instance; }
+mdiMain *mdiMain::instance()
+{
+    return g_instance;
+}
 
 QAction *mdiMain::menuControl(const QString &name) const
 {
@@ -278,7 +279,8 @@ void mdiMain::NewUserInfo()
     panel(QStringLiteral("Date"))->setText(mdlTemplate::ShamsiDate(os::Clock::today(), 3));
     panel(QStringLiteral("Version"))->setText(QStringLiteral("نسخه : ") + QCoreApplication::applicationVersion());
     setWindowTitle(QStringLiteral(" سيستم كلوندار - ") + gLocationServerName + QStringLiteral(" - سرور : '")
-                   + (gServerName.isEmpty() ? QString() : db::ServerInfo::fromServerText(gServerName).shownName()) + u'\'');
+                   + (gServerName.isEmpty() ? QString() : db::ServerInfo::fromServerText(gServerName).shownName())
+                   + u'\'');
 }
 
 void mdiMain::tellItemDisabled()
@@ -303,9 +305,9 @@ QString mdiMain::GetFileName_PJ(const QString &filter, const QString &defaultExt
 {
     const QString qt = qtFilter(filter);
     // A save proposes the name of what is exported, in the last folder.
-    const QString chosen = open ? rowkit::Prompts::openFileName(QString(), qt, m_fileNamePJ, this)
-                                : rowkit::Prompts::saveFileName(QString(), qt,
-                                                                reports::ExportName(reports::FrontTitle(), defaultExt), this);
+    const QString chosen = open
+        ? rowkit::Prompts::openFileName(QString(), qt, m_fileNamePJ, this)
+        : rowkit::Prompts::saveFileName(QString(), qt, reports::ExportName(reports::FrontTitle(), defaultExt), this);
     m_fileNamePJ = withDefaultExtension(chosen, defaultExt);
     return m_fileNamePJ;
 }
@@ -313,12 +315,11 @@ QString mdiMain::GetFileName_PJ(const QString &filter, const QString &defaultExt
 QString mdiMain::GetFileName_MM(const QString &filter, const QString &defaultExt, bool open, const QString &fileName)
 {
     const QString qt = qtFilter(filter);
-    const QString chosen = open ? rowkit::Prompts::openFileName(QString(), qt, fileName, this)
-                                : rowkit::Prompts::saveFileName(QString(), qt,
-                                                                fileName.isEmpty()
-                                                                    ? reports::ExportName(reports::FrontTitle(), defaultExt)
-                                                                    : fileName,
-                                                                this);
+    const QString chosen = open
+        ? rowkit::Prompts::openFileName(QString(), qt, fileName, this)
+        : rowkit::Prompts::saveFileName(
+            QString(), qt, fileName.isEmpty() ? reports::ExportName(reports::FrontTitle(), defaultExt) : fileName,
+            this);
     return withDefaultExtension(chosen, defaultExt);
 }
 

@@ -158,6 +158,6 @@ private:
     QMdiArea *m_mdiArea = nullptr;
     QList<QLabel *> m_panels;
     QDate m_loginDate;
-    QString m_fileNamePJ;     // what the first dialog showed last
+    QString m_fileNamePJ; // what the first dialog showed last
     bool m_unloaded = false;
 };

@@ -97,7 +97,8 @@ Key mdiMain::GetSystemSN()
     if (gMainConnection && gMainConnection->database()) {
         try {
             unit = gMainConnection->db().query(
-                QStringLiteral("SELECT KelvandarSN, Sharh, KelvandarNO, Identifier FROM tKelvandar WHERE Identifier = ?"),
+                QStringLiteral(
+                    "SELECT KelvandarSN, Sharh, KelvandarNO, Identifier FROM tKelvandar WHERE Identifier = ?"),
                 {QVariant::fromValue(gIdentifier)});
         } catch (const db::DbError &) {
         }

@@ -14,7 +14,6 @@ inline const QString ScreenFontFamily = QStringLiteral("Noto Sans Arabic UI");
 // stands for the screen font) and every grid on it a white background with
 // alternate rows in RGB(230, 238, 251). The second and third names are not
 // used.
-void SetFormFonts(QWidget *form, const QString &name, const QString &secondName = {},
-                  const QString &thirdName = {});
+void SetFormFonts(QWidget *form, const QString &name, const QString &secondName = {}, const QString &thirdName = {});
 
 } // namespace mdlFonts

@@ -59,8 +59,9 @@ void renewServerPassword(const QString &coded)
 rowkit::Connection *openCentral(const QString &database)
 {
     const QString server = ReadStartInfo(QStringLiteral("ServerIP"), mdlUserspj::GetDefaultServer());
-    const QString coded = ReadStartInfo(QStringLiteral("ServerPassword"),
-                                        os::SiteSettings::value(QStringLiteral("Server"), QStringLiteral("DefaultPassword")));
+    const QString coded =
+        ReadStartInfo(QStringLiteral("ServerPassword"),
+                      os::SiteSettings::value(QStringLiteral("Server"), QStringLiteral("DefaultPassword")));
     rowkit::Connection *c = gTemplate->NewConnection(server, database, kLogin, mdlTemplate::DecodeStr(coded));
     c->ConnectionTimeout = 60;
     c->IniFileName = programFolder() + QStringLiteral("KelCom.dbi");
@@ -115,7 +116,8 @@ void CloseConnection(rowkit::Connection *&connection)
 void OpenMainConnection()
 {
     bool ok = false;
-    const bool ready = !gSystemLocationSN.isZero() && mdlUserspj::MakeConnection(gMainConnection, QStringLiteral("Main"), ok);
+    const bool ready =
+        !gSystemLocationSN.isZero() && mdlUserspj::MakeConnection(gMainConnection, QStringLiteral("Main"), ok);
     // Procedures and write guards act as the user who logged in, at his
     // location: also on a main connection kept from an earlier login.
     if (ready && gMainConnection)

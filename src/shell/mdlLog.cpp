@@ -44,9 +44,21 @@ bool insertRow(const QString &kind, const QVariant &key, int action, const QStri
                const QVariant &field1Value, const QString &field2Name, const QVariant &field2Value)
 {
     const QVariantList args = {
-        kv(gIdentifier), gUserID, gUserName, mdlPublic::GetWindowsUserName(), QVariant(),
-        kind, keyText(key), action, field1Name, field1Value, field2Name, field2Value,
-        0, gCompanyID, kv(gIdentifier),
+        kv(gIdentifier),
+        gUserID,
+        gUserName,
+        mdlPublic::GetWindowsUserName(),
+        QVariant(),
+        kind,
+        keyText(key),
+        action,
+        field1Name,
+        field1Value,
+        field2Name,
+        field2Value,
+        0,
+        gCompanyID,
+        kv(gIdentifier),
     };
     return gMainConnection->CallSP(QStringLiteral("_Logs_Insert"), args) == 0;
 }
@@ -96,8 +108,7 @@ bool WriteLog(const QString &kind, const QVariant &key, int state, const QString
     if (!g_failureReported) {
         g_failureReported = true;
         mdlTemplate::MsgBox(QStringLiteral("گزارش فعاليت ثبت نشد") + u'\n' + gMainConnection->LastError(),
-                            rowkit::Prompts::Critical | rowkit::Prompts::MsgBoxRtlReading,
-                            QStringLiteral("خطا"));
+                            rowkit::Prompts::Critical | rowkit::Prompts::MsgBoxRtlReading, QStringLiteral("خطا"));
     }
     return false;
 }
@@ -105,16 +116,15 @@ bool WriteLog(const QString &kind, const QVariant &key, int state, const QString
 bool WriteFailedLogin(rowkit::Connection &via, qint64 user, const QString &reason)
 {
     try {
-        return via.CallSP(QStringLiteral("_Logs_InsertFailedLogin"),
-                          {user, mdlPublic::GetWindowsUserName(), reason})
+        return via.CallSP(QStringLiteral("_Logs_InsertFailedLogin"), {user, mdlPublic::GetWindowsUserName(), reason})
             == 0;
     } catch (...) {
         return false;
     }
 }
 
-void LogDataViewChange(int mode, CXDataView *view, DataViewLogState &state, const QString &keyColumn,
-                       int command, const QString &loggedColumn)
+void LogDataViewChange(int mode, CXDataView *view, DataViewLogState &state, const QString &keyColumn, int command,
+                       const QString &loggedColumn)
 {
     if (!view || !view->DataView())
         return;
@@ -126,9 +136,7 @@ void LogDataViewChange(int mode, CXDataView *view, DataViewLogState &state, cons
             state.fieldValue = currentValue(view, loggedColumn);
         }
         return;
-    case Arm:
-        state.armed = true;
-        return;
+    case Arm: state.armed = true; return;
     case WriteIfArmed: {
         if (!state.armed)
             return;
@@ -142,8 +150,7 @@ void LogDataViewChange(int mode, CXDataView *view, DataViewLogState &state, cons
         }
         return;
     }
-    default:
-        return;
+    default: return;
     }
 }
 

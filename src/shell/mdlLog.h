@@ -20,8 +20,7 @@ namespace mdlLog {
 // main connection. A failing write is reported once per run and the work
 // goes on. True when a row was written.
 bool WriteLog(const QString &kind, const QVariant &key, int state, const QString &field1Name,
-              const QVariant &field1Value, const QString &field2Name = {},
-              const QVariant &field2Value = {});
+              const QVariant &field1Value, const QString &field2Name = {}, const QVariant &field2Value = {});
 
 // The action of a record state; 0 when the state writes nothing.
 int ActionOfState(int state);
@@ -50,9 +49,9 @@ bool WriteFailedLogin(rowkit::Connection &via, qint64 user, const QString &reaso
 // row, because only a write arms the log.
 
 enum DataViewLogMode : int {
-    WriteIfArmed = 1,        // write one row when armed, then disarm
-    RememberOldValues = 2,   // before Edit/Delete: keep the key and logged value
-    Arm = 3,                 // a statement ran
+    WriteIfArmed = 1,      // write one row when armed, then disarm
+    RememberOldValues = 2, // before Edit/Delete: keep the key and logged value
+    Arm = 3,               // a statement ran
 };
 
 // What the screen keeps for one view between the calls.
@@ -70,8 +69,8 @@ struct DataViewLogState {
 // or 6) is logged with its current key and logged value, an edit or delete
 // with the remembered ones (as they were before the command). Field 2 stays
 // empty.
-void LogDataViewChange(int mode, CXDataView *view, DataViewLogState &state, const QString &keyColumn,
-                       int command, const QString &loggedColumn);
+void LogDataViewChange(int mode, CXDataView *view, DataViewLogState &state, const QString &keyColumn, int command,
+                       const QString &loggedColumn);
 
 // Makes the three calls from the view's own events for as long as the view
 // lives: the usual way for a screen to log its view.

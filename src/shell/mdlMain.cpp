@@ -128,7 +128,10 @@ int Main(int argc, char **argv)
     // first start.
     QString keysFile;
     if (!os::SiteKeys::ensure(&keysFile))
-        return fail(QStringLiteral("ساختن كليدهاي امنيتي اين ايستگاه ممكن نشد. اين پرونده نوشته نمي‌شود:") + u'\n' + keysFile);
+        return fail(
+            QStringLiteral(
+                "ساختن كليدهاي امنيتي اين ايستگاه ممكن نشد. اين پرونده نوشته نمي‌شود:")
+            + u'\n' + keysFile);
 
     QString error;
     if (!DemoSite::prepare(&error))
@@ -188,12 +191,30 @@ void SetToday(const QDate &date)
     g_today.day = mdlTemplate::DayOf(g_today.shamsi);
 }
 
-QDate SysDate() { return g_today.date; }
-QString SysDateShamsi() { return g_today.shamsi; }
-int SysYear() { return g_today.year; }
-void SetSysYear(int year) { g_today.year = year; }
-int SysMonth() { return g_today.month; }
-int SysDay() { return g_today.day; }
+QDate SysDate()
+{
+    return g_today.date;
+}
+QString SysDateShamsi()
+{
+    return g_today.shamsi;
+}
+int SysYear()
+{
+    return g_today.year;
+}
+void SetSysYear(int year)
+{
+    g_today.year = year;
+}
+int SysMonth()
+{
+    return g_today.month;
+}
+int SysDay()
+{
+    return g_today.day;
+}
 
 void CenterForm(QWidget *form)
 {
@@ -225,11 +246,16 @@ namespace {
 // The row colour of a status text; invalid for a status left as it is.
 QColor statusColour(const QString &status)
 {
-    if (status == u"5") return QColor(254, 251, 199);
-    if (status == u"1") return QColor(255, 255, 255);
-    if (status == u"2") return QColor(200, 230, 253);
-    if (status == u"4") return QColor(199, 254, 226);
-    if (status == u"6") return QColor(255, 100, 96);
+    if (status == u"5")
+        return QColor(254, 251, 199);
+    if (status == u"1")
+        return QColor(255, 255, 255);
+    if (status == u"2")
+        return QColor(200, 230, 253);
+    if (status == u"4")
+        return QColor(199, 254, 226);
+    if (status == u"6")
+        return QColor(255, 100, 96);
     return {};
 }
 
@@ -254,9 +280,8 @@ void ColorGridRowsByStatus(rowkit::Grid *grid, int statusColumn)
         return;
     // A rule the grid applies to each row as it paints it: calling this after
     // every move costs nothing, whatever the number of rows loaded.
-    grid->SetRowColorRule(statusColumn, [](const QVariant &status) {
-        return statusColour(status.toString().trimmed());
-    });
+    grid->SetRowColorRule(statusColumn,
+                          [](const QVariant &status) { return statusColour(status.toString().trimmed()); });
 }
 
 } // namespace mdlMain

@@ -34,7 +34,7 @@ QString FilesFolder(const QString &programFolder);
 // Today's date as the program started.
 void SetToday(const QDate &date);
 QDate SysDate();
-QString SysDateShamsi();     // eight-digit Jalali text
+QString SysDateShamsi(); // eight-digit Jalali text
 int SysYear();
 void SetSysYear(int year);
 int SysMonth();

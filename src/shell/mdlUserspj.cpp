@@ -14,7 +14,7 @@ namespace mdlUserspj {
 
 namespace {
 
-constexpr int kErrorFlags = 16 | 1048576;   // critical icon, right-to-left reading
+constexpr int kErrorFlags = 16 | 1048576; // critical icon, right-to-left reading
 
 QString connectionStringOf(const rowkit::Connection &c)
 {
@@ -34,7 +34,8 @@ bool MakeConnection(rowkit::Connection *&connection, const QString &name, bool &
     }
     QVariantList out;
     if (gCommonConnection->CallSP(QStringLiteral("_sp_GetConnectionInfo"),
-                                  {QVariant::fromValue(gSystemLocationSN), name}, out) != 0) {
+                                  {QVariant::fromValue(gSystemLocationSN), name}, out)
+        != 0) {
         mdlTemplate::MsgBox(gCommonConnection->LastError(), kErrorFlags, QStringLiteral("خطا"));
         mdlTemplate::MsgBox(QStringLiteral("خطا در تابع MakeConnection "), kErrorFlags, QStringLiteral("خطا"));
         return false;

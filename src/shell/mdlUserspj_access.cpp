@@ -39,7 +39,7 @@ void SetAccessRows(const db::RecordSet &rows)
                                rows.columnIndex(u"Del")};
         for (int r = 0; r < rows.rowCount(); ++r) {
             const QString item = rows.value(r, name).toString().toUpper();
-            if (loaded.contains(item))   // the first row of a name counts
+            if (loaded.contains(item)) // the first row of a name counts
                 continue;
             int bits = 0;
             for (int i = 0; i < 4; ++i)

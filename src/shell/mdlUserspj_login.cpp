@@ -36,8 +36,7 @@ constexpr int kPasswordFlags = MsgBoxRtlReading | MsgBoxRight;
 // minutes left.
 QString lockedOutMessage(int minutes)
 {
-    return QStringLiteral("به علت چند بار ورود نادرست، ورود با اين كد كاربر تا %1 دقيقه ديگر ممكن نيست")
-        .arg(minutes);
+    return QStringLiteral("به علت چند بار ورود نادرست، ورود با اين كد كاربر تا %1 دقيقه ديگر ممكن نيست").arg(minutes);
 }
 
 // The login's connections to the users and security databases are closed on
@@ -74,7 +73,7 @@ bool refusePassword(qint64 user)
 // 0 when it may log in, -1 when that cannot be read.
 int lockedOutMinutes(qint64 user)
 {
-    QVariantList out;   // Locked, Minutes
+    QVariantList out; // Locked, Minutes
     if (gCommonConnection->CallSP(QStringLiteral("_sp_LoginLockout"), {user}, out) != 0)
         return -1;
     return out.value(0).toInt() != 0 ? qMax(1, out.value(1).toInt()) : 0;
@@ -85,9 +84,9 @@ int lockedOutMinutes(qint64 user)
 // the same time.
 bool passwordAccepted(int application, qint64 user, const QString &userText, const QString &passwordText)
 {
-    QVariantList out;   // PersonelID, UserName, Semat, UserCount
+    QVariantList out; // PersonelID, UserName, Semat, UserCount
     const bool known = gSecurityConnection->CallSP(QStringLiteral("_sp_GetAppUserInfo"), {application, user}, out) == 0
-                       && out.value(3).toInt() > 0;
+        && out.value(3).toInt() > 0;
     auth::CLoginAuth component;
     component.SetKey(auth::CLoginAuth::SiteKey());
     const bool checked = component.CheckUser(gSecurityConnection->SQLServerName(), gSecurityConnection->SQLUserId(),
@@ -103,9 +102,10 @@ bool passwordAccepted(int application, qint64 user, const QString &userText, con
 bool chooseLocation(int application, qint64 user, const QString &userText)
 {
     QVariantList out;
-    const int count = gCommonConnection->CallSP(QStringLiteral("_sp_Count_SystemLocation"), {application, user}, out) == 0
-                          ? out.value(0).toInt()
-                          : 0;
+    const int count =
+        gCommonConnection->CallSP(QStringLiteral("_sp_Count_SystemLocation"), {application, user}, out) == 0
+        ? out.value(0).toInt()
+        : 0;
     if (count <= 0)
         return refuse(user, QStringLiteral("اجازه كار با اين سيستم را نداريد"),
                       Critical | MsgBoxRight | MsgBoxRtlReading, kTitle);
@@ -139,7 +139,7 @@ bool mainConnectionReady()
     QVariantList out;
     return gCommonConnection->CallSP(QStringLiteral("_sp_GetConnectionInfo"),
                                      {QVariant::fromValue(gSystemLocationSN), QStringLiteral("Main")}, out)
-               == 0
+        == 0
         && !out.value(1).toString().isEmpty();
 }
 

@@ -17,13 +17,12 @@ using namespace db;
 // with their widths: a longer text is cut rather than losing the record.
 struct Column {
     const char *name;
-    int width;   // 0: a number
+    int width; // 0: a number
 };
 const Column kColumns[] = {
-    {"UserID", 0},      {"UserName", 100},   {"HostName", 100},    {"ComputerName", 100},
-    {"TableName", 100}, {"PrimaryKey", 50},  {"Status", 0},        {"Field1Name", 100},
-    {"Field1Value", 1000}, {"Field2Name", 100}, {"Field2Value", 1000}, {"CompanyAppID", 0},
-    {"CompanyID", 0},   {"Identifier", 0},
+    {"UserID", 0},         {"UserName", 100},   {"HostName", 100},   {"ComputerName", 100}, {"TableName", 100},
+    {"PrimaryKey", 50},    {"Status", 0},       {"Field1Name", 100}, {"Field1Value", 1000}, {"Field2Name", 100},
+    {"Field2Value", 1000}, {"CompanyAppID", 0}, {"CompanyID", 0},    {"Identifier", 0},
 };
 
 QStringList parameterNames()
@@ -82,22 +81,19 @@ void checkKindAndStatus(ProcedureContext &c)
 
 // The first argument brings the key's fraction (the site identifier); the
 // serial is added here and the server's time written into DateTime.
-const bool r1 = Procedures::add({
-    QStringLiteral("_Logs_Insert"),
-    parameterNames(),
-    {QStringLiteral("LogSN")},
-    [](ProcedureContext &c) {
-        const Key fraction = ProcedureArgs::requireKey(c, u"LogSN", QStringLiteral("شناسه محل"));
-        checkKindAndStatus(c);
-        // The record names the user who is logged in, whatever the caller says.
-        const int user = c.actingUser();
-        QVariantMap values;
-        for (const Column &col : kColumns)
-            values.insert(QString::fromLatin1(col.name), valueOf(c, col));
-        values.insert(QStringLiteral("UserID"), user);
-        const Key key = writeRecord(c.db(), QStringLiteral("Logs"), fraction, values);
-        c.setOutput(QStringLiteral("LogSN"), QVariant::fromValue(key));
-    }});
+const bool r1 = Procedures::add(
+    {QStringLiteral("_Logs_Insert"), parameterNames(), {QStringLiteral("LogSN")}, [](ProcedureContext &c) {
+         const Key fraction = ProcedureArgs::requireKey(c, u"LogSN", QStringLiteral("شناسه محل"));
+         checkKindAndStatus(c);
+         // The record names the user who is logged in, whatever the caller says.
+         const int user = c.actingUser();
+         QVariantMap values;
+         for (const Column &col : kColumns)
+             values.insert(QString::fromLatin1(col.name), valueOf(c, col));
+         values.insert(QStringLiteral("UserID"), user);
+         const Key key = writeRecord(c.db(), QStringLiteral("Logs"), fraction, values);
+         c.setOutput(QStringLiteral("LogSN"), QVariant::fromValue(key));
+     }});
 
 // A refused login, written while nobody is logged in: through the users
 // database's connection during the login, into the main database on that
@@ -106,99 +102,97 @@ const bool r1 = Procedures::add({
 // number, field 2 "Reason" with the refusal shown; nothing else of the caller
 // reaches it, and never a password. A connection on which a user has logged
 // in is refused, so no one can write such records under another's number.
-const bool r1b = Procedures::add({
-    QStringLiteral("_Logs_InsertFailedLogin"),
-    {QStringLiteral("UserID"), QStringLiteral("HostName"), QStringLiteral("Reason")},
-    {QStringLiteral("LogSN")},
-    [](ProcedureContext &c) {
-        Database &db = c.db();
-        c.requireNoSession();
-        const qint64 user = ProcedureArgs::requireInteger(c, u"UserID", QStringLiteral("شماره كاربر"));
-        if (user <= 0 || user > std::numeric_limits<int>::max())
-            c.fail(QStringLiteral("شماره كاربر نادرست است"));
-        const QVariant name = db.scalar(QStringLiteral("SELECT UserName FROM %1 WHERE UserID = ?")
-                                            .arg(ProcedureArgs::table(db, QStringLiteral("Common"), QStringLiteral("tUsers"))),
-                                        {user});
-        const QVariantMap given = {
-            {QStringLiteral("UserID"), user},
-            {QStringLiteral("UserName"), name.toString()},
-            {QStringLiteral("HostName"), c.text(u"HostName")},
-            {QStringLiteral("TableName"), QStringLiteral("Login")},
-            {QStringLiteral("PrimaryKey"), QStringLiteral("0")},
-            {QStringLiteral("Status"), 4},
-            {QStringLiteral("Field1Name"), QStringLiteral("LoginFailed")},
-            {QStringLiteral("Field1Value"), QString::number(user)},
-            {QStringLiteral("Field2Name"), QStringLiteral("Reason")},
-            {QStringLiteral("Field2Value"), c.text(u"Reason")},
-            {QStringLiteral("CompanyAppID"), 0},
-            {QStringLiteral("CompanyID"), 0},
-            {QStringLiteral("Identifier"), QVariant::fromValue(Key())},
-        };
-        QVariantMap values;
-        for (const Column &col : kColumns) {
-            const QString column = QString::fromLatin1(col.name);
-            values.insert(column, columnValue(col, given.value(column)));
-        }
-        const QString logs = ProcedureArgs::table(db, QString::fromLatin1(catalog::MainDatabase), QStringLiteral("Logs"));
-        c.setOutput(QStringLiteral("LogSN"), QVariant::fromValue(writeRecord(db, logs, Key(), values)));
-    }});
+const bool r1b = Procedures::add(
+    {QStringLiteral("_Logs_InsertFailedLogin"),
+     {QStringLiteral("UserID"), QStringLiteral("HostName"), QStringLiteral("Reason")},
+     {QStringLiteral("LogSN")},
+     [](ProcedureContext &c) {
+         Database &db = c.db();
+         c.requireNoSession();
+         const qint64 user = ProcedureArgs::requireInteger(c, u"UserID", QStringLiteral("شماره كاربر"));
+         if (user <= 0 || user > std::numeric_limits<int>::max())
+             c.fail(QStringLiteral("شماره كاربر نادرست است"));
+         const QVariant name =
+             db.scalar(QStringLiteral("SELECT UserName FROM %1 WHERE UserID = ?")
+                           .arg(ProcedureArgs::table(db, QStringLiteral("Common"), QStringLiteral("tUsers"))),
+                       {user});
+         const QVariantMap given = {
+             {QStringLiteral("UserID"), user},
+             {QStringLiteral("UserName"), name.toString()},
+             {QStringLiteral("HostName"), c.text(u"HostName")},
+             {QStringLiteral("TableName"), QStringLiteral("Login")},
+             {QStringLiteral("PrimaryKey"), QStringLiteral("0")},
+             {QStringLiteral("Status"), 4},
+             {QStringLiteral("Field1Name"), QStringLiteral("LoginFailed")},
+             {QStringLiteral("Field1Value"), QString::number(user)},
+             {QStringLiteral("Field2Name"), QStringLiteral("Reason")},
+             {QStringLiteral("Field2Value"), c.text(u"Reason")},
+             {QStringLiteral("CompanyAppID"), 0},
+             {QStringLiteral("CompanyID"), 0},
+             {QStringLiteral("Identifier"), QVariant::fromValue(Key())},
+         };
+         QVariantMap values;
+         for (const Column &col : kColumns) {
+             const QString column = QString::fromLatin1(col.name);
+             values.insert(column, columnValue(col, given.value(column)));
+         }
+         const QString logs =
+             ProcedureArgs::table(db, QString::fromLatin1(catalog::MainDatabase), QStringLiteral("Logs"));
+         c.setOutput(QStringLiteral("LogSN"), QVariant::fromValue(writeRecord(db, logs, Key(), values)));
+     }});
 
 // Changes the given columns of one record; its key and time stay.
-const bool r2 = Procedures::add({
-    QStringLiteral("_Logs_Update"),
-    parameterNames(),
-    {},
-    [](ProcedureContext &c) {
-        const Key key = ProcedureArgs::requireKey(c, u"LogSN", QStringLiteral("كليد رديف"));
-        requireRight(c, Rights::Update, QStringLiteral("شما اجازه تغيير رويدادها را نداريد"));
-        if (c.has(u"TableName") || c.has(u"Status"))
-            checkKindAndStatus(c);
-        QStringList sets;
-        QVariantList params;
-        for (const Column &col : kColumns) {
-            if (!c.has(QString::fromLatin1(col.name)))
-                continue;
-            sets << QStringLiteral("%1 = ?").arg(QLatin1String(col.name));
-            params << valueOf(c, col);
-        }
-        if (sets.isEmpty())
-            return;
-        params << QVariant::fromValue(key);
-        if (c.db().exec(QStringLiteral("UPDATE Logs SET %1 WHERE LogSN = ?").arg(sets.join(u", ")), params) == 0)
-            c.fail(QStringLiteral("رديف رويداد پيدا نشد"));
-    }});
+const bool r2 = Procedures::add(
+    {QStringLiteral("_Logs_Update"), parameterNames(), {}, [](ProcedureContext &c) {
+         const Key key = ProcedureArgs::requireKey(c, u"LogSN", QStringLiteral("كليد رديف"));
+         requireRight(c, Rights::Update, QStringLiteral("شما اجازه تغيير رويدادها را نداريد"));
+         if (c.has(u"TableName") || c.has(u"Status"))
+             checkKindAndStatus(c);
+         QStringList sets;
+         QVariantList params;
+         for (const Column &col : kColumns) {
+             if (!c.has(QString::fromLatin1(col.name)))
+                 continue;
+             sets << QStringLiteral("%1 = ?").arg(QLatin1String(col.name));
+             params << valueOf(c, col);
+         }
+         if (sets.isEmpty())
+             return;
+         params << QVariant::fromValue(key);
+         if (c.db().exec(QStringLiteral("UPDATE Logs SET %1 WHERE LogSN = ?").arg(sets.join(u", ")), params) == 0)
+             c.fail(QStringLiteral("رديف رويداد پيدا نشد"));
+     }});
 
-const bool r3 = Procedures::add({
-    QStringLiteral("_Logs_Delete"),
-    {QStringLiteral("LogSN")},
-    {},
-    [](ProcedureContext &c) {
-        const Key key = ProcedureArgs::requireKey(c, u"LogSN", QStringLiteral("كليد رديف"));
-        requireRight(c, Rights::Delete, QStringLiteral("شما اجازه حذف رويدادها را نداريد"));
-        Database &db = c.db();
-        const RecordSet gone = db.query(QStringLiteral("SELECT TableName, DateTime, UserID, Identifier FROM Logs"
-                                                       " WHERE LogSN = ?"),
-                                        {QVariant::fromValue(key)});
-        if (gone.isEmpty() || db.exec(QStringLiteral("DELETE FROM Logs WHERE LogSN = ?"), {QVariant::fromValue(key)}) == 0)
-            c.fail(QStringLiteral("رديف رويداد پيدا نشد"));
-        // A removed record leaves a trace of who removed which one, as
-        // emptying the whole log does.
-        const QVariant name = db.scalar(QStringLiteral("SELECT UserName FROM %1 WHERE UserID = ?")
-                                            .arg(ProcedureArgs::table(db, QStringLiteral("Common"), QStringLiteral("tUsers"))),
-                                        {c.actingUser()});
-        c.call(QStringLiteral("_Logs_Insert"),
-               {{QStringLiteral("LogSN"), QVariant::fromValue(Key::fromVariantOrZero(gone.value(0, u"Identifier")))},
-                {QStringLiteral("UserName"), name.toString()},
-                {QStringLiteral("TableName"), QStringLiteral("Logs")},
-                {QStringLiteral("PrimaryKey"), key.toString()},
-                {QStringLiteral("Status"), 3},
-                {QStringLiteral("Field1Name"), QStringLiteral("Delete")},
-                {QStringLiteral("Field1Value"), gone.text(0, u"TableName")},
-                {QStringLiteral("Field2Name"), gone.text(0, u"DateTime")},
-                {QStringLiteral("Field2Value"), gone.text(0, u"UserID")},
-                {QStringLiteral("CompanyAppID"), 0},
-                {QStringLiteral("CompanyID"), db.session().companyId},
-                {QStringLiteral("Identifier"), gone.value(0, u"Identifier")}});
-    }});
+const bool r3 = Procedures::add(
+    {QStringLiteral("_Logs_Delete"), {QStringLiteral("LogSN")}, {}, [](ProcedureContext &c) {
+         const Key key = ProcedureArgs::requireKey(c, u"LogSN", QStringLiteral("كليد رديف"));
+         requireRight(c, Rights::Delete, QStringLiteral("شما اجازه حذف رويدادها را نداريد"));
+         Database &db = c.db();
+         const RecordSet gone = db.query(QStringLiteral("SELECT TableName, DateTime, UserID, Identifier FROM Logs"
+                                                        " WHERE LogSN = ?"),
+                                         {QVariant::fromValue(key)});
+         if (gone.isEmpty()
+             || db.exec(QStringLiteral("DELETE FROM Logs WHERE LogSN = ?"), {QVariant::fromValue(key)}) == 0)
+             c.fail(QStringLiteral("رديف رويداد پيدا نشد"));
+         // A removed record leaves a trace of who removed which one, as
+         // emptying the whole log does.
+         const QVariant name =
+             db.scalar(QStringLiteral("SELECT UserName FROM %1 WHERE UserID = ?")
+                           .arg(ProcedureArgs::table(db, QStringLiteral("Common"), QStringLiteral("tUsers"))),
+                       {c.actingUser()});
+         c.call(QStringLiteral("_Logs_Insert"),
+                {{QStringLiteral("LogSN"), QVariant::fromValue(Key::fromVariantOrZero(gone.value(0, u"Identifier")))},
+                 {QStringLiteral("UserName"), name.toString()},
+                 {QStringLiteral("TableName"), QStringLiteral("Logs")},
+                 {QStringLiteral("PrimaryKey"), key.toString()},
+                 {QStringLiteral("Status"), 3},
+                 {QStringLiteral("Field1Name"), QStringLiteral("Delete")},
+                 {QStringLiteral("Field1Value"), gone.text(0, u"TableName")},
+                 {QStringLiteral("Field2Name"), gone.text(0, u"DateTime")},
+                 {QStringLiteral("Field2Value"), gone.text(0, u"UserID")},
+                 {QStringLiteral("CompanyAppID"), 0},
+                 {QStringLiteral("CompanyID"), db.session().companyId},
+                 {QStringLiteral("Identifier"), gone.value(0, u"Identifier")}});
+     }});
 
 } // namespace

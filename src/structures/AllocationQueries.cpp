@@ -13,7 +13,10 @@ namespace structures::allocation {
 
 namespace {
 
-QVariant kv(QStringView text) { return QVariant::fromValue(Key::parse(text).value()); }
+QVariant kv(QStringView text)
+{
+    return QVariant::fromValue(Key::parse(text).value());
+}
 
 QVariantList kinds(GoodsKind kind)
 {
@@ -105,8 +108,9 @@ db::ReportQuery planNeedQuery(Split split, const Period &p, GoodsKind kind, cons
                                   " ROUND(Niaz - TakhsisKala, 4) AS DiffTakhsis");
         q.orderBy = QStringLiteral("PPYear, Mah, KalaCode");
     } else {
-        q.select = QStringLiteral("PPYear, KalaSN, KalaCode, KalaDsc, SUM(Niaz) AS Niaz, Vahed, SUM(TakhsisKala) AS TakhsisKala,"
-                                  " ROUND(SUM(Niaz) - SUM(TakhsisKala), 4) AS DiffTakhsis");
+        q.select = QStringLiteral(
+            "PPYear, KalaSN, KalaCode, KalaDsc, SUM(Niaz) AS Niaz, Vahed, SUM(TakhsisKala) AS TakhsisKala,"
+            " ROUND(SUM(Niaz) - SUM(TakhsisKala), 4) AS DiffTakhsis");
         q.groupBy = QStringLiteral("PPYear, KalaSN, KalaCode, KalaDsc, Vahed");
         q.orderBy = QStringLiteral("PPYear, KalaCode");
     }
@@ -151,15 +155,17 @@ void fillMaterialNeed(db::Database &db, const QString &table, const Period &p, P
 {
     db::Transaction tx(db);
     dropMaterialTable(db, table);
-    db.exec(QStringLiteral("CREATE TEMP TABLE %1 (PPYear INTEGER, Mah INTEGER, KalaSN NUMERIC(19,4), SakhtarSN NUMERIC(19,4),"
-                           " Noskheh INTEGER, Vazn NUMERIC(19,4), Taghrib NUMERIC(19,4), SakhtarHaSN NUMERIC(19,4),"
-                           " AvaliehKalaID NUMERIC(19,4), Meghdar NUMERIC(19,4), NiazMavad NUMERIC(19,4) NOT NULL,"
-                           " TaghribNiazMavad NUMERIC(19,4) NOT NULL)")
+    db.exec(QStringLiteral(
+                "CREATE TEMP TABLE %1 (PPYear INTEGER, Mah INTEGER, KalaSN NUMERIC(19,4), SakhtarSN NUMERIC(19,4),"
+                " Noskheh INTEGER, Vazn NUMERIC(19,4), Taghrib NUMERIC(19,4), SakhtarHaSN NUMERIC(19,4),"
+                " AvaliehKalaID NUMERIC(19,4), Meghdar NUMERIC(19,4), NiazMavad NUMERIC(19,4) NOT NULL,"
+                " TaghribNiazMavad NUMERIC(19,4) NOT NULL)")
                 .arg(table));
     // The version in force on the first day of each plan row's month.
     const QString firstDay = QStringLiteral("(CAST(t.PPYear AS VARCHAR(4)) || CASE WHEN t.Mah < 10 THEN '0' ELSE '' END"
                                             " || CAST(t.Mah AS VARCHAR(2)) || '01')");
-    const Fragment version = versionInForceSql(db, Operand::column(QStringLiteral("t.KalaSN")), Operand::column(firstDay));
+    const Fragment version =
+        versionInForceSql(db, Operand::column(QStringLiteral("t.KalaSN")), Operand::column(firstDay));
     const db::RecordSet plan = db.query(
         QStringLiteral("SELECT t.PPYear, t.Mah, t.KalaSN, t.KalaCode, t.%1 AS Quantity, %2 AS SakhtarSN FROM %3 t"
                        " WHERE t.PPYear = ? AND t.Mah BETWEEN ? AND ?")
@@ -196,18 +202,22 @@ void fillMaterialNeed(db::Database &db, const QString &table, const Period &p, P
         const auto key = Key::fromVariant(plan.value(i, u"SakhtarSN"));
         const auto it = key ? versions.constFind(*key) : versions.constEnd();
         if (it == versions.constEnd() || it->lines.isEmpty()) {
-            rows.append(head + QVariantList{key ? QVariant::fromValue(*key) : none, it == versions.constEnd() ? none : it->noskheh,
-                                            none, none, none, none, none, 0, 0});
+            rows.append(head
+                        + QVariantList{key ? QVariant::fromValue(*key) : none,
+                                       it == versions.constEnd() ? none : it->noskheh, none, none, none, none, none, 0,
+                                       0});
             continue;
         }
         try {
             const Decimal quantity = plan.decimal(i, u"Quantity");
             const Decimal vazn = it->vazn.value_or(Decimal()), taghrib = it->taghrib.value_or(Decimal());
             for (const Line &l : it->lines)
-                rows.append(head + QVariantList{QVariant::fromValue(*key), it->noskheh, QVariant::fromValue(vazn),
-                                                QVariant::fromValue(taghrib), l.key, l.material, QVariant::fromValue(l.meghdar),
-                                                QVariant::fromValue(kilograms(quantity, l.meghdar, vazn)),
-                                                QVariant::fromValue(kilograms(quantity, l.meghdar, taghrib))});
+                rows.append(head
+                            + QVariantList{QVariant::fromValue(*key), it->noskheh, QVariant::fromValue(vazn),
+                                           QVariant::fromValue(taghrib), l.key, l.material,
+                                           QVariant::fromValue(l.meghdar),
+                                           QVariant::fromValue(kilograms(quantity, l.meghdar, vazn)),
+                                           QVariant::fromValue(kilograms(quantity, l.meghdar, taghrib))});
         } catch (const DecimalOverflow &) {
             // Figures no computation can hold: the goods and month are named.
             throw db::DbError(QStringLiteral("نياز مواد كالاي %1 در ماه %2/%3 بيش از اندازه بزرگ است؛ مقدار آن يا وزن"
@@ -218,10 +228,10 @@ void fillMaterialNeed(db::Database &db, const QString &table, const Period &p, P
         }
     }
     db::bulkInsert(db, table,
-                   {QStringLiteral("PPYear"), QStringLiteral("Mah"), QStringLiteral("KalaSN"), QStringLiteral("SakhtarSN"),
-                    QStringLiteral("Noskheh"), QStringLiteral("Vazn"), QStringLiteral("Taghrib"), QStringLiteral("SakhtarHaSN"),
-                    QStringLiteral("AvaliehKalaID"), QStringLiteral("Meghdar"), QStringLiteral("NiazMavad"),
-                    QStringLiteral("TaghribNiazMavad")},
+                   {QStringLiteral("PPYear"), QStringLiteral("Mah"), QStringLiteral("KalaSN"),
+                    QStringLiteral("SakhtarSN"), QStringLiteral("Noskheh"), QStringLiteral("Vazn"),
+                    QStringLiteral("Taghrib"), QStringLiteral("SakhtarHaSN"), QStringLiteral("AvaliehKalaID"),
+                    QStringLiteral("Meghdar"), QStringLiteral("NiazMavad"), QStringLiteral("TaghribNiazMavad")},
                    rows);
     tx.commit();
 }
@@ -253,26 +263,30 @@ db::ReportQuery materialNeedQuery(const QString &table, MaterialMode mode, const
         q.select = QStringLiteral("T1.PPYear, T1.KalaCode, T1.KalaDsc AS KalaName, SUM(T1.Niaz) AS Niaz,%1"
                                   " %2, SUM(n.NiazMavad) AS NiazMavad, SUM(n.TaghribNiazMavad) AS TaghribNiazMavad, %3")
                        .arg(takenSum, structure, keys);
-        q.groupBy = QStringLiteral("T1.PPYear, T1.KalaCode, T1.KalaDsc, n.Noskheh, n.Vazn, n.Taghrib, d.KalaCode, d.Dsc,"
-                                   " n.Meghdar, %1")
-                        .arg(keys);
+        q.groupBy =
+            QStringLiteral("T1.PPYear, T1.KalaCode, T1.KalaDsc, n.Noskheh, n.Vazn, n.Taghrib, d.KalaCode, d.Dsc,"
+                           " n.Meghdar, %1")
+                .arg(keys);
         q.orderBy = QStringLiteral("T1.PPYear, T1.KalaCode, n.Noskheh NULLS LAST, d.KalaCode NULLS LAST");
         break;
     case MaterialMode::MaterialPerMonth:
-        q.select = QStringLiteral("T1.PPYear, T1.Mah, d.KalaCode AS KalaCodeDet, d.Dsc AS KalaNameDet,"
-                                  " SUM(n.NiazMavad) AS NiazMavad, SUM(n.TaghribNiazMavad) AS TaghribNiazMavad, n.AvaliehKalaID");
+        q.select = QStringLiteral(
+            "T1.PPYear, T1.Mah, d.KalaCode AS KalaCodeDet, d.Dsc AS KalaNameDet,"
+            " SUM(n.NiazMavad) AS NiazMavad, SUM(n.TaghribNiazMavad) AS TaghribNiazMavad, n.AvaliehKalaID");
         q.groupBy = QStringLiteral("T1.PPYear, T1.Mah, d.KalaCode, d.Dsc, n.AvaliehKalaID");
         q.orderBy = QStringLiteral("T1.PPYear, T1.Mah, d.KalaCode NULLS LAST");
         break;
     case MaterialMode::MaterialSummed:
-        q.select = QStringLiteral("T1.PPYear, d.KalaCode AS KalaCodeDet, d.Dsc AS KalaNameDet,"
-                                  " SUM(n.NiazMavad) AS NiazMavad, SUM(n.TaghribNiazMavad) AS TaghribNiazMavad, n.AvaliehKalaID");
+        q.select = QStringLiteral(
+            "T1.PPYear, d.KalaCode AS KalaCodeDet, d.Dsc AS KalaNameDet,"
+            " SUM(n.NiazMavad) AS NiazMavad, SUM(n.TaghribNiazMavad) AS TaghribNiazMavad, n.AvaliehKalaID");
         q.groupBy = QStringLiteral("T1.PPYear, d.KalaCode, d.Dsc, n.AvaliehKalaID");
         q.orderBy = QStringLiteral("T1.PPYear, d.KalaCode NULLS LAST");
         break;
     }
     const QVariantList kindKeys = kinds(kind);
-    q.where(QStringLiteral("m.NoeKalaID IN (%1)").arg(QStringList(kindKeys.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
+    q.where(QStringLiteral("m.NoeKalaID IN (%1)")
+                .arg(QStringList(kindKeys.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
             kindKeys);
     range(q, QStringLiteral("m.KalaCode"), goods);
     range(q, QStringLiteral("d.KalaCode"), materials);
@@ -286,14 +300,15 @@ db::ReportQuery needReportQuery(const db::Database &db, const QString &table, Ma
     db::ReportQuery q = materialNeedQuery(table, mode, period, kind, goods, materials, PlanSource::ProductionPlan);
     if (mode == MaterialMode::GoodsPerMonth || mode == MaterialMode::GoodsSummed) {
         using db::stock::Documents;
-        const db::stock::Fragment goodsStock = db::stockneed::mojoodiAnbarVaziyat(db, date, QStringLiteral("T1.KalaSN"),
-                                                                                Documents::FinalOnly);
-        const db::stock::Fragment materialStock = db::stockneed::mojoodiAnbarVaziyat(
-            db, date, QStringLiteral("n.AvaliehKalaID"), Documents::FinalOnly);
+        const db::stock::Fragment goodsStock =
+            db::stockneed::mojoodiAnbarVaziyat(db, date, QStringLiteral("T1.KalaSN"), Documents::FinalOnly);
+        const db::stock::Fragment materialStock =
+            db::stockneed::mojoodiAnbarVaziyat(db, date, QStringLiteral("n.AvaliehKalaID"), Documents::FinalOnly);
         q.selectAlso(QStringLiteral("COALESCE(%1, 0) AS Mojoodi").arg(goodsStock.text), goodsStock.params);
-        q.selectAlso(QStringLiteral("CASE WHEN n.AvaliehKalaID IS NULL THEN NULL ELSE COALESCE(%1, 0) END AS MojoodiMavad")
-                         .arg(materialStock.text),
-                     materialStock.params);
+        q.selectAlso(
+            QStringLiteral("CASE WHEN n.AvaliehKalaID IS NULL THEN NULL ELSE COALESCE(%1, 0) END AS MojoodiMavad")
+                .arg(materialStock.text),
+            materialStock.params);
     }
     return q;
 }

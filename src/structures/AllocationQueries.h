@@ -73,6 +73,7 @@ db::ReportQuery materialNeedQuery(const QString &table, MaterialMode mode, const
 // stock at `date` (final documents) of the goods (Mojoodi) and of the
 // material (MojoodiMavad).
 db::ReportQuery needReportQuery(const db::Database &db, const QString &table, MaterialMode mode, const Period &period,
-                                GoodsKind kind, const CodeRange &goods, const CodeRange &materials, const QString &date);
+                                GoodsKind kind, const CodeRange &goods, const CodeRange &materials,
+                                const QString &date);
 
 } // namespace structures::allocation

@@ -35,7 +35,8 @@ Rights::Bit bitOf(GuardedWrite::Op op)
 RecordSet stored(Database &db, const QString &columns, const QString &table, const QString &keyColumn,
                  const QVariant &key)
 {
-    const RecordSet rs = db.query(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(columns, table, keyColumn), {key});
+    const RecordSet rs =
+        db.query(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(columns, table, keyColumn), {key});
     if (rs.isEmpty())
         WriteGuards::refuse(kGone);
     return rs;
@@ -118,8 +119,9 @@ void guardFormula(Database &db, const GuardedWrite &w)
 
 void guardFormulaLine(Database &db, const GuardedWrite &w)
 {
-    guardChild(db, w, QStringLiteral("SakhtarMavadHaSN"), QStringLiteral("SakhtarMavadID"), QStringLiteral("tSakhtarMavad"),
-               QStringLiteral("SakhtarMavadSN"), QStringLiteral("Vaziyat"), kFinalFormula);
+    guardChild(db, w, QStringLiteral("SakhtarMavadHaSN"), QStringLiteral("SakhtarMavadID"),
+               QStringLiteral("tSakhtarMavad"), QStringLiteral("SakhtarMavadSN"), QStringLiteral("Vaziyat"),
+               kFinalFormula);
     requireGoods(db, w, u"KalaID", formulaGoods(true, QStringLiteral("k.")), kNotRawMaterial);
 }
 
@@ -132,8 +134,8 @@ void guardPaper(Database &db, const GuardedWrite &w)
     if (const auto paper = written(w, u"GorooheKalaID"); paper && !labelPaper(db, *paper))
         WriteGuards::refuse(QStringLiteral("اين كالا از كاغذهاي اتيكت نيست"));
     const RecordSet row = w.op == GuardedWrite::Insert
-                              ? RecordSet()
-                              : stored(db, QStringLiteral("KalaID, Standard"), w.table, QStringLiteral("SakhtarLabelSN"), w.key);
+        ? RecordSet()
+        : stored(db, QStringLiteral("KalaID, Standard"), w.table, QStringLiteral("SakhtarLabelSN"), w.key);
     if (after(w, row, u"Standard").toInt() != 1)
         return;
     // Two workstations marking papers of one label wait here for each other.
@@ -145,8 +147,9 @@ void guardPaper(Database &db, const GuardedWrite &w)
 
 void guardByProduct(Database &db, const GuardedWrite &w)
 {
-    guardChild(db, w, QStringLiteral("SakhtarLabelHaSN"), QStringLiteral("SakhtarLabelID"), QStringLiteral("tSakhtarLabel"),
-               QStringLiteral("SakhtarLabelSN"), QStringLiteral("Vaziyat"), kFinalLabel);
+    guardChild(db, w, QStringLiteral("SakhtarLabelHaSN"), QStringLiteral("SakhtarLabelID"),
+               QStringLiteral("tSakhtarLabel"), QStringLiteral("SakhtarLabelSN"), QStringLiteral("Vaziyat"),
+               kFinalLabel);
     requireGoods(db, w, u"KalaID", labelGoods(QStringLiteral("k.")), kNotLabel);
 }
 
@@ -157,13 +160,13 @@ void guardParameterValue(Database &db, const GuardedWrite &w)
         return;
     requireGoods(db, w, u"KalaID", labelGoods(QStringLiteral("k.")), kNotLabel);
     const RecordSet row = w.op == GuardedWrite::Insert
-                              ? RecordSet()
-                              : stored(db, QStringLiteral("LabelParamID, LabelParamHaID"), w.table,
-                                       QStringLiteral("LabelXParamSN"), w.key);
+        ? RecordSet()
+        : stored(db, QStringLiteral("LabelParamID, LabelParamHaID"), w.table, QStringLiteral("LabelXParamSN"), w.key);
     const QVariant value = after(w, row, u"LabelParamHaID");
     if (value.isNull() || !value.isValid())
         return;
-    const RecordSet owner = db.query(QStringLiteral("SELECT LabelParamID FROM tLabelParamHa WHERE LabelParamHaSN = ?"), {value});
+    const RecordSet owner =
+        db.query(QStringLiteral("SELECT LabelParamID FROM tLabelParamHa WHERE LabelParamHaSN = ?"), {value});
     if (owner.isEmpty() || owner.key(0, u"LabelParamID") != Key::fromVariantOrZero(after(w, row, u"LabelParamID")))
         WriteGuards::refuse(kMsgValueOfOtherParameter);
 }
@@ -172,8 +175,8 @@ void guardParameterValue(Database &db, const GuardedWrite &w)
 // gave for it.
 void linePercent(Database &db, const GuardedWrite &w)
 {
-    const RecordSet row = db.query(QStringLiteral("SELECT Meghdar, Darsad FROM tSakhtarMavadHa WHERE SakhtarMavadHaSN = ?"),
-                                   {w.key});
+    const RecordSet row =
+        db.query(QStringLiteral("SELECT Meghdar, Darsad FROM tSakhtarMavadHa WHERE SakhtarMavadHaSN = ?"), {w.key});
     if (row.isEmpty())
         return;
     const std::optional<Decimal> percent = formulaPercent(row.value(0, u"Meghdar"));

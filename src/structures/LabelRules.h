@@ -31,8 +31,8 @@ std::optional<Decimal> formulaPercent(const QVariant &amount);
 bool otherStandardPaper(db::Database &db, Key label, Key paper);
 
 struct PaperCommands {
-    bool edit = false, remove = false;                          // the paper
-    bool byNew = false, byEdit = false, byRemove = false;       // its by-products
+    bool edit = false, remove = false;                    // the paper
+    bool byNew = false, byEdit = false, byRemove = false; // its by-products
 
     bool operator==(const PaperCommands &) const = default;
 };

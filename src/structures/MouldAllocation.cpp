@@ -20,17 +20,17 @@ using db::RecordSet;
 
 // A mould that takes part, with what its months need.
 struct Mould {
-    int row = 0;                        // its row in the moulds table of the results
+    int row = 0; // its row in the moulds table of the results
     Key key;
     std::optional<qint64> number;
     QString description;
-    int start = 0;                      // its start of use as 14050716, 0 for none
+    int start = 0; // its start of use as 14050716, 0 for none
     int goodsRows = 0;
-    Decimal capacitySum;                // of the rows that have a capacity
+    Decimal capacitySum; // of the rows that have a capacity
     bool anyCapacity = false;
-    bool tooLarge = false;              // a capacity, or their sum, beyond what a Decimal holds
-    bool knownGoods = false;            // one of its goods is in the goods list
-    QList<Key> goods;                   // its goods in the goods list, each once, in entry order
+    bool tooLarge = false;   // a capacity, or their sum, beyond what a Decimal holds
+    bool knownGoods = false; // one of its goods is in the goods list
+    QList<Key> goods;        // its goods in the goods list, each once, in entry order
 };
 
 struct YearMonth {
@@ -51,14 +51,14 @@ QList<YearMonth> planMonths(Database &db)
 
 std::vector<Mould> moulds(Database &db)
 {
-    const RecordSet ms = db.query(
-        QStringLiteral("SELECT mould.GhalebSN, %1 AS ShownNo, %2 AS ShownSharh, mould.ShorooDate"
-                       " FROM tGhaleb mould LEFT JOIN vw_aKala goods ON goods.KalaSN = mould.KalaID"
-                       " WHERE EXISTS (SELECT 1 FROM tTolidateGhaleb t WHERE t.GhalebID = mould.GhalebSN)"
-                       " AND (NOT EXISTS (SELECT 1 FROM tGhalebXPeymankar p WHERE p.GhalebID = mould.GhalebSN)"
-                       " OR EXISTS (SELECT 1 FROM tGhalebXPeymankar p WHERE p.GhalebID = mould.GhalebSN"
-                       " AND p.GheyreFaal = 0))")
-            .arg(mouldNumberSql(), mouldDescriptionSql()));
+    const RecordSet ms =
+        db.query(QStringLiteral("SELECT mould.GhalebSN, %1 AS ShownNo, %2 AS ShownSharh, mould.ShorooDate"
+                                " FROM tGhaleb mould LEFT JOIN vw_aKala goods ON goods.KalaSN = mould.KalaID"
+                                " WHERE EXISTS (SELECT 1 FROM tTolidateGhaleb t WHERE t.GhalebID = mould.GhalebSN)"
+                                " AND (NOT EXISTS (SELECT 1 FROM tGhalebXPeymankar p WHERE p.GhalebID = mould.GhalebSN)"
+                                " OR EXISTS (SELECT 1 FROM tGhalebXPeymankar p WHERE p.GhalebID = mould.GhalebSN"
+                                " AND p.GheyreFaal = 0))")
+                     .arg(mouldNumberSql(), mouldDescriptionSql()));
     std::vector<Mould> list;
     list.reserve(size_t(ms.rowCount()));
     for (int i = 0; i < ms.rowCount(); ++i) {
@@ -79,9 +79,10 @@ std::vector<Mould> moulds(Database &db)
         at.insert(list[size_t(i)].key, i);
     }
 
-    const db::UnitRows gs = db::readUnits(db, QStringLiteral(
-        "SELECT t.GhalebID, t.KalaID, t.ZarfiateTolid, k.KalaSN AS Known FROM tTolidateGhaleb t"
-        " LEFT JOIN vw_aKala k ON k.KalaSN = t.KalaID ORDER BY t.TolidateGhalebSN"));
+    const db::UnitRows gs = db::readUnits(
+        db,
+        QStringLiteral("SELECT t.GhalebID, t.KalaID, t.ZarfiateTolid, k.KalaSN AS Known FROM tTolidateGhaleb t"
+                       " LEFT JOIN vw_aKala k ON k.KalaSN = t.KalaID ORDER BY t.TolidateGhalebSN"));
     enum { GhalebID, KalaID, ZarfiateTolid, Known };
     std::vector<QSet<Key>> seen(list.size());
     for (qsizetype i = 0; i < gs.rows(); ++i) {
@@ -128,8 +129,8 @@ MonthCapacity capacityOf(const Mould &m, const YearMonth &ym)
     bool tooLarge = m.tooLarge;
     if (m.anyCapacity && !tooLarge) {
         try {
-            r.capacity = Decimal::mulDiv(m.capacitySum, Decimal(ghalebDays(m.start, ym.year, ym.month)),
-                                         Decimal(m.goodsRows));
+            r.capacity =
+                Decimal::mulDiv(m.capacitySum, Decimal(ghalebDays(m.start, ym.year, ym.month)), Decimal(m.goodsRows));
         } catch (const DecimalOverflow &) {
             tooLarge = true;
         }
@@ -176,12 +177,12 @@ qint64 takenUnits(qint64 capacity, qint64 totalNeed)
 // engine returned them.
 struct Plan {
     std::vector<qint64> rowNo;
-    std::vector<qint64> need;           // ten-thousandths as planned; NULL, negative and unreadable needs are 0
-    std::vector<qint64> taken;          // ten-thousandths, whole pieces
-    std::vector<int> problem;           // 0 none, 1 below zero, 2 unreadable
-    std::vector<YearMonth> months;      // distinct, in order
-    std::vector<int> at;                // months x goods: the plan row, -1 none
-    QHash<qint64, int> goodsIndex;      // goods key units -> column of `at`
+    std::vector<qint64> need;      // ten-thousandths as planned; NULL, negative and unreadable needs are 0
+    std::vector<qint64> taken;     // ten-thousandths, whole pieces
+    std::vector<int> problem;      // 0 none, 1 below zero, 2 unreadable
+    std::vector<YearMonth> months; // distinct, in order
+    std::vector<int> at;           // months x goods: the plan row, -1 none
+    QHash<qint64, int> goodsIndex; // goods key units -> column of `at`
 
     // The columns of `at` of the goods; a goods the plan never needs has none.
     std::vector<int> columnsOf(const QList<Key> &goods) const
@@ -278,7 +279,8 @@ QList<PlanProblem> planProblems(Database &db, const Plan &plan)
         if (kind == 0)
             continue;
         list.append({int(rs.integer(i, u"PPYear")), int(rs.integer(i, u"Mah")),
-                     QStringLiteral("%1 - %2").arg(rs.text(i, u"KalaCode"), rs.text(i, u"KalaDsc").trimmed()), kind == 1});
+                     QStringLiteral("%1 - %2").arg(rs.text(i, u"KalaCode"), rs.text(i, u"KalaDsc").trimmed()),
+                     kind == 1});
     }
     return list;
 }
@@ -357,7 +359,8 @@ void createTables(Database &db)
                            " p.Vahed, COALESCE(a.TakhsisKala, 0) AS TakhsisKala"
                            " FROM %2 p LEFT JOIN %3 a ON a.RowNo = p.RowNo")
                 .arg(kPlanTable, kPlanRows, kPlanTaken));
-    db.exec(QStringLiteral("CREATE TEMP TABLE %1 (MouldRow %2, GhalebSN NUMERIC(19,4), GhalebNO BIGINT, Sharh VARCHAR(300))")
+    db.exec(QStringLiteral(
+                "CREATE TEMP TABLE %1 (MouldRow %2, GhalebSN NUMERIC(19,4), GhalebNO BIGINT, Sharh VARCHAR(300))")
                 .arg(kMoulds, rowNumber));
     db.exec(QStringLiteral("CREATE TEMP TABLE %1 (MouldRow INTEGER NOT NULL, PPYear INTEGER, Mah INTEGER,"
                            " ZarfiatGhaleb NUMERIC(19,4), TakhsisGhaleb BIGINT NOT NULL)")
@@ -378,8 +381,9 @@ QString planRowsStatement(PlanRead read)
         number = QStringLiteral("row_number() OVER ()");
     else if (read == PlanRead::Noted)
         number = QStringLiteral("%1(PPYear, Mah, KalaSN, Niaz)").arg(QLatin1String(db::kNotedRow));
-    return QStringLiteral("INSERT INTO %1 (%2PPYear, Mah, KalaSN, KalaCode, KalaDsc, Niaz, Vahed)"
-                          " SELECT %3PPYear, Mah, KalaSN, KalaCode, KalaDsc, Niaz, Vahed FROM vw_pNiazFromProductPlanning%4")
+    return QStringLiteral(
+               "INSERT INTO %1 (%2PPYear, Mah, KalaSN, KalaCode, KalaDsc, Niaz, Vahed)"
+               " SELECT %3PPYear, Mah, KalaSN, KalaCode, KalaDsc, Niaz, Vahed FROM vw_pNiazFromProductPlanning%4")
         .arg(kPlanRows, number.isEmpty() ? QString() : QStringLiteral("RowNo, "),
              number.isEmpty() ? QString() : number + QStringLiteral(", "),
              read == PlanRead::Returning ? QStringLiteral(" RETURNING RowNo, PPYear, Mah, KalaSN, Niaz") : QString());
@@ -431,7 +435,7 @@ Result allocate(Database &db, const Progress &progress)
                 for (const int column : columns) {
                     const int r = plan.row(mi, column);
                     if (r < 0)
-                        continue;   // not planned that month: a need of 0
+                        continue; // not planned that month: a need of 0
                     const qint64 need = std::max<qint64>(0, plan.need[size_t(r)] - plan.taken[size_t(r)]);
                     rows.push_back(r);
                     needs.push_back(need);
@@ -483,12 +487,13 @@ QString closingMessage(const Result &result)
             const Skipped &first = result.skipped.at(i);
             QStringList months;
             for (; i < result.skipped.size() && result.skipped.at(i).at.mould == first.at.mould
-                   && result.skipped.at(i).reason == first.reason;
+                 && result.skipped.at(i).reason == first.reason;
                  ++i)
                 months << monthText(result.skipped.at(i).at.year, result.skipped.at(i).at.month);
             const QString number = first.at.number ? QString::number(*first.at.number) : QString();
             lines << QStringLiteral("قالب %1 - %2: %3 (%4)")
-                         .arg(number, first.at.description, reasonText(first.reason), months.join(QStringLiteral("، ")));
+                         .arg(number, first.at.description, reasonText(first.reason),
+                              months.join(QStringLiteral("، ")));
         }
     }
     if (!result.planProblems.isEmpty()) {
@@ -498,7 +503,7 @@ QString closingMessage(const Result &result)
             const PlanProblem &first = result.planProblems.at(i);
             QStringList months;
             for (; i < result.planProblems.size() && result.planProblems.at(i).goods == first.goods
-                   && result.planProblems.at(i).negative == first.negative;
+                 && result.planProblems.at(i).negative == first.negative;
                  ++i)
                 months << monthText(result.planProblems.at(i).year, result.planProblems.at(i).month);
             lines << QStringLiteral("كالاي %1: %2 (%3)")

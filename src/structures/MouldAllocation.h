@@ -55,12 +55,12 @@ enum class SkipReason { NoGoods, NoCapacity, NegativeCapacity, TooLarge };
 // One row of the mould table before the allocation.
 struct MouldMonth {
     Key mould;
-    std::optional<qint64> number;      // the number it is shown by; none without number and plate
+    std::optional<qint64> number; // the number it is shown by; none without number and plate
     QString description;
     int year = 0;
     int month = 0;
-    std::optional<Decimal> capacity;   // empty: no capacity on any goods row, or too large
-    std::optional<SkipReason> skip;    // why it takes no part, when it does not
+    std::optional<Decimal> capacity; // empty: no capacity on any goods row, or too large
+    std::optional<SkipReason> skip;  // why it takes no part, when it does not
 };
 
 struct Skipped {
@@ -73,7 +73,7 @@ struct Skipped {
 struct PlanProblem {
     int year = 0;
     int month = 0;
-    QString goods;   // code and name
+    QString goods; // code and name
     bool negative = true;
 };
 

@@ -49,7 +49,8 @@ void guardMould(Database &db, const GuardedWrite &w)
             WriteGuards::refuse(QStringLiteral("اين كالا در اطلاعات انبار وجود ندارد"));
     if (const auto maker = written(w, u"SazandehID")) {
         const std::optional<Key> unit = suppliers::sessionUnit(db);
-        const suppliers::Condition offered = structures::mouldMakers(QStringLiteral("p.PeymankarSN"), unit.value_or(Key()));
+        const suppliers::Condition offered =
+            structures::mouldMakers(QStringLiteral("p.PeymankarSN"), unit.value_or(Key()));
         if (!unit
             || !exists(db, QStringLiteral("SELECT 1 FROM tPeymankar p WHERE p.PeymankarSN = ? AND ") + offered.sql,
                        QVariantList{*maker} + offered.params))

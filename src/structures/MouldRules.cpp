@@ -64,52 +64,54 @@ const bool f1 = WriteGuards::addFollowUp(kMoulds, [](Database &db, const Guarded
             numberPlate(db, *key);
 });
 
-const bool r1 = Procedures::add({
-    QStringLiteral("__GhalebPalqueNo"),
-    {QStringLiteral("GhalebSN")},
-    {QStringLiteral("PlaqueNo")},
-    [](ProcedureContext &c) {
-        const Key mould = ProcedureArgs::requireKey(c, u"GhalebSN", QStringLiteral("قالب"));
-        requireMouldRight(c, Rights::Insert);
-        const auto plate = numberPlate(c.db(), mould);
-        if (!plate)
-            c.fail(QStringLiteral("اين قالب ديگر وجود ندارد"));
-        c.setOutput(QStringLiteral("PlaqueNo"), *plate);
-    }});
+const bool r1 = Procedures::add({QStringLiteral("__GhalebPalqueNo"),
+                                 {QStringLiteral("GhalebSN")},
+                                 {QStringLiteral("PlaqueNo")},
+                                 [](ProcedureContext &c) {
+                                     const Key mould =
+                                         ProcedureArgs::requireKey(c, u"GhalebSN", QStringLiteral("قالب"));
+                                     requireMouldRight(c, Rights::Insert);
+                                     const auto plate = numberPlate(c.db(), mould);
+                                     if (!plate)
+                                         c.fail(QStringLiteral("اين قالب ديگر وجود ندارد"));
+                                     c.setOutput(QStringLiteral("PlaqueNo"), *plate);
+                                 }});
 
-const bool r2 = Procedures::add({
-    QStringLiteral("Files_Insert"),
-    {QStringLiteral("SiteID"), QStringLiteral("EslahatId")},
-    {},
-    [](ProcedureContext &c) {
-        const Key site = ProcedureArgs::requireKey(c, u"SiteID", QStringLiteral("شناسه محل"));
-        const Key owner = ProcedureArgs::requireKey(c, u"EslahatId", QStringLiteral("صاحب فايل"));
-        c.session();
-        ensureFileRow(c.db(), site, owner);
-    }});
+const bool r2 =
+    Procedures::add({QStringLiteral("Files_Insert"),
+                     {QStringLiteral("SiteID"), QStringLiteral("EslahatId")},
+                     {},
+                     [](ProcedureContext &c) {
+                         const Key site = ProcedureArgs::requireKey(c, u"SiteID", QStringLiteral("شناسه محل"));
+                         const Key owner = ProcedureArgs::requireKey(c, u"EslahatId", QStringLiteral("صاحب فايل"));
+                         c.session();
+                         ensureFileRow(c.db(), site, owner);
+                     }});
 
-const bool r3 = Procedures::add({
-    QStringLiteral("__Ghaleb_StoreFile"),
-    {QStringLiteral("GhalebSN"), QStringLiteral("FileName"), QStringLiteral("File_Doc")},
-    {QStringLiteral("GhalebImg")},
-    [](ProcedureContext &c) {
-        const Key mould = ProcedureArgs::requireKey(c, u"GhalebSN", QStringLiteral("قالب"));
-        const QString name = storedFileName(ProcedureArgs::requireText(c, u"FileName", QStringLiteral("نام فايل")));
-        if (name.trimmed().isEmpty())
-            c.fail(QStringLiteral("نام فايل داده نشده است"));
-        const QByteArray bytes = c.param(u"File_Doc").toByteArray();
-        if (const QString refusal = pictureSizeRefusal(bytes.size()); !refusal.isEmpty())
-            c.fail(refusal);
-        requireMouldRight(c, Rights::Update);
-        Database &db = c.db();
-        if (db.query(QStringLiteral("SELECT 1 FROM tGhaleb WHERE GhalebSN = ?"), {QVariant::fromValue(mould)}).isEmpty())
-            c.fail(QStringLiteral("اين قالب ديگر وجود ندارد"));
-        ensureFileRow(db, mould.fraction(), mould);   // the site that registered the mould
-        db.exec(QStringLiteral("UPDATE Files SET File_Doc = ?, UserID = ?, DateSabt = ? WHERE EslahatId = ?"),
-                {bytes, db.session().userId, db::serverToday(db), QVariant::fromValue(mould)});
-        db.exec(QStringLiteral("UPDATE tGhaleb SET GhalebImg = ? WHERE GhalebSN = ?"), {name, QVariant::fromValue(mould)});
-        c.setOutput(QStringLiteral("GhalebImg"), name);
-    }});
+const bool r3 = Procedures::add(
+    {QStringLiteral("__Ghaleb_StoreFile"),
+     {QStringLiteral("GhalebSN"), QStringLiteral("FileName"), QStringLiteral("File_Doc")},
+     {QStringLiteral("GhalebImg")},
+     [](ProcedureContext &c) {
+         const Key mould = ProcedureArgs::requireKey(c, u"GhalebSN", QStringLiteral("قالب"));
+         const QString name = storedFileName(ProcedureArgs::requireText(c, u"FileName", QStringLiteral("نام فايل")));
+         if (name.trimmed().isEmpty())
+             c.fail(QStringLiteral("نام فايل داده نشده است"));
+         const QByteArray bytes = c.param(u"File_Doc").toByteArray();
+         if (const QString refusal = pictureSizeRefusal(bytes.size()); !refusal.isEmpty())
+             c.fail(refusal);
+         requireMouldRight(c, Rights::Update);
+         Database &db = c.db();
+         if (db.query(QStringLiteral("SELECT 1 FROM tGhaleb WHERE GhalebSN = ?"), {QVariant::fromValue(mould)})
+                 .isEmpty())
+             c.fail(QStringLiteral("اين قالب ديگر وجود ندارد"));
+         ensureFileRow(db, mould.fraction(), mould); // the site that registered the mould
+         db.exec(QStringLiteral("UPDATE Files SET File_Doc = ?, UserID = ?, DateSabt = ? WHERE EslahatId = ?"),
+                 {bytes, db.session().userId, db::serverToday(db), QVariant::fromValue(mould)});
+         db.exec(QStringLiteral("UPDATE tGhaleb SET GhalebImg = ? WHERE GhalebSN = ?"),
+                 {name, QVariant::fromValue(mould)});
+         c.setOutput(QStringLiteral("GhalebImg"), name);
+     }});
 
 } // namespace
 
@@ -123,7 +125,8 @@ std::optional<qint64> numberPlate(Database &db, Key mould)
     Transaction tx(db);
     const Numbering::Series series = plateSeries();
     Numbering::lock(db, series);
-    const RecordSet rs = db.query(QStringLiteral("SELECT PlaqueNo FROM tGhaleb WHERE GhalebSN = ?"), {QVariant::fromValue(mould)});
+    const RecordSet rs =
+        db.query(QStringLiteral("SELECT PlaqueNo FROM tGhaleb WHERE GhalebSN = ?"), {QVariant::fromValue(mould)});
     if (rs.isEmpty())
         return std::nullopt;
     if (!rs.value(0, u"PlaqueNo").isNull()) {
@@ -172,7 +175,8 @@ QString pictureSizeRefusal(qint64 bytes)
 
 QByteArray storedFile(Database &db, Key owner)
 {
-    const RecordSet rs = db.query(QStringLiteral("SELECT File_Doc FROM Files WHERE EslahatId = ?"), {QVariant::fromValue(owner)});
+    const RecordSet rs =
+        db.query(QStringLiteral("SELECT File_Doc FROM Files WHERE EslahatId = ?"), {QVariant::fromValue(owner)});
     return rs.isEmpty() ? QByteArray() : rs.value(0, u"File_Doc").toByteArray();
 }
 

@@ -50,7 +50,8 @@ void guardLine(Database &db, const GuardedWrite &w)
     if (w.op == GuardedWrite::Insert) {
         version = w.value(u"SakhtarID");
     } else {
-        const RecordSet rs = db.query(QStringLiteral("SELECT SakhtarID FROM tSakhtarHa WHERE SakhtarHaSN = ?"), {w.key});
+        const RecordSet rs =
+            db.query(QStringLiteral("SELECT SakhtarID FROM tSakhtarHa WHERE SakhtarHaSN = ?"), {w.key});
         if (rs.isEmpty())
             WriteGuards::refuse(QStringLiteral("اين رديف مواد ديگر وجود ندارد"));
         version = rs.value(0, u"SakhtarID");
@@ -61,7 +62,8 @@ void guardLine(Database &db, const GuardedWrite &w)
     if (!vaziat)
         WriteGuards::refuse(QStringLiteral("اين نسخه ساختار ديگر وجود ندارد"));
     refuseUnlessAllowed(db, *vaziat, QStringLiteral("tSakhtarHa"), w.op);
-    const bool writesMaterial = w.op == GuardedWrite::Insert || (w.op == GuardedWrite::Update && w.changes(u"AvaliehKalaID"));
+    const bool writesMaterial =
+        w.op == GuardedWrite::Insert || (w.op == GuardedWrite::Update && w.changes(u"AvaliehKalaID"));
     if (!writesMaterial)
         return;
     const QVariant material = w.value(u"AvaliehKalaID");

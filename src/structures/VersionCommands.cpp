@@ -5,8 +5,7 @@
 
 namespace structures {
 
-VersionCommands commandsFor(const std::optional<ShownVersion> &shown, bool superUser, int versionRights,
-                            int lineRights)
+VersionCommands commandsFor(const std::optional<ShownVersion> &shown, bool superUser, int versionRights, int lineRights)
 {
     VersionCommands c;
     c.edit = c.remove = c.lineNew = c.lineEdit = c.lineRemove = superUser;

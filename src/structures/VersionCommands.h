@@ -16,9 +16,9 @@ struct ShownVersion {
 };
 
 struct VersionCommands {
-    bool edit = false, remove = false;                  // the version
+    bool edit = false, remove = false; // the version
     bool lineNew = false, lineEdit = false, lineRemove = false;
-    bool actedOn = false;                               // "اقدام شد"
+    bool actedOn = false; // "اقدام شد"
 
     bool operator==(const VersionCommands &) const = default;
 };

@@ -43,14 +43,15 @@ void lockGoods(db::Database &db, Key goods)
 
 int nextNoskheh(db::Database &db, Key goods)
 {
-    const QVariant top = db.scalar(QStringLiteral("SELECT MAX(Noskheh) FROM tSakhtar WHERE KalaID = ?"),
-                                   {QVariant::fromValue(goods)});
+    const QVariant top =
+        db.scalar(QStringLiteral("SELECT MAX(Noskheh) FROM tSakhtar WHERE KalaID = ?"), {QVariant::fromValue(goods)});
     return top.isNull() ? 1 : top.toInt() + 1;
 }
 
 std::optional<QString> refusalToChange(db::Database &db, int vaziat, const QString &item, db::Rights::Bit bit)
 {
-    return refusalToChange(db, vaziat, item, bit, QStringLiteral("نسخه نهايي ساختار و مواد آن را فقط مدير سيستم تغيير مي دهد"),
+    return refusalToChange(db, vaziat, item, bit,
+                           QStringLiteral("نسخه نهايي ساختار و مواد آن را فقط مدير سيستم تغيير مي دهد"),
                            QStringLiteral("شما مجاز به اين تغيير در ساختار نيستيد"));
 }
 
@@ -72,10 +73,10 @@ std::optional<QString> refusalToChange(db::Database &db, int vaziat, const QStri
 QString registrarStamp(db::Database &db)
 {
     const int user = db.session().userId;
-    const QVariant name = db.scalar(QStringLiteral("SELECT UserName FROM %1 WHERE UserID = ?")
-                                        .arg(db::ProcedureArgs::table(db, QStringLiteral("Common"),
-                                                                      QStringLiteral("tUsers"))),
-                                    {user});
+    const QVariant name =
+        db.scalar(QStringLiteral("SELECT UserName FROM %1 WHERE UserID = ?")
+                      .arg(db::ProcedureArgs::table(db, QStringLiteral("Common"), QStringLiteral("tUsers"))),
+                  {user});
     return QStringLiteral("%1_%2").arg(user).arg(name.toString());
 }
 

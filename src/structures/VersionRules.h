@@ -23,9 +23,9 @@ extern const QString kMsgDateOutOfOrder;
 
 // A version as it is about to be saved.
 struct VersionToSave {
-    Key key;              // zero for a new version
+    Key key; // zero for a new version
     Key goods;
-    int noskheh = 0;      // 0: not numbered yet
+    int noskheh = 0; // 0: not numbered yet
     QString ejraDate;
     int vaziat = 0;
 };

@@ -23,27 +23,25 @@ struct Column {
 };
 
 const Column kContractColumns[] = {
-    {"Sharh", false},        {"daftar", false},         {"Telephone", false},     {"SabtNo", false},
-    {"ECode", false},        {"ModirName", false},      {"RaeesName", false},     {"SDate", false},
-    {"EDate", false},        {"TasviehDays", true},     {"AccountNo", false},     {"BranchName", false},
-    {"OwnerName", false},    {"EshPercent", true},      {"DiscountPercent", true}, {"CountMamor", true},
-    {"BankName", false},     {"DeliveryDays", true},    {"MinPriceWarning", true}, {"NoMamorPercent", true},
+    {"Sharh", false},     {"daftar", false},      {"Telephone", false},      {"SabtNo", false},
+    {"ECode", false},     {"ModirName", false},   {"RaeesName", false},      {"SDate", false},
+    {"EDate", false},     {"TasviehDays", true},  {"AccountNo", false},      {"BranchName", false},
+    {"OwnerName", false}, {"EshPercent", true},   {"DiscountPercent", true}, {"CountMamor", true},
+    {"BankName", false},  {"DeliveryDays", true}, {"MinPriceWarning", true}, {"NoMamorPercent", true},
 };
 
 const Column kStaffColumns[] = {
-    {"personelid", true},  {"name", false},       {"no", false},          {"mo", false},
-    {"child", true},       {"fname", false},      {"Bdate", false},       {"Vk", false},
-    {"modirname", false},  {"padd", false},       {"ptel", false},        {"c", false},
-    {"secname", false},    {"secid", true},       {"dep", true},          {"depname", false},
-    {"numbimeh", false},   {"addr", false},       {"maskan", true},       {"olad", true},
-    {"Sumhoghogh", true},  {"mozd", true},        {"mazaya", true},       {"grooh", false},
-    {"tahsil", false},     {"reshteh", false},    {"mozdeshoghl", true},  {"fogh", true},
-    {"no_kargah", false},  {"NameComp", false},   {"sdate", false},       {"edate", false},
-    {"diff", true},        {"onvanshoghl", false}, {"shomare", false},    {"datesodoor", false},
-    {"AccountNo", false},  {"StekhdamId", true},  {"CodeMelli", false},
+    {"personelid", true},  {"name", false},       {"no", false},        {"mo", false},          {"child", true},
+    {"fname", false},      {"Bdate", false},      {"Vk", false},        {"modirname", false},   {"padd", false},
+    {"ptel", false},       {"c", false},          {"secname", false},   {"secid", true},        {"dep", true},
+    {"depname", false},    {"numbimeh", false},   {"addr", false},      {"maskan", true},       {"olad", true},
+    {"Sumhoghogh", true},  {"mozd", true},        {"mazaya", true},     {"grooh", false},       {"tahsil", false},
+    {"reshteh", false},    {"mozdeshoghl", true}, {"fogh", true},       {"no_kargah", false},   {"NameComp", false},
+    {"sdate", false},      {"edate", false},      {"diff", true},       {"onvanshoghl", false}, {"shomare", false},
+    {"datesodoor", false}, {"AccountNo", false},  {"StekhdamId", true}, {"CodeMelli", false},
 };
 
-template <std::size_t N>
+template<std::size_t N>
 QList<office::Placeholder> placeholders(const db::RecordSet &row, const Column (&columns)[N])
 {
     QList<office::Placeholder> out;
@@ -72,8 +70,8 @@ QString protectionPassword()
 
 office::DocxFill fill(const QString &templateName, const QList<office::Placeholder> &values)
 {
-    return office::fillDocxCopy(QDir(templateFolder()).filePath(templateName), office::filledDocumentsFolder(),
-                                values, protectionPassword());
+    return office::fillDocxCopy(QDir(templateFolder()).filePath(templateName), office::filledDocumentsFolder(), values,
+                                protectionPassword());
 }
 
 office::DocxParagraph line(const QString &text, bool bold = false)
@@ -198,8 +196,7 @@ office::DocxFill fillStaffDocument(db::Database &db, const QVariant &personelId)
         db.query(QStringLiteral("SELECT * FROM Vw_Gharardad_Personel WHERE PersonelId = ?"), {personelId});
     if (row.isEmpty())
         return {QString(), QStringLiteral("اين قرارداد كاركنان پيدا نشد")};
-    return fill(QStringLiteral("Gharardad.docx"),
-                staffPlaceholders(row, todaySlash(db)));
+    return fill(QStringLiteral("Gharardad.docx"), staffPlaceholders(row, todaySlash(db)));
 }
 
 bool writeContractTemplates(const QString &folder)
@@ -207,7 +204,7 @@ bool writeContractTemplates(const QString &folder)
     const QString font = QStringLiteral("B Nazanin");
     QDir().mkpath(folder);
     return office::writeDocx(QDir(folder).filePath(QStringLiteral("Template.docx")), contractTemplate(), font)
-           && office::writeDocx(QDir(folder).filePath(QStringLiteral("Gharardad.docx")), staffTemplate(), font);
+        && office::writeDocx(QDir(folder).filePath(QStringLiteral("Gharardad.docx")), staffTemplate(), font);
 }
 
 } // namespace suppliers::contracts

@@ -12,7 +12,7 @@
 namespace db {
 class Database;
 class RecordSet;
-}
+} // namespace db
 
 namespace suppliers::contracts {
 

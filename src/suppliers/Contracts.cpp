@@ -59,8 +59,8 @@ void guardContractRow(db::Database &db, const GuardedWrite &w, const QString &ta
 
 // A row's goods group or brand is one its list offers (the warehouse's
 // goods groups, the stores' brands).
-void requireListed(db::Database &db, const GuardedWrite &w, QStringView column, const QString &list,
-                   const QString &key, const QString &refusal)
+void requireListed(db::Database &db, const GuardedWrite &w, QStringView column, const QString &list, const QString &key,
+                   const QString &refusal)
 {
     if (w.op == GuardedWrite::Delete || (w.op == GuardedWrite::Update && !w.changes(column)))
         return;
@@ -87,28 +87,24 @@ const bool s2 = db::WriteGuards::addUpdateStamp(QStringLiteral("tContractHa"), Q
 
 // ContractId: a void or final contract goes back to temporary; the super
 // user's only.
-const bool p1 = db::Procedures::add({
-    QStringLiteral("__SP_tContract_Temporary"),
-    {QStringLiteral("ContractId")},
-    {},
-    [](db::ProcedureContext &c) {
-        const Key contract = db::ProcedureArgs::requireKey(c, u"ContractId", QStringLiteral("قرارداد"));
-        if (!c.session().superUser())
-            c.fail(kOnlySuperUser);
-        db::Database &db = c.db();
-        const std::optional<int> stored = storedStatus(db, QVariant::fromValue(contract));
-        if (!stored)
-            c.fail(goneMessage());
-        if (*stored == Temporary)
-            c.fail(kAlreadyTemporary);
-        const int n = db.exec(QStringLiteral("UPDATE tContract SET Status = ?, uUserid = ?, uDate = ?"
-                                             " WHERE ContractID = ? AND Status = ?"),
-                              {int(Temporary), c.session().userId,
-                               db::serverToday(db),
-                               QVariant::fromValue(contract), *stored});
-        if (n != 1)
-            c.failStale(QStringLiteral("وضعيت اين قرارداد در اين فاصله تغيير كرده است"));
-    }});
+const bool p1 = db::Procedures::add(
+    {QStringLiteral("__SP_tContract_Temporary"), {QStringLiteral("ContractId")}, {}, [](db::ProcedureContext &c) {
+         const Key contract = db::ProcedureArgs::requireKey(c, u"ContractId", QStringLiteral("قرارداد"));
+         if (!c.session().superUser())
+             c.fail(kOnlySuperUser);
+         db::Database &db = c.db();
+         const std::optional<int> stored = storedStatus(db, QVariant::fromValue(contract));
+         if (!stored)
+             c.fail(goneMessage());
+         if (*stored == Temporary)
+             c.fail(kAlreadyTemporary);
+         const int n =
+             db.exec(QStringLiteral("UPDATE tContract SET Status = ?, uUserid = ?, uDate = ?"
+                                    " WHERE ContractID = ? AND Status = ?"),
+                     {int(Temporary), c.session().userId, db::serverToday(db), QVariant::fromValue(contract), *stored});
+         if (n != 1)
+             c.failStale(QStringLiteral("وضعيت اين قرارداد در اين فاصله تغيير كرده است"));
+     }});
 
 } // namespace
 

@@ -11,18 +11,19 @@ QStringList contractsReportCaptions()
 
 QStringList contractsReportHidden()
 {
-    return {QStringLiteral("GharardadSN"), QStringLiteral("KelvandarID"), QStringLiteral("NoeGharardadID"),
+    return {QStringLiteral("GharardadSN"), QStringLiteral("KelvandarID"),   QStringLiteral("NoeGharardadID"),
             QStringLiteral("PeymankarSN"), QStringLiteral("GharardadHaSN"), QStringLiteral("KalaID"),
-            QStringLiteral("Vaziyat"), QStringLiteral("AzDate"), QStringLiteral("TaDate")};
+            QStringLiteral("Vaziyat"),     QStringLiteral("AzDate"),        QStringLiteral("TaDate")};
 }
 
 db::ReportQuery contractsReportQuery(const ContractsReportFilter &f)
 {
     db::ReportQuery q;
-    q.select = QStringLiteral("NoeGharardad, Sharh, GharardadNO, Peymankar, AzDate_Text, TaDate_Text, JameKol, Takhfif,"
-                              " Mablagh, Vaziyat_Text, KalaCode, KalaDsc, Tedad, Vahed, Vazn, Taghrib, Ojrat, TedadResid,"
-                              " MajmooResid, Mandeh, GharardadSN, KelvandarID, NoeGharardadID, PeymankarSN, GharardadHaSN,"
-                              " KalaID, Vaziyat, AzDate, TaDate");
+    q.select =
+        QStringLiteral("NoeGharardad, Sharh, GharardadNO, Peymankar, AzDate_Text, TaDate_Text, JameKol, Takhfif,"
+                       " Mablagh, Vaziyat_Text, KalaCode, KalaDsc, Tedad, Vahed, Vazn, Taghrib, Ojrat, TedadResid,"
+                       " MajmooResid, Mandeh, GharardadSN, KelvandarID, NoeGharardadID, PeymankarSN, GharardadHaSN,"
+                       " KalaID, Vaziyat, AzDate, TaDate");
     q.from = QStringLiteral("vw_Gharardad_Report");
     q.orderBy = QStringLiteral("NoeGharardadID, GharardadNO, Peymankar, AzDate, KalaCode");
     q.where(QStringLiteral("KelvandarID = ?"), {QVariant::fromValue(f.unit)});

@@ -17,12 +17,12 @@ namespace suppliers {
 struct ContractsReportFilter {
     enum class Receipts { Both, Received, NotReceived };
     Key unit;
-    QString fromDate, toDate;                 // eight digits, both ends included
-    QVariantList types;                       // none: every type
+    QString fromDate, toDate; // eight digits, both ends included
+    QVariantList types;       // none: every type
     std::optional<Decimal> fromGoodsCode, toGoodsCode;
     std::optional<Key> supplier;
-    Receipts receipts = Receipts::Both;       // by the rounded remainder Mandeh
-    QString subUnits;                         // a condition on Res1f with its values, or empty
+    Receipts receipts = Receipts::Both; // by the rounded remainder Mandeh
+    QString subUnits;                   // a condition on Res1f with its values, or empty
     QVariantList subUnitValues;
 };
 

@@ -13,7 +13,7 @@
 namespace suppliers {
 
 struct SearchCondition {
-    QString where;         // with '?' marks
+    QString where; // with '?' marks
     QVariantList params;
 };
 

@@ -14,8 +14,12 @@ using db::WriteGuards::refuse;
 db::Numbering::Series numberSeries(int year)
 {
     const qint64 yy = year % 100;
-    return {QStringLiteral("tGharardadLocal"), QStringLiteral("GharardadNO"), QStringLiteral("tGharardadLocalNumberBase"),
-            yy, yy * 1000000 + 100001, yy * 1000000 + 999999};
+    return {QStringLiteral("tGharardadLocal"),
+            QStringLiteral("GharardadNO"),
+            QStringLiteral("tGharardadLocalNumberBase"),
+            yy,
+            yy * 1000000 + 100001,
+            yy * 1000000 + 999999};
 }
 
 bool StoredLocal::final() const
@@ -91,9 +95,10 @@ void requireSupplier(db::Database &db, const GuardedWrite &w)
 {
     if (w.op == GuardedWrite::Delete || !(w.changes(u"TarafeGharardadID") || w.changes(u"KelvandarID")))
         return;
-    const std::optional<Key> unit = keyOf(after(db, w, QStringLiteral("tGharardadLocal"), QStringLiteral("KelvandarID")));
+    const std::optional<Key> unit =
+        keyOf(after(db, w, QStringLiteral("tGharardadLocal"), QStringLiteral("KelvandarID")));
     if (!unit)
-        return;   // a list of no unit: no unit's suppliers to choose from
+        return; // a list of no unit: no unit's suppliers to choose from
     requireOffered(db, QStringLiteral("tPeymankar"), QStringLiteral("PeymankarSN"),
                    after(db, w, QStringLiteral("tGharardadLocal"), QStringLiteral("TarafeGharardadID")),
                    supplierChoices(QStringLiteral("PeymankarSN"), *unit),
@@ -106,8 +111,8 @@ void requireGoods(db::Database &db, const GuardedWrite &w)
     if (w.op == GuardedWrite::Delete || !(w.changes(u"KalaID") || w.changes(u"GharardadId")))
         return;
     const QVariant list = after(db, w, QStringLiteral("tGharardadHaLocal"), QStringLiteral("GharardadId"));
-    const std::optional<Key> supplier = keyOf(
-        db.scalar(QStringLiteral("SELECT TarafeGharardadID FROM tGharardadLocal WHERE GharardadSN = ?"), {list}));
+    const std::optional<Key> supplier =
+        keyOf(db.scalar(QStringLiteral("SELECT TarafeGharardadID FROM tGharardadLocal WHERE GharardadSN = ?"), {list}));
     requireOffered(db, QStringLiteral("vw_aKala"), QStringLiteral("KalaSN"),
                    after(db, w, QStringLiteral("tGharardadHaLocal"), QStringLiteral("KalaID")),
                    goodsChoices(QStringLiteral("KalaSN"), supplier.value_or(Key())),

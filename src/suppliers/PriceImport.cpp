@@ -22,13 +22,15 @@ namespace suppliers::priceimport {
 namespace {
 
 const QString kLoadFirst = QStringLiteral("ابتدا اطلاعات را در ساختار موقت درج نماييد");
-const QString kInsertedOnce = QStringLiteral("اين اطلاعات يك بار درج شده است؛ براي درج دوباره آن را دوباره در ساختار موقت درج نماييد");
-const QString kOtherType = QStringLiteral("نوع اين قرارداد با ساختار موقت يكي نيست؛ اطلاعات را دوباره در ساختار موقت درج نماييد");
+const QString kInsertedOnce =
+    QStringLiteral("اين اطلاعات يك بار درج شده است؛ براي درج دوباره آن را دوباره در ساختار موقت درج نماييد");
+const QString kOtherType =
+    QStringLiteral("نوع اين قرارداد با ساختار موقت يكي نيست؛ اطلاعات را دوباره در ساختار موقت درج نماييد");
 const QString kNoLayout = QStringLiteral("براي اين نوع قرارداد ساختاري تعريف نشده است");
 const QString kNoRight = QStringLiteral("شما مجاز به اين كار نيستيد");
 constexpr int kBarcodeWidth = 100;
-constexpr int kBatch = 100;   // temporary rows per statement
-constexpr int kListed = 20;   // barcodes a message names at most
+constexpr int kBatch = 100; // temporary rows per statement
+constexpr int kListed = 20; // barcodes a message names at most
 
 // The prices of loaded row `r` (columns named as the list's rows; those the
 // layout lacks are 0).
@@ -50,8 +52,8 @@ bool digitsOnly(QStringView text)
     return true;
 }
 
-using db::kv;
 using db::dv;
+using db::kv;
 
 // The matched rows into the list in one prepared statement, their keys
 // reserved at once: the checks of the row procedure were made for the whole
@@ -167,8 +169,7 @@ QList<Target> targets(Layout layout)
                 {QStringLiteral("AdsPercent"), QStringLiteral("درصد تبليغات")},
                 {QStringLiteral("KasrPercent"), QStringLiteral("درصد كسري")},
                 {QStringLiteral("SalePrice"), QStringLiteral("قيمت مصرف كننده")}};
-    case Layout::None:
-        break;
+    case Layout::None: break;
     }
     return {};
 }
@@ -228,7 +229,8 @@ bool Import::load(db::Database &db, const office::Sheet &sheet, Layout layout, c
         db::Transaction t(db);
         db.exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(rowsTable()));
         db.exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(unmatchedTable()));
-        db.exec(QStringLiteral("CREATE TEMP TABLE %1 (RowNo INTEGER NOT NULL, %2)").arg(rowsTable(), definitions.join(u", ")));
+        db.exec(QStringLiteral("CREATE TEMP TABLE %1 (RowNo INTEGER NOT NULL, %2)")
+                    .arg(rowsTable(), definitions.join(u", ")));
         db.exec(QStringLiteral("CREATE TEMP TABLE %1 (BarCode VARCHAR(%2))").arg(unmatchedTable()).arg(kBarcodeWidth));
         const int total = int(sheet.rows.size());
         int loaded = 0, batched = 0;
@@ -285,8 +287,8 @@ bool Import::load(db::Database &db, const office::Sheet &sheet, Layout layout, c
                 const std::optional<Decimal> value = valueOf(cell);
                 if (!value) {
                     error = NumberFormat::plainNumberText(cell.text)
-                                ? QStringLiteral("%1: مقدار «%2» بيش از حد بزرگ است").arg(place(r, c), cell.text.trimmed())
-                                : QStringLiteral("%1: «%2» عدد نيست").arg(place(r, c), cell.text.trimmed());
+                        ? QStringLiteral("%1: مقدار «%2» بيش از حد بزرگ است").arg(place(r, c), cell.text.trimmed())
+                        : QStringLiteral("%1: «%2» عدد نيست").arg(place(r, c), cell.text.trimmed());
                     return false;
                 }
                 values << dv(*value);
@@ -376,24 +378,23 @@ Import::Result Import::insert(db::Database &db, const Key &list, const Key &site
             throw db::DbError(pricelists::finalLocked());
         pricelists::guardInsert(db, QStringLiteral("tGharardadHa"), {{QStringLiteral("GharardadId"), kv(list)}});
 
-        const db::RecordSet rows = db.query(
-            QStringLiteral("SELECT %1 FROM %2 ORDER BY RowNo").arg(columns.join(u", "), rowsTable()));
+        const db::RecordSet rows =
+            db.query(QStringLiteral("SELECT %1 FROM %2 ORDER BY RowNo").arg(columns.join(u", "), rowsTable()));
         QList<int> matched;
         QList<Key> goodsOfRow(rows.rowCount());
         // Each goods once in the list: the barcodes of a goods the list holds,
         // and of a goods two loaded rows name.
         QSet<Key> listed;
-        const db::RecordSet held =
-            db.query(QStringLiteral("SELECT KalaID FROM tGharardadHa WHERE GharardadId = ? AND KalaID IS NOT NULL"),
-                     {kv(list)});
+        const db::RecordSet held = db.query(
+            QStringLiteral("SELECT KalaID FROM tGharardadHa WHERE GharardadId = ? AND KalaID IS NOT NULL"), {kv(list)});
         for (int r = 0; r < held.rowCount(); ++r)
             listed.insert(held.key(r, u"KalaID"));
         QHash<Key, QStringList> barcodesOf;
-        QList<Key> sameGoods;   // named by two rows or more, in the sheet's order
+        QList<Key> sameGoods; // named by two rows or more, in the sheet's order
         QStringList inList, refused;
         const pricelists::MarginThresholds margins = pricelists::marginThresholds(db);
         for (int r = 0; r < rows.rowCount(); ++r) {
-            const QVariant cell = rows.value(r, 0);   // BarCode, the first column
+            const QVariant cell = rows.value(r, 0); // BarCode, the first column
             const QString barcode = cell.isNull() ? QString() : cell.toString();
             const std::optional<qint64> code = goodsCodeOf(barcode);
             if (!code || !goods.contains(*code)) {
@@ -422,12 +423,14 @@ Import::Result Import::insert(db::Database &db, const Key &list, const Key &site
         for (const Key &kala : std::as_const(sameGoods))
             twice << barcodesOf.value(kala).join(QStringLiteral(" و "));
         if (!twice.isEmpty())
-            throw db::DbError(QStringLiteral("اين باركدها يك كالا را نام مي برند و هر كالا يك بار در قرارداد مي آيد: %1")
-                                  .arg(listText(twice)));
+            throw db::DbError(
+                QStringLiteral("اين باركدها يك كالا را نام مي برند و هر كالا يك بار در قرارداد مي آيد: %1")
+                    .arg(listText(twice)));
         if (!refused.isEmpty())
             throw db::DbError(refused.mid(0, kListed).join(u'\n')
-                              + (refused.size() > kListed ? QStringLiteral("\n... و %1 رديف ديگر").arg(refused.size() - kListed)
-                                                          : QString()));
+                              + (refused.size() > kListed
+                                     ? QStringLiteral("\n... و %1 رديف ديگر").arg(refused.size() - kListed)
+                                     : QString()));
         if (!matched.isEmpty())
             insertRows(db, list, site, layout, rows, matched, goodsOfRow, progress);
         result.inserted = int(matched.size());

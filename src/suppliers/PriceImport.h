@@ -49,7 +49,7 @@ enum class Layout { None, FirmPurchase, Percentages };
 Layout layoutOf(const std::optional<Key> &type);
 
 struct Target {
-    QString key;       // column of the temporary rows ("BarCode", "Price", ...)
+    QString key; // column of the temporary rows ("BarCode", "Price", ...)
     QString caption;
 };
 // The columns of a layout, the barcode first; none for Layout::None.
@@ -96,7 +96,7 @@ public:
         bool ok = false;
         QString error;
         int inserted = 0;
-        QStringList unmatched;   // the barcodes of no goods, sorted
+        QStringList unmatched; // the barcodes of no goods, sorted
     };
     // `site`: the site identifier, the fraction of the new rows' keys.
     Result insert(db::Database &db, const Key &list, const Key &site, const Progress &progress = {});

@@ -86,8 +86,9 @@ std::optional<PricedRow> storeRowInForce(db::Database &db, Key supplier, Key goo
     const QVariant national = QVariant::fromValue(nationalScope());
     const db::RecordSet ofNation = db.query(latest.arg(QStringLiteral("g.LimitId = ?")), base + QVariantList{national});
     const db::RecordSet ofStore =
-        db.query(latest.arg(QStringLiteral("(g.LimitId IS NULL OR g.LimitId <> ?) AND EXISTS (SELECT 1 FROM tGharardadKelvandar k"
-                                           " WHERE k.GharardadID = g.GharardadSN AND k.KelvandarID = ?)")),
+        db.query(latest.arg(QStringLiteral(
+                     "(g.LimitId IS NULL OR g.LimitId <> ?) AND EXISTS (SELECT 1 FROM tGharardadKelvandar k"
+                     " WHERE k.GharardadID = g.GharardadSN AND k.KelvandarID = ?)")),
                  base + QVariantList{national, QVariant::fromValue(store)});
     QList<std::pair<QString, Key>> lists;
     for (const db::RecordSet *rs : {&ofNation, &ofStore})

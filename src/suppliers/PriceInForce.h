@@ -31,7 +31,7 @@ std::optional<Decimal> finalPriceInForce(db::Database &db, Key supplier, Key goo
 // A goods row of a list with its prices.
 struct PricedRow {
     Key list;
-    Key row;   // GharardadHaSN
+    Key row; // GharardadHaSN
     RowPrices prices;
 };
 // The goods' row in the lists in force for the store: of each scope that

@@ -97,14 +97,15 @@ void guardHeader(db::Database &db, const GuardedWrite &w)
     }
     const std::optional<StoredList> stored = storedList(db, w.key, true);
     if (!stored)
-        return;   // a production contract, or gone (the writer says so)
+        return; // a production contract, or gone (the writer says so)
     if (stored->final())
         refuse(finalLocked());
     if (w.op == GuardedWrite::Delete)
         return;
     // A national list names no store: its stores go first.
     if (w.changes(u"LimitId") && Key::fromVariant(w.value(u"LimitId")) == nationalScope()
-        && !db.query(QStringLiteral("SELECT 1 FROM tGharardadKelvandar WHERE GharardadID = ? LIMIT 1"), {w.key}).isEmpty())
+        && !db.query(QStringLiteral("SELECT 1 FROM tGharardadKelvandar WHERE GharardadID = ? LIMIT 1"), {w.key})
+                .isEmpty())
         refuse(kStoresOfNational);
     for (const char *column : {"GharardadNO", "Vaziyat", "StatusId", "ParentId", "Version", "IsProduction"}) {
         if (w.changes(QString::fromLatin1(column)))

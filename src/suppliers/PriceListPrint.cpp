@@ -25,9 +25,8 @@ std::optional<Decimal> profit(Form form, bool percent, const RowValues &row)
     if (row.salePrice.isZero())
         return std::nullopt;
     // The list form takes the consumer's discount off the sale price first.
-    const Decimal sale = form == Form::List
-                             ? Decimal::mulDiv(row.salePrice, Hundred - row.saleDiscountPercent, Hundred)
-                             : row.salePrice;
+    const Decimal sale =
+        form == Form::List ? Decimal::mulDiv(row.salePrice, Hundred - row.saleDiscountPercent, Hundred) : row.salePrice;
     return Decimal::mulDiv(sale - row.finalPrice, Hundred, row.salePrice).rounded(1);
 }
 

@@ -14,9 +14,9 @@
 namespace suppliers::pricelistprint {
 
 enum class Form {
-    List,      // the form of one list
-    Local,     // the form of one local list
-    Approvals  // the goods-approvals report, one group per supplier
+    List,     // the form of one list
+    Local,    // the form of one local list
+    Approvals // the goods-approvals report, one group per supplier
 };
 
 // The values of a printed row that the profits read.

@@ -14,13 +14,26 @@ using enum db::ColumnKind;
 // them: the row's guard judges the margin of what is stored, so a row
 // without a consumer price is refused whether it names 0 or nothing.
 const db::InsertColumn kRowColumns[] = {
-    {"GharardadHaSN", Number},      {"GharardadId", Number},          {"KalaID", Number},
-    {"Tedad", Number},              {"Price", Number, "0"},           {"PricePercent", Number, "0"},
-    {"Discount", Number, "0"},      {"DiscountPercent", Number, "0"}, {"vDisPercent", Integer, "0"},
-    {"Vat", Number, "0"},           {"VatPercent", Number, "0"},      {"AdsPercent", Number, "0"},
-    {"KasrPercent", Number, "0"},   {"SalePrice", Number, "0"},       {"SaleDiscountPercent", Number, "0"},
-    {"res1f", Text},                {"res2f", Text},                  {"res3f", Text},
-    {"res4f", Text},                {"res5f", Text},
+    {"GharardadHaSN", Number},
+    {"GharardadId", Number},
+    {"KalaID", Number},
+    {"Tedad", Number},
+    {"Price", Number, "0"},
+    {"PricePercent", Number, "0"},
+    {"Discount", Number, "0"},
+    {"DiscountPercent", Number, "0"},
+    {"vDisPercent", Integer, "0"},
+    {"Vat", Number, "0"},
+    {"VatPercent", Number, "0"},
+    {"AdsPercent", Number, "0"},
+    {"KasrPercent", Number, "0"},
+    {"SalePrice", Number, "0"},
+    {"SaleDiscountPercent", Number, "0"},
+    {"res1f", Text},
+    {"res2f", Text},
+    {"res3f", Text},
+    {"res4f", Text},
+    {"res5f", Text},
 };
 
 } // namespace
@@ -52,10 +65,11 @@ std::span<const db::InsertColumn> rowColumns()
 QStringList rowParameterNames()
 {
     QStringList names;
-    for (const char *name : {"GharardadHaSN", "GharardadId", "KalaID", "Tedad", "Price", "PricePercent", "Discount",
-                             "DiscountPercent", "Vat", "VatPercent", "SalePrice", "res1f", "res2f", "res3f", "res4f",
-                             "res5f", "AdsPercent", "KasrPercent", "iUserid", "idate", "uUserid", "uDate",
-                             "vDisPercent", "SaleDiscountPercent"})
+    for (const char *name :
+         {"GharardadHaSN", "GharardadId",     "KalaID",  "Tedad",      "Price",       "PricePercent",
+          "Discount",      "DiscountPercent", "Vat",     "VatPercent", "SalePrice",   "res1f",
+          "res2f",         "res3f",           "res4f",   "res5f",      "AdsPercent",  "KasrPercent",
+          "iUserid",       "idate",           "uUserid", "uDate",      "vDisPercent", "SaleDiscountPercent"})
         names << QString::fromLatin1(name);
     return names;
 }

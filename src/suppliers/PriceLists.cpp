@@ -6,7 +6,6 @@
 
 namespace suppliers::pricelists {
 
-
 namespace {
 
 Key parsed(QStringView text)
@@ -43,16 +42,28 @@ const QString kStageColumns = QStringLiteral("SELECT StatusId, Code, EndStatus F
 
 } // namespace
 
-Key nationalScope() { return parsed(u"1.101"); }
-Key firmPurchaseType() { return parsed(u"1.111"); }
-Key consignmentType() { return parsed(u"2.111"); }
-Key boothType() { return parsed(u"3.111"); }
+Key nationalScope()
+{
+    return parsed(u"1.101");
+}
+Key firmPurchaseType()
+{
+    return parsed(u"1.111");
+}
+Key consignmentType()
+{
+    return parsed(u"2.111");
+}
+Key boothType()
+{
+    return parsed(u"3.111");
+}
 
 db::Numbering::Series numberSeries(int year)
 {
     const qint64 yy = year % 100;
     return {QStringLiteral("tGharardad"), QStringLiteral("GharardadNO"), QStringLiteral("tGharardadNumberBase"), yy,
-            yy * 1000000 + 100000, yy * 1000000 + 999999};
+            yy * 1000000 + 100000,        yy * 1000000 + 999999};
 }
 
 std::optional<int> yearOf(const QString &date)
@@ -67,7 +78,7 @@ std::optional<int> yearOf(const QString &date)
 Decimal finalPrice(const RowPrices &r)
 {
     return r.price - r.discount - Decimal::mulDiv(r.price, r.discountPercent, kHundred) + r.vat
-         + Decimal::mulDiv(r.price, r.vatPercent, kHundred);
+        + Decimal::mulDiv(r.price, r.vatPercent, kHundred);
 }
 
 std::optional<Decimal> margin(const RowPrices &r)
@@ -101,13 +112,10 @@ MarginThresholds marginThresholds(db::Database &db)
 QString marginRefusal(const RowPrices &row, const MarginThresholds &t)
 {
     switch (checkMargin(row, t.minValue, std::nullopt)) {
-    case MarginVerdict::NoConsumerPrice:
-        return QStringLiteral("قيمت مصرف كننده اين كالا وارد نشده است");
-    case MarginVerdict::Refuse:
-        return QStringLiteral("حاشيه سود اين كالا كمتر از %1 است").arg(t.minValue->toString(0));
+    case MarginVerdict::NoConsumerPrice: return QStringLiteral("قيمت مصرف كننده اين كالا وارد نشده است");
+    case MarginVerdict::Refuse: return QStringLiteral("حاشيه سود اين كالا كمتر از %1 است").arg(t.minValue->toString(0));
     case MarginVerdict::Ask:
-    case MarginVerdict::Accept:
-        break;
+    case MarginVerdict::Accept: break;
     }
     return {};
 }
@@ -120,8 +128,12 @@ QString marginQuestion(const MarginThresholds &t)
 
 QStringList marginColumns()
 {
-    return {QStringLiteral("Price"), QStringLiteral("Discount"), QStringLiteral("DiscountPercent"),
-            QStringLiteral("Vat"), QStringLiteral("VatPercent"), QStringLiteral("SalePrice"),
+    return {QStringLiteral("Price"),
+            QStringLiteral("Discount"),
+            QStringLiteral("DiscountPercent"),
+            QStringLiteral("Vat"),
+            QStringLiteral("VatPercent"),
+            QStringLiteral("SalePrice"),
             QStringLiteral("SaleDiscountPercent")};
 }
 
@@ -133,8 +145,12 @@ RowPrices rowPrices(const QVariantMap &row, bool local)
                 return Decimal::fromVariantOrZero(it.value());
         return Decimal();
     };
-    return {value("Price"),     value("Discount"),  value("DiscountPercent"),
-            value("Vat"),       value("VatPercent"), value("SalePrice"),
+    return {value("Price"),
+            value("Discount"),
+            value("DiscountPercent"),
+            value("Vat"),
+            value("VatPercent"),
+            value("SalePrice"),
             local ? Decimal() : value("SaleDiscountPercent")};
 }
 
@@ -181,8 +197,7 @@ std::optional<Stage> nextStage(db::Database &db, const Stage &from)
 
 std::optional<Stage> previousStage(db::Database &db, const Stage &from)
 {
-    return stageOf(
-        db.query(kStageColumns + QStringLiteral(" WHERE Code < ? ORDER BY Code DESC LIMIT 1"), {from.code}));
+    return stageOf(db.query(kStageColumns + QStringLiteral(" WHERE Code < ? ORDER BY Code DESC LIMIT 1"), {from.code}));
 }
 
 bool actsAt(db::Database &db, int user, const Key &stage)
@@ -201,7 +216,8 @@ std::optional<Condition> storeServerScope(const QString &serverName, const QStri
         return std::nullopt;
     return Condition{QStringLiteral("EXISTS (SELECT 1 FROM tGharardadKelvandar GT INNER JOIN tKelvandar T"
                                     " ON T.KelvandarSN = GT.KelvandarID"
-                                    " WHERE GT.GharardadID = %1 AND T.res1f = ?)").arg(listKey),
+                                    " WHERE GT.GharardadID = %1 AND T.res1f = ?)")
+                         .arg(listKey),
                      {server}};
 }
 

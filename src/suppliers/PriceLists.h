@@ -53,8 +53,7 @@ std::optional<Decimal> margin(const RowPrices &row);
 enum class MarginVerdict { Accept, Ask, Refuse, NoConsumerPrice };
 // Below `minValue` refuses, below `minWarning` asks; a threshold left empty
 // (its key missing) skips its check.
-MarginVerdict checkMargin(const RowPrices &row, std::optional<Decimal> minValue,
-                          std::optional<Decimal> minWarning);
+MarginVerdict checkMargin(const RowPrices &row, std::optional<Decimal> minValue, std::optional<Decimal> minWarning);
 
 // The site's margin thresholds in percent (the preferences MinMarginValue
 // and MinMarginWarning); a key missing leaves its check out.
@@ -80,10 +79,10 @@ struct StoredList {
     Key key;
     qint64 number = 0;
     int vaziyat = 0;
-    std::optional<Key> stage;     // StatusId
+    std::optional<Key> stage; // StatusId
     std::optional<Key> parent;
-    std::optional<Key> scope;     // LimitId
-    std::optional<Key> type;      // NoeGharardadID
+    std::optional<Key> scope; // LimitId
+    std::optional<Key> type;  // NoeGharardadID
     int version = 1;
     bool final() const { return vaziyat == kFinal; }
 };

@@ -54,7 +54,8 @@ namespace {
 
 QVariant stored(db::Database &db, const GuardedWrite &w, const char *column)
 {
-    return db.scalar(QStringLiteral("SELECT %1 FROM tGharardad WHERE GharardadSN = ?").arg(QLatin1String(column)), {w.key});
+    return db.scalar(QStringLiteral("SELECT %1 FROM tGharardad WHERE GharardadSN = ?").arg(QLatin1String(column)),
+                     {w.key});
 }
 
 bool isProduction(db::Database &db, const GuardedWrite &w)
@@ -98,7 +99,8 @@ void deleteContract(db::ProcedureContext &c)
     const QVariantList k{QVariant::fromValue(key)};
     if (db.scalar(QStringLiteral("SELECT IsProduction FROM tGharardad WHERE GharardadSN = ?"), k).toInt() != 1)
         c.fail(QStringLiteral("اين قرارداد پيدا نشد"));
-    const QString rowsOf = QStringLiteral(" WHERE GharardadHaID IN (SELECT GharardadHaSN FROM tGharardadHa WHERE GharardadId = ?)");
+    const QString rowsOf =
+        QStringLiteral(" WHERE GharardadHaID IN (SELECT GharardadHaSN FROM tGharardadHa WHERE GharardadId = ?)");
     for (const char *table : {"tGharardadHaXSanad", "tGharardadHaXParam", "tZamanbandieTahvil"})
         db.exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)) + rowsOf, k);
     db.exec(QStringLiteral("DELETE FROM tGharardadHa WHERE GharardadId = ?"), k);
@@ -122,8 +124,10 @@ void typeGroup(db::ProcedureContext &c)
 const bool g1 = db::WriteGuards::add(QStringLiteral("tGharardad"), guardContract);
 const bool f1 = db::WriteGuards::addFollowUp(QStringLiteral("tGharardad"), keepPayable);
 const bool p1 = db::Procedures::add({deleteProcedure(), {QStringLiteral("GharardadSN")}, {}, deleteContract});
-const bool p2 = db::Procedures::add(
-    {QStringLiteral("_sp_Get_NoeGharardad_Group"), {QStringLiteral("NoeGharardadSN")}, {QStringLiteral("Group")}, typeGroup});
+const bool p2 = db::Procedures::add({QStringLiteral("_sp_Get_NoeGharardad_Group"),
+                                     {QStringLiteral("NoeGharardadSN")},
+                                     {QStringLiteral("Group")},
+                                     typeGroup});
 
 } // namespace
 

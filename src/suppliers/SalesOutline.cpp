@@ -35,9 +35,9 @@ std::optional<Decimal> marginOf(Decimal sales, Decimal purchases)
 
 QList<OutlineRow> salesOutline(db::Database &db)
 {
-    const db::RecordSet rs = db.query(QStringLiteral(
-        "SELECT SupplierCode, Peymankar, Date1, Date2, Date3, NetPrice, BuyPrice FROM Vw_RptGharardad"
-        " ORDER BY SupplierCode, Date3"));
+    const db::RecordSet rs = db.query(
+        QStringLiteral("SELECT SupplierCode, Peymankar, Date1, Date2, Date3, NetPrice, BuyPrice FROM Vw_RptGharardad"
+                       " ORDER BY SupplierCode, Date3"));
     QList<OutlineRow> rows;
     rows << OutlineRow{GrandTotal, {}, {}, {}, {}, {}, {}, {}, std::nullopt};
     Open open[4];
@@ -60,9 +60,9 @@ QList<OutlineRow> salesOutline(db::Database &db)
         int from = Month + 1;
         for (int level = Supplier; level <= Month; ++level) {
             const OutlineRow *current = open[level].index >= 0 ? &rows[open[level].index] : nullptr;
-            const QString shown = current ? (level == Supplier ? current->supplier
-                                             : level == Year   ? current->year
-                                                               : current->month)
+            const QString shown = current ? (level == Supplier   ? current->supplier
+                                                 : level == Year ? current->year
+                                                                 : current->month)
                                           : QString();
             if (!current || shown != keys[level]) {
                 from = level;

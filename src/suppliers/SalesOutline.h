@@ -22,11 +22,11 @@ enum Level { GrandTotal = 0, Supplier = 1, Year = 2, Month = 3, Day = 4 };
 
 struct OutlineRow {
     Level level = Day;
-    QString supplier;   // "1009 - بازرگاني آريا تجارت"
+    QString supplier; // "1009 - بازرگاني آريا تجارت"
     QString name;
     QString year, month, date;
     Decimal sales, purchases;
-    std::optional<Decimal> margin;   // percent; none without sales
+    std::optional<Decimal> margin; // percent; none without sales
 };
 
 // The margin of a day, (sales - purchases) / sales x 100; none on zero sales.

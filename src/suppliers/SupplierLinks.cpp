@@ -24,8 +24,8 @@ const LinkedRows kLinkedRows[] = {
     {"tZarfiateTolid", "ZarfiateTolidSN"},
 };
 
-const QString kSupplierOfLink =
-    QStringLiteral("(SELECT l.PeymankarID FROM tKelvandarXPeymankar l WHERE l.KelvandarXPeymankarSN = %1.KelvandarXPeymankarID)");
+const QString kSupplierOfLink = QStringLiteral(
+    "(SELECT l.PeymankarID FROM tKelvandarXPeymankar l WHERE l.KelvandarXPeymankarSN = %1.KelvandarXPeymankarID)");
 
 const bool rowsFollowTheirLink = [] {
     for (const LinkedRows &r : kLinkedRows) {
@@ -42,8 +42,8 @@ const bool rowsFollowTheirLink = [] {
     return true;
 }();
 
-const bool linkCarriesItsSupplier = WriteGuards::addFollowUp(
-    QStringLiteral("tKelvandarXPeymankar"), [](Database &db, const GuardedWrite &w) {
+const bool linkCarriesItsSupplier =
+    WriteGuards::addFollowUp(QStringLiteral("tKelvandarXPeymankar"), [](Database &db, const GuardedWrite &w) {
         if (w.op != GuardedWrite::Update || !w.changes(u"PeymankarID"))
             return;
         for (const LinkedRows &r : kLinkedRows)

@@ -9,8 +9,8 @@ namespace {
 
 Condition linked(const QString &column, Key unit, bool activeOnly)
 {
-    QString sql = QStringLiteral("%1 IN (SELECT x.PeymankarID FROM tKelvandarXPeymankar x WHERE x.KelvandarID = ?")
-                      .arg(column);
+    QString sql =
+        QStringLiteral("%1 IN (SELECT x.PeymankarID FROM tKelvandarXPeymankar x WHERE x.KelvandarID = ?").arg(column);
     if (activeOnly)
         sql += QStringLiteral(" AND x.Res2f = 1");
     sql += u')';

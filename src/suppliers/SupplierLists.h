@@ -22,7 +22,7 @@ class Database;
 namespace suppliers {
 
 struct Condition {
-    QString sql;          // with '?' marks
+    QString sql; // with '?' marks
     QVariantList params;
 };
 

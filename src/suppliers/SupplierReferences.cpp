@@ -42,16 +42,16 @@ const bool declared = [] {
     return true;
 }();
 
-const bool kindsGuarded = db::WriteGuards::add(QStringLiteral("aTarafeSanad"), [](db::Database &db,
-                                                                               const db::GuardedWrite &w) {
-    if (w.op == db::GuardedWrite::Delete || !w.changes(u"NoeVahedID"))
-        return;
-    const QVariant kind = w.value(u"NoeVahedID");
-    if (!kind.isValid() || kind.isNull() || (kind.typeId() == QMetaType::QString && kind.toString().isEmpty()))
-        return;
-    const QString kinds = db::ProcedureArgs::table(db, QStringLiteral("Anbar"), QStringLiteral("aNoeVahed"));
-    if (db.query(QStringLiteral("SELECT 1 FROM %1 WHERE NoeVahedSN = ?").arg(kinds), {kind}).isEmpty())
-        db::WriteGuards::refuse(QStringLiteral("اين نوع واحد در اطلاعات پايه وجود ندارد"));
-});
+const bool kindsGuarded =
+    db::WriteGuards::add(QStringLiteral("aTarafeSanad"), [](db::Database &db, const db::GuardedWrite &w) {
+        if (w.op == db::GuardedWrite::Delete || !w.changes(u"NoeVahedID"))
+            return;
+        const QVariant kind = w.value(u"NoeVahedID");
+        if (!kind.isValid() || kind.isNull() || (kind.typeId() == QMetaType::QString && kind.toString().isEmpty()))
+            return;
+        const QString kinds = db::ProcedureArgs::table(db, QStringLiteral("Anbar"), QStringLiteral("aNoeVahed"));
+        if (db.query(QStringLiteral("SELECT 1 FROM %1 WHERE NoeVahedSN = ?").arg(kinds), {kind}).isEmpty())
+            db::WriteGuards::refuse(QStringLiteral("اين نوع واحد در اطلاعات پايه وجود ندارد"));
+    });
 
 } // namespace

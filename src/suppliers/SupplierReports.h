@@ -19,11 +19,11 @@
 namespace suppliers::supplierreports {
 
 struct GoodsOfListsFilter {
-    QString from, to;                 // eight-digit dates, both required
+    QString from, to; // eight-digit dates, both required
     std::optional<Key> supplier;
     std::optional<qint64> goodsCode;
     bool latestOnly = false;
-    std::optional<Condition> storeScope;   // on a store's own server
+    std::optional<Condition> storeScope; // on a store's own server
 };
 db::ReportQuery goodsOfLists(const GoodsOfListsFilter &filter);
 

@@ -18,8 +18,8 @@ namespace warehouse_requests::alerts {
 struct Cell {
     int type;
     int status;
-    QString caution;   // the alert list's lblCaution
-    QString folder;    // the tree's top folder
+    QString caution; // the alert list's lblCaution
+    QString folder;  // the tree's top folder
 };
 
 // In the tree's order: from the warehouse, purchase, transfer, production.

@@ -21,7 +21,7 @@ std::optional<GoodsRange> goodsRange(const QString &from, const QString &to);
 // The goods of a bulk command over the warehouse's goods (KalaSN): those of
 // the range when `group` is zero, else those of the group.
 struct Selection {
-    QString condition;   // over vw_aKala
+    QString condition; // over vw_aKala
     QVariantList params;
 };
 Selection goodsSelection(const GoodsRange &range, Key group);

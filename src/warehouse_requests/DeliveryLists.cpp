@@ -17,8 +17,9 @@ using db::kv;
 Query namedInRequests(const QString &select, const QString &key, const QString &requestColumn, Key only,
                       const QString &order)
 {
-    Query q{QStringLiteral("%1 %2 IN (SELECT %3 FROM tDarkhast WHERE DarkhastType = ?)").arg(select, key, requestColumn),
-            {int(requests::FromWarehouse)}};
+    Query q{
+        QStringLiteral("%1 %2 IN (SELECT %3 FROM tDarkhast WHERE DarkhastType = ?)").arg(select, key, requestColumn),
+        {int(requests::FromWarehouse)}};
     if (!only.isZero()) {
         q.text += QStringLiteral(" AND %1 = ?").arg(key);
         q.params << kv(only);
@@ -29,8 +30,14 @@ Query namedInRequests(const QString &select, const QString &key, const QString &
 
 } // namespace
 
-QString deliveredText() { return QStringLiteral("تحويل شد"); }
-QString notDeliveredText() { return QStringLiteral("تحويل نشده"); }
+QString deliveredText()
+{
+    return QStringLiteral("تحويل شد");
+}
+QString notDeliveredText()
+{
+    return QStringLiteral("تحويل نشده");
+}
 
 bool siteKeepsDelivery(db::Database &db)
 {
@@ -70,9 +77,15 @@ Query requestsSelect(const db::Database &db)
     return q;
 }
 
-QString requestsOrder() { return QStringLiteral("DarkhastDate, DarkhastNO"); }
+QString requestsOrder()
+{
+    return QStringLiteral("DarkhastDate, DarkhastNO");
+}
 
-QString requestsDateColumn() { return QStringLiteral("DarkhastDate"); }
+QString requestsDateColumn()
+{
+    return QStringLiteral("DarkhastDate");
+}
 
 Query requestsCondition(std::optional<Key> kind, std::optional<Key> department, Key request)
 {
@@ -92,18 +105,19 @@ Query rowsQuery(const db::Database &db, std::optional<Key> request, const QStrin
     const Query group = db::stock::groupStockSql(db, QStringLiteral("tDarkhastHa.GorooheKalaID"), date);
     const Query goods = db::stock::goodsStockSql(db, QStringLiteral("tDarkhastHa.KalaID"), date);
     Query q;
-    q.text = QStringLiteral(
-                 "SELECT tDarkhastHa.DarkhastHaSN, vw_aGorooheKala.Dsc AS GKalaDsc, vw_aKala.Dsc AS KalaDsc,"
-                 " vw_aVahedeSanjesh.Dsc AS Vahed, tDarkhastHa.Tedad, tDarkhastHa.TedadTasvib, %1 AS SumHavaleh,"
-                 " %2 AS MojoodiGorooh,"
-                 " CASE WHEN tDarkhastHa.KalaID IS NULL THEN NULL ELSE %3 END AS MojoodiKala,"
-                 " tDarkhastHa.Description,"
-                 " CASE WHEN tDarkhastHa.TavaghofeSefaresh = 1 THEN CAST(? AS VARCHAR(20)) ELSE CAST(? AS VARCHAR(20)) END AS VAZ"
-                 " FROM tDarkhastHa"
-                 " INNER JOIN vw_aGorooheKala ON vw_aGorooheKala.GorooheKalaSN = tDarkhastHa.GorooheKalaID"
-                 " LEFT OUTER JOIN vw_aVahedeSanjesh ON vw_aVahedeSanjesh.VahedeSanjeshSN = tDarkhastHa.VahedeSanjeshID"
-                 " LEFT OUTER JOIN vw_aKala ON vw_aKala.KalaSN = tDarkhastHa.KalaID")
-                 .arg(issued.text, group.text, goods.text);
+    q.text =
+        QStringLiteral(
+            "SELECT tDarkhastHa.DarkhastHaSN, vw_aGorooheKala.Dsc AS GKalaDsc, vw_aKala.Dsc AS KalaDsc,"
+            " vw_aVahedeSanjesh.Dsc AS Vahed, tDarkhastHa.Tedad, tDarkhastHa.TedadTasvib, %1 AS SumHavaleh,"
+            " %2 AS MojoodiGorooh,"
+            " CASE WHEN tDarkhastHa.KalaID IS NULL THEN NULL ELSE %3 END AS MojoodiKala,"
+            " tDarkhastHa.Description,"
+            " CASE WHEN tDarkhastHa.TavaghofeSefaresh = 1 THEN CAST(? AS VARCHAR(20)) ELSE CAST(? AS VARCHAR(20)) END AS VAZ"
+            " FROM tDarkhastHa"
+            " INNER JOIN vw_aGorooheKala ON vw_aGorooheKala.GorooheKalaSN = tDarkhastHa.GorooheKalaID"
+            " LEFT OUTER JOIN vw_aVahedeSanjesh ON vw_aVahedeSanjesh.VahedeSanjeshSN = tDarkhastHa.VahedeSanjeshID"
+            " LEFT OUTER JOIN vw_aKala ON vw_aKala.KalaSN = tDarkhastHa.KalaID")
+            .arg(issued.text, group.text, goods.text);
     q.params = issued.params + group.params + goods.params;
     q.params << QStringLiteral("بسته شده") << QStringLiteral("باز");
     if (request) {
@@ -115,6 +129,9 @@ Query rowsQuery(const db::Database &db, std::optional<Key> request, const QStrin
     return q;
 }
 
-QString rowsOrder() { return QStringLiteral("GKalaDsc, KalaDsc"); }
+QString rowsOrder()
+{
+    return QStringLiteral("GKalaDsc, KalaDsc");
+}
 
 } // namespace warehouse_requests::delivery

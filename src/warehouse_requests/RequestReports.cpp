@@ -18,10 +18,10 @@ using db::kv;
 // texts, the closed-row flag first among them where the view has one.
 QString rowColumns(IssuedRows which)
 {
-    QStringList c{QStringLiteral("Sharh"),        QStringLiteral("DarkhastDate"),   QStringLiteral("DarkhastNO"),
-                  QStringLiteral("Depname"),      QStringLiteral("GorooheKalaCode"), QStringLiteral("GorooheKalaDsc"),
-                  QStringLiteral("KalaCode"),     QStringLiteral("KalaDsc"),        QStringLiteral("Vahed"),
-                  QStringLiteral("TedadTasvib"),  QStringLiteral("TozihDarkhast"),  QStringLiteral("TozihDarkhastHa")};
+    QStringList c{QStringLiteral("Sharh"),       QStringLiteral("DarkhastDate"),    QStringLiteral("DarkhastNO"),
+                  QStringLiteral("Depname"),     QStringLiteral("GorooheKalaCode"), QStringLiteral("GorooheKalaDsc"),
+                  QStringLiteral("KalaCode"),    QStringLiteral("KalaDsc"),         QStringLiteral("Vahed"),
+                  QStringLiteral("TedadTasvib"), QStringLiteral("TozihDarkhast"),   QStringLiteral("TozihDarkhastHa")};
     if (which == IssuedRows::Administrative)
         c << QStringLiteral("ISClosed");
     c << QStringLiteral("DarkhastSN") << QStringLiteral("TKhadamatID") << QStringLiteral("DepId")
@@ -66,7 +66,8 @@ db::ReportQuery issuedRowsQuery(const db::Database &db, IssuedRows which, const 
     const bool administrative = which == IssuedRows::Administrative;
 
     db::ReportQuery rows;
-    rows.select = rowColumns(which) + QStringLiteral(", %1 AS SumHavaleh, %2 AS CountHavaleh").arg(issued.text, count.text);
+    rows.select =
+        rowColumns(which) + QStringLiteral(", %1 AS SumHavaleh, %2 AS CountHavaleh").arg(issued.text, count.text);
     rows.from = administrative ? QStringLiteral("vw_AllDarkhastKala v") : QStringLiteral("vw_AllDarkhastTFA v");
     rows.between(QStringLiteral("v.Date"), filter.fromDate, filter.toDate);
     rows.inList(QStringLiteral("v.TKhadamatID"), filter.kinds);
@@ -74,8 +75,7 @@ db::ReportQuery issuedRowsQuery(const db::Database &db, IssuedRows which, const 
         rows.where(QStringLiteral("v.DepId >= ?"), {filter.fromDep});
     if (filter.toDep.isValid())
         rows.where(QStringLiteral("v.DepId <= ?"), {filter.toDep});
-    addRanges(rows, filter.fromGroup, filter.toGroup, filter.fromGoods, filter.toGoods, filter.fromNo,
-              filter.toNo);
+    addRanges(rows, filter.fromGroup, filter.toGroup, filter.fromGoods, filter.toGoods, filter.fromNo, filter.toNo);
     if (filter.openOnly) {
         // Both sides at the quantity scale: SQLite adds quantities as REALs.
         QString open = QStringLiteral("ROUND(v.TedadTasvib, 4) > ") + issued.text;
@@ -93,10 +93,10 @@ db::ReportQuery issuedRowsQuery(const db::Database &db, IssuedRows which, const 
     const QString goods = QStringLiteral("GorooheKalaCode, GorooheKalaDsc, KalaCode, KalaDsc, Vahed");
     const QString keys = QStringLiteral("GorooheKalaID, KalaID, VahedeSanjeshID");
     sum.select = goods
-                 + QStringLiteral(", %1 AS TedadTasvib, COUNT(DISTINCT DarkhastSN) AS CountDarkhast, %2,"
-                                  " SUM(CountHavaleh) AS CountHavaleh, %3 AS SumHavaleh")
-                       .arg(db::stock::roundedSumSql(QStringLiteral("TedadTasvib")), keys,
-                            db::stock::roundedSumSql(QStringLiteral("SumHavaleh")));
+        + QStringLiteral(", %1 AS TedadTasvib, COUNT(DISTINCT DarkhastSN) AS CountDarkhast, %2,"
+                         " SUM(CountHavaleh) AS CountHavaleh, %3 AS SumHavaleh")
+              .arg(db::stock::roundedSumSql(QStringLiteral("TedadTasvib")), keys,
+                   db::stock::roundedSumSql(QStringLiteral("SumHavaleh")));
     sum.groupBy = goods + QStringLiteral(", ") + keys;
     sum.orderBy = QStringLiteral("GorooheKalaDsc, KalaDsc, KalaCode");
     return sum;
@@ -105,11 +105,11 @@ db::ReportQuery issuedRowsQuery(const db::Database &db, IssuedRows which, const 
 QString deliveredSql(const QString &request)
 {
     return QStringLiteral(
-        "EXISTS (SELECT 1 FROM tDarkhastHa h INNER JOIN vw_aKala k ON k.KalaSN = h.KalaID"
-        " WHERE h.DarkhastID = %1 AND COALESCE(h.TavaghofeSefaresh, 0) = 0 AND COALESCE(h.TedadTasvib, 0) > 0"
-        " GROUP BY k.GorooheKalaID HAVING %2 <="
-        " (SELECT %3 FROM vw_aRadifeSanad r INNER JOIN vw_aSanad s ON r.SanadID = s.SanadSN"
-        " WHERE r.ESVaziyat IS NULL AND s.Vaziyat = 4 AND s.DarkhastID = %1 AND r.GoroohekalaID = k.GorooheKalaID))")
+               "EXISTS (SELECT 1 FROM tDarkhastHa h INNER JOIN vw_aKala k ON k.KalaSN = h.KalaID"
+               " WHERE h.DarkhastID = %1 AND COALESCE(h.TavaghofeSefaresh, 0) = 0 AND COALESCE(h.TedadTasvib, 0) > 0"
+               " GROUP BY k.GorooheKalaID HAVING %2 <="
+               " (SELECT %3 FROM vw_aRadifeSanad r INNER JOIN vw_aSanad s ON r.SanadID = s.SanadSN"
+               " WHERE r.ESVaziyat IS NULL AND s.Vaziyat = 4 AND s.DarkhastID = %1 AND r.GoroohekalaID = k.GorooheKalaID))")
         .arg(request, db::stock::roundedSumSql(QStringLiteral("h.TedadTasvib")),
              db::stock::roundedSumSql(QStringLiteral("r.MeghdareSadereh")));
 }
@@ -118,21 +118,23 @@ db::ReportQuery warehouseRequestsQuery(const db::Database &db, const WarehouseRe
 {
     db::ReportQuery q;
     q.select = QStringLiteral(
-        "v.Sharh, v.DarkhastDate, v.DarkhastNO,"
-        " CASE WHEN %1 THEN 'تحويل شد' ELSE 'تحويل نشد' END AS Tahvil,"
-        " v.Depname, v.GorooheKalaCode, v.GorooheKalaDsc, v.KalaCode, v.KalaDsc, v.Vahed, v.DarkhastTedad,"
-        " v.TozihDarkhast, v.TozihDarkhastHa, v.DarkhastSN, v.TKhadamatID, v.DepId, v.TasvibKonandehID,"
-        " v.DarkhastHaSN, v.GorooheKalaID, v.KalaID, v.VahedeSanjeshID, v.TedadTasvib,"
-        " CASE WHEN v.ISClosed = 1 THEN 'بسته' ELSE 'باز' END AS ISClosed")
+                   "v.Sharh, v.DarkhastDate, v.DarkhastNO,"
+                   " CASE WHEN %1 THEN 'تحويل شد' ELSE 'تحويل نشد' END AS Tahvil,"
+                   " v.Depname, v.GorooheKalaCode, v.GorooheKalaDsc, v.KalaCode, v.KalaDsc, v.Vahed, v.DarkhastTedad,"
+                   " v.TozihDarkhast, v.TozihDarkhastHa, v.DarkhastSN, v.TKhadamatID, v.DepId, v.TasvibKonandehID,"
+                   " v.DarkhastHaSN, v.GorooheKalaID, v.KalaID, v.VahedeSanjeshID, v.TedadTasvib,"
+                   " CASE WHEN v.ISClosed = 1 THEN 'بسته' ELSE 'باز' END AS ISClosed")
                    .arg(deliveredSql(QStringLiteral("v.DarkhastSN")));
     q.from = QStringLiteral("vw_AllDarkhastKala v");
-    q.where(QStringLiteral("v.TKhadamatID IN (SELECT x.TKhadamatID FROM tKelvandarXTKhadamat x WHERE x.KelvandarID = ?)"),
-            {kv(filter.unit)});
+    q.where(
+        QStringLiteral("v.TKhadamatID IN (SELECT x.TKhadamatID FROM tKelvandarXTKhadamat x WHERE x.KelvandarID = ?)"),
+        {kv(filter.unit)});
     q.between(QStringLiteral("v.Date"), filter.fromDate, filter.toDate);
     q.inList(QStringLiteral("v.TKhadamatID"), filter.kinds);
     addRanges(q, filter.fromGroup, filter.toGroup, filter.fromGoods, filter.toGoods, filter.fromNo, filter.toNo);
     if (!filter.goodsName.trimmed().isEmpty())
-        q.where(persian::searchableSql(QStringLiteral("v.KalaDsc"), db.engine()) + QStringLiteral(" LIKE ? ESCAPE '\\'"),
+        q.where(persian::searchableSql(QStringLiteral("v.KalaDsc"), db.engine())
+                    + QStringLiteral(" LIKE ? ESCAPE '\\'"),
                 {db::ReportQuery::containsPattern(persian::searchableValue(filter.goodsName.trimmed()))});
     q.orderBy = QStringLiteral("v.Sharh, v.Date, v.DarkhastNO, v.GorooheKalaDsc, v.KalaDsc, v.DarkhastHaSN");
     return q;

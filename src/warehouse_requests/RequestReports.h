@@ -31,14 +31,14 @@ enum class IssuedRows {
 };
 
 struct IssuedRowsFilter {
-    QString fromDate, toDate;       // eight-digit Jalali, both included
-    QVariantList kinds;             // TKhadamatSN keys; empty: every kind
+    QString fromDate, toDate; // eight-digit Jalali, both included
+    QVariantList kinds;       // TKhadamatSN keys; empty: every kind
     std::optional<qint64> fromNo, toNo;
-    QVariant fromDep, toDep;        // DepID keys (compared as numbers)
-    QVariant fromGroup, toGroup;    // GorooheKalaCode (numbers)
-    QString fromGoods, toGoods;     // KalaCode (compared as text); empty: none
-    bool openOnly = false;          // not yet fully issued (and not closed)
-    bool summed = false;            // one line per goods
+    QVariant fromDep, toDep;     // DepID keys (compared as numbers)
+    QVariant fromGroup, toGroup; // GorooheKalaCode (numbers)
+    QString fromGoods, toGoods;  // KalaCode (compared as text); empty: none
+    bool openOnly = false;       // not yet fully issued (and not closed)
+    bool summed = false;         // one line per goods
 };
 
 // Row by row: the view's columns, SumHavaleh and CountHavaleh over the issue
@@ -47,13 +47,13 @@ struct IssuedRowsFilter {
 db::ReportQuery issuedRowsQuery(const db::Database &db, IssuedRows which, const IssuedRowsFilter &filter);
 
 struct WarehouseRequestsFilter {
-    Key unit;                       // the current procurement unit
+    Key unit; // the current procurement unit
     QString fromDate, toDate;
-    QVariantList kinds;             // within the unit's kinds; empty: all of them
+    QVariantList kinds; // within the unit's kinds; empty: all of them
     QVariant fromGroup, toGroup;
     QString fromGoods, toGoods;
     std::optional<qint64> fromNo, toNo;
-    QString goodsName;              // part of the goods name; empty: none
+    QString goodsName; // part of the goods name; empty: none
 };
 
 // The rows of the unit's kinds with Tahvil ("تحويل شد" / "تحويل نشد") per

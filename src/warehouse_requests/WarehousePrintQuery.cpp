@@ -23,17 +23,17 @@ QString warehousePrintSql(int type)
         " fnc_ShowDate(tDarkhast.DarkhastKonandehDate) AS DarkhastKonandehDate,"
         " fnc_ShowDate(tDarkhast.TaeedKonandehDate) AS TaeedKonandehDate,"
         " fnc_ShowDate(tDarkhast.TasvibKonandehDate) AS TasvibKonandehDate");
-    QString joins = QStringLiteral(
-        " FROM tDarkhast"
-        " LEFT JOIN tDarkhastHa ON tDarkhastHa.DarkhastID = tDarkhast.DarkhastSN"
-        " LEFT JOIN vw_Users vw_UsersDar ON vw_UsersDar.UserId = tDarkhast.DarkhastKonandehID"
-        " LEFT JOIN vw_Users vw_UsersTae ON vw_UsersTae.UserId = tDarkhast.TaeedKonandehID"
-        " LEFT JOIN vw_Users vw_UsersTas ON vw_UsersTas.UserId = tDarkhast.TasvibKonandehID"
-        " LEFT JOIN vw_Departeman ON vw_Departeman.DepID = tDarkhast.DepID"
-        " LEFT JOIN tTKhadamat ON tTKhadamat.TKhadamatSN = tDarkhast.TKhadamatID"
-        " LEFT JOIN vw_aGorooheKala ON vw_aGorooheKala.GorooheKalaSN = tDarkhastHa.GorooheKalaID"
-        " LEFT JOIN vw_aVahedeSanjesh ON vw_aVahedeSanjesh.VahedeSanjeshSN = tDarkhastHa.VahedeSanjeshID"
-        " LEFT JOIN vw_aKala ON vw_aKala.KalaSN = tDarkhastHa.KalaID");
+    QString joins =
+        QStringLiteral(" FROM tDarkhast"
+                       " LEFT JOIN tDarkhastHa ON tDarkhastHa.DarkhastID = tDarkhast.DarkhastSN"
+                       " LEFT JOIN vw_Users vw_UsersDar ON vw_UsersDar.UserId = tDarkhast.DarkhastKonandehID"
+                       " LEFT JOIN vw_Users vw_UsersTae ON vw_UsersTae.UserId = tDarkhast.TaeedKonandehID"
+                       " LEFT JOIN vw_Users vw_UsersTas ON vw_UsersTas.UserId = tDarkhast.TasvibKonandehID"
+                       " LEFT JOIN vw_Departeman ON vw_Departeman.DepID = tDarkhast.DepID"
+                       " LEFT JOIN tTKhadamat ON tTKhadamat.TKhadamatSN = tDarkhast.TKhadamatID"
+                       " LEFT JOIN vw_aGorooheKala ON vw_aGorooheKala.GorooheKalaSN = tDarkhastHa.GorooheKalaID"
+                       " LEFT JOIN vw_aVahedeSanjesh ON vw_aVahedeSanjesh.VahedeSanjeshSN = tDarkhastHa.VahedeSanjeshID"
+                       " LEFT JOIN vw_aKala ON vw_aKala.KalaSN = tDarkhastHa.KalaID");
     if (type == requests::FromWarehouse) {
         columns += QStringLiteral(", COALESCE(vw_aAnbar.Dsc, '') AS Anbar");
         joins += QStringLiteral(" LEFT JOIN vw_aAnbar ON vw_aAnbar.AnbarSN = tDarkhastHa.AnbarID");
@@ -46,8 +46,8 @@ QString warehousePrintSql(int type)
         joins += QStringLiteral(" LEFT JOIN vw_pFactory ON vw_pFactory.FactorySN = tDarkhast.FactoryID");
     }
     return columns + joins
-           + QStringLiteral(" WHERE tDarkhast.DarkhastSN = ? AND COALESCE(tDarkhastHa.TavaghofeSefaresh, 0) <> 1"
-                            " ORDER BY tDarkhast.DarkhastNO, tDarkhastHa.Radif");
+        + QStringLiteral(" WHERE tDarkhast.DarkhastSN = ? AND COALESCE(tDarkhastHa.TavaghofeSefaresh, 0) <> 1"
+                         " ORDER BY tDarkhast.DarkhastNO, tDarkhastHa.Radif");
 }
 
 } // namespace warehouse_requests

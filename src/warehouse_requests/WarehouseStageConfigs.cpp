@@ -10,14 +10,14 @@ namespace {
 
 const HeaderExtra kWarehouseOf[] = {
     // Transfer: the warehouse that asks and receives, and the one asked.
-    {QStringLiteral("FAnbarID"), QStringLiteral("dbcFAnbar"), QStringLiteral("انبار متقاضي"), QStringLiteral("vw_aAnbar"),
-     QStringLiteral("AnbarSN"), QStringLiteral("Dsc")},
+    {QStringLiteral("FAnbarID"), QStringLiteral("dbcFAnbar"), QStringLiteral("انبار متقاضي"),
+     QStringLiteral("vw_aAnbar"), QStringLiteral("AnbarSN"), QStringLiteral("Dsc")},
     {QStringLiteral("TAnbarID"), QStringLiteral("dbcTAnbar"), QStringLiteral("از انبار"), QStringLiteral("vw_aAnbar"),
      QStringLiteral("AnbarSN"), QStringLiteral("Dsc")},
 };
 
-const HeaderExtra kFactory = {QStringLiteral("FactoryID"), QStringLiteral("dbcFactory"), QStringLiteral("كارخانه"),
-                              QStringLiteral("vw_pFactory"), QStringLiteral("FactorySN"), QStringLiteral("Name")};
+const HeaderExtra kFactory = {QStringLiteral("FactoryID"),   QStringLiteral("dbcFactory"), QStringLiteral("كارخانه"),
+                              QStringLiteral("vw_pFactory"), QStringLiteral("FactorySN"),  QStringLiteral("Name")};
 
 // What the three types share against the purchase screens.
 StageConfig warehouseType(int type, Stage stage)
@@ -43,8 +43,9 @@ StageConfig warehouseType(int type, Stage stage)
 // The factory that asks, and the warehouse that supplies it.
 QList<HeaderExtra> productionExtras()
 {
-    return {kFactory, {QStringLiteral("FAnbarID"), QStringLiteral("dbcFAnbar"), QStringLiteral("از انبار"),
-                       QStringLiteral("vw_aAnbar"), QStringLiteral("AnbarSN"), QStringLiteral("Dsc")}};
+    return {kFactory,
+            {QStringLiteral("FAnbarID"), QStringLiteral("dbcFAnbar"), QStringLiteral("از انبار"),
+             QStringLiteral("vw_aAnbar"), QStringLiteral("AnbarSN"), QStringLiteral("Dsc")}};
 }
 
 // The screens past drafting open at one request when told, and print at
@@ -170,13 +171,16 @@ StageConfig laterStageConfig(int type, Stage stage)
         const char *help;
     };
     static const Screen kScreens[] = {
-        {FromWarehouse, Stage::Confirm, "frmDarkhastKalaTaeed", u"تاييد درخواست كالا  از انبار", "Darkhast az Anbar Taied"},
+        {FromWarehouse, Stage::Confirm, "frmDarkhastKalaTaeed", u"تاييد درخواست كالا  از انبار",
+         "Darkhast az Anbar Taied"},
         {Transfer, Stage::Confirm, "frmDarkhastEnteghalTaeed", u"تاييد درخواست انتقال", "Darkhast Enteghal Kala Taied"},
         {Production, Stage::Confirm, "frmDarkhastTFATaeed", u"تاييد درخواست توليد از انبار", "Darkhast az Anbar Taied"},
         {FromWarehouse, Stage::Approve, "frmDarkhastKalaTasvib_", u"تصويب درخواست كالا  از انبار",
          "Darkhast az Anbar Tasvib"},
-        {Transfer, Stage::Approve, "frmDarkhastEnteghalTasvib", u"تصويب درخواست انتقال", "Darkhast Enteghal Kala Tasvib"},
-        {Production, Stage::Approve, "frmDarkhastTFATasvib", u"تصويب درخواست توليد از انبار", "Darkhast az Anbar Tasvib"},
+        {Transfer, Stage::Approve, "frmDarkhastEnteghalTasvib", u"تصويب درخواست انتقال",
+         "Darkhast Enteghal Kala Tasvib"},
+        {Production, Stage::Approve, "frmDarkhastTFATasvib", u"تصويب درخواست توليد از انبار",
+         "Darkhast az Anbar Tasvib"},
         {FromWarehouse, Stage::ApprovedList, "frmDarkhastKalaEjra", u"درخواست كالا  از انبار", nullptr},
         {Transfer, Stage::ApprovedList, "frmDarkhastEnteghalEjra", u"درخواست انتقال از انبار", nullptr},
         {Production, Stage::ApprovedList, "frmDarkhastTFAEjra", u"درخواست توليد از انبار", nullptr},
@@ -189,7 +193,8 @@ StageConfig laterStageConfig(int type, Stage stage)
         if (stage == Stage::ApprovedList)
             return listScreen(type, form, caption);
         const QString help = QStringLiteral("Html\\%1.htm").arg(QString::fromLatin1(screen.help));
-        return stage == Stage::Confirm ? confirmScreen(type, form, caption, help) : approveScreen(type, form, caption, help);
+        return stage == Stage::Confirm ? confirmScreen(type, form, caption, help)
+                                       : approveScreen(type, form, caption, help);
     }
     qFatal("no stage screen of request type %d", type);
 }

@@ -28,18 +28,15 @@ const QString kBusy = QStringLiteral("پايگاه داده در دست كار �
 std::function<void()> g_insideCall, g_beforeCommit;
 
 // Writes two marks; the test may end the session between them or after them.
-const bool registered = Procedures::add({
-    QStringLiteral("_sp_Test_TwoMarks"),
-    {QStringLiteral("Mark")},
-    {},
-    [](ProcedureContext &c) {
-        c.db().exec(QStringLiteral("INSERT INTO tTestMark (Mark) VALUES (?)"), {c.integer(u"Mark")});
-        if (g_insideCall)
-            g_insideCall();
-        c.db().exec(QStringLiteral("INSERT INTO tTestMark (Mark) VALUES (?)"), {c.integer(u"Mark")});
-        if (g_beforeCommit)
-            g_beforeCommit();
-    }});
+const bool registered =
+    Procedures::add({QStringLiteral("_sp_Test_TwoMarks"), {QStringLiteral("Mark")}, {}, [](ProcedureContext &c) {
+                         c.db().exec(QStringLiteral("INSERT INTO tTestMark (Mark) VALUES (?)"), {c.integer(u"Mark")});
+                         if (g_insideCall)
+                             g_insideCall();
+                         c.db().exec(QStringLiteral("INSERT INTO tTestMark (Mark) VALUES (?)"), {c.integer(u"Mark")});
+                         if (g_beforeCommit)
+                             g_beforeCommit();
+                     }});
 
 bool hasLatin(const QString &text)
 {
@@ -83,13 +80,16 @@ private slots:
         QTest::addColumn<bool>("sqlite");
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("meaning");   // lost, busy, held, full, readonly, cancelled or other
+        QTest::addColumn<QString>("meaning"); // lost, busy, held, full, readonly, cancelled or other
         const auto pg = [](const char *name, const char *code, const char *text, const char *meaning) {
-            QTest::newRow(name) << false << QString::fromLatin1(code) << QString::fromLatin1(text) << QString::fromLatin1(meaning);
+            QTest::newRow(name) << false << QString::fromLatin1(code) << QString::fromLatin1(text)
+                                << QString::fromLatin1(meaning);
         };
         pg("pg: connection failure", "08006", "ERROR:  connection failure", "lost");
-        pg("pg: ended by an administrator", "57P01", "FATAL:  terminating connection due to administrator command", "lost");
-        pg("pg: server crashed", "57P02", "FATAL:  terminating connection because of crash of another server process", "lost");
+        pg("pg: ended by an administrator", "57P01", "FATAL:  terminating connection due to administrator command",
+           "lost");
+        pg("pg: server crashed", "57P02", "FATAL:  terminating connection because of crash of another server process",
+           "lost");
         pg("pg: server starting", "57P03", "FATAL:  the database system is starting up", "lost");
         pg("pg: server closed the connection", "",
            "server closed the connection unexpectedly\n\tThis probably means the server terminated abnormally", "lost");
@@ -100,12 +100,14 @@ private slots:
         pg("pg: lock wait ran out", "55P03", "ERROR:  canceling statement due to lock timeout", "held");
         pg("pg: serialization", "40001", "ERROR:  could not serialize access due to concurrent update", "busy");
         pg("pg: disk full", "53100", "ERROR:  could not extend file \"base/1/2\": No space left on device", "full");
-        pg("pg: read-only transaction", "25006", "ERROR:  cannot execute INSERT in a read-only transaction", "readonly");
+        pg("pg: read-only transaction", "25006", "ERROR:  cannot execute INSERT in a read-only transaction",
+           "readonly");
         pg("pg: read stopped", "57014", "ERROR:  canceling statement due to user request", "cancelled");
         pg("pg: other failure without a code", "", "ERROR:  something else went wrong", "other");
         pg("pg: unique", "23505", "ERROR:  duplicate key value violates unique constraint \"x\"", "other");
         const auto lite = [](const char *name, int code, const char *text, const char *meaning) {
-            QTest::newRow(name) << true << QString::number(code) << QString::fromLatin1(text) << QString::fromLatin1(meaning);
+            QTest::newRow(name) << true << QString::number(code) << QString::fromLatin1(text)
+                                << QString::fromLatin1(meaning);
         };
         lite("sqlite: cannot open", 14, "unable to open database file", "lost");
         lite("sqlite: disk I/O", 10, "disk I/O error", "lost");
@@ -139,8 +141,8 @@ private slots:
         // The kind a screen decides on: the site's connection or storage,
         // data held elsewhere, or (the rest) the refusing rule's.
         const RefusalKind kind = meaning == QLatin1String("lost") || full || readOnly ? RefusalKind::Connection
-                                 : meaning == QLatin1String("busy") || held          ? RefusalKind::Lock
-                                                                                     : RefusalKind::Rule;
+            : meaning == QLatin1String("busy") || held                                ? RefusalKind::Lock
+                                                                                      : RefusalKind::Rule;
         QCOMPARE(int(e.refusal()), int(kind));
         if (e.isCancelled())
             QCOMPARE(e.message(), DbError::cancelledMessage());
@@ -194,8 +196,8 @@ private slots:
         QTest::newRow("before the call") << "before" << true << QString() << false;
         // Lost between two statements: the server dropped the transaction;
         // nothing of it runs on a new connection.
-        QTest::newRow("inside the transaction") << "inside" << false
-                                                << DbError::noConnectionMessage(Engine::PostgreSQL) << false;
+        QTest::newRow("inside the transaction")
+            << "inside" << false << DbError::noConnectionMessage(Engine::PostgreSQL) << false;
         // Lost with the commit under way: not repeated, the user checks.
         QTest::newRow("at the commit") << "commit" << false << DbError::outcomeUnknownMessage() << true;
     }
@@ -217,7 +219,8 @@ private slots:
         else
             g_beforeCommit = end;
 
-        const ProcedureResult r = Procedures::call(*d, QStringLiteral("_sp_Test_TwoMarks"), {{QStringLiteral("Mark"), 7}});
+        const ProcedureResult r =
+            Procedures::call(*d, QStringLiteral("_sp_Test_TwoMarks"), {{QStringLiteral("Mark"), 7}});
         g_insideCall = {};
         g_beforeCommit = {};
         QCOMPARE(r.ok, saved);
@@ -229,7 +232,8 @@ private slots:
         QCOMPARE(marks(), saved ? 2 : 0);
 
         // The next call works on the reopened connection.
-        const ProcedureResult next = Procedures::call(*d, QStringLiteral("_sp_Test_TwoMarks"), {{QStringLiteral("Mark"), 8}});
+        const ProcedureResult next =
+            Procedures::call(*d, QStringLiteral("_sp_Test_TwoMarks"), {{QStringLiteral("Mark"), 8}});
         QVERIFY2(next.ok, qPrintable(next.error));
         QCOMPARE(marks(), saved ? 4 : 2);
         QCOMPARE(d->transactionDepth(), 0);
@@ -240,7 +244,8 @@ private slots:
         if (!m_db->isPostgres())
             QSKIP("a SQLite connection has no server to end it");
         auto d = m_db->open();
-        QVERIFY(testsupport::endServerSession(m_db->main(), d->scalar(QStringLiteral("SELECT pg_backend_pid()")).toInt()));
+        QVERIFY(
+            testsupport::endServerSession(m_db->main(), d->scalar(QStringLiteral("SELECT pg_backend_pid()")).toInt()));
         try {
             d->exec(QStringLiteral("INSERT INTO tTestMark (Mark) VALUES (1)"));
             QFAIL("a write on a lost connection was reported saved");
@@ -292,7 +297,8 @@ private slots:
             other->exec(QStringLiteral("LOCK TABLE tTestMark IN ACCESS EXCLUSIVE MODE"));
         else
             other->exec(QStringLiteral("INSERT INTO tTestMark (Mark) VALUES (1)"));
-        const ProcedureResult r = Procedures::call(*d, QStringLiteral("_sp_Test_TwoMarks"), {{QStringLiteral("Mark"), 3}});
+        const ProcedureResult r =
+            Procedures::call(*d, QStringLiteral("_sp_Test_TwoMarks"), {{QStringLiteral("Mark"), 3}});
         other->rollback();
         QVERIFY(!r.ok);
         // Nobody of the program holds it: no user to name.
@@ -305,7 +311,6 @@ private slots:
 
 private:
     int marks() { return m_db->main().scalar(QStringLiteral("SELECT COUNT(*) FROM tTestMark")).toInt(); }
-
 
     int logLines(const QString &text)
     {

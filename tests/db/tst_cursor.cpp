@@ -24,7 +24,7 @@ using namespace db;
 
 namespace {
 
-constexpr int kRows = 2500;   // more than one page of the server's cursor
+constexpr int kRows = 2500; // more than one page of the server's cursor
 
 QVariant key(QStringView text)
 {
@@ -68,19 +68,21 @@ private slots:
     {
         m_site = std::make_unique<testsupport::TestDb>(false);
         Database &d = m_site->main();
-        d.exec(QStringLiteral("CREATE TABLE tTestList (RowSN NUMERIC(19,4) NOT NULL PRIMARY KEY, Radif INTEGER NOT NULL,"
-                              " Sharh VARCHAR(50), Mablagh NUMERIC(19,4), Tarikh VARCHAR(8))"));
+        d.exec(
+            QStringLiteral("CREATE TABLE tTestList (RowSN NUMERIC(19,4) NOT NULL PRIMARY KEY, Radif INTEGER NOT NULL,"
+                           " Sharh VARCHAR(50), Mablagh NUMERIC(19,4), Tarikh VARCHAR(8))"));
         d.exec(QStringLiteral("CREATE TABLE tTestOther (Mark INTEGER NOT NULL)"));
         QList<QVariantList> rows;
         d.begin();
         for (int i = 1; i <= kRows; ++i) {
             // Every seventh row has no text and no amount.
             const bool empty = i % 7 == 0;
-            d.exec(QStringLiteral("INSERT INTO tTestList (RowSN, Radif, Sharh, Mablagh, Tarikh) VALUES (?, ?, ?, ?, ?)"),
-                   {key(QStringLiteral("%1.101").arg(i)), i,
-                    empty ? QVariant() : QVariant(QStringLiteral("رديف %1 'نقل' ?").arg(i)),
-                    empty ? QVariant() : QVariant::fromValue(Decimal::parse(QStringLiteral("%1.25").arg(i)).value()),
-                    QStringLiteral("1405%1").arg(i % 12 + 10, 4, 10, QLatin1Char('0'))});
+            d.exec(
+                QStringLiteral("INSERT INTO tTestList (RowSN, Radif, Sharh, Mablagh, Tarikh) VALUES (?, ?, ?, ?, ?)"),
+                {key(QStringLiteral("%1.101").arg(i)), i,
+                 empty ? QVariant() : QVariant(QStringLiteral("رديف %1 'نقل' ?").arg(i)),
+                 empty ? QVariant() : QVariant::fromValue(Decimal::parse(QStringLiteral("%1.25").arg(i)).value()),
+                 QStringLiteral("1405%1").arg(i % 12 + 10, 4, 10, QLatin1Char('0'))});
         }
         d.commit();
     }
@@ -107,9 +109,9 @@ private slots:
         QFETCH(int, rows);
         Database &d = m_site->main();
         // A question mark inside a quoted text is text, not a value.
-        const QString sql = QStringLiteral(
-            "SELECT RowSN, Radif, Sharh, Mablagh, Tarikh, 'a ? b' AS Mark FROM tTestList"
-            " WHERE Radif >= ? AND RowSN > ? AND (Sharh IS NULL OR Sharh LIKE ?) ORDER BY Radif");
+        const QString sql =
+            QStringLiteral("SELECT RowSN, Radif, Sharh, Mablagh, Tarikh, 'a ? b' AS Mark FROM tTestList"
+                           " WHERE Radif >= ? AND RowSN > ? AND (Sharh IS NULL OR Sharh LIKE ?) ORDER BY Radif");
         const QVariantList params{from, key(u"0.5"), QStringLiteral("رديف%")};
         Cursor c(d, sql, params);
         QCOMPARE(c.columns().size(), 6);
@@ -198,8 +200,8 @@ private slots:
         std::unique_ptr<Cursor> c;
         {
             Transaction t(d);
-            c = std::make_unique<Cursor>(d, QStringLiteral("SELECT Radif FROM tTestList WHERE Radif <= ? ORDER BY Radif"),
-                                         QVariantList{1200});
+            c = std::make_unique<Cursor>(
+                d, QStringLiteral("SELECT Radif FROM tTestList WHERE Radif <= ? ORDER BY Radif"), QVariantList{1200});
             QCOMPARE(c->fetch(100, rows), 100);
             t.commit();
         }
@@ -249,7 +251,7 @@ private slots:
         auto d = m_site->open();
         Cursor c(*d, QStringLiteral("SELECT Radif FROM tTestList ORDER BY Radif"));
         QList<QVariantList> rows;
-        QCOMPARE(c.fetch(1200, rows), 1200);   // into the second page
+        QCOMPARE(c.fetch(1200, rows), 1200); // into the second page
         const int pid = d->scalar(QStringLiteral("SELECT pg_backend_pid()")).toInt();
         QVERIFY(testsupport::endServerSession(m_site->main(), pid));
         try {
@@ -267,13 +269,20 @@ private slots:
     {
         QTest::addColumn<QString>("sql");
         QTest::addColumn<QString>("numbered");
-        QTest::newRow("plain") << "SELECT a FROM t WHERE b = ? AND c = ?" << "SELECT a FROM t WHERE b = $1 AND c = $2";
-        QTest::newRow("quoted text") << "SELECT 'is it?' FROM t WHERE b = ?" << "SELECT 'is it?' FROM t WHERE b = $1";
-        QTest::newRow("doubled quote") << "SELECT 'it''s ?', ? FROM t" << "SELECT 'it''s ?', $1 FROM t";
-        QTest::newRow("quoted name") << "SELECT \"a?\" FROM t WHERE b = ?" << "SELECT \"a?\" FROM t WHERE b = $1";
-        QTest::newRow("line comment") << "SELECT a -- why?\nFROM t WHERE b = ?" << "SELECT a -- why?\nFROM t WHERE b = $1";
-        QTest::newRow("block comment") << "SELECT /* ? */ a FROM t WHERE b = ?" << "SELECT /* ? */ a FROM t WHERE b = $1";
-        QTest::newRow("persian text") << "SELECT a FROM t WHERE b = 'كالا؟' AND c = ?" << "SELECT a FROM t WHERE b = 'كالا؟' AND c = $1";
+        QTest::newRow("plain") << "SELECT a FROM t WHERE b = ? AND c = ?"
+                               << "SELECT a FROM t WHERE b = $1 AND c = $2";
+        QTest::newRow("quoted text") << "SELECT 'is it?' FROM t WHERE b = ?"
+                                     << "SELECT 'is it?' FROM t WHERE b = $1";
+        QTest::newRow("doubled quote") << "SELECT 'it''s ?', ? FROM t"
+                                       << "SELECT 'it''s ?', $1 FROM t";
+        QTest::newRow("quoted name") << "SELECT \"a?\" FROM t WHERE b = ?"
+                                     << "SELECT \"a?\" FROM t WHERE b = $1";
+        QTest::newRow("line comment") << "SELECT a -- why?\nFROM t WHERE b = ?"
+                                      << "SELECT a -- why?\nFROM t WHERE b = $1";
+        QTest::newRow("block comment") << "SELECT /* ? */ a FROM t WHERE b = ?"
+                                       << "SELECT /* ? */ a FROM t WHERE b = $1";
+        QTest::newRow("persian text") << "SELECT a FROM t WHERE b = 'كالا؟' AND c = ?"
+                                      << "SELECT a FROM t WHERE b = 'كالا؟' AND c = $1";
     }
     // A list read anywhere: its first rows come before the server made the
     // rest (a row further on that the server cannot make fails only when
@@ -406,11 +415,11 @@ private slots:
         QCOMPARE(after.fetchBlock(10)->value(9, 0).toInt(), 10);
         Database &session = db::lists::sessionOf(*d);
         QVERIFY(listSessionPid(*d) != pid);
-        const RecordSet settings = session.query(
-            QStringLiteral("SELECT current_setting('lock_timeout') AS LockWait,"
-                           " current_setting('default_transaction_read_only') AS ReadOnly,"
-                           " (SELECT setting FROM pg_settings WHERE name = 'idle_in_transaction_session_timeout') AS Quiet,"
-                           " current_setting('application_name') AS Named"));
+        const RecordSet settings = session.query(QStringLiteral(
+            "SELECT current_setting('lock_timeout') AS LockWait,"
+            " current_setting('default_transaction_read_only') AS ReadOnly,"
+            " (SELECT setting FROM pg_settings WHERE name = 'idle_in_transaction_session_timeout') AS Quiet,"
+            " current_setting('application_name') AS Named"));
         QCOMPARE(settings.text(0, u"LockWait"), QStringLiteral("%1s").arg(m_site->server().lockWaitSeconds));
         QCOMPARE(settings.text(0, u"ReadOnly"), QStringLiteral("on"));
         QCOMPARE(settings.text(0, u"Quiet"), QString::number(db::lists::quietSeconds() * 1000));
@@ -491,7 +500,6 @@ private:
             return 0;
         return d.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_cursors WHERE is_holdable")).toInt();
     }
-
 
     std::unique_ptr<testsupport::TestDb> m_site;
 };

@@ -21,26 +21,29 @@ const char *kCreateRows =
     "CREATE TABLE tTestRow (RowSN NUMERIC(19,4) NOT NULL PRIMARY KEY, Sharh VARCHAR(50), Mablagh NUMERIC(19,4))";
 
 // Writes two rows, then refuses when asked to.
-const bool registered = Procedures::add({
-    QStringLiteral("_sp_Test_TwoRows"),
-    {QStringLiteral("Fail"), QStringLiteral("Sharh")},
-    {QStringLiteral("FirstSN")},
-    [](ProcedureContext &c) {
-        const Key a = Keys::insert(c.db(), QStringLiteral("tTestRow"), QStringLiteral("RowSN"),
-                                   Key::parse(u"0.101").value(), {{QStringLiteral("Sharh"), c.text(u"sharh")}});
-        Keys::insert(c.db(), QStringLiteral("tTestRow"), QStringLiteral("RowSN"),
-                     Key::parse(u"0.101").value(), {{QStringLiteral("Sharh"), c.text(u"SHARH")}});
-        c.setOutput(QStringLiteral("firstsn"), QVariant::fromValue(a));
-        if (c.integer(u"Fail") == 1)
-            c.fail(QStringLiteral("درخواست رد شد"));
-        if (c.integer(u"Fail") == 2)
-            c.db().exec(QStringLiteral("INSERT INTO NoSuchTable VALUES (1)"));
-    }});
+const bool registered =
+    Procedures::add({QStringLiteral("_sp_Test_TwoRows"),
+                     {QStringLiteral("Fail"), QStringLiteral("Sharh")},
+                     {QStringLiteral("FirstSN")},
+                     [](ProcedureContext &c) {
+                         const Key a =
+                             Keys::insert(c.db(), QStringLiteral("tTestRow"), QStringLiteral("RowSN"),
+                                          Key::parse(u"0.101").value(), {{QStringLiteral("Sharh"), c.text(u"sharh")}});
+                         Keys::insert(c.db(), QStringLiteral("tTestRow"), QStringLiteral("RowSN"),
+                                      Key::parse(u"0.101").value(), {{QStringLiteral("Sharh"), c.text(u"SHARH")}});
+                         c.setOutput(QStringLiteral("firstsn"), QVariant::fromValue(a));
+                         if (c.integer(u"Fail") == 1)
+                             c.fail(QStringLiteral("درخواست رد شد"));
+                         if (c.integer(u"Fail") == 2)
+                             c.db().exec(QStringLiteral("INSERT INTO NoSuchTable VALUES (1)"));
+                     }});
 
 const bool registeredFn = SqlFunctions::add({
-    QStringLiteral("fnc_TestTwice"), 1,
+    QStringLiteral("fnc_TestTwice"),
+    1,
     [](const QVariantList &a) { return QVariant(a.value(0).toLongLong() * 2); },
-    QStringLiteral("CREATE OR REPLACE FUNCTION public.fnc_TestTwice(x BIGINT) RETURNS BIGINT AS $$ SELECT x * 2 $$ LANGUAGE SQL IMMUTABLE"),
+    QStringLiteral(
+        "CREATE OR REPLACE FUNCTION public.fnc_TestTwice(x BIGINT) RETURNS BIGINT AS $$ SELECT x * 2 $$ LANGUAGE SQL IMMUTABLE"),
 });
 
 int countRows(Database &d)
@@ -55,8 +58,7 @@ struct Inserter : testsupport::Workstation {
               keys << Keys::insert(d, QStringLiteral("tTestRow"), QStringLiteral("RowSN"), Key::parse(u"0.842").value(),
                                    {{QStringLiteral("Sharh"), i}});
           })
-    {
-    }
+    {}
     QList<Key> keys;
 };
 
@@ -69,8 +71,7 @@ bool hasStatistics(Database &d, const QString &table)
             return false;
         return d.scalar(QStringLiteral("SELECT 1 FROM sqlite_stat1 WHERE tbl = ?"), {table}).isValid();
     }
-    return d.scalar(QStringLiteral("SELECT reltuples FROM pg_class WHERE relname = ?"), {table.toLower()})
-               .toDouble()
+    return d.scalar(QStringLiteral("SELECT reltuples FROM pg_class WHERE relname = ?"), {table.toLower()}).toDouble()
         > 0;
 }
 
@@ -113,15 +114,17 @@ private slots:
         QFETCH(int, rows);
         QFETCH(QString, error);
         Database &d = m_db->main();
-        const ProcedureResult r = Procedures::call(d, QStringLiteral("_SP_test_tworows"),
-                                                   {{QStringLiteral("FAIL"), fail}, {QStringLiteral("Sharh"), QStringLiteral("كالا")}});
+        const ProcedureResult r =
+            Procedures::call(d, QStringLiteral("_SP_test_tworows"),
+                             {{QStringLiteral("FAIL"), fail}, {QStringLiteral("Sharh"), QStringLiteral("كالا")}});
         QCOMPARE(r.ok, ok);
         QCOMPARE(countRows(d), rows);
         QCOMPARE(d.transactionDepth(), 0);
         if (ok) {
             QCOMPARE(r.output(u"FIRSTSN").value<Key>(), Key::parse(u"1.101").value());
             QCOMPARE(d.scalar(QStringLiteral("SELECT Sharh FROM tTestRow WHERE RowSN = ?"),
-                              {QVariant::fromValue(Key::parse(u"2.101").value())}).toString(),
+                              {QVariant::fromValue(Key::parse(u"2.101").value())})
+                         .toString(),
                      QStringLiteral("كالا"));
         } else {
             QVERIFY(!r.error.isEmpty());
@@ -144,17 +147,20 @@ private slots:
         Database &d = m_db->main();
         d.exec(QStringLiteral("INSERT INTO tTestRow (RowSN, Sharh) VALUES (?, 'old')"),
                {QVariant::fromValue(Key::parse(u"41.101").value())});
-        const Key k1 = Keys::insert(d, QStringLiteral("tTestRow"), QStringLiteral("RowSN"), Key::parse(u"0.111").value(), {});
-        const Key k2 = Keys::insert(d, QStringLiteral("tTestRow"), QStringLiteral("RowSN"), Key::parse(u"0.111").value(), {});
+        const Key k1 =
+            Keys::insert(d, QStringLiteral("tTestRow"), QStringLiteral("RowSN"), Key::parse(u"0.111").value(), {});
+        const Key k2 =
+            Keys::insert(d, QStringLiteral("tTestRow"), QStringLiteral("RowSN"), Key::parse(u"0.111").value(), {});
         QCOMPARE(k1.toString(), QStringLiteral("42.111"));
         QCOMPARE(k2.toString(), QStringLiteral("43.111"));
         // A key typed by hand ahead of the counter is passed over.
         d.exec(QStringLiteral("INSERT INTO tTestRow (RowSN, Sharh) VALUES (?, 'typed')"),
                {QVariant::fromValue(Key::parse(u"44.111").value())});
-        const Key k3 = Keys::insert(d, QStringLiteral("tTestRow"), QStringLiteral("RowSN"), Key::parse(u"0.111").value(), {});
+        const Key k3 =
+            Keys::insert(d, QStringLiteral("tTestRow"), QStringLiteral("RowSN"), Key::parse(u"0.111").value(), {});
         QCOMPARE(k3.toString(), QStringLiteral("45.111"));
-        QVERIFY_THROWS_EXCEPTION(DbError, Keys::insert(d, QStringLiteral("tTestRow; DROP TABLE x"),
-                                                       QStringLiteral("RowSN"), Key(), {}));
+        QVERIFY_THROWS_EXCEPTION(
+            DbError, Keys::insert(d, QStringLiteral("tTestRow; DROP TABLE x"), QStringLiteral("RowSN"), Key(), {}));
     }
 
     // A block of five keys for a batch of inserts: the first of the block,
@@ -162,13 +168,18 @@ private slots:
     // inside it moves the block past it, one of another fraction does not.
     void keyBlocks_data()
     {
-        QTest::addColumn<QString>("typed");   // empty: none
+        QTest::addColumn<QString>("typed"); // empty: none
         QTest::addColumn<QString>("first");
         QTest::addColumn<QString>("after");
 
-        QTest::newRow("a free block") << QString() << "43.111" << "48.111";
-        QTest::newRow("a key typed inside it") << "45.111" << "48.111" << "53.111";
-        QTest::newRow("another fraction inside it") << "45.101" << "43.111" << "48.111";
+        QTest::newRow("a free block") << QString() << "43.111"
+                                      << "48.111";
+        QTest::newRow("a key typed inside it") << "45.111"
+                                               << "48.111"
+                                               << "53.111";
+        QTest::newRow("another fraction inside it") << "45.101"
+                                                    << "43.111"
+                                                    << "48.111";
     }
     void keyBlocks()
     {
@@ -223,7 +234,8 @@ private slots:
         const Decimal v = Decimal::parse(value).value();
         const Key k = Keys::insert(d, QStringLiteral("tTestRow"), QStringLiteral("RowSN"), Key::parse(u"0.101").value(),
                                    {{QStringLiteral("Mablagh"), QVariant::fromValue(v)}});
-        const RecordSet rs = d.query(QStringLiteral("SELECT Mablagh FROM tTestRow WHERE RowSN = ?"), {QVariant::fromValue(k)});
+        const RecordSet rs =
+            d.query(QStringLiteral("SELECT Mablagh FROM tTestRow WHERE RowSN = ?"), {QVariant::fromValue(k)});
         QCOMPARE(rs.rowCount(), 1);
         QCOMPARE(rs.decimal(0, u"MABLAGH"), v);
     }
@@ -232,7 +244,8 @@ private slots:
     {
         Database &d = m_db->main();
         const QString nasty = QStringLiteral("x'); DELETE FROM tTestRow; --");
-        Keys::insert(d, QStringLiteral("tTestRow"), QStringLiteral("RowSN"), Key::parse(u"0.101").value(), {{QStringLiteral("Sharh"), nasty}});
+        Keys::insert(d, QStringLiteral("tTestRow"), QStringLiteral("RowSN"), Key::parse(u"0.101").value(),
+                     {{QStringLiteral("Sharh"), nasty}});
         QCOMPARE(d.scalar(QStringLiteral("SELECT Sharh FROM tTestRow WHERE Sharh = ?"), {nasty}).toString(), nasty);
     }
 
@@ -248,7 +261,7 @@ private slots:
     {
         Database &d = m_db->main();
         Keys::insert(d, QStringLiteral("tTestRow"), QStringLiteral("RowSN"), Key::parse(u"0.101").value(), {});
-        QVERIFY(!SchemaLoader::upgrade(m_db->server()));   // not a new site any more
+        QVERIFY(!SchemaLoader::upgrade(m_db->server())); // not a new site any more
         QCOMPARE(countRows(d), 1);
     }
 

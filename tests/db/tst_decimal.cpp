@@ -12,8 +12,14 @@
 #include <cmath>
 #include <limits>
 
-char *toString(const Decimal &d) { return QTest::toString(d.toString()); }
-char *toString(const Key &k) { return QTest::toString(k.toString()); }
+char *toString(const Decimal &d)
+{
+    return QTest::toString(d.toString());
+}
+char *toString(const Key &k)
+{
+    return QTest::toString(k.toString());
+}
 
 namespace {
 
@@ -40,10 +46,14 @@ Key key(const QString &text)
 
 Decimal apply(const Decimal &a, const QString &op, const Decimal &b)
 {
-    if (op == u"+") return a + b;
-    if (op == u"-") return a - b;
-    if (op == u"*") return a * b;
-    if (op == u"/") return a / b;
+    if (op == u"+")
+        return a + b;
+    if (op == u"-")
+        return a - b;
+    if (op == u"*")
+        return a * b;
+    if (op == u"/")
+        return a / b;
     qFatal("unknown operator in test table: %s", qPrintable(op));
 }
 
@@ -160,7 +170,7 @@ void TestDecimal::parse()
 void TestDecimal::toStringForms_data()
 {
     QTest::addColumn<qint64>("units");
-    QTest::addColumn<int>("decimals");   // -1: the plain form
+    QTest::addColumn<int>("decimals"); // -1: the plain form
     QTest::addColumn<QString>("expected");
 
     QTest::newRow("zero plain") << qint64(0) << -1 << "0";
@@ -201,32 +211,86 @@ void TestDecimal::arithmetic_data()
     QTest::addColumn<QString>("b");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("add") << "1.1" << "+" << "2.2" << "3.3";
-    QTest::newRow("add negative") << "1.0001" << "+" << "-2" << "-0.9999";
-    QTest::newRow("subtract") << "0.3" << "-" << "0.1" << "0.2";
-    QTest::newRow("subtract to zero") << "-0.0001" << "-" << "-0.0001" << "0";
+    QTest::newRow("add") << "1.1"
+                         << "+"
+                         << "2.2"
+                         << "3.3";
+    QTest::newRow("add negative") << "1.0001"
+                                  << "+"
+                                  << "-2"
+                                  << "-0.9999";
+    QTest::newRow("subtract") << "0.3"
+                              << "-"
+                              << "0.1"
+                              << "0.2";
+    QTest::newRow("subtract to zero") << "-0.0001"
+                                      << "-"
+                                      << "-0.0001"
+                                      << "0";
 
-    QTest::newRow("multiply exact") << "1.5" << "*" << "-4" << "-6";
-    QTest::newRow("multiply rounds") << "1.2345" << "*" << "1.2345" << "1.524";   // 1.52399025
-    QTest::newRow("multiply half up") << "0.0001" << "*" << "0.5" << "0.0001";
-    QTest::newRow("multiply half, negative") << "-0.0001" << "*" << "0.5" << "-0.0001";
-    QTest::newRow("multiply below half") << "0.0001" << "*" << "0.4999" << "0";
-    QTest::newRow("multiply big by fraction") << "900000000000" << "*" << "0.0001" << "90000000";
+    QTest::newRow("multiply exact") << "1.5"
+                                    << "*"
+                                    << "-4"
+                                    << "-6";
+    QTest::newRow("multiply rounds") << "1.2345"
+                                     << "*"
+                                     << "1.2345"
+                                     << "1.524"; // 1.52399025
+    QTest::newRow("multiply half up") << "0.0001"
+                                      << "*"
+                                      << "0.5"
+                                      << "0.0001";
+    QTest::newRow("multiply half, negative") << "-0.0001"
+                                             << "*"
+                                             << "0.5"
+                                             << "-0.0001";
+    QTest::newRow("multiply below half") << "0.0001"
+                                         << "*"
+                                         << "0.4999"
+                                         << "0";
+    QTest::newRow("multiply big by fraction") << "900000000000"
+                                              << "*"
+                                              << "0.0001"
+                                              << "90000000";
 
-    QTest::newRow("divide exact") << "1" << "/" << "-8" << "-0.125";
-    QTest::newRow("divide rounds down") << "10" << "/" << "3" << "3.3333";
-    QTest::newRow("divide rounds up") << "20" << "/" << "3" << "6.6667";
-    QTest::newRow("divide negative rounds away") << "-20" << "/" << "3" << "-6.6667";
-    QTest::newRow("divide half") << "0.0001" << "/" << "2" << "0.0001";
-    QTest::newRow("divide by small") << "1" << "/" << "0.0001" << "10000";
+    QTest::newRow("divide exact") << "1"
+                                  << "/"
+                                  << "-8"
+                                  << "-0.125";
+    QTest::newRow("divide rounds down") << "10"
+                                        << "/"
+                                        << "3"
+                                        << "3.3333";
+    QTest::newRow("divide rounds up") << "20"
+                                      << "/"
+                                      << "3"
+                                      << "6.6667";
+    QTest::newRow("divide negative rounds away") << "-20"
+                                                 << "/"
+                                                 << "3"
+                                                 << "-6.6667";
+    QTest::newRow("divide half") << "0.0001"
+                                 << "/"
+                                 << "2"
+                                 << "0.0001";
+    QTest::newRow("divide by small") << "1"
+                                     << "/"
+                                     << "0.0001"
+                                     << "10000";
 
-    QTest::newRow("largest + 0") << MaxText << "+" << "0" << MaxText;
+    QTest::newRow("largest + 0") << MaxText << "+"
+                                 << "0" << MaxText;
     QTest::newRow("largest - largest") << MaxText << "-" << MaxText << "0";
     QTest::newRow("smallest + largest") << MinText << "+" << MaxText << "-0.0001";
-    QTest::newRow("largest * 1") << MaxText << "*" << "1" << MaxText;
-    QTest::newRow("smallest * 1") << MinText << "*" << "1" << MinText;
-    QTest::newRow("largest / 1") << MaxText << "/" << "1" << MaxText;
-    QTest::newRow("largest / -1") << MaxText << "/" << "-1" << "-922337203685477.5807";
+    QTest::newRow("largest * 1") << MaxText << "*"
+                                 << "1" << MaxText;
+    QTest::newRow("smallest * 1") << MinText << "*"
+                                  << "1" << MinText;
+    QTest::newRow("largest / 1") << MaxText << "/"
+                                 << "1" << MaxText;
+    QTest::newRow("largest / -1") << MaxText << "/"
+                                  << "-1"
+                                  << "-922337203685477.5807";
 }
 
 void TestDecimal::arithmetic()
@@ -245,15 +309,26 @@ void TestDecimal::overflowThrows_data()
     QTest::addColumn<QString>("op");
     QTest::addColumn<QString>("b");
 
-    QTest::newRow("largest + step") << MaxText << "+" << "0.0001";
-    QTest::newRow("smallest - step") << MinText << "-" << "0.0001";
-    QTest::newRow("largest - negative") << MaxText << "-" << "-1";
-    QTest::newRow("smallest * -1") << MinText << "*" << "-1";
-    QTest::newRow("largest * 2") << MaxText << "*" << "2";
-    QTest::newRow("big * big") << "1000000000" << "*" << "1000000";
-    QTest::newRow("largest / 0.5") << MaxText << "/" << "0.5";
-    QTest::newRow("smallest / -1") << MinText << "/" << "-1";
-    QTest::newRow("big / small") << "1000000000000" << "/" << "0.0001";
+    QTest::newRow("largest + step") << MaxText << "+"
+                                    << "0.0001";
+    QTest::newRow("smallest - step") << MinText << "-"
+                                     << "0.0001";
+    QTest::newRow("largest - negative") << MaxText << "-"
+                                        << "-1";
+    QTest::newRow("smallest * -1") << MinText << "*"
+                                   << "-1";
+    QTest::newRow("largest * 2") << MaxText << "*"
+                                 << "2";
+    QTest::newRow("big * big") << "1000000000"
+                               << "*"
+                               << "1000000";
+    QTest::newRow("largest / 0.5") << MaxText << "/"
+                                   << "0.5";
+    QTest::newRow("smallest / -1") << MinText << "/"
+                                   << "-1";
+    QTest::newRow("big / small") << "1000000000000"
+                                 << "/"
+                                 << "0.0001";
 }
 
 void TestDecimal::overflowThrows()
@@ -330,18 +405,33 @@ void TestDecimal::mulDiv_data()
     QTest::addColumn<Rounding>("mode");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("third") << "10" << "1" << "3" << Rounding::HalfAwayFromZero << "3.3333";
-    QTest::newRow("third down") << "20" << "1" << "3" << Rounding::Down << "6.6666";
-    QTest::newRow("third up") << "10" << "1" << "3" << Rounding::Up << "3.3334";
-    QTest::newRow("negative up") << "-10" << "1" << "3" << Rounding::Up << "-3.3334";
-    QTest::newRow("negative divisor") << "10" << "1" << "-3" << Rounding::HalfAwayFromZero << "-3.3333";
-    QTest::newRow("half away") << "1" << "0.0005" << "2" << Rounding::HalfAwayFromZero << "0.0003";
-    QTest::newRow("half even") << "1" << "0.0005" << "2" << Rounding::HalfEven << "0.0002";
+    QTest::newRow("third") << "10"
+                           << "1"
+                           << "3" << Rounding::HalfAwayFromZero << "3.3333";
+    QTest::newRow("third down") << "20"
+                                << "1"
+                                << "3" << Rounding::Down << "6.6666";
+    QTest::newRow("third up") << "10"
+                              << "1"
+                              << "3" << Rounding::Up << "3.3334";
+    QTest::newRow("negative up") << "-10"
+                                 << "1"
+                                 << "3" << Rounding::Up << "-3.3334";
+    QTest::newRow("negative divisor") << "10"
+                                      << "1"
+                                      << "-3" << Rounding::HalfAwayFromZero << "-3.3333";
+    QTest::newRow("half away") << "1"
+                               << "0.0005"
+                               << "2" << Rounding::HalfAwayFromZero << "0.0003";
+    QTest::newRow("half even") << "1"
+                               << "0.0005"
+                               << "2" << Rounding::HalfEven << "0.0002";
     // The product is far outside the int64 range, the result is not.
-    QTest::newRow("wide intermediate") << "900000000000" << "900000000000" << "900000000000"
-                                       << Rounding::HalfAwayFromZero << "900000000000";
-    QTest::newRow("wide intermediate, largest") << MaxText << "3" << "3"
-                                                << Rounding::HalfAwayFromZero << MaxText;
+    QTest::newRow("wide intermediate") << "900000000000"
+                                       << "900000000000"
+                                       << "900000000000" << Rounding::HalfAwayFromZero << "900000000000";
+    QTest::newRow("wide intermediate, largest") << MaxText << "3"
+                                                << "3" << Rounding::HalfAwayFromZero << MaxText;
 }
 
 void TestDecimal::mulDiv()
@@ -377,14 +467,30 @@ void TestDecimal::percent_data()
     QTest::addColumn<QString>("percent");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("9 of 1000") << "1000" << "9" << "90";
-    QTest::newRow("9 of 12345") << "12345" << "9" << "1111.05";
-    QTest::newRow("tiny") << "0.01" << "9" << "0.0009";
-    QTest::newRow("rounded once") << "33.33" << "33.33" << "11.1089";   // 11.108889
-    QTest::newRow("half away") << "5.5555" << "10" << "0.5556";         // 0.55555
-    QTest::newRow("negative value") << "-200" << "12.5" << "-25";
-    QTest::newRow("negative half") << "-5.5555" << "10" << "-0.5556";
-    QTest::newRow("zero percent") << "123.45" << "0" << "0";
+    QTest::newRow("9 of 1000") << "1000"
+                               << "9"
+                               << "90";
+    QTest::newRow("9 of 12345") << "12345"
+                                << "9"
+                                << "1111.05";
+    QTest::newRow("tiny") << "0.01"
+                          << "9"
+                          << "0.0009";
+    QTest::newRow("rounded once") << "33.33"
+                                  << "33.33"
+                                  << "11.1089"; // 11.108889
+    QTest::newRow("half away") << "5.5555"
+                               << "10"
+                               << "0.5556"; // 0.55555
+    QTest::newRow("negative value") << "-200"
+                                    << "12.5"
+                                    << "-25";
+    QTest::newRow("negative half") << "-5.5555"
+                                   << "10"
+                                   << "-0.5556";
+    QTest::newRow("zero percent") << "123.45"
+                                  << "0"
+                                  << "0";
     QTest::newRow("hundred percent") << MaxText << "100" << MaxText;
 }
 
@@ -521,11 +627,16 @@ void TestDecimal::keyCompose_data()
     QTest::addColumn<QString>("fraction");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("67.101") << qint64(67) << "0.101" << "67.101";
-    QTest::newRow("1.842") << qint64(1) << "0.842" << "1.842";
-    QTest::newRow("code table") << qint64(0) << "0.111" << "0.111";
-    QTest::newRow("big serial") << qint64(12345678) << "0.101" << "12345678.101";
-    QTest::newRow("whole part of fraction ignored") << qint64(5) << "3.101" << "5.101";
+    QTest::newRow("67.101") << qint64(67) << "0.101"
+                            << "67.101";
+    QTest::newRow("1.842") << qint64(1) << "0.842"
+                           << "1.842";
+    QTest::newRow("code table") << qint64(0) << "0.111"
+                                << "0.111";
+    QTest::newRow("big serial") << qint64(12345678) << "0.101"
+                                << "12345678.101";
+    QTest::newRow("whole part of fraction ignored") << qint64(5) << "3.101"
+                                                    << "5.101";
 }
 
 void TestDecimal::keyCompose()
@@ -631,7 +742,7 @@ void TestDecimal::keyOrderingIsNumeric()
 {
     QVERIFY(key("67.101") < key("67.102"));
     QVERIFY(key("67.842") < key("68.101"));
-    QVERIFY(key("9.842") < key("10.101"));   // not text order
+    QVERIFY(key("9.842") < key("10.101")); // not text order
     QVERIFY(key("0.111") < key("1.101"));
     QVERIFY(key("67.101") == key("67.1010"));
     QVERIFY(key("67.101") != key("67.1011"));

@@ -31,29 +31,35 @@ QString save(Database &d, Save what, Key request, const db::RecordSet &row)
     d.setSession(Session{kDrafter, 23, kLocation});
     switch (what) {
     case Save::HeaderEdit: {
-        const rowkit::RowWriter::Target header{QStringLiteral("tDarkhast"), QStringLiteral("DarkhastSN"), {}, {}, {}, {}};
-        const QVariant before = d.scalar(QStringLiteral("SELECT Tozih FROM tDarkhast WHERE DarkhastSN = ?"), {kv(request)});
-        const auto r = rowkit::RowWriter::update(d, header, kv(request), {{QStringLiteral("Tozih"), QStringLiteral("فوري")}},
-                                                 {{QStringLiteral("Tozih"), before}}, {});
+        const rowkit::RowWriter::Target header{
+            QStringLiteral("tDarkhast"), QStringLiteral("DarkhastSN"), {}, {}, {}, {}};
+        const QVariant before =
+            d.scalar(QStringLiteral("SELECT Tozih FROM tDarkhast WHERE DarkhastSN = ?"), {kv(request)});
+        const auto r =
+            rowkit::RowWriter::update(d, header, kv(request), {{QStringLiteral("Tozih"), QStringLiteral("فوري")}},
+                                      {{QStringLiteral("Tozih"), before}}, {});
         return r.ok ? QString() : r.error;
     }
     case Save::StatusMove: {
-        const ProcedureResult r = Procedures::callPositional(
-            d, QStringLiteral("_sp_Change_Vaziyat_Darkhast"),
-            {kv(request), kDrafter, db::clockToday(), 1, 5, QString()});
+        const ProcedureResult r =
+            Procedures::callPositional(d, QStringLiteral("_sp_Change_Vaziyat_Darkhast"),
+                                       {kv(request), kDrafter, db::clockToday(), 1, 5, QString()});
         return r.ok ? QString() : r.error;
     }
     case Save::NewRow: {
-        const rowkit::RowWriter::Target rows{QStringLiteral("tDarkhastHa"), QStringLiteral("DarkhastHaSN"),
-                                             QStringLiteral("tDarkhastHa_Insert"), {}, {}, {}};
-        const auto r = rowkit::RowWriter::insert(
-            d, rows,
-            {{QStringLiteral("DarkhastHaSN"), kv(Key::parse(u"0.101").value())},
-             {QStringLiteral("DarkhastID"), kv(request)},
-             {QStringLiteral("GorooheKalaID"), row.value(0, u"GorooheKalaID")},
-             {QStringLiteral("KalaID"), row.value(0, u"KalaID")},
-             {QStringLiteral("Tedad"), QVariant::fromValue(Decimal(7))},
-             {QStringLiteral("TedadTasvib"), QVariant::fromValue(Decimal(7))}});
+        const rowkit::RowWriter::Target rows{QStringLiteral("tDarkhastHa"),
+                                             QStringLiteral("DarkhastHaSN"),
+                                             QStringLiteral("tDarkhastHa_Insert"),
+                                             {},
+                                             {},
+                                             {}};
+        const auto r = rowkit::RowWriter::insert(d, rows,
+                                                 {{QStringLiteral("DarkhastHaSN"), kv(Key::parse(u"0.101").value())},
+                                                  {QStringLiteral("DarkhastID"), kv(request)},
+                                                  {QStringLiteral("GorooheKalaID"), row.value(0, u"GorooheKalaID")},
+                                                  {QStringLiteral("KalaID"), row.value(0, u"KalaID")},
+                                                  {QStringLiteral("Tedad"), QVariant::fromValue(Decimal(7))},
+                                                  {QStringLiteral("TedadTasvib"), QVariant::fromValue(Decimal(7))}});
         return r.ok ? QString() : r.error;
     }
     }
@@ -68,7 +74,8 @@ bool saved(Database &d, Save what, Key request)
         return d.scalar(QStringLiteral("SELECT Tozih FROM tDarkhast WHERE DarkhastSN = ?"), {kv(request)}).toString()
             == QStringLiteral("فوري");
     case Save::StatusMove:
-        return d.scalar(QStringLiteral("SELECT Vaziat FROM tDarkhast WHERE DarkhastSN = ?"), {kv(request)}).toInt() == 1;
+        return d.scalar(QStringLiteral("SELECT Vaziat FROM tDarkhast WHERE DarkhastSN = ?"), {kv(request)}).toInt()
+            == 1;
     case Save::NewRow:
         return d.scalar(QStringLiteral("SELECT COUNT(*) FROM tDarkhastHa WHERE DarkhastID = ? AND Tedad = 7"),
                         {kv(request)})
@@ -99,9 +106,10 @@ private slots:
         testsupport::TestDb site;
         Database &main = site.main();
         // A draft of the drafter's with rows, as the demo has them.
-        const db::RecordSet draft = main.query(QStringLiteral(
-            "SELECT d.DarkhastSN FROM tDarkhast d WHERE d.Vaziat = 5 AND d.DarkhastType = 1 AND d.IUserid = ?"
-            " AND EXISTS (SELECT 1 FROM tDarkhastHa h WHERE h.DarkhastID = d.DarkhastSN) ORDER BY d.DarkhastSN"),
+        const db::RecordSet draft = main.query(
+            QStringLiteral(
+                "SELECT d.DarkhastSN FROM tDarkhast d WHERE d.Vaziat = 5 AND d.DarkhastType = 1 AND d.IUserid = ?"
+                " AND EXISTS (SELECT 1 FROM tDarkhastHa h WHERE h.DarkhastID = d.DarkhastSN) ORDER BY d.DarkhastSN"),
             {kDrafter});
         QVERIFY(!draft.isEmpty());
         const Key request = draft.key(0, u"DarkhastSN");

@@ -20,7 +20,8 @@ namespace {
 
 // A demo step of this test's own: counts its runs.
 int g_probeRuns = 0;
-[[maybe_unused]] const bool g_probe = DemoData::add({1000000, QStringLiteral("start-up probe"), [](Database &) { ++g_probeRuns; }});
+[[maybe_unused]] const bool g_probe =
+    DemoData::add({1000000, QStringLiteral("start-up probe"), [](Database &) { ++g_probeRuns; }});
 
 QVariant k(const char *text)
 {
@@ -40,15 +41,18 @@ QStringList snapshot(const testsupport::TestDb &t)
     QStringList out;
     for (const LogicalDatabase &ld : catalog::all()) {
         auto d = t.open(ld.name);
-        const RecordSet rs = d->query(QStringLiteral("SELECT Module, Version, Checksum FROM SchemaVersion ORDER BY Module"));
+        const RecordSet rs =
+            d->query(QStringLiteral("SELECT Module, Version, Checksum FROM SchemaVersion ORDER BY Module"));
         for (int r = 0; r < rs.rowCount(); ++r)
-            out << ld.name + u':' + rs.text(r, u"Module") + u'=' + rs.text(r, u"Version") + u'/' + rs.text(r, u"Checksum");
+            out << ld.name + u':' + rs.text(r, u"Module") + u'=' + rs.text(r, u"Version") + u'/'
+                    + rs.text(r, u"Checksum");
     }
     auto main = t.open();
-    for (const char *table : {"Common.uGroupAccess", "Common.uGroupUser", "SornikaSecurity.UserPasswords", "Anbar.aKala",
-                              "ProductPlanning.pFactory", "tKelvandar", "Preferences", "Logs", "KeySerials"})
+    for (const char *table :
+         {"Common.uGroupAccess", "Common.uGroupUser", "SornikaSecurity.UserPasswords", "Anbar.aKala",
+          "ProductPlanning.pFactory", "tKelvandar", "Preferences", "Logs", "KeySerials"})
         out << QString::fromLatin1(table) + u'#'
-                   + main->scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))).toString();
+                + main->scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))).toString();
     return out;
 }
 
@@ -145,9 +149,12 @@ private slots:
         QTest::addColumn<QString>("locationName");
         QTest::addColumn<int>("company");
         QTest::addColumn<QVariant>("identifier");
-        QTest::newRow("drafter, one location") << 101 << 1 << k("1.111") << QStringLiteral("كلوندار مركزي تهران") << 23 << k("0.101");
-        QTest::newRow("two groups at one location") << 110 << 1 << k("3.111") << QStringLiteral("كلوندار كارخانه ساوه") << 2 << k("0.315");
-        QTest::newRow("view-only location") << 108 << 1 << k("4.111") << QStringLiteral("نظارت مالي ستاد (فقط مشاهده)") << 23 << QVariant(0);
+        QTest::newRow("drafter, one location")
+            << 101 << 1 << k("1.111") << QStringLiteral("كلوندار مركزي تهران") << 23 << k("0.101");
+        QTest::newRow("two groups at one location")
+            << 110 << 1 << k("3.111") << QStringLiteral("كلوندار كارخانه ساوه") << 2 << k("0.315");
+        QTest::newRow("view-only location")
+            << 108 << 1 << k("4.111") << QStringLiteral("نظارت مالي ستاد (فقط مشاهده)") << 23 << QVariant(0);
         QTest::newRow("two locations") << 109 << 2 << QVariant() << QString() << 0 << QVariant();
         QTest::newRow("super user") << 55 << 3 << QVariant() << QString() << 0 << QVariant();
         QTest::newRow("only another application") << 111 << 0 << QVariant() << QString() << 0 << QVariant();
@@ -165,7 +172,8 @@ private slots:
         QVERIFY(n.ok);
         QCOMPARE(n.output(u"LocationCount").toInt(), count);
 
-        const ProcedureResult info = Procedures::callPositional(*m_common, QStringLiteral("_sp_GetSystemLocationInfo"), {29, user});
+        const ProcedureResult info =
+            Procedures::callPositional(*m_common, QStringLiteral("_sp_GetSystemLocationInfo"), {29, user});
         QCOMPARE(info.ok, count > 0);
         if (count != 1)
             return;
@@ -197,30 +205,39 @@ private slots:
 
     void sameAnswersFromTheMainConnection()
     {
-        const ProcedureResult viaMain = call(m_db->main(), "_sp_GetConnectionInfo", {k("2.111"), QStringLiteral("Main")});
-        const ProcedureResult viaCommon = call(*m_common, "_sp_GetConnectionInfo", {k("2.111"), QStringLiteral("Main")});
+        const ProcedureResult viaMain =
+            call(m_db->main(), "_sp_GetConnectionInfo", {k("2.111"), QStringLiteral("Main")});
+        const ProcedureResult viaCommon =
+            call(*m_common, "_sp_GetConnectionInfo", {k("2.111"), QStringLiteral("Main")});
         QVERIFY(viaMain.ok && viaCommon.ok);
         QCOMPARE(viaMain.outputs, viaCommon.outputs);
         const ProcedureResult rights = call(m_db->main(), "_spv_SystemUserAccess", {29, 101, k("1.111")});
         QVERIFY(rights.ok);
-        QCOMPARE(rights.rows.rowCount(), call(*m_common, "_spv_SystemUserAccess", {29, 101, k("1.111")}).rows.rowCount());
+        QCOMPARE(rights.rows.rowCount(),
+                 call(*m_common, "_spv_SystemUserAccess", {29, 101, k("1.111")}).rows.rowCount());
     }
 
     void locationPicker()
     {
         const RecordSet rs = m_common->query(
-            QStringLiteral("SELECT * FROM V_UserSystemLocation WHERE UserId = ? AND SystemNO = 29 ORDER BY SystemLocationSN"), {109});
+            QStringLiteral(
+                "SELECT * FROM V_UserSystemLocation WHERE UserId = ? AND SystemNO = 29 ORDER BY SystemLocationSN"),
+            {109});
         QStringList cols;
         for (const QString &c : rs.columns())
             cols << c.toLower();
-        QCOMPARE(cols, (QStringList{"systemlocationsn", "sharh", "usergroupsharh", "companysharh", "identifier", "serverip",
-                                    "servername", "userid", "companyno", "systemno", "systemlocationno"}));
+        QCOMPARE(cols,
+                 (QStringList{"systemlocationsn", "sharh", "usergroupsharh", "companysharh", "identifier", "serverip",
+                              "servername", "userid", "companyno", "systemno", "systemlocationno"}));
         QCOMPARE(rs.rowCount(), 2);
         QCOMPARE(rs.key(0, u"SystemLocationSN"), Key::parse(u"2.111").value());
         QCOMPARE(rs.integer(1, u"CompanyNO"), 2);
         QCOMPARE(rs.text(0, u"UserGroupSharh"), QStringLiteral("كارشناسان خريد"));
         // One row per location even for a member of two groups there.
-        QCOMPARE(m_db->main().scalar(QStringLiteral("SELECT COUNT(*) FROM Common.V_UserSystemLocation WHERE UserID = ?"), {110}).toInt(), 1);
+        QCOMPARE(m_db->main()
+                     .scalar(QStringLiteral("SELECT COUNT(*) FROM Common.V_UserSystemLocation WHERE UserID = ?"), {110})
+                     .toInt(),
+                 1);
     }
 
     void userRights_data()
@@ -250,7 +267,8 @@ private slots:
         const ProcedureResult r = call(*m_common, "_spv_SystemUserAccess", {29, user, location});
         QVERIFY(r.ok);
         // Every item of application 29 comes back, rights or not.
-        const int items = m_common->scalar(QStringLiteral("SELECT COUNT(*) FROM _vw_uAccess WHERE SystemNo = 29")).toInt();
+        const int items =
+            m_common->scalar(QStringLiteral("SELECT COUNT(*) FROM _vw_uAccess WHERE SystemNo = 29")).toInt();
         QCOMPARE(r.rows.rowCount(), items);
         QVERIFY(r.rows.hasColumn(u"ActionID"));
         int found = -1;
@@ -268,7 +286,9 @@ private slots:
         QStringList cols;
         for (const QString &c : all.rows.columns())
             cols << c.toLower();
-        QCOMPARE(cols, (QStringList{"userid", "username", "accessid", "acname", "acsharh", "enable", "ins", "upd", "del", "value"}));
+        QCOMPARE(cols,
+                 (QStringList{"userid", "username", "accessid", "acname", "acsharh", "enable", "ins", "upd", "del",
+                              "value"}));
         // Each user's rows come together.
         QList<qint64> order;
         for (int r = 0; r < all.rows.rowCount(); ++r) {
@@ -279,8 +299,8 @@ private slots:
             }
         }
         QVERIFY(order.contains(55) && order.contains(106) && order.contains(112));
-        QVERIFY(!order.contains(107));   // a member without any right
-        QVERIFY(!order.contains(105));   // works at another location
+        QVERIFY(!order.contains(107)); // a member without any right
+        QVERIFY(!order.contains(105)); // works at another location
 
         const ProcedureResult one = call(*m_common, "_spv_SystemUserAccess_M", {29, k("1.111"), 106});
         QVERIFY(one.ok);
@@ -299,32 +319,37 @@ private slots:
         QTest::addColumn<QVariantList>("args");
         QTest::addColumn<QString>("message");
         const QString noLocation = QStringLiteral("محل سيستم داده نشده است");
-        QTest::newRow("connection: no location") << "_sp_GetConnectionInfo" << QVariantList{QVariant(), "Main"} << noLocation;
-        QTest::newRow("connection: no name") << "_sp_GetConnectionInfo" << QVariantList{k("1.111"), "  "}
-                                             << QStringLiteral("نام اتصال داده نشده است");
+        QTest::newRow("connection: no location")
+            << "_sp_GetConnectionInfo" << QVariantList{QVariant(), "Main"} << noLocation;
+        QTest::newRow("connection: no name")
+            << "_sp_GetConnectionInfo" << QVariantList{k("1.111"), "  "} << QStringLiteral("نام اتصال داده نشده است");
         QTest::newRow("count: no application") << "_sp_Count_SystemLocation" << QVariantList{QVariant(), 55}
                                                << QStringLiteral("شماره سيستم داده نشده است");
-        QTest::newRow("count: user not a number") << "_sp_Count_SystemLocation" << QVariantList{29, "علي"}
-                                                  << QStringLiteral("شماره كاربر نادرست است");
-        QTest::newRow("location info: no location") << "_sp_GetSystemLocationInfo" << QVariantList{29, 111}
-                                                    << QStringLiteral("براي اين كاربر محلي در اين سيستم تعريف نشده است");
-        QTest::newRow("location info: no user") << "_sp_GetSystemLocationInfo" << QVariantList{29}
-                                                << QStringLiteral("شماره كاربر داده نشده است");
+        QTest::newRow("count: user not a number")
+            << "_sp_Count_SystemLocation" << QVariantList{29, "علي"} << QStringLiteral("شماره كاربر نادرست است");
+        QTest::newRow("location info: no location")
+            << "_sp_GetSystemLocationInfo" << QVariantList{29, 111}
+            << QStringLiteral("براي اين كاربر محلي در اين سيستم تعريف نشده است");
+        QTest::newRow("location info: no user")
+            << "_sp_GetSystemLocationInfo" << QVariantList{29} << QStringLiteral("شماره كاربر داده نشده است");
         QTest::newRow("company: no location") << "_sp_GetCompanyID_A2" << QVariantList{} << noLocation;
-        QTest::newRow("identifier: location not a number") << "_sp_GetIdentifier" << QVariantList{"x"}
-                                                           << QStringLiteral("محل سيستم نادرست است");
+        QTest::newRow("identifier: location not a number")
+            << "_sp_GetIdentifier" << QVariantList{"x"} << QStringLiteral("محل سيستم نادرست است");
         QTest::newRow("rights: no location") << "_spv_SystemUserAccess" << QVariantList{29, 101} << noLocation;
         QTest::newRow("rights report: no location") << "_spv_SystemUserAccess_M" << QVariantList{29} << noLocation;
-        QTest::newRow("user info: no user") << "_sp_GetAppUserInfo" << QVariantList{29}
-                                            << QStringLiteral("شماره كاربر داده نشده است");
-        QTest::newRow("log: no identifier") << "_Logs_Insert" << QVariantList{QVariant(), 55, "x", "x", QVariant(), "Form", "0", 4}
-                                            << QStringLiteral("شناسه محل داده نشده است");
-        QTest::newRow("log: no kind") << "_Logs_Insert" << QVariantList{k("0.101"), 55, "x", "x", QVariant(), "", "0", 4}
+        QTest::newRow("user info: no user")
+            << "_sp_GetAppUserInfo" << QVariantList{29} << QStringLiteral("شماره كاربر داده نشده است");
+        QTest::newRow("log: no identifier")
+            << "_Logs_Insert" << QVariantList{QVariant(), 55, "x", "x", QVariant(), "Form", "0", 4}
+            << QStringLiteral("شناسه محل داده نشده است");
+        QTest::newRow("log: no kind") << "_Logs_Insert"
+                                      << QVariantList{k("0.101"), 55, "x", "x", QVariant(), "", "0", 4}
                                       << QStringLiteral("نوع رويداد داده نشده است");
-        QTest::newRow("log: unknown action") << "_Logs_Insert" << QVariantList{k("0.101"), 55, "x", "x", QVariant(), "Form", "0", 7}
-                                             << QStringLiteral("نوع عمل نادرست است");
-        QTest::newRow("log delete: no such row") << "_Logs_Delete" << QVariantList{k("999.101")}
-                                                 << QStringLiteral("رديف رويداد پيدا نشد");
+        QTest::newRow("log: unknown action")
+            << "_Logs_Insert" << QVariantList{k("0.101"), 55, "x", "x", QVariant(), "Form", "0", 7}
+            << QStringLiteral("نوع عمل نادرست است");
+        QTest::newRow("log delete: no such row")
+            << "_Logs_Delete" << QVariantList{k("999.101")} << QStringLiteral("رديف رويداد پيدا نشد");
     }
     void refusals()
     {
@@ -388,15 +413,19 @@ private slots:
         QTest::newRow("empty") << "1234" << QString() << false;
         QTest::newRow("the password itself") << "1234" << QStringLiteral("1234") << false;
         // PBKDF2-HMAC-SHA256("password", "salt", 1 iteration), the published vector.
-        QTest::newRow("known vector")
-            << "password"
-            << QStringLiteral("pbkdf2-sha256$1$c2FsdA==$%1")
-                   .arg(QString::fromLatin1(QByteArray::fromHex("120fb6cffcf8b32c43e7225256c4f837a86548c92ccc35480805987cb70be17b").toBase64()))
-            << true;
+        QTest::newRow("known vector") << "password"
+                                      << QStringLiteral("pbkdf2-sha256$1$c2FsdA==$%1")
+                                             .arg(QString::fromLatin1(
+                                                 QByteArray::fromHex(
+                                                     "120fb6cffcf8b32c43e7225256c4f837a86548c92ccc35480805987cb70be17b")
+                                                     .toBase64()))
+                                      << true;
         QTest::newRow("known vector, 4096 iterations")
             << "password"
             << QStringLiteral("pbkdf2-sha256$4096$c2FsdA==$%1")
-                   .arg(QString::fromLatin1(QByteArray::fromHex("c5e478d59288c841aa530db6845c4c8d962893a001ce4e11a4963873aa98134a").toBase64()))
+                   .arg(QString::fromLatin1(
+                       QByteArray::fromHex("c5e478d59288c841aa530db6845c4c8d962893a001ce4e11a4963873aa98134a")
+                           .toBase64()))
             << true;
         QTest::newRow("Persian password, binary salt")
             << QStringLiteral("كلمه عبور")
@@ -412,7 +441,8 @@ private slots:
 
     void passwordHashIsSaltedAndFormatted()
     {
-        static const QRegularExpression form(QStringLiteral("^pbkdf2-sha256\\$120000\\$[A-Za-z0-9+/=]{24}\\$[A-Za-z0-9+/=]{44}$"));
+        static const QRegularExpression form(
+            QStringLiteral("^pbkdf2-sha256\\$120000\\$[A-Za-z0-9+/=]{24}\\$[A-Za-z0-9+/=]{44}$"));
         QVERIFY(form.match(m_hash1234).hasMatch());
         const QString again = PasswordHash::make(QStringLiteral("1234"));
         QVERIFY(again != m_hash1234);
@@ -432,7 +462,7 @@ private slots:
         QSet<QString> distinct;
         for (int r = 0; r < rs.rowCount(); ++r)
             distinct.insert(rs.text(r, u"PasswordHash"));
-        QCOMPARE(int(distinct.size()), rs.rowCount());   // a salt of its own each
+        QCOMPARE(int(distinct.size()), rs.rowCount()); // a salt of its own each
     }
 
     // ---- demo site --------------------------------------------------------
@@ -449,14 +479,21 @@ private slots:
         QVERIFY(count("SELECT COUNT(*) FROM Anbar.aTarafeSanad") >= 10);
         QCOMPARE(count("SELECT COUNT(*) FROM ProductPlanning.pFactory"), 3);
         QCOMPARE(count("SELECT COUNT(*) FROM tKelvandar"), 6);
-        QCOMPARE(count("SELECT COUNT(*) FROM Anbar.aKala WHERE Dsc = ?", {QStringLiteral("بطري پت 500 سي سي شفاف")}), 1);
-        QCOMPARE(count("SELECT COUNT(*) FROM Common.tUsers WHERE UserID = 55 AND UserName = ?", {QStringLiteral("مدير سيستم")}), 1);
-        QCOMPARE(d.scalar(QStringLiteral("SELECT PrefVarCharValue FROM Preferences WHERE PreferenceKey = 'ReportCompName'")).toString(),
-                 QStringLiteral("شركت صنايع بسته بندي كلوندار"));
+        QCOMPARE(count("SELECT COUNT(*) FROM Anbar.aKala WHERE Dsc = ?", {QStringLiteral("بطري پت 500 سي سي شفاف")}),
+                 1);
+        QCOMPARE(count("SELECT COUNT(*) FROM Common.tUsers WHERE UserID = 55 AND UserName = ?",
+                       {QStringLiteral("مدير سيستم")}),
+                 1);
+        QCOMPARE(
+            d.scalar(QStringLiteral("SELECT PrefVarCharValue FROM Preferences WHERE PreferenceKey = 'ReportCompName'"))
+                .toString(),
+            QStringLiteral("شركت صنايع بسته بندي كلوندار"));
         // The goods types the system relies on, and the goods that use them.
         for (const char *type : {"1.101", "7.101", "8.101", "9.101"})
             QVERIFY2(count("SELECT COUNT(*) FROM Anbar.aKala WHERE NoeKalaID = ?", {k(type)}) > 0, type);
-        QCOMPARE(count("SELECT COUNT(*) FROM Anbar.aKala WHERE Dsc LIKE ? AND NoeKalaID <> ?", {QStringLiteral("بطري%"), k("7.101")}), 0);
+        QCOMPARE(count("SELECT COUNT(*) FROM Anbar.aKala WHERE Dsc LIKE ? AND NoeKalaID <> ?",
+                       {QStringLiteral("بطري%"), k("7.101")}),
+                 0);
         for (int state : {1, 2, 3})
             QVERIFY(count("SELECT COUNT(*) FROM Anbar.aKala WHERE IsActive = ?", {state}) > 0);
         // Every working location of application 29 finds its procurement unit.
@@ -465,8 +502,9 @@ private slots:
                        " WHERE s.SystemNO = 29 AND l.Identifier <> 0 AND u.KelvandarSN IS NULL"),
                  0);
         // Persian texts use the Arabic yeh and kaf, as the system writes them.
-        const RecordSet names = d.query(QStringLiteral("SELECT Dsc FROM Anbar.aKala UNION ALL SELECT Dsc FROM Anbar.aGorooheKala"
-                                                       " UNION ALL SELECT Sharh FROM tKelvandar UNION ALL SELECT UserName FROM Common.tUsers"));
+        const RecordSet names = d.query(
+            QStringLiteral("SELECT Dsc FROM Anbar.aKala UNION ALL SELECT Dsc FROM Anbar.aGorooheKala"
+                           " UNION ALL SELECT Sharh FROM tKelvandar UNION ALL SELECT UserName FROM Common.tUsers"));
         for (int r = 0; r < names.rowCount(); ++r) {
             const QString n = names.text(r, u"Dsc");
             QVERIFY2(!n.contains(QChar(0x06CC)) && !n.contains(QChar(0x06A9)), qPrintable(n));
@@ -480,9 +518,21 @@ private slots:
         Database &d = m_db->main();
         d.setSession(Session{104, 23, Key()});
         const QString before = d.serverNow().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        const QVariantList args{k("5.842"), 104, QStringLiteral("زهرا محمدي"), QStringLiteral("zahra"), QVariant(),
-                                QStringLiteral("Form"), QStringLiteral("0"), 4, QStringLiteral("frmKelvandar"),
-                                QStringLiteral("تعريف واحدهاي كلونداري"), QString(), QString(), 0, 23, k("0.842")};
+        const QVariantList args{k("5.842"),
+                                104,
+                                QStringLiteral("زهرا محمدي"),
+                                QStringLiteral("zahra"),
+                                QVariant(),
+                                QStringLiteral("Form"),
+                                QStringLiteral("0"),
+                                4,
+                                QStringLiteral("frmKelvandar"),
+                                QStringLiteral("تعريف واحدهاي كلونداري"),
+                                QString(),
+                                QString(),
+                                0,
+                                23,
+                                k("0.842")};
         QCOMPARE(args.size(), 15);
         const ProcedureResult first = call(d, "_Logs_Insert", args);
         const ProcedureResult second = call(d, "_Logs_Insert", args);
@@ -496,7 +546,8 @@ private slots:
         const RecordSet rs = d.query(QStringLiteral("SELECT * FROM Logs WHERE LogSN = ?"), {QVariant::fromValue(key)});
         QCOMPARE(rs.rowCount(), 1);
         const QString at = rs.text(0, u"DateTime");
-        QVERIFY2(QRegularExpression(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d$")).match(at).hasMatch(), qPrintable(at));
+        QVERIFY2(QRegularExpression(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d$")).match(at).hasMatch(),
+                 qPrintable(at));
         QVERIFY(before <= at && at <= after);
         QCOMPARE(rs.integer(0, u"UserID"), 104);
         QCOMPARE(rs.text(0, u"TableName"), QStringLiteral("Form"));
@@ -507,23 +558,30 @@ private slots:
         QVERIFY(rs.value(0, u"ComputerName").isNull());
 
         d.setSession(Session{55, 23, Key()});
-        QVERIFY(call(d, "_Logs_Update", {QVariant::fromValue(key), QVariant(), QVariant(), QVariant(), QVariant(),
-                                         QStringLiteral("Form"), QStringLiteral("0"), 2}).ok);
-        QCOMPARE(d.scalar(QStringLiteral("SELECT Status FROM Logs WHERE LogSN = ?"), {QVariant::fromValue(key)}).toInt(), 2);
+        QVERIFY(call(d, "_Logs_Update",
+                     {QVariant::fromValue(key), QVariant(), QVariant(), QVariant(), QVariant(), QStringLiteral("Form"),
+                      QStringLiteral("0"), 2})
+                    .ok);
+        QCOMPARE(
+            d.scalar(QStringLiteral("SELECT Status FROM Logs WHERE LogSN = ?"), {QVariant::fromValue(key)}).toInt(), 2);
         QVERIFY(call(d, "_Logs_Delete", {QVariant::fromValue(key)}).ok);
-        QCOMPARE(d.scalar(QStringLiteral("SELECT COUNT(*) FROM Logs WHERE LogSN = ?"), {QVariant::fromValue(key)}).toInt(), 0);
+        QCOMPARE(
+            d.scalar(QStringLiteral("SELECT COUNT(*) FROM Logs WHERE LogSN = ?"), {QVariant::fromValue(key)}).toInt(),
+            0);
     }
 
     void logInsertCutsLongTexts()
     {
         Database &d = m_db->main();
         const QString longText(1500, QChar(u'ك'));
-        const ProcedureResult r = call(d, "_Logs_Insert", {k("0.101"), 55, QStringLiteral("مدير سيستم"), QString(), QVariant(),
-                                                           QStringLiteral("tKelvandar"), QStringLiteral("1.101"), 2,
-                                                           QStringLiteral("Sharh"), longText});
+        const ProcedureResult r =
+            call(d, "_Logs_Insert",
+                 {k("0.101"), 55, QStringLiteral("مدير سيستم"), QString(), QVariant(), QStringLiteral("tKelvandar"),
+                  QStringLiteral("1.101"), 2, QStringLiteral("Sharh"), longText});
         QVERIFY(r.ok);
-        QCOMPARE(d.scalar(QStringLiteral("SELECT Field1Value FROM Logs WHERE LogSN = ?"), {r.output(u"LogSN")}).toString(),
-                 longText.left(1000));
+        QCOMPARE(
+            d.scalar(QStringLiteral("SELECT Field1Value FROM Logs WHERE LogSN = ?"), {r.output(u"LogSN")}).toString(),
+            longText.left(1000));
     }
 
     // ---- upgrades -----------------------------------------------------------
@@ -535,7 +593,7 @@ private slots:
         QVERIFY(!SchemaLoader::upgrade(m_db->server()));
         {
             auto main = m_db->open();
-            DemoData::apply(*main, true);   // every filler has run already
+            DemoData::apply(*main, true); // every filler has run already
         }
         QCOMPARE(snapshot(*m_db), before);
     }
@@ -548,7 +606,7 @@ private slots:
         const int probeRuns = g_probeRuns;
         QVERIFY(SchemaLoader::isCurrent(m_db->main()));
         QVERIFY(!SiteUpgrade::bringUpToDate(m_db->server(), false));
-        QVERIFY(!SiteUpgrade::bringUpToDate(m_db->server(), true));   // a demo site already
+        QVERIFY(!SiteUpgrade::bringUpToDate(m_db->server(), true)); // a demo site already
         QCOMPARE(g_probeRuns, probeRuns);
         QCOMPARE(snapshot(*m_db), before);
     }
@@ -558,7 +616,7 @@ private slots:
         QTest::addColumn<QString>("change");
         QTest::addColumn<bool>("postgresOnly");
         QTest::addColumn<bool>("newDemoSite");
-        QTest::addColumn<int>("probeRuns");   // runs of the demo probe it causes
+        QTest::addColumn<int>("probeRuns"); // runs of the demo probe it causes
 
         QTest::newRow("a neighbour's views changed")
             << QStringLiteral("UPDATE Common.SchemaVersion SET Checksum = 'old' WHERE Module = 'views'") << false
@@ -589,9 +647,9 @@ private slots:
         const QStringList before = snapshot(*m_db);
         const int runs = g_probeRuns;
         QCOMPARE(m_db->main().exec(change), 1);
-        if (!m_db->isPostgres())   // files an older program left carry no mark of this one
+        if (!m_db->isPostgres()) // files an older program left carry no mark of this one
             siteMarks(m_db->main(), 0);
-        if (newDemoSite)   // no demo site any more: a plain start leaves it so
+        if (newDemoSite) // no demo site any more: a plain start leaves it so
             QVERIFY(!SiteUpgrade::bringUpToDate(m_db->server(), false));
         QVERIFY(SiteUpgrade::bringUpToDate(m_db->server(), newDemoSite));
         QCOMPARE(g_probeRuns, runs + probeRuns);
@@ -618,7 +676,8 @@ private slots:
 
         // Read through the marks: a version row changed since is not seen.
         const QStringList before = snapshot(*m_db);
-        QCOMPARE(main.exec(QStringLiteral("UPDATE Common.SchemaVersion SET Checksum = 'old' WHERE Module = 'views'")), 1);
+        QCOMPARE(main.exec(QStringLiteral("UPDATE Common.SchemaVersion SET Checksum = 'old' WHERE Module = 'views'")),
+                 1);
         QVERIFY(!SiteUpgrade::bringUpToDate(m_db->server(), false));
         QVERIFY(snapshot(*m_db) != before);
 

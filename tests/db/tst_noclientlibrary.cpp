@@ -34,8 +34,9 @@ private slots:
                 db::Database::open(server, QStringLiteral("Kelvandar"));
                 QFAIL("a PostgreSQL connection opened without its driver");
             } catch (const db::DbError &e) {
-                QCOMPARE(e.message(), QStringLiteral("نرم افزار ارتباط با سرور پايگاه داده (PostgreSQL) روي اين"
-                                                     " رايانه نصب نيست؛ به مسئول سيستم خبر دهيد"));
+                QCOMPARE(e.message(),
+                         QStringLiteral("نرم افزار ارتباط با سرور پايگاه داده (PostgreSQL) روي اين"
+                                        " رايانه نصب نيست؛ به مسئول سيستم خبر دهيد"));
                 QVERIFY(!e.isConnectionLost());
             }
         }

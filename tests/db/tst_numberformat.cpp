@@ -7,7 +7,10 @@
 #include <QLocale>
 #include <QTest>
 
-char *toString(const Decimal &d) { return QTest::toString(d.toString()); }
+char *toString(const Decimal &d)
+{
+    return QTest::toString(d.toString());
+}
 
 namespace {
 
@@ -114,11 +117,21 @@ void TestNumberFormat::format_data()
     QTest::newRow("#,##0.00 millions") << "1234567.891" << twoPlaces << "1,234,567.89";
     QTest::newRow("#,##0.00 big") << BigText << twoPlaces << "1,000,000,000,000.00";
 
-    QTest::newRow("0 zero") << "0" << "0" << "0";
-    QTest::newRow("0 half") << "2.5" << "0" << "3";
-    QTest::newRow("0 negative half") << "-2.5" << "0" << "-3";
-    QTest::newRow("0 no grouping") << "1234567" << "0" << "1234567";
-    QTest::newRow("000 pads") << "7" << "000" << "007";
+    QTest::newRow("0 zero") << "0"
+                            << "0"
+                            << "0";
+    QTest::newRow("0 half") << "2.5"
+                            << "0"
+                            << "3";
+    QTest::newRow("0 negative half") << "-2.5"
+                                     << "0"
+                                     << "-3";
+    QTest::newRow("0 no grouping") << "1234567"
+                                   << "0"
+                                   << "1234567";
+    QTest::newRow("000 pads") << "7"
+                              << "000"
+                              << "007";
 
     const QString wide = QStringLiteral("###,###,###,###,###,###");
     QTest::newRow("wide zero is empty") << "0" << wide << "";
@@ -135,10 +148,16 @@ void TestNumberFormat::format_data()
     QTest::newRow("#,#.## below one") << "0.125" << upTo2 << ".13";
     QTest::newRow("#,#.## negative below one") << "-0.125" << upTo2 << "-.13";
 
-    QTest::newRow("more places than stored, required") << "1.5" << "0.000000" << "1.500000";
-    QTest::newRow("more places than stored, optional") << "1.2345" << "0.######" << "1.2345";
-    QTest::newRow("largest all places") << MaxText << "#,#.####" << "922,337,203,685,477.5807";
-    QTest::newRow("smallest all places") << MinText << "#,#.####" << "-922,337,203,685,477.5808";
+    QTest::newRow("more places than stored, required") << "1.5"
+                                                       << "0.000000"
+                                                       << "1.500000";
+    QTest::newRow("more places than stored, optional") << "1.2345"
+                                                       << "0.######"
+                                                       << "1.2345";
+    QTest::newRow("largest all places") << MaxText << "#,#.####"
+                                        << "922,337,203,685,477.5807";
+    QTest::newRow("smallest all places") << MinText << "#,#.####"
+                                         << "-922,337,203,685,477.5808";
 }
 
 void TestNumberFormat::format()
@@ -155,16 +174,25 @@ void TestNumberFormat::formatAmount_data()
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("zero") << "0" << "0";
-    QTest::newRow("small") << "100" << "100";
-    QTest::newRow("millions") << "1234567" << "1,234,567";
-    QTest::newRow("half rounds up") << "1234567.5" << "1,234,568";
-    QTest::newRow("below half rounds down") << "1234567.4999" << "1,234,567";
-    QTest::newRow("negative") << "-1234567" << "-1,234,567";
-    QTest::newRow("negative half") << "-0.5" << "-1";
+    QTest::newRow("zero") << "0"
+                          << "0";
+    QTest::newRow("small") << "100"
+                           << "100";
+    QTest::newRow("millions") << "1234567"
+                              << "1,234,567";
+    QTest::newRow("half rounds up") << "1234567.5"
+                                    << "1,234,568";
+    QTest::newRow("below half rounds down") << "1234567.4999"
+                                            << "1,234,567";
+    QTest::newRow("negative") << "-1234567"
+                              << "-1,234,567";
+    QTest::newRow("negative half") << "-0.5"
+                                   << "-1";
     // Shows as nothing under the picture: still a visible zero.
-    QTest::newRow("below half") << "0.4" << "0";
-    QTest::newRow("negative below half") << "-0.4" << "0";
+    QTest::newRow("below half") << "0.4"
+                                << "0";
+    QTest::newRow("negative below half") << "-0.4"
+                                         << "0";
     QTest::newRow("big") << BigText << "1,000,000,000,000";
 }
 
@@ -181,19 +209,32 @@ void TestNumberFormat::formatNumberField_data()
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("zero") << "0" << "0";
-    QTest::newRow("whole") << "1234" << "1,234";
-    QTest::newRow("negative whole") << "-1234" << "-1,234";
-    QTest::newRow("fraction below one") << "0.5" << "0.5";
-    QTest::newRow("negative fraction below one") << "-0.5" << "-0.5";
-    QTest::newRow("fraction above one") << "1234.5" << "1,234.5";
-    QTest::newRow("negative fraction above one") << "-1234.5" << "-1,234.5";
-    QTest::newRow("three places") << "1234567.125" << "1,234,567.125";
-    QTest::newRow("rounds last place") << "1.0005" << "1.001";
-    QTest::newRow("rounds to whole") << "1.0004" << "1";
-    QTest::newRow("just below one") << "0.9996" << "1";
-    QTest::newRow("tiny") << "0.0004" << "0";
-    QTest::newRow("tiny negative") << "-0.0004" << "0";
+    QTest::newRow("zero") << "0"
+                          << "0";
+    QTest::newRow("whole") << "1234"
+                           << "1,234";
+    QTest::newRow("negative whole") << "-1234"
+                                    << "-1,234";
+    QTest::newRow("fraction below one") << "0.5"
+                                        << "0.5";
+    QTest::newRow("negative fraction below one") << "-0.5"
+                                                 << "-0.5";
+    QTest::newRow("fraction above one") << "1234.5"
+                                        << "1,234.5";
+    QTest::newRow("negative fraction above one") << "-1234.5"
+                                                 << "-1,234.5";
+    QTest::newRow("three places") << "1234567.125"
+                                  << "1,234,567.125";
+    QTest::newRow("rounds last place") << "1.0005"
+                                       << "1.001";
+    QTest::newRow("rounds to whole") << "1.0004"
+                                     << "1";
+    QTest::newRow("just below one") << "0.9996"
+                                    << "1";
+    QTest::newRow("tiny") << "0.0004"
+                          << "0";
+    QTest::newRow("tiny negative") << "-0.0004"
+                                   << "0";
     QTest::newRow("big") << BigText << "1,000,000,000,000";
     QTest::newRow("smallest") << MinText << "-922,337,203,685,477.581";
 }
@@ -255,7 +296,7 @@ void TestNumberFormat::independentOfDefaultLocale_data()
     QTest::newRow("C") << QLocale::c();
     QTest::newRow("Persian") << QLocale(QLocale::Persian, QLocale::Iran);
     QTest::newRow("Arabic") << QLocale(QLocale::Arabic, QLocale::Egypt);
-    QTest::newRow("German") << QLocale(QLocale::German, QLocale::Germany);   // "." groups, "," is decimal
+    QTest::newRow("German") << QLocale(QLocale::German, QLocale::Germany); // "." groups, "," is decimal
 }
 
 void TestNumberFormat::independentOfDefaultLocale()

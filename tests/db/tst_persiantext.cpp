@@ -51,12 +51,15 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("equal");
         QTest::addColumn<bool>("contains");
-        QTest::newRow("stored ي/ك, typed ی/ک") << QStringLiteral("كيك يزدي") << QStringLiteral("کیک یزدی") << true << true;
-        QTest::newRow("stored ی/ک, typed ي/ك") << QStringLiteral("کیک یزدی") << QStringLiteral("كيك يزدي") << true << true;
+        QTest::newRow("stored ي/ك, typed ی/ک")
+            << QStringLiteral("كيك يزدي") << QStringLiteral("کیک یزدی") << true << true;
+        QTest::newRow("stored ی/ک, typed ي/ك")
+            << QStringLiteral("کیک یزدی") << QStringLiteral("كيك يزدي") << true << true;
         QTest::newRow("a piece typed ی") << QStringLiteral("كيك يزدي") << QStringLiteral("یزد") << false << true;
         QTest::newRow("ABC stored, abc typed") << QStringLiteral("ABC") << QStringLiteral("abc") << true << true;
         QTest::newRow("abc stored, ABC typed") << QStringLiteral("abc") << QStringLiteral("ABC") << true << true;
-        QTest::newRow("Latin inside Persian") << QStringLiteral("شركت Kelvandar") << QStringLiteral("kelVANDAR") << false << true;
+        QTest::newRow("Latin inside Persian")
+            << QStringLiteral("شركت Kelvandar") << QStringLiteral("kelVANDAR") << false << true;
         QTest::newRow("digits") << QStringLiteral("كد 1234") << QStringLiteral("123") << false << true;
         QTest::newRow("other digits") << QStringLiteral("1234") << QStringLiteral("124") << false << false;
         QTest::newRow("other letters differ") << QStringLiteral("كيك") << QStringLiteral("گیگ") << false << false;

@@ -56,17 +56,22 @@ void TestPreferences::keys_data()
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("int1");
-    QTest::addColumn<QString>("read");   // what the key's reader gives
+    QTest::addColumn<QString>("read"); // what the key's reader gives
     const QString null;
-    QTest::newRow("channel class: T") << "ErsalSanadType" << "T" << -1 << "true";
-    QTest::newRow("channel class: lower case t is the other class") << "ErsalSanadType" << "t" << -1 << "false";
+    QTest::newRow("channel class: T") << "ErsalSanadType"
+                                      << "T" << -1 << "true";
+    QTest::newRow("channel class: lower case t is the other class") << "ErsalSanadType"
+                                                                    << "t" << -1 << "false";
     QTest::newRow("channel class: missing") << "ErsalSanadType" << kMissing << -1 << "false";
-    QTest::newRow("group cheque layout: ' y ' trimmed, any case") << "PrintChequeBarimet" << " y " << -1 << "true";
+    QTest::newRow("group cheque layout: ' y ' trimmed, any case") << "PrintChequeBarimet"
+                                                                  << " y " << -1 << "true";
     QTest::newRow("group cheque layout: NULL") << "PrintChequeBarimet" << null << -1 << "false";
-    QTest::newRow("remote treasury: ' Y' is not exactly Y") << "RemoteKhazaneh" << " Y" << -1 << "false";
+    QTest::newRow("remote treasury: ' Y' is not exactly Y") << "RemoteKhazaneh"
+                                                            << " Y" << -1 << "false";
     QTest::newRow("time-out: missing") << "RemoteTimeOut" << kMissing << -1 << "15";
     QTest::newRow("time-out: NULL") << "RemoteTimeOut" << null << -1 << "15";
-    QTest::newRow("time-out: a number") << "RemoteTimeOut" << " 40 " << -1 << "40";
+    QTest::newRow("time-out: a number") << "RemoteTimeOut"
+                                        << " 40 " << -1 << "40";
     QTest::newRow("tolerance: missing") << "minConflictPrice" << kMissing << -1 << "3";
     QTest::newRow("tolerance: NULL int1") << "minConflictPrice" << null << -1 << "3";
     QTest::newRow("tolerance: 5") << "minConflictPrice" << null << 5 << "5";
@@ -76,8 +81,10 @@ void TestPreferences::keys_data()
     QTest::newRow("margin: missing, no check") << "MinMarginValue" << kMissing << -1 << "<none>";
     QTest::newRow("margin: NULL, no check") << "MinMarginValue" << null << -1 << "<none>";
     QTest::newRow("margin: 5") << "MinMarginValue" << null << 5 << "5";
-    QTest::newRow("request rows' warehouse kind: '1 ' is not exactly 1") << "DarkhastNoeAnbar" << "1 " << -1 << "false";
-    QTest::newRow("stock warehouse: trimmed key") << "AnbarID" << " 1.101 " << -1 << "1.101";
+    QTest::newRow("request rows' warehouse kind: '1 ' is not exactly 1") << "DarkhastNoeAnbar"
+                                                                         << "1 " << -1 << "false";
+    QTest::newRow("stock warehouse: trimmed key") << "AnbarID"
+                                                  << " 1.101 " << -1 << "1.101";
     QTest::newRow("stock warehouse: missing, every warehouse") << "AnbarID" << kMissing << -1 << "";
 }
 
@@ -104,7 +111,8 @@ void TestPreferences::keys()
     else if (key == u"ReportCompName")
         got = preferences::labelText(d, key).value_or(QStringLiteral("<design>"));
     else if (key == u"MinMarginValue")
-        got = preferences::minMarginValue(d) ? QString::number(*preferences::minMarginValue(d)) : QStringLiteral("<none>");
+        got = preferences::minMarginValue(d) ? QString::number(*preferences::minMarginValue(d))
+                                             : QStringLiteral("<none>");
     else if (key == u"DarkhastNoeAnbar")
         got = flag(preferences::requestsShowWarehouseKind(d));
     else if (key == u"AnbarID")
@@ -116,10 +124,13 @@ void TestPreferences::systemUnits_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("units");
-    QTest::newRow("an in-list") << "1.101, 2.101" << "1.101 2.101";
-    QTest::newRow("spaces and a repeated key") << " 3.101 ,1.101,3.101 " << "3.101 1.101";
+    QTest::newRow("an in-list") << "1.101, 2.101"
+                                << "1.101 2.101";
+    QTest::newRow("spaces and a repeated key") << " 3.101 ,1.101,3.101 "
+                                               << "3.101 1.101";
     QTest::newRow("missing: the current unit") << kMissing << "9.101";
-    QTest::newRow("nothing readable: the current unit") << ", x" << "9.101";
+    QTest::newRow("nothing readable: the current unit") << ", x"
+                                                        << "9.101";
 }
 
 void TestPreferences::systemUnits()

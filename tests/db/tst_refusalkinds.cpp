@@ -31,13 +31,13 @@ struct Refused {
 };
 
 enum class Save {
-    HeaderEdit,         // Tozih, as read
-    HeaderEditStale,    // Tozih, read before another workstation changed it
-    TypeChanged,        // DarkhastType of a saved request
-    Send,               // 5 -> 1, shown at 5
-    SendShownAt1,       // 5 -> 1, shown at 1
-    UnknownStatus,      // 5 -> 99
-    SendAsAnother,      // 5 -> 1, passing another user's number
+    HeaderEdit,      // Tozih, as read
+    HeaderEditStale, // Tozih, read before another workstation changed it
+    TypeChanged,     // DarkhastType of a saved request
+    Send,            // 5 -> 1, shown at 5
+    SendShownAt1,    // 5 -> 1, shown at 1
+    UnknownStatus,   // 5 -> 99
+    SendAsAnother,   // 5 -> 1, passing another user's number
 };
 
 Refused save(Database &d, Save what, Key request)
@@ -56,10 +56,12 @@ Refused save(Database &d, Save what, Key request)
     case Save::HeaderEditStale:
         return written(rowkit::RowWriter::update(
             d, header, kv(request), {{QStringLiteral("Tozih"), QStringLiteral("فوري")}},
-            {{QStringLiteral("Tozih"), what == Save::HeaderEdit ? tozih : QVariant(QStringLiteral("خوانده پيش از اين"))}},
+            {{QStringLiteral("Tozih"),
+              what == Save::HeaderEdit ? tozih : QVariant(QStringLiteral("خوانده پيش از اين"))}},
             {}));
     case Save::TypeChanged: {
-        const QVariant type = d.scalar(QStringLiteral("SELECT DarkhastType FROM tDarkhast WHERE DarkhastSN = ?"), {kv(request)});
+        const QVariant type =
+            d.scalar(QStringLiteral("SELECT DarkhastType FROM tDarkhast WHERE DarkhastSN = ?"), {kv(request)});
         return written(rowkit::RowWriter::update(d, header, kv(request), {{QStringLiteral("DarkhastType"), 9}},
                                                  {{QStringLiteral("DarkhastType"), type}}, {}));
     }
@@ -82,9 +84,10 @@ private slots:
         m_site = std::make_unique<testsupport::TestDb>();
         Database &main = m_site->main();
         // A draft of the drafter's with rows, as the demo has them.
-        const RecordSet draft = main.query(QStringLiteral(
-            "SELECT d.DarkhastSN FROM tDarkhast d WHERE d.Vaziat = 5 AND d.DarkhastType = 1 AND d.IUserid = ?"
-            " AND EXISTS (SELECT 1 FROM tDarkhastHa h WHERE h.DarkhastID = d.DarkhastSN) ORDER BY d.DarkhastSN"),
+        const RecordSet draft = main.query(
+            QStringLiteral(
+                "SELECT d.DarkhastSN FROM tDarkhast d WHERE d.Vaziat = 5 AND d.DarkhastType = 1 AND d.IUserid = ?"
+                " AND EXISTS (SELECT 1 FROM tDarkhastHa h WHERE h.DarkhastID = d.DarkhastSN) ORDER BY d.DarkhastSN"),
             {kDrafter});
         QVERIFY(!draft.isEmpty());
         m_request = draft.key(0, u"DarkhastSN");
@@ -94,7 +97,7 @@ private slots:
     {
         QTest::addColumn<int>("what");
         QTest::addColumn<int>("user");
-        QTest::addColumn<bool>("held");            // another workstation holds the request meanwhile
+        QTest::addColumn<bool>("held"); // another workstation holds the request meanwhile
         QTest::addColumn<RefusalKind>("kind");
 
         const auto row = [](const char *name, Save what, int user, bool held, RefusalKind kind) {
@@ -110,7 +113,8 @@ private slots:
         row("status procedure: another user's number", Save::SendAsAnother, kDrafter, false, RefusalKind::Right);
         // What the screen read is no longer stored.
         row("row writer: the header changed since read", Save::HeaderEditStale, kDrafter, false, RefusalKind::Stale);
-        row("status procedure: the status shown is not stored", Save::SendShownAt1, kDrafter, false, RefusalKind::Stale);
+        row("status procedure: the status shown is not stored", Save::SendShownAt1, kDrafter, false,
+            RefusalKind::Stale);
         // Held by another workstation past the wait.
         row("row writer: the header held elsewhere", Save::HeaderEdit, kDrafter, true, RefusalKind::Lock);
         row("status procedure: the header held elsewhere", Save::Send, kDrafter, true, RefusalKind::Lock);
@@ -140,7 +144,10 @@ private slots:
         QVERIFY(!r.error.trimmed().isEmpty());
         QCOMPARE(int(r.kind), int(kind));
         // Nothing of it stored: still the drafter's draft.
-        QCOMPARE(m_site->main().scalar(QStringLiteral("SELECT Vaziat FROM tDarkhast WHERE DarkhastSN = ?"), {kv(m_request)}).toInt(), 5);
+        QCOMPARE(m_site->main()
+                     .scalar(QStringLiteral("SELECT Vaziat FROM tDarkhast WHERE DarkhastSN = ?"), {kv(m_request)})
+                     .toInt(),
+                 5);
     }
 
 private:

@@ -61,11 +61,14 @@ private slots:
         m_db = std::make_unique<testsupport::TestDb>();
         Database &d = m_db->main();
         // A department only request A uses; request B's row was bought from A's row.
-        d.exec(QStringLiteral("INSERT INTO tDeparteman (DepID, DepName) VALUES (?, ?)"), {k("91.101"), QStringLiteral("واحد آزمايش")});
-        const QString request = QStringLiteral("INSERT INTO tDarkhast (DarkhastSN, DarkhastNO, DarkhastType, TKhadamatID, DepID) VALUES (?, ?, ?, ?, ?)");
+        d.exec(QStringLiteral("INSERT INTO tDeparteman (DepID, DepName) VALUES (?, ?)"),
+               {k("91.101"), QStringLiteral("واحد آزمايش")});
+        const QString request = QStringLiteral(
+            "INSERT INTO tDarkhast (DarkhastSN, DarkhastNO, DarkhastType, TKhadamatID, DepID) VALUES (?, ?, ?, ?, ?)");
         d.exec(request, {k("91.101"), 9100001, 2, k("1.111"), k("91.101")});
         d.exec(request, {k("92.101"), 9100002, 5, k("1.111"), k("1.101")});
-        const QString row = QStringLiteral("INSERT INTO tDarkhastHa (DarkhastHaSN, DarkhastID, Radif, DarkhastHaID) VALUES (?, ?, 1, ?)");
+        const QString row = QStringLiteral(
+            "INSERT INTO tDarkhastHa (DarkhastHaSN, DarkhastID, Radif, DarkhastHaID) VALUES (?, ?, 1, ?)");
         d.exec(row, {k("91.101"), k("91.101"), QVariant()});
         d.exec(row, {k("92.101"), k("92.101"), k("91.101")});
         d.exec(QStringLiteral("INSERT INTO Anbar.aAnbar (AnbarSN, AnbarCode, Dsc) VALUES (?, ?, ?)"),
@@ -77,18 +80,38 @@ private slots:
     {
         QTest::addColumn<QString>("table");
         QTest::addColumn<QString>("column");
-        QTest::addColumn<QString>("expected");   // empty: not found
+        QTest::addColumn<QString>("expected"); // empty: not found
 
-        QTest::newRow("decimal key") << "tDarkhast" << "darkhastsn" << "DarkhastSN decimal 0 19 4 notnull pk";
-        QTest::newRow("integer with default") << "TDARKHAST" << "Vaziat" << "Vaziat integer 0 0 0 notnull default";
-        QTest::newRow("text that may be null") << "tDarkhast" << "Tozih" << "Tozih text 500 0 0";
-        QTest::newRow("spelled as the script writes it") << "tDarkhastHa" << "RES1F" << "res1f text 200 0 0";
-        QTest::newRow("percentage") << "tNoeAvarez" << "Darsad" << "Darsad decimal 0 9 4 notnull default";
-        QTest::newRow("warehouse table") << "Anbar.aKala" << "dsc" << "Dsc text 200 0 0 notnull";
-        QTest::newRow("warehouse integer") << "anbar.akala" << "KalaCode" << "KalaCode integer 0 0 0 notnull";
-        QTest::newRow("users database") << "Common.uAccess" << "DefaultValue" << "DefaultValue text 1000 0 0 notnull default";
-        QTest::newRow("unknown column") << "tDarkhast" << "NoSuch" << "";
-        QTest::newRow("unknown table") << "tNoSuch" << "Tozih" << "";
+        QTest::newRow("decimal key") << "tDarkhast"
+                                     << "darkhastsn"
+                                     << "DarkhastSN decimal 0 19 4 notnull pk";
+        QTest::newRow("integer with default") << "TDARKHAST"
+                                              << "Vaziat"
+                                              << "Vaziat integer 0 0 0 notnull default";
+        QTest::newRow("text that may be null") << "tDarkhast"
+                                               << "Tozih"
+                                               << "Tozih text 500 0 0";
+        QTest::newRow("spelled as the script writes it") << "tDarkhastHa"
+                                                         << "RES1F"
+                                                         << "res1f text 200 0 0";
+        QTest::newRow("percentage") << "tNoeAvarez"
+                                    << "Darsad"
+                                    << "Darsad decimal 0 9 4 notnull default";
+        QTest::newRow("warehouse table") << "Anbar.aKala"
+                                         << "dsc"
+                                         << "Dsc text 200 0 0 notnull";
+        QTest::newRow("warehouse integer") << "anbar.akala"
+                                           << "KalaCode"
+                                           << "KalaCode integer 0 0 0 notnull";
+        QTest::newRow("users database") << "Common.uAccess"
+                                        << "DefaultValue"
+                                        << "DefaultValue text 1000 0 0 notnull default";
+        QTest::newRow("unknown column") << "tDarkhast"
+                                        << "NoSuch"
+                                        << "";
+        QTest::newRow("unknown table") << "tNoSuch"
+                                       << "Tozih"
+                                       << "";
     }
     void columns()
     {
@@ -117,7 +140,7 @@ private slots:
         QFETCH(QString, table);
         SchemaInfo alone(m_db->main());
         SchemaInfo whole(m_db->main());
-        whole.referencesTo(QStringLiteral("tDarkhast"));   // reads every table
+        whole.referencesTo(QStringLiteral("tDarkhast")); // reads every table
         auto columnsOf = [&](SchemaInfo &s) {
             QStringList out;
             for (const ColumnInfo &c : s.columns(table))
@@ -154,8 +177,8 @@ private slots:
     void foreignKeys_data()
     {
         QTest::addColumn<QString>("table");
-        QTest::addColumn<bool>("own");            // true: the table's own references; false: references to it
-        QTest::addColumn<QStringList>("expected");  // each must be among them
+        QTest::addColumn<bool>("own");             // true: the table's own references; false: references to it
+        QTest::addColumn<QStringList>("expected"); // each must be among them
 
         QTest::newRow("request") << "tDarkhast" << true
                                  << QStringList{"tDarkhast.TKhadamatID -> tTKhadamat.TKhadamatSN no action",
@@ -163,18 +186,20 @@ private slots:
         QTest::newRow("request rows") << "tdarkhastha" << true
                                       << QStringList{"tDarkhastHa.DarkhastID -> tDarkhast.DarkhastSN cascade",
                                                      "tDarkhastHa.DarkhastHaID -> tDarkhastHa.DarkhastHaSN no action"};
-        QTest::newRow("unit's department, declared later") << "tKelvandar" << true
-                                                           << QStringList{"tKelvandar.Res2f -> tDeparteman.DepID no action"};
+        QTest::newRow("unit's department, declared later")
+            << "tKelvandar" << true << QStringList{"tKelvandar.Res2f -> tDeparteman.DepID no action"};
         QTest::newRow("to departments") << "tDeparteman" << false
                                         << QStringList{"tDarkhast.DepID -> tDeparteman.DepID no action",
                                                        "tDastresiDarkhast.DepID -> tDeparteman.DepID no action",
                                                        "tKelvandar.Res2f -> tDeparteman.DepID no action"};
         QTest::newRow("to request rows") << "tDarkhastHa" << false
-                                         << QStringList{"tDarkhastHaHaml.DarkhastHaID -> tDarkhastHa.DarkhastHaSN cascade",
-                                                        "tDarkhastHa.DarkhastHaID -> tDarkhastHa.DarkhastHaSN no action"};
-        QTest::newRow("warehouse goods") << "Anbar.aKala" << true
-                                         << QStringList{"Anbar.aKala.GorooheKalaID -> Anbar.aGorooheKala.GorooheKalaSN no action",
-                                                        "Anbar.aKala.VahedeSanjeshID -> Anbar.aVahedeSanjesh.VahedeSanjeshSN no action"};
+                                         << QStringList{
+                                                "tDarkhastHaHaml.DarkhastHaID -> tDarkhastHa.DarkhastHaSN cascade",
+                                                "tDarkhastHa.DarkhastHaID -> tDarkhastHa.DarkhastHaSN no action"};
+        QTest::newRow("warehouse goods")
+            << "Anbar.aKala" << true
+            << QStringList{"Anbar.aKala.GorooheKalaID -> Anbar.aGorooheKala.GorooheKalaSN no action",
+                           "Anbar.aKala.VahedeSanjeshID -> Anbar.aVahedeSanjesh.VahedeSanjeshSN no action"};
         QTest::newRow("to users") << "Common.tUsers" << false
                                   << QStringList{"Common.uGroupUser.UserID -> Common.tUsers.UserID no action"};
     }
@@ -188,7 +213,8 @@ private slots:
         for (const ForeignKey &f : own ? s.foreignKeysOf(table) : s.referencesTo(table))
             found << describe(f);
         for (const QString &e : expected)
-            QVERIFY2(found.contains(e), qPrintable(e + QStringLiteral("\n  found: ") + found.join(QStringLiteral("\n         "))));
+            QVERIFY2(found.contains(e),
+                     qPrintable(e + QStringLiteral("\n  found: ") + found.join(QStringLiteral("\n         "))));
     }
 
     // A refused statement, as the engine reports it and completed from the
@@ -209,31 +235,39 @@ private slots:
                                       << QVariantList{9100002, k("91.101")} << "tDarkhast"
                                       << QVariantMap{{"DarkhastNO", 9100002}} << int(K::Unique) << "tDarkhast"
                                       << "DarkhastNO" << false;
-        QTest::newRow("primary key") << "INSERT INTO tDeparteman (DepID, DepName) VALUES (?, 'x')" << QVariantList{k("91.101")}
-                                     << "tDeparteman" << QVariantMap{{"DepID", k("91.101")}} << int(K::Unique)
-                                     << "tDeparteman" << "DepID" << false;
+        QTest::newRow("primary key") << "INSERT INTO tDeparteman (DepID, DepName) VALUES (?, 'x')"
+                                     << QVariantList{k("91.101")} << "tDeparteman"
+                                     << QVariantMap{{"DepID", k("91.101")}} << int(K::Unique) << "tDeparteman"
+                                     << "DepID" << false;
         QTest::newRow("not null") << "INSERT INTO tDeparteman (DepID) VALUES (?)" << QVariantList{k("93.101")}
                                   << "tDeparteman" << QVariantMap{{"DepID", k("93.101")}} << int(K::NotNull)
-                                  << "tDeparteman" << "DepName" << false;
-        QTest::newRow("names a missing row") << "INSERT INTO tDarkhastHa (DarkhastHaSN, DarkhastID) VALUES (?, ?)"
-                                             << QVariantList{k("93.101"), k("99999.101")} << "tDarkhastHa"
-                                             << QVariantMap{{"DarkhastHaSN", k("93.101")}, {"DarkhastID", k("99999.101")}}
-                                             << int(K::ForeignKey) << "tDarkhastHa" << "DarkhastID" << false;
-        QTest::newRow("row still referred to") << "DELETE FROM tDeparteman WHERE DepID = ?" << QVariantList{k("91.101")}
-                                               << "tDeparteman" << QVariantMap{{"DepID", k("91.101")}}
-                                               << int(K::Referenced) << "tDarkhast" << "DepID" << false;
-        QTest::newRow("referred to past a cascade") << "DELETE FROM tDarkhast WHERE DarkhastSN = ?" << QVariantList{k("91.101")}
-                                                    << "tDarkhast" << QVariantMap{{"DarkhastSN", k("91.101")}}
-                                                    << int(K::Referenced) << "tDarkhastHa" << "DarkhastHaID" << false;
+                                  << "tDeparteman"
+                                  << "DepName" << false;
+        QTest::newRow("names a missing row")
+            << "INSERT INTO tDarkhastHa (DarkhastHaSN, DarkhastID) VALUES (?, ?)"
+            << QVariantList{k("93.101"), k("99999.101")} << "tDarkhastHa"
+            << QVariantMap{{"DarkhastHaSN", k("93.101")}, {"DarkhastID", k("99999.101")}} << int(K::ForeignKey)
+            << "tDarkhastHa"
+            << "DarkhastID" << false;
+        QTest::newRow("row still referred to")
+            << "DELETE FROM tDeparteman WHERE DepID = ?" << QVariantList{k("91.101")} << "tDeparteman"
+            << QVariantMap{{"DepID", k("91.101")}} << int(K::Referenced) << "tDarkhast"
+            << "DepID" << false;
+        QTest::newRow("referred to past a cascade")
+            << "DELETE FROM tDarkhast WHERE DarkhastSN = ?" << QVariantList{k("91.101")} << "tDarkhast"
+            << QVariantMap{{"DarkhastSN", k("91.101")}} << int(K::Referenced) << "tDarkhastHa"
+            << "DarkhastHaID" << false;
         QTest::newRow("text too long") << "UPDATE tDarkhast SET Tozih = ? WHERE DarkhastSN = ?"
                                        << QVariantList{QString(501, u'ب'), k("91.101")} << "tDarkhast"
                                        << QVariantMap{{"Tozih", QString(501, u'ب')}} << int(K::TooLong) << "tDarkhast"
                                        << "Tozih" << true;
         QTest::newRow("warehouse code") << "INSERT INTO Anbar.aAnbar (AnbarSN, AnbarCode, Dsc) VALUES (?, 99101, 'x')"
-                                        << QVariantList{k("992.101")} << "Anbar.aAnbar" << QVariantMap{} << int(K::Unique)
-                                        << "Anbar.aAnbar" << "AnbarCode" << false;
+                                        << QVariantList{k("992.101")} << "Anbar.aAnbar" << QVariantMap{}
+                                        << int(K::Unique) << "Anbar.aAnbar"
+                                        << "AnbarCode" << false;
         QTest::newRow("not a constraint") << "SELECT NoSuchColumn FROM tDarkhast" << QVariantList{} << "tDarkhast"
-                                          << QVariantMap{} << int(K::Other) << "" << "" << false;
+                                          << QVariantMap{} << int(K::Other) << ""
+                                          << "" << false;
     }
     void refusalsAreClassified()
     {
@@ -265,8 +299,11 @@ private slots:
         QVERIFY(hasLatinLetter(failure->engineText()));
         // Nothing was written.
         QCOMPARE(d.scalar(QStringLiteral("SELECT COUNT(*) FROM tDarkhastHa WHERE DarkhastHaSN IN (?, ?)"),
-                          {k("91.101"), k("92.101")}).toInt(), 2);
-        QCOMPARE(d.scalar(QStringLiteral("SELECT DarkhastNO FROM tDarkhast WHERE DarkhastSN = ?"), {k("91.101")}).toLongLong(),
+                          {k("91.101"), k("92.101")})
+                     .toInt(),
+                 2);
+        QCOMPARE(d.scalar(QStringLiteral("SELECT DarkhastNO FROM tDarkhast WHERE DarkhastSN = ?"), {k("91.101")})
+                     .toLongLong(),
                  9100001);
     }
 
@@ -275,13 +312,28 @@ private slots:
         QTest::addColumn<QString>("table");
         QTest::addColumn<QString>("keyColumn");
         QTest::addColumn<QString>("key");
-        QTest::addColumn<QString>("referrer");   // "table.column", empty when the row may go
+        QTest::addColumn<QString>("referrer"); // "table.column", empty when the row may go
 
-        QTest::newRow("department of a request") << "tDeparteman" << "DepID" << "91.101" << "tDarkhast.DepID";
-        QTest::newRow("request bought from") << "tDarkhast" << "DarkhastSN" << "91.101" << "tDarkhastHa.DarkhastHaID";
-        QTest::newRow("row bought from") << "tDarkhastHa" << "DarkhastHaSN" << "91.101" << "tDarkhastHa.DarkhastHaID";
-        QTest::newRow("the buying request goes with its rows") << "tDarkhast" << "DarkhastSN" << "92.101" << "";
-        QTest::newRow("warehouse with nothing") << "Anbar.aAnbar" << "AnbarSN" << "991.101" << "";
+        QTest::newRow("department of a request") << "tDeparteman"
+                                                 << "DepID"
+                                                 << "91.101"
+                                                 << "tDarkhast.DepID";
+        QTest::newRow("request bought from") << "tDarkhast"
+                                             << "DarkhastSN"
+                                             << "91.101"
+                                             << "tDarkhastHa.DarkhastHaID";
+        QTest::newRow("row bought from") << "tDarkhastHa"
+                                         << "DarkhastHaSN"
+                                         << "91.101"
+                                         << "tDarkhastHa.DarkhastHaID";
+        QTest::newRow("the buying request goes with its rows") << "tDarkhast"
+                                                               << "DarkhastSN"
+                                                               << "92.101"
+                                                               << "";
+        QTest::newRow("warehouse with nothing") << "Anbar.aAnbar"
+                                                << "AnbarSN"
+                                                << "991.101"
+                                                << "";
     }
     void referencesKeepRows()
     {
@@ -289,8 +341,8 @@ private slots:
         QFETCH(QString, keyColumn);
         QFETCH(QString, key);
         QFETCH(QString, referrer);
-        const auto found = References::blocking(m_db->main(), table, keyColumn,
-                                                QVariant::fromValue(Key::parse(key).value()));
+        const auto found =
+            References::blocking(m_db->main(), table, keyColumn, QVariant::fromValue(Key::parse(key).value()));
         QCOMPARE(found ? found->table + u'.' + found->column : QString(), referrer);
     }
 
@@ -299,22 +351,27 @@ private slots:
     void addingAConstraintKeepsTheRows()
     {
         Database &d = m_db->main();
-        d.exec(QStringLiteral("CREATE TABLE tTestParent (ParentSN NUMERIC(19,4) NOT NULL PRIMARY KEY, Dsc VARCHAR(20))"));
+        d.exec(
+            QStringLiteral("CREATE TABLE tTestParent (ParentSN NUMERIC(19,4) NOT NULL PRIMARY KEY, Dsc VARCHAR(20))"));
         d.exec(QStringLiteral("CREATE TABLE tTestChild (ChildSN NUMERIC(19,4) NOT NULL PRIMARY KEY,"
                               " ParentID NUMERIC(19,4), Note VARCHAR(20) NOT NULL DEFAULT '')"));
         d.exec(QStringLiteral("CREATE INDEX ix_tTestChild_Parent ON tTestChild (ParentID)"));
         d.exec(QStringLiteral("CREATE TABLE tTestGrandChild (GrandChildSN NUMERIC(19,4) NOT NULL PRIMARY KEY,"
                               " ChildID NUMERIC(19,4) NOT NULL REFERENCES tTestChild (ChildSN))"));
-        d.exec(QStringLiteral("CREATE TABLE tTestOrphan (OrphanSN NUMERIC(19,4) NOT NULL PRIMARY KEY, ParentID NUMERIC(19,4))"));
+        d.exec(QStringLiteral(
+            "CREATE TABLE tTestOrphan (OrphanSN NUMERIC(19,4) NOT NULL PRIMARY KEY, ParentID NUMERIC(19,4))"));
         d.exec(QStringLiteral("INSERT INTO tTestParent (ParentSN, Dsc) VALUES (?, 'p')"), {k("1.101")});
         for (const char *child : {"1.101", "2.101"})
-            d.exec(QStringLiteral("INSERT INTO tTestChild (ChildSN, ParentID, Note) VALUES (?, ?, 'n')"), {k(child), k("1.101")});
-        d.exec(QStringLiteral("INSERT INTO tTestGrandChild (GrandChildSN, ChildID) VALUES (?, ?)"), {k("1.101"), k("2.101")});
+            d.exec(QStringLiteral("INSERT INTO tTestChild (ChildSN, ParentID, Note) VALUES (?, ?, 'n')"),
+                   {k(child), k("1.101")});
+        d.exec(QStringLiteral("INSERT INTO tTestGrandChild (GrandChildSN, ChildID) VALUES (?, ?)"),
+               {k("1.101"), k("2.101")});
         d.exec(QStringLiteral("INSERT INTO tTestOrphan (OrphanSN, ParentID) VALUES (?, ?)"), {k("1.101"), k("7.101")});
         QVERIFY(SchemaInfo::of(d).foreignKeysOf(QStringLiteral("tTestChild")).isEmpty());
 
-        SchemaLoader::runScript(d, {QStringLiteral("ALTER TABLE tTestChild ADD CONSTRAINT fk_tTestChild_Parent"
-                                                   " FOREIGN KEY (ParentID) REFERENCES tTestParent (ParentSN)")});
+        SchemaLoader::runScript(d,
+                                {QStringLiteral("ALTER TABLE tTestChild ADD CONSTRAINT fk_tTestChild_Parent"
+                                                " FOREIGN KEY (ParentID) REFERENCES tTestParent (ParentSN)")});
         // The script's own connection reads the changed schema again by itself.
         SchemaInfo &s = SchemaInfo::of(d);
         QCOMPARE(d.scalar(QStringLiteral("SELECT COUNT(*) FROM tTestChild WHERE Note = 'n'")).toInt(), 2);
@@ -328,13 +385,19 @@ private slots:
         QCOMPARE(found, QStringList{QStringLiteral("parentid->ttestparent")});
         QVERIFY(References::blocking(d, QStringLiteral("tTestParent"), QStringLiteral("ParentSN"), k("1.101")));
         // The constraint holds from now on; the foreign keys are on again.
-        QVERIFY_THROWS_EXCEPTION(DbError, d.exec(QStringLiteral("INSERT INTO tTestChild (ChildSN, ParentID) VALUES (?, ?)"),
-                                                 {k("3.101"), k("9.101")}));
-        QVERIFY_THROWS_EXCEPTION(DbError, d.exec(QStringLiteral("DELETE FROM tTestChild WHERE ChildSN = ?"), {k("2.101")}));
+        QVERIFY_THROWS_EXCEPTION(DbError,
+                                 d.exec(QStringLiteral("INSERT INTO tTestChild (ChildSN, ParentID) VALUES (?, ?)"),
+                                        {k("3.101"), k("9.101")}));
+        QVERIFY_THROWS_EXCEPTION(DbError,
+                                 d.exec(QStringLiteral("DELETE FROM tTestChild WHERE ChildSN = ?"), {k("2.101")}));
 
         // A row the constraint would break refuses it, and the table stays as it was.
-        QVERIFY_THROWS_EXCEPTION(DbError, SchemaLoader::runScript(d, {QStringLiteral(
-            "ALTER TABLE tTestOrphan ADD CONSTRAINT fk_tTestOrphan_Parent FOREIGN KEY (ParentID) REFERENCES tTestParent (ParentSN)")}));
+        QVERIFY_THROWS_EXCEPTION(
+            DbError,
+            SchemaLoader::runScript(
+                d,
+                {QStringLiteral(
+                    "ALTER TABLE tTestOrphan ADD CONSTRAINT fk_tTestOrphan_Parent FOREIGN KEY (ParentID) REFERENCES tTestParent (ParentSN)")}));
         QCOMPARE(d.transactionDepth(), 0);
         s.reload();
         QVERIFY(s.foreignKeysOf(QStringLiteral("tTestOrphan")).isEmpty());

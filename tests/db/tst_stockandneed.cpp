@@ -14,9 +14,18 @@ using namespace db;
 
 namespace {
 
-Key key(QStringView text) { return Key::parse(text).value(); }
-QVariant kv(QStringView text) { return QVariant::fromValue(key(text)); }
-QVariant dec(const char *text) { return QVariant::fromValue(Decimal::parse(QString::fromLatin1(text)).value()); }
+Key key(QStringView text)
+{
+    return Key::parse(text).value();
+}
+QVariant kv(QStringView text)
+{
+    return QVariant::fromValue(key(text));
+}
+QVariant dec(const char *text)
+{
+    return QVariant::fromValue(Decimal::parse(QString::fromLatin1(text)).value());
+}
 
 // The fixture's goods: A and B in group 1, C in group 2.
 const QString kA = QStringLiteral("9201.999"), kB = QStringLiteral("9202.999"), kC = QStringLiteral("9203.999");
@@ -60,9 +69,10 @@ void TestStockAndNeed::initTestCase()
                  {kB, 9920002, kGroup1, QStringLiteral("8.101"), 2},
                  {kC, 9920003, kGroup2, QStringLiteral("1.101"), 3}};
     for (const auto &g : goods)
-        d.exec(QStringLiteral("INSERT INTO Anbar.aKala (KalaSN, KalaCode, Dsc, VahedeSanjeshID, GorooheKalaID, NoeKalaID,"
-                              " IsActive) SELECT ?, ?, ?, MIN(VahedeSanjeshSN), ?, ?, ? FROM Anbar.aVahedeSanjesh"),
-               {kv(g.sn), g.code, QStringLiteral("كالاي آزمايشي %1").arg(g.code), kv(g.group), kv(g.type), g.state});
+        d.exec(
+            QStringLiteral("INSERT INTO Anbar.aKala (KalaSN, KalaCode, Dsc, VahedeSanjeshID, GorooheKalaID, NoeKalaID,"
+                           " IsActive) SELECT ?, ?, ?, MIN(VahedeSanjeshSN), ?, ?, ? FROM Anbar.aVahedeSanjesh"),
+            {kv(g.sn), g.code, QStringLiteral("كالاي آزمايشي %1").arg(g.code), kv(g.group), kv(g.type), g.state});
     // An own warehouse and one held at a contractor.
     d.exec(QStringLiteral("INSERT INTO Anbar.aAnbar (AnbarSN, AnbarCode, Dsc, ISPeymankari) VALUES"
                           " (?, 99301, 'انبار آزمايشي', 0), (?, 99302, 'انبار پيمانكار آزمايشي', 1)"),
@@ -130,7 +140,8 @@ void TestStockAndNeed::figures_data()
         return Figure([=](const Database &d, const QString &c) { return mojoodiAnbarVaziyat(d, date, c, docs); });
     };
     const auto stockVin = [](const QString &date, Documents docs) {
-        return Figure([=](const Database &d, const QString &c) { return mojoodiAnbarVaziyatVintaro(d, date, c, docs); });
+        return Figure(
+            [=](const Database &d, const QString &c) { return mojoodiAnbarVaziyatVintaro(d, date, c, docs); });
     };
     const auto groupStock = [](const QString &date) {
         return Figure([=](const Database &d, const QString &c) { return mojoodiAnbarG(d, date, c); });
@@ -159,8 +170,7 @@ void TestStockAndNeed::figures_data()
     QTest::newRow("stock, on a document's day") << stock(QStringLiteral("14050210"), fin) << false << kA << "130";
     QTest::newRow("stock, void row ignored") << stock(mid, fin) << false << kB << "40";
     QTest::newRow("contractors' stock, final") << stockVin(mid, fin) << false << kA << "20";
-    QTest::newRow("contractors' stock, temporary not in final")
-        << stockVin(mid, fin) << false << kB << "0";
+    QTest::newRow("contractors' stock, temporary not in final") << stockVin(mid, fin) << false << kB << "0";
     QTest::newRow("contractors' stock, every document") << stockVin(mid, every) << false << kB << "3";
     QTest::newRow("group stock") << groupStock(mid) << true << kGroup1 << "160";
     QTest::newRow("group stock, other group") << groupStock(mid) << true << kGroup2 << "7";
@@ -193,8 +203,8 @@ void TestStockAndNeed::figures()
     const stock::Fragment f = figure(d, byGroup ? QStringLiteral("o.GorooheKalaSN") : QStringLiteral("o.KalaSN"));
     const QString outer = byGroup ? QStringLiteral("Anbar.aGorooheKala o WHERE o.GorooheKalaSN = ?")
                                   : QStringLiteral("Anbar.aKala o WHERE o.KalaSN = ?");
-    const RecordSet rs = d.query(QStringLiteral("SELECT %1 AS Figure FROM %2").arg(f.text, outer),
-                                 f.params + QVariantList{kv(subject)});
+    const RecordSet rs =
+        d.query(QStringLiteral("SELECT %1 AS Figure FROM %2").arg(f.text, outer), f.params + QVariantList{kv(subject)});
     QCOMPARE(rs.rowCount(), 1);
     QCOMPARE(rs.decimal(0, u"Figure").toString(), expected);
 }
@@ -207,13 +217,15 @@ void TestStockAndNeed::planViewOneRowPerYearMonthAndGoods()
         {kv(kA), kv(kB)});
     QStringList got;
     for (int i = 0; i < rs.rowCount(); ++i) {
-        got << QStringLiteral("%1 %2/%3 %4").arg(rs.text(i, u"KalaCode"), rs.text(i, u"PPYear"), rs.text(i, u"Mah"),
-                                                 rs.decimal(i, u"Niaz").toString());
+        got << QStringLiteral("%1 %2/%3 %4")
+                   .arg(rs.text(i, u"KalaCode"), rs.text(i, u"PPYear"), rs.text(i, u"Mah"),
+                        rs.decimal(i, u"Niaz").toString());
         QCOMPARE(rs.text(i, u"KalaDsc"), QStringLiteral("كالاي آزمايشي %1").arg(rs.text(i, u"KalaCode")));
         QVERIFY(!rs.text(i, u"Vahed").isEmpty());
     }
-    QCOMPARE(got, QStringList({"9920001 1405/1 15", "9920001 1405/3 7.5", "9920001 1405/4 100",
-                               "9920001 1406/1 50", "9920002 1405/2 0.3"}));
+    QCOMPARE(got,
+             QStringList({"9920001 1405/1 15", "9920001 1405/3 7.5", "9920001 1405/4 100", "9920001 1406/1 50",
+                          "9920002 1405/2 0.3"}));
 }
 
 void TestStockAndNeed::goodsListsByStateAndType_data()

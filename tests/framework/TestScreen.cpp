@@ -15,32 +15,30 @@
 
 void TestScreen::createTables(db::Database &db)
 {
-    db.exec(QStringLiteral(
-        "CREATE TABLE tTestGorooh ("
-        " TestGoroohSN NUMERIC(19,4) NOT NULL PRIMARY KEY,"
-        " Code INTEGER NOT NULL,"
-        " Dsc VARCHAR(100) NOT NULL,"
-        " Date VARCHAR(8) NOT NULL DEFAULT '',"
-        " Vaziat SMALLINT NOT NULL DEFAULT 1,"
-        " IsActive SMALLINT NOT NULL DEFAULT 0,"
-        " Vizheh SMALLINT NOT NULL DEFAULT 0,"
-        " Olaviat SMALLINT NOT NULL DEFAULT 1,"
-        " NoeKalaID NUMERIC(19,4),"
-        " IUserid INTEGER, IDate VARCHAR(8) NOT NULL DEFAULT '',"
-        " UUserid INTEGER, UDate VARCHAR(8) NOT NULL DEFAULT '')"));
-    db.exec(QStringLiteral(
-        "CREATE TABLE tTestKala ("
-        " TestKalaSN NUMERIC(19,4) NOT NULL PRIMARY KEY,"
-        " TestGoroohID NUMERIC(19,4) NOT NULL REFERENCES tTestGorooh (TestGoroohSN),"
-        " MabdaGoroohID NUMERIC(19,4),"
-        " KalaID NUMERIC(19,4),"
-        " AnbarID NUMERIC(19,4),"
-        " Tedad NUMERIC(19,4) NOT NULL DEFAULT 0,"
-        " NiazDate VARCHAR(8) NOT NULL DEFAULT '',"
-        " Noe SMALLINT NOT NULL DEFAULT 0,"
-        " Fori SMALLINT NOT NULL DEFAULT 0,"
-        " Tozih VARCHAR(200),"
-        " IUserid INTEGER, IDate VARCHAR(8) NOT NULL DEFAULT '')"));
+    db.exec(QStringLiteral("CREATE TABLE tTestGorooh ("
+                           " TestGoroohSN NUMERIC(19,4) NOT NULL PRIMARY KEY,"
+                           " Code INTEGER NOT NULL,"
+                           " Dsc VARCHAR(100) NOT NULL,"
+                           " Date VARCHAR(8) NOT NULL DEFAULT '',"
+                           " Vaziat SMALLINT NOT NULL DEFAULT 1,"
+                           " IsActive SMALLINT NOT NULL DEFAULT 0,"
+                           " Vizheh SMALLINT NOT NULL DEFAULT 0,"
+                           " Olaviat SMALLINT NOT NULL DEFAULT 1,"
+                           " NoeKalaID NUMERIC(19,4),"
+                           " IUserid INTEGER, IDate VARCHAR(8) NOT NULL DEFAULT '',"
+                           " UUserid INTEGER, UDate VARCHAR(8) NOT NULL DEFAULT '')"));
+    db.exec(QStringLiteral("CREATE TABLE tTestKala ("
+                           " TestKalaSN NUMERIC(19,4) NOT NULL PRIMARY KEY,"
+                           " TestGoroohID NUMERIC(19,4) NOT NULL REFERENCES tTestGorooh (TestGoroohSN),"
+                           " MabdaGoroohID NUMERIC(19,4),"
+                           " KalaID NUMERIC(19,4),"
+                           " AnbarID NUMERIC(19,4),"
+                           " Tedad NUMERIC(19,4) NOT NULL DEFAULT 0,"
+                           " NiazDate VARCHAR(8) NOT NULL DEFAULT '',"
+                           " Noe SMALLINT NOT NULL DEFAULT 0,"
+                           " Fori SMALLINT NOT NULL DEFAULT 0,"
+                           " Tozih VARCHAR(200),"
+                           " IUserid INTEGER, IDate VARCHAR(8) NOT NULL DEFAULT '')"));
 }
 
 TestScreen::TestScreen(rowkit::Connection *connection, QWidget *parent) : QWidget(parent)
@@ -100,12 +98,13 @@ void TestScreen::buildMaster(rowkit::Connection *connection)
     CXDataView *dv = dvGorooh;
     dv->Init(picGrid, picDetails, picCommands, picNavigation, 207);
     dv->SetTableName(QStringLiteral("tTestGorooh"));
-    const QString users = dv->AddJoin(dv->TableName(), 1, QStringLiteral("tUsers"), QStringLiteral("IUserid"),
-                                      QStringLiteral("UserID"));
+    const QString users =
+        dv->AddJoin(dv->TableName(), 1, QStringLiteral("tUsers"), QStringLiteral("IUserid"), QStringLiteral("UserID"));
     dv->SetSQLOrderBy(QStringLiteral("tTestGorooh.Code"));
     dv->SetAccessRight(15);
     rowkit::FieldCollection &f = dv->Fields();
-    f.Add(QStringLiteral("TestGoroohSN"), QString(), 0)->SetDefaultValue(QVariant::fromValue(Key::parse(u"0.111").value()));
+    f.Add(QStringLiteral("TestGoroohSN"), QString(), 0)
+        ->SetDefaultValue(QVariant::fromValue(Key::parse(u"0.111").value()));
     rowkit::Field *code = f.Add(QStringLiteral("Code"), QStringLiteral("TextBox"));
     code->SetCaption(QStringLiteral("كد گروه"));
     code->SetAllowNulls(false);
@@ -152,9 +151,10 @@ void TestScreen::buildMaster(rowkit::Connection *connection)
         events << QStringLiteral("Gorooh.FillDetailsWithData %1").arg(fetched) + state();
         lblCurrent->setText(record.text(u"Dsc"));
     });
-    connect(dv, &CXDataView::GetDataValidation, this, [this, state](const rowkit::Record &, rowkit::ValidationMessages &) {
-        events << QStringLiteral("Gorooh.GetDataValidation") + state();
-    });
+    connect(dv, &CXDataView::GetDataValidation, this,
+            [this, state](const rowkit::Record &, rowkit::ValidationMessages &) {
+                events << QStringLiteral("Gorooh.GetDataValidation") + state();
+            });
     connect(dv, &CXDataView::AfterSPExecute, this, [this, state](int kind, const rowkit::WriteCommand &) {
         events << QStringLiteral("Gorooh.AfterSPExecute %1").arg(kind) + state();
         armed = true;
@@ -179,7 +179,8 @@ void TestScreen::buildDetail(rowkit::Connection *connection)
     dv->SetEditInGrid(true);
     dv->SetAccessRight(15);
     rowkit::FieldCollection &f = dv->Fields();
-    f.Add(QStringLiteral("TestKalaSN"), QString(), 0)->SetDefaultValue(QVariant::fromValue(Key::parse(u"0.101").value()));
+    f.Add(QStringLiteral("TestKalaSN"), QString(), 0)
+        ->SetDefaultValue(QVariant::fromValue(Key::parse(u"0.101").value()));
     f.Add(QStringLiteral("TestGoroohID"), QString(), 1);
     f.Add(QStringLiteral("TestGoroohID->tTestGorooh.Dsc as GoroohName"), QStringLiteral("DataCombo<Disabled>"));
     f.Add(QStringLiteral("KalaID->Dsc"), QStringLiteral("DataCombo"))->SetCaption(QStringLiteral("كالا"));

@@ -28,8 +28,8 @@ public:
 
     static void createTables(db::Database &db);
 
-    CXDataView *dvGorooh = nullptr;   // master, options 207
-    CXDataView *dvKala = nullptr;     // detail, options 95, edited in the grid
+    CXDataView *dvGorooh = nullptr; // master, options 207
+    CXDataView *dvKala = nullptr;   // detail, options 95, edited in the grid
 
     QWidget *picGrid, *picDetails, *picCommands, *picNavigation;
     QWidget *picGrid1, *picCommands1, *picNavigation1;
@@ -42,8 +42,8 @@ public:
     // What the handlers saw, one line per event: "<view>.<event> <args> state=<n>".
     QStringList events;
     bool printed = false;
-    bool armed = false;          // set by AfterSPExecute
-    QVariant keyAfterSave;       // the master key as AfterCommandClick(4) saw it
+    bool armed = false;    // set by AfterSPExecute
+    QVariant keyAfterSave; // the master key as AfterCommandClick(4) saw it
     int userId = 55;
     QString today = QStringLiteral("14050115");
 

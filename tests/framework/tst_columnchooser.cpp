@@ -75,16 +75,21 @@ private slots:
     {
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("key");
-        QTest::addColumn<bool>("listed");          // a row in the dialog
-        QTest::addColumn<bool>("saved");           // written by SaveColsSetting
-        QTest::addColumn<bool>("shownWhenNew");    // after LoadColsSetting with nothing saved
+        QTest::addColumn<bool>("listed");       // a row in the dialog
+        QTest::addColumn<bool>("saved");        // written by SaveColsSetting
+        QTest::addColumn<bool>("shownWhenNew"); // after LoadColsSetting with nothing saved
         QTest::newRow("ordinary column") << QStringLiteral("مبلغ") << "Mablagh" << true << true << true;
-        QTest::newRow("caption HIDDEN") << "HIDDEN_Key" << "GharardadSN" << false << false << false;
-        QTest::newRow("caption hidden, blanks, lower case") << "  hiddenCol" << "X1" << false << false << false;
-        QTest::newRow("caption _H_I_D_D_E_N_") << "_H_I_D_D_E_N_Vaziat" << "Vaziat" << false << false << false;
+        QTest::newRow("caption HIDDEN") << "HIDDEN_Key"
+                                        << "GharardadSN" << false << false << false;
+        QTest::newRow("caption hidden, blanks, lower case") << "  hiddenCol"
+                                                            << "X1" << false << false << false;
+        QTest::newRow("caption _H_I_D_D_E_N_") << "_H_I_D_D_E_N_Vaziat"
+                                               << "Vaziat" << false << false << false;
         QTest::newRow("key TimeStamp") << QStringLiteral("نسخه") << "TimeStamp" << false << false << false;
-        QTest::newRow("empty caption") << "" << "KalaID" << false << true << false;
-        QTest::newRow("blank caption") << "  " << "KalaID" << false << true << false;
+        QTest::newRow("empty caption") << ""
+                                       << "KalaID" << false << true << false;
+        QTest::newRow("blank caption") << "  "
+                                       << "KalaID" << false << true << false;
         QTest::newRow("empty key") << QStringLiteral("جمع") << "" << true << false << true;
     }
     void eligibility()
@@ -101,7 +106,8 @@ private slots:
         QCOMPARE(dialog.FGrid->rowCount(), listed ? 2 : 1);
 
         frmShowHideCols::SaveColsSetting(&list.grid, kOption);
-        const QString stored = RegistrySettings::GetSetting(QStringLiteral("ViewerSettings\\101\\") + kOption, key, QStringLiteral("none"));
+        const QString stored = RegistrySettings::GetSetting(QStringLiteral("ViewerSettings\\101\\") + kOption, key,
+                                                            QStringLiteral("none"));
         QCOMPARE(stored, saved ? QStringLiteral("True") : QStringLiteral("none"));
 
         RegistrySettings::DeleteSection(QStringLiteral("ViewerSettings"));
@@ -124,10 +130,12 @@ private slots:
         List list = ordinaryList();
         list.grid.setColumnHidden(1, true);
         frmShowHideCols::SaveColsSetting(&list.grid, kOption);
-        QCOMPARE(RegistrySettings::GetSetting(QStringLiteral("ViewerSettings\\101\\") + kOption, QStringLiteral("Date")),
-                 QStringLiteral("False"));
-        QCOMPARE(RegistrySettings::GetSetting(QStringLiteral("ViewerSettings\\101\\") + kOption, QStringLiteral("Tozih")),
-                 QStringLiteral("True"));
+        QCOMPARE(
+            RegistrySettings::GetSetting(QStringLiteral("ViewerSettings\\101\\") + kOption, QStringLiteral("Date")),
+            QStringLiteral("False"));
+        QCOMPARE(
+            RegistrySettings::GetSetting(QStringLiteral("ViewerSettings\\101\\") + kOption, QStringLiteral("Tozih")),
+            QStringLiteral("True"));
 
         // Another user on the same workstation: his own (empty) choice.
         gUserID = 102;
@@ -184,7 +192,8 @@ private slots:
         list.grid.setColumnHidden(1, true);
         frmShowHideCols dialog;
         dialog.ShowCols(&list.grid);
-        QCOMPARE(listedKeys(dialog), QStringList({QStringLiteral("DarkhastNO"), QStringLiteral("Date"), QStringLiteral("Tozih")}));
+        QCOMPARE(listedKeys(dialog),
+                 QStringList({QStringLiteral("DarkhastNO"), QStringLiteral("Date"), QStringLiteral("Tozih")}));
         QCOMPARE(dialog.FGrid->item(1, 2)->checkState(), Qt::Unchecked);
         dialog.FGrid->item(2, 2)->setCheckState(Qt::Unchecked);
         dialog.findChild<QPushButton *>(button)->click();
@@ -216,10 +225,12 @@ private slots:
             d->cmdExit->click();
         });
         frmShowHideCols::Choose(&list.grid, kOption);
-        QCOMPARE(RegistrySettings::GetSetting(QStringLiteral("ViewerSettings\\101\\") + kOption, QStringLiteral("Tozih")),
-                 QStringLiteral("False"));
-        QCOMPARE(RegistrySettings::GetSetting(QStringLiteral("ViewerSettings\\101\\") + kOption, QStringLiteral("Date")),
-                 QStringLiteral("True"));
+        QCOMPARE(
+            RegistrySettings::GetSetting(QStringLiteral("ViewerSettings\\101\\") + kOption, QStringLiteral("Tozih")),
+            QStringLiteral("False"));
+        QCOMPARE(
+            RegistrySettings::GetSetting(QStringLiteral("ViewerSettings\\101\\") + kOption, QStringLiteral("Date")),
+            QStringLiteral("True"));
     }
 
     // The choice is stored in the test's own settings folder.

@@ -62,8 +62,9 @@ private slots:
         l->addWidget(details);
 
         m_view = std::make_unique<CDataView>(m_connection.get());
-        m_view->Init(grid, details, m_commands, nullptr, rowkit::optNew | rowkit::optEdit | rowkit::optDelete
-                                                             | rowkit::optRefresh | rowkit::optFilter | rowkit::optPrint);
+        m_view->Init(grid, details, m_commands, nullptr,
+                     rowkit::optNew | rowkit::optEdit | rowkit::optDelete | rowkit::optRefresh | rowkit::optFilter
+                         | rowkit::optPrint);
         m_view->SetTableName(QStringLiteral("tKeyed"));
         m_view->SetAccessRight(rowkit::accAll);
         m_view->Fields().Add(QStringLiteral("KeyedSN"))->SetDefaultValue(QVariant::fromValue(kFraction));
@@ -98,14 +99,22 @@ private slots:
     {
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("key");
-        QTest::newRow("new") << "cmdNew" << "Ctrl+N";
-        QTest::newRow("edit") << "cmdEdit" << "F2";
-        QTest::newRow("save") << "cmdSave" << "Ctrl+S";
-        QTest::newRow("delete") << "cmdDelete" << "Del";
-        QTest::newRow("cancel") << "cmdAbort" << "Esc";
-        QTest::newRow("refresh") << "cmdRefresh" << "F5";
-        QTest::newRow("filter") << "cmdFilter" << "Ctrl+F";
-        QTest::newRow("print") << "cmdPrint" << "Ctrl+P";
+        QTest::newRow("new") << "cmdNew"
+                             << "Ctrl+N";
+        QTest::newRow("edit") << "cmdEdit"
+                              << "F2";
+        QTest::newRow("save") << "cmdSave"
+                              << "Ctrl+S";
+        QTest::newRow("delete") << "cmdDelete"
+                                << "Del";
+        QTest::newRow("cancel") << "cmdAbort"
+                                << "Esc";
+        QTest::newRow("refresh") << "cmdRefresh"
+                                 << "F5";
+        QTest::newRow("filter") << "cmdFilter"
+                                << "Ctrl+F";
+        QTest::newRow("print") << "cmdPrint"
+                               << "Ctrl+P";
     }
     void tooltipsNameTheKeys()
     {

@@ -105,11 +105,16 @@ private slots:
         QTest::addColumn<bool>("styled");
         QTest::addColumn<QString>("textAfter");
         QTest::addColumn<QString>("toolTipAfter");
-        QTest::newRow("listed name") << "New" << "" << true << "" << QStringLiteral("جديد");
-        QTest::newRow("own tooltip kept") << "Delete" << QStringLiteral("حذف رديف") << true << "" << QStringLiteral("حذف رديف");
-        QTest::newRow("batch keeps its caption") << "BatchSave" << "" << true << QStringLiteral("جديد") << QStringLiteral("جديد");
-        QTest::newRow("name in another case") << "new" << "" << false << QStringLiteral("جديد") << "";
-        QTest::newRow("unknown name") << "Export" << "" << false << QStringLiteral("جديد") << "";
+        QTest::newRow("listed name") << "New"
+                                     << "" << true << "" << QStringLiteral("جديد");
+        QTest::newRow("own tooltip kept")
+            << "Delete" << QStringLiteral("حذف رديف") << true << "" << QStringLiteral("حذف رديف");
+        QTest::newRow("batch keeps its caption") << "BatchSave"
+                                                 << "" << true << QStringLiteral("جديد") << QStringLiteral("جديد");
+        QTest::newRow("name in another case") << "new"
+                                              << "" << false << QStringLiteral("جديد") << "";
+        QTest::newRow("unknown name") << "Export"
+                                      << "" << false << QStringLiteral("جديد") << "";
     }
     void singleButton()
     {

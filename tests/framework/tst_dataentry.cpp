@@ -69,16 +69,22 @@ private slots:
         v.SetAccessRight(15);
         v.Fields().Add(QStringLiteral("TestEntrySN"))->SetDefaultValue(QVariant::fromValue(kFraction));
         v.Fields().Add(QStringLiteral("Code"), m_boxes.value(QStringLiteral("Code")))->SetCaption(QStringLiteral("كد"));
-        v.Fields().Add(QStringLiteral("Mablagh"), m_boxes.value(QStringLiteral("Mablagh")))->SetCaption(QStringLiteral("مبلغ"));
+        v.Fields()
+            .Add(QStringLiteral("Mablagh"), m_boxes.value(QStringLiteral("Mablagh")))
+            ->SetCaption(QStringLiteral("مبلغ"));
         rowkit::Field *tedad = v.Fields().Add(QStringLiteral("Tedad"), m_boxes.value(QStringLiteral("Tedad")));
         tedad->SetCaption(QStringLiteral("مقدار"));
         tedad->SetMinValue(0, true);
-        v.Fields().Add(QStringLiteral("Meghdar"), m_boxes.value(QStringLiteral("Meghdar")))->SetCaption(QStringLiteral("نسبت"));
+        v.Fields()
+            .Add(QStringLiteral("Meghdar"), m_boxes.value(QStringLiteral("Meghdar")))
+            ->SetCaption(QStringLiteral("نسبت"));
         v.Fields().Add(QStringLiteral("Dsc"), m_boxes.value(QStringLiteral("Dsc")))->SetCaption(QStringLiteral("شرح"));
         rowkit::Field *date = v.Fields().Add(QStringLiteral("Tarikh"), m_boxes.value(QStringLiteral("Tarikh")), 2);
         date->SetCaption(QStringLiteral("تاريخ سند"));
         date->SetAllowNulls(false);
-        v.Fields().Add(QStringLiteral("Tozih"), m_boxes.value(QStringLiteral("Tozih")), 1)->SetCaption(QStringLiteral("توضيح"));
+        v.Fields()
+            .Add(QStringLiteral("Tozih"), m_boxes.value(QStringLiteral("Tozih")), 1)
+            ->SetCaption(QStringLiteral("توضيح"));
         v.Refresh();
         m_screen->show();
     }
@@ -101,42 +107,97 @@ private slots:
     {
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("typed");
-        QTest::addColumn<QString>("message");   // a fragment; empty: saved
-        QTest::addColumn<QString>("stored");    // the column's text after a save
-        QTest::addColumn<bool>("marked");       // the box is marked in error
+        QTest::addColumn<QString>("message"); // a fragment; empty: saved
+        QTest::addColumn<QString>("stored");  // the column's text after a save
+        QTest::addColumn<bool>("marked");     // the box is marked in error
 
         // Dates: only a real date of the calendar is saved.
-        QTest::newRow("day 32") << "Tarikh" << "1405/02/32" << "«تاريخ سند»: تاريخ «1405/02/32» معتبر نيست" << "" << true;
-        QTest::newRow("month 13") << "Tarikh" << "1405/13/01" << "«تاريخ سند»: تاريخ «1405/13/01» معتبر نيست" << "" << true;
-        QTest::newRow("a year alone") << "Tarikh" << "1405" << "«تاريخ سند»: تاريخ «1405» معتبر نيست" << "" << true;
-        QTest::newRow("eight digits, month 13") << "Tarikh" << "14051340" << "تاريخ «14051340» معتبر نيست" << "" << true;
-        QTest::newRow("emptied required date") << "Tarikh" << "" << "تاريخ سند وارد نشده است" << "" << false;
-        QTest::newRow("last day of Ordibehesht") << "Tarikh" << "1405/02/31" << "" << "14050231" << false;
-        QTest::newRow("Persian digits") << "Tarikh" << "۱۴۰۵/۰۲/۰۳" << "" << "14050203" << false;
+        QTest::newRow("day 32") << "Tarikh"
+                                << "1405/02/32"
+                                << "«تاريخ سند»: تاريخ «1405/02/32» معتبر نيست"
+                                << "" << true;
+        QTest::newRow("month 13") << "Tarikh"
+                                  << "1405/13/01"
+                                  << "«تاريخ سند»: تاريخ «1405/13/01» معتبر نيست"
+                                  << "" << true;
+        QTest::newRow("a year alone") << "Tarikh"
+                                      << "1405"
+                                      << "«تاريخ سند»: تاريخ «1405» معتبر نيست"
+                                      << "" << true;
+        QTest::newRow("eight digits, month 13") << "Tarikh"
+                                                << "14051340"
+                                                << "تاريخ «14051340» معتبر نيست"
+                                                << "" << true;
+        QTest::newRow("emptied required date") << "Tarikh"
+                                               << ""
+                                               << "تاريخ سند وارد نشده است"
+                                               << "" << false;
+        QTest::newRow("last day of Ordibehesht") << "Tarikh"
+                                                 << "1405/02/31"
+                                                 << ""
+                                                 << "14050231" << false;
+        QTest::newRow("Persian digits") << "Tarikh"
+                                        << "۱۴۰۵/۰۲/۰۳"
+                                        << ""
+                                        << "14050203" << false;
         // Whole numbers are never cut or read from a prefix.
-        QTest::newRow("letters after the digits") << "Code" << "9990777abc" << "«كد»: «9990777abc» عدد صحيح معتبر نيست"
+        QTest::newRow("letters after the digits") << "Code"
+                                                  << "9990777abc"
+                                                  << "«كد»: «9990777abc» عدد صحيح معتبر نيست"
                                                   << "" << true;
-        QTest::newRow("a fraction for a whole number") << "Code" << "12.5" << "«كد»: «12.5» عدد صحيح معتبر نيست" << ""
-                                                       << true;
-        QTest::newRow("required by the table") << "Code" << "" << "كد وارد نشده است" << "" << false;
-        QTest::newRow("whole number") << "Code" << "9990777" << "" << "9990777" << false;
-        // Decimals keep the column's scale.
-        QTest::newRow("more decimals than the column") << "Mablagh" << "12.345" << "«مبلغ»: «12.345» بيش از 2 رقم اعشار دارد"
+        QTest::newRow("a fraction for a whole number") << "Code"
+                                                       << "12.5"
+                                                       << "«كد»: «12.5» عدد صحيح معتبر نيست"
                                                        << "" << true;
-        QTest::newRow("thousands sign") << "Mablagh" << "1,234.50" << "" << "1234.5" << false;
+        QTest::newRow("required by the table") << "Code"
+                                               << ""
+                                               << "كد وارد نشده است"
+                                               << "" << false;
+        QTest::newRow("whole number") << "Code"
+                                      << "9990777"
+                                      << ""
+                                      << "9990777" << false;
+        // Decimals keep the column's scale.
+        QTest::newRow("more decimals than the column") << "Mablagh"
+                                                       << "12.345"
+                                                       << "«مبلغ»: «12.345» بيش از 2 رقم اعشار دارد"
+                                                       << "" << true;
+        QTest::newRow("thousands sign") << "Mablagh"
+                                        << "1,234.50"
+                                        << ""
+                                        << "1234.5" << false;
         // A column with more decimals than a Decimal keeps takes them as typed.
-        QTest::newRow("seven decimals, Persian digits") << "Meghdar" << "۰٫۱۲۳۴۵۶۷" << "" << "0.1234567" << false;
-        QTest::newRow("more decimals than the wide column") << "Meghdar" << "0.123456789"
-                                                            << "«نسبت»: «0.123456789» بيش از 8 رقم اعشار دارد" << "" << true;
+        QTest::newRow("seven decimals, Persian digits") << "Meghdar"
+                                                        << "۰٫۱۲۳۴۵۶۷"
+                                                        << ""
+                                                        << "0.1234567" << false;
+        QTest::newRow("more decimals than the wide column") << "Meghdar"
+                                                            << "0.123456789"
+                                                            << "«نسبت»: «0.123456789» بيش از 8 رقم اعشار دارد"
+                                                            << "" << true;
         // Quantities are above zero.
-        QTest::newRow("negative quantity") << "Tedad" << "-5" << "مقدار بايد بيشتر از 0 باشد" << "" << false;
-        QTest::newRow("zero quantity") << "Tedad" << "0" << "مقدار بايد بيشتر از 0 باشد" << "" << false;
-        QTest::newRow("quantity") << "Tedad" << "2.5" << "" << "2.5" << false;
+        QTest::newRow("negative quantity") << "Tedad"
+                                           << "-5"
+                                           << "مقدار بايد بيشتر از 0 باشد"
+                                           << "" << false;
+        QTest::newRow("zero quantity") << "Tedad"
+                                       << "0"
+                                       << "مقدار بايد بيشتر از 0 باشد"
+                                       << "" << false;
+        QTest::newRow("quantity") << "Tedad"
+                                  << "2.5"
+                                  << ""
+                                  << "2.5" << false;
         // A text longer than its column is kept as typed, never cut: the
         // save names the field and its length.
-        QTest::newRow("longer text") << "Dsc" << "abcdefghijkl" << "«شرح» بيش از 10 حرف است" << "" << false;
-        QTest::newRow("longer note") << "Tozih" << "12345678901234567890XYZ" << "«توضيح» بيش از 20 حرف است" << ""
-                                     << false;
+        QTest::newRow("longer text") << "Dsc"
+                                     << "abcdefghijkl"
+                                     << "«شرح» بيش از 10 حرف است"
+                                     << "" << false;
+        QTest::newRow("longer note") << "Tozih"
+                                     << "12345678901234567890XYZ"
+                                     << "«توضيح» بيش از 20 حرف است"
+                                     << "" << false;
     }
     void typedValues()
     {
@@ -146,8 +207,8 @@ private slots:
         QFETCH(QString, stored);
         QFETCH(bool, marked);
         QVERIFY(m_view->AddNew());
-        const QHash<QString, QString> valid{{"Code", "7"}, {"Mablagh", "10"}, {"Tedad", "1"}, {"Meghdar", "0.5"}, {"Dsc", "x"},
-                                            {"Tarikh", "1405/01/01"}, {"Tozih", ""}};
+        const QHash<QString, QString> valid{{"Code", "7"}, {"Mablagh", "10"},        {"Tedad", "1"}, {"Meghdar", "0.5"},
+                                            {"Dsc", "x"},  {"Tarikh", "1405/01/01"}, {"Tozih", ""}};
         for (auto it = valid.cbegin(); it != valid.cend(); ++it)
             testsupport::typeInto(m_boxes.value(it.key()), it.key() == field ? typed : it.value());
         QCOMPARE(m_boxes.value(field)->property("rowkitInvalid").toBool(), marked);
@@ -160,11 +221,12 @@ private slots:
         if (!message.isEmpty()) {
             QVERIFY(!saved);
             QCOMPARE(rows, 0);
-            QCOMPARE(m_view->State(), 1);   // the row stays to be corrected
+            QCOMPARE(m_view->State(), 1); // the row stays to be corrected
             QCOMPARE(prompts.prompts().size(), 1);
             QVERIFY2(prompts.prompts().at(0).text.contains(message), qPrintable(prompts.prompts().at(0).text));
             // Corrected, the same row saves.
-            testsupport::typeInto(m_boxes.value(field), valid.value(field).isEmpty() ? QStringLiteral("1") : valid.value(field));
+            testsupport::typeInto(m_boxes.value(field),
+                                  valid.value(field).isEmpty() ? QStringLiteral("1") : valid.value(field));
             QVERIFY(!m_boxes.value(field)->property("rowkitInvalid").toBool());
             QVERIFY(m_view->RunCommand(rowkit::cmdSave));
             QCOMPARE(m_db->main().scalar(QStringLiteral("SELECT COUNT(*) FROM tTestEntry")).toInt(), 1);
@@ -175,7 +237,7 @@ private slots:
         const QVariant v = m_db->main().scalar(QStringLiteral("SELECT %1 FROM tTestEntry").arg(field));
         if (field == QLatin1String("Mablagh") || field == QLatin1String("Tedad"))
             QCOMPARE(Decimal::fromVariantOrZero(v), Decimal::parse(stored).value());
-        else if (field == QLatin1String("Meghdar"))   // SQLite keeps a double, PostgreSQL the decimal text
+        else if (field == QLatin1String("Meghdar")) // SQLite keeps a double, PostgreSQL the decimal text
             QCOMPARE(QString::number(v.toDouble(), 'f', 7), stored);
         else
             QCOMPARE(v.toString(), stored);

@@ -64,8 +64,8 @@ Key addKala(db::Database &db, Key gorooh, const QString &tedad)
 // Records every event of a view as one line with the state it was raised in.
 struct EventLog {
     QStringList lines;
-    QSet<int> cancel;              // commands whose CommandClick sets cancel
-    QString refuse;                // field GetDataValidation refuses
+    QSet<int> cancel; // commands whose CommandClick sets cancel
+    QString refuse;   // field GetDataValidation refuses
     void watch(CDataView *v)
     {
         auto st = [v]() { return QStringLiteral(" state=%1").arg(v->State()); };
@@ -77,7 +77,8 @@ struct EventLog {
             QString key;
             if (c == rowkit::cmdSave) {
                 const Key k = Key::fromVariantOrZero(v->Fields()(QStringLiteral("TestGoroohSN"))->Value());
-                key = k.serial() > 0 && k.fraction() == kCodeFraction ? QStringLiteral(" key") : QStringLiteral(" nokey");
+                key =
+                    k.serial() > 0 && k.fraction() == kCodeFraction ? QStringLiteral(" key") : QStringLiteral(" nokey");
             }
             lines << QStringLiteral("AfterCommandClick %1").arg(c) + st() + key;
         });
@@ -141,15 +142,15 @@ private slots:
         QTest::addColumn<int>("rowsAfter");
 
         QTest::newRow("new, save") << "new;set Code=9;set Dsc=x;save"
-                                   << QStringList{"CommandClick 0 state=0", "FillDetailsWithData 0 state=1",
-                                                  "AfterCommandClick 0 state=1", "CommandClick 4 state=1",
-                                                  "GetDataValidation state=1", "AfterSPExecute 1 state=1",
+                                   << QStringList{"CommandClick 0 state=0",          "FillDetailsWithData 0 state=1",
+                                                  "AfterCommandClick 0 state=1",     "CommandClick 4 state=1",
+                                                  "GetDataValidation state=1",       "AfterSPExecute 1 state=1",
                                                   "AfterCommandClick 4 state=1 key", "FillDetailsWithData 1 state=0"}
                                    << 0 << 3;
         QTest::newRow("edit, save") << "edit;set Dsc=y;save"
-                                    << QStringList{"CommandClick 1 state=0", "AfterCommandClick 1 state=2",
-                                                   "CommandClick 4 state=2", "GetDataValidation state=2",
-                                                   "AfterSPExecute 2 state=2", "AfterCommandClick 4 state=2 key",
+                                    << QStringList{"CommandClick 1 state=0",       "AfterCommandClick 1 state=2",
+                                                   "CommandClick 4 state=2",       "GetDataValidation state=2",
+                                                   "AfterSPExecute 2 state=2",     "AfterCommandClick 4 state=2 key",
                                                    "FillDetailsWithData 1 state=0"}
                                     << 0 << 2;
         QTest::newRow("delete, yes") << "answer yes;delete"
@@ -158,7 +159,7 @@ private slots:
                                      << 0 << 1;
         QTest::newRow("delete, no") << "answer no;delete" << QStringList{"CommandClick 2 state=0"} << 0 << 2;
         QTest::newRow("new, abort") << "new;set Code=9;abort"
-                                    << QStringList{"CommandClick 0 state=0", "FillDetailsWithData 0 state=1",
+                                    << QStringList{"CommandClick 0 state=0",      "FillDetailsWithData 0 state=1",
                                                    "AfterCommandClick 0 state=1", "CommandClick 5 state=1",
                                                    "AfterCommandClick 5 state=1", "FillDetailsWithData 1 state=0"}
                                     << 0 << 2;
@@ -174,16 +175,16 @@ private slots:
                                         << QStringList{"CommandClick 0 state=0", "FillDetailsWithData 0 state=1",
                                                        "AfterCommandClick 0 state=1", "CommandClick 4 state=1"}
                                         << 1 << 2;
-        QTest::newRow("save refused by the screen") << "new;set Code=9;refuse Code;answer ok;save"
-                                                    << QStringList{"CommandClick 0 state=0", "FillDetailsWithData 0 state=1",
-                                                                   "AfterCommandClick 0 state=1", "CommandClick 4 state=1",
-                                                                   "GetDataValidation state=1"}
-                                                    << 1 << 2;
-        QTest::newRow("required field missing") << "new;answer ok;save"
-                                                << QStringList{"CommandClick 0 state=0", "FillDetailsWithData 0 state=1",
-                                                               "AfterCommandClick 0 state=1", "CommandClick 4 state=1",
-                                                               "GetDataValidation state=1"}
-                                                << 1 << 2;
+        QTest::newRow("save refused by the screen")
+            << "new;set Code=9;refuse Code;answer ok;save"
+            << QStringList{"CommandClick 0 state=0", "FillDetailsWithData 0 state=1", "AfterCommandClick 0 state=1",
+                           "CommandClick 4 state=1", "GetDataValidation state=1"}
+            << 1 << 2;
+        QTest::newRow("required field missing")
+            << "new;answer ok;save"
+            << QStringList{"CommandClick 0 state=0", "FillDetailsWithData 0 state=1", "AfterCommandClick 0 state=1",
+                           "CommandClick 4 state=1", "GetDataValidation state=1"}
+            << 1 << 2;
     }
     void eventSequence()
     {
@@ -223,8 +224,9 @@ private slots:
             else if (verb == QLatin1String("refuse"))
                 log.refuse = arg;
             else if (verb == QLatin1String("answer"))
-                prompts.answerButton(arg == QLatin1String("yes") ? rowkit::Prompts::IdYes
-                                     : arg == QLatin1String("no") ? rowkit::Prompts::IdNo : rowkit::Prompts::IdOk);
+                prompts.answerButton(arg == QLatin1String("yes")      ? rowkit::Prompts::IdYes
+                                         : arg == QLatin1String("no") ? rowkit::Prompts::IdNo
+                                                                      : rowkit::Prompts::IdOk);
         }
         QTEST(log.lines, "events");
         QTEST(v.State(), "stateAfter");
@@ -270,21 +272,30 @@ private slots:
 
     void accessMasks_data()
     {
-        QTest::addColumn<int>("viewMask");      // -1: never set
+        QTest::addColumn<int>("viewMask"); // -1: never set
         QTest::addColumn<int>("siteMask");
-        QTest::addColumn<QString>("offered");   // buttons drawn and shown
-        QTest::addColumn<QString>("executed");  // commands the view runs when called
+        QTest::addColumn<QString>("offered");  // buttons drawn and shown
+        QTest::addColumn<QString>("executed"); // commands the view runs when called
         QTest::addColumn<int>("rowsShown");
 
-        QTest::newRow("never set: view only") << -1 << 15 << "" << "" << 2;
-        QTest::newRow("all") << 15 << 15 << "New Edit Delete" << "New Edit Delete" << 2;
-        QTest::newRow("view and insert") << 9 << 15 << "New" << "New" << 2;
-        QTest::newRow("view and update") << 10 << 15 << "Edit" << "Edit" << 2;
-        QTest::newRow("view and delete") << 12 << 15 << "Delete" << "Delete" << 2;
-        QTest::newRow("view only") << 8 << 15 << "" << "" << 2;
-        QTest::newRow("a view-only site") << 15 << 8 << "" << "" << 2;
-        QTest::newRow("site allows insert") << 15 << 9 << "New" << "New" << 2;
-        QTest::newRow("no view right shows nothing") << 7 << 15 << "New Edit Delete" << "New" << 0;
+        QTest::newRow("never set: view only") << -1 << 15 << ""
+                                              << "" << 2;
+        QTest::newRow("all") << 15 << 15 << "New Edit Delete"
+                             << "New Edit Delete" << 2;
+        QTest::newRow("view and insert") << 9 << 15 << "New"
+                                         << "New" << 2;
+        QTest::newRow("view and update") << 10 << 15 << "Edit"
+                                         << "Edit" << 2;
+        QTest::newRow("view and delete") << 12 << 15 << "Delete"
+                                         << "Delete" << 2;
+        QTest::newRow("view only") << 8 << 15 << ""
+                                   << "" << 2;
+        QTest::newRow("a view-only site") << 15 << 8 << ""
+                                          << "" << 2;
+        QTest::newRow("site allows insert") << 15 << 9 << "New"
+                                            << "New" << 2;
+        QTest::newRow("no view right shows nothing") << 7 << 15 << "New Edit Delete"
+                                                     << "New" << 0;
     }
     void accessMasks()
     {
@@ -326,7 +337,8 @@ private slots:
         const int before = db.scalar(QStringLiteral("SELECT COUNT(*) FROM tTestGorooh")).toInt();
         if (v.Delete())
             ran << QStringLiteral("Delete");
-        QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM tTestGorooh")).toInt(), before - (ran.contains("Delete") ? 1 : 0));
+        QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM tTestGorooh")).toInt(),
+                 before - (ran.contains("Delete") ? 1 : 0));
         QCOMPARE(shown.join(u' '), offered);
         QCOMPARE(ran.join(u' '), executed);
         QVERIFY(!v.RunCommand(rowkit::cmdSave));
@@ -378,7 +390,7 @@ private slots:
         detail->SetParent(master);
         QCOMPARE(detail->Parent(), master->DataView());
         QCOMPARE(detail->DataView()->LinkColumn(), QStringLiteral("TestGoroohID"));
-        QVERIFY(!detail->Refreshed());   // a detail waits for its master
+        QVERIFY(!detail->Refreshed()); // a detail waits for its master
         master->Refresh(false, false);
 
         QCOMPARE(detail->DataRows(), 2);
@@ -393,7 +405,9 @@ private slots:
         detail->Fields()(QStringLiteral("Tedad"))->SetValue(QVariant::fromValue(Decimal(7)));
         QVERIFY(detail->Save());
         QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM tTestKala WHERE TestGoroohID = ?"),
-                           {QVariant::fromValue(g2)}).toInt(), 2);
+                           {QVariant::fromValue(g2)})
+                     .toInt(),
+                 2);
 
         // A new master row has no details, and none can be added to it.
         QVERIFY(master->AddNew());
@@ -443,10 +457,10 @@ private slots:
         master->Refresh();
         QCOMPARE(gridProperties, 1);
         QCOMPARE(master->DataRows(), 2);
-        QCOMPARE(master->FieldValue(QStringLiteral("Code"), 1).toInt(), 2);   // sorted descending
+        QCOMPARE(master->FieldValue(QStringLiteral("Code"), 1).toInt(), 2); // sorted descending
         QCOMPARE(master->SqlParams(), QVariantList{1});
         QVERIFY(master->Grid()->ColHidden(master->Grid()->ColIndex(QStringLiteral("TestGoroohSN"))));
-        QCOMPARE(detail->DataRows(), 2);   // the lines of code 2
+        QCOMPARE(detail->DataRows(), 2); // the lines of code 2
         // The navigation bar moves the master, and the detail follows.
         auto *next = nav.findChild<QToolButton *>(QStringLiteral("cmdNext"));
         QVERIFY(next);
@@ -497,7 +511,10 @@ private slots:
         QCOMPARE(grid->Rows(), grid->FixedRows() + 2);
         QVERIFY(v->Save());
         QVERIFY(mdlPJ::HasDataRows(v));
-        QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM tTestKala WHERE TestGoroohID = ?"), {QVariant::fromValue(g)}).toInt(), 1);
+        QCOMPARE(
+            db.scalar(QStringLiteral("SELECT COUNT(*) FROM tTestKala WHERE TestGoroohID = ?"), {QVariant::fromValue(g)})
+                .toInt(),
+            1);
 
         // Typing into a row starts its edit; Escape puts it back.
         QVERIFY(grid->model()->setData(grid->model()->index(0, tedad), QStringLiteral("9")));
@@ -554,7 +571,8 @@ private slots:
                    QStringLiteral("TestGoroohSN"));
         v->Fields().Add(QStringLiteral("TestKalaSN"))->SetDefaultValue(QVariant::fromValue(kCodeFraction));
         rowkit::Field *gorooh = v->Fields().Add(
-            QStringLiteral("TestGoroohID->{CAST(tTestGorooh.Code AS VARCHAR(20)) || ' - ' || tTestGorooh.Dsc} AS Gorooh"),
+            QStringLiteral(
+                "TestGoroohID->{CAST(tTestGorooh.Code AS VARCHAR(20)) || ' - ' || tTestGorooh.Dsc} AS Gorooh"),
             QStringLiteral("DataCombo"));
         gorooh->SetCaption(QStringLiteral("گروه"));
         gorooh->SetComboWhereCondition(QStringLiteral("IsActive = 1"));
@@ -603,8 +621,8 @@ private slots:
     // the row is not saved; a value the screen sets is not checked.
     void typedValueCheck_data()
     {
-        QTest::addColumn<bool>("inCell");        // typed into the grid cell, else into the box
-        QTest::addColumn<QStringList>("typed");  // one after the other
+        QTest::addColumn<bool>("inCell");       // typed into the grid cell, else into the box
+        QTest::addColumn<QStringList>("typed"); // one after the other
         QTest::addColumn<bool>("taken");
         for (const bool cell : {true, false}) {
             const char *where = cell ? "cell" : "box";
@@ -630,7 +648,8 @@ private slots:
         rowkit::Field *tedad = v->Fields().Add(QStringLiteral("Tedad"), QStringLiteral("TextBox"));
         tedad->SetCaption(QStringLiteral("تعداد"));
         // Anything but 8.
-        tedad->SetTypedValueCheck([](const QVariant &value) { return Decimal::fromVariantOrZero(value) != Decimal::fromWhole(8); });
+        tedad->SetTypedValueCheck(
+            [](const QVariant &value) { return Decimal::fromVariantOrZero(value) != Decimal::fromWhole(8); });
         v->Refresh();
         rowkit::Grid *grid = v->Grid();
         const int col = grid->modelColOf(grid->ColIndex(QStringLiteral("Tedad")));
@@ -646,7 +665,9 @@ private slots:
         prompts.answerButton(rowkit::Prompts::IdOk);
         QCOMPARE(v->Save(), taken);
         QCOMPARE(prompts.texts(), taken ? QStringList() : QStringList{QStringLiteral("«تعداد»: «8» در فهرست نيست")});
-        const auto stored = [&db] { return Decimal::fromVariantOrZero(db.scalar(QStringLiteral("SELECT Tedad FROM tTestKala"))); };
+        const auto stored = [&db] {
+            return Decimal::fromVariantOrZero(db.scalar(QStringLiteral("SELECT Tedad FROM tTestKala")));
+        };
         QCOMPARE(stored(), Decimal::fromWhole(taken ? 7 : 1));
         // What the screen sets is its own choice.
         if (!taken) {
@@ -685,7 +706,7 @@ private slots:
         QTest::ignoreMessage(QtWarningMsg, "edit: editing failed");
         grid->edit(cell);
         QCOMPARE(before, (QList<int>{1, col}));
-        QVERIFY(!grid->activeEditor());   // the screen refused
+        QVERIFY(!grid->activeEditor()); // the screen refused
         refuse = false;
         grid->edit(cell);
         QWidget *editor = grid->activeEditor();
@@ -706,18 +727,28 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("widget");
         QTest::addColumn<bool>("enabled");
-        QTest::addColumn<QString>("text");   // a check box's caption, or the frame's option captions
+        QTest::addColumn<QString>("text"); // a check box's caption, or the frame's option captions
 
-        QTest::newRow("TextBox") << "TextBox" << "QLineEdit" << true << "";
-        QTest::newRow("DataCombo") << "DataCombo" << "QComboBox" << true << "";
-        QTest::newRow("CheckBox") << "CheckBox" << "QCheckBox" << true << "";
-        QTest::newRow("CheckBox (caption)") << "CheckBox (فعال)" << "QCheckBox" << true << "فعال";
-        QTest::newRow("Frame") << "Frame (خير , بلي )" << "QGroupBox" << true << "خير|بلي";
-        QTest::newRow("TextBox <Disabled>") << "TextBox <Disabled>" << "QLineEdit" << false << "";
-        QTest::newRow("DataCombo<Disabled>") << "DataCombo<Disabled>" << "QComboBox" << false << "";
-        QTest::newRow("<Disabled> alone") << "<Disabled>" << "QLineEdit" << false << "";
-        QTest::newRow("TextBox <> Disabled") << "TextBox <> Disabled" << "QLineEdit" << false << "";
-        QTest::newRow("nothing") << "" << "" << true << "";
+        QTest::newRow("TextBox") << "TextBox"
+                                 << "QLineEdit" << true << "";
+        QTest::newRow("DataCombo") << "DataCombo"
+                                   << "QComboBox" << true << "";
+        QTest::newRow("CheckBox") << "CheckBox"
+                                  << "QCheckBox" << true << "";
+        QTest::newRow("CheckBox (caption)") << "CheckBox (فعال)"
+                                            << "QCheckBox" << true << "فعال";
+        QTest::newRow("Frame") << "Frame (خير , بلي )"
+                               << "QGroupBox" << true << "خير|بلي";
+        QTest::newRow("TextBox <Disabled>") << "TextBox <Disabled>"
+                                            << "QLineEdit" << false << "";
+        QTest::newRow("DataCombo<Disabled>") << "DataCombo<Disabled>"
+                                             << "QComboBox" << false << "";
+        QTest::newRow("<Disabled> alone") << "<Disabled>"
+                                          << "QLineEdit" << false << "";
+        QTest::newRow("TextBox <> Disabled") << "TextBox <> Disabled"
+                                             << "QLineEdit" << false << "";
+        QTest::newRow("nothing") << ""
+                                 << "" << true << "";
     }
     void kindTextsMakeControls()
     {
@@ -750,11 +781,15 @@ private slots:
     void screenControlsShowAndEditTheRow()
     {
         db::Database &db = m_connection->db();
-        const Key noe = db.query(QStringLiteral("SELECT NoeKalaSN FROM Anbar.aNoeKala ORDER BY NoeKalaCode")).key(1, u"NoeKalaSN");
+        const Key noe =
+            db.query(QStringLiteral("SELECT NoeKalaSN FROM Anbar.aNoeKala ORDER BY NoeKalaCode")).key(1, u"NoeKalaSN");
         db::Keys::insert(db, QStringLiteral("tTestGorooh"), QStringLiteral("TestGoroohSN"), kCodeFraction,
-                         {{QStringLiteral("Code"), 1}, {QStringLiteral("Dsc"), QStringLiteral("الف")},
-                          {QStringLiteral("Date"), QStringLiteral("14050210")}, {QStringLiteral("Vaziat"), 3},
-                          {QStringLiteral("IsActive"), 1}, {QStringLiteral("NoeKalaID"), QVariant::fromValue(noe)}});
+                         {{QStringLiteral("Code"), 1},
+                          {QStringLiteral("Dsc"), QStringLiteral("الف")},
+                          {QStringLiteral("Date"), QStringLiteral("14050210")},
+                          {QStringLiteral("Vaziat"), 3},
+                          {QStringLiteral("IsActive"), 1},
+                          {QStringLiteral("NoeKalaID"), QVariant::fromValue(noe)}});
         auto *txtDsc = new QLineEdit(m_details);
         auto *txtDate = new QLineEdit(m_details);
         auto *fra = new QGroupBox(m_details);
@@ -779,7 +814,7 @@ private slots:
         QCOMPARE(txtDate->text(), QStringLiteral("1405/02/10"));
         QVERIFY(opn[2]->isChecked());
         QVERIFY(chk->isChecked());
-        QVERIFY(dbc->count() > 2);   // the list of the table the key refers to
+        QVERIFY(dbc->count() > 2); // the list of the table the key refers to
         QCOMPARE(dbc->currentData().value<Key>(), noe);
         QCOMPARE(v.Grid()->TextMatrix(1, v.Grid()->ColIndex(QStringLiteral("Vaziat_Text"))), QStringLiteral("2"));
         QCOMPARE(v.Grid()->TextMatrix(1, v.Grid()->ColIndex(QStringLiteral("aNoeKala_NoeKalaID"))), dbc->currentText());
@@ -814,7 +849,7 @@ private slots:
         v.SetTableName(QStringLiteral("tTestGorooh"));
         v.Fields().AddAllFields(1);
         QCOMPARE(v.Fields().Count(), 7);
-        QCOMPARE(v.Fields().Item(0)->Mode(), 1);   // the key column takes the key-field mode
+        QCOMPARE(v.Fields().Item(0)->Mode(), 1); // the key column takes the key-field mode
         QVERIFY(v.Fields()(QStringLiteral("Dsc"))->Component());
         v.Fields()(QStringLiteral("Dsc"))->SetCaption(QStringLiteral("شرح"));
         v.Refresh();
@@ -835,7 +870,8 @@ private slots:
         v.FetchCurRecord();
         QCOMPARE(fills, 1);
         QCOMPARE(g->TextMatrix(1, g->ColIndex(QStringLiteral("Dsc"))), QStringLiteral("b"));
-        QCOMPARE(qobject_cast<QLineEdit *>(v.Fields()(QStringLiteral("Dsc"))->Component())->text(), QStringLiteral("b"));
+        QCOMPARE(qobject_cast<QLineEdit *>(v.Fields()(QStringLiteral("Dsc"))->Component())->text(),
+                 QStringLiteral("b"));
     }
 
     // The boxes of the detail panel read as the grid does: a joined column
@@ -935,7 +971,8 @@ private slots:
         const Key key = keySeen.value<Key>();
         QVERIFY(key.serial() > 0);
         QCOMPARE(key.fraction(), site);
-        QCOMPARE(db.scalar(QStringLiteral("SELECT TableName FROM Logs WHERE LogSN = ?"), {QVariant::fromValue(key)}).toString(),
+        QCOMPARE(db.scalar(QStringLiteral("SELECT TableName FROM Logs WHERE LogSN = ?"), {QVariant::fromValue(key)})
+                     .toString(),
                  QStringLiteral("Form"));
         QCOMPARE(v.CurrentKey(), key.toString());
 
@@ -943,7 +980,8 @@ private slots:
         v.Fields()(QStringLiteral("Field1Name"))->SetValue(QStringLiteral("Dsc"));
         QVERIFY(v.Save());
         QCOMPARE(command.procedure, QStringLiteral("_Logs_Update"));
-        QCOMPARE(db.scalar(QStringLiteral("SELECT Field1Name FROM Logs WHERE LogSN = ?"), {QVariant::fromValue(key)}).toString(),
+        QCOMPARE(db.scalar(QStringLiteral("SELECT Field1Name FROM Logs WHERE LogSN = ?"), {QVariant::fromValue(key)})
+                     .toString(),
                  QStringLiteral("Dsc"));
 
         // A procedure's refusal keeps the row in edit and writes nothing.
@@ -958,7 +996,9 @@ private slots:
 
         QVERIFY(v.Delete());
         QCOMPARE(command.procedure, QStringLiteral("_Logs_Delete"));
-        QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Logs WHERE LogSN = ?"), {QVariant::fromValue(key)}).toInt(), 0);
+        QCOMPARE(
+            db.scalar(QStringLiteral("SELECT COUNT(*) FROM Logs WHERE LogSN = ?"), {QVariant::fromValue(key)}).toInt(),
+            0);
     }
 
     // ------------------------------------------------- values and loading
@@ -986,8 +1026,11 @@ private slots:
         QCOMPARE(v.GetKeyRow(QVariant::fromValue(Key::compose(999, kCodeFraction))), -1);
         QCOMPARE(v.GetKeyRow(QStringLiteral("2.111")), 2);
         QCOMPARE(v.Grid()->ColKey(v.Grid()->ColIndex(QStringLiteral("tedad"))), QStringLiteral("Tedad"));
-        QCOMPARE(v.Grid()->model()->headerData(v.Grid()->modelColOf(v.Grid()->ColIndex(QStringLiteral("Tedad"))),
-                                               Qt::Horizontal, Qt::UserRole).toString(),
+        QCOMPARE(v.Grid()
+                     ->model()
+                     ->headerData(v.Grid()->modelColOf(v.Grid()->ColIndex(QStringLiteral("Tedad"))), Qt::Horizontal,
+                                  Qt::UserRole)
+                     .toString(),
                  QStringLiteral("Tedad"));
     }
 
@@ -1015,13 +1058,14 @@ private slots:
                          {{QStringLiteral("Code"), 2}});
         QVERIFY(rowsRead(v) < 1000);
         v.model()->fetchMore();
-        QVERIFY_THROWS_EXCEPTION(db::DbError, db::Keys::insert(db, QStringLiteral("tTestGorooh"),
-                                                                QStringLiteral("TestGoroohSN"), kCodeFraction, {}));
+        QVERIFY_THROWS_EXCEPTION(
+            db::DbError,
+            db::Keys::insert(db, QStringLiteral("tTestGorooh"), QStringLiteral("TestGoroohSN"), kCodeFraction, {}));
         QCOMPARE(v.GetKeyRow(QVariant::fromValue(Key::compose(1400, kCodeFraction))), 1400);
         QCOMPARE(grid->FindRow(QStringLiteral("1499"), -1, grid->ColIndex(QStringLiteral("Tedad"))), 1499);
         QCOMPARE(grid->Rows(), 1501);
-        QCOMPARE(v.FilterRows(QStringLiteral("149"), QStringLiteral("Tedad")), 12);   // 149, 1149 and 1490..1499
-        QCOMPARE(v.FilterRows(QStringLiteral("49.1")), 15);   // the keys 49.111, 149.111, ..., 1449.111
+        QCOMPARE(v.FilterRows(QStringLiteral("149"), QStringLiteral("Tedad")), 12); // 149, 1149 and 1490..1499
+        QCOMPARE(v.FilterRows(QStringLiteral("49.1")), 15); // the keys 49.111, 149.111, ..., 1449.111
         QCOMPARE(v.FilterRows(QString()), 1500);
     }
 
@@ -1045,8 +1089,10 @@ private slots:
         viewer->SetSQLOrderBy(QStringLiteral("Vazn"));
         viewer->Refresh();
         QCOMPARE(viewer->DataRows(), 2);
-        QCOMPARE(Decimal::fromVariant(viewer->FieldValue(QStringLiteral("Vazn"), 1)), Decimal::parse(QStringLiteral("25")));
-        QCOMPARE(Decimal::fromVariant(viewer->FieldValue(QStringLiteral("Vazn"), 2)), Decimal::parse(QStringLiteral("148.5")));
+        QCOMPARE(Decimal::fromVariant(viewer->FieldValue(QStringLiteral("Vazn"), 1)),
+                 Decimal::parse(QStringLiteral("25")));
+        QCOMPARE(Decimal::fromVariant(viewer->FieldValue(QStringLiteral("Vazn"), 2)),
+                 Decimal::parse(QStringLiteral("148.5")));
         QVERIFY2(viewer->FieldText(QStringLiteral("Vazn"), 2).contains(QStringLiteral("148.5")),
                  qPrintable(viewer->FieldText(QStringLiteral("Vazn"), 2)));
     }
@@ -1208,7 +1254,8 @@ private slots:
         QVERIFY(c.columns(QStringLiteral("Anbar.aKala")).contains(QStringLiteral("dsc"), Qt::CaseInsensitive));
         // A table made after its database was read: a name not found reads
         // the catalogue again.
-        m_connection->db().exec(QStringLiteral("CREATE TABLE tTestLater (TestLaterSN NUMERIC(19,4) NOT NULL PRIMARY KEY)"));
+        m_connection->db().exec(
+            QStringLiteral("CREATE TABLE tTestLater (TestLaterSN NUMERIC(19,4) NOT NULL PRIMARY KEY)"));
         QCOMPARE(c.table(QStringLiteral("tTestLater")).value_or(rowkit::TableInfo()).key.toLower(),
                  QStringLiteral("testlatersn"));
         QCOMPARE(c.tableKeyedBy(QStringLiteral("TestLaterSN")).value_or(rowkit::TableInfo()).name.toLower(),
@@ -1216,10 +1263,12 @@ private slots:
 
         // A lookup through the naming rule, read over two databases.
         const Key g = addGorooh(m_connection->db(), 1, QStringLiteral("a"));
-        const db::RecordSet goods = m_connection->db().query(QStringLiteral("SELECT KalaSN, Dsc FROM Anbar.aKala ORDER BY KalaCode"));
-        m_connection->db().exec(QStringLiteral("INSERT INTO tTestKala (TestKalaSN, TestGoroohID, KalaID) VALUES (?, ?, ?)"),
-                                {QVariant::fromValue(Key::compose(1, kCodeFraction)), QVariant::fromValue(g),
-                                 QVariant::fromValue(goods.key(0, u"KalaSN"))});
+        const db::RecordSet goods =
+            m_connection->db().query(QStringLiteral("SELECT KalaSN, Dsc FROM Anbar.aKala ORDER BY KalaCode"));
+        m_connection->db().exec(
+            QStringLiteral("INSERT INTO tTestKala (TestKalaSN, TestGoroohID, KalaID) VALUES (?, ?, ?)"),
+            {QVariant::fromValue(Key::compose(1, kCodeFraction)), QVariant::fromValue(g),
+             QVariant::fromValue(goods.key(0, u"KalaSN"))});
         CDataView v(m_connection.get());
         v.Init(m_grid, nullptr, nullptr, nullptr, 127);
         v.SetTableName(QStringLiteral("tTestKala"));
@@ -1239,10 +1288,11 @@ private:
     {
         db::Database &db = m_connection->db();
         const Key g = addGorooh(db, 1, QStringLiteral("a"));
-        db.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?)"
-                               " INSERT INTO tTestKala (TestKalaSN, TestGoroohID, Tedad) SELECT i + 0.111, ?, %1 FROM n")
-                    .arg(QLatin1String(quantity)),
-                {rows, QVariant::fromValue(g)});
+        db.exec(
+            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?)"
+                           " INSERT INTO tTestKala (TestKalaSN, TestGoroohID, Tedad) SELECT i + 0.111, ?, %1 FROM n")
+                .arg(QLatin1String(quantity)),
+            {rows, QVariant::fromValue(g)});
     }
 
     std::unique_ptr<testsupport::TestDb> m_db;

@@ -76,10 +76,7 @@ private slots:
         for (QWidget *w : {m_grid, m_details, m_detailGrid})
             l->addWidget(w);
     }
-    void cleanup()
-    {
-        m_screen.reset();
-    }
+    void cleanup() { m_screen.reset(); }
 
     // ------------------------------------------------- stale rows
 
@@ -93,12 +90,15 @@ private slots:
         QTest::addColumn<int>("rowsShown");
 
         QTest::newRow("the same column changed meanwhile")
-            << "UPDATE tTestGorooh SET Dsc = 'other' WHERE Code = 2" << false << "تغيير كرده است" << "other" << 2 << 2;
+            << "UPDATE tTestGorooh SET Dsc = 'other' WHERE Code = 2" << false << "تغيير كرده است"
+            << "other" << 2 << 2;
         QTest::newRow("another column changed meanwhile")
-            << "UPDATE tTestGorooh SET Code = 5 WHERE Code = 2" << true << "" << "mine" << 5 << 2;
+            << "UPDATE tTestGorooh SET Code = 5 WHERE Code = 2" << true << ""
+            << "mine" << 5 << 2;
         QTest::newRow("deleted meanwhile") << "DELETE FROM tTestGorooh WHERE Code = 2" << false << "حذف شده است"
                                            << "" << 0 << 1;
-        QTest::newRow("nothing changed") << "" << true << "" << "mine" << 2 << 2;
+        QTest::newRow("nothing changed") << "" << true << ""
+                                         << "mine" << 2 << 2;
     }
     void staleRowIsNotWrittenOver()
     {
@@ -129,8 +129,8 @@ private slots:
         // The view shows what the database holds, and browses.
         QCOMPARE(v.State(), 0);
         QCOMPARE(v.DataRows(), rowsShown);
-        const db::RecordSet rs = m_db->main().query(QStringLiteral("SELECT Dsc, Code FROM tTestGorooh WHERE TestGoroohSN = ?"),
-                                                    {kv(row)});
+        const db::RecordSet rs =
+            m_db->main().query(QStringLiteral("SELECT Dsc, Code FROM tTestGorooh WHERE TestGoroohSN = ?"), {kv(row)});
         if (codeAfter == 0) {
             QVERIFY(rs.isEmpty());
             return;
@@ -290,8 +290,9 @@ private slots:
         {
             db::Transaction t(m_db->main());
             for (int i = 1; i <= 1200; ++i)
-                m_db->main().exec(QStringLiteral("INSERT INTO tTestGorooh (TestGoroohSN, Code, Dsc) VALUES (?, ?, 'x')"),
-                                  {kv(Key::compose(i, kFraction)), i});
+                m_db->main().exec(
+                    QStringLiteral("INSERT INTO tTestGorooh (TestGoroohSN, Code, Dsc) VALUES (?, ?, 'x')"),
+                    {kv(Key::compose(i, kFraction)), i});
             t.commit();
         }
         CDataView v(m_connection.get());

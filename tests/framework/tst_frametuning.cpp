@@ -40,14 +40,16 @@ class TestFrameTuning : public QObject {
 private slots:
     void tunedFrames_data()
     {
-        QTest::addColumn<int>("options");       // option buttons in the frame
-        QTest::addColumn<bool>("flat");         // the frame draws no border
+        QTest::addColumn<int>("options"); // option buttons in the frame
+        QTest::addColumn<bool>("flat");   // the frame draws no border
         QTest::addColumn<bool>("withBorder");
         QTest::addColumn<bool>("tuned");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<int>("panelShape");
-        QTest::newRow("frame with one option, border") << 1 << false << true << true << QStringLiteral("نوع") << int(QFrame::Box);
-        QTest::newRow("several options tuned once") << 3 << false << true << true << QStringLiteral("نوع") << int(QFrame::Box);
+        QTest::newRow("frame with one option, border")
+            << 1 << false << true << true << QStringLiteral("نوع") << int(QFrame::Box);
+        QTest::newRow("several options tuned once")
+            << 3 << false << true << true << QStringLiteral("نوع") << int(QFrame::Box);
         QTest::newRow("without border") << 2 << false << false << true << QStringLiteral("نوع") << int(QFrame::NoFrame);
         QTest::newRow("flat frame: no caption") << 2 << true << true << true << QString() << int(QFrame::Box);
         QTest::newRow("frame without options") << 0 << false << true << false << QString() << 0;
@@ -72,7 +74,8 @@ private slots:
             QVERIFY(generatedNames(&form).isEmpty());
             return;
         }
-        QCOMPARE(generatedNames(&form), QStringList({QStringLiteral("FrameTuning_lbl1"), QStringLiteral("FrameTuning_pic1")}));
+        QCOMPARE(generatedNames(&form),
+                 QStringList({QStringLiteral("FrameTuning_lbl1"), QStringLiteral("FrameTuning_pic1")}));
         auto *panel = frame->findChild<QFrame *>(QStringLiteral("FrameTuning_pic1"));
         auto *label = panel->findChild<QLabel *>(QStringLiteral("FrameTuning_lbl1"));
         QCOMPARE(panel->geometry(), frame->rect());
@@ -82,7 +85,8 @@ private slots:
         QCOMPARE(label->geometry().right(), panel->width() - 1 - 5);
         // The panel lies behind the frame's own controls, which stay in the
         // frame's layout.
-        QCOMPARE(frame->children().indexOf(panel) < frame->children().indexOf(frame->findChild<QRadioButton *>()), true);
+        QCOMPARE(frame->children().indexOf(panel) < frame->children().indexOf(frame->findChild<QRadioButton *>()),
+                 true);
         QCOMPARE(frame->findChildren<QRadioButton *>(Qt::FindDirectChildrenOnly).size(), options);
         QCOMPARE(frame->layout()->count(), options);
 
@@ -113,8 +117,9 @@ private slots:
         addFrame(&form, QStringLiteral("بي"), 1);
         ClsManiFest::ChangeCtlContainer(&form, true);
         ClsManiFest::ChangeCtlContainer(&form, false);
-        QCOMPARE(generatedNames(&form), QStringList({QStringLiteral("FrameTuning_lbl1"), QStringLiteral("FrameTuning_lbl2"),
-                                                     QStringLiteral("FrameTuning_pic1"), QStringLiteral("FrameTuning_pic2")}));
+        QCOMPARE(generatedNames(&form),
+                 QStringList({QStringLiteral("FrameTuning_lbl1"), QStringLiteral("FrameTuning_lbl2"),
+                              QStringLiteral("FrameTuning_pic1"), QStringLiteral("FrameTuning_pic2")}));
     }
 
     void rollback()

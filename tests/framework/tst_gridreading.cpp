@@ -136,19 +136,32 @@ void TestGridReading::numbersReadAsNumbers_data()
     QTest::addColumn<QString>("shown");
     QTest::addColumn<bool>("number");
 
-    QTest::newRow("zero") << "Mablagh" << "" << decimal("0") << "0" << true;
-    QTest::newRow("half") << "Mablagh" << "" << decimal("0.5") << "0.5" << true;
-    QTest::newRow("thousand") << "Mablagh" << "" << decimal("1000") << "1,000" << true;
-    QTest::newRow("fraction") << "Mablagh" << "" << decimal("1234567.25") << "1,234,567.25" << true;
-    QTest::newRow("four decimals") << "Mablagh" << "" << decimal("0.1234") << "0.1234" << true;
-    QTest::newRow("negative") << "Mablagh" << "" << decimal("-1234.5") << "-1,234.5" << true;
-    QTest::newRow("negative half") << "Mablagh" << "" << decimal("-0.5") << "-0.5" << true;
-    QTest::newRow("null") << "Mablagh" << "" << QVariant() << "" << false;
-    QTest::newRow("picture, zero") << "Darsad" << "#,#.#" << decimal("0") << "0" << true;
-    QTest::newRow("picture, half") << "Darsad" << "#,#.#" << decimal("0.5") << "0.5" << true;
-    QTest::newRow("picture, rounded") << "Darsad" << "#,#.#" << decimal("1234567.25") << "1,234,567.3" << true;
-    QTest::newRow("whole number") << "Code" << "" << QVariant(qint64(1405001)) << "1405001" << true;
-    QTest::newRow("code text") << "Ref" << "" << QVariant(QStringLiteral("0012345")) << "0012345" << false;
+    QTest::newRow("zero") << "Mablagh"
+                          << "" << decimal("0") << "0" << true;
+    QTest::newRow("half") << "Mablagh"
+                          << "" << decimal("0.5") << "0.5" << true;
+    QTest::newRow("thousand") << "Mablagh"
+                              << "" << decimal("1000") << "1,000" << true;
+    QTest::newRow("fraction") << "Mablagh"
+                              << "" << decimal("1234567.25") << "1,234,567.25" << true;
+    QTest::newRow("four decimals") << "Mablagh"
+                                   << "" << decimal("0.1234") << "0.1234" << true;
+    QTest::newRow("negative") << "Mablagh"
+                              << "" << decimal("-1234.5") << "-1,234.5" << true;
+    QTest::newRow("negative half") << "Mablagh"
+                                   << "" << decimal("-0.5") << "-0.5" << true;
+    QTest::newRow("null") << "Mablagh"
+                          << "" << QVariant() << "" << false;
+    QTest::newRow("picture, zero") << "Darsad"
+                                   << "#,#.#" << decimal("0") << "0" << true;
+    QTest::newRow("picture, half") << "Darsad"
+                                   << "#,#.#" << decimal("0.5") << "0.5" << true;
+    QTest::newRow("picture, rounded") << "Darsad"
+                                      << "#,#.#" << decimal("1234567.25") << "1,234,567.3" << true;
+    QTest::newRow("whole number") << "Code"
+                                  << "" << QVariant(qint64(1405001)) << "1405001" << true;
+    QTest::newRow("code text") << "Ref"
+                               << "" << QVariant(QStringLiteral("0012345")) << "0012345" << false;
 }
 
 void TestGridReading::numbersReadAsNumbers()
@@ -206,8 +219,8 @@ void TestGridReading::columnsFitTheirContent()
     QVERIFY(g->columnWidth(code) >= h->sectionSizeHint(code));
     QVERIFY(g->columnWidth(code) < g->columnWidth(amount));
     // The long description is the widest text: it takes what is left over.
-    QVERIFY(g->columnWidth(description) > g->fontMetrics().horizontalAdvance(
-                                             g->TextDisplay(g->FixedRows(), col(QStringLiteral("Sharh")))));
+    QVERIFY(g->columnWidth(description)
+            > g->fontMetrics().horizontalAdvance(g->TextDisplay(g->FixedRows(), col(QStringLiteral("Sharh")))));
     int used = 0;
     for (int c = 0; c < g->model()->columnCount(); ++c)
         used += g->isColumnHidden(c) ? 0 : g->columnWidth(c);
@@ -226,7 +239,7 @@ void TestGridReading::widthsTheScreenSetAreKept()
 {
     Grid *g = show();
     const int code = col(QStringLiteral("Ref"));
-    g->SetColWidth(code, 3000);   // 200 pixels
+    g->SetColWidth(code, 3000); // 200 pixels
     m_view->Refresh();
     m_host->resize(800, 300);
     QCoreApplication::processEvents();
@@ -278,16 +291,21 @@ void TestGridReading::unnamedInternalColumnsAreHidden_data()
     QTest::addColumn<QString>("header");
     QTest::addColumn<QString>("kind");
     const QString text = QStringLiteral("TextBox");
-    QTest::newRow("link without caption") << "NoeID" << "" << false << "" << text;
-    QTest::newRow("reserve column") << "Code as res7f" << "" << false << "" << text;
-    QTest::newRow("link with a caption") << "NoeID" << "نوع" << true << "نوع" << text;
-    QTest::newRow("word ending in id") << "Ref as Kharid" << "" << true << "Kharid" << text;
+    QTest::newRow("link without caption") << "NoeID"
+                                          << "" << false << "" << text;
+    QTest::newRow("reserve column") << "Code as res7f"
+                                    << "" << false << "" << text;
+    QTest::newRow("link with a caption") << "NoeID"
+                                         << "نوع" << true << "نوع" << text;
+    QTest::newRow("word ending in id") << "Ref as Kharid"
+                                       << "" << true << "Kharid" << text;
     // Where the screen shows the table's key (the super user's key mode) it
     // stays, headed by nothing rather than by its name.
-    QTest::newRow("key shown by the screen") << "LookSN" << "" << true << "" << text;
+    QTest::newRow("key shown by the screen") << "LookSN"
+                                             << "" << true << "" << text;
     // A check box captioned by its kind is headed by that caption.
-    QTest::newRow("check box with its caption") << "Ref as Kharid" << "" << true << "خريد شده"
-                                                << QStringLiteral("CheckBox (خريد شده)");
+    QTest::newRow("check box with its caption") << "Ref as Kharid"
+                                                << "" << true << "خريد شده" << QStringLiteral("CheckBox (خريد شده)");
 }
 
 void TestGridReading::unnamedInternalColumnsAreHidden()
@@ -328,7 +346,9 @@ void TestGridReading::tabPassesHiddenAndReadOnlyCells()
     m_view->Fields().Add(QStringLiteral("Mablagh"), QStringLiteral("TextBox"))->SetCaption(QStringLiteral("مبلغ"));
     m_view->Fields().Add(QStringLiteral("LookSN"), QString(), rowkit::fmNoGrid)->SetDefaultValue(kRow);
     m_view->Fields().Add(QStringLiteral("Darsad"), QStringLiteral("TextBox"))->SetCaption(QStringLiteral("درصد"));
-    m_view->Fields().Add(QStringLiteral("Code"), QStringLiteral("TextBox<Disabled>"))->SetCaption(QStringLiteral("شماره"));
+    m_view->Fields()
+        .Add(QStringLiteral("Code"), QStringLiteral("TextBox<Disabled>"))
+        ->SetCaption(QStringLiteral("شماره"));
     m_view->Fields().Add(QStringLiteral("Ref"), QStringLiteral("TextBox"))->SetCaption(QStringLiteral("كد"));
     m_view->Fields().Add(QStringLiteral("Sharh"), QStringLiteral("TextBox"))->SetCaption(QStringLiteral("شرح"));
     m_host->show();

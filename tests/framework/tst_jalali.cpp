@@ -202,7 +202,7 @@ void TestJalali::everyDay()
             QCOMPARE(jalali::gregorianDayNumber(g), n);
             QCOMPARE(jalali::toJalali(g), j);
             QCOMPARE(jalali::fromQDate(q), j);
-            QCOMPARE(jalali::weekDay(n), (q.dayOfWeek() + 1) % 7);   // Qt: Monday 1 .. Sunday 7
+            QCOMPARE(jalali::weekDay(n), (q.dayOfWeek() + 1) % 7); // Qt: Monday 1 .. Sunday 7
 
             // Jalali side, against Qt's calendar.
             if (!qtDiffersOn(j)) {
@@ -282,7 +282,7 @@ void TestJalali::parse8()
 void TestJalali::parseSlashOrCompact_data()
 {
     QTest::addColumn<QString>("text");
-    QTest::addColumn<JDate>("expected");   // {0,0,0}: rejected
+    QTest::addColumn<JDate>("expected"); // {0,0,0}: rejected
 
     QTest::newRow("slash, one-digit month") << "1405/9/22" << JDate{1405, 9, 22};
     QTest::newRow("slash, two-digit year") << "05/09/22" << JDate{1405, 9, 22};
@@ -312,9 +312,12 @@ void TestJalali::toSlash_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("eight digits") << "14050922" << "1405/09/22";
-    QTest::newRow("not a date text stays") << "abc" << "abc";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("eight digits") << "14050922"
+                                  << "1405/09/22";
+    QTest::newRow("not a date text stays") << "abc"
+                                           << "abc";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void TestJalali::toSlash()
@@ -360,14 +363,22 @@ void TestJalali::addAndSubtractDays_data()
     QTest::addColumn<QString>("format");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("past 12/30 of leap 1403") << "031230" << 1 << "" << "040101";
-    QTest::newRow("past 12/29 of common 1404") << "041229" << 1 << "" << "050101";
-    QTest::newRow("back over the leap day") << "040101" << -1 << "" << "031230";
-    QTest::newRow("LONG") << "14031230" << 1 << "LONG" << "14040101";
-    QTest::newRow("long text, SHORT result") << "14031230" << 1 << "short" << "040101";
-    QTest::newRow("whole common year") << "14040101" << 365 << "Long" << "14050101";
-    QTest::newRow("13xx to 14xx") << "991230" << 1 << "LONG" << "14000101";
-    QTest::newRow("not a date") << "0413" << 1 << "" << "";
+    QTest::newRow("past 12/30 of leap 1403") << "031230" << 1 << ""
+                                             << "040101";
+    QTest::newRow("past 12/29 of common 1404") << "041229" << 1 << ""
+                                               << "050101";
+    QTest::newRow("back over the leap day") << "040101" << -1 << ""
+                                            << "031230";
+    QTest::newRow("LONG") << "14031230" << 1 << "LONG"
+                          << "14040101";
+    QTest::newRow("long text, SHORT result") << "14031230" << 1 << "short"
+                                             << "040101";
+    QTest::newRow("whole common year") << "14040101" << 365 << "Long"
+                                       << "14050101";
+    QTest::newRow("13xx to 14xx") << "991230" << 1 << "LONG"
+                                  << "14000101";
+    QTest::newRow("not a date") << "0413" << 1 << ""
+                                << "";
 }
 
 void TestJalali::addAndSubtractDays()
@@ -387,14 +398,30 @@ void TestJalali::miladiToShamsi_data()
     QTest::addColumn<QString>("format");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("last day of 1403") << "20250320" << "" << "031230";
-    QTest::newRow("new year 1404") << "20250321" << "" << "040101";
-    QTest::newRow("new year 1404 LONG") << "20250321" << "LONG" << "14040101";
-    QTest::newRow("lower-case long") << "20250321" << "long" << "14040101";
-    QTest::newRow("other format is SHORT") << "20250321" << "xyz" << "040101";
-    QTest::newRow("six digits, 20yy") << "250320" << "LONG" << "14031230";
-    QTest::newRow("six digits, 19yy") << "991231" << "LONG" << "13781010";
-    QTest::newRow("no such day") << "20250230" << "" << "";
+    QTest::newRow("last day of 1403") << "20250320"
+                                      << ""
+                                      << "031230";
+    QTest::newRow("new year 1404") << "20250321"
+                                   << ""
+                                   << "040101";
+    QTest::newRow("new year 1404 LONG") << "20250321"
+                                        << "LONG"
+                                        << "14040101";
+    QTest::newRow("lower-case long") << "20250321"
+                                     << "long"
+                                     << "14040101";
+    QTest::newRow("other format is SHORT") << "20250321"
+                                           << "xyz"
+                                           << "040101";
+    QTest::newRow("six digits, 20yy") << "250320"
+                                      << "LONG"
+                                      << "14031230";
+    QTest::newRow("six digits, 19yy") << "991231"
+                                      << "LONG"
+                                      << "13781010";
+    QTest::newRow("no such day") << "20250230"
+                                 << ""
+                                 << "";
 }
 
 void TestJalali::miladiToShamsi()
@@ -411,11 +438,21 @@ void TestJalali::shamsiToMiladi_data()
     QTest::addColumn<QString>("format");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("short") << "040101" << "" << "250321";
-    QTest::newRow("long") << "14040101" << "LONG" << "20250321";
-    QTest::newRow("leap day 1403") << "031230" << "LONG" << "20250320";
-    QTest::newRow("leap day 1399") << "991230" << "LONG" << "20210320";
-    QTest::newRow("no such day") << "041230" << "" << "";
+    QTest::newRow("short") << "040101"
+                           << ""
+                           << "250321";
+    QTest::newRow("long") << "14040101"
+                          << "LONG"
+                          << "20250321";
+    QTest::newRow("leap day 1403") << "031230"
+                                   << "LONG"
+                                   << "20250320";
+    QTest::newRow("leap day 1399") << "991230"
+                                   << "LONG"
+                                   << "20210320";
+    QTest::newRow("no such day") << "041230"
+                                 << ""
+                                 << "";
 }
 
 void TestJalali::shamsiToMiladi()
@@ -430,13 +467,18 @@ void TestJalali::daysBetween_data()
 {
     QTest::addColumn<QString>("first");
     QTest::addColumn<QString>("second");
-    QTest::addColumn<int>("days");   // -1000: no result
+    QTest::addColumn<int>("days"); // -1000: no result
 
-    QTest::newRow("through 1404") << "040101" << "041229" << 364;
-    QTest::newRow("backwards") << "041229" << "040101" << -364;
-    QTest::newRow("Esfand of leap 1403") << "031201" << "14040101" << 30;
-    QTest::newRow("same day") << "14040101" << "040101" << 0;
-    QTest::newRow("not a date") << "040101" << "04/12/01" << -1000;
+    QTest::newRow("through 1404") << "040101"
+                                  << "041229" << 364;
+    QTest::newRow("backwards") << "041229"
+                               << "040101" << -364;
+    QTest::newRow("Esfand of leap 1403") << "031201"
+                                         << "14040101" << 30;
+    QTest::newRow("same day") << "14040101"
+                              << "040101" << 0;
+    QTest::newRow("not a date") << "040101"
+                                << "04/12/01" << -1000;
 }
 
 void TestJalali::daysBetween()
@@ -458,8 +500,7 @@ void TestJalali::weekDay_data()
     QTest::newRow("Sunday") << "040103" << 1 << QStringLiteral("\u064A\u0643\u0634\u0646\u0628\u0647");
     QTest::newRow("Monday") << "040104" << 2 << QStringLiteral("\u062F\u0648\u0634\u0646\u0628\u0647");
     QTest::newRow("Tuesday") << "040105" << 3 << QStringLiteral("\u0633\u0647\u200C\u0634\u0646\u0628\u0647");
-    QTest::newRow("Wednesday") << "040106" << 4
-                               << QStringLiteral("\u0686\u0647\u0627\u0631\u0634\u0646\u0628\u0647");
+    QTest::newRow("Wednesday") << "040106" << 4 << QStringLiteral("\u0686\u0647\u0627\u0631\u0634\u0646\u0628\u0647");
     QTest::newRow("Thursday") << "040107" << 5 << QStringLiteral("\u067E\u0646\u062C\u0634\u0646\u0628\u0647");
 }
 
@@ -479,9 +520,12 @@ void TestJalali::compactToSlashDate_data()
     QTest::addColumn<QString>("compact");
     QTest::addColumn<QString>("slash");
 
-    QTest::newRow("short") << "040101" << "04/01/01";
-    QTest::newRow("long") << "14040101" << "1404/01/01";
-    QTest::newRow("empty stays empty") << "" << "";
+    QTest::newRow("short") << "040101"
+                           << "04/01/01";
+    QTest::newRow("long") << "14040101"
+                          << "1404/01/01";
+    QTest::newRow("empty stays empty") << ""
+                                       << "";
 }
 
 void TestJalali::compactToSlashDate()
@@ -496,15 +540,24 @@ void TestJalali::slashDateToCompact_data()
     QTest::addColumn<QString>("slash");
     QTest::addColumn<QString>("compact");
 
-    QTest::newRow("padded month and day") << "1404/1/5" << "14040105";
-    QTest::newRow("two-digit year kept") << " 04/01/05 " << "040105";
-    QTest::newRow("blanks inside") << "1404/ 1 / 5" << "14040105";
-    QTest::newRow("leap day 1403") << "1403/12/30" << "14031230";
-    QTest::newRow("one slash") << "1404/01" << "#Error";
-    QTest::newRow("no slash") << "14040105" << "#Error";
-    QTest::newRow("12/30 of common 1404") << "1404/12/30" << "#Error";
-    QTest::newRow("month 13") << "1404/13/01" << "#Error";
-    QTest::newRow("letters") << "1404/a/5" << "#Error";
+    QTest::newRow("padded month and day") << "1404/1/5"
+                                          << "14040105";
+    QTest::newRow("two-digit year kept") << " 04/01/05 "
+                                         << "040105";
+    QTest::newRow("blanks inside") << "1404/ 1 / 5"
+                                   << "14040105";
+    QTest::newRow("leap day 1403") << "1403/12/30"
+                                   << "14031230";
+    QTest::newRow("one slash") << "1404/01"
+                               << "#Error";
+    QTest::newRow("no slash") << "14040105"
+                              << "#Error";
+    QTest::newRow("12/30 of common 1404") << "1404/12/30"
+                                          << "#Error";
+    QTest::newRow("month 13") << "1404/13/01"
+                              << "#Error";
+    QTest::newRow("letters") << "1404/a/5"
+                             << "#Error";
 }
 
 void TestJalali::slashDateToCompact()
@@ -522,9 +575,12 @@ void TestJalali::todayFromTheProgramClock_data()
 
     const QDateTime lastOf1403(QDate(2025, 3, 20), QTime(23, 59, 59));
     const QDateTime firstOf1404(QDate(2025, 3, 21), QTime(0, 0));
-    QTest::newRow("empty format is SHORT") << firstOf1404 << "" << "040101";
-    QTest::newRow("LONG") << firstOf1404 << "LONG" << "14040101";
-    QTest::newRow("last second of 1403") << lastOf1403 << "long" << "14031230";
+    QTest::newRow("empty format is SHORT") << firstOf1404 << ""
+                                           << "040101";
+    QTest::newRow("LONG") << firstOf1404 << "LONG"
+                          << "14040101";
+    QTest::newRow("last second of 1403") << lastOf1403 << "long"
+                                         << "14031230";
 }
 
 void TestJalali::todayFromTheProgramClock()

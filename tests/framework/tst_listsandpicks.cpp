@@ -36,7 +36,10 @@ using namespace testsupport;
 
 namespace {
 
-QVariant kv(QStringView text) { return QVariant::fromValue(Key::parse(text).value()); }
+QVariant kv(QStringView text)
+{
+    return QVariant::fromValue(Key::parse(text).value());
+}
 
 } // namespace
 
@@ -76,21 +79,29 @@ void TestListsAndPicks::initTestCase()
     db::Database &d = m_db->main();
     // The pay-order types as the treasury keeps them (whole numbers) and the
     // list the program reads them through (as text); a table of keyed kinds.
-    d.exec(QStringLiteral("CREATE TABLE tTestPayType (TypeID INTEGER NOT NULL PRIMARY KEY, TypeName VARCHAR(50) NOT NULL)"));
-    d.exec(QStringLiteral("CREATE VIEW vwTestPayType AS SELECT CAST(TypeID AS VARCHAR(10)) AS TypeID, TypeName FROM tTestPayType"));
-    d.exec(QStringLiteral("CREATE TABLE tTestGroup (GroupSN NUMERIC(19,4) NOT NULL PRIMARY KEY, Name VARCHAR(50) NOT NULL)"));
-    d.exec(QStringLiteral("CREATE TABLE tTestKind (KindSN NUMERIC(19,4) NOT NULL PRIMARY KEY, Name VARCHAR(50) NOT NULL,"
-                          " GroupID NUMERIC(19,4) REFERENCES tTestGroup (GroupSN))"));
+    d.exec(QStringLiteral(
+        "CREATE TABLE tTestPayType (TypeID INTEGER NOT NULL PRIMARY KEY, TypeName VARCHAR(50) NOT NULL)"));
+    d.exec(QStringLiteral(
+        "CREATE VIEW vwTestPayType AS SELECT CAST(TypeID AS VARCHAR(10)) AS TypeID, TypeName FROM tTestPayType"));
+    d.exec(QStringLiteral(
+        "CREATE TABLE tTestGroup (GroupSN NUMERIC(19,4) NOT NULL PRIMARY KEY, Name VARCHAR(50) NOT NULL)"));
+    d.exec(
+        QStringLiteral("CREATE TABLE tTestKind (KindSN NUMERIC(19,4) NOT NULL PRIMARY KEY, Name VARCHAR(50) NOT NULL,"
+                       " GroupID NUMERIC(19,4) REFERENCES tTestGroup (GroupSN))"));
     d.exec(QStringLiteral("CREATE TABLE tTestPay (TestPaySN NUMERIC(19,4) NOT NULL PRIMARY KEY, PayType VARCHAR(100),"
                           " KindID NUMERIC(19,4) REFERENCES tTestKind (KindSN), Tozih VARCHAR(50))"));
-    d.exec(QStringLiteral("CREATE TABLE tTestPayHa (TestPayHaSN NUMERIC(19,4) NOT NULL PRIMARY KEY,"
-                          " TestPayID NUMERIC(19,4) NOT NULL REFERENCES tTestPay (TestPaySN),"
-                          " KindID NUMERIC(19,4) REFERENCES tTestKind (KindSN), Noe VARCHAR(10), Mablagh NUMERIC(19,2), Vaziat INTEGER)"));
+    d.exec(QStringLiteral(
+        "CREATE TABLE tTestPayHa (TestPayHaSN NUMERIC(19,4) NOT NULL PRIMARY KEY,"
+        " TestPayID NUMERIC(19,4) NOT NULL REFERENCES tTestPay (TestPaySN),"
+        " KindID NUMERIC(19,4) REFERENCES tTestKind (KindSN), Noe VARCHAR(10), Mablagh NUMERIC(19,2), Vaziat INTEGER)"));
     for (const auto &[id, name] : {std::pair{1, u"چك"}, {2, u"حواله"}, {3, u"نقد"}})
-        d.exec(QStringLiteral("INSERT INTO tTestPayType (TypeID, TypeName) VALUES (?, ?)"), {id, QString::fromUtf16(name)});
+        d.exec(QStringLiteral("INSERT INTO tTestPayType (TypeID, TypeName) VALUES (?, ?)"),
+               {id, QString::fromUtf16(name)});
     for (const auto &[sn, name] : {std::pair{u"1.121", u"كالايي"}, {u"2.121", u"غير كالايي"}})
-        d.exec(QStringLiteral("INSERT INTO tTestGroup (GroupSN, Name) VALUES (?, ?)"), {kv(sn), QString::fromUtf16(name)});
-    for (const auto &[sn, name, group] : {std::tuple{u"1.111", u"مواد اوليه", u"1.121"}, {u"2.111", u"قطعات", u"1.121"},
+        d.exec(QStringLiteral("INSERT INTO tTestGroup (GroupSN, Name) VALUES (?, ?)"),
+               {kv(sn), QString::fromUtf16(name)});
+    for (const auto &[sn, name, group] : {std::tuple{u"1.111", u"مواد اوليه", u"1.121"},
+                                          {u"2.111", u"قطعات", u"1.121"},
                                           {u"3.111", u"خدمات", u"2.121"}})
         d.exec(QStringLiteral("INSERT INTO tTestKind (KindSN, Name, GroupID) VALUES (?, ?, ?)"),
                {kv(sn), QString::fromUtf16(name), kv(group)});
@@ -124,7 +135,8 @@ void TestListsAndPicks::initTestCase()
                       QStringLiteral("TypeID"));
     rowkit::FieldCollection &f = m_header->Fields();
     f.Add(QStringLiteral("TestPaySN"), QString(), 1)->SetDefaultValue(kv(u"0.101"));
-    f.Add(QStringLiteral("PayType->vwTestPayType.TypeName"), QStringLiteral("DataCombo"))->SetCaption(QStringLiteral("نوع دستور"));
+    f.Add(QStringLiteral("PayType->vwTestPayType.TypeName"), QStringLiteral("DataCombo"))
+        ->SetCaption(QStringLiteral("نوع دستور"));
     f.Add(QStringLiteral("KindID->tTestKind.Name"), QStringLiteral("DataCombo"))->SetCaption(QStringLiteral("نوع"));
     f.Add(QStringLiteral("Tozih"), QStringLiteral("TextBox"))->SetCaption(QStringLiteral("توضيحات"));
 
@@ -141,8 +153,10 @@ void TestListsAndPicks::initTestCase()
     g.Add(QStringLiteral("TestPayHaSN"), QString(), 1)->SetDefaultValue(kv(u"0.101"));
     g.Add(QStringLiteral("TestPayID"), QString(), 1);
     g.Add(QStringLiteral("KindID"), QString(), 1);
-    g.Add(QStringLiteral("KindID->tTestKind.Name AS KindName"), QStringLiteral("TextBox"))->SetCaption(QStringLiteral("نوع رديف"));
-    g.Add(QStringLiteral("Noe->vwTestPayType.TypeName"), QStringLiteral("DataCombo"))->SetCaption(QStringLiteral("نوع پرداخت"));
+    g.Add(QStringLiteral("KindID->tTestKind.Name AS KindName"), QStringLiteral("TextBox"))
+        ->SetCaption(QStringLiteral("نوع رديف"));
+    g.Add(QStringLiteral("Noe->vwTestPayType.TypeName"), QStringLiteral("DataCombo"))
+        ->SetCaption(QStringLiteral("نوع پرداخت"));
     g.Add(QStringLiteral("tTestKind.GroupID->Name as GroupName"), QStringLiteral("DataCombo"))
         ->SetCaption(QStringLiteral("گروه"));
     g.Add(QStringLiteral("Mablagh"), QStringLiteral("TextBox"))->SetCaption(QStringLiteral("مبلغ"));
@@ -150,7 +164,8 @@ void TestListsAndPicks::initTestCase()
     auto *status = new QGroupBox(m_linesHost);
     status->hide();
     auto *options = new QHBoxLayout(status);
-    for (const QString &caption : {QStringLiteral("موقت"), QStringLiteral("رزرو2"), QStringLiteral("رزرو3"), QStringLiteral("نهايي")}) {
+    for (const QString &caption :
+         {QStringLiteral("موقت"), QStringLiteral("رزرو2"), QStringLiteral("رزرو3"), QStringLiteral("نهايي")}) {
         auto *option = new QRadioButton(caption, status);
         option->setEnabled(!caption.startsWith(u"رزرو"));
         options->addWidget(option);
@@ -162,18 +177,19 @@ void TestListsAndPicks::initTestCase()
     m_lines->SetParent(m_header);
     // The row's kind comes from a picker: its list's "انتخاب" takes the
     // second kind.
-    ConnectPickColumn(m_lines, m_screen.get(), QStringLiteral("KindName"),
-                      [this] { return m_lines->State() == 1 || m_lines->State() == 2; },
-                      [this] {
-                          QDialog picker(m_screen.get());
-                          picker.setWindowTitle(QStringLiteral("انتخاب نوع"));
-                          auto *take = new QPushButton(QStringLiteral("انتخاب"), &picker);
-                          (new QVBoxLayout(&picker))->addWidget(take);
-                          connect(take, &QPushButton::clicked, &picker, &QDialog::accept);
-                          ++m_picks;
-                          if (picker.exec() == QDialog::Accepted)
-                              m_lines->Fields()(QStringLiteral("KindID"))->SetValue(kv(u"2.111"));
-                      });
+    ConnectPickColumn(
+        m_lines, m_screen.get(), QStringLiteral("KindName"),
+        [this] { return m_lines->State() == 1 || m_lines->State() == 2; },
+        [this] {
+            QDialog picker(m_screen.get());
+            picker.setWindowTitle(QStringLiteral("انتخاب نوع"));
+            auto *take = new QPushButton(QStringLiteral("انتخاب"), &picker);
+            (new QVBoxLayout(&picker))->addWidget(take);
+            connect(take, &QPushButton::clicked, &picker, &QDialog::accept);
+            ++m_picks;
+            if (picker.exec() == QDialog::Accepted)
+                m_lines->Fields()(QStringLiteral("KindID"))->SetValue(kv(u"2.111"));
+        });
     m_header->Refresh();
     m_screen->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_screen.get()));
@@ -199,7 +215,8 @@ void TestListsAndPicks::cleanup()
 QVariant TestListsAndPicks::stored(const QString &column, const QString &table)
 {
     // The row written last: the keys grow.
-    return m_db->main().scalar(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3SN DESC LIMIT 1").arg(column, table, table.mid(1)));
+    return m_db->main().scalar(
+        QStringLiteral("SELECT %1 FROM %2 ORDER BY %3SN DESC LIMIT 1").arg(column, table, table.mid(1)));
 }
 
 void TestListsAndPicks::chosenEntryIsStoredAsTheListHasIt_data()
@@ -207,10 +224,16 @@ void TestListsAndPicks::chosenEntryIsStoredAsTheListHasIt_data()
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("entry");
     QTest::addColumn<QString>("column");
-    QTest::addColumn<QVariant>("value");   // as the database holds it
-    QTest::newRow("a text column keeps the list's text") << "نوع دستور" << "چك" << "PayType" << QVariant(QStringLiteral("1"));
-    QTest::newRow("another entry") << "نوع دستور" << "نقد" << "PayType" << QVariant(QStringLiteral("3"));
-    QTest::newRow("a key column takes the key") << "نوع" << "قطعات" << "KindID" << kv(u"2.111");
+    QTest::addColumn<QVariant>("value"); // as the database holds it
+    QTest::newRow("a text column keeps the list's text") << "نوع دستور"
+                                                         << "چك"
+                                                         << "PayType" << QVariant(QStringLiteral("1"));
+    QTest::newRow("another entry") << "نوع دستور"
+                                   << "نقد"
+                                   << "PayType" << QVariant(QStringLiteral("3"));
+    QTest::newRow("a key column takes the key") << "نوع"
+                                                << "قطعات"
+                                                << "KindID" << kv(u"2.111");
 }
 
 void TestListsAndPicks::chosenEntryIsStoredAsTheListHasIt()
@@ -252,7 +275,7 @@ void TestListsAndPicks::chosenEntryInAGridCell()
 
 void TestListsAndPicks::pickCellOverAJoinedValue_data()
 {
-    QTest::addColumn<bool>("entryLine");   // else a row begun with "جديد"
+    QTest::addColumn<bool>("entryLine"); // else a row begun with "جديد"
     QTest::newRow("on the entry line") << true;
     QTest::newRow("on a new row") << false;
 }
@@ -277,7 +300,8 @@ void TestListsAndPicks::pickCellOverAJoinedValue()
     QVERIFY(boxes.first()->isReadOnly());
     // Its "..." brings the picker up; "انتخاب" there fills the row.
     const int picks = m_picks;
-    ROAD_STEP(pickInCell(grid, row, QStringLiteral("نوع رديف"), [](QWidget *picker) { click(picker, QStringLiteral("انتخاب")); }));
+    ROAD_STEP(pickInCell(grid, row, QStringLiteral("نوع رديف"),
+                         [](QWidget *picker) { click(picker, QStringLiteral("انتخاب")); }));
     QCOMPARE(m_picks, picks + 1);
     ROAD_STEP(typeInCell(grid, currentRow(grid), QStringLiteral("مبلغ"), QStringLiteral("250")));
     ROAD_STEP(clickNear(grid, QStringLiteral("ذخيره")));
@@ -302,10 +326,12 @@ void TestListsAndPicks::listOverAJoinedRowInAGridCell()
     // The cell opens the groups; the one chosen shows and is the row's.
     ROAD_STEP(chooseInCell(grid, row, QStringLiteral("گروه"), QStringLiteral("غير كالايي")));
     QCOMPARE(cellText(grid, row, QStringLiteral("گروه")), QStringLiteral("غير كالايي"));
-    QCOMPARE(Key::fromVariantOrZero(m_lines->Fields()(QStringLiteral("GroupName"))->Value()), Key::parse(u"2.121").value());
+    QCOMPARE(Key::fromVariantOrZero(m_lines->Fields()(QStringLiteral("GroupName"))->Value()),
+             Key::parse(u"2.121").value());
     // The line's kind from its picker (قطعات, of the other group); the group
     // is written nowhere, and read again it is the kind's.
-    ROAD_STEP(pickInCell(grid, row, QStringLiteral("نوع رديف"), [](QWidget *picker) { click(picker, QStringLiteral("انتخاب")); }));
+    ROAD_STEP(pickInCell(grid, row, QStringLiteral("نوع رديف"),
+                         [](QWidget *picker) { click(picker, QStringLiteral("انتخاب")); }));
     ROAD_STEP(typeInCell(grid, currentRow(grid), QStringLiteral("مبلغ"), QStringLiteral("700")));
     ROAD_STEP(clickNear(grid, QStringLiteral("ذخيره")));
     QCOMPARE(prompts.texts(), QStringList());
@@ -331,11 +357,12 @@ void TestListsAndPicks::listOverAJoinedRowInAGridCell()
 void TestListsAndPicks::optionChosenInAGridCell_data()
 {
     QTest::addColumn<QString>("entry");
-    QTest::addColumn<QString>("changedTo");   // on the saved row, edited; empty: not edited
-    QTest::addColumn<int>("value");           // stored at the end
+    QTest::addColumn<QString>("changedTo"); // on the saved row, edited; empty: not edited
+    QTest::addColumn<int>("value");         // stored at the end
     QTest::newRow("the first option") << "موقت" << QString() << 1;
     QTest::newRow("the last option, after the reserved") << "نهايي" << QString() << 4;
-    QTest::newRow("changed on the saved row") << "موقت" << "نهايي" << 4;
+    QTest::newRow("changed on the saved row") << "موقت"
+                                              << "نهايي" << 4;
 }
 
 void TestListsAndPicks::optionChosenInAGridCell()

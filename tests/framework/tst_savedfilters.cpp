@@ -40,11 +40,8 @@ struct Unit {
     const char *date;
 };
 const Unit kUnits[] = {
-    {901, "انبار 'مركزي'", "14031215"},
-    {902, "50% تخفيف", "14040101"},
-    {903, "500 تخفيف", "14041229"},
-    {904, "شعبه_1", "14050301"},
-    {905, "شعبه21", "14050302"},
+    {901, "انبار 'مركزي'", "14031215"}, {902, "50% تخفيف", "14040101"}, {903, "500 تخفيف", "14041229"},
+    {904, "شعبه_1", "14050301"},        {905, "شعبه21", "14050302"},
 };
 
 QStringList sorted(QStringList l)
@@ -94,12 +91,13 @@ private slots:
         RegistrySettings::DeleteSection(QStringLiteral("Setting"));
         m_site = std::make_unique<testsupport::TestDb>();
         for (const Unit &u : kUnits)
-            m_site->main().exec(QStringLiteral("INSERT INTO tKelvandar (KelvandarSN, KelvandarNO, Sharh, Identifier, IDate)"
-                                               " VALUES (?, ?, ?, ?, ?)"),
-                                {QVariant::fromValue(Key::parse(QStringLiteral("%1.101").arg(u.no)).value()), u.no,
-                                 QString::fromUtf8(u.sharh),
-                                 QVariant::fromValue(Key::parse(QStringLiteral("%1.101").arg(u.no)).value()),
-                                 QString::fromLatin1(u.date)});
+            m_site->main().exec(
+                QStringLiteral("INSERT INTO tKelvandar (KelvandarSN, KelvandarNO, Sharh, Identifier, IDate)"
+                               " VALUES (?, ?, ?, ?, ?)"),
+                {QVariant::fromValue(Key::parse(QStringLiteral("%1.101").arg(u.no)).value()), u.no,
+                 QString::fromUtf8(u.sharh),
+                 QVariant::fromValue(Key::parse(QStringLiteral("%1.101").arg(u.no)).value()),
+                 QString::fromLatin1(u.date)});
         m_connection = std::make_unique<rowkit::Connection>(m_site->server().serverText(), QStringLiteral("Kelvandar"),
                                                             QStringLiteral("Kelvandar"), QString());
         QVERIFY(m_connection->OpenConnection());
@@ -140,15 +138,14 @@ private slots:
             << QList{c("Sharh", "like", QStringLiteral("50%"))} << QStringList{QStringLiteral("50% تخفيف")};
         QTest::newRow("_ in begins stays literal")
             << QList{c("Sharh", "begins", QStringLiteral("شعبه_"))} << QStringList{QStringLiteral("شعبه_1")};
-        QTest::newRow("contains")
-            << QList{c("Sharh", "like", QStringLiteral("تخفيف"))}
-            << sorted({QStringLiteral("50% تخفيف"), QStringLiteral("500 تخفيف")});
-        QTest::newRow("number greater than")
-            << QList{c("KelvandarNO", ">", QStringLiteral("903"))} << sorted({QStringLiteral("شعبه_1"), QStringLiteral("شعبه21")});
-        QTest::newRow("Persian digits")
-            << QList{c("KelvandarNO", "=", QStringLiteral("۹۰۱"))} << QStringList{QStringLiteral("انبار 'مركزي'")};
-        QTest::newRow("date as typed")
-            << QList{c("IDate", ">=", QStringLiteral("1405/3/1"))} << sorted({QStringLiteral("شعبه_1"), QStringLiteral("شعبه21")});
+        QTest::newRow("contains") << QList{c("Sharh", "like", QStringLiteral("تخفيف"))}
+                                  << sorted({QStringLiteral("50% تخفيف"), QStringLiteral("500 تخفيف")});
+        QTest::newRow("number greater than") << QList{c("KelvandarNO", ">", QStringLiteral("903"))}
+                                             << sorted({QStringLiteral("شعبه_1"), QStringLiteral("شعبه21")});
+        QTest::newRow("Persian digits") << QList{c("KelvandarNO", "=", QStringLiteral("۹۰۱"))}
+                                        << QStringList{QStringLiteral("انبار 'مركزي'")};
+        QTest::newRow("date as typed") << QList{c("IDate", ">=", QStringLiteral("1405/3/1"))}
+                                       << sorted({QStringLiteral("شعبه_1"), QStringLiteral("شعبه21")});
         QTest::newRow("two conditions joined with AND")
             << QList{c("Sharh", "like", QStringLiteral("تخفيف")), c("KelvandarNO", "<>", QStringLiteral("902"))}
             << QStringList{QStringLiteral("500 تخفيف")};
@@ -168,9 +165,12 @@ private slots:
     void conditionThatCannotApplyChangesNothing_data()
     {
         QTest::addColumn<FilterCondition>("condition");
-        QTest::newRow("unknown field") << FilterCondition{QStringLiteral("Res1f; DROP TABLE tKelvandar"), QStringLiteral("="), QStringLiteral("1")};
-        QTest::newRow("unknown operator") << FilterCondition{QStringLiteral("Sharh"), QStringLiteral("= '' OR 1=1 --"), QString()};
-        QTest::newRow("invalid date") << FilterCondition{QStringLiteral("IDate"), QStringLiteral(">="), QStringLiteral("1404/12/30")};
+        QTest::newRow("unknown field") << FilterCondition{QStringLiteral("Res1f; DROP TABLE tKelvandar"),
+                                                          QStringLiteral("="), QStringLiteral("1")};
+        QTest::newRow("unknown operator")
+            << FilterCondition{QStringLiteral("Sharh"), QStringLiteral("= '' OR 1=1 --"), QString()};
+        QTest::newRow("invalid date") << FilterCondition{QStringLiteral("IDate"), QStringLiteral(">="),
+                                                         QStringLiteral("1404/12/30")};
     }
     void conditionThatCannotApplyChangesNothing()
     {
@@ -198,13 +198,14 @@ private slots:
         QTest::addColumn<QString>("op");
         QTest::addColumn<QString>("value");
         QTest::addColumn<QStringList>("rows");
-        const QString system = QStringLiteral("كيك يزدي");       // stored with ي/ك
-        const QString keyboard = QStringLiteral("سینی Kelvandar");   // stored as a Persian keyboard typed it
+        const QString system = QStringLiteral("كيك يزدي");         // stored with ي/ك
+        const QString keyboard = QStringLiteral("سینی Kelvandar"); // stored as a Persian keyboard typed it
         QTest::newRow("contains, typed ی/ک") << "like" << QStringLiteral("کیک") << QStringList{system};
         QTest::newRow("equal, typed ی/ک") << "=" << QStringLiteral("کیک یزدی") << QStringList{system};
         QTest::newRow("begins, typed ي, stored ی") << "begins" << QStringLiteral("سيني") << QStringList{keyboard};
         QTest::newRow("equal, typed ي, stored ی") << "=" << QStringLiteral("سيني kelvandar") << QStringList{keyboard};
-        QTest::newRow("contains, Latin in another case") << "like" << QStringLiteral("KELVANDAR") << QStringList{keyboard};
+        QTest::newRow("contains, Latin in another case")
+            << "like" << QStringLiteral("KELVANDAR") << QStringList{keyboard};
         QStringList others;
         for (const Unit &u : kUnits)
             others << QString::fromUtf8(u.sharh);
@@ -218,9 +219,10 @@ private slots:
         int no = 906;
         for (const QString &sharh : {QStringLiteral("كيك يزدي"), QStringLiteral("سینی Kelvandar")}) {
             const QVariant key = QVariant::fromValue(Key::parse(QStringLiteral("%1.101").arg(no)).value());
-            m_site->main().exec(QStringLiteral("INSERT INTO tKelvandar (KelvandarSN, KelvandarNO, Sharh, Identifier, IDate)"
-                                               " VALUES (?, ?, ?, ?, ?)"),
-                                {key, no++, sharh, key, QStringLiteral("14030101")});
+            m_site->main().exec(
+                QStringLiteral("INSERT INTO tKelvandar (KelvandarSN, KelvandarNO, Sharh, Identifier, IDate)"
+                               " VALUES (?, ?, ?, ?, ?)"),
+                {key, no++, sharh, key, QStringLiteral("14030101")});
         }
         control()->SetConditions({{QStringLiteral("Sharh"), op, value}});
         QVERIFY(control()->DoFilter());
@@ -238,11 +240,21 @@ private slots:
         QTest::addColumn<QString>("message");
         const QString number = QStringLiteral("«شماره»: عدد معتبر نيست");
         const QString date = QStringLiteral("«تاريخ»: تاريخ معتبر نيست");
-        QTest::newRow("number given text") << "KelvandarNO" << "=" << "abc" << number;
-        QTest::newRow("number given text to contain") << "KelvandarNO" << "like" << "abc" << number;
-        QTest::newRow("number left empty") << "KelvandarNO" << ">" << "" << number;
-        QTest::newRow("month 13") << "IDate" << ">=" << "1405/13/01" << date;
-        QTest::newRow("Esfand 30 of a common year") << "IDate" << "=" << "1404/12/30" << date;
+        QTest::newRow("number given text") << "KelvandarNO"
+                                           << "="
+                                           << "abc" << number;
+        QTest::newRow("number given text to contain") << "KelvandarNO"
+                                                      << "like"
+                                                      << "abc" << number;
+        QTest::newRow("number left empty") << "KelvandarNO"
+                                           << ">"
+                                           << "" << number;
+        QTest::newRow("month 13") << "IDate"
+                                  << ">="
+                                  << "1405/13/01" << date;
+        QTest::newRow("Esfand 30 of a common year") << "IDate"
+                                                    << "="
+                                                    << "1404/12/30" << date;
     }
     void valueTheFieldCannotHoldIsRefused()
     {
@@ -273,8 +285,9 @@ private slots:
 
     void savedFilterRoundTrip()
     {
-        const QList<FilterCondition> conditions{{QStringLiteral("Sharh"), QStringLiteral("like"), QStringLiteral("50%")},
-                                                {QStringLiteral("KelvandarNO"), QStringLiteral("<"), QStringLiteral("905")}};
+        const QList<FilterCondition> conditions{
+            {QStringLiteral("Sharh"), QStringLiteral("like"), QStringLiteral("50%")},
+            {QStringLiteral("KelvandarNO"), QStringLiteral("<"), QStringLiteral("905")}};
         {
             frmFilter form(control());
             form.Load();
@@ -282,8 +295,8 @@ private slots:
             form.txtFilterName->setText(QStringLiteral("  تخفيف ها "));
             form.cmdAddFilter->click();
         }
-        const db::RecordSet saved = m_site->main().query(
-            QStringLiteral("SELECT Name, UserID, DataViewID, FilterClip FROM tFilterName"));
+        const db::RecordSet saved =
+            m_site->main().query(QStringLiteral("SELECT Name, UserID, DataViewID, FilterClip FROM tFilterName"));
         QCOMPARE(saved.rowCount(), 1);
         QCOMPARE(saved.value(0, 0).toString(), QStringLiteral("تخفيف ها"));
         QCOMPARE(saved.value(0, 1).toInt(), 101);
@@ -379,13 +392,14 @@ private slots:
         QCOMPARE(form.FiltersView()->DataRows(), 2);
 
         // Update changes the current one only.
-        const QList<FilterCondition> changed{{QStringLiteral("KelvandarNO"), QStringLiteral("="), QStringLiteral("903")}};
+        const QList<FilterCondition> changed{
+            {QStringLiteral("KelvandarNO"), QStringLiteral("="), QStringLiteral("903")}};
         control()->SetConditions(changed);
         form.txtFilterName->setText(QStringLiteral("ب"));
         form.cmdUpdateFilter->click();
         QCOMPARE(savedFilters(), 2);
-        const db::RecordSet rows = m_site->main().query(
-            QStringLiteral("SELECT Name, FilterClip FROM tFilterName ORDER BY Name"));
+        const db::RecordSet rows =
+            m_site->main().query(QStringLiteral("SELECT Name, FilterClip FROM tFilterName ORDER BY Name"));
         QCOMPARE(rows.value(0, 0).toString(), QStringLiteral("الف"));
         QCOMPARE(rows.value(1, 0).toString(), QStringLiteral("ب"));
         QCOMPARE(rowkit::FilterCtrl::FromClip(rows.value(1, 1).toString()), changed);
@@ -396,13 +410,18 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("applied");
         QTest::addColumn<QStringList>("rows");
-        QTest::addColumn<QString>("saved");       // what the setting holds afterwards
-        QTest::addColumn<QString>("readBack");    // FromDateSetting afterwards
-        QTest::newRow("a date") << "1404/12/29" << true << sorted({QStringLiteral("500 تخفيف"), QStringLiteral("شعبه_1"), QStringLiteral("شعبه21")})
-                                << "14041229" << "14041229";
-        QTest::newRow("two-digit year") << "05/3/2" << true << QStringList{QStringLiteral("شعبه21")} << "14050302" << "14050302";
-        QTest::newRow("empty: first day of the year") << "" << true << sorted({QStringLiteral("شعبه_1"), QStringLiteral("شعبه21")})
-                                                      << "" << "14050101";
+        QTest::addColumn<QString>("saved");    // what the setting holds afterwards
+        QTest::addColumn<QString>("readBack"); // FromDateSetting afterwards
+        QTest::newRow("a date") << "1404/12/29" << true
+                                << sorted({QStringLiteral("500 تخفيف"), QStringLiteral("شعبه_1"),
+                                           QStringLiteral("شعبه21")})
+                                << "14041229"
+                                << "14041229";
+        QTest::newRow("two-digit year") << "05/3/2" << true << QStringList{QStringLiteral("شعبه21")} << "14050302"
+                                        << "14050302";
+        QTest::newRow("empty: first day of the year")
+            << "" << true << sorted({QStringLiteral("شعبه_1"), QStringLiteral("شعبه21")}) << ""
+            << "14050101";
         // 1404 is not a leap year: the user is told, and nothing changes.
         QTest::newRow("invalid: said so, nothing changes") << "1404/12/30" << false << QStringList() << "none"
                                                            << "14050101";
@@ -415,7 +434,7 @@ private slots:
         QFETCH(QString, saved);
         QFETCH(QString, readBack);
 
-        os::Clock::setFakeNow(QDateTime(QDate(2026, 6, 1), QTime(10, 0)));   // 1405/03/11
+        os::Clock::setFakeNow(QDateTime(QDate(2026, 6, 1), QTime(10, 0))); // 1405/03/11
         QCOMPARE(FromDateSetting(QStringLiteral("frmUnits")), QStringLiteral("14050101"));
         QLineEdit box;
         std::unique_ptr<rowkit::DateCtrl> dc(gTemplate->NewDateCtrl(&box));
@@ -426,15 +445,17 @@ private slots:
             prompts.answerButton(rowkit::Prompts::IdOk);
         QCOMPARE(SetFromDateFilter(*m_view, *dc, QStringLiteral("IDate"), base, QStringLiteral("frmUnits"), {900, 0}),
                  applied);
-        QCOMPARE(prompts.texts(), applied ? QStringList() : QStringList{QStringLiteral("تاريخ «%1» معتبر نيست").arg(typed)});
+        QCOMPARE(prompts.texts(),
+                 applied ? QStringList() : QStringList{QStringLiteral("تاريخ «%1» معتبر نيست").arg(typed)});
         if (applied) {
             QCOMPARE(shown(), rows);
             QVERIFY(m_view->WhereParams().contains(QVariant(saved.isEmpty() ? QStringLiteral("14050101") : saved)));
         } else {
             QCOMPARE(m_view->DataRows(), 5);
         }
-        QCOMPARE(RegistrySettings::GetSetting(QStringLiteral("Setting"), QStringLiteral("frmUnits"), QStringLiteral("none")),
-                 saved);
+        QCOMPARE(
+            RegistrySettings::GetSetting(QStringLiteral("Setting"), QStringLiteral("frmUnits"), QStringLiteral("none")),
+            saved);
         QCOMPARE(FromDateSetting(QStringLiteral("frmUnits")), readBack);
     }
 };

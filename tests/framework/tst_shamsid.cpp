@@ -54,26 +54,46 @@ private slots:
         QTest::addColumn<QString>("dateString");
         QTest::addColumn<QString>("shown");
 
-        QTest::newRow("four-digit year") << "1405/09/22" << true << "14050922" << "1405/09/22";
-        QTest::newRow("two-digit year 03") << "03/1/5" << true << "14030105" << "1403/01/05";
-        QTest::newRow("two-digit year 85") << "85/12/29" << true << "13851229" << "1385/12/29";
-        QTest::newRow("two-digit year 79") << "79/01/01" << true << "14790101" << "1479/01/01";
-        QTest::newRow("two-digit year 80") << "80/01/01" << true << "13800101" << "1380/01/01";
-        QTest::newRow("eight digits") << "14050922" << true << "14050922" << "1405/09/22";
-        QTest::newRow("six digits") << "050922" << true << "14050922" << "1405/09/22";
-        QTest::newRow("blanks around parts") << " 1405/ 9/22" << true << "14050922" << "1405/09/22";
-        QTest::newRow("letters cannot be typed") << "14a05/0x9/22" << true << "14050922" << "1405/09/22";
-        QTest::newRow("Persian digits") << QStringLiteral("۱۴۰۵/۰۹/۲۲") << true << "14050922" << "1405/09/22";
-        QTest::newRow("Arabic-Indic digits") << QStringLiteral("٠٣/٠١/٠٥") << true << "14030105" << "1403/01/05";
-        QTest::newRow("30 Esfand of a leap year") << "1403/12/30" << true << "14031230" << "1403/12/30";
-        QTest::newRow("nothing") << "" << true << "" << "";
-        QTest::newRow("only zeros") << "0000/00/00" << true << "" << "";
-        QTest::newRow("30 Esfand of a common year") << "1404/12/30" << false << "" << "1404/12/30";
-        QTest::newRow("31 in month 7") << "1405/07/31" << false << "" << "1405/07/31";
-        QTest::newRow("month 13") << "1405/13/01" << false << "" << "1405/13/01";
-        QTest::newRow("day 0") << "1405/09/00" << false << "" << "1405/09/00";
-        QTest::newRow("three-digit year") << "405/09/22" << false << "" << "405/09/22";
-        QTest::newRow("one slash") << "1405/0922" << false << "" << "1405/0922";
+        QTest::newRow("four-digit year") << "1405/09/22" << true << "14050922"
+                                         << "1405/09/22";
+        QTest::newRow("two-digit year 03") << "03/1/5" << true << "14030105"
+                                           << "1403/01/05";
+        QTest::newRow("two-digit year 85") << "85/12/29" << true << "13851229"
+                                           << "1385/12/29";
+        QTest::newRow("two-digit year 79") << "79/01/01" << true << "14790101"
+                                           << "1479/01/01";
+        QTest::newRow("two-digit year 80") << "80/01/01" << true << "13800101"
+                                           << "1380/01/01";
+        QTest::newRow("eight digits") << "14050922" << true << "14050922"
+                                      << "1405/09/22";
+        QTest::newRow("six digits") << "050922" << true << "14050922"
+                                    << "1405/09/22";
+        QTest::newRow("blanks around parts") << " 1405/ 9/22" << true << "14050922"
+                                             << "1405/09/22";
+        QTest::newRow("letters cannot be typed") << "14a05/0x9/22" << true << "14050922"
+                                                 << "1405/09/22";
+        QTest::newRow("Persian digits") << QStringLiteral("۱۴۰۵/۰۹/۲۲") << true << "14050922"
+                                        << "1405/09/22";
+        QTest::newRow("Arabic-Indic digits") << QStringLiteral("٠٣/٠١/٠٥") << true << "14030105"
+                                             << "1403/01/05";
+        QTest::newRow("30 Esfand of a leap year") << "1403/12/30" << true << "14031230"
+                                                  << "1403/12/30";
+        QTest::newRow("nothing") << "" << true << ""
+                                 << "";
+        QTest::newRow("only zeros") << "0000/00/00" << true << ""
+                                    << "";
+        QTest::newRow("30 Esfand of a common year") << "1404/12/30" << false << ""
+                                                    << "1404/12/30";
+        QTest::newRow("31 in month 7") << "1405/07/31" << false << ""
+                                       << "1405/07/31";
+        QTest::newRow("month 13") << "1405/13/01" << false << ""
+                                  << "1405/13/01";
+        QTest::newRow("day 0") << "1405/09/00" << false << ""
+                               << "1405/09/00";
+        QTest::newRow("three-digit year") << "405/09/22" << false << ""
+                                          << "405/09/22";
+        QTest::newRow("one slash") << "1405/0922" << false << ""
+                                   << "1405/0922";
     }
     void typedDates()
     {
@@ -101,10 +121,18 @@ private slots:
         QTest::addColumn<QString>("written");
         QTest::addColumn<QString>("dateString");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("eight digits") << "14050922" << "14050922" << "1405/09/22";
-        QTest::newRow("six digits") << "031230" << "14031230" << "1403/12/30";
-        QTest::newRow("empty") << "" << "" << "";
-        QTest::newRow("other text kept") << "0409" << "0409" << "0409";
+        QTest::newRow("eight digits") << "14050922"
+                                      << "14050922"
+                                      << "1405/09/22";
+        QTest::newRow("six digits") << "031230"
+                                    << "14031230"
+                                    << "1403/12/30";
+        QTest::newRow("empty") << ""
+                               << ""
+                               << "";
+        QTest::newRow("other text kept") << "0409"
+                                         << "0409"
+                                         << "0409";
     }
     void dateStringWritten()
     {
@@ -165,11 +193,16 @@ private slots:
         QTest::addColumn<bool>("valid");
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("shownAfterLeaving");
-        QTest::newRow("slash date") << "1405/9/22" << true << "14050922" << "1405/09/22";
-        QTest::newRow("two-digit year") << "85/1/1" << true << "13850101" << "1385/01/01";
-        QTest::newRow("Persian digits") << QStringLiteral("۱۴۰۵۰۹۲۲") << true << "14050922" << "1405/09/22";
-        QTest::newRow("empty") << "" << true << "" << "";
-        QTest::newRow("invalid") << "1404/12/30" << false << "" << "1404/12/30";
+        QTest::newRow("slash date") << "1405/9/22" << true << "14050922"
+                                    << "1405/09/22";
+        QTest::newRow("two-digit year") << "85/1/1" << true << "13850101"
+                                        << "1385/01/01";
+        QTest::newRow("Persian digits") << QStringLiteral("۱۴۰۵۰۹۲۲") << true << "14050922"
+                                        << "1405/09/22";
+        QTest::newRow("empty") << "" << true << ""
+                               << "";
+        QTest::newRow("invalid") << "1404/12/30" << false << ""
+                                 << "1404/12/30";
     }
     void dateControl()
     {

@@ -108,8 +108,9 @@ private:
     static QString counted(CDataView &view)
     {
         rowkit::Grid *g = view.Grid();
-        return g->Rows() > g->FixedRows() ? g->TextMatrix(g->FixedRows(), g->ColIndex(QStringLiteral("Counted"))).remove(u',')
-                                          : QString();
+        return g->Rows() > g->FixedRows()
+            ? g->TextMatrix(g->FixedRows(), g->ColIndex(QStringLiteral("Counted"))).remove(u',')
+            : QString();
     }
 
     std::unique_ptr<testsupport::TestDb> m_db;

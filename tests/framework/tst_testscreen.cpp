@@ -6,7 +6,7 @@
 #include "support/ScriptedPrompts.h"
 #include "support/TestDb.h"
 
-#include "TestScreen.cpp"   // the test screen is part of this test only
+#include "TestScreen.cpp" // the test screen is part of this test only
 
 #include "db/Database.h"
 #include "framework/mdlPJ.h"
@@ -110,9 +110,9 @@ private slots:
         rowkit::Grid *g = s.dvGorooh->Grid();
         rowkit::Grid *g1 = s.dvKala->Grid();
         QCOMPARE(g->Rows(), 1);
-        QCOMPARE(g1->Rows(), 2);   // the entry line only
+        QCOMPARE(g1->Rows(), 2); // the entry line only
         QVERIFY(!mdlPJ::HasDataRows(s.dvKala));
-        QVERIFY(!s.dvKala->DataView()->CommandAllowed(rowkit::cmdNew));   // no master row yet
+        QVERIFY(!s.dvKala->DataView()->CommandAllowed(rowkit::cmdNew)); // no master row yet
 
         // ---- a new master row through the detail panel
         click(s.picCommands, "cmdNew");
@@ -124,7 +124,8 @@ private slots:
         s.txtDate->clear();
         QTest::keyClicks(s.txtDate, "1405/02/10");
         // Right to left: the button and its caption are at the right end.
-        QTest::mouseClick(s.opnVaziat[1], Qt::LeftButton, {}, QPoint(s.opnVaziat[1]->width() - 4, s.opnVaziat[1]->height() / 2));
+        QTest::mouseClick(s.opnVaziat[1], Qt::LeftButton, {},
+                          QPoint(s.opnVaziat[1]->width() - 4, s.opnVaziat[1]->height() / 2));
         QVERIFY(s.opnVaziat[1]->isChecked());
         auto *noeKala = s.picDetails->findChild<QComboBox *>(QStringLiteral("NoeKalaID"));
         QVERIFY(noeKala && noeKala->count() >= 2);
@@ -137,10 +138,11 @@ private slots:
         const Key masterKey = s.keyAfterSave.value<Key>();
         QVERIFY(masterKey.serial() > 0);
         QCOMPARE(masterKey.fraction(), Key::parse(u"0.111").value());
-        QCOMPARE(s.events, (QStringList{"Gorooh.CommandClick 4 state=1", "Gorooh.GetDataValidation state=1",
-                                        "Gorooh.AfterSPExecute 1 state=1", "Gorooh.AfterCommandClick 4 state=1",
-                                        "Gorooh.FillDetailsWithData 1 state=0", "Kala.GetGridProperties",
-                                        "Kala.FillDetailsWithData 0 state=0"}));
+        QCOMPARE(s.events,
+                 (QStringList{"Gorooh.CommandClick 4 state=1", "Gorooh.GetDataValidation state=1",
+                              "Gorooh.AfterSPExecute 1 state=1", "Gorooh.AfterCommandClick 4 state=1",
+                              "Gorooh.FillDetailsWithData 1 state=0", "Kala.GetGridProperties",
+                              "Kala.FillDetailsWithData 0 state=0"}));
 
         db::RecordSet m = db.query(QStringLiteral("SELECT * FROM tTestGorooh"));
         QCOMPARE(m.rowCount(), 1);
@@ -167,8 +169,9 @@ private slots:
 
         // ---- two detail rows typed into the grid's entry line
         QVERIFY(s.dvKala->DataView()->CommandAllowed(rowkit::cmdNew));
-        const db::RecordSet goods = db.query(QStringLiteral("SELECT KalaSN, KalaCode, Dsc, VahedeSanjeshID FROM Anbar.aKala"
-                                                            " WHERE IsActive = 1 ORDER BY KalaCode"));
+        const db::RecordSet goods =
+            db.query(QStringLiteral("SELECT KalaSN, KalaCode, Dsc, VahedeSanjeshID FROM Anbar.aKala"
+                                    " WHERE IsActive = 1 ORDER BY KalaCode"));
         QVERIFY(goods.rowCount() >= 2);
         QVERIFY(typeIntoCell(g1, 0, QStringLiteral("Tedad"), QStringLiteral("12.5")));
         QCOMPARE(s.dvKala->State(), 1);
@@ -256,7 +259,8 @@ private slots:
         QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM tTestGorooh")).toInt(), 1);
         QCOMPARE(prompts.prompts().last().title, QStringLiteral("خطا"));
         // The test tables have no caption: the wording stays neutral.
-        QCOMPARE(prompts.prompts().last().text, QStringLiteral("اين رديف در اطلاعات ديگر به كار رفته است و حذف نمي شود"));
+        QCOMPARE(prompts.prompts().last().text,
+                 QStringLiteral("اين رديف در اطلاعات ديگر به كار رفته است و حذف نمي شود"));
         QCOMPARE(g->Rows(), 2);
 
         // ---- the lines deleted, then the master
@@ -284,7 +288,8 @@ private slots:
         QTest::addColumn<QString>("stored");
         QTest::newRow("Persian yeh and keheh") << QStringLiteral("کیک یزدی") << QStringLiteral("كيك يزدي");
         QTest::newRow("system letters") << QStringLiteral("كيك يزدي") << QStringLiteral("كيك يزدي");
-        QTest::newRow("Latin, digits and other letters") << QStringLiteral("Pack 12 گچ پژ ی") << QStringLiteral("Pack 12 گچ پژ ي");
+        QTest::newRow("Latin, digits and other letters")
+            << QStringLiteral("Pack 12 گچ پژ ی") << QStringLiteral("Pack 12 گچ پژ ي");
     }
     void persianKeyboardTextIsStoredWithTheSystemLetters()
     {
@@ -311,7 +316,9 @@ private slots:
         v->SetTableName(QStringLiteral("tTestGorooh"));
         v->SetEditInGrid(true);
         v->SetAccessRight(15);
-        v->Fields().Add(QStringLiteral("TestGoroohSN"))->SetDefaultValue(QVariant::fromValue(Key::parse(u"0.111").value()));
+        v->Fields()
+            .Add(QStringLiteral("TestGoroohSN"))
+            ->SetDefaultValue(QVariant::fromValue(Key::parse(u"0.111").value()));
         v->Fields().Add(QStringLiteral("Code"), QStringLiteral("TextBox"));
         v->Fields().Add(QStringLiteral("Dsc"), QStringLiteral("TextBox"));
         v->Refresh();
@@ -336,13 +343,15 @@ private:
         QCOMPARE(g->Rows() - g->FixedRows(), m.rowCount());
         for (int i = 0; i < m.rowCount(); ++i) {
             const int row = i + g->FixedRows();
-            QCOMPARE(s.dvGorooh->FieldValue(QStringLiteral("TestGoroohSN"), row).value<Key>(), m.key(i, u"TestGoroohSN"));
+            QCOMPARE(s.dvGorooh->FieldValue(QStringLiteral("TestGoroohSN"), row).value<Key>(),
+                     m.key(i, u"TestGoroohSN"));
             QCOMPARE(g->TextMatrix(row, g->ColIndex(QStringLiteral("Code"))), m.text(i, u"Code"));
             QCOMPARE(g->TextMatrix(row, g->ColIndex(QStringLiteral("Dsc"))), m.text(i, u"Dsc"));
         }
         rowkit::Grid *g1 = s.dvKala->Grid();
-        const db::RecordSet k = db.query(QStringLiteral("SELECT * FROM tTestKala WHERE TestGoroohID = ?"),
-                                         {QVariant::fromValue(s.dvGorooh->Fields()(QStringLiteral("TestGoroohSN"))->Value().value<Key>())});
+        const db::RecordSet k =
+            db.query(QStringLiteral("SELECT * FROM tTestKala WHERE TestGoroohID = ?"),
+                     {QVariant::fromValue(s.dvGorooh->Fields()(QStringLiteral("TestGoroohSN"))->Value().value<Key>())});
         QCOMPARE(g1->Rows() - g1->FixedRows() - 1, k.rowCount());
         for (int i = 0; i < k.rowCount(); ++i) {
             const int row = s.dvKala->GetKeyRow(QVariant::fromValue(k.key(i, u"TestKalaSN")));

@@ -124,18 +124,22 @@ void TestWriteFailures::initTestCase()
     // Department 91.101 only request A uses; kind 91.111 only a rights row
     // uses; request B's row was bought from request A's row.
     db::Database &d = m_db->main();
-    d.exec(QStringLiteral("INSERT INTO tDeparteman (DepID, DepName) VALUES (?, ?)"), {k(u"91.101"), QStringLiteral("واحد آزمايش")});
+    d.exec(QStringLiteral("INSERT INTO tDeparteman (DepID, DepName) VALUES (?, ?)"),
+           {k(u"91.101"), QStringLiteral("واحد آزمايش")});
     d.exec(QStringLiteral("INSERT INTO tTKhadamat (TKhadamatSN, Sharh, Res2f) VALUES (?, ?, 1)"),
            {k(u"91.111"), QStringLiteral("نوع آزمايش")});
-    d.exec(QStringLiteral("INSERT INTO tDastresiDarkhast (DastresiDarkhastSN, UserID, TKhadamatID, DepID, DarkhastType, Res4f)"
-                          " VALUES (?, 101, ?, ?, 1, 1)"),
+    d.exec(QStringLiteral(
+               "INSERT INTO tDastresiDarkhast (DastresiDarkhastSN, UserID, TKhadamatID, DepID, DarkhastType, Res4f)"
+               " VALUES (?, 101, ?, ?, 1, 1)"),
            {k(u"91.101"), k(u"91.111"), k(u"1.101")});
-    const QString request = QStringLiteral("INSERT INTO tDarkhast (DarkhastSN, DarkhastNO, DarkhastType, TKhadamatID, DepID, Tozih)"
-                                           " VALUES (?, ?, ?, ?, ?, '')");
+    const QString request =
+        QStringLiteral("INSERT INTO tDarkhast (DarkhastSN, DarkhastNO, DarkhastType, TKhadamatID, DepID, Tozih)"
+                       " VALUES (?, ?, ?, ?, ?, '')");
     d.exec(request, {k(u"91.101"), 9100001, 2, k(u"1.111"), k(u"91.101")});
     d.exec(request, {k(u"92.101"), 9100002, 5, k(u"1.111"), k(u"1.101")});
-    const QString row = QStringLiteral("INSERT INTO tDarkhastHa (DarkhastHaSN, DarkhastID, Radif, KalaName, DarkhastHaID, Tedad)"
-                                       " VALUES (?, ?, 1, ?, ?, 1)");
+    const QString row =
+        QStringLiteral("INSERT INTO tDarkhastHa (DarkhastHaSN, DarkhastID, Radif, KalaName, DarkhastHaID, Tedad)"
+                       " VALUES (?, ?, 1, ?, ?, 1)");
     d.exec(row, {k(u"91.101"), k(u"91.101"), QStringLiteral("پيچ"), QVariant()});
     d.exec(row, {k(u"92.101"), k(u"92.101"), QStringLiteral("پيچ"), k(u"91.101")});
 }
@@ -155,8 +159,8 @@ int TestWriteFailures::refusalRows() const
 
 QStringList TestWriteFailures::newestRefusal() const
 {
-    const db::RecordSet rs = m_db->main().query(
-        QStringLiteral("SELECT TableName, Field1Name, Field1Value FROM Logs WHERE Status = 4 ORDER BY LogSN DESC LIMIT 1"));
+    const db::RecordSet rs = m_db->main().query(QStringLiteral(
+        "SELECT TableName, Field1Name, Field1Value FROM Logs WHERE Status = 4 ORDER BY LogSN DESC LIMIT 1"));
     if (rs.isEmpty())
         return {};
     return {rs.text(0, u"TableName"), rs.text(0, u"Field1Name"), rs.text(0, u"Field1Value")};
@@ -176,60 +180,86 @@ QString TestWriteFailures::rowText(const QString &table, const QString &keyColum
 
 void TestWriteFailures::refusedThroughADataView_data()
 {
-    QTest::addColumn<QString>("table");        // "Common.x": on a users-database connection
+    QTest::addColumn<QString>("table"); // "Common.x": on a users-database connection
     QTest::addColumn<QString>("keyColumn");
-    QTest::addColumn<QString>("key");          // empty: a new row
-    QTest::addColumn<QStringList>("entries");  // "Column=text"; "#n": a text of n letters; "-": delete
+    QTest::addColumn<QString>("key");         // empty: a new row
+    QTest::addColumn<QStringList>("entries"); // "Column=text"; "#n": a text of n letters; "-": delete
     QTest::addColumn<QString>("message");
-    QTest::addColumn<bool>("byTheLayer");     // refused before the statement: nothing of the engine to log
+    QTest::addColumn<bool>("byTheLayer"); // refused before the statement: nothing of the engine to log
 
     // Texts longer than their column are refused by the layer on both engines
     // (SQLite does not check lengths itself).
     const QString tooLong = QStringLiteral("بيش از حد طولاني است");
     // A code table.
-    QTest::newRow("unit, identifier taken") << "tKelvandar" << "KelvandarSN" << ""
-                                            << QStringList{"KelvandarNO=9", "Sharh=واحد آزمايش", "Identifier=0.842"}
-                                            << "«كد مشخصه» تكراري است" << false;
-    QTest::newRow("kind without a name") << "tTKhadamat" << "TKhadamatSN" << "" << QStringList{"Res2f=1"}
-                                         << "«نوع خدمات كلوندار» وارد نشده است" << false;
+    QTest::newRow("unit, identifier taken")
+        << "tKelvandar"
+        << "KelvandarSN"
+        << "" << QStringList{"KelvandarNO=9", "Sharh=واحد آزمايش", "Identifier=0.842"} << "«كد مشخصه» تكراري است"
+        << false;
+    QTest::newRow("kind without a name") << "tTKhadamat"
+                                         << "TKhadamatSN"
+                                         << "" << QStringList{"Res2f=1"} << "«نوع خدمات كلوندار» وارد نشده است"
+                                         << false;
     // Departments: no field of theirs has a caption in the dictionary.
-    QTest::newRow("department key taken") << "tDeparteman" << "DepID" << "" << QStringList{"DepID=1.101", "DepName=تكراري"}
-                                          << "اين رديف در «واحد» تكراري است" << false;
-    QTest::newRow("department without a name") << "tDeparteman" << "DepID" << "" << QStringList{"DepID=95.101"}
-                                               << "يكي از اطلاعات لازم «واحد» وارد نشده است" << false;
-    QTest::newRow("department name too long") << "tDeparteman" << "DepID" << "91.101" << QStringList{"DepName=#101"}
-                                              << "يكي از متن هاي «واحد» " + tooLong << true;
-    QTest::newRow("department used by a request") << "tDeparteman" << "DepID" << "91.101" << QStringList{"-"}
-                                                  << referenced("درخواست") << false;
+    QTest::newRow("department key taken")
+        << "tDeparteman"
+        << "DepID"
+        << "" << QStringList{"DepID=1.101", "DepName=تكراري"} << "اين رديف در «واحد» تكراري است" << false;
+    QTest::newRow("department without a name")
+        << "tDeparteman"
+        << "DepID"
+        << "" << QStringList{"DepID=95.101"} << "يكي از اطلاعات لازم «واحد» وارد نشده است" << false;
+    QTest::newRow("department name too long")
+        << "tDeparteman"
+        << "DepID"
+        << "91.101" << QStringList{"DepName=#101"} << "يكي از متن هاي «واحد» " + tooLong << true;
+    QTest::newRow("department used by a request") << "tDeparteman"
+                                                  << "DepID"
+                                                  << "91.101" << QStringList{"-"} << referenced("درخواست") << false;
     // Requests.
     // Dated today, so that only the missing type is wrong.
-    QTest::newRow("request without a type") << "tDarkhast" << "DarkhastSN" << ""
-                                            << QStringList{"DarkhastNO=9100009",
-                                                           "Date=" + mdlTemplate::ShamsiDate(os::Clock::today(), 0)}
-                                            << "«نوع درخواست» وارد نشده است" << false;
-    QTest::newRow("request number taken") << "tDarkhast" << "DarkhastSN" << "91.101" << QStringList{"DarkhastNO=9100002"}
-                                          << "«شماره درخواست» تكراري است" << false;
-    QTest::newRow("request of a missing kind") << "tDarkhast" << "DarkhastSN" << "91.101" << QStringList{"TKhadamatID=99.111"}
+    QTest::newRow("request without a type")
+        << "tDarkhast"
+        << "DarkhastSN"
+        << "" << QStringList{"DarkhastNO=9100009", "Date=" + mdlTemplate::ShamsiDate(os::Clock::today(), 0)}
+        << "«نوع درخواست» وارد نشده است" << false;
+    QTest::newRow("request number taken")
+        << "tDarkhast"
+        << "DarkhastSN"
+        << "91.101" << QStringList{"DarkhastNO=9100002"} << "«شماره درخواست» تكراري است" << false;
+    QTest::newRow("request of a missing kind") << "tDarkhast"
+                                               << "DarkhastSN"
+                                               << "91.101" << QStringList{"TKhadamatID=99.111"}
                                                << "«نوع درخواست» وارد شده در اطلاعات پايه وجود ندارد" << false;
-    QTest::newRow("request of a missing department") << "tDarkhast" << "DarkhastSN" << "91.101"
-                                                     << QStringList{"DepID=99.101"}
-                                                     << "«واحد» وارد شده در اطلاعات پايه وجود ندارد" << false;
-    QTest::newRow("request note too long") << "tDarkhast" << "DarkhastSN" << "91.101" << QStringList{"Tozih=#501"}
-                                           << "«توضيح» بيش از 500 حرف است" << true;
-    QTest::newRow("request whose row was bought from") << "tDarkhast" << "DarkhastSN" << "91.101" << QStringList{"-"}
-                                                       << referenced("رديف درخواست") << false;
+    QTest::newRow("request of a missing department")
+        << "tDarkhast"
+        << "DarkhastSN"
+        << "91.101" << QStringList{"DepID=99.101"} << "«واحد» وارد شده در اطلاعات پايه وجود ندارد" << false;
+    QTest::newRow("request note too long")
+        << "tDarkhast"
+        << "DarkhastSN"
+        << "91.101" << QStringList{"Tozih=#501"} << "«توضيح» بيش از 500 حرف است" << true;
+    QTest::newRow("request whose row was bought from")
+        << "tDarkhast"
+        << "DarkhastSN"
+        << "91.101" << QStringList{"-"} << referenced("رديف درخواست") << false;
     // Request rows.
-    QTest::newRow("row bought from a missing row") << "tDarkhastHa" << "DarkhastHaSN" << "92.101"
-                                                   << QStringList{"DarkhastHaID=99999.101"}
-                                                   << "رديف درخواست انتخاب شده ديگر وجود ندارد" << true;
-    QTest::newRow("row description too long") << "tDarkhastHa" << "DarkhastHaSN" << "91.101"
-                                              << QStringList{"Description=#501"} << "«توضيحات» بيش از 500 حرف است" << true;
-    QTest::newRow("row bought from") << "tDarkhastHa" << "DarkhastHaSN" << "91.101" << QStringList{"-"}
-                                     << referenced("رديف درخواست") << false;
+    QTest::newRow("row bought from a missing row")
+        << "tDarkhastHa"
+        << "DarkhastHaSN"
+        << "92.101" << QStringList{"DarkhastHaID=99999.101"} << "رديف درخواست انتخاب شده ديگر وجود ندارد" << true;
+    QTest::newRow("row description too long")
+        << "tDarkhastHa"
+        << "DarkhastHaSN"
+        << "91.101" << QStringList{"Description=#501"} << "«توضيحات» بيش از 500 حرف است" << true;
+    QTest::newRow("row bought from") << "tDarkhastHa"
+                                     << "DarkhastHaSN"
+                                     << "91.101" << QStringList{"-"} << referenced("رديف درخواست") << false;
     // A table of the users database, written on its own connection.
-    QTest::newRow("application number taken") << "Common.uSystem" << "SystemSN" << ""
-                                              << QStringList{"SystemNO=29", "Sharh=برنامه آزمايشي"}
-                                              << "اين رديف در «برنامه» تكراري است" << false;
+    QTest::newRow("application number taken")
+        << "Common.uSystem"
+        << "SystemSN"
+        << "" << QStringList{"SystemNO=29", "Sharh=برنامه آزمايشي"} << "اين رديف در «برنامه» تكراري است" << false;
 }
 
 void TestWriteFailures::refusedThroughADataView()
@@ -306,8 +336,10 @@ void TestWriteFailures::screensRefuseDeletingUsedRows_data()
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("department used by a request") << "frmDeparteman" << "91.101" << referenced("درخواست");
-    QTest::newRow("request kind used by a rights row") << "frmKelvandar" << "91.111" << referenced("دسترسي درخواست كنندگان");
+    QTest::newRow("department used by a request") << "frmDeparteman"
+                                                  << "91.101" << referenced("درخواست");
+    QTest::newRow("request kind used by a rights row") << "frmKelvandar"
+                                                       << "91.111" << referenced("دسترسي درخواست كنندگان");
 }
 
 void TestWriteFailures::screensRefuseDeletingUsedRows()
@@ -356,8 +388,8 @@ void TestWriteFailures::engineRefusalOfADeleteIsToldTheSameWay()
     }
     QVERIFY(failure);
     const int logged = refusalRows();
-    const QString shown = rowkit::WriteFailure::report(gMainConnection, *failure, QStringLiteral("tDeparteman"), k(u"91.101"),
-                                                       {{QStringLiteral("DepID"), k(u"91.101")}});
+    const QString shown = rowkit::WriteFailure::report(gMainConnection, *failure, QStringLiteral("tDeparteman"),
+                                                       k(u"91.101"), {{QStringLiteral("DepID"), k(u"91.101")}});
     QCOMPARE(shown, referenced("درخواست"));
     QCOMPARE(refusalRows(), logged + 1);
     QCOMPARE(newestRefusal().value(0), QStringLiteral("tDeparteman"));
@@ -370,9 +402,12 @@ void TestWriteFailures::procedureFailuresNameTheField_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<bool>("logged");
 
-    QTest::newRow("refused by the database") << "_sp_Test_Renumber" << "«شماره درخواست» تكراري است" << true;
-    QTest::newRow("refused in a procedure it calls") << "_sp_Test_RenumberDeeper" << "«شماره درخواست» تكراري است" << true;
-    QTest::newRow("its own refusal stands") << "_sp_Test_Refuses" << "اين درخواست قابل تغيير نيست" << false;
+    QTest::newRow("refused by the database") << "_sp_Test_Renumber"
+                                             << "«شماره درخواست» تكراري است" << true;
+    QTest::newRow("refused in a procedure it calls") << "_sp_Test_RenumberDeeper"
+                                                     << "«شماره درخواست» تكراري است" << true;
+    QTest::newRow("its own refusal stands") << "_sp_Test_Refuses"
+                                            << "اين درخواست قابل تغيير نيست" << false;
 }
 
 void TestWriteFailures::procedureFailuresNameTheField()
@@ -383,7 +418,8 @@ void TestWriteFailures::procedureFailuresNameTheField()
     const int before = refusalRows();
     QCOMPARE(gMainConnection->CallSP(procedure, {k(u"91.101"), 9100002}), -1);
     QCOMPARE(gMainConnection->LastError(), message);
-    QCOMPARE(m_db->main().scalar(QStringLiteral("SELECT DarkhastNO FROM tDarkhast WHERE DarkhastSN = ?"), {k(u"91.101")})
+    QCOMPARE(m_db->main()
+                 .scalar(QStringLiteral("SELECT DarkhastNO FROM tDarkhast WHERE DarkhastSN = ?"), {k(u"91.101")})
                  .toLongLong(),
              9100001);
     QCOMPARE(refusalRows(), before + (logged ? 1 : 0));

@@ -35,10 +35,22 @@ Q_DECLARE_METATYPE(ChequeStatusFilter)
 
 namespace {
 
-Key k(int serial) { return Key::parse(QStringLiteral("%1.997").arg(serial)).value(); }
-QVariant kv(int serial) { return QVariant::fromValue(k(serial)); }
-QVariant dec(const char *text) { return QVariant::fromValue(Decimal::parse(QString::fromLatin1(text)).value()); }
-QVariant text(const char *t) { return t ? QVariant(QString::fromLatin1(t)) : QVariant(QMetaType::fromType<QString>()); }
+Key k(int serial)
+{
+    return Key::parse(QStringLiteral("%1.997").arg(serial)).value();
+}
+QVariant kv(int serial)
+{
+    return QVariant::fromValue(k(serial));
+}
+QVariant dec(const char *text)
+{
+    return QVariant::fromValue(Decimal::parse(QString::fromLatin1(text)).value());
+}
+QVariant text(const char *t)
+{
+    return t ? QVariant(QString::fromLatin1(t)) : QVariant(QMetaType::fromType<QString>());
+}
 
 const int kA = 971, kB = 972;
 // Invoices.
@@ -50,7 +62,8 @@ QStringList sorted(QStringList list)
     return list;
 }
 
-ChequeStatusFilter requests(ChequeStatusFilter::DateOf dateOf, const char *from = "13510101", const char *to = "13511229")
+ChequeStatusFilter requests(ChequeStatusFilter::DateOf dateOf, const char *from = "13510101",
+                            const char *to = "13511229")
 {
     ChequeStatusFilter f;
     f.fromDate = QString::fromLatin1(from);
@@ -97,10 +110,12 @@ void TestChequeStatusQueries::invoice(int serial, int supplier, const char *date
     Database &db = m_db->main();
     db.exec(QStringLiteral("INSERT INTO tFactor (FactorSN, KelvandarID, NoeFactorID, FactorNO, SaderKonandehID, Date,"
                            " DateSabt, Mablagh, Res2f, Res4f) VALUES (?, 970.997, ?, ?, ?, ?, ?, 5000, ?, '4')"),
-            {kv(serial), m_type, serial < kP1 ? QStringLiteral("C%1").arg(serial - 9710) : QStringLiteral("P%1").arg(serial - 9720),
+            {kv(serial), m_type,
+             serial < kP1 ? QStringLiteral("C%1").arg(serial - 9710) : QStringLiteral("P%1").arg(serial - 9720),
              kv(supplier), QString::fromLatin1(date), QString::fromLatin1(date), family});
-    db.exec(QStringLiteral("INSERT INTO tFactorHa (FactorHaSN, FactorID, KalaID, VahedeSanjeshID, Tedad, GheymateVahed, res2f)"
-                           " VALUES (?, ?, ?, ?, 1, 5000, '1')"),
+    db.exec(QStringLiteral(
+                "INSERT INTO tFactorHa (FactorHaSN, FactorID, KalaID, VahedeSanjeshID, Tedad, GheymateVahed, res2f)"
+                " VALUES (?, ?, ?, ?, 1, 5000, '1')"),
             {kv(serial), kv(serial), m_goods, m_unitOfMeasure});
 }
 
@@ -108,32 +123,37 @@ void TestChequeStatusQueries::request(int serial, const char *receiptNo, const c
                                       const QVariant &unit, const char *date, const char *confirmed, const char *needed,
                                       int supplier)
 {
-    m_db->main().exec(QStringLiteral("INSERT INTO tDarkhastCheck (DarkhastCheckSN, DarkhastCheckNO, Shomareh, DarkhastCheckDate,"
-                                     " TaeedDate, NiazDate, PeymankarID, Vaziyat, KelvandarID) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                      {kv(serial), text(receiptNo), text(serialNo), QString::fromLatin1(date), QString::fromLatin1(confirmed),
-                       QString::fromLatin1(needed), kv(supplier), status, unit});
+    m_db->main().exec(
+        QStringLiteral("INSERT INTO tDarkhastCheck (DarkhastCheckSN, DarkhastCheckNO, Shomareh, DarkhastCheckDate,"
+                       " TaeedDate, NiazDate, PeymankarID, Vaziyat, KelvandarID) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        {kv(serial), text(receiptNo), text(serialNo), QString::fromLatin1(date), QString::fromLatin1(confirmed),
+         QString::fromLatin1(needed), kv(supplier), status, unit});
 }
 
 // `invoice` 0: the line pays the contract.
 void TestChequeStatusQueries::requestLine(int serial, int request, int invoice, const char *amount)
 {
-    m_db->main().exec(QStringLiteral("INSERT INTO tDarkhastCheckHa (DarkhastCheckHaSN, DarkhastCheckID, FactorID, GharardadID, Mablagh)"
-                                     " VALUES (?, ?, ?, ?, ?)"),
-                      {kv(serial), kv(request), invoice ? kv(invoice) : QVariant(),
-                       invoice ? QVariant() : kv(970), dec(amount)});
+    m_db->main().exec(
+        QStringLiteral(
+            "INSERT INTO tDarkhastCheckHa (DarkhastCheckHaSN, DarkhastCheckID, FactorID, GharardadID, Mablagh)"
+            " VALUES (?, ?, ?, ?, ?)"),
+        {kv(serial), kv(request), invoice ? kv(invoice) : QVariant(), invoice ? QVariant() : kv(970), dec(amount)});
 }
 
 void TestChequeStatusQueries::payOrder(int id, qint64 orderNo, int step, bool cancelled, const char *chequeNo,
                                        const char *chequeDate, int chequeStatus)
 {
     Database &db = m_db->main();
-    db.exec(QStringLiteral("INSERT INTO Khazaneh.PayOrder (OrderID, OrderNo, ExportFor, Payamount, Babat, PayCode,"
-                           " CurrentStepID, CurrentLocationID, Ebtaled, EbtalDesc) VALUES (?, ?, 'در وجه آزمون', 1000, ?, ?, ?, 1, ?, ?)"),
-            {id, orderNo, QStringLiteral("بابت %1").arg(orderNo), QStringLiteral("T%1").arg(id), step, cancelled ? 1 : 0,
-             cancelled ? QVariant(QStringLiteral("درخواست تكراري")) : QVariant()});
+    db.exec(
+        QStringLiteral(
+            "INSERT INTO Khazaneh.PayOrder (OrderID, OrderNo, ExportFor, Payamount, Babat, PayCode,"
+            " CurrentStepID, CurrentLocationID, Ebtaled, EbtalDesc) VALUES (?, ?, 'در وجه آزمون', 1000, ?, ?, ?, 1, ?, ?)"),
+        {id, orderNo, QStringLiteral("بابت %1").arg(orderNo), QStringLiteral("T%1").arg(id), step, cancelled ? 1 : 0,
+         cancelled ? QVariant(QStringLiteral("درخواست تكراري")) : QVariant()});
     if (chequeNo)
-        db.exec(QStringLiteral("INSERT INTO Khazaneh.Cheque (ChequeID, OrderID, ChequeNumber, ChequeDate, ChequeAmount, StatusID)"
-                               " VALUES (?, ?, ?, ?, 1000, ?)"),
+        db.exec(QStringLiteral(
+                    "INSERT INTO Khazaneh.Cheque (ChequeID, OrderID, ChequeNumber, ChequeDate, ChequeAmount, StatusID)"
+                    " VALUES (?, ?, ?, ?, 1000, ?)"),
                 {id, id, QString::fromLatin1(chequeNo), QString::fromLatin1(chequeDate), chequeStatus});
 }
 
@@ -148,26 +168,33 @@ void TestChequeStatusQueries::settlement(int serial, const char *number, int sta
 
 void TestChequeStatusQueries::initTestCase()
 {
-    try { fixture(); } catch (const DbError &e) { QFAIL(qPrintable(e.table() + u' ' + e.column() + u' ' + e.engineText())); }
+    try {
+        fixture();
+    } catch (const DbError &e) {
+        QFAIL(qPrintable(e.table() + u' ' + e.column() + u' ' + e.engineText()));
+    }
 }
 
 void TestChequeStatusQueries::fixture()
 {
     m_db = std::make_unique<testsupport::TestDb>();
     Database &db = m_db->main();
-    const RecordSet goods = db.query(QStringLiteral("SELECT k.KalaSN, k.VahedeSanjeshID FROM vw_aKala k INNER JOIN vw_aVahedeSanjesh v"
-                                                    " ON v.VahedeSanjeshSN = k.VahedeSanjeshID ORDER BY k.KalaSN LIMIT 1"));
+    const RecordSet goods =
+        db.query(QStringLiteral("SELECT k.KalaSN, k.VahedeSanjeshID FROM vw_aKala k INNER JOIN vw_aVahedeSanjesh v"
+                                " ON v.VahedeSanjeshSN = k.VahedeSanjeshID ORDER BY k.KalaSN LIMIT 1"));
     QVERIFY(!goods.isEmpty());
     m_goods = goods.value(0, u"KalaSN");
     m_unitOfMeasure = goods.value(0, u"VahedeSanjeshID");
-    m_type = db.scalar(QStringLiteral("SELECT MIN(NoeFactorSN) FROM tNoeFactor WHERE NoeFactorSN NOT IN (1.842, 2.842)"));
+    m_type =
+        db.scalar(QStringLiteral("SELECT MIN(NoeFactorSN) FROM tNoeFactor WHERE NoeFactorSN NOT IN (1.842, 2.842)"));
     const RecordSet units = db.query(QStringLiteral("SELECT KelvandarSN FROM tKelvandar ORDER BY KelvandarSN LIMIT 2"));
     QCOMPARE(units.rowCount(), 2);
     const QVariant unit1 = units.value(0, u"KelvandarSN"), unit2 = units.value(1, u"KelvandarSN");
     for (int p : {kA, kB})
         db.exec(QStringLiteral("INSERT INTO tPeymankar (PeymankarSN, PeymankarNo, Sharh) VALUES (?, ?, ?)"),
                 {kv(p), 97000 + p, QStringLiteral("تامين كننده %1").arg(p)});
-    db.exec(QStringLiteral("INSERT INTO tGharardad (GharardadSN, GharardadNO, Sharh, TarafeGharardadID) VALUES (970.997, 97000, 'قرارداد آزمون', 971.997)"));
+    db.exec(QStringLiteral(
+        "INSERT INTO tGharardad (GharardadSN, GharardadNO, Sharh, TarafeGharardadID) VALUES (970.997, 97000, 'قرارداد آزمون', 971.997)"));
 
     const QVariant purchase;
     invoice(kC1, kA, "13510110", purchase);
@@ -226,7 +253,8 @@ void TestChequeStatusQueries::refusals_data()
     QTest::newRow("invoice from alone") << day << day << day << none << invoiceRange;
     QTest::newRow("invoice to alone") << day << day << none << day << invoiceRange;
     QTest::newRow("invoice range first") << none << none << day << none << invoiceRange;
-    QTest::newRow("request from missing") << none << day << none << none << QStringLiteral("از تاريخ درخواست مشخص نشده است");
+    QTest::newRow("request from missing")
+        << none << day << none << none << QStringLiteral("از تاريخ درخواست مشخص نشده است");
     QTest::newRow("request to missing") << day << QStringLiteral(" ") << day << day
                                         << QStringLiteral("تا تاريخ درخواست مشخص نشده است");
 }
@@ -255,7 +283,8 @@ void TestChequeStatusQueries::chequeStatus_data()
     const QStringList confirmed{"97001/C1", "97001/C2", "97012/-", "97006/C1", "97006/C1"};
     QTest::newRow("cheque date: pay orders with a cheque")
         << requests(D::Cheque) << QStringList{"97001/C1", "97001/C2", "97006/C1", "97006/C1"};
-    QTest::newRow("cheque date range") << requests(D::Cheque, "13510216", "13510220") << QStringList{"97006/C1", "97006/C1"};
+    QTest::newRow("cheque date range") << requests(D::Cheque, "13510216", "13510220")
+                                       << QStringList{"97006/C1", "97006/C1"};
     // Every unit; by serial number when set; no pay order, a draft or a void
     // request: not listed.
     QTest::newRow("confirmation date") << requests(D::Confirmed) << confirmed;
@@ -308,12 +337,13 @@ void TestChequeStatusQueries::chequeStatusRow()
             r = i;
     QVERIFY(r >= 0);
     QStringList got;
-    for (const char16_t *column : {u"NiazDate", u"FactorDate", u"Peymankar", u"Babat", u"CurrentStepName",
-                                   u"CurrentLocationName", u"ChequeNumber", u"ChequeDate", u"ChequeStatusName", u"ExportFor",
-                                   u"chequeno"})
+    for (const char16_t *column :
+         {u"NiazDate", u"FactorDate", u"Peymankar", u"Babat", u"CurrentStepName", u"CurrentLocationName",
+          u"ChequeNumber", u"ChequeDate", u"ChequeStatusName", u"ExportFor", u"chequeno"})
         got << rs.text(r, QString::fromUtf16(column));
-    QCOMPARE(got, (QStringList{"1351/03/01", "1351/01/10", "تامين كننده 971", "بابت 97001", "صدور چك", "دبيرخانه خزانه داري",
-                               "5001", "1351/02/15", "صادر شده", "در وجه آزمون", "5001"}));
+    QCOMPARE(got,
+             (QStringList{"1351/03/01", "1351/01/10", "تامين كننده 971", "بابت 97001", "صدور چك", "دبيرخانه خزانه داري",
+                          "5001", "1351/02/15", "صادر شده", "در وجه آزمون", "5001"}));
     QCOMPARE(rs.decimal(r, u"Mablagh"), Decimal(1000));
     QCOMPARE(rs.decimal(r, u"ChequeAmount"), Decimal(1000));
 }
@@ -340,10 +370,11 @@ void TestChequeStatusQueries::numberLists()
     QFETCH(QString, requests);
     QFETCH(QString, settlements);
     const Engine engine = m_db->main().engine();
-    const RecordSet rs = m_db->main().query(QStringLiteral("SELECT %1 AS Requests, %2 AS Settlements FROM tFactor f WHERE f.FactorSN = ?")
-                                                .arg(chequeRequestNumbersSql(engine, QStringLiteral("f.FactorSN")),
-                                                     settlementNumbersSql(engine, QStringLiteral("f.FactorSN"))),
-                                            {kv(invoice)});
+    const RecordSet rs = m_db->main().query(
+        QStringLiteral("SELECT %1 AS Requests, %2 AS Settlements FROM tFactor f WHERE f.FactorSN = ?")
+            .arg(chequeRequestNumbersSql(engine, QStringLiteral("f.FactorSN")),
+                 settlementNumbersSql(engine, QStringLiteral("f.FactorSN"))),
+        {kv(invoice)});
     QCOMPARE(rs.rowCount(), 1);
     QCOMPARE(rs.value(0, u"Requests").isNull(), requests.isEmpty());
     QCOMPARE(rs.text(0, u"Requests"), requests);
@@ -357,8 +388,9 @@ void TestChequeStatusQueries::invoiceLinesPaidBy_data()
 {
     QTest::addColumn<bool>("pettyCash");
     QTest::addColumn<QStringList>("rows");
-    QTest::newRow("purchase invoices")
-        << false << QStringList{"C1 97006 - 97001 - 97003", "C2 97004 - 97001", "C3 97017", "C4 "};
+    QTest::newRow("purchase invoices") << false
+                                       << QStringList{"C1 97006 - 97001 - 97003", "C2 97004 - 97001", "C3 97017",
+                                                      "C4 "};
     QTest::newRow("petty cash") << true << QStringList{"P1 5102", "P2 5103 - 5104", "P3 "};
 }
 

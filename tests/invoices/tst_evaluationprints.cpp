@@ -44,18 +44,20 @@ using namespace rowkit::Prompts;
 
 namespace {
 
-QVariant kv(QStringView text) { return QVariant::fromValue(Key::parse(text).value()); }
+QVariant kv(QStringView text)
+{
+    return QVariant::fromValue(Key::parse(text).value());
+}
 
-const QString kInvoice = QStringLiteral("7210.101");       // 72010
-const QString kRequest = QStringLiteral("7201.101");       // 400
-const QString kNoInvoices = QStringLiteral("64005.101");   // 364, without lines
+const QString kInvoice = QStringLiteral("7210.101");     // 72010
+const QString kRequest = QStringLiteral("7201.101");     // 400
+const QString kNoInvoices = QStringLiteral("64005.101"); // 364, without lines
 const QColor kGrey(128, 128, 128);
-
 
 bool near(QRgb pixel, const QColor &colour)
 {
     return qAbs(qRed(pixel) - colour.red()) < 16 && qAbs(qGreen(pixel) - colour.green()) < 16
-           && qAbs(qBlue(pixel) - colour.blue()) < 16;
+        && qAbs(qBlue(pixel) - colour.blue()) < 16;
 }
 
 } // namespace
@@ -82,7 +84,10 @@ private:
     {
         return invoices::evaluation::footnote(*invoices::evaluation::periodEndingOn(date));
     }
-    QVariant stored(const QString &sql, const QVariantList &params = {}) { return m_site->db().main().scalar(sql, params); }
+    QVariant stored(const QString &sql, const QVariantList &params = {})
+    {
+        return m_site->db().main().scalar(sql, params);
+    }
 
     std::unique_ptr<testsupport::LoggedIn> m_site;
     QTemporaryDir m_dir;
@@ -93,8 +98,9 @@ void TestEvaluationPrints::initTestCase()
     m_site = std::make_unique<testsupport::LoggedIn>(QStringLiteral("tst_evaluationprints"));
     QVERIFY(m_dir.isValid());
     // The cheque request list opens from the day chosen last.
-    RegistrySettings::SaveSetting(QStringLiteral("Setting"), QStringLiteral("frmDarkhastCheck"),
-                                  stored(QStringLiteral("SELECT MIN(DarkhastCheckDate) FROM tDarkhastCheck")).toString());
+    RegistrySettings::SaveSetting(
+        QStringLiteral("Setting"), QStringLiteral("frmDarkhastCheck"),
+        stored(QStringLiteral("SELECT MIN(DarkhastCheckDate) FROM tDarkhastCheck")).toString());
 }
 
 void TestEvaluationPrints::cleanupTestCase()
@@ -148,7 +154,8 @@ void TestEvaluationPrints::invoiceScreens()
         auto *screen = qobject_cast<frmFactorPOS *>(m_site->open(QStringLiteral("mnuFactor")));
         QVERIFY(screen);
         // The list from the first day of the year.
-        screen->txtFromDate->SetDateString(Date_Module::TodayShamsi(QStringLiteral("LONG")).left(4) + QStringLiteral("0101"));
+        screen->txtFromDate->SetDateString(Date_Module::TodayShamsi(QStringLiteral("LONG")).left(4)
+                                           + QStringLiteral("0101"));
         QTest::mouseClick(screen->cmdShow, Qt::LeftButton);
         QVERIFY(screen->dvFactor->DataRows() > 0);
         number = screen->dvFactor->CurrentRecord().text(u"FactorNO");
@@ -179,14 +186,16 @@ void TestEvaluationPrints::invoiceForm()
     frmFactor *screen = frmFactor::DefaultInstance(m_site->main()->mdiArea());
     screen->pSearchFactorSN = kv(kInvoice);
     screen->SearchFactor();
-    const auto window = printedWindow(m_site->db().main(), [screen] { QTest::mouseClick(screen->cmdPrintArzyabi, Qt::LeftButton); });
+    const auto window =
+        printedWindow(m_site->db().main(), [screen] { QTest::mouseClick(screen->cmdPrintArzyabi, Qt::LeftButton); });
     QVERIFY(window);
     const reporting::Document &doc = window->Pages();
     QCOMPARE(window->Printer().paperSize, reporting::PageSetup::A5);
     QCOMPARE(window->Printer().orientation, reporting::Orientation::Landscape);
 
     const QStringList texts = pageTexts(doc);
-    const QString date = stored(QStringLiteral("SELECT Date FROM tFactor WHERE FactorSN = ?"), {kv(kInvoice)}).toString();
+    const QString date =
+        stored(QStringLiteral("SELECT Date FROM tFactor WHERE FactorSN = ?"), {kv(kInvoice)}).toString();
     QVERIFY(texts.contains(footnoteOf(date)));
     for (const QString &t : {QStringLiteral("قيمت هاي تمام شده انبار"), QStringLiteral("قيمت هاي كلوندار"),
                              QStringLiteral("رئيس حسابداري مديريت"), QStringLiteral("مدير كلوندار")})
@@ -208,8 +217,9 @@ void TestEvaluationPrints::invoiceForm()
             third << &item;
     }
     QCOMPARE(grey.size(), 1);
-    QVERIFY(std::any_of(third.cbegin(), third.cend(),
-                        [&](const reporting::PageItem *i) { return qAbs(i->rect.top() - grey.first()->rect.top()) < 1; }));
+    QVERIFY(std::any_of(third.cbegin(), third.cend(), [&](const reporting::PageItem *i) {
+        return qAbs(i->rect.top() - grey.first()->rect.top()) < 1;
+    }));
 
     QImage drawn;
     const QString pdfText = pdf(doc, QStringLiteral("invoice"), &drawn);
@@ -241,7 +251,8 @@ void TestEvaluationPrints::requestForm()
     QVERIFY(screen);
     QVERIFY(screen->cmdPrintArzyabi->isEnabled());
     ScriptedPrompts prompts;
-    const auto window = printedWindow(m_site->db().main(), [screen] { QTest::mouseClick(screen->cmdPrintArzyabi, Qt::LeftButton); });
+    const auto window =
+        printedWindow(m_site->db().main(), [screen] { QTest::mouseClick(screen->cmdPrintArzyabi, Qt::LeftButton); });
     QVERIFY2(window, qPrintable(prompts.texts().join(u'\n')));
     QCOMPARE(window->Tag, QStringLiteral("چاپ ارزيابي كالاهاي درخواست چك"));
     QVERIFY(window->maximised);
@@ -250,8 +261,9 @@ void TestEvaluationPrints::requestForm()
     const reporting::Document &doc = window->Pages();
     const QStringList texts = pageTexts(doc);
     QVERIFY(texts.contains(QChar(0x202B) + QStringLiteral("سريال درخواست چك : 7201.101")));
-    const QString confirmed = stored(QStringLiteral("SELECT TaeedDate FROM tDarkhastCheck WHERE DarkhastCheckSN = ?"),
-                                     {kv(kRequest)}).toString();
+    const QString confirmed =
+        stored(QStringLiteral("SELECT TaeedDate FROM tDarkhastCheck WHERE DarkhastCheckSN = ?"), {kv(kRequest)})
+            .toString();
     QVERIFY(texts.contains(footnoteOf(confirmed)));
 
     // The goods bought five times in the year: last the invoice itself,
@@ -262,9 +274,11 @@ void TestEvaluationPrints::requestForm()
                  && last.contains(QStringLiteral("12,500,000")),
              qPrintable(last.join(u'|')));
     const QStringList high = textsOnLineOf(doc, QStringLiteral("بالاترين نرخ"));
-    QVERIFY2(high.contains(QStringLiteral("72004")) && high.contains(QStringLiteral("1,300,000")), qPrintable(high.join(u'|')));
+    QVERIFY2(high.contains(QStringLiteral("72004")) && high.contains(QStringLiteral("1,300,000")),
+             qPrintable(high.join(u'|')));
     const QStringList low = textsOnLineOf(doc, QStringLiteral("پايين ترين نرخ"));
-    QVERIFY2(low.contains(QStringLiteral("72001")) && low.contains(QStringLiteral("1,050,000")), qPrintable(low.join(u'|')));
+    QVERIFY2(low.contains(QStringLiteral("72001")) && low.contains(QStringLiteral("1,050,000")),
+             qPrintable(low.join(u'|')));
     const QStringList totals = textsOnLineOf(doc, QStringLiteral("مجموع خريد"));
     QVERIFY2(totals.contains(QStringLiteral("41")) && totals.contains(QStringLiteral("48,040,000"))
                  && totals.contains(QStringLiteral("1,171,707.317")),
@@ -297,7 +311,7 @@ void TestEvaluationPrints::requestWorkbook()
         QCOMPARE(prompts.prompts().at(1).title, QStringLiteral("EXCEL"));
     }
     const QList<QStringList> rows = xlsxRows(path);
-    QCOMPARE(rows.size(), 3);   // the captions and the two goods
+    QCOMPARE(rows.size(), 3); // the captions and the two goods
     const int number = rows.first().indexOf(QStringLiteral("LastFactorNo"));
     const int price = rows.first().indexOf(QStringLiteral("maxGheymat"));
     QVERIFY(number >= 0 && price >= 0);
@@ -307,7 +321,8 @@ void TestEvaluationPrints::requestWorkbook()
     QVERIFY2(plain(1) == QStringLiteral("1300000") || plain(2) == QStringLiteral("1300000"), qPrintable(plain(1)));
 
     screen->DataViewDarkhastCheck->SetCurrentKey(kNoInvoices);
-    QCOMPARE(screen->DataViewDarkhastCheck->CurrentRecord().value(u"DarkhastCheckSN").toString(), kv(kNoInvoices).toString());
+    QCOMPARE(screen->DataViewDarkhastCheck->CurrentRecord().value(u"DarkhastCheckSN").toString(),
+             kv(kNoInvoices).toString());
     ScriptedPrompts prompts;
     prompts.answerButton(IdOk);
     QVERIFY(testsupport::clickNamed(screen, QStringLiteral("cmdExcel")));

@@ -19,12 +19,18 @@ using namespace invoices;
 
 namespace {
 
-QVariant kv(QStringView text) { return QVariant::fromValue(Key::parse(text).value()); }
+QVariant kv(QStringView text)
+{
+    return QVariant::fromValue(Key::parse(text).value());
+}
 
 const Key kFraction = Key::parse(u"0.999").value();
-const rowkit::RowWriter::Target kChanges{QStringLiteral("tFactorChanges"), QStringLiteral("FactorChangeId"), {}, {}, {}, kFraction};
-const rowkit::RowWriter::Target kNotes{QStringLiteral("tFactorHaEdited"), QStringLiteral("FactorHaEditedSn"), {}, {}, {}, kFraction};
-const rowkit::RowWriter::Target kCash{QStringLiteral("tCashPayment"), QStringLiteral("CashPaymentId"), {}, {}, {}, kFraction};
+const rowkit::RowWriter::Target kChanges{
+    QStringLiteral("tFactorChanges"), QStringLiteral("FactorChangeId"), {}, {}, {}, kFraction};
+const rowkit::RowWriter::Target kNotes{
+    QStringLiteral("tFactorHaEdited"), QStringLiteral("FactorHaEditedSn"), {}, {}, {}, kFraction};
+const rowkit::RowWriter::Target kCash{
+    QStringLiteral("tCashPayment"), QStringLiteral("CashPaymentId"), {}, {}, {}, kFraction};
 
 // The fixture: a store, two suppliers, a final store invoice of each and a
 // purchase invoice of the first.
@@ -48,8 +54,10 @@ private:
     void actAs(int user) { m_db->main().setSession(Session{user, 23, Key::parse(u"1.111").value()}); }
     QVariantMap authorisation(const QVariant &invoice, const QVariant &supplier) const
     {
-        return {{QStringLiteral("KelvandarId"), kStore}, {QStringLiteral("PeymankarId"), supplier},
-                {QStringLiteral("FactorId"), invoice}, {QStringLiteral("Date"), m_today}};
+        return {{QStringLiteral("KelvandarId"), kStore},
+                {QStringLiteral("PeymankarId"), supplier},
+                {QStringLiteral("FactorId"), invoice},
+                {QStringLiteral("Date"), m_today}};
     }
     int count(const QString &sql, const QVariantList &params = {}) { return m_db->main().scalar(sql, params).toInt(); }
     ProcedureResult makeFinal(const QVariant &row, int shownStatus)
@@ -67,18 +75,23 @@ void TestFactorChanges::initTestCase()
     m_db = std::make_unique<testsupport::TestDb>();
     Database &db = m_db->main();
     m_today = db::serverToday(db);
-    db.exec(QStringLiteral("INSERT INTO tKelvandar (KelvandarSN, KelvandarNO, Sharh, Identifier) VALUES (?, 911, 'فروشگاه آزمون', 0.999)"),
-            {kStore});
+    db.exec(
+        QStringLiteral(
+            "INSERT INTO tKelvandar (KelvandarSN, KelvandarNO, Sharh, Identifier) VALUES (?, 911, 'فروشگاه آزمون', 0.999)"),
+        {kStore});
     for (const QVariant &s : {kSupplier, kOtherSupplier})
-        db.exec(QStringLiteral("INSERT INTO tPeymankar (PeymankarSN, PeymankarNo, Sharh) VALUES (?, ?, 'تامين كننده آزمون')"),
+        db.exec(QStringLiteral(
+                    "INSERT INTO tPeymankar (PeymankarSN, PeymankarNo, Sharh) VALUES (?, ?, 'تامين كننده آزمون')"),
                 {s, Key::fromVariant(s)->units() / Key::One + 9000});
     const struct {
         QVariant invoice, supplier, mode;
-    } invoices[] = {{kInvoice, kSupplier, kv(u"1.842")}, {kOtherInvoice, kOtherSupplier, kv(u"1.842")},
+    } invoices[] = {{kInvoice, kSupplier, kv(u"1.842")},
+                    {kOtherInvoice, kOtherSupplier, kv(u"1.842")},
                     {kPurchase, kSupplier, QVariant()}};
     for (const auto &i : invoices)
-        db.exec(QStringLiteral("INSERT INTO tFactor (FactorSN, KelvandarID, NoeFactorID, FactorNO, SaderKonandehID, Date, Res4f)"
-                               " VALUES (?, ?, ?, '77', ?, ?, '2')"),
+        db.exec(QStringLiteral(
+                    "INSERT INTO tFactor (FactorSN, KelvandarID, NoeFactorID, FactorNO, SaderKonandehID, Date, Res4f)"
+                    " VALUES (?, ?, ?, '77', ?, ?, '2')"),
                 {i.invoice, kStore, i.mode, i.supplier, m_today});
 }
 
@@ -126,9 +139,13 @@ void TestFactorChanges::lifecycle()
 
     // Temporary: it changes, stamped; only its procedure makes it final.
     const QString date = m_today.left(6) + QStringLiteral("01");
-    QVERIFY(rowkit::RowWriter::update(db, kChanges, row, {{QStringLiteral("Date"), date}}, {{QStringLiteral("Date"), m_today}}, {}).ok);
+    QVERIFY(rowkit::RowWriter::update(db, kChanges, row, {{QStringLiteral("Date"), date}},
+                                      {{QStringLiteral("Date"), m_today}}, {})
+                .ok);
     QCOMPARE(count(QStringLiteral("SELECT uUserid FROM tFactorChanges WHERE FactorChangeId = ?"), {row}), 106);
-    QVERIFY(!rowkit::RowWriter::update(db, kChanges, row, {{QStringLiteral("Status"), 2}}, {{QStringLiteral("Status"), 1}}, {}).ok);
+    QVERIFY(!rowkit::RowWriter::update(db, kChanges, row, {{QStringLiteral("Status"), 2}},
+                                       {{QStringLiteral("Status"), 1}}, {})
+                 .ok);
 
     // Made final: by the right, from the status the screen showed.
     actAs(104);
@@ -140,14 +157,18 @@ void TestFactorChanges::lifecycle()
     QVERIFY2(final.ok, qPrintable(final.error));
     QCOMPARE(count(QStringLiteral("SELECT Status FROM tFactorChanges WHERE FactorChangeId = ?"), {row}), 2);
     QCOMPARE(count(QStringLiteral("SELECT uUserid FROM tFactorChanges WHERE FactorChangeId = ?"), {row}), 106);
-    QCOMPARE(db.scalar(QStringLiteral("SELECT uDate FROM tFactorChanges WHERE FactorChangeId = ?"), {row}).toString(), m_today);
+    QCOMPARE(db.scalar(QStringLiteral("SELECT uDate FROM tFactorChanges WHERE FactorChangeId = ?"), {row}).toString(),
+             m_today);
     QVERIFY(changes::finalAuthorisationFor(db, Key::fromVariant(kInvoice).value()));
 
     // Final: no change, no deletion, no second making final.
-    QVERIFY(!rowkit::RowWriter::update(db, kChanges, row, {{QStringLiteral("Date"), m_today}}, {{QStringLiteral("Date"), date}}, {}).ok);
+    QVERIFY(!rowkit::RowWriter::update(db, kChanges, row, {{QStringLiteral("Date"), m_today}},
+                                       {{QStringLiteral("Date"), date}}, {})
+                 .ok);
     QVERIFY(!rowkit::RowWriter::remove(db, kChanges, row, {}).ok);
     QVERIFY(!makeFinal(row, 1).ok);
-    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tFactorChanges WHERE FactorChangeId = ? AND Status = 2"), {row}), 1);
+    QCOMPARE(
+        count(QStringLiteral("SELECT COUNT(*) FROM tFactorChanges WHERE FactorChangeId = ? AND Status = 2"), {row}), 1);
 
     // An invoice whose supplier no longer is the authorisation's is not
     // authorised.
@@ -175,9 +196,12 @@ void TestFactorChanges::rightsOfTheSmallRegisters()
     const bool notes = table == u"tFactorHaEdited";
     const int before = count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table));
     actAs(user);
-    const QVariantMap values = notes ? QVariantMap{{QStringLiteral("FactorId"), kInvoice}, {QStringLiteral("FactorNo"), QStringLiteral("78")},
-                                                   {QStringLiteral("Date"), m_today}, {QStringLiteral("Status"), 1}}
-                                     : QVariantMap{{QStringLiteral("KelvandarId"), kStore}, {QStringLiteral("PeymankarId"), kOtherSupplier}};
+    const QVariantMap values = notes
+        ? QVariantMap{{QStringLiteral("FactorId"), kInvoice},
+                      {QStringLiteral("FactorNo"), QStringLiteral("78")},
+                      {QStringLiteral("Date"), m_today},
+                      {QStringLiteral("Status"), 1}}
+        : QVariantMap{{QStringLiteral("KelvandarId"), kStore}, {QStringLiteral("PeymankarId"), kOtherSupplier}};
     const rowkit::RowWriter::Result r = rowkit::RowWriter::insert(m_db->main(), notes ? kNotes : kCash, values);
     QCOMPARE(r.ok, written);
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)), before + (written ? 1 : 0));

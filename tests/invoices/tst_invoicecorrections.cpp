@@ -30,7 +30,10 @@ using namespace rowkit::Prompts;
 
 namespace {
 
-QVariant kv(const char *text) { return QVariant::fromValue(Key::parse(QString::fromLatin1(text)).value()); }
+QVariant kv(const char *text)
+{
+    return QVariant::fromValue(Key::parse(QString::fromLatin1(text)).value());
+}
 
 // The entry of a combo whose data is that key, whatever type the driver
 // gave the list.
@@ -64,11 +67,15 @@ private slots:
     void cashSupplierRemoved();
 
 private:
-    template<class Form> Form *open(const QString &item)
+    template<class Form>
+    Form *open(const QString &item)
     {
         return qobject_cast<Form *>(m_site->open(item));
     }
-    QVariant stored(const QString &sql, const QVariantList &params = {}) { return m_site->db().main().scalar(sql, params); }
+    QVariant stored(const QString &sql, const QVariantList &params = {})
+    {
+        return m_site->db().main().scalar(sql, params);
+    }
 
     std::unique_ptr<testsupport::LoggedIn> m_site;
 };
@@ -90,12 +97,21 @@ void TestInvoiceCorrections::menuItems_data()
     QTest::addColumn<QString>("form");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<bool>("enabled");
-    QTest::newRow("104: corrections") << 104 << "mnuFactorEdited" << "frmFactorEdited" << "اصلاحات فاكتور" << true;
-    QTest::newRow("104: cash suppliers") << 104 << "mnucashpayment" << "frmCashPayment2" << "تامين كنندگان پرداخت نقدي"
-                                         << true;
-    QTest::newRow("106: authorisations") << 106 << "mnuFactorChanges" << "frmFactorChanges" << "تغيير وضعيت فاكتورها" << true;
-    QTest::newRow("104: no authorisations") << 104 << "mnuFactorChanges" << "" << "" << false;
-    QTest::newRow("106: no cash suppliers") << 106 << "mnucashpayment" << "" << "" << false;
+    QTest::newRow("104: corrections") << 104 << "mnuFactorEdited"
+                                      << "frmFactorEdited"
+                                      << "اصلاحات فاكتور" << true;
+    QTest::newRow("104: cash suppliers") << 104 << "mnucashpayment"
+                                         << "frmCashPayment2"
+                                         << "تامين كنندگان پرداخت نقدي" << true;
+    QTest::newRow("106: authorisations") << 106 << "mnuFactorChanges"
+                                         << "frmFactorChanges"
+                                         << "تغيير وضعيت فاكتورها" << true;
+    QTest::newRow("104: no authorisations") << 104 << "mnuFactorChanges"
+                                            << ""
+                                            << "" << false;
+    QTest::newRow("106: no cash suppliers") << 106 << "mnucashpayment"
+                                            << ""
+                                            << "" << false;
 }
 
 void TestInvoiceCorrections::menuItems()
@@ -121,8 +137,9 @@ void TestInvoiceCorrections::authorisationMadeFinal()
     QCOMPARE(rights, 15);
     // A final store invoice of Tehran.
     const db::RecordSet invoice = m_site->db().main().query(
-        QStringLiteral("SELECT FactorSN, KelvandarID, SaderKonandehID FROM tFactor WHERE NoeFactorID = ? AND Res4f = '2'"
-                       " AND KelvandarID = ? ORDER BY FactorSN LIMIT 1"),
+        QStringLiteral(
+            "SELECT FactorSN, KelvandarID, SaderKonandehID FROM tFactor WHERE NoeFactorID = ? AND Res4f = '2'"
+            " AND KelvandarID = ? ORDER BY FactorSN LIMIT 1"),
         {kv("1.842"), kv("1.101")});
     QVERIFY(!invoice.isEmpty());
 
@@ -184,9 +201,11 @@ void TestInvoiceCorrections::correctionNotes()
     screen->filter.cboPeymankar->setCurrentIndex(entryOf(screen->filter.cboPeymankar, supplier));
     screen->filter.txtFromDate->SetDateString(from);
     QTest::mouseClick(screen->filter.cmdShow, Qt::LeftButton);
-    const int listed = stored(QStringLiteral("SELECT COUNT(*) FROM tFactor WHERE KelvandarID = ? AND SaderKonandehID = ? AND Date >= ?"),
-                              {kv("1.101"), supplier, from})
-                           .toInt();
+    const int listed =
+        stored(
+            QStringLiteral("SELECT COUNT(*) FROM tFactor WHERE KelvandarID = ? AND SaderKonandehID = ? AND Date >= ?"),
+            {kv("1.101"), supplier, from})
+            .toInt();
     QVERIFY(listed > 0);
     QCOMPARE(screen->dvFactor->DataRows(), listed);
 
@@ -198,7 +217,8 @@ void TestInvoiceCorrections::correctionNotes()
     notes->Fields()(QStringLiteral("Price"))->SetText(QStringLiteral("1250000"));
     notes->Fields()(QStringLiteral("Dsc"))->SetText(QStringLiteral("اصلاح شماره"));
     QVERIFY(notes->Save());
-    QCOMPARE(stored(QStringLiteral("SELECT COUNT(*) FROM tFactorHaEdited WHERE FactorId = ? AND FactorNo = '4471' AND Status = 1"),
+    QCOMPARE(stored(QStringLiteral(
+                        "SELECT COUNT(*) FROM tFactorHaEdited WHERE FactorId = ? AND FactorNo = '4471' AND Status = 1"),
                     {invoice})
                  .toInt(),
              1);
@@ -210,8 +230,9 @@ void TestInvoiceCorrections::cashSupplierRemoved()
     auto *screen = open<frmCashPayment2>(QStringLiteral("mnucashpayment"));
     QVERIFY(screen);
     CXDataView *dv = screen->DVSupplier;
-    const QVariant row = stored(QStringLiteral("SELECT CashPaymentId FROM tCashPayment WHERE PeymankarId = ? AND KelvandarId = ?"),
-                                {kv("9.101"), kv("1.101")});
+    const QVariant row =
+        stored(QStringLiteral("SELECT CashPaymentId FROM tCashPayment WHERE PeymankarId = ? AND KelvandarId = ?"),
+               {kv("9.101"), kv("1.101")});
     QVERIFY(!row.isNull());
     dv->SetCurrentKey(Key::fromVariantOrZero(row).toString());
     dv->FetchCurRecord();

@@ -60,18 +60,20 @@ void TestInvoiceDemo::initTestCase()
 void TestInvoiceDemo::finalInvoicesMeetTheirRules()
 {
     const Fragment notStore = notStoreInvoice(QStringLiteral("f"));
-    const RecordSet rs = db().query(QStringLiteral("SELECT f.FactorSN, f.FactorNO, f.Res2f FROM tFactor f WHERE f.Res4f = '4' AND %1"
-                                                   " ORDER BY f.FactorSN")
-                                        .arg(notStore.text),
-                                    notStore.params);
+    const RecordSet rs =
+        db().query(QStringLiteral("SELECT f.FactorSN, f.FactorNO, f.Res2f FROM tFactor f WHERE f.Res4f = '4' AND %1"
+                                  " ORDER BY f.FactorSN")
+                       .arg(notStore.text),
+                   notStore.params);
     QVERIFY(rs.rowCount() > 0);
     QStringList broken;
     for (int r = 0; r < rs.rowCount(); ++r) {
         const Key invoice = rs.key(r, u"FactorSN");
         const QString family = rs.text(r, u"Res2f").trimmed();
         std::optional<QString> refusal;
-        const RecordSet head = db().query(QStringLiteral("SELECT NoeFactorID, KelvandarID FROM tFactor WHERE FactorSN = ?"),
-                                          {QVariant::fromValue(invoice)});
+        const RecordSet head =
+            db().query(QStringLiteral("SELECT NoeFactorID, KelvandarID FROM tFactor WHERE FactorSN = ?"),
+                       {QVariant::fromValue(invoice)});
         const auto type = purchase::typeInUnit(db(), head.key(0, u"NoeFactorID"), head.key(0, u"KelvandarID"));
         const int lines = purchase::lineCount(db(), invoice);
         if (family.isEmpty())
@@ -97,15 +99,16 @@ void TestInvoiceDemo::finalInvoicesMeetTheirRules()
 
 void TestInvoiceDemo::storeInvoicesStandOnTheirReceipts()
 {
-    const RecordSet rs = db().query(QStringLiteral(
-        "SELECT f.FactorSN, f.FactorNO, f.NoeFactorID, f.Res4f, f.Price,"
-        " (SELECT COUNT(*) FROM vw_Sanad s INNER JOIN tPeymankar p ON p.TarafeSanadID = s.TarafeSanadId"
-        "  WHERE s.SanadId = f.SanadId AND p.PeymankarSN = f.SaderKonandehID) AS Receipts,"
-        " (SELECT COUNT(*) FROM Anbar.aRadifeSanad r WHERE r.SanadID = f.SanadId AND r.ESVaziyat IS NULL) AS Rows,"
-        " (SELECT COUNT(*) FROM tFactorHa h WHERE h.FactorID = f.FactorSN) AS Lines,"
-        " (SELECT MIN(q.Amount) FROM SornikaFinanceDataBase.FundPayRequest q WHERE q.FactorSN = f.FactorSN AND q.Canceled = 0)"
-        "  AS Requested"
-        " FROM tFactor f WHERE f.NoeFactorID IN (?, ?) ORDER BY f.FactorSN"),
+    const RecordSet rs = db().query(
+        QStringLiteral(
+            "SELECT f.FactorSN, f.FactorNO, f.NoeFactorID, f.Res4f, f.Price,"
+            " (SELECT COUNT(*) FROM vw_Sanad s INNER JOIN tPeymankar p ON p.TarafeSanadID = s.TarafeSanadId"
+            "  WHERE s.SanadId = f.SanadId AND p.PeymankarSN = f.SaderKonandehID) AS Receipts,"
+            " (SELECT COUNT(*) FROM Anbar.aRadifeSanad r WHERE r.SanadID = f.SanadId AND r.ESVaziyat IS NULL) AS Rows,"
+            " (SELECT COUNT(*) FROM tFactorHa h WHERE h.FactorID = f.FactorSN) AS Lines,"
+            " (SELECT MIN(q.Amount) FROM SornikaFinanceDataBase.FundPayRequest q WHERE q.FactorSN = f.FactorSN AND q.Canceled = 0)"
+            "  AS Requested"
+            " FROM tFactor f WHERE f.NoeFactorID IN (?, ?) ORDER BY f.FactorSN"),
         {QVariant::fromValue(kStoreMode), QVariant::fromValue(kCashPaidMode)});
     QVERIFY(rs.rowCount() > 0);
     QStringList broken;
@@ -131,19 +134,23 @@ void TestInvoiceDemo::storeInvoicesStandOnTheirReceipts()
 void TestInvoiceDemo::payablesFollowTheLines()
 {
     const Fragment notStore = notStoreInvoice(QStringLiteral("f"));
-    const RecordSet rs = db().query(QStringLiteral("SELECT f.FactorSN, f.FactorNO, f.Mablagh FROM tFactor f WHERE %1 ORDER BY f.FactorSN")
-                                        .arg(notStore.text),
-                                    notStore.params);
+    const RecordSet rs = db().query(
+        QStringLiteral("SELECT f.FactorSN, f.FactorNO, f.Mablagh FROM tFactor f WHERE %1 ORDER BY f.FactorSN")
+            .arg(notStore.text),
+        notStore.params);
     QStringList broken;
     for (int r = 0; r < rs.rowCount(); ++r) {
         const Key invoice = rs.key(r, u"FactorSN");
         Decimal duties;
-        const RecordSet d = db().query(QStringLiteral("SELECT Mablagh FROM tAvarezeFactor WHERE FactorID = ?"), {QVariant::fromValue(invoice)});
+        const RecordSet d = db().query(QStringLiteral("SELECT Mablagh FROM tAvarezeFactor WHERE FactorID = ?"),
+                                       {QVariant::fromValue(invoice)});
         for (int i = 0; i < d.rowCount(); ++i)
             duties += d.decimal(i, u"Mablagh");
         const Decimal payable = amounts::amountBeforeDuties(db(), invoice).value_or(Decimal()) + duties;
         if (payable != rs.decimal(r, u"Mablagh"))
-            broken << name(r, rs) + QStringLiteral(": stored %1, lines %2").arg(rs.decimal(r, u"Mablagh").toString(), payable.toString());
+            broken << name(r, rs)
+                    + QStringLiteral(": stored %1, lines %2")
+                          .arg(rs.decimal(r, u"Mablagh").toString(), payable.toString());
     }
     for (const QString &b : std::as_const(broken))
         qWarning().noquote() << b;
@@ -154,18 +161,21 @@ void TestInvoiceDemo::receiptRowsTakenOnce()
 {
     // Per row and sum group what the links took, and whether a store
     // invoice that is not void takes the row too.
-    const RecordSet rs = db().query(QStringLiteral(
-        "SELECT r.RadifeSanadSN, r.MeghdareVaredeh, x.Res2f, SUM(x.Meghdar) AS Taken,"
-        " (SELECT COUNT(*) FROM tFactor u WHERE u.SanadId = r.SanadID AND u.Res4f <> ?) AS Stores"
-        " FROM Anbar.aRadifeSanad r INNER JOIN (SELECT RadifeSanadID, Res2f, Meghdar FROM tFactorHaXSanad"
-        " UNION ALL SELECT RadifeSanadID, Res2f, Meghdar FROM tGharardadHaXSanad) x ON x.RadifeSanadID = r.RadifeSanadSN"
-        " GROUP BY r.RadifeSanadSN, r.MeghdareVaredeh, r.SanadID, x.Res2f ORDER BY r.RadifeSanadSN"),
+    const RecordSet rs = db().query(
+        QStringLiteral(
+            "SELECT r.RadifeSanadSN, r.MeghdareVaredeh, x.Res2f, SUM(x.Meghdar) AS Taken,"
+            " (SELECT COUNT(*) FROM tFactor u WHERE u.SanadId = r.SanadID AND u.Res4f <> ?) AS Stores"
+            " FROM Anbar.aRadifeSanad r INNER JOIN (SELECT RadifeSanadID, Res2f, Meghdar FROM tFactorHaXSanad"
+            " UNION ALL SELECT RadifeSanadID, Res2f, Meghdar FROM tGharardadHaXSanad) x ON x.RadifeSanadID = r.RadifeSanadSN"
+            " GROUP BY r.RadifeSanadSN, r.MeghdareVaredeh, r.SanadID, x.Res2f ORDER BY r.RadifeSanadSN"),
         {QString::number(StoreVoid)});
     QStringList broken;
     for (int r = 0; r < rs.rowCount(); ++r) {
         const QString row = rs.key(r, u"RadifeSanadSN").toString();
         if (rs.decimal(r, u"Taken").rounded(4) > rs.decimal(r, u"MeghdareVaredeh"))
-            broken << row + QStringLiteral(": %1 taken of %2").arg(rs.decimal(r, u"Taken").toString(), rs.decimal(r, u"MeghdareVaredeh").toString());
+            broken << row
+                    + QStringLiteral(": %1 taken of %2")
+                          .arg(rs.decimal(r, u"Taken").toString(), rs.decimal(r, u"MeghdareVaredeh").toString());
         if (rs.integer(r, u"Stores") > 0)
             broken << row + QStringLiteral(": taken by a store invoice and a link");
     }

@@ -39,7 +39,10 @@ using namespace rowkit::Prompts;
 
 namespace {
 
-QVariant kv(const QString &text) { return QVariant::fromValue(Key::parse(text).value()); }
+QVariant kv(const QString &text)
+{
+    return QVariant::fromValue(Key::parse(text).value());
+}
 
 // The report window of that title the last command opened, run to its end.
 reports::ReportWindow *reportTitled(const QString &tag)
@@ -76,14 +79,19 @@ private slots:
 
 private:
     void choose(frmFactorPOS *screen, const QString &invoice);
-    QVariant stored(const QString &sql, const QVariantList &params = {}) { return m_site->db().main().scalar(sql, params); }
+    QVariant stored(const QString &sql, const QVariantList &params = {})
+    {
+        return m_site->db().main().scalar(sql, params);
+    }
     int status(const QString &invoice)
     {
         return stored(QStringLiteral("SELECT Res4f FROM tFactor WHERE FactorSN = ?"), {kv(invoice)}).toInt();
     }
     int documentsOf(const QString &invoice)
     {
-        return stored(QStringLiteral("SELECT COUNT(*) FROM SornikaFinanceDataBase.SanadSource WHERE factorsn = ?"), {kv(invoice)}).toInt();
+        return stored(QStringLiteral("SELECT COUNT(*) FROM SornikaFinanceDataBase.SanadSource WHERE factorsn = ?"),
+                      {kv(invoice)})
+            .toInt();
     }
 
     std::unique_ptr<testsupport::LoggedIn> m_site;
@@ -138,11 +146,12 @@ void TestInvoiceDocumentScreens::sendFromTheInvoiceScreen()
         QCOMPARE(prompts.texts().value(0), QStringLiteral("اين فاكتور بصورت سند به حسابداري ارسال شود؟"));
         QCOMPARE(prompts.prompts().at(0).title, QStringLiteral("هشدار"));
         QVERIFY(prompts.prompts().at(0).flags & DefaultButton2);
-        const QString number = stored(QStringLiteral("SELECT s.SanadNo FROM SornikaFinanceDataBase.Sanad s"
-                                                     " INNER JOIN SornikaFinanceDataBase.SanadSource o ON o.SanadID = s.SanadID"
-                                                     " WHERE o.factorsn = ?"),
-                                      {kv(invoice)})
-                                   .toString();
+        const QString number =
+            stored(QStringLiteral("SELECT s.SanadNo FROM SornikaFinanceDataBase.Sanad s"
+                                  " INNER JOIN SornikaFinanceDataBase.SanadSource o ON o.SanadID = s.SanadID"
+                                  " WHERE o.factorsn = ?"),
+                   {kv(invoice)})
+                .toString();
         QVERIFY(!number.isEmpty());
         QCOMPARE(prompts.texts().value(1), QStringLiteral("سند حسابداري شماره %1 ثبت شد").arg(number));
         QCOMPARE(prompts.prompts().at(1).title, QStringLiteral("ارسال سند"));
@@ -205,17 +214,19 @@ void TestInvoiceDocumentScreens::invoiceDocumentScreen()
 {
     // Three days: supplier 1 on the first two, supplier 6 on the first.
     const int year = m_today.left(4).toInt();
-    const QString d1 = jalali::compose8(year, 2, 1), d2 = jalali::compose8(year, 2, 2), d3 = jalali::compose8(year, 2, 3);
+    const QString d1 = jalali::compose8(year, 2, 1), d2 = jalali::compose8(year, 2, 2),
+                  d3 = jalali::compose8(year, 2, 3);
     const auto set = [this](const char *invoice, int status, const QString &date) {
         m_site->db().main().exec(QStringLiteral("UPDATE tFactor SET Res4f = ?, Date = ? WHERE FactorSN = ?"),
-                          {QString::number(status), date, kv(QString::fromLatin1(invoice))});
+                                 {QString::number(status), date, kv(QString::fromLatin1(invoice))});
     };
     set("8003.101", 3, d1);
     set("8008.101", 3, d1);
     set("8004.101", 3, d2);
     // Supplier 6, paid in cash at Tehran, is also one of its own suppliers here.
-    m_site->db().main().exec(QStringLiteral("INSERT INTO tKelvandarXPeymankar (KelvandarXPeymankarSN, KelvandarID, PeymankarID, Res2f)"
-                                     " VALUES (52001.101, 1.101, 6.101, 1)"));
+    m_site->db().main().exec(
+        QStringLiteral("INSERT INTO tKelvandarXPeymankar (KelvandarXPeymankarSN, KelvandarID, PeymankarID, Res2f)"
+                       " VALUES (52001.101, 1.101, 6.101, 1)"));
 
     QVERIFY(m_site->loginAs(106));
     testsupport::checkMenuOpensScreen(QStringLiteral("mnuSanad"), QStringLiteral("frmSanad"),
@@ -281,17 +292,18 @@ void TestInvoiceDocumentScreens::invoiceDocumentScreen()
         QCOMPARE(prompts.texts().value(0), QStringLiteral("اين فاكتور بصورت سند به حسابداري ارسال شود؟"));
         QVERIFY(prompts.prompts().at(0).flags & DefaultButton2);
         // The three documents named by their numbers.
-        const db::RecordSet numbers = m_site->db().main().query(
-            QStringLiteral("SELECT SanadNo FROM SornikaFinanceDataBase.Sanad ORDER BY SanadYear DESC, SanadNo DESC LIMIT 3"));
+        const db::RecordSet numbers = m_site->db().main().query(QStringLiteral(
+            "SELECT SanadNo FROM SornikaFinanceDataBase.Sanad ORDER BY SanadYear DESC, SanadNo DESC LIMIT 3"));
         QCOMPARE(numbers.rowCount(), 3);
-        QCOMPARE(prompts.texts().value(1), QStringLiteral("اسناد حسابداري شماره %1، %2، %3 ثبت شدند")
-                                               .arg(numbers.text(2, u"SanadNo"), numbers.text(1, u"SanadNo"),
-                                                    numbers.text(0, u"SanadNo")));
+        QCOMPARE(prompts.texts().value(1),
+                 QStringLiteral("اسناد حسابداري شماره %1، %2، %3 ثبت شدند")
+                     .arg(numbers.text(2, u"SanadNo"), numbers.text(1, u"SanadNo"), numbers.text(0, u"SanadNo")));
     }
     QCOMPARE(stored(documents).toInt() - before, 3);
-    const db::RecordSet order = m_site->db().main().query(QStringLiteral("SELECT SanadDate, Sharh FROM SornikaFinanceDataBase.Sanad"
-                                                                  " WHERE SanadDate BETWEEN ? AND ? ORDER BY SanadYear, SanadNo"),
-                                                   {d1, d3});
+    const db::RecordSet order =
+        m_site->db().main().query(QStringLiteral("SELECT SanadDate, Sharh FROM SornikaFinanceDataBase.Sanad"
+                                                 " WHERE SanadDate BETWEEN ? AND ? ORDER BY SanadYear, SanadNo"),
+                                  {d1, d3});
     QCOMPARE(order.rowCount(), 3);
     QCOMPARE(order.text(0, u"SanadDate"), d1);
     QCOMPARE(order.text(1, u"SanadDate"), d1);

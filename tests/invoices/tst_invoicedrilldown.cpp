@@ -32,13 +32,16 @@ using namespace testsupport;
 
 namespace {
 
-QVariant kv(QStringView text) { return QVariant::fromValue(Key::parse(text).value()); }
+QVariant kv(QStringView text)
+{
+    return QVariant::fromValue(Key::parse(text).value());
+}
 
 const QString kSupplier = QStringLiteral("8101.101");
 const QString kOther = QStringLiteral("8102.101");
-const QString kPurchase = QStringLiteral("8111.101");   // final, costs, duties, two operations
-const QString kPetty = QStringLiteral("8112.101");      // the other's, the supplier holds the code
-const QString kStore = QStringLiteral("8113.101");      // no costs, no duties
+const QString kPurchase = QStringLiteral("8111.101"); // final, costs, duties, two operations
+const QString kPetty = QStringLiteral("8112.101");    // the other's, the supplier holds the code
+const QString kStore = QStringLiteral("8113.101");    // no costs, no duties
 const QString kNotOurs = QStringLiteral("8114.101");
 const QString kSupplierName = QStringLiteral("تامين كننده گزارش دريل");
 const QString kOtherName = QStringLiteral("دارنده كد گزارش دريل");
@@ -111,10 +114,12 @@ void TestInvoiceDrillDown::initTestCase()
     m_opTwo = d.scalar(QStringLiteral("SELECT Sharh FROM tNoeAmaliat WHERE NoeAmaliatSN = ?"), {opTwo}).toString();
     QVERIFY(m_opOne != m_opTwo);
 
-    const QString supplier = QStringLiteral("INSERT INTO tPeymankar (PeymankarSN, Sharh, PeymankarNo) VALUES (?, ?, ?)");
+    const QString supplier =
+        QStringLiteral("INSERT INTO tPeymankar (PeymankarSN, Sharh, PeymankarNo) VALUES (?, ?, ?)");
     QCOMPARE(d.exec(supplier, {kv(kSupplier), kSupplierName, 441}), 1);
     QCOMPARE(d.exec(supplier, {kv(kOther), kOtherName, 442}), 1);
-    d.exec(QStringLiteral("INSERT INTO tKelvandarXPeymankar (KelvandarXPeymankarSN, KelvandarID, PeymankarID) VALUES (?, ?, ?)"),
+    d.exec(QStringLiteral(
+               "INSERT INTO tKelvandarXPeymankar (KelvandarXPeymankarSN, KelvandarID, PeymankarID) VALUES (?, ?, ?)"),
            {kv(u"8103.101"), kv(u"1.101"), kv(kSupplier)});
 
     const QString header = QStringLiteral(
@@ -122,24 +127,33 @@ void TestInvoiceDrillDown::initTestCase()
         " JameKol, Takhfif, Mablagh, TotalPrice, Discount, Price, Res2f, Res4f)"
         " VALUES (?, 1.101, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     const QVariant none;
-    QCOMPARE(d.exec(header, {kv(kPurchase), none, QStringLiteral("D-8111"), QStringLiteral("13810205"), kv(kSupplier),
-                             kv(kOther), 900000, 40000, 937000, none, none, none, none, QStringLiteral("4")}),
+    QCOMPARE(d.exec(header,
+                    {kv(kPurchase), none, QStringLiteral("D-8111"), QStringLiteral("13810205"), kv(kSupplier),
+                     kv(kOther), 900000, 40000, 937000, none, none, none, none, QStringLiteral("4")}),
              1);
-    QCOMPARE(d.exec(header, {kv(kPetty), none, QStringLiteral("D-8112"), QStringLiteral("13810101"), kv(kOther),
-                             kv(kSupplier), 70000, 0, 70000, none, none, none, QStringLiteral("1"), QStringLiteral("1")}),
+    QCOMPARE(d.exec(header,
+                    {kv(kPetty), none, QStringLiteral("D-8112"), QStringLiteral("13810101"), kv(kOther), kv(kSupplier),
+                     70000, 0, 70000, none, none, none, QStringLiteral("1"), QStringLiteral("1")}),
              1);
-    QCOMPARE(d.exec(header, {kv(kStore), kv(u"1.842"), QStringLiteral("D-8113"), QStringLiteral("13810301"),
-                             kv(kSupplier), none, none, none, none, 500000, 20000, 480000, none, QStringLiteral("2")}),
+    QCOMPARE(d.exec(header,
+                    {kv(kStore), kv(u"1.842"), QStringLiteral("D-8113"), QStringLiteral("13810301"), kv(kSupplier),
+                     none, none, none, none, 500000, 20000, 480000, none, QStringLiteral("2")}),
              1);
-    QCOMPARE(d.exec(header, {kv(kNotOurs), none, QStringLiteral("D-8114"), QStringLiteral("13810102"), kv(kOther),
-                             none, 1000, 0, 1000, none, none, none, none, QStringLiteral("1")}),
+    QCOMPARE(d.exec(header,
+                    {kv(kNotOurs), none, QStringLiteral("D-8114"), QStringLiteral("13810102"), kv(kOther), none, 1000,
+                     0, 1000, none, none, none, none, QStringLiteral("1")}),
              1);
 
     const QString line = QStringLiteral(
         "INSERT INTO tFactorHa (FactorHaSN, FactorID, KalaID, VahedeSanjeshID, Tedad, GheymateVahed, NoeAmaliatID, res2f)"
         " SELECT ?, ?, KalaSN, VahedeSanjeshID, ?, ?, ?, ? FROM vw_aKala WHERE KalaCode = ?");
-    QCOMPARE(d.exec(line, {kv(u"8121.101"), kv(kPurchase), 4, 600000, opOne, QStringLiteral("1"), goods.value(0, u"KalaCode")}), 1);
-    QCOMPARE(d.exec(line, {kv(u"8122.101"), kv(kPurchase), 3, none, none, QStringLiteral("2"), goods.value(1, u"KalaCode")}), 1);
+    QCOMPARE(
+        d.exec(line,
+               {kv(u"8121.101"), kv(kPurchase), 4, 600000, opOne, QStringLiteral("1"), goods.value(0, u"KalaCode")}),
+        1);
+    QCOMPARE(
+        d.exec(line, {kv(u"8122.101"), kv(kPurchase), 3, none, none, QStringLiteral("2"), goods.value(1, u"KalaCode")}),
+        1);
     QCOMPARE(d.exec(line, {kv(u"8123.101"), kv(kPetty), 1, 70000, none, none, goods.value(1, u"KalaCode")}), 1);
     const QString operation = QStringLiteral(
         "INSERT INTO tFactorHaAmaliat (FactorHaAmaliatSN, FactorHaID, NoeAmaliatID, Mablagh) VALUES (?, ?, ?, ?)");
@@ -149,11 +163,13 @@ void TestInvoiceDrillDown::initTestCase()
                           " ShomarehCheque, ChequeDate, Mablagh, Tozih) VALUES (?, ?, ?, ?, 1, ?, ?, ?, ?)"),
            {kv(u"8141.101"), kv(kPurchase), hazineh, QStringLiteral("13810206"), QStringLiteral("80012"),
             QStringLiteral("13810210"), 50000, QStringLiteral("حمل دريل")});
-    d.exec(QStringLiteral("INSERT INTO tAvarezeFactor (AvarezeFactorSN, FactorID, NoeAvarezID, Mablagh) VALUES (?, ?, ?, ?)"),
+    d.exec(QStringLiteral(
+               "INSERT INTO tAvarezeFactor (AvarezeFactorSN, FactorID, NoeAvarezID, Mablagh) VALUES (?, ?, ?, ?)"),
            {kv(u"8151.101"), kv(kPurchase), avarez, 27000});
 
     d.exec(QStringLiteral("DELETE FROM Preferences WHERE PreferenceKey = 'ReportCompName'"));
-    d.exec(QStringLiteral("INSERT INTO Preferences (PreferenceKey, PrefVarCharValue) VALUES ('ReportCompName', ?)"), {kCompany});
+    d.exec(QStringLiteral("INSERT INTO Preferences (PreferenceKey, PrefVarCharValue) VALUES ('ReportCompName', ?)"),
+           {kCompany});
     gKelvandarSN = Key::parse(u"1.101").value();
     gUserName = QStringLiteral("گيرنده دريل");
     QVERIFY(m_dir.isValid());
@@ -178,10 +194,11 @@ void TestInvoiceDrillDown::viewRows_data()
 {
     QTest::addColumn<QString>("sql");
     QTest::addColumn<QStringList>("params");
-    QTest::addColumn<QList<QStringList>>("rows");   // NULL as "-"
+    QTest::addColumn<QList<QStringList>>("rows"); // NULL as "-"
     using namespace invoices::drilldown;
     const QString r02 = QStringLiteral("SELECT FactorNo, Date, SaderKonandeh, SaderKonandehCode,"
-                                       " JameKol, Takhfif, Mablagh FROM (%1) q").arg(invoicesOfSupplierSql());
+                                       " JameKol, Takhfif, Mablagh FROM (%1) q")
+                            .arg(invoicesOfSupplierSql());
     QTest::newRow("a supplier's invoices, issued or holding the code, by date")
         << r02 << QStringList{kSupplier, kSupplier}
         << QList<QStringList>{{"D-8112", "13810101", kOtherName, kSupplierName, "70000", "0", "70000"},
@@ -190,7 +207,8 @@ void TestInvoiceDrillDown::viewRows_data()
     QTest::newRow("one invoice") << QStringLiteral("SELECT FactorNo, SaderKonandeh FROM (%1) q").arg(invoiceSql())
                                  << QStringList{kPurchase} << QList<QStringList>{{"D-8111", kSupplierName}};
     QTest::newRow("the printed form: the party holding the economic code")
-        << QStringLiteral("SELECT FactorNo, SaderKonandeh, SaderKonandehCode FROM vw_Factor_Full_Print WHERE FactorSN = ?")
+        << QStringLiteral(
+               "SELECT FactorNo, SaderKonandeh, SaderKonandehCode FROM vw_Factor_Full_Print WHERE FactorSN = ?")
         << QStringList{kPurchase} << QList<QStringList>{{"D-8111", kSupplierName, kOtherName}};
     QTest::newRow("lines: one row per operation, the quantity once")
         << QStringLiteral("SELECT KalaCode, NoeAmaliat, Tedad, Gheymat FROM (%1) q").arg(linesSql())
@@ -201,7 +219,8 @@ void TestInvoiceDrillDown::viewRows_data()
     QTest::newRow("duties") << QStringLiteral("SELECT NoeAvarez, MablaghAvarez FROM (%1) q").arg(dutiesSql())
                             << QStringList{kPurchase} << QList<QStringList>{{m_duty, "27000"}};
     QTest::newRow("side costs")
-        << QStringLiteral("SELECT Sharh, HazineDate, NahvehPardakht, ChekDate, ShomarehCheque, Mablagh, Tozih FROM (%1) q")
+        << QStringLiteral(
+               "SELECT Sharh, HazineDate, NahvehPardakht, ChekDate, ShomarehCheque, Mablagh, Tozih FROM (%1) q")
                .arg(costsSql())
         << QStringList{kPurchase}
         << QList<QStringList>{{m_cost, "13810206", "چك", "13810210", "80012", "50000", "حمل دريل"}};
@@ -215,11 +234,12 @@ void TestInvoiceDrillDown::viewRows_data()
         << QStringLiteral("SELECT FactorNo, NoeAvarez, MablaghAvarez FROM (%1) q").arg(invoiceDutiesSql())
         << QStringList{kPurchase} << QList<QStringList>{{"D-8111", m_duty, "27000"}};
     QTest::newRow("the demo's line on two receipts")
-        << QStringLiteral("SELECT Shomareh, Meghdar FROM vw_Factor_DCHFactorHaXSanad WHERE FactorHaID = ? ORDER BY Shomareh")
+        << QStringLiteral(
+               "SELECT Shomareh, Meghdar FROM vw_Factor_DCHFactorHaXSanad WHERE FactorHaID = ? ORDER BY Shomareh")
         << QStringList{QStringLiteral("8191.101")} << QList<QStringList>{{"80001", "30"}, {"80002", "20"}};
     QTest::newRow("an invoice without duties: its header alone")
-        << QStringLiteral("SELECT FactorNo, AvarezeFactorSN FROM (%1) q").arg(invoiceDutiesSql())
-        << QStringList{kStore} << QList<QStringList>{{"D-8113", "-"}};
+        << QStringLiteral("SELECT FactorNo, AvarezeFactorSN FROM (%1) q").arg(invoiceDutiesSql()) << QStringList{kStore}
+        << QList<QStringList>{{"D-8113", "-"}};
 }
 
 void TestInvoiceDrillDown::viewRows()
@@ -240,9 +260,9 @@ void TestInvoiceDrillDown::viewRows()
             const auto number = Decimal::fromVariant(v);
             const auto expected = Decimal::parse(want);
             // Numbers compare as numbers (PostgreSQL keeps the column's scale).
-            row.append(v.isNull() ? QStringLiteral("-")
-                       : number && expected && *number == *expected ? want
-                                                                    : reporting::plainText(v));
+            row.append(v.isNull()                                       ? QStringLiteral("-")
+                           : number && expected && *number == *expected ? want
+                                                                        : reporting::plainText(v));
         }
         got.append(row);
     }
@@ -256,8 +276,10 @@ void TestInvoiceDrillDown::linkWithoutKeyOpensNothing_data()
     QTest::addColumn<QString>("link");
     QTest::addColumn<bool>("opens");
     QTest::newRow("a key") << "dsrRFactorAvarez" << kPurchase << true;
-    QTest::newRow("not a number") << "dsrRFactorAvarez" << "8111.101 OR 1=1" << false;
-    QTest::newRow("empty") << "dsrRFactorAvarez" << "" << false;
+    QTest::newRow("not a number") << "dsrRFactorAvarez"
+                                  << "8111.101 OR 1=1" << false;
+    QTest::newRow("empty") << "dsrRFactorAvarez"
+                           << "" << false;
     QTest::newRow("no such report") << "dsrNothing" << kPurchase << false;
 }
 
@@ -401,8 +423,8 @@ void TestInvoiceDrillDown::layoutsPrintToPdf_data()
                                        << QStringList{"D8111", "937000", "هزينه", "50000", "80012"};
     QTest::newRow("dsrRFactorAvarez") << "dsrRFactorAvarez" << kPurchase
                                       << QStringList{"D8111", "937000", "عوارض", "27000"};
-    QTest::newRow("dsrRFactorAvarez without duties") << "dsrRFactorAvarez" << kStore
-                                                     << QStringList{"D8113", "480000", "مجموع"};
+    QTest::newRow("dsrRFactorAvarez without duties")
+        << "dsrRFactorAvarez" << kStore << QStringList{"D8113", "480000", "مجموع"};
 }
 
 void TestInvoiceDrillDown::layoutsPrintToPdf()
@@ -429,7 +451,8 @@ void TestInvoiceDrillDown::layoutsPrintToPdf()
     if (!drawn.isNull()) {
         const int inPdf = inkedPixels(drawn), onPage = inkedPixels(pageImage(doc));
         QVERIFY(onPage > 0);
-        QVERIFY2(qAbs(inPdf - onPage) * 100 <= onPage * 15, qPrintable(QStringLiteral("%1 / %2").arg(inPdf).arg(onPage)));
+        QVERIFY2(qAbs(inPdf - onPage) * 100 <= onPage * 15,
+                 qPrintable(QStringLiteral("%1 / %2").arg(inPdf).arg(onPage)));
     }
     const QString read = pdfLetters(text);
     for (const QString &t : texts)

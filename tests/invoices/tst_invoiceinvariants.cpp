@@ -22,8 +22,8 @@ RandomRun invoiceRun()
     run.subsystem = QStringLiteral("invoices");
     run.invariants = invoiceInvariants();
     using namespace invoicewrites;
-    run.writes = purchaseWrites() + childWrites() + storeWrites() + pettyCashWrites() + unitPettyCashWrites() + recordWrites()
-               + neighbourWrites() + correctionWrites();
+    run.writes = purchaseWrites() + childWrites() + storeWrites() + pettyCashWrites() + unitPettyCashWrites()
+        + recordWrites() + neighbourWrites() + correctionWrites();
     return run;
 }
 

@@ -32,14 +32,23 @@ Q_DECLARE_METATYPE(Choice)
 
 namespace {
 
-Key k(int serial) { return Key::parse(QStringLiteral("%1.997").arg(serial)).value(); }
-QVariant kv(int serial) { return QVariant::fromValue(k(serial)); }
+Key k(int serial)
+{
+    return Key::parse(QStringLiteral("%1.997").arg(serial)).value();
+}
+QVariant kv(int serial)
+{
+    return QVariant::fromValue(k(serial));
+}
 
 const int kW1 = 9701, kW2 = 9702, kA = 9701, kB = 9702, kA2 = 9703, kU1 = 9701, kU2 = 9702;
 const QString kChooseWarehouse = QStringLiteral("لطفا انبار مورد نظر را انتخاب كنيد. ");
 const QString kChooseSupplier = QStringLiteral("لطفا تامين كننده مورد نظر را انتخاب كنيد. ");
 
-Choice one(const QVariant &value) { return {false, value}; }
+Choice one(const QVariant &value)
+{
+    return {false, value};
+}
 const Choice kEmpty{false, {}};
 
 QStringList sorted(QStringList list)
@@ -71,7 +80,8 @@ private:
     void receipt(int serial, int warehouse, int party, int number, int vaziyat, const QString &date);
     void invoice(int serial, const Key &mode, const char *number, int supplier, int status, const QString &date,
                  int store, const QVariant &receipt);
-    void chequeRequest(int serial, int vaziyat, const QString &date, const QString &approved, const QList<int> &invoices);
+    void chequeRequest(int serial, int vaziyat, const QString &date, const QString &approved,
+                       const QList<int> &invoices);
     // The fixture's rows of a report in the query's order (the demo's left out).
     QStringList rows(const ListReportQuery &q, const char *placeColumn, bool byReceipt);
 
@@ -80,19 +90,21 @@ private:
 
 void TestInvoiceListQueries::receipt(int serial, int warehouse, int party, int number, int vaziyat, const QString &date)
 {
-    m_db->main().exec(QStringLiteral("INSERT INTO Anbar.aSanad (SanadSN, Shomareh, Date, MoaserDate, TarakoneshID, AnbarID,"
-                                     " TarafeSanadID, Vaziyat) VALUES (?, ?, ?, ?, 1, ?, ?, ?)"),
-                      {kv(serial), number, date, date, kv(warehouse), kv(party), vaziyat});
+    m_db->main().exec(
+        QStringLiteral("INSERT INTO Anbar.aSanad (SanadSN, Shomareh, Date, MoaserDate, TarakoneshID, AnbarID,"
+                       " TarafeSanadID, Vaziyat) VALUES (?, ?, ?, ?, 1, ?, ?, ?)"),
+        {kv(serial), number, date, date, kv(warehouse), kv(party), vaziyat});
 }
 
 void TestInvoiceListQueries::invoice(int serial, const Key &mode, const char *number, int supplier, int status,
                                      const QString &date, int store, const QVariant &receipt)
 {
-    m_db->main().exec(QStringLiteral("INSERT INTO tFactor (FactorSN, KelvandarID, NoeFactorID, FactorNO, SaderKonandehID, Date,"
-                                     " SanadId, Res4f, TotalPrice, Discount, Vat, Price) VALUES (?, ?, ?, ?, ?, ?, ?, ?,"
-                                     " 1000, 100, 90, 990)"),
-                      {kv(serial), kv(store), QVariant::fromValue(mode), QString::fromLatin1(number), kv(supplier), date,
-                       receipt, QString::number(status)});
+    m_db->main().exec(
+        QStringLiteral("INSERT INTO tFactor (FactorSN, KelvandarID, NoeFactorID, FactorNO, SaderKonandehID, Date,"
+                       " SanadId, Res4f, TotalPrice, Discount, Vat, Price) VALUES (?, ?, ?, ?, ?, ?, ?, ?,"
+                       " 1000, 100, 90, 990)"),
+        {kv(serial), kv(store), QVariant::fromValue(mode), QString::fromLatin1(number), kv(supplier), date, receipt,
+         QString::number(status)});
 }
 
 void TestInvoiceListQueries::chequeRequest(int serial, int vaziyat, const QString &date, const QString &approved,
@@ -111,7 +123,11 @@ void TestInvoiceListQueries::chequeRequest(int serial, int vaziyat, const QStrin
 
 void TestInvoiceListQueries::initTestCase()
 {
-    try { fixture(); } catch (const DbError &e) { QFAIL(qPrintable(e.table() + u' ' + e.column() + u' ' + e.engineText())); }
+    try {
+        fixture();
+    } catch (const DbError &e) {
+        QFAIL(qPrintable(e.table() + u' ' + e.column() + u' ' + e.engineText()));
+    }
 }
 
 void TestInvoiceListQueries::fixture()
@@ -125,12 +141,14 @@ void TestInvoiceListQueries::fixture()
         db.exec(QStringLiteral("INSERT INTO Anbar.aTarafeSanad (TarafeSanadSN, TarafeSanadCode, Dsc) VALUES (?, ?, ?)"),
                 {kv(p), 90000 + p, QStringLiteral("طرف %1").arg(p)});
     for (const auto &[supplier, party] : {std::pair{kA, 9701}, {kB, 9702}, {kA2, 0}})
-        db.exec(QStringLiteral("INSERT INTO tPeymankar (PeymankarSN, PeymankarNo, Sharh, TarafeSanadID) VALUES (?, ?, ?, ?)"),
+        db.exec(QStringLiteral(
+                    "INSERT INTO tPeymankar (PeymankarSN, PeymankarNo, Sharh, TarafeSanadID) VALUES (?, ?, ?, ?)"),
                 {kv(supplier), 97000 + supplier - 9700, QStringLiteral("تامين كننده %1").arg(supplier),
                  party ? kv(party) : QVariant()});
     for (int u : {kU1, kU2})
-        db.exec(QStringLiteral("INSERT INTO tKelvandar (KelvandarSN, KelvandarNO, Sharh, Identifier) VALUES (?, ?, ?, ?)"),
-                {kv(u), 90000 + u, QStringLiteral("فروشگاه %1").arg(u), kv(u)});
+        db.exec(
+            QStringLiteral("INSERT INTO tKelvandar (KelvandarSN, KelvandarNO, Sharh, Identifier) VALUES (?, ?, ?, ?)"),
+            {kv(u), 90000 + u, QStringLiteral("فروشگاه %1").arg(u), kv(u)});
 
     receipt(9711, kW1, 9701, 5, 4, QStringLiteral("13500110"));
     receipt(9712, kW1, 9702, 12, 4, QStringLiteral("13500210"));
@@ -147,9 +165,10 @@ void TestInvoiceListQueries::fixture()
     invoice(9724, kStoreMode, "K400", kA, 1, QStringLiteral("13500512"), kU2, kv(9715));
     invoice(9726, kStoreMode, "K600", kA, 4, QStringLiteral("13500612"), kU2, QVariant());
     // A purchase invoice on a receipt is no store invoice of it.
-    db.exec(QStringLiteral("INSERT INTO tFactor (FactorSN, KelvandarID, FactorNO, SaderKonandehID, Date, SanadId, Res4f)"
-                           " VALUES (?, ?, 'K500', ?, '13500312', ?, '4')"),
-            {kv(9725), kv(kU1), kv(kB), kv(9713)});
+    db.exec(
+        QStringLiteral("INSERT INTO tFactor (FactorSN, KelvandarID, FactorNO, SaderKonandehID, Date, SanadId, Res4f)"
+                       " VALUES (?, ?, 'K500', ?, '13500312', ?, '4')"),
+        {kv(9725), kv(kU1), kv(kB), kv(9713)});
 
     chequeRequest(9731, 6, QStringLiteral("13500301"), QStringLiteral("13500302"), {9721, 9723});
     chequeRequest(9732, 2, QStringLiteral("13500201"), QStringLiteral("13500205"), {9721});
@@ -165,7 +184,7 @@ QStringList TestInvoiceListQueries::rows(const ListReportQuery &q, const char *p
     QStringList out;
     for (int r = 0; r < rs.rowCount(); ++r) {
         if (!places.contains(rs.key(r, QString::fromLatin1(placeColumn))))
-            continue;   // the demo's rows
+            continue; // the demo's rows
         out << (byReceipt ? rs.text(r, u"shomareh") + u':' + rs.text(r, u"FactorNo") : rs.text(r, u"FactorNo"));
     }
     return out;
@@ -182,29 +201,27 @@ void TestInvoiceListQueries::receiptInvoices_data()
 
     QTest::newRow("everything") << ReceiptInvoiceOptions{} << all;
     QTest::newRow("one warehouse") << ReceiptInvoiceOptions{one(kv(kW2))} << QStringList{"30:", "100:K300"};
-    QTest::newRow("receipts without invoice")
-        << ReceiptInvoiceOptions{{}, true} << QStringList{"30:"};
+    QTest::newRow("receipts without invoice") << ReceiptInvoiceOptions{{}, true} << QStringList{"30:"};
     QTest::newRow("supplier, also by the receipt's party")
         << ReceiptInvoiceOptions{{}, false, one(kv(kA))} << QStringList{"12:K200", "7:K400", "30:"};
     QTest::newRow("invoice number alone")
         << ReceiptInvoiceOptions{{}, false, {}, {"K200", ""}} << QStringList{"12:K200"};
-    QTest::newRow("invoice numbers")
-        << ReceiptInvoiceOptions{{}, false, {}, {"K100", "K300"}} << QStringList{"12:K200", "5:K100", "100:K300"};
-    QTest::newRow("only a 'to' number")
-        << ReceiptInvoiceOptions{{}, false, {}, {"", "K100"}} << all;
+    QTest::newRow("invoice numbers") << ReceiptInvoiceOptions{{}, false, {}, {"K100", "K300"}}
+                                     << QStringList{"12:K200", "5:K100", "100:K300"};
+    QTest::newRow("only a 'to' number") << ReceiptInvoiceOptions{{}, false, {}, {"", "K100"}} << all;
     QTest::newRow("all statuses ignore invoice dates")
         << ReceiptInvoiceOptions{{}, false, {}, {}, invoiceJanuary} << all;
     QTest::newRow("a status applies invoice dates: outside")
         << ReceiptInvoiceOptions{{}, false, {}, {}, invoiceJanuary, {}, S::Temporary} << QStringList{};
     QTest::newRow("a status applies invoice dates: inside")
         << ReceiptInvoiceOptions{{}, false, {}, {}, invoiceMay, {}, S::Temporary} << QStringList{"7:K400"};
-    QTest::newRow("invoice date alone")
-        << ReceiptInvoiceOptions{{}, false, {}, {}, {"13500112", ""}, {}, S::Final} << QStringList{"5:K100"};
+    QTest::newRow("invoice date alone") << ReceiptInvoiceOptions{{}, false, {}, {}, {"13500112", ""}, {}, S::Final}
+                                        << QStringList{"5:K100"};
     QTest::newRow("receipt dates under all statuses")
         << ReceiptInvoiceOptions{{}, false, {}, {}, invoiceJanuary, {"13500301", "13500430"}}
         << QStringList{"30:", "100:K300"};
-    QTest::newRow("receipt date alone")
-        << ReceiptInvoiceOptions{{}, false, {}, {}, {}, {"13500110", ""}} << QStringList{"5:K100"};
+    QTest::newRow("receipt date alone") << ReceiptInvoiceOptions{{}, false, {}, {}, {}, {"13500110", ""}}
+                                        << QStringList{"5:K100"};
     QTest::newRow("void") << ReceiptInvoiceOptions{{}, false, {}, {}, {}, {}, S::Void} << QStringList{"12:K200"};
     QTest::newRow("final") << ReceiptInvoiceOptions{{}, false, {}, {}, {}, {}, S::Final} << QStringList{"5:K100"};
 }
@@ -228,11 +245,11 @@ void TestInvoiceListQueries::invoiceList_data()
 
     QTest::newRow("everything") << InvoiceListOptions{} << invoiced + QStringList{"30:"};
     QTest::newRow("invoice dates always apply") << InvoiceListOptions{{}, {}, {}, year} << invoiced;
-    QTest::newRow("invoice date alone")
-        << InvoiceListOptions{{}, {}, {}, {"13500215", ""}} << QStringList{"12:K200"};
+    QTest::newRow("invoice date alone") << InvoiceListOptions{{}, {}, {}, {"13500215", ""}} << QStringList{"12:K200"};
     QTest::newRow("receipt numbers compare as numbers")
         << InvoiceListOptions{{}, {}, {"7", "30"}} << QStringList{"12:K200", "7:K400", "30:"};
-    QTest::newRow("receipt numbers 1 to 3 hold neither 12 nor 100") << InvoiceListOptions{{}, {}, {"1", "3"}} << QStringList{};
+    QTest::newRow("receipt numbers 1 to 3 hold neither 12 nor 100")
+        << InvoiceListOptions{{}, {}, {"1", "3"}} << QStringList{};
     QTest::newRow("a receipt number that is no number")
         << InvoiceListOptions{{}, {}, {"7", "3O"}} << QStringList{"refused: شماره رسيد بايد عدد باشد"};
     QTest::newRow("receipt number alone") << InvoiceListOptions{{}, {}, {"30", ""}} << QStringList{"30:"};
@@ -243,12 +260,12 @@ void TestInvoiceListQueries::invoiceList_data()
     QTest::newRow("temporary") << InvoiceListOptions{{}, {}, {}, {}, S::Temporary} << QStringList{"7:K400"};
     QTest::newRow("final") << InvoiceListOptions{{}, {}, {}, {}, S::Final} << QStringList{"5:K100"};
     QTest::newRow("approved") << InvoiceListOptions{{}, {}, {}, {}, S::Approved} << QStringList{"100:K300"};
-    QTest::newRow("final and approved")
-        << InvoiceListOptions{{}, {}, {}, {}, S::FinalOrApproved} << QStringList{"5:K100", "100:K300"};
-    QTest::newRow("cash-paid only")
-        << InvoiceListOptions{{}, {}, {}, {}, S::All, true, false} << QStringList{"12:K200"};
-    QTest::newRow("not cash-paid only")
-        << InvoiceListOptions{{}, {}, {}, {}, S::All, false, true} << QStringList{"7:K400", "5:K100", "100:K300"};
+    QTest::newRow("final and approved") << InvoiceListOptions{{}, {}, {}, {}, S::FinalOrApproved}
+                                        << QStringList{"5:K100", "100:K300"};
+    QTest::newRow("cash-paid only") << InvoiceListOptions{{}, {}, {}, {}, S::All, true, false}
+                                    << QStringList{"12:K200"};
+    QTest::newRow("not cash-paid only") << InvoiceListOptions{{}, {}, {}, {}, S::All, false, true}
+                                        << QStringList{"7:K400", "5:K100", "100:K300"};
     QTest::newRow("both kinds") << InvoiceListOptions{{}, {}, {}, {}, S::All, true, true} << invoiced;
     QTest::newRow("unsettled only: a void request does not settle")
         << InvoiceListOptions{{}, {}, {}, year, S::All, false, false, true}
@@ -317,9 +334,9 @@ void TestInvoiceListQueries::emptyChoices()
     QFETCH(Choice, supplier);
     QFETCH(QString, message);
     QFETCH(OptionField, focus);
-    const ListReportQuery q = report == 2    ? receiptInvoiceQuery({place, false, supplier})
-                              : report == 3 ? invoiceListQuery({place, supplier})
-                                            : storeInvoiceQuery({place, supplier});
+    const ListReportQuery q = report == 2 ? receiptInvoiceQuery({place, false, supplier})
+        : report == 3                     ? invoiceListQuery({place, supplier})
+                                          : storeInvoiceQuery({place, supplier});
     QCOMPARE(q.message, message);
     QCOMPARE(q.focus, focus);
 }
@@ -342,7 +359,7 @@ void TestInvoiceListQueries::receiptRowFigures()
     QCOMPARE(rs.key(k100, u"DarkhastCheckSn"), k(9732));
     QCOMPARE(rs.text(k100, u"DateTasvieh"), QStringLiteral("13500205"));
     QCOMPARE(rs.text(k100, u"FactorStatus"), QStringLiteral("نهايي"));
-    QCOMPARE(rs.key(k100, u"peymankarsn"), k(kB));   // the invoice's supplier, not the receipt party's
+    QCOMPARE(rs.key(k100, u"peymankarsn"), k(kB)); // the invoice's supplier, not the receipt party's
     QVERIFY(rs.value(k300, u"DarkhastCheckSn").isNull());
     QCOMPARE(rs.text(k300, u"FactorStatus"), QStringLiteral("تاييد مالي"));
     QCOMPARE(rs.decimal(k300, u"Price"), Decimal::parse(QStringLiteral("990")).value());

@@ -84,7 +84,8 @@ private slots:
     void pageSums();
 
 private:
-    template<class Form> Form *open(const QString &item)
+    template<class Form>
+    Form *open(const QString &item)
     {
         return qobject_cast<Form *>(ScreenRegistry::open(item, &m_area));
     }
@@ -154,7 +155,8 @@ void TestInvoiceListScreens::menuItems()
         widen(r03->invoiceDates);
     if (auto *r21 = qobject_cast<FrmRptFactorView *>(screen))
         widen(r21->invoiceDates);
-    reports::ReportWindow *report = keep(testsupport::broughtUpByClickOn<reports::ReportWindow>(screen, QStringLiteral("cmdOk")));
+    reports::ReportWindow *report =
+        keep(testsupport::broughtUpByClickOn<reports::ReportWindow>(screen, QStringLiteral("cmdOk")));
     QVERIFY(finished(report));
     QCOMPARE(prompts.texts(), QStringList());
     QCOMPARE(report->Tag, caption);
@@ -169,10 +171,10 @@ void TestInvoiceListScreens::emptyChoice_data()
     QTest::addColumn<bool>("place");
     QTest::addColumn<QString>("message");
     for (const char *item : {"mnuR40CompareFactorWithSanad", "mnuR03Factor", "mnuR21FactorView"}) {
-        QTest::addRow("%s warehouse", item) << QString::fromLatin1(item) << true
-                                            << QStringLiteral("لطفا انبار مورد نظر را انتخاب كنيد. ");
-        QTest::addRow("%s supplier", item) << QString::fromLatin1(item) << false
-                                           << QStringLiteral("لطفا تامين كننده مورد نظر را انتخاب كنيد. ");
+        QTest::addRow("%s warehouse", item)
+            << QString::fromLatin1(item) << true << QStringLiteral("لطفا انبار مورد نظر را انتخاب كنيد. ");
+        QTest::addRow("%s supplier", item)
+            << QString::fromLatin1(item) << false << QStringLiteral("لطفا تامين كننده مورد نظر را انتخاب كنيد. ");
     }
 }
 
@@ -209,7 +211,8 @@ void TestInvoiceListScreens::noRows()
     auto *r03 = open<frmRptFactors>(QStringLiteral("mnuR03Factor"));
     QVERIFY(r03);
     r03->txtFromNo->setText(QStringLiteral("987654321"));
-    reports::ReportWindow *report = keep(testsupport::broughtUpByClickOn<reports::ReportWindow>(r03, QStringLiteral("cmdOk")));
+    reports::ReportWindow *report =
+        keep(testsupport::broughtUpByClickOn<reports::ReportWindow>(r03, QStringLiteral("cmdOk")));
     QVERIFY(finished(report));
     QVERIFY(report->DataControl1.recordset->isEmpty());
     QCOMPARE(prompts.texts(), QStringList{kNoRows});
@@ -229,14 +232,15 @@ void TestInvoiceListScreens::receiptPrint()
     auto *r02 = open<frmRptFactor>(QStringLiteral("mnuR40CompareFactorWithSanad"));
     QVERIFY(r02);
     widen(r02->receiptDates);
-    const QVariant warehouse = gMainConnection->db().scalar(QStringLiteral(
-        "SELECT MIN(AnbarId) FROM vw_k_GetFactor WHERE FactorNo IS NOT NULL"));
+    const QVariant warehouse = gMainConnection->db().scalar(
+        QStringLiteral("SELECT MIN(AnbarId) FROM vw_k_GetFactor WHERE FactorNo IS NOT NULL"));
     const QString name = gMainConnection->db()
                              .scalar(QStringLiteral("SELECT Dsc FROM Anbar.aAnbar WHERE AnbarSN = ?"), {warehouse})
                              .toString();
     r02->optPlace->setChecked(true);
     r02->dcbPlace->setCurrentIndex(r02->dcbPlace->findText(name));
-    reports::ReportWindow *report = keep(testsupport::broughtUpByClickOn<reports::ReportWindow>(r02, QStringLiteral("cmdOk")));
+    reports::ReportWindow *report =
+        keep(testsupport::broughtUpByClickOn<reports::ReportWindow>(r02, QStringLiteral("cmdOk")));
     QVERIFY(finished(report));
     const QStringList texts = testsupport::pageTexts(report->Pages());
     QVERIFY2(texts.contains(QStringLiteral("گزارش مقايسه فاكتور با رسيد انبار ") + name), qPrintable(texts.join(u'|')));
@@ -253,11 +257,14 @@ void TestInvoiceListScreens::invoicePrint()
     f.loginAs(104);
     ScriptedPrompts prompts;
     db::Database &db = gMainConnection->db();
-    const QString onRequest = db.scalar(QStringLiteral(
-        "SELECT MIN(shomareh) FROM vw_k_GetFactor WHERE DarkhastCheckSn IS NOT NULL")).toString();
-    const QString notOnRequest = db.scalar(QStringLiteral(
-        "SELECT MIN(shomareh) FROM vw_k_GetFactor WHERE FactorSN IS NOT NULL AND DarkhastCheckSn IS NULL"
-        " AND shomareh NOT IN (SELECT shomareh FROM vw_k_GetFactor WHERE DarkhastCheckSn IS NOT NULL)")).toString();
+    const QString onRequest =
+        db.scalar(QStringLiteral("SELECT MIN(shomareh) FROM vw_k_GetFactor WHERE DarkhastCheckSn IS NOT NULL"))
+            .toString();
+    const QString notOnRequest =
+        db.scalar(QStringLiteral(
+                      "SELECT MIN(shomareh) FROM vw_k_GetFactor WHERE FactorSN IS NOT NULL AND DarkhastCheckSn IS NULL"
+                      " AND shomareh NOT IN (SELECT shomareh FROM vw_k_GetFactor WHERE DarkhastCheckSn IS NOT NULL)"))
+            .toString();
     QVERIFY(!onRequest.isEmpty() && !notOnRequest.isEmpty());
 
     auto *r03 = open<frmRptFactors>(QStringLiteral("mnuR03Factor"));
@@ -265,7 +272,8 @@ void TestInvoiceListScreens::invoicePrint()
     widen(r03->invoiceDates);
     r03->chkBySupplier->setChecked(true);
     r03->txtFromNo->setText(onRequest);
-    reports::ReportWindow *report = keep(testsupport::broughtUpByClickOn<reports::ReportWindow>(r03, QStringLiteral("cmdOk")));
+    reports::ReportWindow *report =
+        keep(testsupport::broughtUpByClickOn<reports::ReportWindow>(r03, QStringLiteral("cmdOk")));
     QVERIFY(finished(report));
     QCOMPARE(prompts.texts(), QStringList());
     QVERIFY(!report->DataControl1.recordset->isEmpty());
@@ -279,7 +287,8 @@ void TestInvoiceListScreens::invoicePrint()
     QVERIFY2(pdf.contains(QStringLiteral("مجموع صفحه")), qPrintable(pdf));
 
     r03->txtFromNo->setText(notOnRequest);
-    reports::ReportWindow *black = keep(testsupport::broughtUpByClickOn<reports::ReportWindow>(r03, QStringLiteral("cmdOk")));
+    reports::ReportWindow *black =
+        keep(testsupport::broughtUpByClickOn<reports::ReportWindow>(r03, QStringLiteral("cmdOk")));
     QVERIFY(finished(black));
     QVERIFY(!black->DataControl1.recordset->isEmpty());
     QCOMPARE(testsupport::redPixels(testsupport::pageImage(black->Pages())), 0);
@@ -287,7 +296,8 @@ void TestInvoiceListScreens::invoicePrint()
     // Not settled yet: the invoice on the request is left out.
     r03->txtFromNo->setText(onRequest);
     r03->chkNotSettled->setChecked(true);
-    reports::ReportWindow *unsettled = keep(testsupport::broughtUpByClickOn<reports::ReportWindow>(r03, QStringLiteral("cmdOk")));
+    reports::ReportWindow *unsettled =
+        keep(testsupport::broughtUpByClickOn<reports::ReportWindow>(r03, QStringLiteral("cmdOk")));
     QVERIFY(finished(unsettled));
     const db::RecordSet &rows = *unsettled->DataControl1.recordset;
     for (int r = 0; r < rows.rowCount(); ++r)
@@ -301,12 +311,14 @@ void TestInvoiceListScreens::storePrint()
     auto *r21 = open<FrmRptFactorView>(QStringLiteral("mnuR21FactorView"));
     QVERIFY(r21);
     widen(r21->invoiceDates);
-    reports::ReportWindow *report = keep(testsupport::broughtUpByClickOn<reports::ReportWindow>(r21, QStringLiteral("cmdOk")));
+    reports::ReportWindow *report =
+        keep(testsupport::broughtUpByClickOn<reports::ReportWindow>(r21, QStringLiteral("cmdOk")));
     QVERIFY(finished(report));
     const QStringList texts = testsupport::pageTexts(report->Pages());
     QVERIFY(texts.contains(QStringLiteral("مجموع كل")));
     QVERIFY(texts.contains(QStringLiteral("گزارش فاكتورهاي کلوندار")));
-    QVERIFY(!std::any_of(texts.begin(), texts.end(), [](const QString &t) { return t.startsWith(QStringLiteral("تهيه : ")); }));
+    QVERIFY(!std::any_of(texts.begin(), texts.end(),
+                         [](const QString &t) { return t.startsWith(QStringLiteral("تهيه : ")); }));
     const QString pdf = printedText(report);
     QVERIFY2(pdf.contains(QStringLiteral("مجموع كل")), qPrintable(pdf));
 }
@@ -320,7 +332,8 @@ void TestInvoiceListScreens::pageSums()
                         QStringLiteral("DarkhastCheckSn")});
     for (int i = 1; i <= 150; ++i)
         rows.appendRow({QStringLiteral("N%1").arg(i, 3, 10, QLatin1Char('0')), 97001, 0, 0, 0, i * 1000, QVariant()});
-    auto *report = keep(new reports::ReportWindow(RptFactors({QStringLiteral("كاربر"), QStringLiteral("10:00 - 1405/01/01")})));
+    auto *report =
+        keep(new reports::ReportWindow(RptFactors({QStringLiteral("كاربر"), QStringLiteral("10:00 - 1405/01/01")})));
     report->DataControl1.recordset = rows;
     report->Show();
     QVERIFY(finished(report));

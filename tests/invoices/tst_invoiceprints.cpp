@@ -26,15 +26,20 @@ using namespace testsupport;
 
 namespace {
 
-QVariant kv(QStringView text) { return QVariant::fromValue(Key::parse(text).value()); }
-QVariant dec(const char *text) { return QVariant::fromValue(Decimal::parse(QString::fromLatin1(text)).value()); }
+QVariant kv(QStringView text)
+{
+    return QVariant::fromValue(Key::parse(text).value());
+}
+QVariant dec(const char *text)
+{
+    return QVariant::fromValue(Decimal::parse(QString::fromLatin1(text)).value());
+}
 
-const QString kPurchase = QStringLiteral("66001.101");   // final, costs, duties, receipts
-const QString kStore = QStringLiteral("66002.101");      // final store invoice
-const QString kTemporary = QStringLiteral("66003.101");  // temporary store invoice
-const QString kPlain = QStringLiteral("66004.101");      // no duties, no costs
+const QString kPurchase = QStringLiteral("66001.101");  // final, costs, duties, receipts
+const QString kStore = QStringLiteral("66002.101");     // final store invoice
+const QString kTemporary = QStringLiteral("66003.101"); // temporary store invoice
+const QString kPlain = QStringLiteral("66004.101");     // no duties, no costs
 const QString kCompany = QStringLiteral("كارخانه چاپ فاكتور");
-
 
 } // namespace
 
@@ -67,7 +72,7 @@ private:
         QString code, name, unit;
     } m_a, m_b;
     QString m_supplier, m_store, m_duty, m_cost;
-    QString m_receiptNo, m_receiptDate;   // of the store invoice
+    QString m_receiptNo, m_receiptDate; // of the store invoice
 };
 
 void TestInvoicePrints::initTestCase()
@@ -94,64 +99,86 @@ void TestInvoicePrints::initTestCase()
         " Mablagh, TotalPrice, Discount, Price, Res2f, Res4f) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, NULL, ?)");
     const QVariant none;
     const QVariant unit = kv(u"1.101");
-    d.exec(header, {kv(kPurchase), unit, none, QStringLiteral("P-6601"), QStringLiteral("13800510"), supplier,
-                    dec("1500000"), dec("0"), dec("1500000"), none, none, none, QStringLiteral("4")});
-    d.exec(header, {kv(kStore), unit, kv(u"1.842"), QStringLiteral("S-6602"), QStringLiteral("13800301"), supplier,
-                    none, none, none, dec("1210000"), dec("0"), dec("1210000"), QStringLiteral("2")});
-    d.exec(header, {kv(kTemporary), unit, kv(u"1.842"), QStringLiteral("S-6603"), QStringLiteral("13800401"), supplier,
-                    none, none, none, dec("10"), dec("0"), dec("10"), QStringLiteral("1")});
-    d.exec(header, {kv(kPlain), unit, none, QStringLiteral("P-6604"), QStringLiteral("13800601"), supplier,
-                    dec("180000"), dec("0"), dec("180000"), none, none, none, QStringLiteral("1")});
+    d.exec(header,
+           {kv(kPurchase), unit, none, QStringLiteral("P-6601"), QStringLiteral("13800510"), supplier, dec("1500000"),
+            dec("0"), dec("1500000"), none, none, none, QStringLiteral("4")});
+    d.exec(header,
+           {kv(kStore), unit, kv(u"1.842"), QStringLiteral("S-6602"), QStringLiteral("13800301"), supplier, none, none,
+            none, dec("1210000"), dec("0"), dec("1210000"), QStringLiteral("2")});
+    d.exec(header,
+           {kv(kTemporary), unit, kv(u"1.842"), QStringLiteral("S-6603"), QStringLiteral("13800401"), supplier, none,
+            none, none, dec("10"), dec("0"), dec("10"), QStringLiteral("1")});
+    d.exec(header,
+           {kv(kPlain), unit, none, QStringLiteral("P-6604"), QStringLiteral("13800601"), supplier, dec("180000"),
+            dec("0"), dec("180000"), none, none, none, QStringLiteral("1")});
 
     const QString line = QStringLiteral(
         "INSERT INTO tFactorHa (FactorHaSN, FactorID, KalaID, VahedeSanjeshID, Tedad, Fee, GheymateVahed, DisCount,"
         " vDisCount, Vat) SELECT ?, ?, KalaSN, VahedeSanjeshID, ?, ?, ?, ?, ?, ? FROM vw_aKala WHERE KalaCode = ?");
     const auto code = [](const Goods &g) { return QVariant(g.code.toLongLong()); };
     // Purchase lines keep their amount in GheymateVahed.
-    QCOMPARE(d.exec(line, {kv(u"66011.101"), kv(kPurchase), dec("10"), none, dec("1000000"), none, none, none, code(m_a)}), 1);
-    QCOMPARE(d.exec(line, {kv(u"66012.101"), kv(kPurchase), dec("3"), none, dec("500000"), none, none, none, code(m_b)}), 1);
+    QCOMPARE(
+        d.exec(line, {kv(u"66011.101"), kv(kPurchase), dec("10"), none, dec("1000000"), none, none, none, code(m_a)}),
+        1);
+    QCOMPARE(
+        d.exec(line, {kv(u"66012.101"), kv(kPurchase), dec("3"), none, dec("500000"), none, none, none, code(m_b)}), 1);
     // A store line: 5 x 250,000 (its amount) less 50,000 and 20,000, plus
     // 30,000 tax.
-    QCOMPARE(d.exec(line, {kv(u"66013.101"), kv(kStore), dec("5"), dec("250000"), dec("1250000"), dec("50000"), dec("20000"),
-                           dec("30000"), code(m_a)}),
+    QCOMPARE(d.exec(line,
+                    {kv(u"66013.101"), kv(kStore), dec("5"), dec("250000"), dec("1250000"), dec("50000"), dec("20000"),
+                     dec("30000"), code(m_a)}),
              1);
-    QCOMPARE(d.exec(line, {kv(u"66014.101"), kv(kTemporary), dec("1"), dec("10"), dec("10"), none, none, none, code(m_a)}), 1);
-    QCOMPARE(d.exec(line, {kv(u"66015.101"), kv(kPlain), dec("2"), none, dec("180000"), none, none, none, code(m_b)}), 1);
+    QCOMPARE(
+        d.exec(line, {kv(u"66014.101"), kv(kTemporary), dec("1"), dec("10"), dec("10"), none, none, none, code(m_a)}),
+        1);
+    QCOMPARE(d.exec(line, {kv(u"66015.101"), kv(kPlain), dec("2"), none, dec("180000"), none, none, none, code(m_b)}),
+             1);
 
-    const QString receipt = QStringLiteral("INSERT INTO tFactorHaXSanad (FactorHaXSanadSN, FactorHaID, AnbarID, Shomareh,"
-                                           " Date, Meghdar) VALUES (?, ?, ?, ?, ?, ?)");
-    d.exec(receipt, {kv(u"66022.101"), kv(u"66011.101"), anbar, QStringLiteral("66102"), QStringLiteral("13800503"), dec("6")});
-    d.exec(receipt, {kv(u"66021.101"), kv(u"66011.101"), anbar, QStringLiteral("66101"), QStringLiteral("13800502"), dec("4")});
-    d.exec(QStringLiteral("INSERT INTO tHazinehFactor (HazinehFactorSN, FactorID, HazinehID, Date, Mablagh) VALUES (?, ?, ?, ?, ?)"),
-           {kv(u"66031.101"), kv(kPurchase), hazineh, QStringLiteral("13800511"), dec("150000")});
-    d.exec(QStringLiteral("INSERT INTO tAvarezeFactor (AvarezeFactorSN, FactorID, NoeAvarezID, Mablagh) VALUES (?, ?, ?, ?)"),
+    const QString receipt =
+        QStringLiteral("INSERT INTO tFactorHaXSanad (FactorHaXSanadSN, FactorHaID, AnbarID, Shomareh,"
+                       " Date, Meghdar) VALUES (?, ?, ?, ?, ?, ?)");
+    d.exec(receipt,
+           {kv(u"66022.101"), kv(u"66011.101"), anbar, QStringLiteral("66102"), QStringLiteral("13800503"), dec("6")});
+    d.exec(receipt,
+           {kv(u"66021.101"), kv(u"66011.101"), anbar, QStringLiteral("66101"), QStringLiteral("13800502"), dec("4")});
+    d.exec(
+        QStringLiteral(
+            "INSERT INTO tHazinehFactor (HazinehFactorSN, FactorID, HazinehID, Date, Mablagh) VALUES (?, ?, ?, ?, ?)"),
+        {kv(u"66031.101"), kv(kPurchase), hazineh, QStringLiteral("13800511"), dec("150000")});
+    d.exec(QStringLiteral(
+               "INSERT INTO tAvarezeFactor (AvarezeFactorSN, FactorID, NoeAvarezID, Mablagh) VALUES (?, ?, ?, ?)"),
            {kv(u"66041.101"), kv(kPurchase), avarez, dec("60000")});
 
     // A unit petty-cash invoice (its sums in TotalPrice, Discount, Price; a
     // line of quantity x unit price) dated Esfand 30, and a purchase line
     // kept in operations mode 2.
-    d.exec(QStringLiteral("INSERT INTO tFactor (FactorSN, KelvandarID, FactorNO, Date, JameKol, Takhfif, Mablagh, TotalPrice,"
-                          " Discount, Price, Res2f, Res4f) VALUES (66005.101, 1.101, 'U-6605', '13791230', 999, 99, 900,"
-                          " 700, 50, 650, '2', '4')"));
-    QCOMPARE(d.exec(line, {kv(u"66016.101"), kv(u"66005.101"), dec("2"), dec("350"), none, none, none, none, code(m_b)}), 1);
+    d.exec(QStringLiteral(
+        "INSERT INTO tFactor (FactorSN, KelvandarID, FactorNO, Date, JameKol, Takhfif, Mablagh, TotalPrice,"
+        " Discount, Price, Res2f, Res4f) VALUES (66005.101, 1.101, 'U-6605', '13791230', 999, 99, 900,"
+        " 700, 50, 650, '2', '4')"));
+    QCOMPARE(
+        d.exec(line, {kv(u"66016.101"), kv(u"66005.101"), dec("2"), dec("350"), none, none, none, none, code(m_b)}), 1);
     QCOMPARE(d.exec(line, {kv(u"66017.101"), kv(kPlain), dec("1"), none, none, none, none, none, code(m_a)}), 1);
     d.exec(QStringLiteral("UPDATE tFactorHa SET res2f = '2' WHERE FactorHaSN = 66017.101"));
-    const QString operation = QStringLiteral("INSERT INTO tFactorHaAmaliat (FactorHaAmaliatSN, FactorHaID, Mablagh) VALUES (?, ?, ?)");
+    const QString operation =
+        QStringLiteral("INSERT INTO tFactorHaAmaliat (FactorHaAmaliatSN, FactorHaID, Mablagh) VALUES (?, ?, ?)");
     d.exec(operation, {kv(u"66051.101"), kv(u"66017.101"), dec("100")});
     d.exec(operation, {kv(u"66052.101"), kv(u"66017.101"), dec("250")});
 
     // The store invoice pays for a final receipt no other invoice names; it
     // has no delivery date of its own.
-    const db::RecordSet receipts = d.query(QStringLiteral(
-        "SELECT s.SanadId, s.Shomareh, s.SanadDate FROM vw_Sanad s"
-        " WHERE NOT EXISTS (SELECT 1 FROM tFactor f WHERE f.SanadId = s.SanadId) ORDER BY s.SanadId"));
+    const db::RecordSet receipts = d.query(
+        QStringLiteral("SELECT s.SanadId, s.Shomareh, s.SanadDate FROM vw_Sanad s"
+                       " WHERE NOT EXISTS (SELECT 1 FROM tFactor f WHERE f.SanadId = s.SanadId) ORDER BY s.SanadId"));
     QVERIFY(receipts.rowCount() > 0);
     m_receiptNo = receipts.text(0, u"Shomareh");
     m_receiptDate = receipts.text(0, u"SanadDate");
-    d.exec(QStringLiteral("UPDATE tFactor SET SanadId = ? WHERE FactorSN = ?"), {receipts.value(0, u"SanadId"), kv(kStore)});
+    d.exec(QStringLiteral("UPDATE tFactor SET SanadId = ? WHERE FactorSN = ?"),
+           {receipts.value(0, u"SanadId"), kv(kStore)});
 
     d.exec(QStringLiteral("DELETE FROM Preferences WHERE PreferenceKey = 'ReportCompName'"));
-    d.exec(QStringLiteral("INSERT INTO Preferences (PreferenceKey, PrefVarCharValue) VALUES ('ReportCompName', ?)"), {kCompany});
+    d.exec(QStringLiteral("INSERT INTO Preferences (PreferenceKey, PrefVarCharValue) VALUES ('ReportCompName', ?)"),
+           {kCompany});
 
     m_man = std::make_unique<CReportMan>();
     m_man->mainDatabase = [this] { return &m_db->main(); };
@@ -202,14 +229,42 @@ void TestInvoicePrints::costPrice_data()
     QTest::addColumn<QString>("invoice");
     QTest::addColumn<QString>("extras");
     QTest::addColumn<QString>("quantity");
-    QTest::addColumn<QString>("expected");   // empty: no price
-    QTest::newRow("no extras") << "1210000" << "1210000" << "0" << "5" << "242000";
-    QTest::newRow("share by amount") << "1000000" << "1500000" << "210000" << "10" << "114000";
-    QTest::newRow("the other line's share") << "500000" << "1500000" << "210000" << "3" << "190000";
-    QTest::newRow("thirds stay exact to four places") << "1" << "3" << "1" << "1" << "1.3333";
-    QTest::newRow("invoice of nothing shares nothing") << "0" << "0" << "5000" << "2" << "0";
-    QTest::newRow("no quantity, no price") << "1000" << "1000" << "10" << "0" << "";
-    QTest::newRow("fractional quantity") << "1000" << "2000" << "500" << "0.5" << "2500";
+    QTest::addColumn<QString>("expected"); // empty: no price
+    QTest::newRow("no extras") << "1210000"
+                               << "1210000"
+                               << "0"
+                               << "5"
+                               << "242000";
+    QTest::newRow("share by amount") << "1000000"
+                                     << "1500000"
+                                     << "210000"
+                                     << "10"
+                                     << "114000";
+    QTest::newRow("the other line's share") << "500000"
+                                            << "1500000"
+                                            << "210000"
+                                            << "3"
+                                            << "190000";
+    QTest::newRow("thirds stay exact to four places") << "1"
+                                                      << "3"
+                                                      << "1"
+                                                      << "1"
+                                                      << "1.3333";
+    QTest::newRow("invoice of nothing shares nothing") << "0"
+                                                       << "0"
+                                                       << "5000"
+                                                       << "2"
+                                                       << "0";
+    QTest::newRow("no quantity, no price") << "1000"
+                                           << "1000"
+                                           << "10"
+                                           << "0"
+                                           << "";
+    QTest::newRow("fractional quantity") << "1000"
+                                         << "2000"
+                                         << "500"
+                                         << "0.5"
+                                         << "2500";
 }
 
 void TestInvoicePrints::costPrice()
@@ -232,11 +287,12 @@ void TestInvoicePrints::factorFull_data()
 {
     QTest::addColumn<QString>("invoice");
     QTest::addColumn<QStringList>("header");
-    QTest::addColumn<QList<QStringList>>("lines");   // cells after code, name, unit; first cell: which goods
+    QTest::addColumn<QList<QStringList>>("lines"); // cells after code, name, unit; first cell: which goods
     QTest::addColumn<QString>("sum");
     QTest::newRow("purchase, costs and duties shared out")
-        << kPurchase << QStringList{QStringLiteral("P-6601"), QStringLiteral("1380/05/10"), QStringLiteral("نهايي"),
-                                    QStringLiteral("66101")}
+        << kPurchase
+        << QStringList{QStringLiteral("P-6601"), QStringLiteral("1380/05/10"), QStringLiteral("نهايي"),
+                       QStringLiteral("66101")}
         << QList<QStringList>{{QStringLiteral("a"), QStringLiteral("10"), QStringLiteral("100,000"),
                                QStringLiteral("114,000"), QStringLiteral("1,000,000")},
                               {QStringLiteral("b"), QStringLiteral("3"), QStringLiteral("166,667"),
@@ -354,7 +410,8 @@ void TestInvoicePrints::factorFullNewWithoutDuties()
              (QStringList{QStringLiteral("مجموع هزينه هاي جانبي"), QStringLiteral("0")}));
     // Without costs the cost price is the price: 180,000 / 2.
     QCOMPARE(textsOnLineOf(doc, m_b.name).mid(3, 4),
-             (QStringList{QStringLiteral("2"), QStringLiteral("90,000"), QStringLiteral("90,000"), QStringLiteral("180,000")}));
+             (QStringList{QStringLiteral("2"), QStringLiteral("90,000"), QStringLiteral("90,000"),
+                          QStringLiteral("180,000")}));
 
     const QString pdf = checkedPdf(doc, QStringLiteral("full-new-plain"));
     QVERIFY2(!pdf.startsWith(u'<'), qPrintable(pdf));
@@ -372,9 +429,12 @@ void TestInvoicePrints::printViewsByFamily_data()
     QTest::addColumn<QString>("expected");
     const QString header = QStringLiteral("SELECT %1 FROM vw_Factor_Full_Print WHERE FactorSN = ?");
     const QString line = QStringLiteral("SELECT %1 FROM vw_Factor_PrintLines WHERE FactorHaSN = ?");
-    QTest::newRow("unit petty cash: total") << header.arg(u"JameKol") << "66005.101" << "700";
-    QTest::newRow("unit petty cash: discount") << header.arg(u"Takhfif") << "66005.101" << "50";
-    QTest::newRow("unit petty cash: final amount") << header.arg(u"Mablagh") << "66005.101" << "650";
+    QTest::newRow("unit petty cash: total") << header.arg(u"JameKol") << "66005.101"
+                                            << "700";
+    QTest::newRow("unit petty cash: discount") << header.arg(u"Takhfif") << "66005.101"
+                                               << "50";
+    QTest::newRow("unit petty cash: final amount") << header.arg(u"Mablagh") << "66005.101"
+                                                   << "650";
     QTest::newRow("store: total") << header.arg(u"JameKol") << kStore << "1210000";
     QTest::newRow("purchase: total") << header.arg(u"JameKol") << kPurchase << "1500000";
     QTest::newRow("store: its receipt") << header.arg(u"Sanad") << kStore << m_receiptNo;
@@ -384,14 +444,22 @@ void TestInvoicePrints::printViewsByFamily_data()
     QTest::newRow("purchase: its lines' first receipt") << header.arg(u"Sanad") << kPurchase << "66101";
     QTest::newRow("purchase: status") << header.arg(u"VaziyatText") << kPlain << "موقت";
     QTest::newRow("store: temporary status") << header.arg(u"VaziyatText") << kTemporary << "موقت";
-    QTest::newRow("unit petty cash line: quantity x price") << line.arg(u"Mablagh") << "66016.101" << "700";
-    QTest::newRow("purchase line of operations: their sum") << line.arg(u"Mablagh") << "66017.101" << "350";
-    QTest::newRow("store line: less discounts, plus tax") << line.arg(u"Mablagh") << "66013.101" << "1210000";
-    QTest::newRow("window: a year back") << line.arg(u"WindowFrom") << "66011.101" << "13790510";
-    QTest::newRow("window: Esfand 30 to Esfand 29") << line.arg(u"WindowFrom") << "66016.101" << "13781229";
-    QTest::newRow("final store invoice counts") << line.arg(u"IsFinal") << "66013.101" << "1";
-    QTest::newRow("temporary store invoice does not") << line.arg(u"IsFinal") << "66014.101" << "0";
-    QTest::newRow("temporary purchase invoice does not") << line.arg(u"IsFinal") << "66015.101" << "0";
+    QTest::newRow("unit petty cash line: quantity x price") << line.arg(u"Mablagh") << "66016.101"
+                                                            << "700";
+    QTest::newRow("purchase line of operations: their sum") << line.arg(u"Mablagh") << "66017.101"
+                                                            << "350";
+    QTest::newRow("store line: less discounts, plus tax") << line.arg(u"Mablagh") << "66013.101"
+                                                          << "1210000";
+    QTest::newRow("window: a year back") << line.arg(u"WindowFrom") << "66011.101"
+                                         << "13790510";
+    QTest::newRow("window: Esfand 30 to Esfand 29") << line.arg(u"WindowFrom") << "66016.101"
+                                                    << "13781229";
+    QTest::newRow("final store invoice counts") << line.arg(u"IsFinal") << "66013.101"
+                                                << "1";
+    QTest::newRow("temporary store invoice does not") << line.arg(u"IsFinal") << "66014.101"
+                                                      << "0";
+    QTest::newRow("temporary purchase invoice does not") << line.arg(u"IsFinal") << "66015.101"
+                                                         << "0";
 }
 
 void TestInvoicePrints::printViewsByFamily()

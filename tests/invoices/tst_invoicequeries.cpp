@@ -51,9 +51,18 @@ Q_DECLARE_METATYPE(PriceHistoryFilter)
 
 namespace {
 
-Key k(int serial) { return Key::parse(QStringLiteral("%1.998").arg(serial)).value(); }
-QVariant kv(int serial) { return QVariant::fromValue(k(serial)); }
-QVariant dec(const char *text) { return QVariant::fromValue(Decimal::parse(QString::fromLatin1(text)).value()); }
+Key k(int serial)
+{
+    return Key::parse(QStringLiteral("%1.998").arg(serial)).value();
+}
+QVariant kv(int serial)
+{
+    return QVariant::fromValue(k(serial));
+}
+QVariant dec(const char *text)
+{
+    return QVariant::fromValue(Decimal::parse(QString::fromLatin1(text)).value());
+}
 
 const Key kUnit = k(960), kOtherUnit = k(969);
 const QString kFrom = QStringLiteral("13500101"), kTo = QStringLiteral("13501229");
@@ -102,8 +111,8 @@ private:
                  const QList<std::tuple<int, QVariant, const char *>> &rows);
     void invoice(int serial, const QVariant &family, const char *status, int supplier, int type, const QString &date,
                  Key unit = kUnit);
-    void line(int serial, int invoice, int goods, const char *quantity, const QVariant &amount, const QVariant &operation,
-              const char *mode = "1", const QVariant &fee = {});
+    void line(int serial, int invoice, int goods, const char *quantity, const QVariant &amount,
+              const QVariant &operation, const char *mode = "1", const QVariant &fee = {});
     void link(int serial, int line, int row, const QVariant &quantity);
 
     std::unique_ptr<testsupport::TestDb> m_db;
@@ -117,38 +126,46 @@ void TestInvoiceQueries::receipt(int serial, int kind, int warehouse, int party,
                            " TarafeSanadID, Vaziyat) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
             {kv(serial), number, date, date, kind, kv(warehouse), kv(party), vaziyat});
     for (const auto &[row, goods, quantity] : rows)
-        db.exec(QStringLiteral("INSERT INTO Anbar.aRadifeSanad (RadifeSanadSN, SanadID, KalaID, MeghdareVaredeh) VALUES (?, ?, ?, ?)"),
-                {kv(row), kv(serial), goods, dec(quantity)});
+        db.exec(
+            QStringLiteral(
+                "INSERT INTO Anbar.aRadifeSanad (RadifeSanadSN, SanadID, KalaID, MeghdareVaredeh) VALUES (?, ?, ?, ?)"),
+            {kv(row), kv(serial), goods, dec(quantity)});
 }
 
 void TestInvoiceQueries::invoice(int serial, const QVariant &family, const char *status, int supplier, int type,
                                  const QString &date, Key unit)
 {
-    m_db->main().exec(QStringLiteral("INSERT INTO tFactor (FactorSN, KelvandarID, NoeFactorID, FactorNO, SaderKonandehID, Date,"
-                                     " DateSabt, Res2f, Res4f) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                      {kv(serial), QVariant::fromValue(unit), type ? kv(type) : QVariant::fromValue(invoices::kStoreMode),
-                       QStringLiteral("F%1").arg(serial - 1000), kv(supplier), date, date, family,
-                       QString::fromLatin1(status)});
+    m_db->main().exec(
+        QStringLiteral("INSERT INTO tFactor (FactorSN, KelvandarID, NoeFactorID, FactorNO, SaderKonandehID, Date,"
+                       " DateSabt, Res2f, Res4f) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        {kv(serial), QVariant::fromValue(unit), type ? kv(type) : QVariant::fromValue(invoices::kStoreMode),
+         QStringLiteral("F%1").arg(serial - 1000), kv(supplier), date, date, family, QString::fromLatin1(status)});
 }
 
 void TestInvoiceQueries::line(int serial, int invoice, int goods, const char *quantity, const QVariant &amount,
                               const QVariant &operation, const char *mode, const QVariant &fee)
 {
-    m_db->main().exec(QStringLiteral("INSERT INTO tFactorHa (FactorHaSN, FactorID, KalaID, VahedeSanjeshID, Tedad, Fee,"
-                                     " GheymateVahed, NoeAmaliatID, res2f) VALUES (?, ?, ?, 961.998, ?, ?, ?, ?, ?)"),
-                      {kv(serial), kv(invoice), kv(goods), dec(quantity), fee, amount, operation, QString::fromLatin1(mode)});
+    m_db->main().exec(
+        QStringLiteral("INSERT INTO tFactorHa (FactorHaSN, FactorID, KalaID, VahedeSanjeshID, Tedad, Fee,"
+                       " GheymateVahed, NoeAmaliatID, res2f) VALUES (?, ?, ?, 961.998, ?, ?, ?, ?, ?)"),
+        {kv(serial), kv(invoice), kv(goods), dec(quantity), fee, amount, operation, QString::fromLatin1(mode)});
 }
 
 void TestInvoiceQueries::link(int serial, int line, int row, const QVariant &quantity)
 {
-    m_db->main().exec(QStringLiteral("INSERT INTO tFactorHaXSanad (FactorHaXSanadSN, FactorHaID, RadifeSanadID, Meghdar)"
-                                     " VALUES (?, ?, ?, ?)"),
-                      {kv(serial), kv(line), kv(row), quantity});
+    m_db->main().exec(
+        QStringLiteral("INSERT INTO tFactorHaXSanad (FactorHaXSanadSN, FactorHaID, RadifeSanadID, Meghdar)"
+                       " VALUES (?, ?, ?, ?)"),
+        {kv(serial), kv(line), kv(row), quantity});
 }
 
 void TestInvoiceQueries::initTestCase()
 {
-    try { fixture(); } catch (const DbError &e) { QFAIL(qPrintable(e.table() + u' ' + e.column() + u' ' + e.engineText())); }
+    try {
+        fixture();
+    } catch (const DbError &e) {
+        QFAIL(qPrintable(e.table() + u' ' + e.column() + u' ' + e.engineText()));
+    }
 }
 
 void TestInvoiceQueries::fixture()
@@ -156,27 +173,36 @@ void TestInvoiceQueries::fixture()
     m_db = std::make_unique<testsupport::TestDb>();
     Database &db = m_db->main();
     // The warehouse side.
-    db.exec(QStringLiteral("INSERT INTO Anbar.aAnbar (AnbarSN, AnbarCode, Dsc, ISPeymankari) VALUES (961.998, 99961, 'انبار خودي', 0)"));
-    db.exec(QStringLiteral("INSERT INTO Anbar.aAnbar (AnbarSN, AnbarCode, Dsc, ISPeymankari) VALUES (962.998, 99962, 'انبار پيمانكار', 1)"));
+    db.exec(QStringLiteral(
+        "INSERT INTO Anbar.aAnbar (AnbarSN, AnbarCode, Dsc, ISPeymankari) VALUES (961.998, 99961, 'انبار خودي', 0)"));
+    db.exec(QStringLiteral(
+        "INSERT INTO Anbar.aAnbar (AnbarSN, AnbarCode, Dsc, ISPeymankari) VALUES (962.998, 99962, 'انبار پيمانكار', 1)"));
     for (int p : {961, 962})
         db.exec(QStringLiteral("INSERT INTO Anbar.aTarafeSanad (TarafeSanadSN, TarafeSanadCode, Dsc) VALUES (?, ?, ?)"),
                 {kv(p), 99000 + p, QStringLiteral("طرف %1").arg(p)});
-    db.exec(QStringLiteral("INSERT INTO Anbar.aGorooheKala (GorooheKalaSN, GorooheKalaCode, Dsc) VALUES (961.998, 900009, 'گروه نه')"));
-    db.exec(QStringLiteral("INSERT INTO Anbar.aGorooheKala (GorooheKalaSN, GorooheKalaCode, Dsc) VALUES (962.998, 1000010, 'گروه ده')"));
-    db.exec(QStringLiteral("INSERT INTO Anbar.aNoeKala (NoeKalaSN, NoeKalaCode, Dsc) VALUES (961.998, 99961, 'نوع يك')"));
-    db.exec(QStringLiteral("INSERT INTO Anbar.aNoeKala (NoeKalaSN, NoeKalaCode, Dsc) VALUES (962.998, 99962, 'نوع دو')"));
-    db.exec(QStringLiteral("INSERT INTO Anbar.aVahedeSanjesh (VahedeSanjeshSN, VahedeSanjeshCode, Dsc) VALUES (961.998, 99961, 'عدد')"));
+    db.exec(QStringLiteral(
+        "INSERT INTO Anbar.aGorooheKala (GorooheKalaSN, GorooheKalaCode, Dsc) VALUES (961.998, 900009, 'گروه نه')"));
+    db.exec(QStringLiteral(
+        "INSERT INTO Anbar.aGorooheKala (GorooheKalaSN, GorooheKalaCode, Dsc) VALUES (962.998, 1000010, 'گروه ده')"));
+    db.exec(
+        QStringLiteral("INSERT INTO Anbar.aNoeKala (NoeKalaSN, NoeKalaCode, Dsc) VALUES (961.998, 99961, 'نوع يك')"));
+    db.exec(
+        QStringLiteral("INSERT INTO Anbar.aNoeKala (NoeKalaSN, NoeKalaCode, Dsc) VALUES (962.998, 99962, 'نوع دو')"));
+    db.exec(QStringLiteral(
+        "INSERT INTO Anbar.aVahedeSanjesh (VahedeSanjeshSN, VahedeSanjeshCode, Dsc) VALUES (961.998, 99961, 'عدد')"));
     const auto goods = [&](int serial, qint64 code, int group, int type) {
-        db.exec(QStringLiteral("INSERT INTO Anbar.aKala (KalaSN, KalaCode, Dsc, VahedeSanjeshID, GorooheKalaID, NoeKalaID)"
-                               " VALUES (?, ?, ?, 961.998, ?, ?)"),
-                {kv(serial), code, QStringLiteral("كالا %1").arg(code), kv(group), kv(type)});
+        db.exec(
+            QStringLiteral("INSERT INTO Anbar.aKala (KalaSN, KalaCode, Dsc, VahedeSanjeshID, GorooheKalaID, NoeKalaID)"
+                           " VALUES (?, ?, ?, 961.998, ?, ?)"),
+            {kv(serial), code, QStringLiteral("كالا %1").arg(code), kv(group), kv(type)});
     };
     goods(kK1, 99961, 961, 961);
     goods(kK2, 100962, 962, 962);
     goods(kK3, 99963, 961, 961);
     const QVariant k1 = kv(kK1), k2 = kv(kK2), none;
     const QString day = QStringLiteral("13500105");
-    receipt(9601, 1, 961, 961, 96001, 4, day, {{96011, k1, "100"}, {96012, k2, "50"}, {96013, none, "20"}, {96014, k1, "5"}});
+    receipt(9601, 1, 961, 961, 96001, 4, day,
+            {{96011, k1, "100"}, {96012, k2, "50"}, {96013, none, "20"}, {96014, k1, "5"}});
     db.exec(QStringLiteral("UPDATE Anbar.aRadifeSanad SET ESVaziyat = 1 WHERE RadifeSanadSN = 96014.998"));
     receipt(9602, 4, 961, 962, 96002, 4, day, {{96021, k1, "10"}});
     receipt(9603, 3, 961, 961, 96003, 4, day, {{96031, k1, "5"}});
@@ -188,9 +214,9 @@ void TestInvoiceQueries::fixture()
 
     // The invoice side.
     for (int p : {kA, kB, kC})
-        db.exec(QStringLiteral("INSERT INTO tPeymankar (PeymankarSN, PeymankarNo, Sharh, TarafeSanadID) VALUES (?, ?, ?, ?)"),
-                {kv(p), 99000 + p, QStringLiteral("تامين كننده %1").arg(p),
-                 p == kC ? QVariant() : kv(p)});
+        db.exec(QStringLiteral(
+                    "INSERT INTO tPeymankar (PeymankarSN, PeymankarNo, Sharh, TarafeSanadID) VALUES (?, ?, ?, ?)"),
+                {kv(p), 99000 + p, QStringLiteral("تامين كننده %1").arg(p), p == kC ? QVariant() : kv(p)});
     db.exec(QStringLiteral("INSERT INTO tNoeFactor (NoeFactorSN, Sharh) VALUES (961.998, 'نوع آزمون يك')"));
     db.exec(QStringLiteral("INSERT INTO tNoeFactor (NoeFactorSN, Sharh) VALUES (962.998, 'نوع آزمون دو')"));
     db.exec(QStringLiteral("INSERT INTO tNoeAmaliat (NoeAmaliatSN, Sharh) VALUES (961.998, 'عمليات يك')"));
@@ -205,8 +231,10 @@ void TestInvoiceQueries::fixture()
     line(1014, 1001, kK2, "0", {}, {}, "2");
     int op = 1;
     for (const auto &[operation, amount] : {std::pair{o1, "100"}, {o2, "200"}, {o3, "300"}})
-        db.exec(QStringLiteral("INSERT INTO tFactorHaAmaliat (FactorHaAmaliatSN, FactorHaID, NoeAmaliatID, Mablagh) VALUES (?, 1013.998, ?, ?)"),
-                {kv(10130 + op++), operation, dec(amount)});
+        db.exec(
+            QStringLiteral(
+                "INSERT INTO tFactorHaAmaliat (FactorHaAmaliatSN, FactorHaID, NoeAmaliatID, Mablagh) VALUES (?, 1013.998, ?, ?)"),
+            {kv(10130 + op++), operation, dec(amount)});
     invoice(1002, purchase, "4", kB, kN1, date);
     line(1021, 1002, kK1, "10", dec("12000"), o1);
     invoice(1003, purchase, "1", kA, kN1, date);
@@ -218,8 +246,10 @@ void TestInvoiceQueries::fixture()
     line(1051, 1005, kK1, "2", dec("3000"), o1);
     invoice(1006, QStringLiteral("2"), "4", kA, kN1, date);
     line(1061, 1006, kK1, "3", {}, o1, "2", dec("500"));
-    db.exec(QStringLiteral("INSERT INTO tFactorHaAmaliat (FactorHaAmaliatSN, FactorHaID, NoeAmaliatID, Mablagh) VALUES (10611.998, 1061.998, ?, 7)"),
-            {o2});
+    db.exec(
+        QStringLiteral(
+            "INSERT INTO tFactorHaAmaliat (FactorHaAmaliatSN, FactorHaID, NoeAmaliatID, Mablagh) VALUES (10611.998, 1061.998, ?, 7)"),
+        {o2});
     invoice(1007, QStringLiteral("3"), "4", kA, kN1, date);
     line(1071, 1007, kK1, "1", dec("700"), o1);
     invoice(1008, purchase, "4", kA, 0, date);
@@ -382,7 +412,8 @@ void TestInvoiceQueries::invoiceLines()
 
 void TestInvoiceQueries::invoiceLineFigures()
 {
-    const RecordSet rs = run(invoiceLinesQuery(m_db->main().engine(), {kUnit, QStringLiteral("13500110"), QStringLiteral("13500110")}));
+    const RecordSet rs =
+        run(invoiceLinesQuery(m_db->main().engine(), {kUnit, QStringLiteral("13500110"), QStringLiteral("13500110")}));
     QStringList operations;
     for (int r = 0; r < rs.rowCount(); ++r) {
         const Decimal quantity = rs.decimal(r, u"Tedad");
@@ -390,13 +421,15 @@ void TestInvoiceQueries::invoiceLineFigures()
             continue;
         operations << QStringLiteral("%1 %2 %3 %4")
                           .arg(quantity.toString(), rs.text(r, u"NoeAmaliat"), rs.decimal(r, u"GheymatKol").toString(),
-                               rs.value(r, u"Nerkh").isNull() ? QStringLiteral("-") : rs.decimal(r, u"Nerkh").toString());
+                               rs.value(r, u"Nerkh").isNull() ? QStringLiteral("-")
+                                                              : rs.decimal(r, u"Nerkh").toString());
         QCOMPARE(rs.text(r, u"GharardadNO"), QStringLiteral(" "));
     }
     // Three operations give three rows; none gives one row of 0; a quantity
     // of 0 leaves the rate empty.
-    QCOMPARE(sorted(operations), sorted({QStringLiteral("0  0 -"), QStringLiteral("30 عمليات يك 100 3.33"),
-                                         QStringLiteral("30 عمليات دو 200 6.67"), QStringLiteral("30 عمليات سه 300 10")}));
+    QCOMPARE(sorted(operations),
+             sorted({QStringLiteral("0  0 -"), QStringLiteral("30 عمليات يك 100 3.33"),
+                     QStringLiteral("30 عمليات دو 200 6.67"), QStringLiteral("30 عمليات سه 300 10")}));
 }
 
 // Report 10 lines are named "invoice number/quantity", with the status text.
@@ -429,7 +462,8 @@ void TestInvoiceQueries::unreceived()
     const RecordSet rs = run(unreceivedLinesQuery(filter));
     QStringList got;
     for (int r = 0; r < rs.rowCount(); ++r)
-        got << QStringLiteral("%1/%2/%3").arg(rs.text(r, u"FactorNO"), rs.decimal(r, u"Tedad").toString(), rs.text(r, u"Vaziat"));
+        got << QStringLiteral("%1/%2/%3")
+                   .arg(rs.text(r, u"FactorNO"), rs.decimal(r, u"Tedad").toString(), rs.text(r, u"Vaziat"));
     QCOMPARE(sorted(got), sorted(rows));
 }
 
@@ -459,8 +493,8 @@ void TestInvoiceQueries::differences()
     QStringList got;
     for (int r = 0; r < rs.rowCount(); ++r)
         got << QStringLiteral("%1/%2/%3/%4")
-                   .arg(rs.text(r, u"FactorNO"), rs.decimal(r, u"Tedad").toString(), rs.decimal(r, u"SumResid").toString(),
-                        rs.decimal(r, u"DiffFactorResid").toString());
+                   .arg(rs.text(r, u"FactorNO"), rs.decimal(r, u"Tedad").toString(),
+                        rs.decimal(r, u"SumResid").toString(), rs.decimal(r, u"DiffFactorResid").toString());
     QCOMPARE(sorted(got), sorted(rows));
 }
 
@@ -478,7 +512,8 @@ void TestInvoiceQueries::priceHistory_data()
     f.operation.reset();
     f.supplier = k(kB);
     QTest::newRow("supplier") << f << QStringList{k3[2]};
-    f = {kUnit, QStringLiteral("13500110"), QStringLiteral("13500110"), QStringLiteral("99961"), QStringLiteral("99961")};
+    f = {kUnit, QStringLiteral("13500110"), QStringLiteral("13500110"), QStringLiteral("99961"),
+         QStringLiteral("99961")};
     // What the unit paid: the final invoices of every family but store
     // invoices (F3 temporary at 1000 and F4 at 100 in status 2 do not
     // count); family 2: the unit price.
@@ -487,9 +522,11 @@ void TestInvoiceQueries::priceHistory_data()
     f = {kOtherUnit, kFrom, kTo, QString(), QString()};
     QTest::newRow("a line without goods: no last price")
         << f << QStringList{"961 961: 1100 1100 0 1100 1", "961 961: 600 600 0 - 1"};
-    f = {kUnit, QStringLiteral("13500110"), QStringLiteral("13500110"), QStringLiteral("100962"), QStringLiteral("100962")};
-    QTest::newRow("K2: a row per operation") << f << QStringList{"961 -: - - - - 1", "961 961: 3.33 3.33 0 3.33 1",
-                                                                 "961 962: 6.67 6.67 0 6.67 1", "961 963: 10 10 0 10 1"};
+    f = {kUnit, QStringLiteral("13500110"), QStringLiteral("13500110"), QStringLiteral("100962"),
+         QStringLiteral("100962")};
+    QTest::newRow("K2: a row per operation") << f
+                                             << QStringList{"961 -: - - - - 1", "961 961: 3.33 3.33 0 3.33 1",
+                                                            "961 962: 6.67 6.67 0 6.67 1", "961 963: 10 10 0 10 1"};
 }
 
 void TestInvoiceQueries::priceHistory()
@@ -542,9 +579,10 @@ void TestInvoiceQueries::priceHistoryDetail()
 
 void TestInvoiceQueries::transactionKindsOffered()
 {
-    const RecordSet rs = m_db->main().query(QStringLiteral("SELECT l.TarakoneshID, l.Dsc, t.Dsc AS Named FROM lstTarakonesh_Kelvandar l"
-                                                           " LEFT OUTER JOIN vw_aTarakonesh t ON t.TarakoneshID = l.TarakoneshID"
-                                                           " ORDER BY l.TarakoneshID"));
+    const RecordSet rs =
+        m_db->main().query(QStringLiteral("SELECT l.TarakoneshID, l.Dsc, t.Dsc AS Named FROM lstTarakonesh_Kelvandar l"
+                                          " LEFT OUTER JOIN vw_aTarakonesh t ON t.TarakoneshID = l.TarakoneshID"
+                                          " ORDER BY l.TarakoneshID"));
     QStringList kinds;
     for (int r = 0; r < rs.rowCount(); ++r) {
         kinds << rs.text(r, u"TarakoneshID");

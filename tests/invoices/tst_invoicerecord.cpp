@@ -17,9 +17,18 @@ using namespace invoices;
 
 namespace {
 
-QVariant kv(QStringView text) { return QVariant::fromValue(Key::parse(text).value()); }
-QVariant dec(const char *text) { return QVariant::fromValue(Decimal::parse(QString::fromLatin1(text)).value()); }
-QVariant none() { return QVariant(QMetaType::fromType<QString>()); }
+QVariant kv(QStringView text)
+{
+    return QVariant::fromValue(Key::parse(text).value());
+}
+QVariant dec(const char *text)
+{
+    return QVariant::fromValue(Decimal::parse(QString::fromLatin1(text)).value());
+}
+QVariant none()
+{
+    return QVariant(QMetaType::fromType<QString>());
+}
 
 } // namespace
 
@@ -65,21 +74,26 @@ void TestInvoiceRecord::initTestCase()
 {
     m_db = std::make_unique<testsupport::TestDb>();
     Database &d = m_db->main();
-    m_supplier = QVariant::fromValue(d.query(QStringLiteral("SELECT MIN(PeymankarSN) AS s FROM tPeymankar")).key(0, u"s"));
+    m_supplier =
+        QVariant::fromValue(d.query(QStringLiteral("SELECT MIN(PeymankarSN) AS s FROM tPeymankar")).key(0, u"s"));
     m_unit = QVariant::fromValue(d.query(QStringLiteral("SELECT MIN(KelvandarSN) AS s FROM tKelvandar")).key(0, u"s"));
     m_purchaseType = kv(u"90.999");
-    d.exec(QStringLiteral("INSERT INTO tNoeFactor (NoeFactorSN, Sharh, Res2f) VALUES (?, 'خريد مواد', 'G7')"), {m_purchaseType});
-    d.exec(QStringLiteral("INSERT INTO tNoeFactorXKelvandar (NoeFactorXKelvandarSN, NoeFactorID, KelvandarID, Sanad, Disabled)"
-                          " VALUES (1.999, ?, ?, 0, 1)"),
+    d.exec(QStringLiteral("INSERT INTO tNoeFactor (NoeFactorSN, Sharh, Res2f) VALUES (?, 'خريد مواد', 'G7')"),
+           {m_purchaseType});
+    d.exec(QStringLiteral(
+               "INSERT INTO tNoeFactorXKelvandar (NoeFactorXKelvandarSN, NoeFactorID, KelvandarID, Sanad, Disabled)"
+               " VALUES (1.999, ?, ?, 0, 1)"),
            {m_purchaseType, m_unit});
     // A type the unit uses without conditions on lines or receipts.
     d.exec(QStringLiteral("INSERT INTO tNoeFactor (NoeFactorSN, Sharh) VALUES (92.999, 'خدمات')"));
-    d.exec(QStringLiteral("INSERT INTO tNoeFactorXKelvandar (NoeFactorXKelvandarSN, NoeFactorID, KelvandarID, FactorHa, Sanad)"
-                          " VALUES (2.999, 92.999, ?, 0, 0)"),
+    d.exec(QStringLiteral(
+               "INSERT INTO tNoeFactorXKelvandar (NoeFactorXKelvandarSN, NoeFactorID, KelvandarID, FactorHa, Sanad)"
+               " VALUES (2.999, 92.999, ?, 0, 0)"),
            {m_unit});
     d.exec(QStringLiteral("INSERT INTO tNoeAvarez (NoeAvarezSN, Sharh, Darsad) VALUES (91.999, 'ماليات', 9)"));
     // The supplier is compared in this unit (res3f 0); another one is not.
-    d.exec(QStringLiteral("DELETE FROM tKelvandarXPeymankar WHERE KelvandarID = ? AND PeymankarID = ?"), {m_unit, m_supplier});
+    d.exec(QStringLiteral("DELETE FROM tKelvandarXPeymankar WHERE KelvandarID = ? AND PeymankarID = ?"),
+           {m_unit, m_supplier});
     d.exec(QStringLiteral("INSERT INTO tKelvandarXPeymankar (KelvandarXPeymankarSN, KelvandarID, PeymankarID, res3f)"
                           " VALUES (1.999, ?, ?, 0)"),
            {m_unit, m_supplier});
@@ -89,26 +103,30 @@ QVariant TestInvoiceRecord::addInvoice(int serial, const QVariant &family, const
                                        const char *jameKol, const char *takhfif)
 {
     const QVariant invoice = kv(QStringLiteral("%1.999").arg(serial));
-    m_db->main().exec(QStringLiteral("INSERT INTO tFactor (FactorSN, KelvandarID, NoeFactorID, SaderKonandehID, Date, Res2f, Res4f,"
-                                     " JameKol, Takhfif, Discount) VALUES (?, ?, ?, ?, '14050301', ?, ?, ?, ?, 0)"),
-                      {invoice, m_unit, mode, m_supplier, family, status, dec(jameKol), dec(takhfif)});
+    m_db->main().exec(
+        QStringLiteral("INSERT INTO tFactor (FactorSN, KelvandarID, NoeFactorID, SaderKonandehID, Date, Res2f, Res4f,"
+                       " JameKol, Takhfif, Discount) VALUES (?, ?, ?, ?, '14050301', ?, ?, ?, ?, 0)"),
+        {invoice, m_unit, mode, m_supplier, family, status, dec(jameKol), dec(takhfif)});
     return invoice;
 }
 
 QVariant TestInvoiceRecord::addLine(const QVariant &invoice, const char *quantity, const char *fee, const char *amount)
 {
     const QVariant line = kv(QStringLiteral("%1.999").arg(5000 + ++m_rows));
-    m_db->main().exec(QStringLiteral("INSERT INTO tFactorHa (FactorHaSN, FactorID, Tedad, Fee, GheymateVahed) VALUES (?, ?, ?, ?, ?)"),
-                      {line, invoice, dec(quantity), dec(fee), *amount ? dec(amount) : QVariant()});
+    m_db->main().exec(
+        QStringLiteral(
+            "INSERT INTO tFactorHa (FactorHaSN, FactorID, Tedad, Fee, GheymateVahed) VALUES (?, ?, ?, ?, ?)"),
+        {line, invoice, dec(quantity), dec(fee), *amount ? dec(amount) : QVariant()});
     return line;
 }
 
 void TestInvoiceRecord::addLink(const QVariant &line, const char *quantity, const QVariant &receiptRow)
 {
-    m_db->main().exec(QStringLiteral("INSERT INTO tFactorHaXSanad (FactorHaXSanadSN, FactorHaID, RadifeSanadID, Meghdar)"
-                                     " VALUES (?, ?, ?, ?)"),
-                      {kv(QStringLiteral("%1.999").arg(6000 + ++m_rows)), line,
-                       receiptRow.isValid() ? receiptRow : kv(QStringLiteral("%1.999").arg(6000 + m_rows)), dec(quantity)});
+    m_db->main().exec(
+        QStringLiteral("INSERT INTO tFactorHaXSanad (FactorHaXSanadSN, FactorHaID, RadifeSanadID, Meghdar)"
+                       " VALUES (?, ?, ?, ?)"),
+        {kv(QStringLiteral("%1.999").arg(6000 + ++m_rows)), line,
+         receiptRow.isValid() ? receiptRow : kv(QStringLiteral("%1.999").arg(6000 + m_rows)), dec(quantity)});
 }
 
 void TestInvoiceRecord::addRequest(const QVariant &invoice, int status, const char *amount)
@@ -117,8 +135,10 @@ void TestInvoiceRecord::addRequest(const QVariant &invoice, int status, const ch
     Database &d = m_db->main();
     d.exec(QStringLiteral("INSERT INTO tDarkhastCheck (DarkhastCheckSN, PeymankarID, Vaziyat) VALUES (?, ?, ?)"),
            {request, m_supplier, status});
-    d.exec(QStringLiteral("INSERT INTO tDarkhastCheckHa (DarkhastCheckHaSN, DarkhastCheckID, FactorID, Mablagh) VALUES (?, ?, ?, ?)"),
-           {kv(QStringLiteral("%1.999").arg(7000 + ++m_rows)), request, invoice, dec(amount)});
+    d.exec(
+        QStringLiteral(
+            "INSERT INTO tDarkhastCheckHa (DarkhastCheckHaSN, DarkhastCheckID, FactorID, Mablagh) VALUES (?, ?, ?, ?)"),
+        {kv(QStringLiteral("%1.999").arg(7000 + ++m_rows)), request, invoice, dec(amount)});
 }
 
 void TestInvoiceRecord::families_data()
@@ -176,19 +196,25 @@ void TestInvoiceRecord::payableAndDuty_data()
     QTest::addColumn<QVariant>("family");
     QTest::addColumn<QString>("jameKol");
     QTest::addColumn<QString>("takhfif");
-    QTest::addColumn<QStringList>("lines");    // quantity:fee of unit petty-cash lines, =amount of the others
-    QTest::addColumn<QString>("duty");         // 9 percent, whole rials
-    QTest::addColumn<QString>("payable");      // with the duty recorded
+    QTest::addColumn<QStringList>("lines"); // quantity:fee of unit petty-cash lines, =amount of the others
+    QTest::addColumn<QString>("duty");      // 9 percent, whole rials
+    QTest::addColumn<QString>("payable");   // with the duty recorded
     QTest::newRow("purchase: lines less discount, plus the duty")
-        << none() << "1000000" << "100000" << QStringList{"=600000", "=400000"} << "81000" << "981000";
-    QTest::newRow("duty rounded to whole rials")
-        << none() << "1005" << "0" << QStringList{"=1005"} << "90" << "1095";
-    QTest::newRow("purchase: the lines count, never the typed total")
-        << none() << "3010000" << "0" << QStringList{"=301000"} << "27090" << "328090";
-    QTest::newRow("petty cash: its typed line amounts")
-        << QVariant(QStringLiteral("1")) << "0" << "50" << QStringList{"=500", "=550"} << "90" << "1090";
-    QTest::newRow("unit petty cash: its priced lines")
-        << QVariant(QStringLiteral("2")) << "0" << "0" << QStringList{"2.5:1000", "4:250.25"} << "315" << "3816";
+        << none() << "1000000"
+        << "100000" << QStringList{"=600000", "=400000"} << "81000"
+        << "981000";
+    QTest::newRow("duty rounded to whole rials") << none() << "1005"
+                                                 << "0" << QStringList{"=1005"} << "90"
+                                                 << "1095";
+    QTest::newRow("purchase: the lines count, never the typed total") << none() << "3010000"
+                                                                      << "0" << QStringList{"=301000"} << "27090"
+                                                                      << "328090";
+    QTest::newRow("petty cash: its typed line amounts") << QVariant(QStringLiteral("1")) << "0"
+                                                        << "50" << QStringList{"=500", "=550"} << "90"
+                                                        << "1090";
+    QTest::newRow("unit petty cash: its priced lines") << QVariant(QStringLiteral("2")) << "0"
+                                                       << "0" << QStringList{"2.5:1000", "4:250.25"} << "315"
+                                                       << "3816";
 }
 
 void TestInvoiceRecord::payableAndDuty()
@@ -211,12 +237,14 @@ void TestInvoiceRecord::payableAndDuty()
     const ProcedureResult proposed = call(QStringLiteral("_sp_Calculate_Avarez_Factor"), {invoice, kv(u"91.999")});
     QVERIFY2(proposed.ok, qPrintable(proposed.error));
     QCOMPARE(Decimal::fromVariantOrZero(proposed.output(u"Mablagh")).toString(), duty);
-    d.exec(QStringLiteral("INSERT INTO tAvarezeFactor (AvarezeFactorSN, FactorID, NoeAvarezID, Mablagh) VALUES (?, ?, 91.999, ?)"),
+    d.exec(QStringLiteral(
+               "INSERT INTO tAvarezeFactor (AvarezeFactorSN, FactorID, NoeAvarezID, Mablagh) VALUES (?, ?, 91.999, ?)"),
            {kv(QStringLiteral("%1.999").arg(m_serial)), invoice, proposed.output(u"Mablagh")});
     const ProcedureResult total = call(QStringLiteral("_sp_GetSet_MablaghKol_Factor"), {invoice, 1});
     QVERIFY2(total.ok, qPrintable(total.error));
     QCOMPARE(Decimal::fromVariantOrZero(total.output(u"Mablagh")).toString(), payable);
-    const RecordSet stored = d.query(QStringLiteral("SELECT Mablagh, Price FROM tFactor WHERE FactorSN = ?"), {invoice});
+    const RecordSet stored =
+        d.query(QStringLiteral("SELECT Mablagh, Price FROM tFactor WHERE FactorSN = ?"), {invoice});
     QCOMPARE(stored.decimal(0, u"Mablagh").toString(), payable);
     // Only unit petty-cash invoices keep it in Price as well.
     QCOMPARE(stored.value(0, u"Price").isNull(), family.toString() != u"2");
@@ -224,11 +252,10 @@ void TestInvoiceRecord::payableAndDuty()
 
 void TestInvoiceRecord::quantitiesAgainstReceipts_data()
 {
-    QTest::addColumn<QStringList>("lines");   // line quantity, then its links' quantities
+    QTest::addColumn<QStringList>("lines"); // line quantity, then its links' quantities
     QTest::addColumn<bool>("exempt");
     QTest::addColumn<int>("differing");
-    QTest::newRow("every line covered exactly")
-        << QStringList{"10:4:6", "2.5:2.5"} << false << 0;
+    QTest::newRow("every line covered exactly") << QStringList{"10:4:6", "2.5:2.5"} << false << 0;
     QTest::newRow("a line short by a ten-thousandth, one without links")
         << QStringList{"10:4:5.9999", "3"} << false << 2;
     QTest::newRow("links above the quantity") << QStringList{"1:1:0.0001"} << false << 1;
@@ -272,7 +299,7 @@ void TestInvoiceRecord::statusMoves_data()
     QTest::addColumn<QVariant>("mode");
     QTest::addColumn<QString>("stored");
     QTest::addColumn<int>("wanted");
-    QTest::addColumn<int>("chequeRequest");   // status of a request paying it; 0 none
+    QTest::addColumn<int>("chequeRequest"); // status of a request paying it; 0 none
     QTest::addColumn<bool>("moved");
     const QVariant purchase = kv(u"92.999");
     QTest::newRow("made final with the update right") << 104 << purchase << "1" << 4 << 0 << true;
@@ -301,7 +328,8 @@ void TestInvoiceRecord::statusMoves()
     const ProcedureResult r = call(QStringLiteral("_sp_Change_Vaziyat_Factor"), {invoice, wanted});
     QCOMPARE(r.ok, moved);
     QVERIFY(r.ok || !r.error.isEmpty());
-    const QString now = m_db->main().scalar(QStringLiteral("SELECT Res4f FROM tFactor WHERE FactorSN = ?"), {invoice}).toString();
+    const QString now =
+        m_db->main().scalar(QStringLiteral("SELECT Res4f FROM tFactor WHERE FactorSN = ?"), {invoice}).toString();
     QCOMPARE(now, moved ? QString::number(wanted) : stored);
     // A status the screen showed that is no longer stored is refused.
     if (moved) {
@@ -338,7 +366,8 @@ void TestInvoiceRecord::requestedAndReceiptRowLookups()
              QString());
 
     const QVariant list = m_db->main().scalar(QStringLiteral("SELECT MIN(GharardadSN) FROM tGharardad"));
-    const QVariant party = m_db->main().scalar(QStringLiteral("SELECT TarafeGharardadID FROM tGharardad WHERE GharardadSN = ?"), {list});
+    const QVariant party =
+        m_db->main().scalar(QStringLiteral("SELECT TarafeGharardadID FROM tGharardad WHERE GharardadSN = ?"), {list});
     const ProcedureResult owner = call(QStringLiteral("_sp_Get_Gharardad_Peymankar"), {list});
     QVERIFY(owner.ok);
     QCOMPARE(Key::fromVariant(owner.output(u"PeymankarID")), Key::fromVariant(party));

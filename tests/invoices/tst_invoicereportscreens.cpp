@@ -53,7 +53,10 @@ using testsupport::ScriptedPrompts;
 
 namespace {
 
-Key k(int serial) { return Key::parse(QStringLiteral("%1.101").arg(serial)).value(); }
+Key k(int serial)
+{
+    return Key::parse(QStringLiteral("%1.101").arg(serial)).value();
+}
 
 // The value in data row `r` (from 0) of a list.
 QVariant cell(CXViewer *viewer, const QString &column, int r)
@@ -120,7 +123,8 @@ private slots:
     void excel();
 
 private:
-    template<class Form> Form *open(const QString &item)
+    template<class Form>
+    Form *open(const QString &item)
     {
         return qobject_cast<Form *>(ScreenRegistry::open(item, &m_area));
     }
@@ -165,14 +169,13 @@ void TestInvoiceReportScreens::menuItems_data()
         {"mnuR20GheymatKala", "frmV_GheymateKala", u"گزارش قيمت كالا", true},
         {"mnuR21ResidKharid", "frmVResidKharid", u"گزارش رسيدهاي انبار", false},
         {"mnuRFactors", "frmVFactors", u"گزارش فاکتورها", false},
-        {"mnuR115DarkhastCheck", "frmVFactorCheckStatus", u"گزارش پيگيري فاكتورهايي كه براي آنها درخواست چك در خزانه داري شده",
-         false},
+        {"mnuR115DarkhastCheck", "frmVFactorCheckStatus",
+         u"گزارش پيگيري فاكتورهايي كه براي آنها درخواست چك در خزانه داري شده", false},
     };
     for (int user : {104, 106})
         for (const auto &i : items)
-            QTest::addRow("%s as %d", i.form, user)
-                << QString::fromLatin1(i.item) << QString::fromLatin1(i.form) << QString::fromUtf16(i.caption) << i.prints
-                << user;
+            QTest::addRow("%s as %d", i.form, user) << QString::fromLatin1(i.item) << QString::fromLatin1(i.form)
+                                                    << QString::fromUtf16(i.caption) << i.prints << user;
 }
 
 void TestInvoiceReportScreens::menuItems()
@@ -230,8 +233,7 @@ void TestInvoiceReportScreens::receiptsToInvoices()
     const struct {
         Key invoice;
         QList<Key> lines, costs, duties;
-    } expected[] = {{k(60001), {k(60001)}, {k(60001)}, {k(60001)}},
-                    {k(60003), {k(60004)}, {}, {}}};
+    } expected[] = {{k(60001), {k(60001)}, {k(60001)}, {k(60001)}}, {k(60003), {k(60004)}, {}, {}}};
     for (int r : {0, 1, 0}) {
         moveTo(viewer->ViewerFactor, r);
         QCOMPARE(viewer->HiddenFactorSN, expected[r].invoice);
@@ -299,8 +301,9 @@ void TestInvoiceReportScreens::differences()
     const auto listed = [&] {
         QHash<QString, QString> out;
         for (int r = 0; r < report->Viewer->DataRows(); ++r)
-            out.insert(cell(report->Viewer, QStringLiteral("FactorNO"), r).toString(),
-                       Decimal::fromVariantOrZero(cell(report->Viewer, QStringLiteral("DiffFactorResid"), r)).toString());
+            out.insert(
+                cell(report->Viewer, QStringLiteral("FactorNO"), r).toString(),
+                Decimal::fromVariantOrZero(cell(report->Viewer, QStringLiteral("DiffFactorResid"), r)).toString());
         return out;
     };
     report->optAllDarkhast->setChecked(true);
@@ -308,7 +311,7 @@ void TestInvoiceReportScreens::differences()
     QHash<QString, QString> numbers = listed();
     for (const char *number : {"PF-60001", "PF-60004"})
         QCOMPARE(numbers.value(QString::fromLatin1(number)), QStringLiteral("0"));
-    QVERIFY(!numbers.contains(QStringLiteral("PF-60003")));   // temporary
+    QVERIFY(!numbers.contains(QStringLiteral("PF-60003"))); // temporary
     report->optOpenDarkhast->setChecked(true);
     QVERIFY(testsupport::clickNamedQuietly(report, QStringLiteral("cmdOk")));
     numbers = listed();
@@ -332,8 +335,8 @@ void TestInvoiceReportScreens::priceHistory()
     QCoreApplication::processEvents();
     for (const auto &[column, twips] : {std::pair{1, 1701}, std::pair{3, 2552}, std::pair{5, 1985}})
         QCOMPARE(report->Viewer->Grid()->ColWidth(column), twips / 15 * 15);
-    const Key second = Key::fromVariantOrZero(f.value(QStringLiteral("SELECT SaderKonandehID FROM tFactor WHERE FactorSN = ?"),
-                                                      {QVariant::fromValue(k(60002))}));
+    const Key second = Key::fromVariantOrZero(f.value(
+        QStringLiteral("SELECT SaderKonandehID FROM tFactor WHERE FactorSN = ?"), {QVariant::fromValue(k(60002))}));
     const int r = rowOf(report->Viewer, u"PeymankarSN", second);
     QVERIFY(r >= 0);
     QCOMPARE(Decimal::fromVariantOrZero(cell(report->Viewer, QStringLiteral("MinGheymat"), r)), Decimal(1200));
@@ -349,7 +352,8 @@ void TestInvoiceReportScreens::priceHistory()
     QCOMPARE(invoice->DataViewFactor->DataRows(), 1);
     QCOMPARE(Key::fromVariantOrZero(invoice->DataViewFactor->CurrentRecord().value(u"FactorSN")), k(60002));
     QCOMPARE(invoice->SSTab2->currentIndex(), 2);
-    for (CXDataView *v : {invoice->DataViewFactor, invoice->DataViewFactorHa, invoice->DataViewXSanad, invoice->DataViewAmaliat})
+    for (CXDataView *v :
+         {invoice->DataViewFactor, invoice->DataViewFactorHa, invoice->DataViewXSanad, invoice->DataViewAmaliat})
         QCOMPARE(v->AccessRight(), int(rowkit::accView));
     QCOMPARE(invoice->DataViewFactorHa->DataRows(), 2);
 
@@ -390,7 +394,7 @@ void TestInvoiceReportScreens::invoiceLines()
     QCOMPARE(got.value(QStringLiteral("PF-60001")), QStringLiteral("450"));
     QCOMPARE(got.value(QStringLiteral("PF-60002")), QStringLiteral("451"));
     QCOMPARE(got.value(QStringLiteral("PF-60004")), QStringLiteral("452"));
-    QVERIFY(!got.contains(QStringLiteral("PF-60003")));   // temporary
+    QVERIFY(!got.contains(QStringLiteral("PF-60003"))); // temporary
     QCOMPARE(lastCaption(), QStringLiteral("شماره درخواست چك"));
     QCOMPARE(report->chooserName(), QStringLiteral("frmVFactors\\0\\1"));
     for (const char *hidden : {"NoeFactorID", "FactorSN", "GharardadNO", "Peymankar_Coder"})
@@ -405,7 +409,7 @@ void TestInvoiceReportScreens::invoiceLines()
     got = paidBy();
     QCOMPARE(got.value(QStringLiteral("PF-60005")), QStringLiteral("82001"));
     QVERIFY(got.contains(QStringLiteral("PF-60006")));
-    QCOMPARE(got.value(QStringLiteral("PF-60006")), QString());   // family 2
+    QCOMPARE(got.value(QStringLiteral("PF-60006")), QString()); // family 2
     QVERIFY(!got.contains(QStringLiteral("PF-60001")));
     QCOMPARE(lastCaption(), QStringLiteral("شماره تنخواه"));
     QCOMPARE(report->GridLayout(), 0);
@@ -473,8 +477,10 @@ void TestInvoiceReportScreens::chequeStatusRefusals_data()
     QTest::addColumn<QString>("invoiceTo");
     QTest::addColumn<bool>("requestFrom");
     QTest::addColumn<QString>("message");
-    QTest::newRow("one invoice date") << "14000101" << "" << true << "محدوده تاريخ فاكتور درست وارد نشده\n";
-    QTest::newRow("no request date") << "" << "" << false << "از تاريخ درخواست مشخص نشده است\n";
+    QTest::newRow("one invoice date") << "14000101"
+                                      << "" << true << "محدوده تاريخ فاكتور درست وارد نشده\n";
+    QTest::newRow("no request date") << ""
+                                     << "" << false << "از تاريخ درخواست مشخص نشده است\n";
 }
 
 // A refusal leaves the previous list.

@@ -39,8 +39,14 @@ using namespace db;
 
 namespace {
 
-QVariant kv(QStringView text) { return QVariant::fromValue(Key::parse(text).value()); }
-Key k(QStringView text) { return Key::parse(text).value(); }
+QVariant kv(QStringView text)
+{
+    return QVariant::fromValue(Key::parse(text).value());
+}
+Key k(QStringView text)
+{
+    return Key::parse(text).value();
+}
 
 constexpr int kAccountant = 106;
 
@@ -119,8 +125,12 @@ void TestPettyCashScreens::menuItems_data()
     QTest::addColumn<QString>("item");
     QTest::addColumn<QString>("form");
     QTest::addColumn<QString>("caption");
-    QTest::newRow("settlements") << "mnuTankhah" << "frmTankhah" << "اطلاعات تنخواه";
-    QTest::newRow("petty-cash invoices") << "mnuFactorTankhah" << "frmFactorTankhah" << " فاكتورها - مربوط به تنخواه";
+    QTest::newRow("settlements") << "mnuTankhah"
+                                 << "frmTankhah"
+                                 << "اطلاعات تنخواه";
+    QTest::newRow("petty-cash invoices") << "mnuFactorTankhah"
+                                         << "frmFactorTankhah"
+                                         << " فاكتورها - مربوط به تنخواه";
 }
 
 void TestPettyCashScreens::menuItems()
@@ -156,17 +166,19 @@ void TestPettyCashScreens::settlementMadeFinalAndPrinted()
         QVERIFY2(offered.filter(QString::fromLatin1(number)).size() == 1, qPrintable(offered.join(u'|')));
     for (const char *number : {"TF-62003", "TF-62004", "PF-52002"})
         QVERIFY2(offered.filter(QString::fromLatin1(number)).isEmpty(), qPrintable(offered.join(u'|')));
-    const int storeInvoices = stored(QStringLiteral("SELECT COUNT(*) FROM tFactor WHERE NoeFactorID = 1.842 AND Res4f = '4'"
-                                                    " AND KelvandarID = 1.101"))
-                                  .toInt();
+    const int storeInvoices =
+        stored(QStringLiteral("SELECT COUNT(*) FROM tFactor WHERE NoeFactorID = 1.842 AND Res4f = '4'"
+                              " AND KelvandarID = 1.101"))
+            .toInt();
     QVERIFY(storeInvoices > 0);
     // Nor an invoice a live cheque request pays.
-    QCOMPARE(offered.size(), int(stored(QStringLiteral("SELECT COUNT(*) FROM tFactor f WHERE f.KelvandarID = 1.101 AND f.Res4f = '4'"
-                                                       " AND (f.NoeFactorID IS NULL OR f.NoeFactorID NOT IN (1.842, 2.842))"
-                                                       " AND NOT EXISTS (SELECT 1 FROM tDarkhastCheckHa h INNER JOIN tDarkhastCheck d"
-                                                       " ON d.DarkhastCheckSN = h.DarkhastCheckID"
-                                                       " WHERE h.FactorID = f.FactorSN AND d.Vaziyat <> 6)"))
-                                     .toInt()));
+    QCOMPARE(offered.size(),
+             int(stored(QStringLiteral("SELECT COUNT(*) FROM tFactor f WHERE f.KelvandarID = 1.101 AND f.Res4f = '4'"
+                                       " AND (f.NoeFactorID IS NULL OR f.NoeFactorID NOT IN (1.842, 2.842))"
+                                       " AND NOT EXISTS (SELECT 1 FROM tDarkhastCheckHa h INNER JOIN tDarkhastCheck d"
+                                       " ON d.DarkhastCheckSN = h.DarkhastCheckID"
+                                       " WHERE h.FactorID = f.FactorSN AND d.Vaziyat <> 6)"))
+                     .toInt()));
     // TF-62001 stands on the final settlement 350: refused, named.
     {
         testsupport::ScriptedPrompts prompts;
@@ -174,7 +186,8 @@ void TestPettyCashScreens::settlementMadeFinalAndPrinted()
         QVERIFY(invoices->AddNew());
         invoices->Fields()(QStringLiteral("FactorID"))->SetValue(kv(u"62001.101"));
         QVERIFY(!invoices->Save());
-        QVERIFY2(prompts.texts().join(u' ').contains(QStringLiteral("در تنخواه شماره 350")), qPrintable(prompts.texts().join(u'|')));
+        QVERIFY2(prompts.texts().join(u' ').contains(QStringLiteral("در تنخواه شماره 350")),
+                 qPrintable(prompts.texts().join(u'|')));
         prompts.acknowledgeUnexpected();
         invoices->RunCommand(rowkit::cmdAbort);
     }
@@ -191,7 +204,8 @@ void TestPettyCashScreens::settlementMadeFinalAndPrinted()
         QCOMPARE(prompts.texts(), QStringList{QStringLiteral("آيا نهايي گردد ؟ ")});
         QCOMPARE(prompts.prompts().at(0).title, QStringLiteral("هشدار"));
         QVERIFY(prompts.prompts().at(0).flags & rowkit::Prompts::DefaultButton2);
-        QCOMPARE(stored(QStringLiteral("SELECT Vaziyat FROM tTankhah WHERE TankhahSN = 62002.101")), QStringLiteral("1"));
+        QCOMPARE(stored(QStringLiteral("SELECT Vaziyat FROM tTankhah WHERE TankhahSN = 62002.101")),
+                 QStringLiteral("1"));
     }
     {
         testsupport::ScriptedPrompts prompts;
@@ -225,8 +239,8 @@ void TestPettyCashScreens::settlementMadeFinalAndPrinted()
 
 void TestPettyCashScreens::holderDialog_data()
 {
-    QTest::addColumn<int>("choice");    // the list's row; -1 none
-    QTest::addColumn<bool>("confirmed");  // "تائيد" pressed, else closed
+    QTest::addColumn<int>("choice");     // the list's row; -1 none
+    QTest::addColumn<bool>("confirmed"); // "تائيد" pressed, else closed
     QTest::addColumn<QString>("fund");
     QTest::newRow("a listed holder confirmed") << 0 << true << "listed";
     QTest::newRow("no choice confirmed") << -1 << true << "0";
@@ -307,15 +321,16 @@ void TestPettyCashScreens::pettyCashInvoiceSetFinalByHand()
 
 void TestPettyCashScreens::pettyCashHeaderChecks_data()
 {
-    QTest::addColumn<int>("date");       // days from today; 99: left empty
-    QTest::addColumn<int>("delivery");   // days from today
+    QTest::addColumn<int>("date");     // days from today; 99: left empty
+    QTest::addColumn<int>("delivery"); // days from today
     QTest::addColumn<QStringList>("messages");
     QTest::newRow("dated today") << 0 << 0 << QStringList{};
     QTest::newRow("no date") << 99 << 0 << QStringList{QStringLiteral(" تاريخ فاکتور وارد نشده است.")};
     QTest::newRow("dated tomorrow") << 1 << 0 << QStringList{QStringLiteral("تاريخ فاكتور از تاريخ روز جلوتر است.")};
     QTest::newRow("delivered tomorrow, dated tomorrow")
         << 1 << 1
-        << QStringList{QStringLiteral("تاريخ فاكتور از تاريخ روز جلوتر است."), QStringLiteral("تاريخ تحويل فاكتور از تاريخ روز جلوتر است.")};
+        << QStringList{QStringLiteral("تاريخ فاكتور از تاريخ روز جلوتر است."),
+                       QStringLiteral("تاريخ تحويل فاكتور از تاريخ روز جلوتر است.")};
 }
 
 void TestPettyCashScreens::pettyCashHeaderChecks()
@@ -355,10 +370,12 @@ void TestPettyCashScreens::pettyCashListBounds()
     const QString today = db::serverToday(d);
     const int year = today.left(4).toInt();
     const auto add = [&](const char *key, const char *number, int inYear, const char *family) {
-        d.exec(QStringLiteral("INSERT INTO tFactor (FactorSN, KelvandarID, NoeFactorID, FactorNO, Date, SaderKonandehID, Res2f, Res4f)"
-                              " VALUES (?, 1.101, 52002.101, ?, ?, 2.101, ?, '1')"),
-               {kv(QString::fromLatin1(key)), QString::fromLatin1(number), QString::number(inYear) + QStringLiteral("0215"),
-                QString::fromLatin1(family)});
+        d.exec(
+            QStringLiteral(
+                "INSERT INTO tFactor (FactorSN, KelvandarID, NoeFactorID, FactorNO, Date, SaderKonandehID, Res2f, Res4f)"
+                " VALUES (?, 1.101, 52002.101, ?, ?, 2.101, ?, '1')"),
+            {kv(QString::fromLatin1(key)), QString::fromLatin1(number),
+             QString::number(inYear) + QStringLiteral("0215"), QString::fromLatin1(family)});
     };
     add("62091.101", "TF-NEXT", year + 1, "1");
     add("62092.101", "TF-LAST", year - 1, "1");
@@ -390,11 +407,15 @@ void TestPettyCashScreens::pettyCashLineSaved_data()
     QTest::addColumn<bool>("goods");
     QTest::addColumn<bool>("unit");
     QTest::addColumn<QString>("amount");
-    QTest::addColumn<QString>("refusal");   // empty: saved
-    QTest::newRow("without an amount") << true << true << "" << "رديف فاكتور بايد قيمت کل داشته باشد.";
-    QTest::newRow("without a unit") << true << false << "120000" << "نام كالا يا واحد آن خالي ميباشد";
-    QTest::newRow("without goods") << false << true << "120000" << "نام كالا يا واحد آن خالي ميباشد";
-    QTest::newRow("goods, unit and amount typed") << true << true << "120000" << "";
+    QTest::addColumn<QString>("refusal"); // empty: saved
+    QTest::newRow("without an amount") << true << true << ""
+                                       << "رديف فاكتور بايد قيمت کل داشته باشد.";
+    QTest::newRow("without a unit") << true << false << "120000"
+                                    << "نام كالا يا واحد آن خالي ميباشد";
+    QTest::newRow("without goods") << false << true << "120000"
+                                   << "نام كالا يا واحد آن خالي ميباشد";
+    QTest::newRow("goods, unit and amount typed") << true << true << "120000"
+                                                  << "";
 }
 
 void TestPettyCashScreens::pettyCashLineSaved()
@@ -404,9 +425,11 @@ void TestPettyCashScreens::pettyCashLineSaved()
     QFETCH(QString, amount);
     QFETCH(QString, refusal);
     Database &d = m_site->db().main();
-    d.exec(QStringLiteral("INSERT INTO tFactor (FactorSN, KelvandarID, NoeFactorID, FactorNO, Date, SaderKonandehID, Res2f, Res4f)"
-                          " SELECT 62094.101, 1.101, 52002.101, 'TF-LINES', Date, 2.101, '1', '1' FROM tFactor WHERE FactorSN = 62001.101"));
-    const RecordSet item = d.query(QStringLiteral("SELECT KalaSN, VahedeSanjeshID FROM Anbar.aKala ORDER BY KalaSN LIMIT 1"));
+    d.exec(QStringLiteral(
+        "INSERT INTO tFactor (FactorSN, KelvandarID, NoeFactorID, FactorNO, Date, SaderKonandehID, Res2f, Res4f)"
+        " SELECT 62094.101, 1.101, 52002.101, 'TF-LINES', Date, 2.101, '1', '1' FROM tFactor WHERE FactorSN = 62001.101"));
+    const RecordSet item =
+        d.query(QStringLiteral("SELECT KalaSN, VahedeSanjeshID FROM Anbar.aKala ORDER BY KalaSN LIMIT 1"));
     QVERIFY(m_site->loginAs(kAccountant));
     auto *screen = qobject_cast<frmFactorTankhah *>(m_site->open(QStringLiteral("mnuFactorTankhah")));
     QVERIFY(screen);
@@ -425,7 +448,8 @@ void TestPettyCashScreens::pettyCashLineSaved()
     if (!refusal.isEmpty())
         prompts.answerButton(rowkit::Prompts::IdOk);
     const bool saved = lines->Save();
-    const QString stored = this->stored(QStringLiteral("SELECT GheymateVahed FROM tFactorHa WHERE FactorID = 62094.101"));
+    const QString stored =
+        this->stored(QStringLiteral("SELECT GheymateVahed FROM tFactorHa WHERE FactorID = 62094.101"));
     if (refusal.isEmpty()) {
         QVERIFY(saved);
         QCOMPARE(Decimal::parse(stored).value_or(Decimal()).toString(), QStringLiteral("120000"));

@@ -45,7 +45,10 @@ using namespace db;
 
 namespace {
 
-QVariant kv(QStringView text) { return QVariant::fromValue(Key::parse(text).value()); }
+QVariant kv(QStringView text)
+{
+    return QVariant::fromValue(Key::parse(text).value());
+}
 
 // The demo: invoices 52001 (final), 52002 (temporary, granule line 52002
 // linked 600 of receipt row 52001's 2000), 52003 (services, one line in
@@ -113,7 +116,10 @@ private slots:
 
 private:
     frmFactor *invoiceScreen(const QString &invoice);
-    QVariant stored(const QString &sql, const QVariantList &params = {}) { return m_site->db().main().scalar(sql, params); }
+    QVariant stored(const QString &sql, const QVariantList &params = {})
+    {
+        return m_site->db().main().scalar(sql, params);
+    }
 
     std::unique_ptr<testsupport::LoggedIn> m_site;
     QString m_today;
@@ -127,18 +133,22 @@ void TestPurchaseScreens::initTestCase()
     // A final order of the petrochemical supplier with a line of 40 of the
     // masterbatch, and an invoice of last year the list does not show.
     const QVariant goods = d.scalar(QStringLiteral("SELECT KalaID FROM tFactorHa WHERE FactorHaSN = 52001.101"));
-    d.exec(QStringLiteral("INSERT INTO tSefaresh (SefareshSN, SefareshNO, KelvandarID, PeymankarID, Date, Res2f, NoeSefaresh)"
-                          " VALUES (52009.101, 52009, 1.101, 2.101, ?, 4, 0)"),
+    d.exec(QStringLiteral(
+               "INSERT INTO tSefaresh (SefareshSN, SefareshNO, KelvandarID, PeymankarID, Date, Res2f, NoeSefaresh)"
+               " VALUES (52009.101, 52009, 1.101, 2.101, ?, 4, 0)"),
            {m_today.left(4) + QStringLiteral("0101")});
-    d.exec(QStringLiteral("INSERT INTO tSefareshHa (SefareshHaSN, SefareshID, KalaID, Tedad, VahedeSanjeshID)"
-                          " SELECT 52009.101, 52009.101, KalaID, 40, VahedeSanjeshID FROM tFactorHa WHERE FactorHaSN = 52001.101"));
+    d.exec(QStringLiteral(
+        "INSERT INTO tSefareshHa (SefareshHaSN, SefareshID, KalaID, Tedad, VahedeSanjeshID)"
+        " SELECT 52009.101, 52009.101, KalaID, 40, VahedeSanjeshID FROM tFactorHa WHERE FactorHaSN = 52001.101"));
     Q_UNUSED(goods);
-    d.exec(QStringLiteral("INSERT INTO tFactor (FactorSN, KelvandarID, NoeFactorID, FactorNO, Date, SaderKonandehID, Res4f,"
-                          " darsadehazineh) VALUES (52008.101, 1.101, 52001.101, 'OLD-1', ?, 2.101, '1', 0)"),
+    d.exec(QStringLiteral(
+               "INSERT INTO tFactor (FactorSN, KelvandarID, NoeFactorID, FactorNO, Date, SaderKonandehID, Res4f,"
+               " darsadehazineh) VALUES (52008.101, 1.101, 52001.101, 'OLD-1', ?, 2.101, '1', 0)"),
            {QString::number(m_today.left(4).toInt() - 1) + QStringLiteral("0601")});
-    d.exec(QStringLiteral("INSERT INTO tFactor (FactorSN, KelvandarID, NoeFactorID, FactorNO, Date, SaderKonandehID, Res4f,"
-                          " darsadehazineh) SELECT ?, KelvandarID, NoeFactorID, 'EMPTY-1', Date, SaderKonandehID, '1',"
-                          " darsadehazineh FROM tFactor WHERE FactorSN = ?"),
+    d.exec(QStringLiteral(
+               "INSERT INTO tFactor (FactorSN, KelvandarID, NoeFactorID, FactorNO, Date, SaderKonandehID, Res4f,"
+               " darsadehazineh) SELECT ?, KelvandarID, NoeFactorID, 'EMPTY-1', Date, SaderKonandehID, '1',"
+               " darsadehazineh FROM tFactor WHERE FactorSN = ?"),
            {kv(kWithoutLines), kv(kServices)});
 }
 
@@ -160,8 +170,11 @@ void TestPurchaseScreens::menuItems_data()
     QTest::addColumn<QString>("item");
     QTest::addColumn<QString>("form");
     QTest::addColumn<QString>("caption");
-    QTest::newRow("invoice types") << "mnuNoeFactor" << "frmNoeFactor" << "فرم انواع فاکتور";
-    QTest::newRow("special suppliers") << "mnuPeyFactor" << "FrmPeyXFactor"
+    QTest::newRow("invoice types") << "mnuNoeFactor"
+                                   << "frmNoeFactor"
+                                   << "فرم انواع فاکتور";
+    QTest::newRow("special suppliers") << "mnuPeyFactor"
+                                       << "FrmPeyXFactor"
                                        << " تعيين پيمانكاران خاص - مقايسه مجموع فاكتور و رسيد انبار";
 }
 
@@ -203,12 +216,14 @@ void TestPurchaseScreens::specialSupplierSavedTwice()
     const int col = g->ColIndex(QStringLiteral("KelvandarXPeymankarSn"));
     int row = -1;
     for (int r = 1; r <= links->DataRows(); ++r)
-        if (Key::fromVariantOrZero(links->FieldValue(QStringLiteral("KelvandarXPeymankarSn"), r)) == Key::parse(u"2.101").value())
+        if (Key::fromVariantOrZero(links->FieldValue(QStringLiteral("KelvandarXPeymankarSn"), r))
+            == Key::parse(u"2.101").value())
             row = r;
     Q_UNUSED(col);
     QVERIFY(row > 0);
     const auto history = [&] {
-        return stored(QStringLiteral("SELECT COUNT(*) FROM T_PeymankarHistory WHERE KelvandarXPeymankarID = 2.101")).toInt();
+        return stored(QStringLiteral("SELECT COUNT(*) FROM T_PeymankarHistory WHERE KelvandarXPeymankarID = 2.101"))
+            .toInt();
     };
     const int before = history();
     for (int save = 1; save <= 2; ++save) {
@@ -218,11 +233,14 @@ void TestPurchaseScreens::specialSupplierSavedTwice()
         QVERIFY(links->Save());
         QCOMPARE(history(), before + save);
     }
-    QCOMPARE(stored(QStringLiteral("SELECT res3f FROM tKelvandarXPeymankar WHERE KelvandarXPeymankarSN = 2.101")).toInt(), 1);
+    QCOMPARE(
+        stored(QStringLiteral("SELECT res3f FROM tKelvandarXPeymankar WHERE KelvandarXPeymankarSN = 2.101")).toInt(),
+        1);
     QCOMPARE(screen->DataViewHistory->DataRows(), before + 2);
     // Neither added nor removed here.
     QVERIFY(!links->AddNew());
-    m_site->db().main().exec(QStringLiteral("UPDATE tKelvandarXPeymankar SET res3f = 0 WHERE KelvandarXPeymankarSN = 2.101"));
+    m_site->db().main().exec(
+        QStringLiteral("UPDATE tKelvandarXPeymankar SET res3f = 0 WHERE KelvandarXPeymankarSN = 2.101"));
 }
 
 void TestPurchaseScreens::openedAndPositionedAsReportsDo()
@@ -232,17 +250,21 @@ void TestPurchaseScreens::openedAndPositionedAsReportsDo()
     frmFactor *screen = invoiceScreen(kTemporary);
     QCOMPARE(screen->windowTitle(), QStringLiteral("فاكتورهاي خريد"));
     QCOMPARE(frmFactor::DefaultInstance(m_site->main()->mdiArea()), screen);
-    QCOMPARE(Key::fromVariantOrZero(screen->DataViewFactor->CurrentRecord().value(u"FactorSN")), Key::parse(kTemporary).value());
+    QCOMPARE(Key::fromVariantOrZero(screen->DataViewFactor->CurrentRecord().value(u"FactorSN")),
+             Key::parse(kTemporary).value());
     // Only purchase invoices of the unit: no store invoice.
     for (int r = 1; r <= screen->DataViewFactor->DataRows(); ++r)
-        QVERIFY(Key::fromVariantOrZero(screen->DataViewFactor->FieldValue(QStringLiteral("NoeFactorID"), r)).units() % 10000 != 8420);
+        QVERIFY(Key::fromVariantOrZero(screen->DataViewFactor->FieldValue(QStringLiteral("NoeFactorID"), r)).units()
+                    % 10000
+                != 8420);
     testsupport::ScriptedPrompts prompts;
     prompts.answerButton(rowkit::Prompts::IdOk);
     screen->pSearchFactorSN = kv(u"52008.101");
     screen->SearchFactor();
     QCOMPARE(prompts.texts(), QStringList{QStringLiteral("فاكتور پيدا نشد.")});
     QCOMPARE(prompts.prompts().at(0).title, QStringLiteral("توجه"));
-    QCOMPARE(Key::fromVariantOrZero(screen->DataViewFactor->CurrentRecord().value(u"FactorSN")), Key::parse(kTemporary).value());
+    QCOMPARE(Key::fromVariantOrZero(screen->DataViewFactor->CurrentRecord().value(u"FactorSN")),
+             Key::parse(kTemporary).value());
 }
 
 void TestPurchaseScreens::headerSaveMessages()
@@ -256,8 +278,9 @@ void TestPurchaseScreens::headerSaveMessages()
     testsupport::ScriptedPrompts prompts;
     prompts.answerButton(rowkit::Prompts::IdOk).answerButton(rowkit::Prompts::IdOk);
     QVERIFY(!header->Save());
-    QCOMPARE(prompts.texts(), (QStringList{QStringLiteral(" تاريخ فاکتور وارد نشده است."),
-                                           QStringLiteral(" ثبت درصد هزينه اجباري ميباشد.")}));
+    QCOMPARE(prompts.texts(),
+             (QStringList{QStringLiteral(" تاريخ فاکتور وارد نشده است."),
+                          QStringLiteral(" ثبت درصد هزينه اجباري ميباشد.")}));
     QVERIFY(header->Abort());
 }
 
@@ -270,7 +293,8 @@ void TestPurchaseScreens::lineFromAnOrderLine()
     const int before = lines->DataRows();
     QVERIFY(lines->AddNew());
     // "انصراف" leaves the new line as it was.
-    whenShown<frmSelectSefaresh>([](frmSelectSefaresh *picker) { testsupport::clickNamed(picker, QStringLiteral("cmdCancel")); });
+    whenShown<frmSelectSefaresh>(
+        [](frmSelectSefaresh *picker) { testsupport::clickNamed(picker, QStringLiteral("cmdCancel")); });
     screen->PickOrderLine();
     QVERIFY(rowkit::isEmptyValue(lines->Fields()(QStringLiteral("SefareshHaID"))->Value()));
     whenShown<frmSelectSefaresh>([](frmSelectSefaresh *picker) {
@@ -286,11 +310,13 @@ void TestPurchaseScreens::lineFromAnOrderLine()
     // Raised beyond the order's remainder, priced: amount = 50 x 1 000.
     f(QStringLiteral("Tedad"))->SetText(QStringLiteral("50"));
     f(QStringLiteral("Fee"))->SetText(QStringLiteral("1000"));
-    f(QStringLiteral("NoeAmaliatID"))->SetValue(stored(QStringLiteral("SELECT MIN(NoeAmaliatSN) FROM tNoeAmaliat WHERE Res2f = 1")));
+    f(QStringLiteral("NoeAmaliatID"))
+        ->SetValue(stored(QStringLiteral("SELECT MIN(NoeAmaliatSN) FROM tNoeAmaliat WHERE Res2f = 1")));
     testsupport::ScriptedPrompts unexpected;
     QVERIFY(lines->Save());
     QCOMPARE(lines->DataRows(), before + 1);
-    const RecordSet saved = m_site->db().main().query(QStringLiteral("SELECT Tedad, GheymateVahed FROM tFactorHa WHERE SefareshHaID = 52009.101"));
+    const RecordSet saved = m_site->db().main().query(
+        QStringLiteral("SELECT Tedad, GheymateVahed FROM tFactorHa WHERE SefareshHaID = 52009.101"));
     QCOMPARE(saved.decimal(0, u"Tedad").toString(), QStringLiteral("50"));
     QCOMPARE(saved.decimal(0, u"GheymateVahed").toString(), QStringLiteral("50000"));
 }
@@ -323,7 +349,8 @@ void TestPurchaseScreens::operationsMode()
     QVERIFY(rowkit::isEmptyValue(f(QStringLiteral("GheymateVahed"))->Value()));
     screen->optTak->click();
     QCOMPARE(Key::fromVariantOrZero(f(QStringLiteral("NoeAmaliatID"))->Value()), Key::fromVariantOrZero(operation));
-    QCOMPARE(Decimal::fromVariantOrZero(f(QStringLiteral("GheymateVahed"))->Value()).toString(), QStringLiteral("285000000"));
+    QCOMPARE(Decimal::fromVariantOrZero(f(QStringLiteral("GheymateVahed"))->Value()).toString(),
+             QStringLiteral("285000000"));
     QVERIFY(lines->Abort());
 }
 
@@ -345,13 +372,14 @@ void TestPurchaseScreens::receiptLinkedThroughThePicker()
         testsupport::clickNamed(picker, QStringLiteral("cmdSelect"));
     });
     screen->PickReceipt();
-    QCOMPARE(Decimal::fromVariantOrZero(links->Fields()(QStringLiteral("Meghdar"))->Value()).toString(), QStringLiteral("2000"));
+    QCOMPARE(Decimal::fromVariantOrZero(links->Fields()(QStringLiteral("Meghdar"))->Value()).toString(),
+             QStringLiteral("2000"));
     links->Fields()(QStringLiteral("Meghdar"))->SetText(QStringLiteral("1000"));
     testsupport::ScriptedPrompts unexpected;
     QVERIFY(links->Save());
     QCOMPARE(Decimal::fromVariantOrZero(stored(QStringLiteral("SELECT Meghdar FROM tFactorHaXSanad WHERE FactorHaID = ?"
-                                                             " AND RadifeSanadID = 52001.101"),
-                                                {kv(kTemporary)}))
+                                                              " AND RadifeSanadID = 52001.101"),
+                                               {kv(kTemporary)}))
                  .toString(),
              QStringLiteral("1000"));
 }
@@ -361,14 +389,16 @@ void TestPurchaseScreens::finalisedLockedAndReturned()
     // An invoice of the services type in Tehran: lines required, receipts
     // not; its one line compared with no links differs, so the supplier is
     // first made special for the unit.
-    m_site->db().main().exec(QStringLiteral("UPDATE tKelvandarXPeymankar SET res3f = 1 WHERE KelvandarXPeymankarSN = 2.101"));
+    m_site->db().main().exec(
+        QStringLiteral("UPDATE tKelvandarXPeymankar SET res3f = 1 WHERE KelvandarXPeymankarSN = 2.101"));
     QVERIFY(m_site->loginAs(104));
     frmFactor *screen = invoiceScreen(kServices);
     QVERIFY(screen->cmdNahaei->isEnabled());
     QVERIFY(!screen->cmdMovaghat->isEnabled());
     testsupport::ScriptedPrompts unexpected;
     QTest::mouseClick(screen->cmdNahaei, Qt::LeftButton);
-    QCOMPARE(stored(QStringLiteral("SELECT Res4f FROM tFactor WHERE FactorSN = ?"), {kv(kServices)}).toString(), QStringLiteral("4"));
+    QCOMPARE(stored(QStringLiteral("SELECT Res4f FROM tFactor WHERE FactorSN = ?"), {kv(kServices)}).toString(),
+             QStringLiteral("4"));
     QVERIFY(!screen->cmdNahaei->isEnabled());
     // Final: the buyer changes neither the header nor its children, and may
     // not take it back.
@@ -381,15 +411,17 @@ void TestPurchaseScreens::finalisedLockedAndReturned()
     screen = invoiceScreen(kServices);
     QVERIFY(screen->cmdMovaghat->isEnabled());
     QTest::mouseClick(screen->cmdMovaghat, Qt::LeftButton);
-    QCOMPARE(stored(QStringLiteral("SELECT Res4f FROM tFactor WHERE FactorSN = ?"), {kv(kServices)}).toString(), QStringLiteral("1"));
-    m_site->db().main().exec(QStringLiteral("UPDATE tKelvandarXPeymankar SET res3f = 0 WHERE KelvandarXPeymankarSN = 2.101"));
+    QCOMPARE(stored(QStringLiteral("SELECT Res4f FROM tFactor WHERE FactorSN = ?"), {kv(kServices)}).toString(),
+             QStringLiteral("1"));
+    m_site->db().main().exec(
+        QStringLiteral("UPDATE tKelvandarXPeymankar SET res3f = 0 WHERE KelvandarXPeymankarSN = 2.101"));
 }
 
 void TestPurchaseScreens::refusalTitles_data()
 {
     QTest::addColumn<QString>("invoice");
     QTest::addColumn<QString>("message");
-    QTest::addColumn<bool>("screenTitle");   // under the screen's own title, else under the finalising error's
+    QTest::addColumn<bool>("screenTitle"); // under the screen's own title, else under the finalising error's
     // The services invoice's one line has no receipt links, and its
     // supplier is compared in the unit.
     QTest::newRow("quantities differ from the receipts")
@@ -411,7 +443,8 @@ void TestPurchaseScreens::refusalTitles()
     QCOMPARE(prompts.prompts().size(), 1);
     QCOMPARE(prompts.texts().at(0).trimmed(), message);
     QCOMPARE(prompts.prompts().at(0).title, screenTitle ? screen->windowTitle() : QStringLiteral("خطا در نهايي كردن"));
-    QCOMPARE(stored(QStringLiteral("SELECT Res4f FROM tFactor WHERE FactorSN = ?"), {kv(invoice)}).toString(), QStringLiteral("1"));
+    QCOMPARE(stored(QStringLiteral("SELECT Res4f FROM tFactor WHERE FactorSN = ?"), {kv(invoice)}).toString(),
+             QStringLiteral("1"));
 }
 
 void TestPurchaseScreens::subUnitOfTheUser()
@@ -440,8 +473,8 @@ void TestPurchaseScreens::subUnitOfTheUser()
 
 void TestPurchaseScreens::changesInTheActivityLog_data()
 {
-    QTest::addColumn<bool>("line");       // the lines view, else the header
-    QTest::addColumn<bool>("refused");    // the save is refused: nothing logged
+    QTest::addColumn<bool>("line");    // the lines view, else the header
+    QTest::addColumn<bool>("refused"); // the save is refused: nothing logged
     QTest::newRow("header saved") << false << false;
     QTest::newRow("header refused") << false << true;
     QTest::newRow("line saved") << true << false;
@@ -480,8 +513,9 @@ void TestPurchaseScreens::changesInTheActivityLog()
     if (refused)
         QVERIFY(view->Abort());
     QVERIFY(!prompts.hadUnexpected());
-    const RecordSet logs = d.query(QStringLiteral("SELECT TableName, PrimaryKey, Status, Field1Name, Field1Value FROM Logs"
-                                                  " WHERE TableName IN ('tFactor', 'tFactorHa')"));
+    const RecordSet logs =
+        d.query(QStringLiteral("SELECT TableName, PrimaryKey, Status, Field1Name, Field1Value FROM Logs"
+                               " WHERE TableName IN ('tFactor', 'tFactorHa')"));
     if (!refused) {
         QCOMPARE(logs.rowCount(), 1);
         QCOMPARE(logs.text(0, u"TableName"), table);
@@ -489,13 +523,13 @@ void TestPurchaseScreens::changesInTheActivityLog()
         QCOMPARE(int(logs.integer(0, u"Status")), 2);
         QCOMPARE(logs.text(0, u"Field1Name"), watched);
         const QVariant was = before.value(watched);
-        QCOMPARE(logs.text(0, u"Field1Value"),
-                 line ? Key::fromVariantOrZero(was).toString() : was.toString());
+        QCOMPARE(logs.text(0, u"Field1Value"), line ? Key::fromVariantOrZero(was).toString() : was.toString());
     } else {
         QCOMPARE(logs.rowCount(), 0);
     }
     if (!line && !refused)
-        d.exec(QStringLiteral("UPDATE tFactor SET FactorNO = ? WHERE FactorSN = ?"), {before.value(u"FactorNO"), kv(kTemporary)});
+        d.exec(QStringLiteral("UPDATE tFactor SET FactorNO = ? WHERE FactorSN = ?"),
+               {before.value(u"FactorNO"), kv(kTemporary)});
 }
 
 // The duties keep the grid print of their view: type and amount as the
@@ -503,9 +537,12 @@ void TestPurchaseScreens::changesInTheActivityLog()
 void TestPurchaseScreens::dutiesGridPrinted()
 {
     Database &d = m_site->db().main();
-    const QString insert = QStringLiteral("INSERT INTO tAvarezeFactor (AvarezeFactorSN, FactorID, NoeAvarezID, Mablagh) VALUES (?, ?, ?, ?)");
-    d.exec(insert, {kv(u"51001.101"), kv(kTemporary), kv(u"1.111"), QVariant::fromValue(Decimal::parse(u"123456").value())});
-    d.exec(insert, {kv(u"51002.101"), kv(kTemporary), kv(u"2.111"), QVariant::fromValue(Decimal::parse(u"7890").value())});
+    const QString insert = QStringLiteral(
+        "INSERT INTO tAvarezeFactor (AvarezeFactorSN, FactorID, NoeAvarezID, Mablagh) VALUES (?, ?, ?, ?)");
+    d.exec(insert,
+           {kv(u"51001.101"), kv(kTemporary), kv(u"1.111"), QVariant::fromValue(Decimal::parse(u"123456").value())});
+    d.exec(insert,
+           {kv(u"51002.101"), kv(kTemporary), kv(u"2.111"), QVariant::fromValue(Decimal::parse(u"7890").value())});
     QVERIFY(m_site->loginAs(104));
     frmFactor *screen = invoiceScreen(kTemporary);
     screen->SSTab2->setCurrentIndex(0);
@@ -524,7 +561,8 @@ void TestPurchaseScreens::dutiesGridPrinted()
     QVERIFY(!unexpected.hadUnexpected());
     QTemporaryDir dir;
     QString text, error;
-    QVERIFY2(testsupport::pdfText(printed->Pages(), dir.filePath(QStringLiteral("duties.pdf")), &text, &error), qPrintable(error));
+    QVERIFY2(testsupport::pdfText(printed->Pages(), dir.filePath(QStringLiteral("duties.pdf")), &text, &error),
+             qPrintable(error));
     if (text.isEmpty())
         QSKIP("pdftotext is not installed");
     // Letters and digits only: pdftotext writes Persian in presentation forms.
@@ -536,9 +574,10 @@ void TestPurchaseScreens::dutiesGridPrinted()
         return out;
     };
     const QString flat = letters(text);
-    for (const QString &shown : {QStringLiteral("123,456"), QStringLiteral("7,890"),
-                                 d.scalar(QStringLiteral("SELECT Sharh FROM tNoeAvarez WHERE NoeAvarezSN = 1.111")).toString(),
-                                 d.scalar(QStringLiteral("SELECT Sharh FROM tNoeAvarez WHERE NoeAvarezSN = 2.111")).toString()})
+    for (const QString &shown :
+         {QStringLiteral("123,456"), QStringLiteral("7,890"),
+          d.scalar(QStringLiteral("SELECT Sharh FROM tNoeAvarez WHERE NoeAvarezSN = 1.111")).toString(),
+          d.scalar(QStringLiteral("SELECT Sharh FROM tNoeAvarez WHERE NoeAvarezSN = 2.111")).toString()})
         QVERIFY2(flat.contains(letters(shown)), qPrintable(shown + QStringLiteral(" in ") + text));
 }
 
@@ -549,8 +588,10 @@ void TestPurchaseScreens::invoiceFormsPrinted_data()
     QTest::addColumn<bool>("costs");
     QTest::addColumn<QString>("layout");
     QTest::addColumn<QString>("tag");
-    QTest::newRow("lines") << false << "dsr_Factors_Full" << "چاپ فرم فاكتور";
-    QTest::newRow("side costs") << true << "dsrDCH_Factors" << " چاپ فرم فاكتور- هزينه ها";
+    QTest::newRow("lines") << false << "dsr_Factors_Full"
+                           << "چاپ فرم فاكتور";
+    QTest::newRow("side costs") << true << "dsrDCH_Factors"
+                                << " چاپ فرم فاكتور- هزينه ها";
 }
 
 void TestPurchaseScreens::invoiceFormsPrinted()
@@ -574,7 +615,8 @@ void TestPurchaseScreens::invoiceFormsPrinted()
     QVERIFY(printed->maximised);
     QVERIFY(QTest::qWaitFor([printed] { return !printed->isRunning(); }, 20000));
     QVERIFY2(printed->lastError().isEmpty(), qPrintable(printed->lastError()));
-    const QString number = stored(QStringLiteral("SELECT FactorNO FROM tFactor WHERE FactorSN = ?"), {kv(kFinal)}).toString();
+    const QString number =
+        stored(QStringLiteral("SELECT FactorNO FROM tFactor WHERE FactorSN = ?"), {kv(kFinal)}).toString();
     QVERIFY(testsupport::pageTexts(printed->Pages()).contains(number));
 }
 

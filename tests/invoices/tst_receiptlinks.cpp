@@ -31,13 +31,22 @@ using namespace db;
 
 namespace {
 
-QVariant kv(QStringView text) { return QVariant::fromValue(Key::parse(text).value()); }
-Key k(QStringView text) { return Key::parse(text).value(); }
-QVariant dec(const char *text) { return QVariant::fromValue(Decimal::parse(QString::fromLatin1(text)).value()); }
+QVariant kv(QStringView text)
+{
+    return QVariant::fromValue(Key::parse(text).value());
+}
+Key k(QStringView text)
+{
+    return Key::parse(text).value();
+}
+QVariant dec(const char *text)
+{
+    return QVariant::fromValue(Decimal::parse(QString::fromLatin1(text)).value());
+}
 
 const Key kFraction = Key::parse(u"0.999").value();
-const rowkit::RowWriter::Target kLinks{QStringLiteral("tFactorHaXSanad"), QStringLiteral("FactorHaXSanadSN"), {}, {}, {},
-                                       kFraction};
+const rowkit::RowWriter::Target kLinks{
+    QStringLiteral("tFactorHaXSanad"), QStringLiteral("FactorHaXSanadSN"), {}, {}, {}, kFraction};
 
 // The fixture's keys: party and supplier 931, goods 931 and 932, invoice
 // lines 931 (the one being linked), 932 (holds 60 of row 9311), 933 (an
@@ -81,7 +90,8 @@ private:
     // procedure as the store invoice screen saves it.
     ProcedureResult storeInvoice(int receipt);
     QString today() const;
-    void addReceipt(int serial, const QString &party, int vaziyat, const QList<std::tuple<int, QString, const char *>> &rows);
+    void addReceipt(int serial, const QString &party, int vaziyat,
+                    const QList<std::tuple<int, QString, const char *>> &rows);
     void addInvoiceLine(int serial, const QVariant &type, const QString &goods);
     rowkit::RowWriter::Result link(const QString &line, const QString &row, const char *quantity);
 
@@ -94,18 +104,24 @@ void TestReceiptLinks::initTestCase()
     m_db = std::make_unique<testsupport::TestDb>();
     Database &db = m_db->main();
     db.setSession(Session{104, 23, Key::parse(u"1.111").value()});
-    db.exec(QStringLiteral("INSERT INTO Anbar.aAnbar (AnbarSN, AnbarCode, Dsc, Identifier) VALUES (931.999, 9931, 'انبار مواد', 0.999)"));
+    db.exec(QStringLiteral(
+        "INSERT INTO Anbar.aAnbar (AnbarSN, AnbarCode, Dsc, Identifier) VALUES (931.999, 9931, 'انبار مواد', 0.999)"));
     for (const QString &p : {kParty, kOtherParty})
-        db.exec(QStringLiteral("INSERT INTO Anbar.aTarafeSanad (TarafeSanadSN, TarafeSanadCode, Dsc) VALUES (?, ?, 'طرف آزمون')"),
+        db.exec(QStringLiteral(
+                    "INSERT INTO Anbar.aTarafeSanad (TarafeSanadSN, TarafeSanadCode, Dsc) VALUES (?, ?, 'طرف آزمون')"),
                 {kv(p), p.section(u'.', 0, 0).toInt() + 9000});
-    db.exec(QStringLiteral("INSERT INTO tPeymankar (PeymankarSN, PeymankarNo, Sharh, TarafeSanadID) VALUES (931.999, 9931, 'تامين كننده آزمون', ?)"),
-            {kv(kParty)});
-    const RecordSet any = db.query(QStringLiteral("SELECT VahedeSanjeshID, GorooheKalaID, NoeKalaID FROM Anbar.aKala ORDER BY KalaSN LIMIT 1"));
+    db.exec(
+        QStringLiteral(
+            "INSERT INTO tPeymankar (PeymankarSN, PeymankarNo, Sharh, TarafeSanadID) VALUES (931.999, 9931, 'تامين كننده آزمون', ?)"),
+        {kv(kParty)});
+    const RecordSet any = db.query(
+        QStringLiteral("SELECT VahedeSanjeshID, GorooheKalaID, NoeKalaID FROM Anbar.aKala ORDER BY KalaSN LIMIT 1"));
     for (const QString &g : {kGoods, kOtherGoods})
-        db.exec(QStringLiteral("INSERT INTO Anbar.aKala (KalaSN, KalaCode, Dsc, VahedeSanjeshID, GorooheKalaID, NoeKalaID)"
-                               " VALUES (?, ?, 'كالاي آزمون', ?, ?, ?)"),
-                {kv(g), g.section(u'.', 0, 0).toInt() + 99000, any.value(0, u"VahedeSanjeshID"),
-                 any.value(0, u"GorooheKalaID"), any.value(0, u"NoeKalaID")});
+        db.exec(
+            QStringLiteral("INSERT INTO Anbar.aKala (KalaSN, KalaCode, Dsc, VahedeSanjeshID, GorooheKalaID, NoeKalaID)"
+                           " VALUES (?, ?, 'كالاي آزمون', ?, ?, ?)"),
+            {kv(g), g.section(u'.', 0, 0).toInt() + 99000, any.value(0, u"VahedeSanjeshID"),
+             any.value(0, u"GorooheKalaID"), any.value(0, u"NoeKalaID")});
     addReceipt(931, kParty, 4, {{1, kGoods, "100"}, {2, kGoods, "50"}});
     addReceipt(932, kParty, 1, {{1, kGoods, "70"}});
     addReceipt(933, kParty, 4, {{1, kGoods, "80"}});
@@ -124,12 +140,17 @@ void TestReceiptLinks::initTestCase()
                            " VALUES (932.999, 932.999, ?, 60, '7')"),
             {kv(kRow100)});
     // A contract row of group 7 (its contract's type's) took row 9312 whole.
-    db.exec(QStringLiteral("INSERT INTO tNoeGharardad (NoeGharardadSN, Sharh, Res2f) VALUES (931.999, 'قرارداد مواد', '7')"));
-    db.exec(QStringLiteral("INSERT INTO tGharardad (GharardadSN, GharardadNO, TarafeGharardadID, AzDate, TaDate, Vaziyat,"
-                           " NoeGharardadID) VALUES (931.999, 99931, 931.999, '14050101', '14051229', 1, 931.999)"));
-    db.exec(QStringLiteral("INSERT INTO tGharardadHa (GharardadHaSN, GharardadId, KalaID) VALUES (931.999, 931.999, ?)"), {kv(kGoods)});
-    db.exec(QStringLiteral("INSERT INTO tGharardadHaXSanad (GharardadHaXSanadSN, GharardadHaID, RadifeSanadID, Meghdar, Res2f)"
-                           " VALUES (931.999, 931.999, ?, 50, '7')"),
+    db.exec(QStringLiteral(
+        "INSERT INTO tNoeGharardad (NoeGharardadSN, Sharh, Res2f) VALUES (931.999, 'قرارداد مواد', '7')"));
+    db.exec(
+        QStringLiteral("INSERT INTO tGharardad (GharardadSN, GharardadNO, TarafeGharardadID, AzDate, TaDate, Vaziyat,"
+                       " NoeGharardadID) VALUES (931.999, 99931, 931.999, '14050101', '14051229', 1, 931.999)"));
+    db.exec(
+        QStringLiteral("INSERT INTO tGharardadHa (GharardadHaSN, GharardadId, KalaID) VALUES (931.999, 931.999, ?)"),
+        {kv(kGoods)});
+    db.exec(QStringLiteral(
+                "INSERT INTO tGharardadHaXSanad (GharardadHaXSanadSN, GharardadHaID, RadifeSanadID, Meghdar, Res2f)"
+                " VALUES (931.999, 931.999, ?, 50, '7')"),
             {kv(kRowContract)});
     QVERIFY(testsupport::openMainConnection(*m_db, 104, kFraction));
 }
@@ -144,13 +165,16 @@ void TestReceiptLinks::addReceipt(int serial, const QString &party, int vaziyat,
                                   const QList<std::tuple<int, QString, const char *>> &rows)
 {
     Database &db = m_db->main();
-    db.exec(QStringLiteral("INSERT INTO Anbar.aSanad (SanadSN, Shomareh, Date, MoaserDate, TarakoneshID, AnbarID, TarafeSanadID,"
-                           " Vaziyat) VALUES (?, ?, '14050310', '14050310', 1, 931.999, ?, ?)"),
+    db.exec(QStringLiteral(
+                "INSERT INTO Anbar.aSanad (SanadSN, Shomareh, Date, MoaserDate, TarakoneshID, AnbarID, TarafeSanadID,"
+                " Vaziyat) VALUES (?, ?, '14050310', '14050310', 1, 931.999, ?, ?)"),
             {kv(QStringLiteral("%1.999").arg(serial)), 88000 + serial, kv(party), vaziyat});
     for (const auto &[n, goods, quantity] : rows)
-        db.exec(QStringLiteral("INSERT INTO Anbar.aRadifeSanad (RadifeSanadSN, SanadID, KalaID, MeghdareVaredeh) VALUES (?, ?, ?, ?)"),
-                {kv(QStringLiteral("%1.999").arg(serial * 10 + n)), kv(QStringLiteral("%1.999").arg(serial)), kv(goods),
-                 dec(quantity)});
+        db.exec(
+            QStringLiteral(
+                "INSERT INTO Anbar.aRadifeSanad (RadifeSanadSN, SanadID, KalaID, MeghdareVaredeh) VALUES (?, ?, ?, ?)"),
+            {kv(QStringLiteral("%1.999").arg(serial * 10 + n)), kv(QStringLiteral("%1.999").arg(serial)), kv(goods),
+             dec(quantity)});
 }
 
 void TestReceiptLinks::addInvoiceLine(int serial, const QVariant &type, const QString &goods)
@@ -178,18 +202,22 @@ void TestReceiptLinks::remainders_data()
     QTest::addColumn<QString>("holder");
     QTest::addColumn<int>("group");
     QTest::addColumn<QString>("goods");
-    QTest::addColumn<QString>("expected");   // receipt row: left, whole, used
+    QTest::addColumn<QString>("expected"); // receipt row: left, whole, used
     QTest::newRow("100 received, 60 linked: 40 offered; the contract's row taken whole")
-        << "_sp_ResidhayeKelvandar" << "931.999" << 7 << kGoods << "9311.999:40/100/60";
+        << "_sp_ResidhayeKelvandar"
+        << "931.999" << 7 << kGoods << "9311.999:40/100/60";
     QTest::newRow("another sum group is independent of both")
-        << "_sp_ResidhayeKelvandar" << "933.999" << 8 << kGoods << "9311.999:100/100/0 9312.999:50/50/0";
+        << "_sp_ResidhayeKelvandar"
+        << "933.999" << 8 << kGoods << "9311.999:100/100/0 9312.999:50/50/0";
     // A holder names a receipt row once: the row it is tied to already is
     // not offered to it again (its save would refuse it).
-    QTest::newRow("the row a line is tied to is not offered to it again")
-        << "_sp_ResidhayeKelvandar" << "932.999" << 7 << kGoods << "";
+    QTest::newRow("the row a line is tied to is not offered to it again") << "_sp_ResidhayeKelvandar"
+                                                                          << "932.999" << 7 << kGoods << "";
     QTest::newRow("the contract row sees the invoice's link, not its own row")
-        << "_sp_ResidhayeGharardad" << "931.999" << 7 << kGoods << "9311.999:40";
-    QTest::newRow("other goods") << "_sp_ResidhayeKelvandar" << "931.999" << 7 << kOtherGoods << "9351.999:10/10/0";
+        << "_sp_ResidhayeGharardad"
+        << "931.999" << 7 << kGoods << "9311.999:40";
+    QTest::newRow("other goods") << "_sp_ResidhayeKelvandar"
+                                 << "931.999" << 7 << kOtherGoods << "9351.999:10/10/0";
 }
 
 void TestReceiptLinks::remainders()
@@ -199,14 +227,17 @@ void TestReceiptLinks::remainders()
     QFETCH(int, group);
     QFETCH(QString, goods);
     QFETCH(QString, expected);
-    const ProcedureResult r = Procedures::callPositional(m_db->main(), procedure, {kv(holder), kv(kParty), kv(goods), group});
+    const ProcedureResult r =
+        Procedures::callPositional(m_db->main(), procedure, {kv(holder), kv(kParty), kv(goods), group});
     QVERIFY2(r.ok, qPrintable(r.error));
     const bool line = procedure == u"_sp_ResidhayeKelvandar";
     QStringList got;
     for (int i = 0; i < r.rows.rowCount(); ++i) {
-        QString text = r.rows.key(i, u"RadifeSanadSN").toString() + u':' + r.rows.decimal(i, u"MegdareMandeh").toString();
+        QString text =
+            r.rows.key(i, u"RadifeSanadSN").toString() + u':' + r.rows.decimal(i, u"MegdareMandeh").toString();
         if (line)
-            text += u'/' + r.rows.decimal(i, u"MeghdareKol").toString() + u'/' + r.rows.decimal(i, u"MeghdareEstefadeh").toString();
+            text += u'/' + r.rows.decimal(i, u"MeghdareKol").toString() + u'/'
+                + r.rows.decimal(i, u"MeghdareEstefadeh").toString();
         QCOMPARE(r.rows.text(i, u"Date_Text"), QStringLiteral("1405/03/10"));
         got << text;
     }
@@ -218,19 +249,39 @@ void TestReceiptLinks::linkSaves_data()
     QTest::addColumn<QString>("line");
     QTest::addColumn<QString>("row");
     QTest::addColumn<QString>("quantity");
-    QTest::addColumn<QString>("refusal");   // a part of the message; empty: saved
-    QTest::newRow("25 of the 40 left") << "931.999" << kRow100 << "25" << "";
-    QTest::newRow("all 40 left") << "931.999" << kRow100 << "40" << "";
-    QTest::newRow("45: over the 40 left, named") << "931.999" << kRow100 << "45" << "مانده قابل تخصيص اين رديف رسيد: 40";
-    QTest::newRow("0") << "931.999" << kRow100 << "0" << "بزرگتر از صفر";
-    QTest::newRow("below 0") << "931.999" << kRow100 << "-5" << "بزرگتر از صفر";
-    QTest::newRow("another group takes the whole 100") << "933.999" << kRow100 << "100" << "";
-    QTest::newRow("the row a contract took whole") << "931.999" << kRowContract << "1" << "مانده قابل تخصيص اين رديف رسيد: 0";
-    QTest::newRow("a receipt not yet final") << "931.999" << "9321.999" << "1" << "اسناد نهايي انبار";
-    QTest::newRow("a row out of force") << "931.999" << "9331.999" << "1" << "اسناد نهايي انبار";
-    QTest::newRow("another party's receipt") << "931.999" << "9341.999" << "1" << "تامين كننده فاكتور نيست";
-    QTest::newRow("a receipt of other goods") << "931.999" << "9351.999" << "1" << "تامين كننده فاكتور نيست";
-    QTest::newRow("the same row twice on one line") << "932.999" << kRow100 << "10" << "قبلا به اين رديف فاكتور متصل";
+    QTest::addColumn<QString>("refusal"); // a part of the message; empty: saved
+    QTest::newRow("25 of the 40 left") << "931.999" << kRow100 << "25"
+                                       << "";
+    QTest::newRow("all 40 left") << "931.999" << kRow100 << "40"
+                                 << "";
+    QTest::newRow("45: over the 40 left, named") << "931.999" << kRow100 << "45"
+                                                 << "مانده قابل تخصيص اين رديف رسيد: 40";
+    QTest::newRow("0") << "931.999" << kRow100 << "0"
+                       << "بزرگتر از صفر";
+    QTest::newRow("below 0") << "931.999" << kRow100 << "-5"
+                             << "بزرگتر از صفر";
+    QTest::newRow("another group takes the whole 100") << "933.999" << kRow100 << "100"
+                                                       << "";
+    QTest::newRow("the row a contract took whole") << "931.999" << kRowContract << "1"
+                                                   << "مانده قابل تخصيص اين رديف رسيد: 0";
+    QTest::newRow("a receipt not yet final") << "931.999"
+                                             << "9321.999"
+                                             << "1"
+                                             << "اسناد نهايي انبار";
+    QTest::newRow("a row out of force") << "931.999"
+                                        << "9331.999"
+                                        << "1"
+                                        << "اسناد نهايي انبار";
+    QTest::newRow("another party's receipt") << "931.999"
+                                             << "9341.999"
+                                             << "1"
+                                             << "تامين كننده فاكتور نيست";
+    QTest::newRow("a receipt of other goods") << "931.999"
+                                              << "9351.999"
+                                              << "1"
+                                              << "تامين كننده فاكتور نيست";
+    QTest::newRow("the same row twice on one line") << "932.999" << kRow100 << "10"
+                                                    << "قبلا به اين رديف فاكتور متصل";
 }
 
 void TestReceiptLinks::linkSaves()
@@ -245,16 +296,21 @@ void TestReceiptLinks::linkSaves()
         QVERIFY2(r.ok, qPrintable(r.error));
         // The link carries its invoice type's sum group.
         const QString group = line == u"933.999" ? QStringLiteral("8") : QStringLiteral("7");
-        QCOMPARE(db.scalar(QStringLiteral("SELECT Res2f FROM tFactorHaXSanad WHERE FactorHaXSanadSN = ?"), {r.key}).toString(), group);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT Res2f FROM tFactorHaXSanad WHERE FactorHaXSanadSN = ?"), {r.key})
+                     .toString(),
+                 group);
         db.exec(QStringLiteral("DELETE FROM tFactorHaXSanad WHERE FactorHaXSanadSN = ?"), {r.key});
     } else {
         QVERIFY(!r.ok);
         QVERIFY2(r.error.contains(refusal), qPrintable(r.error));
     }
-    QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM tFactorHaXSanad WHERE FactorHaXSanadSN <> 932.999 AND RadifeSanadID IN (?, ?)"),
-                       {kv(kRow100), kv(kRowContract)})
-                 .toInt(),
-             0);
+    QCOMPARE(
+        db.scalar(
+              QStringLiteral(
+                  "SELECT COUNT(*) FROM tFactorHaXSanad WHERE FactorHaXSanadSN <> 932.999 AND RadifeSanadID IN (?, ?)"),
+              {kv(kRow100), kv(kRowContract)})
+            .toInt(),
+        0);
 }
 
 void TestReceiptLinks::linkCountsInItsTypesGroup()
@@ -264,8 +320,10 @@ void TestReceiptLinks::linkCountsInItsTypesGroup()
     // 934 of group 7 holds the 40 left of row 9311, nothing is left for
     // line 931 of the same group.
     Database &db = m_db->main();
-    db.exec(QStringLiteral("INSERT INTO tFactorHaXSanad (FactorHaXSanadSN, FactorHaID, RadifeSanadID, Meghdar) VALUES (939.999, 934.999, ?, 40)"),
-            {kv(kRow100)});
+    db.exec(
+        QStringLiteral(
+            "INSERT INTO tFactorHaXSanad (FactorHaXSanadSN, FactorHaID, RadifeSanadID, Meghdar) VALUES (939.999, 934.999, ?, 40)"),
+        {kv(kRow100)});
     const auto r = link(QStringLiteral("931.999"), kRow100, "1");
     db.exec(QStringLiteral("DELETE FROM tFactorHaXSanad WHERE FactorHaXSanadSN = 939.999"));
     if (r.ok)
@@ -281,10 +339,14 @@ void TestReceiptLinks::groupHeldByItsLinks_data()
     QTest::addColumn<bool>("allowed");
     // Type 931's line 932 holds 60 of row 9311; type 932's line 933 holds
     // nothing.
-    QTest::newRow("a type whose lines are linked, to another group") << "931.999" << "8" << false;
-    QTest::newRow("a type whose lines are linked, its own group again") << "931.999" << "7" << true;
-    QTest::newRow("a type whose lines are linked, no group") << "931.999" << "" << false;
-    QTest::newRow("a type without links") << "932.999" << "9" << true;
+    QTest::newRow("a type whose lines are linked, to another group") << "931.999"
+                                                                     << "8" << false;
+    QTest::newRow("a type whose lines are linked, its own group again") << "931.999"
+                                                                        << "7" << true;
+    QTest::newRow("a type whose lines are linked, no group") << "931.999"
+                                                             << "" << false;
+    QTest::newRow("a type without links") << "932.999"
+                                          << "9" << true;
 }
 
 void TestReceiptLinks::groupHeldByItsLinks()
@@ -295,8 +357,9 @@ void TestReceiptLinks::groupHeldByItsLinks()
     Database &db = m_db->main();
     const QVariant before = db.scalar(QStringLiteral("SELECT Res2f FROM tNoeFactor WHERE NoeFactorSN = ?"), {kv(type)});
     db.setSession(Session{55, 23, Key::parse(u"1.111").value()});
-    const auto r = rowkit::RowWriter::update(db, {QStringLiteral("tNoeFactor"), QStringLiteral("NoeFactorSN"), {}, {}, {}, kFraction},
-                                             kv(type), {{QStringLiteral("Res2f"), group.isEmpty() ? QVariant() : QVariant(group)}}, {}, {});
+    const auto r = rowkit::RowWriter::update(
+        db, {QStringLiteral("tNoeFactor"), QStringLiteral("NoeFactorSN"), {}, {}, {}, kFraction}, kv(type),
+        {{QStringLiteral("Res2f"), group.isEmpty() ? QVariant() : QVariant(group)}}, {}, {});
     db.setSession(Session{104, 23, Key::parse(u"1.111").value()});
     db.exec(QStringLiteral("UPDATE tNoeFactor SET Res2f = ? WHERE NoeFactorSN = ?"), {before, kv(type)});
     QVERIFY2(r.ok == allowed, qPrintable(r.error));
@@ -338,9 +401,10 @@ void TestReceiptLinks::pickerForAnInvoiceLine()
     for (int c = 0; c < g->Cols(); ++c)
         if (!g->ColHidden(c) && !g->TextMatrix(0, c).isEmpty())
             shown << g->TextMatrix(0, c);
-    QCOMPARE(shown, (QStringList{QStringLiteral("انبار"), QStringLiteral("شماره رسيد"), QStringLiteral("تاريخ"),
-                                 QStringLiteral("مقدار تخصيص نيافته"), QStringLiteral("مقدار كل رسيد"),
-                                 QStringLiteral("مقدار استفاده شده")}));
+    QCOMPARE(shown,
+             (QStringList{QStringLiteral("انبار"), QStringLiteral("شماره رسيد"), QStringLiteral("تاريخ"),
+                          QStringLiteral("مقدار تخصيص نيافته"), QStringLiteral("مقدار كل رسيد"),
+                          QStringLiteral("مقدار استفاده شده")}));
     QVERIFY(g->ColHidden(g->ColIndex(QStringLiteral("RadifeSanadSN"))));
     QVERIFY(g->ColHidden(g->ColIndex(QStringLiteral("AnbarID"))));
     QCOMPARE(picker.Viewer->DataRows(), 1);
@@ -374,18 +438,20 @@ void TestReceiptLinks::pickerForAContractRow()
     // key, the party of the contract's supplier and the type's group.
     frmSelectResidFactor picker;
     picker.setWindowTitle(QStringLiteral("انتخاب رسيد انبار"));
-    const ProcedureResult party = Procedures::callPositional(m_db->main(), QStringLiteral("_sp_GetTarafeSanadePeymankar"),
-                                                             {kv(u"931.999")});
+    const ProcedureResult party =
+        Procedures::callPositional(m_db->main(), QStringLiteral("_sp_GetTarafeSanadePeymankar"), {kv(u"931.999")});
     QVERIFY2(party.ok, qPrintable(party.error));
-    picker.SelectRadifeSanadForGharardad(k(u"931.999"), Key::fromVariantOrZero(party.output(u"TarafeSanadID")), k(kGoods), 7);
+    picker.SelectRadifeSanadForGharardad(k(u"931.999"), Key::fromVariantOrZero(party.output(u"TarafeSanadID")),
+                                         k(kGoods), 7);
     picker.show();
     rowkit::Grid *g = picker.Viewer->Grid();
     QStringList shown;
     for (int c = 0; c < g->Cols(); ++c)
         if (!g->ColHidden(c) && !g->TextMatrix(0, c).isEmpty())
             shown << g->TextMatrix(0, c);
-    QCOMPARE(shown, (QStringList{QStringLiteral("انبار"), QStringLiteral("شماره رسيد "), QStringLiteral("مقدار تخصيص نيافته"),
-                                 QStringLiteral("تاريخ رسيد ")}));
+    QCOMPARE(shown,
+             (QStringList{QStringLiteral("انبار"), QStringLiteral("شماره رسيد "), QStringLiteral("مقدار تخصيص نيافته"),
+                          QStringLiteral("تاريخ رسيد ")}));
     QVERIFY(g->ColHidden(g->ColIndex(QStringLiteral("Date"))));
     // Its own row (taken whole) is not offered again; what the invoice line
     // left of the other is.
@@ -393,7 +459,8 @@ void TestReceiptLinks::pickerForAContractRow()
     g->SetRow(g->FixedRows());
     QTest::mouseClick(picker.cmdSelect, Qt::LeftButton);
     QCOMPARE(picker.SelectedSN, k(kRow100));
-    QCOMPARE(Decimal::fromVariantOrZero(picker.CurrentRow().value(QStringLiteral("MegdareMandeh"))).toString(), QStringLiteral("40"));
+    QCOMPARE(Decimal::fromVariantOrZero(picker.CurrentRow().value(QStringLiteral("MegdareMandeh"))).toString(),
+             QStringLiteral("40"));
 }
 
 void TestReceiptLinks::pickerWithoutRows()
@@ -441,8 +508,9 @@ void TestReceiptLinks::twoWorkstationsOnTheLastOfARow()
     QVERIFY2(error.isEmpty(), qPrintable(error));
     QCOMPARE(refused.loadRelaxed(), rounds);
     for (int i = 0; i < rounds; ++i)
-        QCOMPARE(m_db->main().scalar(QStringLiteral("SELECT COUNT(*) FROM tFactorHaXSanad WHERE RadifeSanadID = ?"),
-                                     {kv(QStringLiteral("%1.999").arg((940 + i) * 10 + 1))})
+        QCOMPARE(m_db->main()
+                     .scalar(QStringLiteral("SELECT COUNT(*) FROM tFactorHaXSanad WHERE RadifeSanadID = ?"),
+                             {kv(QStringLiteral("%1.999").arg((940 + i) * 10 + 1))})
                      .toInt(),
                  1);
 }
@@ -468,7 +536,7 @@ ProcedureResult TestReceiptLinks::storeInvoice(int receipt)
 void TestReceiptLinks::storeInvoiceTakesItsReceiptWhole_data()
 {
     QTest::addColumn<int>("receipt");
-    QTest::addColumn<int>("status");   // of the store invoice on it
+    QTest::addColumn<int>("status"); // of the store invoice on it
     QTest::addColumn<bool>("free");
     QTest::newRow("temporary store invoice") << 951 << 1 << false;
     QTest::newRow("final store invoice") << 952 << 2 << false;
@@ -485,11 +553,13 @@ void TestReceiptLinks::storeInvoiceTakesItsReceiptWhole()
     addReceipt(receipt, kParty, 4, {{1, kGoods, "1200"}});
     const ProcedureResult stored = storeInvoice(receipt);
     QVERIFY2(stored.ok, qPrintable(stored.error));
-    db.exec(QStringLiteral("UPDATE tFactor SET Res4f = ? WHERE FactorSN = ?"), {QString::number(status), stored.output(u"FactorSN")});
+    db.exec(QStringLiteral("UPDATE tFactor SET Res4f = ? WHERE FactorSN = ?"),
+            {QString::number(status), stored.output(u"FactorSN")});
     const QString row = QStringLiteral("%1.999").arg(receipt * 10 + 1);
     // Neither picker offers the row while the invoice takes it.
     for (const char *procedure : {"_sp_ResidhayeKelvandar", "_sp_ResidhayeGharardad"}) {
-        const ProcedureResult r = Procedures::callPositional(db, QString::fromLatin1(procedure), {kv(u"931.999"), kv(kParty), kv(kGoods), 7});
+        const ProcedureResult r =
+            Procedures::callPositional(db, QString::fromLatin1(procedure), {kv(u"931.999"), kv(kParty), kv(kGoods), 7});
         QVERIFY2(r.ok, qPrintable(r.error));
         bool offered = false;
         for (int i = 0; i < r.rows.rowCount(); ++i)
@@ -510,8 +580,10 @@ void TestReceiptLinks::storeInvoiceTakesItsReceiptWhole()
     }
     const auto contract = rowkit::RowWriter::insert(
         db, {QStringLiteral("tGharardadHaXSanad"), QStringLiteral("GharardadHaXSanadSN"), {}, {}, {}, kFraction},
-        {{QStringLiteral("GharardadHaXSanadSN"), QVariant::fromValue(kFraction)}, {QStringLiteral("GharardadHaID"), kv(u"931.999")},
-         {QStringLiteral("RadifeSanadID"), kv(row)}, {QStringLiteral("Meghdar"), dec("1")}});
+        {{QStringLiteral("GharardadHaXSanadSN"), QVariant::fromValue(kFraction)},
+         {QStringLiteral("GharardadHaID"), kv(u"931.999")},
+         {QStringLiteral("RadifeSanadID"), kv(row)},
+         {QStringLiteral("Meghdar"), dec("1")}});
     QCOMPARE(contract.ok, free);
     if (contract.ok)
         db.exec(QStringLiteral("DELETE FROM tGharardadHaXSanad WHERE GharardadHaXSanadSN = ?"), {contract.key});
@@ -520,7 +592,7 @@ void TestReceiptLinks::storeInvoiceTakesItsReceiptWhole()
 void TestReceiptLinks::takenReceiptNotForAStoreInvoice_data()
 {
     QTest::addColumn<int>("receipt");
-    QTest::addColumn<QString>("takenBy");   // "line", "contract" or "" (untouched)
+    QTest::addColumn<QString>("takenBy"); // "line", "contract" or "" (untouched)
     QTest::newRow("one row tied to a purchase line") << 961 << "line";
     QTest::newRow("one row tied to a contract row") << 962 << "contract";
     QTest::newRow("untouched") << 963 << "";
@@ -534,21 +606,26 @@ void TestReceiptLinks::takenReceiptNotForAStoreInvoice()
     addReceipt(receipt, kParty, 4, {{1, kGoods, "10"}, {2, kGoods, "20"}});
     const QVariant row = kv(QStringLiteral("%1.999").arg(receipt * 10 + 2));
     if (takenBy == u"line")
-        db.exec(QStringLiteral("INSERT INTO tFactorHaXSanad (FactorHaXSanadSN, FactorHaID, RadifeSanadID, Meghdar, Res2f)"
-                               " VALUES (?, 934.999, ?, 5, '7')"),
-                {row, row});
+        db.exec(
+            QStringLiteral("INSERT INTO tFactorHaXSanad (FactorHaXSanadSN, FactorHaID, RadifeSanadID, Meghdar, Res2f)"
+                           " VALUES (?, 934.999, ?, 5, '7')"),
+            {row, row});
     else if (takenBy == u"contract")
-        db.exec(QStringLiteral("INSERT INTO tGharardadHaXSanad (GharardadHaXSanadSN, GharardadHaID, RadifeSanadID, Meghdar, Res2f)"
-                               " VALUES (?, 931.999, ?, 5, '7')"),
+        db.exec(QStringLiteral(
+                    "INSERT INTO tGharardadHaXSanad (GharardadHaXSanadSN, GharardadHaID, RadifeSanadID, Meghdar, Res2f)"
+                    " VALUES (?, 931.999, ?, 5, '7')"),
                 {row, row});
     const invoices::Fragment offered = invoices::store::offeredReceipts(k(u"0.999"), k(u"931.999"));
-    const bool listed = !db.query(QStringLiteral("SELECT 1 FROM vw_Sanad s WHERE s.SanadId = ? AND %1").arg(offered.text),
-                                  QVariantList{kv(QStringLiteral("%1.999").arg(receipt))} + offered.params)
-                             .isEmpty();
+    const bool listed =
+        !db.query(QStringLiteral("SELECT 1 FROM vw_Sanad s WHERE s.SanadId = ? AND %1").arg(offered.text),
+                  QVariantList{kv(QStringLiteral("%1.999").arg(receipt))} + offered.params)
+             .isEmpty();
     QCOMPARE(listed, takenBy.isEmpty());
     const ProcedureResult r = storeInvoice(receipt);
     QCOMPARE(r.ok, takenBy.isEmpty());
-    QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM tFactor WHERE SanadId = ?"), {kv(QStringLiteral("%1.999").arg(receipt))}).toInt(),
+    QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM tFactor WHERE SanadId = ?"),
+                       {kv(QStringLiteral("%1.999").arg(receipt))})
+                 .toInt(),
              takenBy.isEmpty() ? 1 : 0);
 }
 
@@ -584,17 +661,19 @@ void TestReceiptLinks::twoWorkstationsStoreInvoiceAndLink()
             ok = r.ok;
             refusal = r.error;
         } else {
-            const auto r = rowkit::RowWriter::insert(w, kLinks,
-                                                     {{QStringLiteral("FactorHaXSanadSN"), QVariant::fromValue(kFraction)},
-                                                      {QStringLiteral("FactorHaID"), kv(u"934.999")},
-                                                      {QStringLiteral("RadifeSanadID"), kv(QStringLiteral("%1.999").arg((970 + round) * 10 + 1))},
-                                                      {QStringLiteral("Meghdar"), dec("40")}});
+            const auto r = rowkit::RowWriter::insert(
+                w, kLinks,
+                {{QStringLiteral("FactorHaXSanadSN"), QVariant::fromValue(kFraction)},
+                 {QStringLiteral("FactorHaID"), kv(u"934.999")},
+                 {QStringLiteral("RadifeSanadID"), kv(QStringLiteral("%1.999").arg((970 + round) * 10 + 1))},
+                 {QStringLiteral("Meghdar"), dec("40")}});
             ok = r.ok;
             refusal = r.error;
         }
         if (ok)
             won.fetchAndAddRelaxed(1);
-        else if (!refusal.contains(QStringLiteral("فاكتور ديگري")) && !refusal.contains(QStringLiteral("فاكتور فروشگاه")))
+        else if (!refusal.contains(QStringLiteral("فاكتور ديگري"))
+                 && !refusal.contains(QStringLiteral("فاكتور فروشگاه")))
             error = refusal;
     };
     const QString error = testsupport::runTogether(m_db->server(), 2, rounds, work);
@@ -602,9 +681,11 @@ void TestReceiptLinks::twoWorkstationsStoreInvoiceAndLink()
     QCOMPARE(won.loadRelaxed(), rounds);
     for (int i = 0; i < rounds; ++i) {
         const QVariant receipt = kv(QStringLiteral("%1.999").arg(970 + i));
-        const int invoices = m_db->main().scalar(QStringLiteral("SELECT COUNT(*) FROM tFactor WHERE SanadId = ?"), {receipt}).toInt();
-        const int links = m_db->main().scalar(QStringLiteral("SELECT COUNT(*) FROM tFactorHaXSanad WHERE RadifeSanadID = ?"),
-                                              {kv(QStringLiteral("%1.999").arg((970 + i) * 10 + 1))})
+        const int invoices =
+            m_db->main().scalar(QStringLiteral("SELECT COUNT(*) FROM tFactor WHERE SanadId = ?"), {receipt}).toInt();
+        const int links = m_db->main()
+                              .scalar(QStringLiteral("SELECT COUNT(*) FROM tFactorHaXSanad WHERE RadifeSanadID = ?"),
+                                      {kv(QStringLiteral("%1.999").arg((970 + i) * 10 + 1))})
                               .toInt();
         QCOMPARE(invoices + links, 1);
     }

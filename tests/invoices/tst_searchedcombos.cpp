@@ -43,7 +43,7 @@ const QString kTemporaryInvoice = QStringLiteral("52010.101");
 const QString kActive = QStringLiteral("شركت ياقوت سرخ"), kInactive = QStringLiteral("شركت ياقوت زرد"),
               kElsewhere = QStringLiteral("شركت ياقوت سبز");
 const Key kActiveKey = Key::parse(u"900701.101").value();
-constexpr int kExtra = 600;   // more than a combo holds whole
+constexpr int kExtra = 600; // more than a combo holds whole
 
 QStringList offered(QComboBox *box)
 {
@@ -97,36 +97,42 @@ void TestSearchedCombos::initTestCase()
     m_db = std::make_unique<testsupport::TestDb>();
     QVERIFY(testsupport::writeStartInfo(*m_db));
     Database &d = m_db->main();
-    const QString series = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) ")
-                               .arg(kExtra);
+    const QString series =
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) ").arg(kExtra);
     // Suppliers as the supplier register keeps them, each active in unit 1.
-    d.exec(series + QStringLiteral("INSERT INTO tPeymankar (PeymankarSN, PeymankarNo, Sharh) SELECT 900000 + i + 0.101,"
-                                   " 900000 + i, 'تامين كننده آزمون ' || CAST(i AS VARCHAR(10)) FROM n"));
-    d.exec(series + QStringLiteral("INSERT INTO tKelvandarXPeymankar (KelvandarXPeymankarSN, KelvandarID, PeymankarID, Res2f)"
-                                   " SELECT 900000 + i + 0.101, 1.101, 900000 + i + 0.101, 1 FROM n"));
+    d.exec(series
+           + QStringLiteral("INSERT INTO tPeymankar (PeymankarSN, PeymankarNo, Sharh) SELECT 900000 + i + 0.101,"
+                            " 900000 + i, 'تامين كننده آزمون ' || CAST(i AS VARCHAR(10)) FROM n"));
+    d.exec(series
+           + QStringLiteral("INSERT INTO tKelvandarXPeymankar (KelvandarXPeymankarSN, KelvandarID, PeymankarID, Res2f)"
+                            " SELECT 900000 + i + 0.101, 1.101, 900000 + i + 0.101, 1 FROM n"));
     const struct {
         const char *key;
         QString name;
-        int link;   // 0: none
+        int link; // 0: none
     } named[] = {{"900701.101", kActive, 1}, {"900702.101", kInactive, 2}, {"900703.101", kElsewhere, 0}};
     for (const auto &s : named) {
         const QVariant key = QVariant::fromValue(Key::parse(QString::fromLatin1(s.key)).value());
         d.exec(QStringLiteral("INSERT INTO tPeymankar (PeymankarSN, PeymankarNo, Sharh) VALUES (?, ?, ?)"),
                {key, QString::fromLatin1(s.key).left(6).toInt(), s.name});
         if (s.link)
-            d.exec(QStringLiteral("INSERT INTO tKelvandarXPeymankar (KelvandarXPeymankarSN, KelvandarID, PeymankarID, Res2f)"
-                                  " VALUES (?, 1.101, ?, ?)"),
+            d.exec(QStringLiteral(
+                       "INSERT INTO tKelvandarXPeymankar (KelvandarXPeymankarSN, KelvandarID, PeymankarID, Res2f)"
+                       " VALUES (?, 1.101, ?, ?)"),
                    {key, key, s.link});
     }
     const QString today = db::serverToday(d);
-    d.exec(QStringLiteral("INSERT INTO tFactor (FactorSN, KelvandarID, NoeFactorID, FactorNO, Date, SaderKonandehID, Res4f,"
-                          " darsadehazineh) VALUES (52010.101, 1.101, 52001.101, 'SRCH-1', ?, 2.101, '1', 0)"),
+    d.exec(QStringLiteral(
+               "INSERT INTO tFactor (FactorSN, KelvandarID, NoeFactorID, FactorNO, Date, SaderKonandehID, Res4f,"
+               " darsadehazineh) VALUES (52010.101, 1.101, 52001.101, 'SRCH-1', ?, 2.101, '1', 0)"),
            {today});
     // Goods as the warehouse keeps them.
-    d.exec(series + QStringLiteral("INSERT INTO Anbar.aKala (KalaSN, KalaCode, Dsc, VahedeSanjeshID, GorooheKalaID, NoeKalaID,"
-                                   " IsActive) SELECT 900000 + i + 0.101, 770000000 + i, 'كالاي آزمون ' || CAST(i AS VARCHAR(10)),"
-                                   " g.VahedeSanjeshID, g.GorooheKalaID, g.NoeKalaID, 1 FROM n,"
-                                   " (SELECT VahedeSanjeshID, GorooheKalaID, NoeKalaID FROM Anbar.aKala ORDER BY KalaSN LIMIT 1) g"));
+    d.exec(series
+           + QStringLiteral(
+               "INSERT INTO Anbar.aKala (KalaSN, KalaCode, Dsc, VahedeSanjeshID, GorooheKalaID, NoeKalaID,"
+               " IsActive) SELECT 900000 + i + 0.101, 770000000 + i, 'كالاي آزمون ' || CAST(i AS VARCHAR(10)),"
+               " g.VahedeSanjeshID, g.GorooheKalaID, g.NoeKalaID, 1 FROM n,"
+               " (SELECT VahedeSanjeshID, GorooheKalaID, NoeKalaID FROM Anbar.aKala ORDER BY KalaSN LIMIT 1) g"));
 }
 
 void TestSearchedCombos::cleanupTestCase()
@@ -156,7 +162,8 @@ frmFactor *TestSearchedCombos::invoiceScreen()
 frmVFactorNotResid *TestSearchedCombos::report()
 {
     gKelvandarSN = Key::parse(u"1.101").value();
-    return qobject_cast<frmVFactorNotResid *>(ScreenRegistry::open(QStringLiteral("mnuR13FactorNotResid"), m_main->mdiArea()));
+    return qobject_cast<frmVFactorNotResid *>(
+        ScreenRegistry::open(QStringLiteral("mnuR13FactorNotResid"), m_main->mdiArea()));
 }
 
 void TestSearchedCombos::invoiceSupplierTypedChosenAndSaved()
@@ -171,9 +178,10 @@ void TestSearchedCombos::invoiceSupplierTypedChosenAndSaved()
     QVERIFY(ComboSearch::isSearched(box));
     QVERIFY(box->count() <= ComboSearch::kOffered + 1);
     // The stored supplier shows by its name.
-    const QString before = stored(QStringLiteral("SELECT p.Sharh FROM tFactor f JOIN tPeymankar p ON p.PeymankarSN = f.SaderKonandehID"
-                                                 " WHERE f.FactorSN = 52010.101"))
-                               .toString();
+    const QString before =
+        stored(QStringLiteral("SELECT p.Sharh FROM tFactor f JOIN tPeymankar p ON p.PeymankarSN = f.SaderKonandehID"
+                              " WHERE f.FactorSN = 52010.101"))
+            .toString();
     QVERIFY(!before.isEmpty());
     QCOMPARE(box->currentText(), before);
 
@@ -191,12 +199,14 @@ void TestSearchedCombos::invoiceSupplierTypedChosenAndSaved()
     testsupport::ScriptedPrompts unexpected;
     QVERIFY(header->Save());
     QCOMPARE(unexpected.texts(), QStringList());
-    QCOMPARE(Key::fromVariantOrZero(stored(QStringLiteral("SELECT SaderKonandehID FROM tFactor WHERE FactorSN = 52010.101"))),
+    QCOMPARE(Key::fromVariantOrZero(
+                 stored(QStringLiteral("SELECT SaderKonandehID FROM tFactor WHERE FactorSN = 52010.101"))),
              kActiveKey);
 
     // Opened again: the chosen supplier shows, though not among the first rows.
     loginAs(104);
-    box = qobject_cast<QComboBox *>(invoiceScreen()->DataViewFactor->Fields()(QStringLiteral("Peymankar"))->Component());
+    box =
+        qobject_cast<QComboBox *>(invoiceScreen()->DataViewFactor->Fields()(QStringLiteral("Peymankar"))->Component());
     QVERIFY(box);
     QCOMPARE(box->currentText(), kActive);
 }
@@ -272,7 +282,8 @@ void TestSearchedCombos::smallListsStayWhole()
 {
     loginAs(104);
     frmFactor *screen = invoiceScreen();
-    auto *types = qobject_cast<QComboBox *>(screen->DataViewFactor->Fields()(QStringLiteral("NoeFactorID"))->Component());
+    auto *types =
+        qobject_cast<QComboBox *>(screen->DataViewFactor->Fields()(QStringLiteral("NoeFactorID"))->Component());
     QVERIFY(types);
     QVERIFY(!ComboSearch::isSearched(types));
     QVERIFY(!types->isEditable());

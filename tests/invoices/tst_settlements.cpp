@@ -21,7 +21,10 @@ using namespace invoices;
 
 namespace {
 
-QVariant kv(QStringView text) { return QVariant::fromValue(Key::parse(text).value()); }
+QVariant kv(QStringView text)
+{
+    return QVariant::fromValue(Key::parse(text).value());
+}
 
 const Key kFraction = Key::parse(u"0.998").value();
 rowkit::RowWriter::Target target(const char *table, const char *key)
@@ -84,9 +87,11 @@ void TestSettlements::initTestCase()
     const RecordSet units = d.query(QStringLiteral("SELECT KelvandarSN FROM tKelvandar ORDER BY KelvandarSN LIMIT 2"));
     m_unitA = units.value(0, u"KelvandarSN");
     m_unitB = units.value(1, u"KelvandarSN");
-    d.exec(QStringLiteral("INSERT INTO Anbar.aTarafeSanad (TarafeSanadSN, TarafeSanadCode, Dsc) VALUES (981.998, 9981, 'طرف آزمون')"));
-    d.exec(QStringLiteral("INSERT INTO tPeymankar (PeymankarSN, PeymankarNo, Sharh, TarafeSanadID) VALUES (981.998, 9981,"
-                          " 'تامين كننده تنخواه', 981.998)"));
+    d.exec(QStringLiteral(
+        "INSERT INTO Anbar.aTarafeSanad (TarafeSanadSN, TarafeSanadCode, Dsc) VALUES (981.998, 9981, 'طرف آزمون')"));
+    d.exec(
+        QStringLiteral("INSERT INTO tPeymankar (PeymankarSN, PeymankarNo, Sharh, TarafeSanadID) VALUES (981.998, 9981,"
+                       " 'تامين كننده تنخواه', 981.998)"));
 }
 
 QVariant TestSettlements::addInvoice(const QString &family, int status, const QString &unit, int lines)
@@ -94,14 +99,17 @@ QVariant TestSettlements::addInvoice(const QString &family, int status, const QS
     Database &d = m_db->main();
     const QVariant invoice = next();
     const bool store = family == u"S";
-    d.exec(QStringLiteral("INSERT INTO tFactor (FactorSN, FactorNO, KelvandarID, NoeFactorID, SaderKonandehID, Date, Res2f, Res4f)"
-                          " VALUES (?, ?, ?, ?, 981.998, '14050201', ?, ?)"),
+    d.exec(QStringLiteral(
+               "INSERT INTO tFactor (FactorSN, FactorNO, KelvandarID, NoeFactorID, SaderKonandehID, Date, Res2f, Res4f)"
+               " VALUES (?, ?, ?, ?, 981.998, '14050201', ?, ?)"),
            {invoice, QStringLiteral("F%1").arg(m_serial), unit == u"A" ? m_unitA : m_unitB,
             store ? kv(u"1.842") : QVariant(QMetaType::fromType<Key>()),
-            store || family.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(family), QString::number(status)});
+            store || family.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(family),
+            QString::number(status)});
     for (int i = 0; i < lines; ++i)
-        d.exec(QStringLiteral("INSERT INTO tFactorHa (FactorHaSN, FactorID, Tedad, GheymateVahed) VALUES (?, ?, 1, 1000)"),
-               {next(), invoice});
+        d.exec(
+            QStringLiteral("INSERT INTO tFactorHa (FactorHaSN, FactorID, Tedad, GheymateVahed) VALUES (?, ?, 1, 1000)"),
+            {next(), invoice});
     // The total typed from the supplier's invoice is its lines'.
     d.exec(QStringLiteral("UPDATE tFactor SET JameKol = ? WHERE FactorSN = ?"), {1000 * lines, invoice});
     return invoice;
@@ -111,7 +119,8 @@ QVariant TestSettlements::addSettlement(int status, const QVariantList &invoices
 {
     Database &d = m_db->main();
     const QVariant settlement = next();
-    d.exec(QStringLiteral("INSERT INTO tTankhah (TankhahSN, TankhahNo, TankhahDate, KelvandarID, Vaziyat) VALUES (?, ?, ?, ?, ?)"),
+    d.exec(QStringLiteral(
+               "INSERT INTO tTankhah (TankhahSN, TankhahNo, TankhahDate, KelvandarID, Vaziyat) VALUES (?, ?, ?, ?, ?)"),
            {settlement, number.isEmpty() ? QStringLiteral("T%1").arg(m_serial) : number, m_today, m_unitA, status});
     for (const QVariant &invoice : invoices)
         d.exec(QStringLiteral("INSERT INTO tTankhahHa (TankhahHaSN, TankhahID, FactorID) VALUES (?, ?, ?)"),
@@ -125,15 +134,18 @@ QVariant TestSettlements::addCheque(const QVariant &invoice, int status)
     const QVariant cheque = next();
     d.exec(QStringLiteral("INSERT INTO tDarkhastCheck (DarkhastCheckSN, DarkhastCheckNO, Vaziyat) VALUES (?, ?, ?)"),
            {cheque, QStringLiteral("C%1").arg(m_serial), status});
-    d.exec(QStringLiteral("INSERT INTO tDarkhastCheckHa (DarkhastCheckHaSN, DarkhastCheckID, FactorID, Mablagh) VALUES (?, ?, ?, 1000)"),
-           {next(), cheque, invoice});
+    d.exec(
+        QStringLiteral(
+            "INSERT INTO tDarkhastCheckHa (DarkhastCheckHaSN, DarkhastCheckID, FactorID, Mablagh) VALUES (?, ?, ?, 1000)"),
+        {next(), cheque, invoice});
     return cheque;
 }
 
 QString TestSettlements::status(const char *table, const char *keyColumn, const char *column, const QVariant &key)
 {
     return m_db->main()
-        .scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(QLatin1String(column), QLatin1String(table), QLatin1String(keyColumn)),
+        .scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                    .arg(QLatin1String(column), QLatin1String(table), QLatin1String(keyColumn)),
                 {key})
         .toString()
         .trimmed();
@@ -144,18 +156,19 @@ void TestSettlements::offeredInvoices()
     // Final invoices of unit A in the purchase and petty-cash families; not
     // temporary ones, not a store invoice at 4, not unit B's, not one a
     // cheque request pays.
-    const QVariantList offered{addInvoice({}, 4), addInvoice(QStringLiteral("1"), 4), addInvoice(QStringLiteral("2"), 4),
-                               addInvoice(QStringLiteral("3"), 4)};
+    const QVariantList offered{addInvoice({}, 4), addInvoice(QStringLiteral("1"), 4),
+                               addInvoice(QStringLiteral("2"), 4), addInvoice(QStringLiteral("3"), 4)};
     const QVariantList others{addInvoice(QStringLiteral("1"), 1), addInvoice(QStringLiteral("S"), 4),
-                              addInvoice(QStringLiteral("1"), 4, QStringLiteral("B")), addInvoice(QStringLiteral("1"), 6),
-                              addInvoice({}, 4)};
+                              addInvoice(QStringLiteral("1"), 4, QStringLiteral("B")),
+                              addInvoice(QStringLiteral("1"), 6), addInvoice({}, 4)};
     // The last one a cheque request pays.
     addCheque(others.last(), 1);
     const Fragment f = settlements::offeredInvoices(Key::fromVariantOrZero(m_unitA), QStringLiteral("f"));
-    const RecordSet rs = m_db->main().query(QStringLiteral("SELECT f.FactorSN FROM tFactor f WHERE %1 AND f.FactorSN BETWEEN ? AND ?"
-                                                           " ORDER BY f.FactorSN")
-                                                .arg(f.text),
-                                            f.params + QVariantList{offered.first(), others.last()});
+    const RecordSet rs =
+        m_db->main().query(QStringLiteral("SELECT f.FactorSN FROM tFactor f WHERE %1 AND f.FactorSN BETWEEN ? AND ?"
+                                          " ORDER BY f.FactorSN")
+                               .arg(f.text),
+                           f.params + QVariantList{offered.first(), others.last()});
     QStringList listed, expected;
     for (int r = 0; r < rs.rowCount(); ++r)
         listed << rs.key(r, u"FactorSN").toString();
@@ -167,11 +180,11 @@ void TestSettlements::offeredInvoices()
 void TestSettlements::settlementLines_data()
 {
     QTest::addColumn<int>("user");
-    QTest::addColumn<QString>("invoice");     // family:status[:unit]
-    QTest::addColumn<int>("other");           // the status of another settlement holding it; 0 none; -1 this one
-    QTest::addColumn<int>("settlement");      // the status of the settlement written
-    QTest::addColumn<QString>("refusal");     // a part of the message; empty: written
-    QTest::addColumn<int>("cheque");          // the status of a cheque request paying it; 0 none
+    QTest::addColumn<QString>("invoice"); // family:status[:unit]
+    QTest::addColumn<int>("other");       // the status of another settlement holding it; 0 none; -1 this one
+    QTest::addColumn<int>("settlement");  // the status of the settlement written
+    QTest::addColumn<QString>("refusal"); // a part of the message; empty: written
+    QTest::addColumn<int>("cheque");      // the status of a cheque request paying it; 0 none
     QTest::newRow("final purchase invoice") << kAccountant << ":4" << 0 << 1 << "" << 0;
     QTest::newRow("final unit petty-cash invoice") << kAccountant << "2:4" << 0 << 1 << "" << 0;
     QTest::newRow("temporary petty-cash invoice") << kAccountant << "1:1" << 0 << 1 << "فقط فاكتور نهايي" << 0;
@@ -212,7 +225,8 @@ void TestSettlements::settlementLines()
                                              {{QStringLiteral("TankhahHaSN"), QVariant::fromValue(kFraction)},
                                               {QStringLiteral("TankhahID"), written},
                                               {QStringLiteral("FactorID"), factor}});
-    const int held = m_db->main().scalar(QStringLiteral("SELECT COUNT(*) FROM tTankhahHa WHERE TankhahID = ?"), {written}).toInt();
+    const int held =
+        m_db->main().scalar(QStringLiteral("SELECT COUNT(*) FROM tTankhahHa WHERE TankhahID = ?"), {written}).toInt();
     if (refusal.isEmpty()) {
         QVERIFY2(r.ok, qPrintable(r.error));
         QCOMPARE(held, before + 1);
@@ -225,15 +239,16 @@ void TestSettlements::settlementLines()
 
 void TestSettlements::makingFinal_data()
 {
-    QTest::addColumn<bool>("byHand");        // the status saved on the frame rather than "نهايي گردد"
+    QTest::addColumn<bool>("byHand"); // the status saved on the frame rather than "نهايي گردد"
     QTest::addColumn<int>("user");
-    QTest::addColumn<int>("stored");         // the settlement's status
-    QTest::addColumn<bool>("reopened");      // its second invoice back at temporary meanwhile
+    QTest::addColumn<int>("stored");    // the settlement's status
+    QTest::addColumn<bool>("reopened"); // its second invoice back at temporary meanwhile
     QTest::addColumn<QString>("refusal");
     for (const bool byHand : {false, true}) {
         const char *how = byHand ? "by hand: " : "command: ";
         QTest::addRow("%stwo final invoices", how) << byHand << kAccountant << 1 << false << "";
-        QTest::addRow("%san invoice reopened meanwhile", how) << byHand << kAccountant << 1 << true << "ديگر نهايي نيست";
+        QTest::addRow("%san invoice reopened meanwhile", how)
+            << byHand << kAccountant << 1 << true << "ديگر نهايي نيست";
         QTest::addRow("%suser without the update right", how) << byHand << kBuyer << 1 << false << "اجازه";
     }
     QTest::newRow("command: a void settlement") << false << kAccountant << 6 << false << "فقط تنخواه موقت";
@@ -241,7 +256,8 @@ void TestSettlements::makingFinal_data()
     // The status frame offers every option: a void settlement saved final
     // passes the same rule.
     QTest::newRow("by hand: a void settlement, its invoices free") << true << kAccountant << 6 << false << "";
-    QTest::newRow("by hand: a void settlement, an invoice reopened") << true << kAccountant << 6 << true << "ديگر نهايي نيست";
+    QTest::newRow("by hand: a void settlement, an invoice reopened")
+        << true << kAccountant << 6 << true << "ديگر نهايي نيست";
 }
 
 void TestSettlements::makingFinal()
@@ -266,7 +282,8 @@ void TestSettlements::makingFinal()
         error = r.error;
     } else {
         const ProcedureResult r = Procedures::call(d, QStringLiteral("_sp_Change_Vaziyat_Tankhah"),
-                                                   {{QStringLiteral("TankhahSN"), settlement}, {QStringLiteral("Vaziyat"), 4},
+                                                   {{QStringLiteral("TankhahSN"), settlement},
+                                                    {QStringLiteral("Vaziyat"), 4},
                                                     {QStringLiteral("Status"), stored}});
         ok = r.ok;
         error = r.error;
@@ -285,21 +302,33 @@ void TestSettlements::makingFinal()
 void TestSettlements::settlementWrites_data()
 {
     QTest::addColumn<int>("user");
-    QTest::addColumn<int>("stored");        // 0: a new settlement
-    QTest::addColumn<QString>("write");     // Column=value; "delete"
+    QTest::addColumn<int>("stored");    // 0: a new settlement
+    QTest::addColumn<QString>("write"); // Column=value; "delete"
     QTest::addColumn<QString>("refusal");
-    QTest::newRow("new, dated today") << kAccountant << 0 << "TankhahDate=today" << "";
-    QTest::newRow("new, dated tomorrow") << kAccountant << 0 << "TankhahDate=tomorrow" << "تاريخ تنخواه از تاريخ روز جلوتر است.";
-    QTest::newRow("new, entered final") << kAccountant << 0 << "Vaziyat=4" << "تنخواه موقت ثبت مي شود";
-    QTest::newRow("new, by a user without the right") << kBuyer << 0 << "TankhahDate=today" << "اجازه";
-    QTest::newRow("temporary, redated tomorrow") << kAccountant << 1 << "TankhahDate=tomorrow" << "تاريخ تنخواه از تاريخ روز جلوتر است.";
-    QTest::newRow("temporary, its notes") << kAccountant << 1 << "Tozih=x" << "";
-    QTest::newRow("temporary, moved to another unit") << kAccountant << 1 << "KelvandarID=B" << "كلوندار";
-    QTest::newRow("temporary, voided by hand") << kAccountant << 1 << "Vaziyat=6" << "";
-    QTest::newRow("final, its notes") << kAccountant << 4 << "Tozih=x" << "فقط توسط مدير سيستم";
-    QTest::newRow("final, deleted") << kAccountant << 4 << "delete" << "فقط توسط مدير سيستم";
-    QTest::newRow("final, notes by the super user") << kSuper << 4 << "Tozih=x" << "";
-    QTest::newRow("void, its invoice taken meanwhile: back to temporary") << kSuper << 6 << "Vaziyat=1" << "در تنخواه شماره";
+    QTest::newRow("new, dated today") << kAccountant << 0 << "TankhahDate=today"
+                                      << "";
+    QTest::newRow("new, dated tomorrow") << kAccountant << 0 << "TankhahDate=tomorrow"
+                                         << "تاريخ تنخواه از تاريخ روز جلوتر است.";
+    QTest::newRow("new, entered final") << kAccountant << 0 << "Vaziyat=4"
+                                        << "تنخواه موقت ثبت مي شود";
+    QTest::newRow("new, by a user without the right") << kBuyer << 0 << "TankhahDate=today"
+                                                      << "اجازه";
+    QTest::newRow("temporary, redated tomorrow") << kAccountant << 1 << "TankhahDate=tomorrow"
+                                                 << "تاريخ تنخواه از تاريخ روز جلوتر است.";
+    QTest::newRow("temporary, its notes") << kAccountant << 1 << "Tozih=x"
+                                          << "";
+    QTest::newRow("temporary, moved to another unit") << kAccountant << 1 << "KelvandarID=B"
+                                                      << "كلوندار";
+    QTest::newRow("temporary, voided by hand") << kAccountant << 1 << "Vaziyat=6"
+                                               << "";
+    QTest::newRow("final, its notes") << kAccountant << 4 << "Tozih=x"
+                                      << "فقط توسط مدير سيستم";
+    QTest::newRow("final, deleted") << kAccountant << 4 << "delete"
+                                    << "فقط توسط مدير سيستم";
+    QTest::newRow("final, notes by the super user") << kSuper << 4 << "Tozih=x"
+                                                    << "";
+    QTest::newRow("void, its invoice taken meanwhile: back to temporary") << kSuper << 6 << "Vaziyat=1"
+                                                                          << "در تنخواه شماره";
 }
 
 void TestSettlements::settlementWrites()
@@ -335,10 +364,11 @@ void TestSettlements::settlementWrites()
     else if (write == u"delete")
         r = rowkit::RowWriter::remove(d, kSettlements, settlement, {});
     else
-        r = rowkit::RowWriter::update(d, kSettlements, settlement, {{column, value}},
-                                      {{column, d.scalar(QStringLiteral("SELECT %1 FROM tTankhah WHERE TankhahSN = ?").arg(column),
-                                                         {settlement})}},
-                                      {});
+        r = rowkit::RowWriter::update(
+            d, kSettlements, settlement, {{column, value}},
+            {{column,
+              d.scalar(QStringLiteral("SELECT %1 FROM tTankhah WHERE TankhahSN = ?").arg(column), {settlement})}},
+            {});
     if (refusal.isEmpty()) {
         QVERIFY2(r.ok, qPrintable(r.error));
     } else {
@@ -351,9 +381,9 @@ void TestSettlements::settlementWrites()
 
 void TestSettlements::reopening_data()
 {
-    QTest::addColumn<QString>("family");    // "" purchase invoice (its procedure), "1" petty cash (by hand)
-    QTest::addColumn<int>("cheque");        // status of a cheque request paying it; 0 none
-    QTest::addColumn<int>("settlement");    // status of a settlement naming it; 0 none
+    QTest::addColumn<QString>("family"); // "" purchase invoice (its procedure), "1" petty cash (by hand)
+    QTest::addColumn<int>("cheque");     // status of a cheque request paying it; 0 none
+    QTest::addColumn<int>("settlement"); // status of a settlement naming it; 0 none
     QTest::addColumn<QString>("refusal");
     for (const char *family : {"", "1"}) {
         const char *how = *family ? "petty cash by hand: " : "purchase: ";
@@ -383,13 +413,15 @@ void TestSettlements::reopening()
     QString error;
     if (family.isEmpty()) {
         const ProcedureResult r = Procedures::call(d, QStringLiteral("_sp_Change_Vaziyat_Factor"),
-                                                   {{QStringLiteral("FactorSN"), invoice}, {QStringLiteral("NewStatus"), 1},
+                                                   {{QStringLiteral("FactorSN"), invoice},
+                                                    {QStringLiteral("NewStatus"), 1},
                                                     {QStringLiteral("Status"), QStringLiteral("4")}});
         ok = r.ok;
         error = r.error;
     } else {
-        const auto r = rowkit::RowWriter::update(d, kInvoices, invoice, {{QStringLiteral("Res4f"), QStringLiteral("1")}},
-                                                 {{QStringLiteral("Res4f"), QStringLiteral("4")}}, {});
+        const auto r =
+            rowkit::RowWriter::update(d, kInvoices, invoice, {{QStringLiteral("Res4f"), QStringLiteral("1")}},
+                                      {{QStringLiteral("Res4f"), QStringLiteral("4")}}, {});
         ok = r.ok;
         error = r.error;
     }
@@ -407,9 +439,9 @@ void TestSettlements::reopening()
 void TestSettlements::pettyCashStatuses_data()
 {
     QTest::addColumn<int>("user");
-    QTest::addColumn<int>("stored");       // 0: a new invoice
+    QTest::addColumn<int>("stored"); // 0: a new invoice
     QTest::addColumn<int>("lines");
-    QTest::addColumn<QString>("write");    // "Res4f=N", "FactorNO=x", "line", "delete line", "duty"
+    QTest::addColumn<QString>("write"); // "Res4f=N", "FactorNO=x", "line", "delete line", "duty"
     QTest::addColumn<bool>("allowed");
     QTest::newRow("new, temporary") << kAccountant << 0 << 0 << "Res4f=1" << true;
     QTest::newRow("new, final without lines") << kAccountant << 0 << 0 << "Res4f=4" << false;
@@ -473,14 +505,14 @@ void TestSettlements::pettyCashStatuses()
                                        {QStringLiteral("NoeAvarezID"), kv(u"1.111")},
                                        {QStringLiteral("Mablagh"), 12345}});
     } else if (write == u"delete line") {
-        r = rowkit::RowWriter::remove(d, kLines, d.scalar(QStringLiteral("SELECT MIN(FactorHaSN) FROM tFactorHa WHERE FactorID = ?"),
-                                                          {invoice}),
-                                      {});
+        r = rowkit::RowWriter::remove(
+            d, kLines, d.scalar(QStringLiteral("SELECT MIN(FactorHaSN) FROM tFactorHa WHERE FactorID = ?"), {invoice}),
+            {});
     } else {
-        r = rowkit::RowWriter::update(d, kInvoices, invoice, {{column, value == u"tomorrow" ? m_tomorrow : value}},
-                                      {{column, d.scalar(QStringLiteral("SELECT %1 FROM tFactor WHERE FactorSN = ?").arg(column),
-                                                         {invoice})}},
-                                      {});
+        r = rowkit::RowWriter::update(
+            d, kInvoices, invoice, {{column, value == u"tomorrow" ? m_tomorrow : value}},
+            {{column, d.scalar(QStringLiteral("SELECT %1 FROM tFactor WHERE FactorSN = ?").arg(column), {invoice})}},
+            {});
     }
     QVERIFY2(r.ok == allowed, qPrintable(r.error));
     if (stored && !allowed)
@@ -522,7 +554,10 @@ void TestSettlements::twoWorkstationsOnOneInvoice()
     QVERIFY2(error.isEmpty(), qPrintable(error));
     QCOMPARE(refused.loadRelaxed(), rounds);
     for (const QVariant &invoice : invoices)
-        QCOMPARE(m_db->main().scalar(QStringLiteral("SELECT COUNT(*) FROM tTankhahHa WHERE FactorID = ?"), {invoice}).toInt(), 1);
+        QCOMPARE(m_db->main()
+                     .scalar(QStringLiteral("SELECT COUNT(*) FROM tTankhahHa WHERE FactorID = ?"), {invoice})
+                     .toInt(),
+                 1);
 }
 
 void TestSettlements::settlementFinalWhileItsInvoiceReopens()
@@ -544,11 +579,11 @@ void TestSettlements::settlementFinalWhileItsInvoiceReopens()
     const auto work = [&](Database &w, int round, QString &error) {
         thread_local const int station = threads.fetchAndAddRelaxed(1) % 2;
         w.setSession(Session{station == 0 ? kAccountant : kSuper, 23, Key::parse(u"1.111").value()});
-        const ProcedureResult r =
-            station == 0 ? Procedures::call(w, QStringLiteral("_sp_Change_Vaziyat_Tankhah"),
-                                            {{QStringLiteral("TankhahSN"), settlementsOf.at(round)}, {QStringLiteral("Vaziyat"), 4}})
-                         : Procedures::call(w, QStringLiteral("_sp_Change_Vaziyat_Factor"),
-                                            {{QStringLiteral("FactorSN"), invoices.at(round)}, {QStringLiteral("NewStatus"), 1}});
+        const ProcedureResult r = station == 0
+            ? Procedures::call(w, QStringLiteral("_sp_Change_Vaziyat_Tankhah"),
+                               {{QStringLiteral("TankhahSN"), settlementsOf.at(round)}, {QStringLiteral("Vaziyat"), 4}})
+            : Procedures::call(w, QStringLiteral("_sp_Change_Vaziyat_Factor"),
+                               {{QStringLiteral("FactorSN"), invoices.at(round)}, {QStringLiteral("NewStatus"), 1}});
         if (r.ok)
             won.fetchAndAddRelaxed(1);
         else if (!r.error.contains(QStringLiteral("نهايي")))

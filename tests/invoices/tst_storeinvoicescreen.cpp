@@ -45,8 +45,14 @@ using namespace rowkit::Prompts;
 
 namespace {
 
-QVariant kv(const QString &text) { return QVariant::fromValue(Key::parse(text).value()); }
-Decimal d(const char *text) { return Decimal::parse(QString::fromLatin1(text)).value(); }
+QVariant kv(const QString &text)
+{
+    return QVariant::fromValue(Key::parse(text).value());
+}
+Decimal d(const char *text)
+{
+    return Decimal::parse(QString::fromLatin1(text)).value();
+}
 
 // The demo's free receipt of supplier 6 at Tehran: 15 of goods 3 and 10 of
 // goods 4, priced by the Tehran list.
@@ -76,7 +82,10 @@ private:
     frmFactorPOS *open(const QString &item) { return qobject_cast<frmFactorPOS *>(m_site->open(item)); }
     // The window's list from the first day of the year.
     void showYear(frmFactorPOS *screen);
-    QVariant stored(const QString &sql, const QVariantList &params = {}) { return m_site->db().main().scalar(sql, params); }
+    QVariant stored(const QString &sql, const QVariantList &params = {})
+    {
+        return m_site->db().main().scalar(sql, params);
+    }
 
     std::unique_ptr<testsupport::LoggedIn> m_site;
     QString m_today;
@@ -93,7 +102,10 @@ void TestStoreInvoiceScreen::cleanupTestCase()
     m_site.reset();
 }
 
-void TestStoreInvoiceScreen::cleanup() { m_site->closeWindow(); }
+void TestStoreInvoiceScreen::cleanup()
+{
+    m_site->closeWindow();
+}
 
 void TestStoreInvoiceScreen::showYear(frmFactorPOS *screen)
 {
@@ -107,10 +119,13 @@ void TestStoreInvoiceScreen::menusOpenWindows_data()
     QTest::addColumn<QString>("item");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("mode");
-    QTest::addColumn<int>("invoices");   // this year's of the mode he sees
-    QTest::newRow("store invoices, procurement expert") << 104 << "mnuFactor" << "فاكتورها" << "1.842" << 5;
-    QTest::newRow("cash-paid invoices of his own fund, accountant")
-        << 106 << "mnuFunFactor" << "فاكتورهاي تنخواه پرداخت نقدي" << "2.842" << 5;
+    QTest::addColumn<int>("invoices"); // this year's of the mode he sees
+    QTest::newRow("store invoices, procurement expert") << 104 << "mnuFactor"
+                                                        << "فاكتورها"
+                                                        << "1.842" << 5;
+    QTest::newRow("cash-paid invoices of his own fund, accountant") << 106 << "mnuFunFactor"
+                                                                    << "فاكتورهاي تنخواه پرداخت نقدي"
+                                                                    << "2.842" << 5;
 }
 
 void TestStoreInvoiceScreen::menusOpenWindows()
@@ -133,7 +148,8 @@ void TestStoreInvoiceScreen::menusOpenWindows()
     showYear(first);
     QCOMPARE(first->dvFactor->DataRows(), invoices);
     for (int row = 1; row <= first->dvFactor->DataRows(); ++row)
-        QCOMPARE(Key::fromVariantOrZero(first->dvFactor->FieldValue(QStringLiteral("NoeFactorID"), row)), Key::parse(mode).value());
+        QCOMPARE(Key::fromVariantOrZero(first->dvFactor->FieldValue(QStringLiteral("NoeFactorID"), row)),
+                 Key::parse(mode).value());
 }
 
 void TestStoreInvoiceScreen::invoiceOnAReceiptPricedAndEmptied()
@@ -150,8 +166,9 @@ void TestStoreInvoiceScreen::invoiceOnAReceiptPricedAndEmptied()
     header->Fields()(QStringLiteral("SanadId"))->SetValue(kv(kFreeReceipt));
     QVERIFY(header->Save());
     const QVariant invoice = header->CurrentRecord().value(u"FactorSN");
-    QCOMPARE(Key::fromVariantOrZero(stored(QStringLiteral("SELECT SanadId FROM tFactor WHERE FactorSN = ?"), {invoice})),
-             Key::parse(kFreeReceipt).value());
+    QCOMPARE(
+        Key::fromVariantOrZero(stored(QStringLiteral("SELECT SanadId FROM tFactor WHERE FactorSN = ?"), {invoice})),
+        Key::parse(kFreeReceipt).value());
     CXDataView *lines = screen->dvFactorHa;
     QCOMPARE(lines->DataRows(), 2);
     QCOMPARE(screen->lblSumFactor->text(), QStringLiteral("0"));
@@ -174,17 +191,19 @@ void TestStoreInvoiceScreen::invoiceOnAReceiptPricedAndEmptied()
         QTest::mouseClick(screen->cmdRial, Qt::LeftButton);
         QCOMPARE(prompts.texts(), QStringList{QStringLiteral("آيا مطمئن هستيد؟")});
     }
-    const db::RecordSet priced = m_site->db().main().query(QStringLiteral("SELECT Fee, DisCount, Vat, GharardadHaId FROM tFactorHa"
-                                                                   " WHERE FactorID = ? ORDER BY Row"),
-                                                    {invoice});
+    const db::RecordSet priced =
+        m_site->db().main().query(QStringLiteral("SELECT Fee, DisCount, Vat, GharardadHaId FROM tFactorHa"
+                                                 " WHERE FactorID = ? ORDER BY Row"),
+                                  {invoice});
     QCOMPARE(priced.decimal(0, u"Fee"), d("850"));
     QCOMPARE(priced.decimal(0, u"Vat"), d("1147.5"));
     QCOMPARE(priced.decimal(1, u"Fee"), d("12000"));
     QCOMPARE(priced.decimal(1, u"DisCount"), d("5000"));
     QCOMPARE(priced.decimal(1, u"Vat"), d("10800"));
     QVERIFY(!priced.value(1, u"GharardadHaId").isNull());
-    QCOMPARE(Decimal::fromVariantOrZero(stored(QStringLiteral("SELECT Price FROM tFactor WHERE FactorSN = ?"), {invoice})),
-             d("139697.5"));
+    QCOMPARE(
+        Decimal::fromVariantOrZero(stored(QStringLiteral("SELECT Price FROM tFactor WHERE FactorSN = ?"), {invoice})),
+        d("139697.5"));
     QCOMPARE(Decimal::fromVariantOrZero(header->CurrentRecord().value(u"Price")), d("139697.5"));
     QCOMPARE(screen->lblSumFactor->text(), QStringLiteral("132,750"));
     QCOMPARE(screen->lblSumDiscount->text(), QStringLiteral("5,000"));
@@ -198,13 +217,16 @@ void TestStoreInvoiceScreen::invoiceOnAReceiptPricedAndEmptied()
         testsupport::ScriptedPrompts prompts;
         prompts.answerButton(IdYes);
         QTest::mouseClick(screen->cmdDeleteAll, Qt::LeftButton);
-        QCOMPARE(prompts.texts(), QStringList{QStringLiteral("كليه رديفهاي مربوط به اين فاكتور حذف خواهد شد\nآيا مطمئن هستيد؟")});
+        QCOMPARE(prompts.texts(),
+                 QStringList{QStringLiteral("كليه رديفهاي مربوط به اين فاكتور حذف خواهد شد\nآيا مطمئن هستيد؟")});
     }
     QCOMPARE(lines->DataRows(), 0);
     QCOMPARE(stored(QStringLiteral("SELECT COUNT(*) FROM tFactorHa WHERE FactorID = ?"), {invoice}).toInt(), 0);
     for (QLabel *sum : {screen->lblSumFactor, screen->lblSumDiscount, screen->lblSumVat, screen->lblSumSupplier})
         QCOMPARE(sum->text(), QStringLiteral("0"));
-    QVERIFY(Decimal::fromVariantOrZero(stored(QStringLiteral("SELECT Price FROM tFactor WHERE FactorSN = ?"), {invoice})).isZero());
+    QVERIFY(
+        Decimal::fromVariantOrZero(stored(QStringLiteral("SELECT Price FROM tFactor WHERE FactorSN = ?"), {invoice}))
+            .isZero());
 }
 
 void TestStoreInvoiceScreen::saveRefusals_data()
@@ -212,9 +234,12 @@ void TestStoreInvoiceScreen::saveRefusals_data()
     QTest::addColumn<QString>("column");
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("message");
-    const QString tomorrow = jalali::compose8(jalali::fromDayNumber(jalali::dayNumber(*jalali::parse8(Date_Module::TodayShamsi(QStringLiteral("LONG")))) + 1));
+    const QString tomorrow = jalali::compose8(jalali::fromDayNumber(
+        jalali::dayNumber(*jalali::parse8(Date_Module::TodayShamsi(QStringLiteral("LONG")))) + 1));
     QTest::newRow("dated tomorrow") << "Date" << tomorrow << "امكان ثبت فاكتور به تاريخ آينده وجود ندارد";
-    QTest::newRow("a negative whole discount") << "vDiscount" << "-1" << "مبلغ تخفيف نمي تواند منفي باشد";
+    QTest::newRow("a negative whole discount") << "vDiscount"
+                                               << "-1"
+                                               << "مبلغ تخفيف نمي تواند منفي باشد";
 }
 
 void TestStoreInvoiceScreen::saveRefusals()
@@ -289,9 +314,12 @@ void TestStoreInvoiceScreen::receiptSearchAndPrint()
     db::Database &db = m_site->db().main();
     int serial = 0;
     for (const char *invoice : {"8004.101", "8005.101"}) {
-        const QVariant line = stored(QStringLiteral("SELECT MIN(FactorHaSN) FROM tFactorHa WHERE FactorID = ?"), {kv(QString::fromLatin1(invoice))});
-        db.exec(QStringLiteral("INSERT INTO tFactorHaXSanad (FactorHaXSanadSN, FactorHaID, Shomareh, Meghdar) VALUES (?, ?, '88123', 1)"),
-                {kv(QStringLiteral("%1.999").arg(++serial)), line});
+        const QVariant line = stored(QStringLiteral("SELECT MIN(FactorHaSN) FROM tFactorHa WHERE FactorID = ?"),
+                                     {kv(QString::fromLatin1(invoice))});
+        db.exec(
+            QStringLiteral(
+                "INSERT INTO tFactorHaXSanad (FactorHaXSanadSN, FactorHaID, Shomareh, Meghdar) VALUES (?, ?, '88123', 1)"),
+            {kv(QStringLiteral("%1.999").arg(++serial)), line});
     }
     QVERIFY(m_site->loginAs(104));
     frmFactorPOS *screen = open(QStringLiteral("mnuFactor"));
@@ -304,10 +332,11 @@ void TestStoreInvoiceScreen::receiptSearchAndPrint()
         QCOMPARE(prompts.prompts().size(), 2);
         QCOMPARE(prompts.prompts().at(0).text, QStringLiteral("شماره رسيد مورد نظر را وارد كنيد"));
         const QString found = prompts.prompts().at(1).text;
-        QVERIFY2(found.contains(QStringLiteral("فاكتور 7690 به تاريخ")) && found.contains(QStringLiteral("فاكتور 7655 به تاريخ")),
+        QVERIFY2(found.contains(QStringLiteral("فاكتور 7690 به تاريخ"))
+                     && found.contains(QStringLiteral("فاكتور 7655 به تاريخ")),
                  qPrintable(found));
     }
-    {   // An empty answer ends it.
+    { // An empty answer ends it.
         testsupport::ScriptedPrompts prompts;
         prompts.answerText(QString());
         QTest::mouseClick(screen->cmdSearchResid, Qt::LeftButton);
@@ -316,7 +345,7 @@ void TestStoreInvoiceScreen::receiptSearchAndPrint()
     showYear(screen);
     screen->dvFactor->SetCurrentKey(QStringLiteral("8005.101"));
     QVERIFY(screen->dvFactorHa->DataRows() > 0);
-    {   // The lines' print shows the invoice form of the current invoice.
+    { // The lines' print shows the invoice form of the current invoice.
         testsupport::ScriptedPrompts unexpected;
         screen->dvFactorHa->RunCommand(rowkit::cmdPrint);
         QVERIFY(!unexpected.hadUnexpected());
@@ -366,8 +395,9 @@ void TestStoreInvoiceScreen::cashPaidInvoiceWithItsReturn()
     header->Fields()(QStringLiteral("FundId"))->SetValue(kv(QStringLiteral("2.101")));
     QVERIFY(header->Save());
     const QVariant invoice = header->CurrentRecord().value(u"FactorSN");
-    QCOMPARE(Key::fromVariantOrZero(stored(QStringLiteral("SELECT NoeFactorID FROM tFactor WHERE FactorSN = ?"), {invoice})),
-             Key::parse(u"2.842").value());
+    QCOMPARE(
+        Key::fromVariantOrZero(stored(QStringLiteral("SELECT NoeFactorID FROM tFactor WHERE FactorSN = ?"), {invoice})),
+        Key::parse(u"2.842").value());
     QCOMPARE(screen->dvFactorHa->DataRows(), 1);
 
     // One of the supplier's return documents goes with it.
@@ -375,7 +405,8 @@ void TestStoreInvoiceScreen::cashPaidInvoiceWithItsReturn()
     QVERIFY(returns->AddNew());
     returns->Fields()(QStringLiteral("SanadId"))->SetValue(kv(QStringLiteral("4113.101")));
     QVERIFY(returns->Save());
-    QCOMPARE(Key::fromVariantOrZero(stored(QStringLiteral("SELECT SanadId FROM tFactorReject WHERE FactorID = ?"), {invoice})),
+    QCOMPARE(Key::fromVariantOrZero(
+                 stored(QStringLiteral("SELECT SanadId FROM tFactorReject WHERE FactorID = ?"), {invoice})),
              Key::parse(u"4113.101").value());
 
     // The supplier list is the store's cash-payment suppliers, read again
@@ -390,7 +421,8 @@ void TestStoreInvoiceScreen::cashPaidInvoiceWithItsReturn()
         return keys;
     };
     QCOMPARE(listed(), (QStringList{QStringLiteral("6.101"), QStringLiteral("9.101")}));
-    m_site->db().main().exec(QStringLiteral("INSERT INTO tCashPayment (CashPaymentId, PeymankarId, KelvandarId) VALUES (9.999, 1.101, 1.101)"));
+    m_site->db().main().exec(QStringLiteral(
+        "INSERT INTO tCashPayment (CashPaymentId, PeymankarId, KelvandarId) VALUES (9.999, 1.101, 1.101)"));
     QCOMPARE(listed(), (QStringList{QStringLiteral("1.101"), QStringLiteral("6.101"), QStringLiteral("9.101")}));
     m_site->db().main().exec(QStringLiteral("DELETE FROM tCashPayment WHERE CashPaymentId = 9.999"));
 }
@@ -407,9 +439,12 @@ void TestStoreInvoiceScreen::statusButtons()
     };
     // 104 makes a temporary store invoice with lines final.
     QVERIFY(m_site->loginAs(104));
-    const QString temporary = Key::fromVariantOrZero(stored(QStringLiteral(
-        "SELECT MIN(f.FactorSN) FROM tFactor f WHERE f.NoeFactorID = 1.842 AND f.Res4f = '1' AND f.KelvandarID = 1.101"
-        " AND EXISTS (SELECT 1 FROM tFactorHa h WHERE h.FactorID = f.FactorSN)"))).toString();
+    const QString temporary =
+        Key::fromVariantOrZero(
+            stored(QStringLiteral(
+                "SELECT MIN(f.FactorSN) FROM tFactor f WHERE f.NoeFactorID = 1.842 AND f.Res4f = '1' AND f.KelvandarID = 1.101"
+                " AND EXISTS (SELECT 1 FROM tFactorHa h WHERE h.FactorID = f.FactorSN)")))
+            .toString();
     frmFactorPOS *screen = open(QStringLiteral("mnuFactor"));
     choose(screen, temporary);
     QVERIFY(screen->cmdFinal->isEnabled());
@@ -420,7 +455,8 @@ void TestStoreInvoiceScreen::statusButtons()
         prompts.answerButton(IdYes);
         prompts.answerButton(IdOk);
         QTest::mouseClick(screen->cmdFinal, Qt::LeftButton);
-        QVERIFY2(prompts.texts().value(1).contains(QStringLiteral("ريالي نشده است")), qPrintable(prompts.texts().join(u'\n')));
+        QVERIFY2(prompts.texts().value(1).contains(QStringLiteral("ريالي نشده است")),
+                 qPrintable(prompts.texts().join(u'\n')));
         QCOMPARE(status(temporary), 1);
         prompts.answerButton(IdYes);
         prompts.answerButton(IdOk);
@@ -430,7 +466,8 @@ void TestStoreInvoiceScreen::statusButtons()
         testsupport::ScriptedPrompts prompts;
         prompts.answerButton(IdYes);
         QTest::mouseClick(screen->cmdFinal, Qt::LeftButton);
-        QCOMPARE(prompts.texts(), QStringList{QStringLiteral("فاكتور بعد از نهايي كردن قابل تغيير نمي باشد.\nآيا مطمئن هستيد؟")});
+        QCOMPARE(prompts.texts(),
+                 QStringList{QStringLiteral("فاكتور بعد از نهايي كردن قابل تغيير نمي باشد.\nآيا مطمئن هستيد؟")});
         QVERIFY(prompts.prompts().at(0).flags & DefaultButton2);
     }
     QCOMPARE(status(temporary), 2);
@@ -453,11 +490,14 @@ void TestStoreInvoiceScreen::statusButtons()
         QVERIFY(prompts.texts().value(0).contains(QStringLiteral("به سيستم پرداخت ارسال خواهد شد")));
     }
     QCOMPARE(status(cash), 2);
-    const QString live = QStringLiteral("SELECT COUNT(*) FROM SornikaFinanceDataBase.FundPayRequest WHERE FactorSN = ? AND Canceled = 0");
+    const QString live = QStringLiteral(
+        "SELECT COUNT(*) FROM SornikaFinanceDataBase.FundPayRequest WHERE FactorSN = ? AND Canceled = 0");
     QCOMPARE(stored(live, {kv(cash)}).toInt(), 1);
-    m_site->db().main().exec(QStringLiteral("INSERT INTO tFactorChanges (FactorChangeId, KelvandarId, PeymankarId, FactorId, Date, Status)"
-                                     " SELECT 56001.101, KelvandarID, SaderKonandehID, FactorSN, Date, 2 FROM tFactor WHERE FactorSN = ?"),
-                      {kv(cash)});
+    m_site->db().main().exec(
+        QStringLiteral(
+            "INSERT INTO tFactorChanges (FactorChangeId, KelvandarId, PeymankarId, FactorId, Date, Status)"
+            " SELECT 56001.101, KelvandarID, SaderKonandehID, FactorSN, Date, 2 FROM tFactor WHERE FactorSN = ?"),
+        {kv(cash)});
     choose(screen, cash);
     QVERIFY(screen->cmdMovaghat->isVisibleTo(screen));
     {
@@ -501,7 +541,8 @@ void TestStoreInvoiceScreen::statusButtons()
         QCOMPARE(prompts.texts().join(u"/"), QStringLiteral("ماليات/عوارض تغيير كند؟"));
     }
     QCOMPARE(Decimal::fromVariantOrZero(stored(vat, {kv(final)})), d("12500"));
-    QCOMPARE(stored(QStringLiteral("SELECT Res4f FROM tFactor WHERE FactorSN = ?"), {kv(final)}).toString(), QStringLiteral("3"));
+    QCOMPARE(stored(QStringLiteral("SELECT Res4f FROM tFactor WHERE FactorSN = ?"), {kv(final)}).toString(),
+             QStringLiteral("3"));
 }
 
 QTEST_MAIN(TestStoreInvoiceScreen)

@@ -20,7 +20,10 @@ using namespace db;
 
 namespace {
 
-QVariant kv(QStringView text) { return QVariant::fromValue(Key::parse(text).value()); }
+QVariant kv(QStringView text)
+{
+    return QVariant::fromValue(Key::parse(text).value());
+}
 const QVariant kNoKey = QVariant(QMetaType::fromType<Key>());
 
 // Rows written through the write path take keys of their own fraction.
@@ -94,39 +97,49 @@ void TestUnitPettyCash::initTestCase()
     struct Type {
         const QString &key;
         int receipts;
-        int disabled;   // -1: no row in the unit
+        int disabled; // -1: no row in the unit
     };
     const Type types[] = {{kWithReceipts, 1, 0}, {kLinesOnly, 0, 0}, {kDisabled, 0, 1}, {kNotInUnit, 0, -1}};
     int row = 0;
     for (const Type &t : types) {
-        d.exec(QStringLiteral("INSERT INTO tNoeFactor (NoeFactorSN, Code, Sharh, FactorHa, Sanad, Amaliat, Sefaresh, KalaText, Res2f)"
-                              " VALUES (?, ?, ?, 1, ?, 0, 0, 0, '2')"),
-               {kv(t.key), QStringLiteral("9%1").arg(++row), QStringLiteral("نوع آزمون %1").arg(row), t.receipts});
+        d.exec(
+            QStringLiteral(
+                "INSERT INTO tNoeFactor (NoeFactorSN, Code, Sharh, FactorHa, Sanad, Amaliat, Sefaresh, KalaText, Res2f)"
+                " VALUES (?, ?, ?, 1, ?, 0, 0, 0, '2')"),
+            {kv(t.key), QStringLiteral("9%1").arg(++row), QStringLiteral("نوع آزمون %1").arg(row), t.receipts});
         if (t.disabled >= 0)
             for (const QString &unit : {kTehran, kQazvin})
-                d.exec(QStringLiteral("INSERT INTO tNoeFactorXKelvandar (NoeFactorXKelvandarSN, NoeFactorID, KelvandarID, FactorHa, Sanad,"
-                                      " Amaliat, Sefaresh, KalaText, Disabled) VALUES (?, ?, ?, 1, ?, 0, 0, 0, ?)"),
-                       {next(), kv(t.key), kv(unit), t.receipts, t.disabled});
+                d.exec(
+                    QStringLiteral(
+                        "INSERT INTO tNoeFactorXKelvandar (NoeFactorXKelvandarSN, NoeFactorID, KelvandarID, FactorHa, Sanad,"
+                        " Amaliat, Sefaresh, KalaText, Disabled) VALUES (?, ?, ?, 1, ?, 0, 0, 0, ?)"),
+                    {next(), kv(t.key), kv(unit), t.receipts, t.disabled});
     }
     // The receipt the lines are linked to: a row of the lines' goods of the
     // supplier's party.
-    d.exec(QStringLiteral("INSERT INTO Anbar.aSanad (SanadSN, Shomareh, Date, MoaserDate, TarakoneshID, AnbarID, TarafeSanadID, Vaziyat)"
-                          " SELECT 97.997, 99797, ?, ?, 1, MIN(a.AnbarSN), (SELECT TarafeSanadID FROM tPeymankar WHERE PeymankarSN = 2.101),"
-                          " 4 FROM Anbar.aAnbar a"),
-           {m_today, m_today});
-    d.exec(QStringLiteral("INSERT INTO Anbar.aRadifeSanad (RadifeSanadSN, SanadID, KalaID, MeghdareVaredeh) VALUES (97.997, 97.997, 1.101, 100000)"));
+    d.exec(
+        QStringLiteral(
+            "INSERT INTO Anbar.aSanad (SanadSN, Shomareh, Date, MoaserDate, TarakoneshID, AnbarID, TarafeSanadID, Vaziyat)"
+            " SELECT 97.997, 99797, ?, ?, 1, MIN(a.AnbarSN), (SELECT TarafeSanadID FROM tPeymankar WHERE PeymankarSN = 2.101),"
+            " 4 FROM Anbar.aAnbar a"),
+        {m_today, m_today});
+    d.exec(QStringLiteral(
+        "INSERT INTO Anbar.aRadifeSanad (RadifeSanadSN, SanadID, KalaID, MeghdareVaredeh) VALUES (97.997, 97.997, 1.101, 100000)"));
     m_costCentre = d.scalar(QStringLiteral("SELECT MIN(CostID) FROM vw_Cost"));
     m_fundTehran = d.scalar(QStringLiteral("SELECT MIN(FundId) FROM vwFundKelvandar WHERE KelvandarID = 1.101"));
     m_fundQazvin = d.scalar(QStringLiteral("SELECT MIN(FundId) FROM vwFundKelvandar WHERE KelvandarID = 2.101"));
     QVERIFY(!m_costCentre.isNull() && !m_fundTehran.isNull() && !m_fundQazvin.isNull());
 }
 
-QVariant TestUnitPettyCash::addInvoice(const QString &family, int status, const QString &type, int lines, const QString &unit)
+QVariant TestUnitPettyCash::addInvoice(const QString &family, int status, const QString &type, int lines,
+                                       const QString &unit)
 {
     const QVariant invoice = next();
-    m_db->main().exec(QStringLiteral("INSERT INTO tFactor (FactorSN, FactorNO, KelvandarID, NoeFactorID, SaderKonandehID, Date, Res2f,"
-                                     " Res4f) VALUES (?, ?, ?, ?, 2.101, ?, ?, ?)"),
-                      {invoice, QStringLiteral("U%1").arg(m_serial), kv(unit), kv(type), m_today, family, QString::number(status)});
+    m_db->main().exec(
+        QStringLiteral(
+            "INSERT INTO tFactor (FactorSN, FactorNO, KelvandarID, NoeFactorID, SaderKonandehID, Date, Res2f,"
+            " Res4f) VALUES (?, ?, ?, ?, 2.101, ?, ?, ?)"),
+        {invoice, QStringLiteral("U%1").arg(m_serial), kv(unit), kv(type), m_today, family, QString::number(status)});
     for (int i = 0; i < lines; ++i)
         addLine(invoice);
     // The total typed from the supplier's invoice: its lines' 2000 each.
@@ -139,23 +152,27 @@ QVariant TestUnitPettyCash::addLine(const QVariant &invoice, bool linked, const 
 {
     Database &d = m_db->main();
     const QVariant line = next();
-    d.exec(QStringLiteral("INSERT INTO tFactorHa (FactorHaSN, FactorID, KalaID, VahedeSanjeshID, Tedad, Fee, GheymateVahed, res2f, Res4f)"
-                          " VALUES (?, ?, 1.101, 1.101, 2, 1000, 2000, 'L01', 'A01')"),
-           {line, invoice});
+    d.exec(
+        QStringLiteral(
+            "INSERT INTO tFactorHa (FactorHaSN, FactorID, KalaID, VahedeSanjeshID, Tedad, Fee, GheymateVahed, res2f, Res4f)"
+            " VALUES (?, ?, 1.101, 1.101, 2, 1000, 2000, 'L01', 'A01')"),
+        {line, invoice});
     if (linked)
-        d.exec(QStringLiteral("INSERT INTO tFactorHaXSanad (FactorHaXSanadSN, FactorHaID, RadifeSanadID, Shomareh, Meghdar)"
-                              " VALUES (?, ?, 97.997, 'R1', 2)"),
+        d.exec(QStringLiteral(
+                   "INSERT INTO tFactorHaXSanad (FactorHaXSanadSN, FactorHaID, RadifeSanadID, Shomareh, Meghdar)"
+                   " VALUES (?, ?, 97.997, 'R1', 2)"),
                {next(), line});
     if (allocated)
-        d.exec(QStringLiteral("INSERT INTO tReceiver (ReceiverID, FactorHaID, CostCenterID, qnty) VALUES (?, ?, ?, ?)"),
-               {next(), line, m_costCentre, QVariant::fromValue(Decimal::parse(QString::fromLatin1(allocated)).value())});
+        d.exec(
+            QStringLiteral("INSERT INTO tReceiver (ReceiverID, FactorHaID, CostCenterID, qnty) VALUES (?, ?, ?, ?)"),
+            {next(), line, m_costCentre, QVariant::fromValue(Decimal::parse(QString::fromLatin1(allocated)).value())});
     return line;
 }
 
 QVariantList TestUnitPettyCash::linesOf(const QVariant &invoice)
 {
-    const RecordSet rs = m_db->main().query(QStringLiteral("SELECT FactorHaSN FROM tFactorHa WHERE FactorID = ? ORDER BY FactorHaSN"),
-                                            {invoice});
+    const RecordSet rs = m_db->main().query(
+        QStringLiteral("SELECT FactorHaSN FROM tFactorHa WHERE FactorID = ? ORDER BY FactorHaSN"), {invoice});
     QVariantList lines;
     for (int r = 0; r < rs.rowCount(); ++r)
         lines << rs.value(r, u"FactorHaSN");
@@ -166,31 +183,42 @@ void TestUnitPettyCash::makingFinal_data()
 {
     QTest::addColumn<QString>("family");
     QTest::addColumn<QString>("type");
-    QTest::addColumn<QString>("change");    // what differs from a complete invoice
+    QTest::addColumn<QString>("change"); // what differs from a complete invoice
     QTest::addColumn<int>("user");
-    QTest::addColumn<QString>("refusal");   // a part of the message; empty: final
+    QTest::addColumn<QString>("refusal"); // a part of the message; empty: final
     for (const char *family : {"2", "3"}) {
-        QTest::addRow("%s: complete, with the unit's holder", family) << family << kWithReceipts << "" << kAccountant << "";
+        QTest::addRow("%s: complete, with the unit's holder", family)
+            << family << kWithReceipts << "" << kAccountant << "";
         QTest::addRow("%s: type not in the unit", family)
             << family << kNotInUnit << "" << kAccountant << "اين نوع فاكتور در اين كلوندار تعريف نشده است";
-        QTest::addRow("%s: type disabled", family) << family << kDisabled << "" << kAccountant << "اين نوع فاكتور غير فعال شده است";
+        QTest::addRow("%s: type disabled", family)
+            << family << kDisabled << "" << kAccountant << "اين نوع فاكتور غير فعال شده است";
     }
     QTest::newRow("no line") << "2" << kLinesOnly << "no lines" << kAccountant << "اين فاكتور بايد رديف داشته باشد";
     QTest::newRow("one of three lines unlinked")
         << "2" << kWithReceipts << "unlinked" << kAccountant << "تمام رديفهاي اين فاكتور بايد سند انبار داشته باشند";
     QTest::newRow("unlinked line, type without receipts") << "2" << kLinesOnly << "unlinked" << kAccountant << "";
-    QTest::newRow("allocation differs from the line") << "2" << kLinesOnly << "allocated 1.5" << kAccountant << "مركز ارزش وارد نشده";
-    QTest::newRow("allocation a fraction above the line") << "3" << kLinesOnly << "allocated 2.0001" << kAccountant << "مركز ارزش وارد نشده";
-    QTest::newRow("a line without allocation") << "3" << kLinesOnly << "unallocated" << kAccountant << "مركز ارزش وارد نشده";
+    QTest::newRow("allocation differs from the line")
+        << "2" << kLinesOnly << "allocated 1.5" << kAccountant << "مركز ارزش وارد نشده";
+    QTest::newRow("allocation a fraction above the line")
+        << "3" << kLinesOnly << "allocated 2.0001" << kAccountant << "مركز ارزش وارد نشده";
+    QTest::newRow("a line without allocation")
+        << "3" << kLinesOnly << "unallocated" << kAccountant << "مركز ارزش وارد نشده";
     QTest::newRow("2: a discount of all the lines") << "2" << kLinesOnly << "discount 6000" << kAccountant << "";
-    QTest::newRow("2: a discount above the lines") << "2" << kLinesOnly << "discount 6000.01" << kAccountant << "تخفيف فاكتور";
-    QTest::newRow("3: a discount above the lines") << "3" << kLinesOnly << "discount 10000000" << kAccountant << "تخفيف فاكتور";
-    QTest::newRow("3: a discount below zero") << "3" << kLinesOnly << "discount -1" << kAccountant << "مبلغ تخفيف نمي تواند منفي باشد";
-    QTest::newRow("holder dialog closed") << "2" << kLinesOnly << "no holder" << kAccountant << "تنخواه دار انتخاب نشده است";
-    QTest::newRow("holder of another unit") << "2" << kLinesOnly << "other holder" << kAccountant << "تنخواه داران اين كلوندار";
+    QTest::newRow("2: a discount above the lines")
+        << "2" << kLinesOnly << "discount 6000.01" << kAccountant << "تخفيف فاكتور";
+    QTest::newRow("3: a discount above the lines")
+        << "3" << kLinesOnly << "discount 10000000" << kAccountant << "تخفيف فاكتور";
+    QTest::newRow("3: a discount below zero")
+        << "3" << kLinesOnly << "discount -1" << kAccountant << "مبلغ تخفيف نمي تواند منفي باشد";
+    QTest::newRow("holder dialog closed")
+        << "2" << kLinesOnly << "no holder" << kAccountant << "تنخواه دار انتخاب نشده است";
+    QTest::newRow("holder of another unit")
+        << "2" << kLinesOnly << "other holder" << kAccountant << "تنخواه داران اين كلوندار";
     QTest::newRow("stale screen") << "2" << kLinesOnly << "stale" << kAccountant << "در اين فاصله تغيير كرده است";
     QTest::newRow("already final") << "2" << kLinesOnly << "final" << kAccountant << "فقط فاكتور موقت";
-    QTest::newRow("the other family's procedure") << "2" << kLinesOnly << "other procedure" << kAccountant << "از فاكتورهاي تنخواه هزينه اي";
+    QTest::newRow("the other family's procedure")
+        << "2" << kLinesOnly << "other procedure" << kAccountant << "از فاكتورهاي تنخواه هزينه اي";
     QTest::newRow("user without the update right") << "2" << kLinesOnly << "" << kClerk << "اجازه";
 }
 
@@ -211,26 +239,33 @@ void TestUnitPettyCash::makingFinal()
                {QVariant::fromValue(Decimal::parse(change.section(u' ', 1)).value()), lines.at(2)});
     if (change == u"unallocated")
         d.exec(QStringLiteral("DELETE FROM tReceiver WHERE FactorHaID = ?"), {lines.at(0)});
-    if (change.startsWith(u"discount "))   // family 2 keeps its discount in Discount
-        d.exec(QStringLiteral("UPDATE tFactor SET %1 = ? WHERE FactorSN = ?").arg(family == u"2" ? QStringLiteral("Discount") : QStringLiteral("Takhfif")),
+    if (change.startsWith(u"discount ")) // family 2 keeps its discount in Discount
+        d.exec(QStringLiteral("UPDATE tFactor SET %1 = ? WHERE FactorSN = ?")
+                   .arg(family == u"2" ? QStringLiteral("Discount") : QStringLiteral("Takhfif")),
                {QVariant::fromValue(Decimal::parse(change.section(u' ', 1)).value()), invoice});
     const bool expense = family == u"3";
-    QString procedure = expense ? QStringLiteral("_sp_Change_Vaziyat_Factor_Tankhah1__") : QStringLiteral("_sp_Change_Vaziyat_Factor_Tankhah_new_");
+    QString procedure = expense ? QStringLiteral("_sp_Change_Vaziyat_Factor_Tankhah1__")
+                                : QStringLiteral("_sp_Change_Vaziyat_Factor_Tankhah_new_");
     if (change == u"other procedure")
         procedure = QStringLiteral("_sp_Change_Vaziyat_Factor_Tankhah1__");
-    const QVariant fund = change == u"no holder" ? QVariant::fromValue(Key()) : change == u"other holder" ? m_fundQazvin : m_fundTehran;
+    const QVariant fund = change == u"no holder" ? QVariant::fromValue(Key())
+        : change == u"other holder"              ? m_fundQazvin
+                                                 : m_fundTehran;
     actAs(user);
-    const ProcedureResult r = Procedures::call(d, procedure,
-                                               {{QStringLiteral("FactorSN"), invoice},
-                                                {QStringLiteral("Vaziyat"), 4},
-                                                {QStringLiteral("FundID"), fund},
-                                                {QStringLiteral("Status"), change == u"stale" ? QStringLiteral("4") : stored(
-                                                     QStringLiteral("SELECT Res4f FROM tFactor WHERE FactorSN = ?"), {invoice})}});
+    const ProcedureResult r = Procedures::call(
+        d, procedure,
+        {{QStringLiteral("FactorSN"), invoice},
+         {QStringLiteral("Vaziyat"), 4},
+         {QStringLiteral("FundID"), fund},
+         {QStringLiteral("Status"),
+          change == u"stale" ? QStringLiteral("4")
+                             : stored(QStringLiteral("SELECT Res4f FROM tFactor WHERE FactorSN = ?"), {invoice})}});
     const QString now = stored(QStringLiteral("SELECT Res4f FROM tFactor WHERE FactorSN = ?"), {invoice});
     if (refusal.isEmpty()) {
         QVERIFY2(r.ok, qPrintable(r.error));
         QCOMPARE(now, QStringLiteral("4"));
-        QCOMPARE(Key::fromVariantOrZero(d.scalar(QStringLiteral("SELECT FundId FROM tFactor WHERE FactorSN = ?"), {invoice})),
+        QCOMPARE(Key::fromVariantOrZero(
+                     d.scalar(QStringLiteral("SELECT FundId FROM tFactor WHERE FactorSN = ?"), {invoice})),
                  Key::fromVariantOrZero(m_fundTehran));
     } else {
         QVERIFY(!r.ok);
@@ -239,8 +274,8 @@ void TestUnitPettyCash::makingFinal()
         QVERIFY(d.scalar(QStringLiteral("SELECT FundId FROM tFactor WHERE FactorSN = ?"), {invoice}).isNull());
     }
     // The screen's own check says the same before the holder is asked for.
-    if (change.startsWith(u"allocated") || change.startsWith(u"discount") || change == u"unallocated" || change == u"unlinked" || change == u"no lines"
-        || (type != kLinesOnly && type != kWithReceipts)) {
+    if (change.startsWith(u"allocated") || change.startsWith(u"discount") || change == u"unallocated"
+        || change == u"unlinked" || change == u"no lines" || (type != kLinesOnly && type != kWithReceipts)) {
         const auto screenRefusal = invoices::unitcash::finalisingRefusal(d, Key::fromVariantOrZero(invoice));
         QCOMPARE(screenRefusal.has_value(), !refusal.isEmpty());
         if (screenRefusal)
@@ -253,13 +288,14 @@ void TestUnitPettyCash::backToTemporary_data()
     QTest::addColumn<QString>("family");
     QTest::addColumn<int>("status");
     QTest::addColumn<int>("user");
-    QTest::addColumn<int>("cheque");       // status of a cheque request paying it; 0 none
-    QTest::addColumn<int>("settlement");   // status of a settlement naming it; 0 none
+    QTest::addColumn<int>("cheque");     // status of a cheque request paying it; 0 none
+    QTest::addColumn<int>("settlement"); // status of a settlement naming it; 0 none
     QTest::addColumn<QString>("refusal");
     for (const char *family : {"2", "3"}) {
         QTest::addRow("%s: free", family) << family << 4 << kAccountant << 0 << 0 << "";
         QTest::addRow("%s: a live cheque request", family) << family << 4 << kAccountant << 1 << 0 << "درخواست چك";
-        QTest::addRow("%s: a final settlement", family) << family << 4 << kAccountant << 0 << 4 << "در تنخواه نهايي شماره";
+        QTest::addRow("%s: a final settlement", family)
+            << family << 4 << kAccountant << 0 << 4 << "در تنخواه نهايي شماره";
     }
     QTest::newRow("a void cheque request") << "2" << 4 << kAccountant << 6 << 0 << "";
     QTest::newRow("a temporary settlement") << "2" << 4 << kAccountant << 0 << 1 << "";
@@ -280,21 +316,30 @@ void TestUnitPettyCash::backToTemporary()
     const QVariant invoice = addInvoice(family, status);
     if (cheque) {
         const QVariant request = next();
-        d.exec(QStringLiteral("INSERT INTO tDarkhastCheck (DarkhastCheckSN, DarkhastCheckNO, Vaziyat) VALUES (?, ?, ?)"),
-               {request, QStringLiteral("C%1").arg(m_serial), cheque});
-        d.exec(QStringLiteral("INSERT INTO tDarkhastCheckHa (DarkhastCheckHaSN, DarkhastCheckID, FactorID, Mablagh) VALUES (?, ?, ?, 1000)"),
-               {next(), request, invoice});
+        d.exec(
+            QStringLiteral("INSERT INTO tDarkhastCheck (DarkhastCheckSN, DarkhastCheckNO, Vaziyat) VALUES (?, ?, ?)"),
+            {request, QStringLiteral("C%1").arg(m_serial), cheque});
+        d.exec(
+            QStringLiteral(
+                "INSERT INTO tDarkhastCheckHa (DarkhastCheckHaSN, DarkhastCheckID, FactorID, Mablagh) VALUES (?, ?, ?, 1000)"),
+            {next(), request, invoice});
     }
     if (settlement) {
         const QVariant s = next();
-        d.exec(QStringLiteral("INSERT INTO tTankhah (TankhahSN, TankhahNo, TankhahDate, KelvandarID, Vaziyat) VALUES (?, ?, ?, 1.101, ?)"),
-               {s, QStringLiteral("T%1").arg(m_serial), m_today, settlement});
-        d.exec(QStringLiteral("INSERT INTO tTankhahHa (TankhahHaSN, TankhahID, FactorID) VALUES (?, ?, ?)"), {next(), s, invoice});
+        d.exec(
+            QStringLiteral(
+                "INSERT INTO tTankhah (TankhahSN, TankhahNo, TankhahDate, KelvandarID, Vaziyat) VALUES (?, ?, ?, 1.101, ?)"),
+            {s, QStringLiteral("T%1").arg(m_serial), m_today, settlement});
+        d.exec(QStringLiteral("INSERT INTO tTankhahHa (TankhahHaSN, TankhahID, FactorID) VALUES (?, ?, ?)"),
+               {next(), s, invoice});
     }
     actAs(user);
-    const ProcedureResult r = Procedures::call(
-        d, family == u"3" ? QStringLiteral("_sp_Change_Vaziyat_Factor_Tankhah1_") : QStringLiteral("_sp_Change_Vaziyat_Factor_Tankhah_New"),
-        {{QStringLiteral("FactorSN"), invoice}, {QStringLiteral("Vaziyat"), 1}, {QStringLiteral("Status"), QString::number(status)}});
+    const ProcedureResult r = Procedures::call(d,
+                                               family == u"3" ? QStringLiteral("_sp_Change_Vaziyat_Factor_Tankhah1_")
+                                                              : QStringLiteral("_sp_Change_Vaziyat_Factor_Tankhah_New"),
+                                               {{QStringLiteral("FactorSN"), invoice},
+                                                {QStringLiteral("Vaziyat"), 1},
+                                                {QStringLiteral("Status"), QString::number(status)}});
     const QString now = stored(QStringLiteral("SELECT Res4f FROM tFactor WHERE FactorSN = ?"), {invoice});
     if (refusal.isEmpty()) {
         QVERIFY2(r.ok, qPrintable(r.error));
@@ -313,8 +358,9 @@ void TestUnitPettyCash::purchaseProcedureLeavesThemAlone()
     Database &d = m_db->main();
     const QVariant invoice = addInvoice(QStringLiteral("2"), 1);
     actAs(kSuper);
-    const ProcedureResult r = Procedures::call(d, QStringLiteral("_sp_Change_Vaziyat_Factor"),
-                                               {{QStringLiteral("FactorSN"), invoice}, {QStringLiteral("NewStatus"), 4}});
+    const ProcedureResult r =
+        Procedures::call(d, QStringLiteral("_sp_Change_Vaziyat_Factor"),
+                         {{QStringLiteral("FactorSN"), invoice}, {QStringLiteral("NewStatus"), 4}});
     QVERIFY(!r.ok);
     QCOMPARE(stored(QStringLiteral("SELECT Res4f FROM tFactor WHERE FactorSN = ?"), {invoice}), QStringLiteral("1"));
 }
@@ -325,22 +371,35 @@ void TestUnitPettyCash::lineWrites_data()
     QTest::addColumn<QString>("unit");
     QTest::addColumn<int>("status");
     QTest::addColumn<int>("user");
-    QTest::addColumn<QString>("line");      // the columns left empty, "-" none
+    QTest::addColumn<QString>("line"); // the columns left empty, "-" none
     QTest::addColumn<QString>("refusal");
-    QTest::newRow("2, Tehran, without asset type and location") << "2" << kTehran << 1 << kAccountant << "res2f,Res4f" << "";
-    QTest::newRow("2, Qazvin, complete") << "2" << kQazvin << 1 << kAccountant << "-" << "";
-    QTest::newRow("2, Qazvin, without location") << "2" << kQazvin << 1 << kAccountant << "res2f" << "انتخاب محل استقرار اجباري است.";
-    QTest::newRow("2, Qazvin, without asset type") << "2" << kQazvin << 1 << kAccountant << "Res4f" << "انتخاب نوع اموال اجباري است.";
-    QTest::newRow("2, without a unit price") << "2" << kTehran << 1 << kAccountant << "Fee" << "رديف فاكتور بايد قيمت کل داشته باشد.";
-    QTest::newRow("2, without goods") << "2" << kTehran << 1 << kAccountant << "KalaID" << "نام كالا  خالي ميباشد";
-    QTest::newRow("3, without the amount") << "3" << kTehran << 1 << kAccountant << "GheymateVahed" << "رديف فاكتور بايد قيمت کل داشته باشد.";
-    QTest::newRow("3, Tehran, without an expense detail") << "3" << kTehran << 1 << kAccountant << "res2f" << "انتخاب مممشخصات هزينه اجباري است.";
-    QTest::newRow("3, Qazvin, without an expense detail") << "3" << kQazvin << 1 << kAccountant << "res2f" << "انتخاب مممشخصات هزينه اجباري است.";
-    QTest::newRow("3, Qazvin, without asset type") << "3" << kQazvin << 1 << kAccountant << "Res4f" << "";
-    QTest::newRow("2, final invoice") << "2" << kTehran << 4 << kAccountant << "-" << "فقط توسط مدير سيستم";
+    QTest::newRow("2, Tehran, without asset type and location") << "2" << kTehran << 1 << kAccountant << "res2f,Res4f"
+                                                                << "";
+    QTest::newRow("2, Qazvin, complete") << "2" << kQazvin << 1 << kAccountant << "-"
+                                         << "";
+    QTest::newRow("2, Qazvin, without location") << "2" << kQazvin << 1 << kAccountant << "res2f"
+                                                 << "انتخاب محل استقرار اجباري است.";
+    QTest::newRow("2, Qazvin, without asset type") << "2" << kQazvin << 1 << kAccountant << "Res4f"
+                                                   << "انتخاب نوع اموال اجباري است.";
+    QTest::newRow("2, without a unit price") << "2" << kTehran << 1 << kAccountant << "Fee"
+                                             << "رديف فاكتور بايد قيمت کل داشته باشد.";
+    QTest::newRow("2, without goods") << "2" << kTehran << 1 << kAccountant << "KalaID"
+                                      << "نام كالا  خالي ميباشد";
+    QTest::newRow("3, without the amount") << "3" << kTehran << 1 << kAccountant << "GheymateVahed"
+                                           << "رديف فاكتور بايد قيمت کل داشته باشد.";
+    QTest::newRow("3, Tehran, without an expense detail") << "3" << kTehran << 1 << kAccountant << "res2f"
+                                                          << "انتخاب مممشخصات هزينه اجباري است.";
+    QTest::newRow("3, Qazvin, without an expense detail") << "3" << kQazvin << 1 << kAccountant << "res2f"
+                                                          << "انتخاب مممشخصات هزينه اجباري است.";
+    QTest::newRow("3, Qazvin, without asset type") << "3" << kQazvin << 1 << kAccountant << "Res4f"
+                                                   << "";
+    QTest::newRow("2, final invoice") << "2" << kTehran << 4 << kAccountant << "-"
+                                      << "فقط توسط مدير سيستم";
     // A new line of a final invoice would stand without its allocation.
-    QTest::newRow("2, final invoice, the super user") << "2" << kTehran << 4 << kSuper << "-" << "مركز ارزش وارد نشده";
-    QTest::newRow("2, user without the right") << "2" << kTehran << 1 << kClerk << "-" << "اجازه";
+    QTest::newRow("2, final invoice, the super user") << "2" << kTehran << 4 << kSuper << "-"
+                                                      << "مركز ارزش وارد نشده";
+    QTest::newRow("2, user without the right") << "2" << kTehran << 1 << kClerk << "-"
+                                               << "اجازه";
 }
 
 void TestUnitPettyCash::lineWrites()
@@ -396,8 +455,8 @@ void TestUnitPettyCash::allocationWrites_data()
     QTest::newRow("a second row, the super user") << 1 << kSuper << true << false << "فقط يك مركز ارزش";
     QTest::newRow("first row of a final invoice: the lines' rights hold") << 4 << kAccountant << false << false << "";
     QTest::newRow("user without the lines' right") << 1 << kClerk << false << false << "اجازه";
-    QTest::newRow("a cost centre the accounting side does not hold") << 1 << kAccountant << false << true
-                                                                     << "اين مركز ارزش در مراكز ارزش حسابداري نيست";
+    QTest::newRow("a cost centre the accounting side does not hold")
+        << 1 << kAccountant << false << true << "اين مركز ارزش در مراكز ارزش حسابداري نيست";
 }
 
 void TestUnitPettyCash::allocationWrites()
@@ -411,10 +470,11 @@ void TestUnitPettyCash::allocationWrites()
     const QVariant invoice = addInvoice(QStringLiteral("2"), status, kLinesOnly, 0);
     const QVariant line = addLine(invoice, false, second ? "1" : nullptr);
     actAs(user);
-    const auto r = rowkit::RowWriter::insert(d, kAllocation,
-                                             {{QStringLiteral("FactorHaID"), line},
-                                              {QStringLiteral("CostCenterID"), typedCentre ? kv(u"999999.111") : m_costCentre},
-                                              {QStringLiteral("qnty"), 2}});
+    const auto r =
+        rowkit::RowWriter::insert(d, kAllocation,
+                                  {{QStringLiteral("FactorHaID"), line},
+                                   {QStringLiteral("CostCenterID"), typedCentre ? kv(u"999999.111") : m_costCentre},
+                                   {QStringLiteral("qnty"), 2}});
     const int rows = d.scalar(QStringLiteral("SELECT COUNT(*) FROM tReceiver WHERE FactorHaID = ?"), {line}).toInt();
     if (refusal.isEmpty()) {
         QVERIFY2(r.ok, qPrintable(r.error));
@@ -454,19 +514,24 @@ void TestUnitPettyCash::finalAllocationKept()
     Database &d = m_db->main();
     const QVariant invoice = addInvoice(QStringLiteral("2"), status, kLinesOnly, 0);
     const QVariant line = addLine(invoice, false, "2");
-    d.exec(QStringLiteral("UPDATE tFactor SET JameKol = 2000, TotalPrice = 2000, FundId = 2.101 WHERE FactorSN = ?"), {invoice});
-    const QVariant allocation = d.scalar(QStringLiteral("SELECT ReceiverID FROM tReceiver WHERE FactorHaID = ?"), {line});
+    d.exec(QStringLiteral("UPDATE tFactor SET JameKol = 2000, TotalPrice = 2000, FundId = 2.101 WHERE FactorSN = ?"),
+           {invoice});
+    const QVariant allocation =
+        d.scalar(QStringLiteral("SELECT ReceiverID FROM tReceiver WHERE FactorHaID = ?"), {line});
     const QVariant otherCentre = d.scalar(QStringLiteral("SELECT MAX(CostID) FROM vw_Cost"));
     actAs(user);
     rowkit::RowWriter::Result r;
     if (write == u"delete")
         r = rowkit::RowWriter::remove(d, kAllocation, allocation, {});
     else if (write == u"centre")
-        r = rowkit::RowWriter::update(d, kAllocation, allocation, {{QStringLiteral("CostCenterID"), otherCentre}}, {}, {});
+        r = rowkit::RowWriter::update(d, kAllocation, allocation, {{QStringLiteral("CostCenterID"), otherCentre}}, {},
+                                      {});
     else if (write.startsWith(u"qnty="))
-        r = rowkit::RowWriter::update(d, kAllocation, allocation, {{QStringLiteral("qnty"), write.section(u'=', 1).toInt()}}, {}, {});
+        r = rowkit::RowWriter::update(d, kAllocation, allocation,
+                                      {{QStringLiteral("qnty"), write.section(u'=', 1).toInt()}}, {}, {});
     else
-        r = rowkit::RowWriter::update(d, kLines, line, {{QStringLiteral("Tedad"), write.section(u'=', 1).toInt()}}, {}, {});
+        r = rowkit::RowWriter::update(d, kLines, line, {{QStringLiteral("Tedad"), write.section(u'=', 1).toInt()}}, {},
+                                      {});
     QVERIFY2(r.ok == allowed, qPrintable(r.error));
     if (!allowed) {
         QVERIFY2(r.error.contains(QStringLiteral("مركز ارزش وارد نشده")), qPrintable(r.error));
@@ -477,21 +542,30 @@ void TestUnitPettyCash::finalAllocationKept()
 
 void TestUnitPettyCash::headerWrites_data()
 {
-    QTest::addColumn<int>("stored");      // 0: a new invoice
+    QTest::addColumn<int>("stored"); // 0: a new invoice
     QTest::addColumn<int>("user");
-    QTest::addColumn<QString>("write");   // Column=value; "delete"
+    QTest::addColumn<QString>("write"); // Column=value; "delete"
     QTest::addColumn<QString>("refusal");
-    QTest::newRow("new, temporary") << 0 << kAccountant << "Res4f=1" << "";
-    QTest::newRow("new, entered final") << 0 << kAccountant << "Res4f=4" << "موقت ثبت مي شود";
-    QTest::newRow("new, a type not in the unit") << 0 << kAccountant << "NoeFactorID=" + kNotInUnit << "در اين كلوندار تعريف نشده است";
-    QTest::newRow("temporary, set final by hand") << 1 << kAccountant << "Res4f=4" << "فقط با دستورهاي نهايي و موقت";
-    QTest::newRow("temporary, type changed while it has a line") << 1 << kAccountant << "NoeFactorID=" + kWithReceipts
-                                                                 << "نوع فاكتوري كه رديف دارد تغيير نمي كند";
-    QTest::newRow("temporary, moved to the other family") << 1 << kAccountant << "Res2f=3" << "خانواده فاكتور";
-    QTest::newRow("temporary, renumbered") << 1 << kAccountant << "FactorNO=X1" << "";
-    QTest::newRow("final, renumbered") << 4 << kAccountant << "FactorNO=X1" << "فقط توسط مدير سيستم";
-    QTest::newRow("final, deleted") << 4 << kAccountant << "delete" << "فقط توسط مدير سيستم";
-    QTest::newRow("final, renumbered by the super user") << 4 << kSuper << "FactorNO=X1" << "";
+    QTest::newRow("new, temporary") << 0 << kAccountant << "Res4f=1"
+                                    << "";
+    QTest::newRow("new, entered final") << 0 << kAccountant << "Res4f=4"
+                                        << "موقت ثبت مي شود";
+    QTest::newRow("new, a type not in the unit")
+        << 0 << kAccountant << "NoeFactorID=" + kNotInUnit << "در اين كلوندار تعريف نشده است";
+    QTest::newRow("temporary, set final by hand") << 1 << kAccountant << "Res4f=4"
+                                                  << "فقط با دستورهاي نهايي و موقت";
+    QTest::newRow("temporary, type changed while it has a line")
+        << 1 << kAccountant << "NoeFactorID=" + kWithReceipts << "نوع فاكتوري كه رديف دارد تغيير نمي كند";
+    QTest::newRow("temporary, moved to the other family") << 1 << kAccountant << "Res2f=3"
+                                                          << "خانواده فاكتور";
+    QTest::newRow("temporary, renumbered") << 1 << kAccountant << "FactorNO=X1"
+                                           << "";
+    QTest::newRow("final, renumbered") << 4 << kAccountant << "FactorNO=X1"
+                                       << "فقط توسط مدير سيستم";
+    QTest::newRow("final, deleted") << 4 << kAccountant << "delete"
+                                    << "فقط توسط مدير سيستم";
+    QTest::newRow("final, renumbered by the super user") << 4 << kSuper << "FactorNO=X1"
+                                                         << "";
 }
 
 void TestUnitPettyCash::headerWrites()
@@ -522,9 +596,10 @@ void TestUnitPettyCash::headerWrites()
     } else if (write == u"delete") {
         r = rowkit::RowWriter::remove(d, kInvoices, invoice, {});
     } else {
-        r = rowkit::RowWriter::update(d, kInvoices, invoice, {{column, value}},
-                                      {{column, d.scalar(QStringLiteral("SELECT %1 FROM tFactor WHERE FactorSN = ?").arg(column), {invoice})}},
-                                      {});
+        r = rowkit::RowWriter::update(
+            d, kInvoices, invoice, {{column, value}},
+            {{column, d.scalar(QStringLiteral("SELECT %1 FROM tFactor WHERE FactorSN = ?").arg(column), {invoice})}},
+            {});
     }
     if (refusal.isEmpty()) {
         QVERIFY2(r.ok, qPrintable(r.error));
@@ -532,7 +607,8 @@ void TestUnitPettyCash::headerWrites()
         QVERIFY(!r.ok);
         QVERIFY2(r.error.contains(refusal), qPrintable(r.error));
         if (stored)
-            QCOMPARE(this->stored(QStringLiteral("SELECT Res4f FROM tFactor WHERE FactorSN = ?"), {invoice}), QString::number(stored));
+            QCOMPARE(this->stored(QStringLiteral("SELECT Res4f FROM tFactor WHERE FactorSN = ?"), {invoice}),
+                     QString::number(stored));
     }
 }
 
@@ -577,7 +653,8 @@ void TestUnitPettyCash::finalWhileALineIsAdded()
         }
         if (ok)
             done.fetchAndAddRelaxed(1);
-        else if (!refusal.contains(QStringLiteral("مركز ارزش")) && !refusal.contains(QStringLiteral("فقط توسط مدير سيستم")))
+        else if (!refusal.contains(QStringLiteral("مركز ارزش"))
+                 && !refusal.contains(QStringLiteral("فقط توسط مدير سيستم")))
             error = refusal;
     };
     const QString error = testsupport::runTogether(m_db->server(), 2, rounds, work);

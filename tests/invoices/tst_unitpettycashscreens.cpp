@@ -40,7 +40,10 @@ using namespace db;
 
 namespace {
 
-QVariant kv(QStringView text) { return QVariant::fromValue(Key::parse(text).value()); }
+QVariant kv(QStringView text)
+{
+    return QVariant::fromValue(Key::parse(text).value());
+}
 
 constexpr int kAccountant = 106;
 
@@ -129,9 +132,12 @@ void TestUnitPettyCashScreens::menuItems_data()
     QTest::addColumn<QString>("item");
     QTest::addColumn<QString>("form");
     QTest::addColumn<QString>("caption");
-    QTest::newRow("unit petty-cash invoices") << "mnuFactorTankhahKelvandar" << "frmFactorTankhahKelvandar" << "فاكتورهاي تنخواه كلوندار";
-    QTest::newRow("unit expense petty-cash invoices")
-        << "mnuFactorTankhahKelvandar1" << "frmFactorTankhahKelvandar1" << "فاكتورهاي تنخواه هزينه اي كلوندار";
+    QTest::newRow("unit petty-cash invoices") << "mnuFactorTankhahKelvandar"
+                                              << "frmFactorTankhahKelvandar"
+                                              << "فاكتورهاي تنخواه كلوندار";
+    QTest::newRow("unit expense petty-cash invoices") << "mnuFactorTankhahKelvandar1"
+                                                      << "frmFactorTankhahKelvandar1"
+                                                      << "فاكتورهاي تنخواه هزينه اي كلوندار";
 }
 
 void TestUnitPettyCashScreens::menuItems()
@@ -149,10 +155,20 @@ void TestUnitPettyCashScreens::eachFamilyListsItsOwn_data()
     QTest::addColumn<QString>("family");
     QTest::addColumn<QString>("own");
     QTest::addColumn<QString>("other");
-    QTest::addColumn<QString>("code");    // the accounting side's code column of the lines
-    QTest::addColumn<QString>("text");    // what it shows on the own invoice's line
-    QTest::newRow("unit") << "mnuFactorTankhahKelvandar" << "2" << "TU-70002" << "TE-70004" << "MahalEsteghrar" << "انبار مركزي";
-    QTest::newRow("expense") << "mnuFactorTankhahKelvandar1" << "3" << "TE-70004" << "TU-70002" << "Hazine" << "هزينه اياب و ذهاب";
+    QTest::addColumn<QString>("code"); // the accounting side's code column of the lines
+    QTest::addColumn<QString>("text"); // what it shows on the own invoice's line
+    QTest::newRow("unit") << "mnuFactorTankhahKelvandar"
+                          << "2"
+                          << "TU-70002"
+                          << "TE-70004"
+                          << "MahalEsteghrar"
+                          << "انبار مركزي";
+    QTest::newRow("expense") << "mnuFactorTankhahKelvandar1"
+                             << "3"
+                             << "TE-70004"
+                             << "TU-70002"
+                             << "Hazine"
+                             << "هزينه اياب و ذهاب";
 }
 
 void TestUnitPettyCashScreens::eachFamilyListsItsOwn()
@@ -170,7 +186,8 @@ void TestUnitPettyCashScreens::eachFamilyListsItsOwn()
     QStringList numbers;
     for (int r = 1; r <= headers->DataRows(); ++r) {
         numbers << headers->FieldValue(QStringLiteral("FactorNO"), r).toString();
-        QCOMPARE(stored(QStringLiteral("SELECT Res2f FROM tFactor WHERE FactorSN = ?"), {headers->FieldValue(QStringLiteral("FactorSN"), r)}),
+        QCOMPARE(stored(QStringLiteral("SELECT Res2f FROM tFactor WHERE FactorSN = ?"),
+                        {headers->FieldValue(QStringLiteral("FactorSN"), r)}),
                  family);
     }
     QVERIFY2(numbers.contains(own), qPrintable(numbers.join(u' ')));
@@ -207,7 +224,8 @@ void TestUnitPettyCashScreens::unitInvoiceFinalisedWithAHolderAndBack()
         testsupport::ScriptedPrompts unexpected;
         QVERIFY(headers->Save());
     }
-    const QVariant invoice = m_site->db().main().scalar(QStringLiteral("SELECT FactorSN FROM tFactor WHERE FactorNO = 'TU-T1'"));
+    const QVariant invoice =
+        m_site->db().main().scalar(QStringLiteral("SELECT FactorSN FROM tFactor WHERE FactorNO = 'TU-T1'"));
     QCOMPARE(stored(QStringLiteral("SELECT Res2f FROM tFactor WHERE FactorSN = ?"), {invoice}), QStringLiteral("2"));
     QVERIFY(goTo(headers, QStringLiteral("FactorSN"), Key::fromVariantOrZero(invoice).toString()));
 
@@ -215,9 +233,10 @@ void TestUnitPettyCashScreens::unitInvoiceFinalisedWithAHolderAndBack()
     CXDataView *lines = screen->DataViewFactorHa;
     QVERIFY(lines->AddNew());
     // The open order line of the goods the demo receipt row 52001 holds.
-    const QString goods = Key::fromVariantOrZero(m_site->db().main().scalar(
-                                                     QStringLiteral("SELECT KalaID FROM Anbar.aRadifeSanad WHERE RadifeSanadSN = 52001.101")))
-                              .toString();
+    const QString goods =
+        Key::fromVariantOrZero(m_site->db().main().scalar(QStringLiteral(
+                                   "SELECT KalaID FROM Anbar.aRadifeSanad WHERE RadifeSanadSN = 52001.101")))
+            .toString();
     whenShown<frmSelectSefaresh>([goods](frmSelectSefaresh *picker) {
         const int row = rowOfKey(picker->Viewer, QStringLiteral("KalaID"), goods);
         QVERIFY2(row > 0, qPrintable(goods + u' ' + keysOf(picker->Viewer, QStringLiteral("KalaID")).join(u' ')));
@@ -234,7 +253,8 @@ void TestUnitPettyCashScreens::unitInvoiceFinalisedWithAHolderAndBack()
         testsupport::ScriptedPrompts unexpected;
         QVERIFY(lines->Save());
     }
-    const QVariant line = m_site->db().main().scalar(QStringLiteral("SELECT FactorHaSN FROM tFactorHa WHERE FactorID = ?"), {invoice});
+    const QVariant line =
+        m_site->db().main().scalar(QStringLiteral("SELECT FactorHaSN FROM tFactorHa WHERE FactorID = ?"), {invoice});
     QVERIFY(!line.isNull());
 
     // A receipt row linked through the picker.
@@ -252,7 +272,8 @@ void TestUnitPettyCashScreens::unitInvoiceFinalisedWithAHolderAndBack()
         testsupport::ScriptedPrompts unexpected;
         QVERIFY(links->Save());
     }
-    QCOMPARE(stored(QStringLiteral("SELECT COUNT(*) FROM tFactorHaXSanad WHERE FactorHaID = ?"), {line}), QStringLiteral("1"));
+    QCOMPARE(stored(QStringLiteral("SELECT COUNT(*) FROM tFactorHaXSanad WHERE FactorHaID = ?"), {line}),
+             QStringLiteral("1"));
 
     // Finalising before the allocation is refused; then one cost-centre
     // row, and a second is not offered.
@@ -261,22 +282,25 @@ void TestUnitPettyCashScreens::unitInvoiceFinalisedWithAHolderAndBack()
         prompts.answerButton(rowkit::Prompts::IdOk);
         QVERIFY(testsupport::clickNamed(screen, QStringLiteral("cmdNahaei")));
         QCOMPARE(prompts.texts(),
-                 QStringList{QStringLiteral("مركز ارزش وارد نشده يا تعداد درمركز ارزش با تعداد در رديف فاكتور همخواني ندارد!")});
+                 QStringList{QStringLiteral(
+                     "مركز ارزش وارد نشده يا تعداد درمركز ارزش با تعداد در رديف فاكتور همخواني ندارد!")});
         QCOMPARE(prompts.prompts().at(0).title, QStringLiteral("خطا در نهايي كردن"));
     }
     CXDataView *costs = screen->DataViewCost;
     QVERIFY(costs->AddNew());
-    costs->Fields()(QStringLiteral("CostCenterID"))->SetValue(m_site->db().main().scalar(QStringLiteral("SELECT MIN(CostID) FROM vw_Cost")));
+    costs->Fields()(QStringLiteral("CostCenterID"))
+        ->SetValue(m_site->db().main().scalar(QStringLiteral("SELECT MIN(CostID) FROM vw_Cost")));
     costs->Fields()(QStringLiteral("qnty"))->SetText(QStringLiteral("5"));
     {
         testsupport::ScriptedPrompts unexpected;
         QVERIFY(costs->Save());
     }
     QVERIFY(!costs->AddNew());
-    QCOMPARE(stored(QStringLiteral("SELECT COUNT(*) FROM tReceiver WHERE FactorHaID = ?"), {line}), QStringLiteral("1"));
+    QCOMPARE(stored(QStringLiteral("SELECT COUNT(*) FROM tReceiver WHERE FactorHaID = ?"), {line}),
+             QStringLiteral("1"));
     // Numbered by the server in the site's fraction, never the bare site key.
-    const Key allocationKey =
-        Key::fromVariantOrZero(m_site->db().main().scalar(QStringLiteral("SELECT ReceiverID FROM tReceiver WHERE FactorHaID = ?"), {line}));
+    const Key allocationKey = Key::fromVariantOrZero(
+        m_site->db().main().scalar(QStringLiteral("SELECT ReceiverID FROM tReceiver WHERE FactorHaID = ?"), {line}));
     QVERIFY(allocationKey.serial() > 0);
     QCOMPARE(allocationKey.fraction(), Key::fromVariantOrZero(QVariant::fromValue(gIdentifier)).fraction());
 
@@ -296,7 +320,8 @@ void TestUnitPettyCashScreens::unitInvoiceFinalisedWithAHolderAndBack()
     }
     QCOMPARE(stored(QStringLiteral("SELECT Res4f FROM tFactor WHERE FactorSN = ?"), {invoice}), QStringLiteral("1"));
     // The unit's holder confirmed: final with its fund, locked.
-    const QVariant fund = m_site->db().main().scalar(QStringLiteral("SELECT MIN(FundId) FROM vwFundKelvandar WHERE KelvandarID = 1.101"));
+    const QVariant fund =
+        m_site->db().main().scalar(QStringLiteral("SELECT MIN(FundId) FROM vwFundKelvandar WHERE KelvandarID = 1.101"));
     {
         testsupport::ScriptedPrompts unexpected;
         testsupport::WhenModalShows holder([fund](QWidget *window) {
@@ -313,7 +338,8 @@ void TestUnitPettyCashScreens::unitInvoiceFinalisedWithAHolderAndBack()
         QVERIFY(holder.isDone());
     }
     QCOMPARE(stored(QStringLiteral("SELECT Res4f FROM tFactor WHERE FactorSN = ?"), {invoice}), QStringLiteral("4"));
-    QCOMPARE(Key::fromVariantOrZero(m_site->db().main().scalar(QStringLiteral("SELECT FundId FROM tFactor WHERE FactorSN = ?"), {invoice})),
+    QCOMPARE(Key::fromVariantOrZero(m_site->db().main().scalar(
+                 QStringLiteral("SELECT FundId FROM tFactor WHERE FactorSN = ?"), {invoice})),
              Key::fromVariantOrZero(fund));
     QVERIFY(!screen->cmdNahaei->isEnabled());
     QVERIFY(screen->cmdMovaghat->isEnabled());
@@ -336,7 +362,8 @@ void TestUnitPettyCashScreens::expenseInvoiceContractAndLine()
     QVERIFY(screen);
     CXDataView *headers = screen->DataViewFactor;
     QVERIFY(goTo(headers, QStringLiteral("FactorSN"), QStringLiteral("70004.101")));
-    const QVariant contract = m_site->db().main().scalar(QStringLiteral("SELECT MIN(GharardadSN) FROM tGharardad WHERE TarafeGharardadID <> 2.101"));
+    const QVariant contract = m_site->db().main().scalar(
+        QStringLiteral("SELECT MIN(GharardadSN) FROM tGharardad WHERE TarafeGharardadID <> 2.101"));
     QVERIFY(!contract.isNull());
     QVERIFY(headers->Edit());
     headers->Fields()(QStringLiteral("GharardadID"))->SetValue(contract);
@@ -347,14 +374,16 @@ void TestUnitPettyCashScreens::expenseInvoiceContractAndLine()
         QCOMPARE(prompts.texts(), QStringList{QStringLiteral("صادركننده فاكتور با طرف قرارداد يكسان نيست")});
         QCOMPARE(prompts.prompts().at(0).title, QStringLiteral("اخطار"));
     }
-    QCOMPARE(Key::fromVariantOrZero(m_site->db().main().scalar(QStringLiteral("SELECT GharardadID FROM tFactor WHERE FactorSN = 70004.101"))),
+    QCOMPARE(Key::fromVariantOrZero(m_site->db().main().scalar(
+                 QStringLiteral("SELECT GharardadID FROM tFactor WHERE FactorSN = 70004.101"))),
              Key::fromVariantOrZero(contract));
 
     // A line without an expense detail is refused.
     CXDataView *lines = screen->DataViewFactorHa;
     const int before = lines->DataRows();
     QVERIFY(lines->AddNew());
-    const RecordSet item = m_site->db().main().query(QStringLiteral("SELECT KalaSN, VahedeSanjeshID FROM Anbar.aKala ORDER BY KalaSN LIMIT 1"));
+    const RecordSet item = m_site->db().main().query(
+        QStringLiteral("SELECT KalaSN, VahedeSanjeshID FROM Anbar.aKala ORDER BY KalaSN LIMIT 1"));
     rowkit::FieldCollection &l = lines->Fields();
     l(QStringLiteral("KalaID"))->SetValue(item.value(0, u"KalaSN"));
     l(QStringLiteral("VahedeSanjeshID"))->SetValue(item.value(0, u"VahedeSanjeshID"));
@@ -376,8 +405,12 @@ void TestUnitPettyCashScreens::invoicePrinted_data()
     QTest::addColumn<QString>("item");
     QTest::addColumn<QString>("invoice");
     QTest::addColumn<QString>("number");
-    QTest::newRow("unit") << "mnuFactorTankhahKelvandar" << "70001.101" << "TU-70001";
-    QTest::newRow("expense") << "mnuFactorTankhahKelvandar1" << "70003.101" << "TE-70003";
+    QTest::newRow("unit") << "mnuFactorTankhahKelvandar"
+                          << "70001.101"
+                          << "TU-70001";
+    QTest::newRow("expense") << "mnuFactorTankhahKelvandar1"
+                             << "70003.101"
+                             << "TE-70003";
 }
 
 // The lines' print shows the invoice form of the current invoice.

@@ -27,7 +27,10 @@ using namespace contractors;
 
 namespace {
 
-QVariant null() { return QVariant(QMetaType::fromType<QString>()); }
+QVariant null()
+{
+    return QVariant(QMetaType::fromType<QString>());
+}
 
 const Key kFraction = Key::parse(u"0.998").value();
 const Key kUnit = Key::parse(u"1.101").value();
@@ -38,14 +41,16 @@ constexpr int kSuper = 55, kBuyer = 104, kApprover = 103;
 // send-and-receive tables and the stock tables, not the cancel item.
 constexpr int kClerk = 107;
 
-const rowkit::RowWriter::Target kDocuments{QStringLiteral("tErsalDaryaft"), QStringLiteral("ErsalDaryaftSN"), {}, {}, {}, {}};
-const rowkit::RowWriter::Target kLines{QStringLiteral("tErsalDaryaftHa"), QStringLiteral("ErsalDaryaftHaSN"), {}, {}, {}, {}};
-const rowkit::RowWriter::Target kNotices{QStringLiteral("tElameErsalDaryaft"), QStringLiteral("ElameErsalDaryaftSN"),
-                                         {}, {}, {}, {}};
-const rowkit::RowWriter::Target kStock{QStringLiteral("tMojoodiePeymankar"), QStringLiteral("MojoodiePeymankarSN"),
-                                       {}, {}, {}, {}};
-const rowkit::RowWriter::Target kStockRows{QStringLiteral("tMojoodiePeymankarHa"), QStringLiteral("MojoodiePeymankarHaSN"),
-                                           {}, {}, {}, {}};
+const rowkit::RowWriter::Target kDocuments{
+    QStringLiteral("tErsalDaryaft"), QStringLiteral("ErsalDaryaftSN"), {}, {}, {}, {}};
+const rowkit::RowWriter::Target kLines{
+    QStringLiteral("tErsalDaryaftHa"), QStringLiteral("ErsalDaryaftHaSN"), {}, {}, {}, {}};
+const rowkit::RowWriter::Target kNotices{
+    QStringLiteral("tElameErsalDaryaft"), QStringLiteral("ElameErsalDaryaftSN"), {}, {}, {}, {}};
+const rowkit::RowWriter::Target kStock{
+    QStringLiteral("tMojoodiePeymankar"), QStringLiteral("MojoodiePeymankarSN"), {}, {}, {}, {}};
+const rowkit::RowWriter::Target kStockRows{
+    QStringLiteral("tMojoodiePeymankarHa"), QStringLiteral("MojoodiePeymankarHaSN"), {}, {}, {}, {}};
 
 QString shifted(const QString &date, int days)
 {
@@ -107,35 +112,39 @@ void TestContractorDocuments::initTestCase()
                  {QStringLiteral("UserGroupSN"), QStringLiteral("SystemID"), QStringLiteral("UserGroupNO"),
                   QStringLiteral("Sharh")},
                  {demo::key(9811, 111), demo::key(1, 111), 9811, QStringLiteral("test")});
-    demo::insert(db(), QStringLiteral("Common.uSystemLocationGroup"),
-                 {QStringLiteral("SystemLocationGroupSN"), QStringLiteral("SystemLocationID"), QStringLiteral("UserGroupID")},
-                 {demo::key(9811, 111), demo::key(1, 111), demo::key(9811, 111)});
+    demo::insert(
+        db(), QStringLiteral("Common.uSystemLocationGroup"),
+        {QStringLiteral("SystemLocationGroupSN"), QStringLiteral("SystemLocationID"), QStringLiteral("UserGroupID")},
+        {demo::key(9811, 111), demo::key(1, 111), demo::key(9811, 111)});
     demo::insert(db(), QStringLiteral("Common.uGroupUser"),
                  {QStringLiteral("GroupUserSN"), QStringLiteral("SystemLocationID"), QStringLiteral("UserGroupID"),
                   QStringLiteral("UserID")},
                  {demo::key(9811, 111), demo::key(1, 111), demo::key(9811, 111), kClerk});
     int serial = 98100;
-    for (const char *item : {"tErsalDaryaft", "tErsalDaryaftHa", "tElameErsalDaryaft", "tMojoodiePeymankar",
-                             "tMojoodiePeymankarHa"})
+    for (const char *item :
+         {"tErsalDaryaft", "tErsalDaryaftHa", "tElameErsalDaryaft", "tMojoodiePeymankar", "tMojoodiePeymankarHa"})
         demo::insertGroupRight(db(), ++serial, 9811, demo::accessItemNo(db(), item), demo::All);
     // A supplier active for both units; one active for neither.
-    m_supplier = db().query(QStringLiteral("SELECT MIN(a.PeymankarID) AS P FROM tKelvandarXPeymankar a"
-                                           " INNER JOIN tKelvandarXPeymankar b ON b.PeymankarID = a.PeymankarID"
-                                           " WHERE a.KelvandarID = ? AND a.Res2f = 1 AND b.KelvandarID = ? AND b.Res2f = 1"),
-                            {kv(kUnit), kv(kOtherUnit)})
-                     .key(0, u"P");
-    m_inactiveSupplier = db().query(QStringLiteral("SELECT MIN(PeymankarSN) AS P FROM tPeymankar WHERE PeymankarSN NOT IN"
-                                                   " (SELECT PeymankarID FROM tKelvandarXPeymankar WHERE Res2f = 1)"))
-                             .key(0, u"P");
+    m_supplier =
+        db().query(QStringLiteral("SELECT MIN(a.PeymankarID) AS P FROM tKelvandarXPeymankar a"
+                                  " INNER JOIN tKelvandarXPeymankar b ON b.PeymankarID = a.PeymankarID"
+                                  " WHERE a.KelvandarID = ? AND a.Res2f = 1 AND b.KelvandarID = ? AND b.Res2f = 1"),
+                   {kv(kUnit), kv(kOtherUnit)})
+            .key(0, u"P");
+    m_inactiveSupplier =
+        db().query(QStringLiteral("SELECT MIN(PeymankarSN) AS P FROM tPeymankar WHERE PeymankarSN NOT IN"
+                                  " (SELECT PeymankarID FROM tKelvandarXPeymankar WHERE Res2f = 1)"))
+            .key(0, u"P");
     QVERIFY(!m_supplier.isZero() && !m_inactiveSupplier.isZero());
     m_goods = db().query(QStringLiteral("SELECT KalaSN FROM Anbar.aKala ORDER BY KalaSN LIMIT 1")).key(0, u"KalaSN");
     // Goods finally inactive (state 3).
     m_deadGoods = next();
     // (the highest code: the lists by code keep their first goods)
     const qint64 code = db().scalar(QStringLiteral("SELECT MAX(KalaCode) FROM Anbar.aKala")).toLongLong() + 1;
-    db().exec(QStringLiteral("INSERT INTO Anbar.aKala (KalaSN, KalaCode, Dsc, VahedeSanjeshID, GorooheKalaID, NoeKalaID, IsActive)"
-                             " SELECT ?, ?, 'كالاي از رده خارج', VahedeSanjeshID, GorooheKalaID, NoeKalaID, 3"
-                             " FROM Anbar.aKala WHERE KalaSN = ?"),
+    db().exec(QStringLiteral(
+                  "INSERT INTO Anbar.aKala (KalaSN, KalaCode, Dsc, VahedeSanjeshID, GorooheKalaID, NoeKalaID, IsActive)"
+                  " SELECT ?, ?, 'كالاي از رده خارج', VahedeSanjeshID, GorooheKalaID, NoeKalaID, 3"
+                  " FROM Anbar.aKala WHERE KalaSN = ?"),
               {kv(m_deadGoods), code, kv(m_goods)});
     m_today = db::serverToday(db());
 }
@@ -143,9 +152,10 @@ void TestContractorDocuments::initTestCase()
 Key TestContractorDocuments::addDocument(int status, Key unit)
 {
     const Key k = next();
-    db().exec(QStringLiteral("INSERT INTO tErsalDaryaft (ErsalDaryaftSN, Shomareh, Date, ErsalID, DaryaftID, KelvandarID,"
-                             " Res2f) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-              {kv(k), int(m_serial), m_today, kv(m_supplier), kv(m_supplier), kv(unit), status});
+    db().exec(
+        QStringLiteral("INSERT INTO tErsalDaryaft (ErsalDaryaftSN, Shomareh, Date, ErsalID, DaryaftID, KelvandarID,"
+                       " Res2f) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+        {kv(k), int(m_serial), m_today, kv(m_supplier), kv(m_supplier), kv(unit), status});
     return k;
 }
 
@@ -211,9 +221,11 @@ void TestContractorDocuments::demoDocuments()
     QCOMPARE(count(QStringLiteral("SELECT COUNT(DISTINCT m.Res2f) FROM tMojoodiePeymankar m WHERE EXISTS (SELECT 1 FROM"
                                   " tMojoodiePeymankarHa r WHERE r.MojoodiePeymankarID = m.MojoodiePeymankarSN)")),
              2);
-    const QVariant final = db().scalar(QStringLiteral("SELECT MojoodiePeymankarSN FROM tMojoodiePeymankar WHERE Res2f = 4"));
+    const QVariant final =
+        db().scalar(QStringLiteral("SELECT MojoodiePeymankarSN FROM tMojoodiePeymankar WHERE Res2f = 4"));
     actAs(kBuyer);
-    QVERIFY(!rowkit::RowWriter::update(db(), kStock, final, {{QStringLiteral("Date"), m_today}}, {{QStringLiteral("Date"), null()}}, {})
+    QVERIFY(!rowkit::RowWriter::update(db(), kStock, final, {{QStringLiteral("Date"), m_today}},
+                                       {{QStringLiteral("Date"), null()}}, {})
                  .ok);
 }
 
@@ -221,7 +233,7 @@ void TestContractorDocuments::commands_data()
 {
     // Offered: "نهايي", "ابطال", header Edit, Delete, lines New, Edit,
     // Delete, Print, as one text of 0 and 1; "موقت" is never offered.
-    QTest::addColumn<int>("status");   // 0: no document fetched
+    QTest::addColumn<int>("status"); // 0: no document fetched
     QTest::addColumn<bool>("superUser");
     QTest::addColumn<bool>("tableRights");
     QTest::addColumn<bool>("cancelItem");
@@ -256,7 +268,7 @@ void TestContractorDocuments::commands()
 void TestContractorDocuments::stockCommands_data()
 {
     // Offered: Edit, Delete, rows New, Edit, Delete.
-    QTest::addColumn<int>("status");   // 0: no document fetched
+    QTest::addColumn<int>("status"); // 0: no document fetched
     QTest::addColumn<bool>("hasRows");
     QTest::addColumn<bool>("superUser");
     QTest::addColumn<bool>("tableRights");
@@ -310,7 +322,7 @@ void TestContractorDocuments::headerChecks()
 
 void TestContractorDocuments::receiptRule_data()
 {
-    QTest::addColumn<QVariant>("value");   // invalid: no row
+    QTest::addColumn<QVariant>("value"); // invalid: no row
     QTest::addColumn<bool>("required");
     QTest::newRow("no row") << QVariant() << false;
     QTest::newRow("1") << QVariant(1) << true;
@@ -324,8 +336,9 @@ void TestContractorDocuments::receiptRule()
     QFETCH(bool, required);
     db().exec(QStringLiteral("DELETE FROM Preferences WHERE PreferenceKey = 'DarjResidPeymankar'"));
     if (value.isValid())
-        db().exec(QStringLiteral("INSERT INTO Preferences (PreferenceKey, PrefInt1Value) VALUES ('DarjResidPeymankar', ?)"),
-                  {value});
+        db().exec(
+            QStringLiteral("INSERT INTO Preferences (PreferenceKey, PrefInt1Value) VALUES ('DarjResidPeymankar', ?)"),
+            {value});
     QCOMPARE(receiptNumberRequired(db()), required);
 }
 
@@ -377,10 +390,11 @@ void TestContractorDocuments::statusMoves()
     QCOMPARE(count(QStringLiteral("SELECT Res2f FROM tErsalDaryaft WHERE ErsalDaryaftSN = ?"), {kv(document)}),
              moves ? to : from);
     // Finishing writes no warehouse document.
-    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tErsalDaryaft WHERE ErsalDaryaftSN = ? AND (R_SanadID IS NOT NULL"
-                                  " OR H_SanadID IS NOT NULL)"),
-                   {kv(document)}),
-             0);
+    QCOMPARE(
+        count(QStringLiteral("SELECT COUNT(*) FROM tErsalDaryaft WHERE ErsalDaryaftSN = ? AND (R_SanadID IS NOT NULL"
+                             " OR H_SanadID IS NOT NULL)"),
+              {kv(document)}),
+        0);
 }
 
 void TestContractorDocuments::documentGuard_data()
@@ -414,10 +428,10 @@ void TestContractorDocuments::documentGuard_data()
     QTest::newRow("a sender not active for the unit") << 1 << kBuyer << QStringLiteral("inactive sender") << false;
     QTest::newRow("a receiver active for the unit") << 1 << kBuyer << QStringLiteral("active receiver") << true;
     QTest::newRow("a line of goods finally inactive") << 1 << kBuyer << QStringLiteral("dead goods") << false;
-    QTest::newRow("the site asks for a receipt number: none") << 1 << kBuyer << QStringLiteral("no receipt number")
-                                                              << false;
-    QTest::newRow("the site asks for a receipt number: given") << 1 << kBuyer << QStringLiteral("receipt number")
-                                                               << true;
+    QTest::newRow("the site asks for a receipt number: none")
+        << 1 << kBuyer << QStringLiteral("no receipt number") << false;
+    QTest::newRow("the site asks for a receipt number: given")
+        << 1 << kBuyer << QStringLiteral("receipt number") << true;
 }
 
 void TestContractorDocuments::documentGuard()
@@ -485,8 +499,10 @@ void TestContractorDocuments::documentGuard()
                                       {{QStringLiteral("KalaID"), kv(m_goods)}}, {});
     else if (write.endsWith(u"receipt number")) {
         db().exec(QStringLiteral("DELETE FROM Preferences WHERE PreferenceKey = 'DarjResidPeymankar'"));
-        db().exec(QStringLiteral("INSERT INTO Preferences (PreferenceKey, PrefInt1Value) VALUES ('DarjResidPeymankar', 1)"));
-        r = header(QStringLiteral("ShomarehSanad"), write.startsWith(u"no") ? QString() : QStringLiteral("R-77"), null());
+        db().exec(
+            QStringLiteral("INSERT INTO Preferences (PreferenceKey, PrefInt1Value) VALUES ('DarjResidPeymankar', 1)"));
+        r = header(QStringLiteral("ShomarehSanad"), write.startsWith(u"no") ? QString() : QStringLiteral("R-77"),
+                   null());
         db().exec(QStringLiteral("DELETE FROM Preferences WHERE PreferenceKey = 'DarjResidPeymankar'"));
     }
     QVERIFY2(r.ok == written, qPrintable(r.error));
@@ -575,9 +591,10 @@ void TestContractorDocuments::numbers()
                                                   {QStringLiteral("DaryaftID"), kv(m_supplier)},
                                                   {QStringLiteral("KelvandarID"), kv(unit)},
                                                   {QStringLiteral("Res2f"), 1}});
-        return r.ok ? db().scalar(QStringLiteral("SELECT Shomareh FROM tErsalDaryaft WHERE ErsalDaryaftSN = ?"), {r.key})
-                          .toInt()
-                    : -1;
+        return r.ok
+            ? db().scalar(QStringLiteral("SELECT Shomareh FROM tErsalDaryaft WHERE ErsalDaryaftSN = ?"), {r.key})
+                  .toInt()
+            : -1;
     };
     const int top = count(QStringLiteral("SELECT COALESCE(MAX(Shomareh), 0) FROM tErsalDaryaft WHERE KelvandarID = ?"),
                           {kv(kUnit)});
@@ -596,8 +613,9 @@ void TestContractorDocuments::numbers()
                                                   {QStringLiteral("Date"), m_today},
                                                   {QStringLiteral("Res2f"), 1}});
         QVERIFY2(r.ok, qPrintable(r.error));
-        QCOMPARE(count(QStringLiteral("SELECT Shomareh FROM tMojoodiePeymankar WHERE MojoodiePeymankarSN = ?"), {r.key}),
-                 stockTop + i);
+        QCOMPARE(
+            count(QStringLiteral("SELECT Shomareh FROM tMojoodiePeymankar WHERE MojoodiePeymankarSN = ?"), {r.key}),
+            stockTop + i);
     }
 }
 
@@ -618,7 +636,8 @@ void TestContractorDocuments::twoWorkstations()
         if (!r.ok)
             error = r.error;
     };
-    const int before = count(QStringLiteral("SELECT COUNT(*) FROM tErsalDaryaft WHERE KelvandarID = ?"), {kv(kOtherUnit)});
+    const int before =
+        count(QStringLiteral("SELECT COUNT(*) FROM tErsalDaryaft WHERE KelvandarID = ?"), {kv(kOtherUnit)});
     const QString error = testsupport::runTogether(m_db->server(), 2, rounds, work);
     QVERIFY2(error.isEmpty(), qPrintable(error));
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tErsalDaryaft WHERE KelvandarID = ?"), {kv(kOtherUnit)}),
@@ -639,9 +658,10 @@ void TestContractorDocuments::noticeDates()
     addNotice(b, Receipt, QStringLiteral("14050310"));
     addNotice(a, Sending, QStringLiteral("14050301"));
     const Key empty = addDocument(Temporary);
-    const QString sql = QStringLiteral("SELECT %1 AS Ersal, %2 AS Daryaft FROM tErsalDaryaft d WHERE d.ErsalDaryaftSN = ?")
-                            .arg(noticeDatesSql(db(), QStringLiteral("d.ErsalDaryaftSN"), Sending),
-                                 noticeDatesSql(db(), QStringLiteral("d.ErsalDaryaftSN"), Receipt));
+    const QString sql =
+        QStringLiteral("SELECT %1 AS Ersal, %2 AS Daryaft FROM tErsalDaryaft d WHERE d.ErsalDaryaftSN = ?")
+            .arg(noticeDatesSql(db(), QStringLiteral("d.ErsalDaryaftSN"), Sending),
+                 noticeDatesSql(db(), QStringLiteral("d.ErsalDaryaftSN"), Receipt));
     RecordSet rs = db().query(sql, {kv(document)});
     QCOMPARE(rs.text(0, u"Ersal"), QStringLiteral("1405/03/01"));
     QCOMPARE(rs.text(0, u"Daryaft"), QStringLiteral("1405/03/02, 1405/03/10"));
@@ -664,8 +684,9 @@ void TestContractorDocuments::deletedDocument()
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tElameErsalDaryaft e WHERE NOT EXISTS (SELECT 1 FROM"
                                   " tErsalDaryaftHa h WHERE h.ErsalDaryaftHaSN = e.ErsalDaryaftHaID)")),
              0);
-    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tMojoodiePeymankarHa WHERE MojoodiePeymankarID = ?"), {kv(stock)}),
-             0);
+    QCOMPARE(
+        count(QStringLiteral("SELECT COUNT(*) FROM tMojoodiePeymankarHa WHERE MojoodiePeymankarID = ?"), {kv(stock)}),
+        0);
 }
 
 void TestContractorDocuments::linesReport_data()
@@ -676,17 +697,24 @@ void TestContractorDocuments::linesReport_data()
     QTest::addColumn<QString>("from");
     QTest::addColumn<QString>("to");
     QTest::addColumn<bool>("toLowerGoods");
-    QTest::addColumn<int>("sender");     // 0 anyone, 1 first supplier, 2 second
+    QTest::addColumn<int>("sender"); // 0 anyone, 1 first supplier, 2 second
     QTest::addColumn<int>("receiver");
-    QTest::addColumn<QStringList>("rows");   // status text per row, in order
+    QTest::addColumn<QStringList>("rows"); // status text per row, in order
     const QString a = QStringLiteral("موقت"), b = QStringLiteral("باطل");
-    QTest::newRow("the whole range") << "14050101" << "14050131" << false << 0 << 0 << QStringList{a, a, b};
-    QTest::newRow("from after to") << "14050131" << "14050101" << false << 0 << 0 << QStringList();
-    QTest::newRow("up to the 15th") << "14050101" << "14050115" << false << 0 << 0 << QStringList{a, a};
-    QTest::newRow("only a to goods code") << "14050101" << "14050131" << true << 0 << 0 << QStringList{a, a};
-    QTest::newRow("sender") << "14050101" << "14050131" << false << 2 << 0 << QStringList{b};
-    QTest::newRow("receiver") << "14050101" << "14050131" << false << 0 << 2 << QStringList{a, a};
-    QTest::newRow("both, none such") << "14050101" << "14050131" << false << 1 << 1 << QStringList();
+    QTest::newRow("the whole range") << "14050101"
+                                     << "14050131" << false << 0 << 0 << QStringList{a, a, b};
+    QTest::newRow("from after to") << "14050131"
+                                   << "14050101" << false << 0 << 0 << QStringList();
+    QTest::newRow("up to the 15th") << "14050101"
+                                    << "14050115" << false << 0 << 0 << QStringList{a, a};
+    QTest::newRow("only a to goods code") << "14050101"
+                                          << "14050131" << true << 0 << 0 << QStringList{a, a};
+    QTest::newRow("sender") << "14050101"
+                            << "14050131" << false << 2 << 0 << QStringList{b};
+    QTest::newRow("receiver") << "14050101"
+                              << "14050131" << false << 0 << 2 << QStringList{a, a};
+    QTest::newRow("both, none such") << "14050101"
+                                     << "14050131" << false << 1 << 1 << QStringList();
 }
 
 void TestContractorDocuments::linesReport()
@@ -698,8 +726,10 @@ void TestContractorDocuments::linesReport()
     QFETCH(int, receiver);
     QFETCH(QStringList, rows);
     const Key unit = Key::parse(u"7.101").value();
-    const RecordSet goods = db().query(QStringLiteral("SELECT KalaSN, KalaCode FROM Anbar.aKala ORDER BY KalaCode LIMIT 2"));
-    const RecordSet suppliers = db().query(QStringLiteral("SELECT PeymankarSN FROM tPeymankar ORDER BY PeymankarSN LIMIT 2"));
+    const RecordSet goods =
+        db().query(QStringLiteral("SELECT KalaSN, KalaCode FROM Anbar.aKala ORDER BY KalaCode LIMIT 2"));
+    const RecordSet suppliers =
+        db().query(QStringLiteral("SELECT PeymankarSN FROM tPeymankar ORDER BY PeymankarSN LIMIT 2"));
     const QVariant s1 = suppliers.value(0, u"PeymankarSN"), s2 = suppliers.value(1, u"PeymankarSN");
     if (!count(QStringLiteral("SELECT COUNT(*) FROM tErsalDaryaft WHERE KelvandarID = ?"), {kv(unit)})) {
         const auto document = [&](Key u, const char *date, const QVariant &from, const QVariant &to, int status) {

@@ -33,7 +33,10 @@ using namespace contractors;
 namespace {
 
 using db::kv;
-Decimal dec(const char *text) { return Decimal::parse(QString::fromLatin1(text)).value(); }
+Decimal dec(const char *text)
+{
+    return Decimal::parse(QString::fromLatin1(text)).value();
+}
 
 const Key kFraction = Key::parse(u"0.997").value();
 const Key kUnit = Key::parse(u"1.101").value();
@@ -103,19 +106,21 @@ void TestContractorOrderReports::initTestCase()
     m_bottle = db().query(QStringLiteral("SELECT MIN(KalaSN) AS K FROM Anbar.aKala WHERE NoeKalaID = 7.101"
                                          " AND KalaSN NOT IN (SELECT KalaID FROM tSakhtar)"))
                    .key(0, u"K");
-    const db::RecordSet pair = db().query(QStringLiteral(
-        "SELECT MIN(KalaSN) AS A, MAX(KalaSN) AS B FROM Anbar.aKala WHERE NoeKalaID = 1.101"
-        " GROUP BY GorooheKalaID HAVING COUNT(*) >= 2 ORDER BY GorooheKalaID LIMIT 1"));
+    const db::RecordSet pair =
+        db().query(QStringLiteral("SELECT MIN(KalaSN) AS A, MAX(KalaSN) AS B FROM Anbar.aKala WHERE NoeKalaID = 1.101"
+                                  " GROUP BY GorooheKalaID HAVING COUNT(*) >= 2 ORDER BY GorooheKalaID LIMIT 1"));
     m_material = pair.key(0, u"A");
     m_sibling = pair.key(0, u"B");
     QVERIFY(!m_bottle.isZero() && !m_material.isZero() && m_material != m_sibling);
     // Its structure from 1404: 20 g a piece, 60 percent the material.
     const Key version = next();
-    db().exec(QStringLiteral("INSERT INTO tSakhtar (SakhtarSN, KalaID, Noskheh, EjraDate, Vazn, Taghrib, Vaziat, IsDone)"
-                             " VALUES (?, ?, 1, '14040101', 20, 21, 4, 4)"),
-              {kv(version), kv(m_bottle)});
-    db().exec(QStringLiteral("INSERT INTO tSakhtarHa (SakhtarHaSN, SakhtarID, AvaliehKalaID, Meghdar) VALUES (?, ?, ?, 60)"),
-              {kv(next()), kv(version), kv(m_material)});
+    db().exec(
+        QStringLiteral("INSERT INTO tSakhtar (SakhtarSN, KalaID, Noskheh, EjraDate, Vazn, Taghrib, Vaziat, IsDone)"
+                       " VALUES (?, ?, 1, '14040101', 20, 21, 4, 4)"),
+        {kv(version), kv(m_bottle)});
+    db().exec(
+        QStringLiteral("INSERT INTO tSakhtarHa (SakhtarHaSN, SakhtarID, AvaliehKalaID, Meghdar) VALUES (?, ?, ?, 60)"),
+        {kv(next()), kv(version), kv(m_material)});
 }
 
 Key TestContractorOrderReports::addContractor()
@@ -146,13 +151,14 @@ Key TestContractorOrderReports::addLine(Key contractor, const char *quantity, co
                              " VALUES (?, ?, ?, ?, ?)"),
               {kv(line), kv(order), kv(goods.isZero() ? m_bottle : goods), QString::fromLatin1(quantity),
                QString::fromLatin1(price)});
-    db().exec(QStringLiteral("INSERT INTO tZamanBandieErsal (ZamanBandieErsalSN, SefareshHaID, fDate, tDate, Meghdar, AnbarID)"
-                             " VALUES (?, ?, '14050220', ?, ?, ?)"),
+    db().exec(QStringLiteral(
+                  "INSERT INTO tZamanBandieErsal (ZamanBandieErsalSN, SefareshHaID, fDate, tDate, Meghdar, AnbarID)"
+                  " VALUES (?, ?, '14050220', ?, ?, ?)"),
               {kv(next()), kv(line), kPlanned, QString::fromLatin1(quantity), kv(Key::parse(u"2.101").value())});
     if (permitRow) {
         const Key plan = next();
-        demo::insert(db(), QStringLiteral("Anbar.aBarnameh"), {QStringLiteral("BarnamehSN"), QStringLiteral("SefareshID")},
-                     {kv(plan), kv(order)});
+        demo::insert(db(), QStringLiteral("Anbar.aBarnameh"),
+                     {QStringLiteral("BarnamehSN"), QStringLiteral("SefareshID")}, {kv(plan), kv(order)});
         *permitRow = next();
         demo::insert(db(), QStringLiteral("Anbar.aRadifeBarnameh"),
                      {QStringLiteral("RadifeBarnamehSN"), QStringLiteral("BarnamehID"), QStringLiteral("SefareshHaID")},
@@ -164,17 +170,18 @@ Key TestContractorOrderReports::addLine(Key contractor, const char *quantity, co
 void TestContractorOrderReports::addReceipt(Key contractor, Key permitRow, const Receipt &r)
 {
     const Key document = next();
-    demo::insert(db(), QStringLiteral("Anbar.aSanad"),
-                 {QStringLiteral("SanadSN"), QStringLiteral("Shomareh"), QStringLiteral("Date"), QStringLiteral("MoaserDate"),
-                  QStringLiteral("TarakoneshID"), QStringLiteral("TarafeSanadID"), QStringLiteral("Vaziyat")},
-                 {kv(document), m_serial, r.date, r.date, int(warehouse::PurchaseReceipt),
-                  db().scalar(QStringLiteral("SELECT TarafeSanadID FROM tPeymankar WHERE PeymankarSN = ?"), {kv(contractor)}),
-                  r.final ? 4 : 1});
+    demo::insert(
+        db(), QStringLiteral("Anbar.aSanad"),
+        {QStringLiteral("SanadSN"), QStringLiteral("Shomareh"), QStringLiteral("Date"), QStringLiteral("MoaserDate"),
+         QStringLiteral("TarakoneshID"), QStringLiteral("TarafeSanadID"), QStringLiteral("Vaziyat")},
+        {kv(document), m_serial, r.date, r.date, int(warehouse::PurchaseReceipt),
+         db().scalar(QStringLiteral("SELECT TarafeSanadID FROM tPeymankar WHERE PeymankarSN = ?"), {kv(contractor)}),
+         r.final ? 4 : 1});
     demo::insert(db(), QStringLiteral("Anbar.aRadifeSanad"),
                  {QStringLiteral("RadifeSanadSN"), QStringLiteral("SanadID"), QStringLiteral("KalaID"),
                   QStringLiteral("MeghdareVaredeh"), QStringLiteral("ESVaziyat"), QStringLiteral("RadifeBarnamehID")},
-                 {kv(next()), kv(document), kv(m_bottle), r.quantity, r.isVoid ? QVariant(1) : QVariant(QMetaType::fromType<int>()),
-                  kv(permitRow)});
+                 {kv(next()), kv(document), kv(m_bottle), r.quantity,
+                  r.isVoid ? QVariant(1) : QVariant(QMetaType::fromType<int>()), kv(permitRow)});
 }
 
 void TestContractorOrderReports::differences_data()
@@ -188,8 +195,7 @@ void TestContractorOrderReports::differences_data()
     // 1000 ordered at 12.5 a piece, planned for 1405/03/01.
     QTest::newRow("before the planned day") << Receipt{QStringLiteral("14050225"), 1000} << 4 << 1 << "0" << 0 << "0";
     QTest::newRow("on the planned day, short") << Receipt{kPlanned, 600} << 4 << 1 << "400" << 0 << "5000";
-    QTest::newRow("ten days late") << Receipt{QStringLiteral("14050311"), 900} << 4 << 1 << "100" << 10
-                                                     << "1250";
+    QTest::newRow("ten days late") << Receipt{QStringLiteral("14050311"), 900} << 4 << 1 << "100" << 10 << "1250";
     QTest::newRow("more than ordered") << Receipt{QStringLiteral("14050302"), 1040} << 4 << 1 << "-40" << 1 << "-500";
     QTest::newRow("void receipt row") << Receipt{kPlanned, 600, true} << 4 << 0 << "" << 0 << "";
     QTest::newRow("temporary receipt") << Receipt{kPlanned, 600, false, false} << 4 << 0 << "" << 0 << "";
@@ -217,7 +223,8 @@ void TestContractorOrderReports::differences()
     QCOMPARE(list.decimal(0, u"Dif"), Decimal::parse(dif).value());
     QCOMPARE(list.value(0, u"takhir").toInt(), takhir);
     QCOMPARE(list.decimal(0, u"Mablagh"), Decimal::parse(mablagh).value());
-    QCOMPARE(list.text(0, u"RsDate"), receipt.date.left(4) + u'/' + receipt.date.mid(4, 2) + u'/' + receipt.date.mid(6, 2));
+    QCOMPARE(list.text(0, u"RsDate"),
+             receipt.date.left(4) + u'/' + receipt.date.mid(4, 2) + u'/' + receipt.date.mid(6, 2));
     QCOMPARE(list.text(0, u"sfDate"), QStringLiteral("1405/01/10"));
 }
 
@@ -252,10 +259,14 @@ void TestContractorOrderReports::differencePerLine_data()
     QTest::addColumn<QList<int>>("receipts");
     QTest::addColumn<QString>("dif");
     QTest::addColumn<QString>("amount");
-    QTest::newRow("one receipt short") << QList<int>{40} << "60" << "2,280,000";
-    QTest::newRow("two receipts, 20 short") << QList<int>{60, 20} << "20" << "760,000";
-    QTest::newRow("two receipts over the order") << QList<int>{500, 400} << "-800" << "-30,400,000";
-    QTest::newRow("three receipts in full") << QList<int>{30, 30, 40} << "0" << "0";
+    QTest::newRow("one receipt short") << QList<int>{40} << "60"
+                                       << "2,280,000";
+    QTest::newRow("two receipts, 20 short") << QList<int>{60, 20} << "20"
+                                            << "760,000";
+    QTest::newRow("two receipts over the order") << QList<int>{500, 400} << "-800"
+                                                 << "-30,400,000";
+    QTest::newRow("three receipts in full") << QList<int>{30, 30, 40} << "0"
+                                            << "0";
 }
 
 void TestContractorOrderReports::differencePerLine()
@@ -432,12 +443,12 @@ void TestContractorOrderReports::pageBreaksOfOrdersAgainstReceipts()
     db::RecordSet rows({QStringLiteral("Peymankar"), QStringLiteral("TelePhone"), QStringLiteral("Fax"),
                         QStringLiteral("KalaCode"), QStringLiteral("KalaDsc"), QStringLiteral("VahedeSanjesh"),
                         QStringLiteral("SefareshNo"), QStringLiteral("sfDate"), QStringLiteral("sfTedad"),
-                        QStringLiteral("rsDate"), QStringLiteral("Meghdar"), QStringLiteral("Rem"), QStringLiteral("Fee"),
-                        QStringLiteral("Jarimeh"), QStringLiteral("Anbar")});
+                        QStringLiteral("rsDate"), QStringLiteral("Meghdar"), QStringLiteral("Rem"),
+                        QStringLiteral("Fee"), QStringLiteral("Jarimeh"), QStringLiteral("Anbar")});
     for (int i = 0; i < 16; ++i)
         rows.appendRow({QStringLiteral("پيمانكار"), QString(), QString(), i < 6 ? 101 : 102, QStringLiteral("كالا"),
-                         QStringLiteral("عدد"), QStringLiteral("S-%1").arg(i), QStringLiteral("1405/01/10"), 10,
-                         QString(), 0, 10, 1, 10, QString()});
+                        QStringLiteral("عدد"), QStringLiteral("S-%1").arg(i), QStringLiteral("1405/01/10"), 10,
+                        QString(), 0, 10, 1, 10, QString()});
     const reporting::Document doc = reporting::Renderer::render(dsrSefareshResid2(reports::ReportContext()), rows);
     QCOMPARE(doc.pageCount(), 2);
     QStringList first, second;
@@ -456,16 +467,14 @@ void TestContractorOrderReports::layouts_data()
     QTest::newRow("consumption") << "dsrConsumeSefPey"
                                  << QStringList{QStringLiteral("گزارش محاسبه مصرف بر اساس سفارش"),
                                                 QStringLiteral("جمع كل مصرفي")};
-    QTest::newRow("orders per contractor") << "rptTotalSefaresh"
-                                           << QStringList{QStringLiteral("مقدار سفارش"),
-                                                          QStringLiteral("شركت پلاستيك سازان شرق")};
+    QTest::newRow("orders per contractor")
+        << "rptTotalSefaresh" << QStringList{QStringLiteral("مقدار سفارش"), QStringLiteral("شركت پلاستيك سازان شرق")};
     QTest::newRow("differences") << "dsrDifDarbBotri_"
                                  << QStringList{QStringLiteral("جمع مبالغ بر اساس پيمانكار"), QStringLiteral("مغايرت")};
-    QTest::newRow("lines without receipts") << "dsrDifDarbBotriNoRef_"
-                                            << QStringList{QStringLiteral("جمع مبالغ بر اساس يك سفارش")};
-    QTest::newRow("orders against receipts") << "dsrSefareshResid2_"
-                                             << QStringList{QStringLiteral(" :جمع مبلغ براي كالا"),
-                                                            QStringLiteral("051-35667788")};
+    QTest::newRow("lines without receipts")
+        << "dsrDifDarbBotriNoRef_" << QStringList{QStringLiteral("جمع مبالغ بر اساس يك سفارش")};
+    QTest::newRow("orders against receipts")
+        << "dsrSefareshResid2_" << QStringList{QStringLiteral(" :جمع مبلغ براي كالا"), QStringLiteral("051-35667788")};
     QTest::newRow("daily orders") << "dsrSefareshatRoz_"
                                   << QStringList{QStringLiteral(": جمع مقدار ارسالي "),
                                                  QStringLiteral("تحويل به انبار ظروف")};

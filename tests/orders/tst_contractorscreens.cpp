@@ -54,8 +54,14 @@ using testsupport::ScriptedPrompts;
 
 namespace {
 
-QVariant kv(QStringView text) { return QVariant::fromValue(Key::parse(text).value()); }
-QVariant dv(int whole) { return QVariant::fromValue(Decimal::fromWhole(whole)); }
+QVariant kv(QStringView text)
+{
+    return QVariant::fromValue(Key::parse(text).value());
+}
+QVariant dv(int whole)
+{
+    return QVariant::fromValue(Decimal::fromWhole(whole));
+}
 
 constexpr int kSuper = 55, kApprover = 103, kBuyer = 104;
 
@@ -98,7 +104,7 @@ private:
     testsupport::RequestStageFixture f;
     QMdiArea m_area;
     QVariant m_supplier, m_other, m_goods;
-    QVariant m_final;   // the document the road leaves cancelled
+    QVariant m_final; // the document the road leaves cancelled
     QVariant m_finalForSuper;
 };
 
@@ -106,8 +112,9 @@ void TestContractorScreens::initTestCase()
 {
     testsupport::RequestStageFixture::initTestCase(QStringLiteral("tst_contractorscreens"));
     f.init();
-    const QString active = QStringLiteral("SELECT PeymankarID FROM tKelvandarXPeymankar WHERE KelvandarID = ? AND Res2f = 1"
-                                          " ORDER BY PeymankarID");
+    const QString active =
+        QStringLiteral("SELECT PeymankarID FROM tKelvandarXPeymankar WHERE KelvandarID = ? AND Res2f = 1"
+                       " ORDER BY PeymankarID");
     m_supplier = value(QStringLiteral("SELECT MIN(PeymankarID) FROM (%1) a").arg(active), {kv(u"1.101")});
     m_other = value(QStringLiteral("SELECT MAX(PeymankarID) FROM (%1) a").arg(active), {kv(u"1.101")});
     m_goods = value(QStringLiteral("SELECT MIN(KalaSN) FROM Anbar.aKala WHERE IsActive = 1"));
@@ -131,29 +138,40 @@ void TestContractorScreens::menuItems_data()
     QTest::addColumn<bool>("canAdd");
     const QString ed = QStringLiteral("ارسال / دريافت مستقيم (بين فروشنده / پيمانكار)\u200c");
     const QString stock = QStringLiteral("موجودي نزد پيمانكاران");
-    QTest::newRow("send and receive, buyer") << "mnuErsalDaryaft" << "frmErsalDaryaft" << ed << kBuyer << true;
-    QTest::newRow("send and receive, approver") << "mnuErsalDaryaft" << "frmErsalDaryaft" << ed << kApprover << false;
-    QTest::newRow("stock, buyer") << "mnuMojoodiePeymankar" << "frmMojoodiePeymankar" << stock << kBuyer << true;
-    QTest::newRow("stock, approver") << "mnuMojoodiePeymankar" << "frmMojoodiePeymankar" << stock << kApprover << false;
+    QTest::newRow("send and receive, buyer") << "mnuErsalDaryaft"
+                                             << "frmErsalDaryaft" << ed << kBuyer << true;
+    QTest::newRow("send and receive, approver") << "mnuErsalDaryaft"
+                                                << "frmErsalDaryaft" << ed << kApprover << false;
+    QTest::newRow("stock, buyer") << "mnuMojoodiePeymankar"
+                                  << "frmMojoodiePeymankar" << stock << kBuyer << true;
+    QTest::newRow("stock, approver") << "mnuMojoodiePeymankar"
+                                     << "frmMojoodiePeymankar" << stock << kApprover << false;
     // A report: nothing to add.
-    QTest::newRow("lines report, approver") << "mnuVErsalDaryaft" << "frmVErsalDaryaft"
-                                            << QStringLiteral("گزارش ارسال /دريافت مستقيم") << kApprover << false;
-    QTest::newRow("stock report, buyer") << "mnuVMojoodiPeymankar" << "frmVMojoodiPeymankar"
-                                         << QStringLiteral("گزارش موجودي پيمانکار") << kBuyer << false;
-    QTest::newRow("stock report, approver") << "mnuVMojoodiPeymankar" << "frmVMojoodiPeymankar"
-                                            << QStringLiteral("گزارش موجودي پيمانکار") << kApprover << false;
-    QTest::newRow("consumption, approver") << "mnuRepConsume" << "frmRepConsume_"
-                                           << QStringLiteral("گزارش محاسبه مصرف") << kApprover << false;
+    QTest::newRow("lines report, approver")
+        << "mnuVErsalDaryaft"
+        << "frmVErsalDaryaft" << QStringLiteral("گزارش ارسال /دريافت مستقيم") << kApprover << false;
+    QTest::newRow("stock report, buyer") << "mnuVMojoodiPeymankar"
+                                         << "frmVMojoodiPeymankar" << QStringLiteral("گزارش موجودي پيمانکار") << kBuyer
+                                         << false;
+    QTest::newRow("stock report, approver")
+        << "mnuVMojoodiPeymankar"
+        << "frmVMojoodiPeymankar" << QStringLiteral("گزارش موجودي پيمانکار") << kApprover << false;
+    QTest::newRow("consumption, approver")
+        << "mnuRepConsume"
+        << "frmRepConsume_" << QStringLiteral("گزارش محاسبه مصرف") << kApprover << false;
     QTest::newRow("orders per contractor, buyer")
-        << "mnuRepTotalSefareshPaymenkar" << "frmRepTotalSefareshPaymenkar"
-        << QStringLiteral("سفارشات داده شده به هرپيمانكار به تفكيك سرجمه كالا") << kBuyer << false;
-    QTest::newRow("cap and bottle differences, buyer") << "mnuRepDifDarbBotri" << "frmRepDifDarbBotri_"
-                                                       << QStringLiteral("گزارش مغايرت درب و بطري") << kBuyer << false;
-    QTest::newRow("orders and deliveries, approver") << "mnuRepSefaresh2" << "frmRepSefaresh2_"
-                                                     << QStringLiteral("گزارش سفارش و زمان بندي ارسال") << kApprover
-                                                     << false;
-    QTest::newRow("daily orders, buyer") << "mnuRepSefareshRoz" << "frmRepSefareshRoz_"
-                                         << QStringLiteral("گزارش سفارشات روزانه") << kBuyer << false;
+        << "mnuRepTotalSefareshPaymenkar"
+        << "frmRepTotalSefareshPaymenkar" << QStringLiteral("سفارشات داده شده به هرپيمانكار به تفكيك سرجمه كالا")
+        << kBuyer << false;
+    QTest::newRow("cap and bottle differences, buyer")
+        << "mnuRepDifDarbBotri"
+        << "frmRepDifDarbBotri_" << QStringLiteral("گزارش مغايرت درب و بطري") << kBuyer << false;
+    QTest::newRow("orders and deliveries, approver")
+        << "mnuRepSefaresh2"
+        << "frmRepSefaresh2_" << QStringLiteral("گزارش سفارش و زمان بندي ارسال") << kApprover << false;
+    QTest::newRow("daily orders, buyer") << "mnuRepSefareshRoz"
+                                         << "frmRepSefareshRoz_" << QStringLiteral("گزارش سفارشات روزانه") << kBuyer
+                                         << false;
 }
 
 void TestContractorScreens::menuItems()
@@ -210,7 +228,8 @@ void TestContractorScreens::documentRoad()
                         .toInt();
     const QVariant document = newDocument(form, QStringLiteral("R-77"));
     QVERIFY2(document.isValid(), qPrintable(prompts.texts().join(u'|')));
-    QCOMPARE(value(QStringLiteral("SELECT Shomareh FROM tErsalDaryaft WHERE ErsalDaryaftSN = ?"), {document}).toInt(), top + 1);
+    QCOMPARE(value(QStringLiteral("SELECT Shomareh FROM tErsalDaryaft WHERE ErsalDaryaftSN = ?"), {document}).toInt(),
+             top + 1);
     QCOMPARE(value(QStringLiteral("SELECT Res2f FROM tErsalDaryaft WHERE ErsalDaryaftSN = ?"), {document}).toInt(), 1);
     QCOMPARE(value(QStringLiteral("SELECT Res3f FROM tErsalDaryaft WHERE ErsalDaryaftSN = ?"), {document}).toString(),
              QStringLiteral("%1_%2").arg(kBuyer).arg(gUserName));
@@ -282,9 +301,9 @@ void TestContractorScreens::documentRoad()
                              QStringLiteral("12")})
         QVERIFY2(text.contains(t), qPrintable(t));
     const QStringList texts = testsupport::pageTexts(printed->Pages());
-    for (const QString &t : {QStringLiteral("ارسال دريافت مستقيم كالا"), QStringLiteral(":حسابداري انبار "),
-                             QStringLiteral(": مدير كلوندار "), QStringLiteral(":مسئول واحد"),
-                             QStringLiteral("تهيه كننده ") + gUserName})
+    for (const QString &t :
+         {QStringLiteral("ارسال دريافت مستقيم كالا"), QStringLiteral(":حسابداري انبار "),
+          QStringLiteral(": مدير كلوندار "), QStringLiteral(":مسئول واحد"), QStringLiteral("تهيه كننده ") + gUserName})
         QVERIFY2(texts.contains(t), qPrintable(t));
     const QImage page = testsupport::pdfPageImage(dir.filePath(QStringLiteral("note.pdf")));
     QVERIFY(!page.isNull());
@@ -310,7 +329,9 @@ void TestContractorScreens::documentRoad()
     QVERIFY(lines->RunCommand(rowkit::cmdSave));
     prompts.answerButton(rowkit::Prompts::IdYes);
     form->cmdNahaieeED->click();
-    QCOMPARE(value(QStringLiteral("SELECT Res2f FROM tErsalDaryaft WHERE ErsalDaryaftSN = ?"), {m_finalForSuper}).toInt(), 4);
+    QCOMPARE(
+        value(QStringLiteral("SELECT Res2f FROM tErsalDaryaft WHERE ErsalDaryaftSN = ?"), {m_finalForSuper}).toInt(),
+        4);
 }
 
 void TestContractorScreens::saveChecks()
@@ -348,7 +369,8 @@ void TestContractorScreens::weightFromStructure()
     db::Database &d = f.db().main();
     QVariant weighed, unweighed;
     Decimal weight;
-    const db::RecordSet goods = d.query(QStringLiteral("SELECT KalaSN FROM Anbar.aKala WHERE IsActive = 1 ORDER BY KalaCode"));
+    const db::RecordSet goods =
+        d.query(QStringLiteral("SELECT KalaSN FROM Anbar.aKala WHERE IsActive = 1 ORDER BY KalaCode"));
     for (int i = 0; i < goods.rowCount() && (!weighed.isValid() || !unweighed.isValid()); ++i) {
         const db::ProcedureResult r = db::Procedures::callPositional(d, QStringLiteral("_sp_Get_VaznKala_FromSakhtar"),
                                                                      {goods.value(i, u"KalaSN")});
@@ -405,8 +427,11 @@ void TestContractorScreens::superUserEditsFinal()
     QVERIFY(header->RunCommand(rowkit::cmdEdit));
     header->Fields()(QStringLiteral("Res5f"))->SetValue(QStringLiteral("اصلاح مدير"));
     QVERIFY2(header->RunCommand(rowkit::cmdSave), qPrintable(prompts.texts().join(u'|')));
-    QCOMPARE(value(QStringLiteral("SELECT Res2f FROM tErsalDaryaft WHERE ErsalDaryaftSN = ?"), {m_finalForSuper}).toInt(), 1);
-    QCOMPARE(value(QStringLiteral("SELECT DateSabt FROM tErsalDaryaft WHERE ErsalDaryaftSN = ?"), {m_finalForSuper}).toString(),
+    QCOMPARE(
+        value(QStringLiteral("SELECT Res2f FROM tErsalDaryaft WHERE ErsalDaryaftSN = ?"), {m_finalForSuper}).toInt(),
+        1);
+    QCOMPARE(value(QStringLiteral("SELECT DateSabt FROM tErsalDaryaft WHERE ErsalDaryaftSN = ?"), {m_finalForSuper})
+                 .toString(),
              f.today());
     QVERIFY(form->cmdNahaieeED->isEnabled());
 }
@@ -433,7 +458,9 @@ void TestContractorScreens::stockCount()
     documents->Fields()(QStringLiteral("Date"))->SetValue(f.today());
     QVERIFY2(documents->RunCommand(rowkit::cmdSave), qPrintable(prompts.texts().join(u'|')));
     const QVariant stock = documents->CurrentRecord().value(u"MojoodiePeymankarSN");
-    QVERIFY(value(QStringLiteral("SELECT Shomareh FROM tMojoodiePeymankar WHERE MojoodiePeymankarSN = ?"), {stock}).toInt() > 0);
+    QVERIFY(
+        value(QStringLiteral("SELECT Shomareh FROM tMojoodiePeymankar WHERE MojoodiePeymankarSN = ?"), {stock}).toInt()
+        > 0);
     QVERIFY(rows->CommandEnabled(rowkit::cmdNew));
     QVERIFY(!rows->CommandEnabled(rowkit::cmdEdit));
     QVERIFY(!rows->CommandEnabled(rowkit::cmdDelete));
@@ -448,7 +475,9 @@ void TestContractorScreens::stockCount()
     QVERIFY(documents->RunCommand(rowkit::cmdEdit));
     documents->Fields()(QStringLiteral("Res2f"))->SetValue(int(contractors::Final));
     QVERIFY2(documents->RunCommand(rowkit::cmdSave), qPrintable(prompts.texts().join(u'|')));
-    QCOMPARE(value(QStringLiteral("SELECT Res2f FROM tMojoodiePeymankar WHERE MojoodiePeymankarSN = ?"), {stock}).toInt(), 4);
+    QCOMPARE(
+        value(QStringLiteral("SELECT Res2f FROM tMojoodiePeymankar WHERE MojoodiePeymankarSN = ?"), {stock}).toInt(),
+        4);
     for (CXDataView *v : {documents, rows})
         for (const int command : {rowkit::cmdEdit, rowkit::cmdDelete})
             QVERIFY(!v->CommandEnabled(command));
@@ -492,8 +521,9 @@ void TestContractorScreens::linesReport()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     form = qobject_cast<frmVErsalDaryaft *>(open(QStringLiteral("mnuVErsalDaryaft")));
     QVERIFY(testsupport::clickNamedQuietly(form, QStringLiteral("cmdOk")));
-    QCOMPARE(testsupport::hiddenColumns(form->Viewer->Grid(), {QStringLiteral("SabtKonandeh"), QStringLiteral("KalaDsc")}),
-             QStringList{QStringLiteral("SabtKonandeh")});
+    QCOMPARE(
+        testsupport::hiddenColumns(form->Viewer->Grid(), {QStringLiteral("SabtKonandeh"), QStringLiteral("KalaDsc")}),
+        QStringList{QStringLiteral("SabtKonandeh")});
 
     // Excel, read back: right to left, the captions and the statuses.
     QTemporaryDir dir;
@@ -564,7 +594,8 @@ void TestContractorScreens::stockReport()
              byGroup);
 
     // The card of the detail list by group: the balance of each group is the list's stock.
-    auto card = testsupport::printedWindow(f.db().main(), [form] { testsupport::clickNamed(form, QStringLiteral("CmdPrint")); });
+    auto card = testsupport::printedWindow(f.db().main(),
+                                           [form] { testsupport::clickNamed(form, QStringLiteral("CmdPrint")); });
     QVERIFY(card);
     QCOMPARE(card->layout().name, QStringLiteral("dsrPeymankarKardex"));
     QCOMPARE(card->Pages().unknownColumns, QStringList());
@@ -595,10 +626,12 @@ void TestContractorScreens::stockReport()
     QMap<QString, Decimal> summed;
     for (int r = g->FixedRows(); r < g->Rows(); ++r)
         if (Key::fromVariant(form->Viewer->FieldValue(QStringLiteral("PeymankarSN"), r)) == Key::fromVariant(sharq))
-            summed[Key::fromVariantOrZero(form->Viewer->FieldValue(QStringLiteral("MavadGorooheKalaID"), r)).toString()] +=
+            summed[Key::fromVariantOrZero(form->Viewer->FieldValue(QStringLiteral("MavadGorooheKalaID"), r))
+                       .toString()] +=
                 Decimal::fromVariantOrZero(form->Viewer->FieldValue(QStringLiteral("MojoodiPeymankar"), r));
     QCOMPARE(summed, byGroup);
-    QVERIFY(!testsupport::printedWindow(f.db().main(), [form] { testsupport::clickNamed(form, QStringLiteral("CmdPrint")); }));
+    QVERIFY(!testsupport::printedWindow(f.db().main(),
+                                        [form] { testsupport::clickNamed(form, QStringLiteral("CmdPrint")); }));
 
     // Excel, read back: a row per list row under the captions, right to left.
     const QString path = dir.filePath(QStringLiteral("stock.xlsx"));
@@ -671,22 +704,29 @@ void TestContractorScreens::orderReports_data()
 {
     QTest::addColumn<QString>("item");
     QTest::addColumn<QString>("layout");
-    QTest::addColumn<QString>("option");     // an option to choose first; empty: none
-    QTest::addColumn<QString>("printed");    // a text the report prints
-    QTest::newRow("consumption by contractor") << "mnuRepConsume" << "dsrConsumeSefPey" << "OptReport0"
-                                               << QStringLiteral("جمع كل مصرفي");
-    QTest::newRow("consumption summed") << "mnuRepConsume" << "dsrConsumeSefPey" << "OptReport1"
-                                        << QStringLiteral("جمع مانده گروه كالا");
-    QTest::newRow("orders per contractor, final") << "mnuRepTotalSefareshPaymenkar" << "rptTotalSefaresh" << "OptStatus2"
-                                                  << QStringLiteral("شركت حمل و نقل بار گستر");
-    QTest::newRow("receipts against orders") << "mnuRepDifDarbBotri" << "dsrDifDarbBotri_" << ""
-                                             << QStringLiteral("جمع مبالغ بر اساس پيمانكار");
-    QTest::newRow("lines without receipts") << "mnuRepDifDarbBotri" << "dsrDifDarbBotriNoRef_" << "optNoref"
-                                            << QStringLiteral("شركت پلاستيك سازان شرق");
-    QTest::newRow("orders and deliveries") << "mnuRepSefaresh2" << "dsrSefareshResid2_" << ""
-                                           << QStringLiteral(" :جمع مبلغ براي يك پيمانكار");
-    QTest::newRow("daily orders") << "mnuRepSefareshRoz" << "dsrSefareshatRoz_" << ""
-                                  << QStringLiteral("تحويل به انبار ظروف");
+    QTest::addColumn<QString>("option");  // an option to choose first; empty: none
+    QTest::addColumn<QString>("printed"); // a text the report prints
+    QTest::newRow("consumption by contractor") << "mnuRepConsume"
+                                               << "dsrConsumeSefPey"
+                                               << "OptReport0" << QStringLiteral("جمع كل مصرفي");
+    QTest::newRow("consumption summed") << "mnuRepConsume"
+                                        << "dsrConsumeSefPey"
+                                        << "OptReport1" << QStringLiteral("جمع مانده گروه كالا");
+    QTest::newRow("orders per contractor, final") << "mnuRepTotalSefareshPaymenkar"
+                                                  << "rptTotalSefaresh"
+                                                  << "OptStatus2" << QStringLiteral("شركت حمل و نقل بار گستر");
+    QTest::newRow("receipts against orders") << "mnuRepDifDarbBotri"
+                                             << "dsrDifDarbBotri_"
+                                             << "" << QStringLiteral("جمع مبالغ بر اساس پيمانكار");
+    QTest::newRow("lines without receipts") << "mnuRepDifDarbBotri"
+                                            << "dsrDifDarbBotriNoRef_"
+                                            << "optNoref" << QStringLiteral("شركت پلاستيك سازان شرق");
+    QTest::newRow("orders and deliveries") << "mnuRepSefaresh2"
+                                           << "dsrSefareshResid2_"
+                                           << "" << QStringLiteral(" :جمع مبلغ براي يك پيمانكار");
+    QTest::newRow("daily orders") << "mnuRepSefareshRoz"
+                                  << "dsrSefareshatRoz_"
+                                  << "" << QStringLiteral("تحويل به انبار ظروف");
 }
 
 void TestContractorScreens::orderReports()
@@ -702,10 +742,11 @@ void TestContractorScreens::orderReports()
     if (!option.isEmpty())
         form->findChild<QRadioButton *>(option)->setChecked(true);
     // The Sharq contractor where the report asks for one.
-    if (auto *contractor = form->findChild<QComboBox *>(QStringLiteral("dbcPeymankar")); contractor && contractor->isEnabled()
-        && item == u"mnuRepSefaresh2")
+    if (auto *contractor = form->findChild<QComboBox *>(QStringLiteral("dbcPeymankar"));
+        contractor && contractor->isEnabled() && item == u"mnuRepSefaresh2")
         contractor->setCurrentIndex(contractor->findText(QStringLiteral("شركت پلاستيك سازان شرق")));
-    const auto window = testsupport::printedWindow(f.db().main(), [form] { testsupport::clickNamed(form, QStringLiteral("cmdOk")); });
+    const auto window =
+        testsupport::printedWindow(f.db().main(), [form] { testsupport::clickNamed(form, QStringLiteral("cmdOk")); });
     QCOMPARE(prompts.texts(), QStringList());
     QVERIFY(window);
     QCOMPARE(window->layout().name, layout);
@@ -737,7 +778,8 @@ void TestContractorScreens::orderReportFilters()
     QCOMPARE(prompts.prompts().at(0).title, QStringLiteral("خطا"));
     prompts.clear();
     // Orders per contractor: both dates are required.
-    auto *perContractor = qobject_cast<frmRepTotalSefareshPaymenkar *>(open(QStringLiteral("mnuRepTotalSefareshPaymenkar")));
+    auto *perContractor =
+        qobject_cast<frmRepTotalSefareshPaymenkar *>(open(QStringLiteral("mnuRepTotalSefareshPaymenkar")));
     QVERIFY(perContractor);
     const QString from = perContractor->txtFDate->text();
     perContractor->txtFDate->clear();
@@ -745,7 +787,8 @@ void TestContractorScreens::orderReportFilters()
     perContractor->txtFDate->setText(from);
     perContractor->txtTDate->clear();
     QVERIFY(testsupport::clickNamed(perContractor, QStringLiteral("cmdOk")));
-    QCOMPARE(prompts.texts(), (QStringList{QStringLiteral("تاريخ شروع وارد نشده!"), QStringLiteral("تاريخ انتها وارد نشده!")}));
+    QCOMPARE(prompts.texts(),
+             (QStringList{QStringLiteral("تاريخ شروع وارد نشده!"), QStringLiteral("تاريخ انتها وارد نشده!")}));
     prompts.clear();
     // Summed consumption: the contractor box is emptied and closed.
     auto *consumption = qobject_cast<frmRepConsume_ *>(open(QStringLiteral("mnuRepConsume")));
@@ -794,7 +837,8 @@ void TestContractorScreens::orderReportFilters()
     auto *differences = qobject_cast<frmRepDifDarbBotri_ *>(open(QStringLiteral("mnuRepDifDarbBotri")));
     QVERIFY(differences);
     differences->dbcPeymankar->setEditText(QStringLiteral("نامعلوم"));
-    const auto window = testsupport::printedWindow(f.db().main(), [differences] { testsupport::clickNamed(differences, QStringLiteral("cmdOk")); });
+    const auto window = testsupport::printedWindow(
+        f.db().main(), [differences] { testsupport::clickNamed(differences, QStringLiteral("cmdOk")); });
     QVERIFY(window);
     QVERIFY(differences->dbcPeymankar->currentText().isEmpty());
     QCOMPARE(prompts.texts(), QStringList());

@@ -19,7 +19,10 @@ using namespace contractors;
 
 namespace {
 
-QVariant null() { return QVariant(QMetaType::fromType<QString>()); }
+QVariant null()
+{
+    return QVariant(QMetaType::fromType<QString>());
+}
 
 const Key kFraction = Key::parse(u"0.998").value();
 const QString kFrom = QStringLiteral("14050101"), kTo = QStringLiteral("14051229");
@@ -60,10 +63,7 @@ private:
     Key addContractor();
     void addRow(Key contractor, Key goods, const Row &row);
     Decimal figure(const Fragment &f, Key contractor, Key goods);
-    StockScope scope() const
-    {
-        return {QStringLiteral("c.PeymankarSN"), QStringLiteral("g.KalaSN"), kFrom, kTo};
-    }
+    StockScope scope() const { return {QStringLiteral("c.PeymankarSN"), QStringLiteral("g.KalaSN"), kFrom, kTo}; }
 
     std::unique_ptr<testsupport::TestDb> m_db;
     qint64 m_serial = 58900;
@@ -74,9 +74,10 @@ void TestContractorStock::initTestCase()
 {
     m_db = std::make_unique<testsupport::TestDb>();
     // A product without a structure of the demo's, and another goods as its material.
-    m_product = db().query(QStringLiteral("SELECT KalaSN FROM Anbar.aKala WHERE KalaSN NOT IN (SELECT KalaID FROM tSakhtar)"
-                                          " ORDER BY KalaSN LIMIT 1"))
-                    .key(0, u"KalaSN");
+    m_product =
+        db().query(QStringLiteral("SELECT KalaSN FROM Anbar.aKala WHERE KalaSN NOT IN (SELECT KalaID FROM tSakhtar)"
+                                  " ORDER BY KalaSN LIMIT 1"))
+            .key(0, u"KalaSN");
     m_material = db().query(QStringLiteral("SELECT KalaSN FROM Anbar.aKala WHERE KalaSN <> ? ORDER BY KalaSN LIMIT 1"),
                             {kv(m_product)})
                      .key(0, u"KalaSN");
@@ -91,11 +92,13 @@ void TestContractorStock::initTestCase()
     for (const Version &v : {Version{1, "14040601", 4, 20, 22, 50}, Version{2, "14050601", 4, 30, 33, 40},
                              Version{3, "14050401", 1, 90, 90, 90}}) {
         const Key version = next();
-        db().exec(QStringLiteral("INSERT INTO tSakhtar (SakhtarSN, KalaID, Noskheh, EjraDate, Vazn, Taghrib, Vaziat, IsDone)"
-                                 " VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                  {kv(version), kv(m_product), v.number, QString::fromLatin1(v.from), v.grams, v.approximate, v.status,
-                   v.status == 4 ? 4 : 1});
-        db().exec(QStringLiteral("INSERT INTO tSakhtarHa (SakhtarHaSN, SakhtarID, AvaliehKalaID, Meghdar) VALUES (?, ?, ?, ?)"),
+        db().exec(
+            QStringLiteral("INSERT INTO tSakhtar (SakhtarSN, KalaID, Noskheh, EjraDate, Vazn, Taghrib, Vaziat, IsDone)"
+                           " VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+            {kv(version), kv(m_product), v.number, QString::fromLatin1(v.from), v.grams, v.approximate, v.status,
+             v.status == 4 ? 4 : 1});
+        db().exec(QStringLiteral(
+                      "INSERT INTO tSakhtarHa (SakhtarHaSN, SakhtarID, AvaliehKalaID, Meghdar) VALUES (?, ?, ?, ?)"),
                   {kv(next()), kv(version), kv(m_material), v.percent});
     }
 }
@@ -107,8 +110,9 @@ Key TestContractorStock::addContractor()
                  {QStringLiteral("TarafeSanadSN"), QStringLiteral("TarafeSanadCode"), QStringLiteral("Dsc")},
                  {kv(party), int(m_serial), QStringLiteral("طرف %1").arg(m_serial)});
     const Key contractor = next();
-    db().exec(QStringLiteral("INSERT INTO tPeymankar (PeymankarSN, Sharh, IsPeymankar, TarafeSanadID) VALUES (?, ?, 1, ?)"),
-              {kv(contractor), QStringLiteral("پيمانكار %1").arg(m_serial), kv(party)});
+    db().exec(
+        QStringLiteral("INSERT INTO tPeymankar (PeymankarSN, Sharh, IsPeymankar, TarafeSanadID) VALUES (?, ?, 1, ?)"),
+        {kv(contractor), QStringLiteral("پيمانكار %1").arg(m_serial), kv(party)});
     return contractor;
 }
 
@@ -116,12 +120,13 @@ void TestContractorStock::addRow(Key contractor, Key goods, const Row &row)
 {
     const Key document = next();
     const bool received = row.kind < 100;
-    demo::insert(db(), QStringLiteral("Anbar.aSanad"),
-                 {QStringLiteral("SanadSN"), QStringLiteral("Shomareh"), QStringLiteral("Date"), QStringLiteral("MoaserDate"),
-                  QStringLiteral("TarakoneshID"), QStringLiteral("TarafeSanadID"), QStringLiteral("Vaziyat")},
-                 {kv(document), m_serial, row.date, row.date, row.kind,
-                  db().scalar(QStringLiteral("SELECT TarafeSanadID FROM tPeymankar WHERE PeymankarSN = ?"), {kv(contractor)}),
-                  row.status});
+    demo::insert(
+        db(), QStringLiteral("Anbar.aSanad"),
+        {QStringLiteral("SanadSN"), QStringLiteral("Shomareh"), QStringLiteral("Date"), QStringLiteral("MoaserDate"),
+         QStringLiteral("TarakoneshID"), QStringLiteral("TarafeSanadID"), QStringLiteral("Vaziyat")},
+        {kv(document), m_serial, row.date, row.date, row.kind,
+         db().scalar(QStringLiteral("SELECT TarafeSanadID FROM tPeymankar WHERE PeymankarSN = ?"), {kv(contractor)}),
+         row.status});
     demo::insert(db(), QStringLiteral("Anbar.aRadifeSanad"),
                  {QStringLiteral("RadifeSanadSN"), QStringLiteral("SanadID"), QStringLiteral("KalaID"),
                   QStringLiteral("MeghdareVaredeh"), QStringLiteral("MeghdareSadereh"), QStringLiteral("ESVaziyat"),
@@ -165,10 +170,11 @@ void TestContractorStock::openingStock()
                              " VALUES (?, ?, ?, ?, ?)"),
               {kv(count), kv(counted), date, status, int(m_serial)});
     // Two rows of the goods add up; a row of another goods does not count.
-    for (const auto &[goods, quantity] : {std::pair{m_material, "10"}, std::pair{m_material, "2.5"},
-                                          std::pair{m_product, "99"}})
-        db().exec(QStringLiteral("INSERT INTO tMojoodiePeymankarHa (MojoodiePeymankarHaSN, MojoodiePeymankarID, KalaID, Meghdar)"
-                                 " VALUES (?, ?, ?, ?)"),
+    for (const auto &[goods, quantity] :
+         {std::pair{m_material, "10"}, std::pair{m_material, "2.5"}, std::pair{m_product, "99"}})
+        db().exec(QStringLiteral(
+                      "INSERT INTO tMojoodiePeymankarHa (MojoodiePeymankarHaSN, MojoodiePeymankarID, KalaID, Meghdar)"
+                      " VALUES (?, ?, ?, ?)"),
                   {kv(next()), kv(count), kv(goods), QString::fromLatin1(quantity)});
     QCOMPARE(figure(openingStockSql(db(), scope()), contractor, m_material), Decimal::parse(expected).value());
 }
@@ -191,8 +197,8 @@ void TestContractorStock::movements_data()
     Row weighed{RecyclingIssue, 4, false, QStringLiteral("14050301"), 100, QStringLiteral("2500")};
     QTest::newRow("trust issue") << trust << true << QStringList{"100", "0", "0", "0", "0"} << "0";
     QTest::newRow("trust return") << Row{TrustReturn} << true << QStringList{"0", "100", "0", "0", "0"} << "0";
-    QTest::newRow("products for recycling, weighed") << weighed << true << QStringList{"0", "0", "100", "0", "0"}
-                                                     << "2500";
+    QTest::newRow("products for recycling, weighed")
+        << weighed << true << QStringList{"0", "0", "100", "0", "0"} << "2500";
     QTest::newRow("products returned") << Row{ProductReturnIssue} << true << QStringList{"0", "0", "0", "100", "0"}
                                        << "0";
     QTest::newRow("products received") << Row{ContractorReceipt} << true << QStringList{"0", "0", "0", "0", "100"}
@@ -201,8 +207,8 @@ void TestContractorStock::movements_data()
     QTest::newRow("temporary document") << temporary << true << QStringList{"0", "0", "0", "0", "0"} << "0";
     QTest::newRow("effective after the period") << late << true << QStringList{"0", "0", "0", "0", "0"} << "0";
     QTest::newRow("another contractor's party") << trust << false << QStringList{"0", "0", "0", "0", "0"} << "0";
-    QTest::newRow("other kind of document") << Row{ConsumptionIssue} << true << QStringList{"0", "0", "0", "0", "0"}
-                                            << "0";
+    QTest::newRow("other kind of document")
+        << Row{ConsumptionIssue} << true << QStringList{"0", "0", "0", "0", "0"} << "0";
 }
 
 void TestContractorStock::movements()
@@ -234,9 +240,8 @@ void TestContractorStock::materialsInProducts_data()
     QTest::newRow("after the new version, weighed")
         << Row{ProductReturnIssue, 4, false, QStringLiteral("14050701"), 100, QStringLiteral("3500")}
         << Movement::ProductsReturned << QStringList{"1.2", "1.32", "1.4"};
-    QTest::newRow("on the new version's first day")
-        << Row{ContractorReceipt, 4, false, QStringLiteral("14050601"), 50} << Movement::ProductsReceived
-        << QStringList{"0.6", "0.66", "0.6"};
+    QTest::newRow("on the new version's first day") << Row{ContractorReceipt, 4, false, QStringLiteral("14050601"), 50}
+                                                    << Movement::ProductsReceived << QStringList{"0.6", "0.66", "0.6"};
     QTest::newRow("received, counted under another kind")
         << Row{ContractorReceipt} << Movement::ProductsToRecycle << QStringList{"0", "0", "0"};
     QTest::newRow("void row") << Row{RecyclingIssue, 4, true} << Movement::ProductsToRecycle

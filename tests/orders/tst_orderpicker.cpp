@@ -20,12 +20,18 @@
 
 namespace {
 
-QVariant kv(QStringView text) { return QVariant::fromValue(Key::parse(text).value()); }
-Key key(QStringView text) { return Key::parse(text).value(); }
+QVariant kv(QStringView text)
+{
+    return QVariant::fromValue(Key::parse(text).value());
+}
+Key key(QStringView text)
+{
+    return Key::parse(text).value();
+}
 
 const QString kOrder = QStringLiteral("9811.101");
-const QString kLineA = QStringLiteral("98111.101");   // goods 0, 10
-const QString kLineB = QStringLiteral("98112.101");   // goods 1, 5.5
+const QString kLineA = QStringLiteral("98111.101"); // goods 0, 10
+const QString kLineB = QStringLiteral("98112.101"); // goods 1, 5.5
 const QString kOrderNo = QStringLiteral("1039811");
 
 int rowOf(frmSelectSefaresh &picker, const QString &line)
@@ -67,7 +73,8 @@ void TestOrderPicker::initTestCase()
     m_supplier = d.scalar(QStringLiteral("SELECT MIN(PeymankarSN) FROM tPeymankar"));
     m_other = d.scalar(QStringLiteral("SELECT MAX(PeymankarSN) FROM tPeymankar"));
     QVERIFY(m_supplier != m_other);
-    const db::RecordSet goods = d.query(QStringLiteral("SELECT KalaSN, KalaCode FROM vw_aKala ORDER BY KalaCode LIMIT 2"));
+    const db::RecordSet goods =
+        d.query(QStringLiteral("SELECT KalaSN, KalaCode FROM vw_aKala ORDER BY KalaCode LIMIT 2"));
     for (int r = 0; r < 2; ++r) {
         m_goods << goods.value(r, u"KalaSN");
         m_codes << goods.text(r, u"KalaCode");
@@ -76,8 +83,9 @@ void TestOrderPicker::initTestCase()
     d.exec(QStringLiteral("INSERT INTO tSefaresh (SefareshSN, SefareshNO, KelvandarID, Date, PeymankarID, Res2f)"
                           " VALUES (?, ?, ?, ?, ?, 4)"),
            {kv(kOrder), kOrderNo, kv(u"1.101"), f.today(), m_supplier});
-    const QString line = QStringLiteral("INSERT INTO tSefareshHa (SefareshHaSN, SefareshID, KalaID, VahedeSanjeshID, Tedad)"
-                                        " SELECT ?, ?, KalaSN, VahedeSanjeshID, ? FROM vw_aKala WHERE KalaSN = ?");
+    const QString line =
+        QStringLiteral("INSERT INTO tSefareshHa (SefareshHaSN, SefareshID, KalaID, VahedeSanjeshID, Tedad)"
+                       " SELECT ?, ?, KalaSN, VahedeSanjeshID, ? FROM vw_aKala WHERE KalaSN = ?");
     d.exec(line, {kv(kLineA), kv(kOrder), QVariant::fromValue(Decimal::fromWhole(10)), m_goods.at(0)});
     d.exec(line, {kv(kLineB), kv(kOrder), QVariant::fromValue(Decimal::parse(u"5.5").value()), m_goods.at(1)});
 }
@@ -123,8 +131,8 @@ void TestOrderPicker::takesALine()
 void TestOrderPicker::nothingTaken_data()
 {
     QTest::addColumn<bool>("otherSupplier");
-    QTest::addColumn<QString>("preset");    // the caller's order line
-    QTest::addColumn<bool>("select");       // "انتخاب" (when enabled), else "انصراف"
+    QTest::addColumn<QString>("preset"); // the caller's order line
+    QTest::addColumn<bool>("select");    // "انتخاب" (when enabled), else "انصراف"
     QTest::addColumn<bool>("selectable");
     QTest::newRow("no open line: nothing to take") << true << QString() << true << false;
     QTest::newRow("no open line: the caller's line back") << true << kLineA << false << false;

@@ -22,8 +22,14 @@ using namespace testsupport;
 
 namespace {
 
-QVariant kv(QStringView text) { return QVariant::fromValue(Key::parse(text).value()); }
-QVariant dec(const char *text) { return QVariant::fromValue(Decimal::parse(QString::fromLatin1(text)).value()); }
+QVariant kv(QStringView text)
+{
+    return QVariant::fromValue(Key::parse(text).value());
+}
+QVariant dec(const char *text)
+{
+    return QVariant::fromValue(Decimal::parse(QString::fromLatin1(text)).value());
+}
 
 const QString kOrder = QStringLiteral("9701.101");
 const QString kPreparer = QStringLiteral("104_خريدار آزمايشي");
@@ -48,7 +54,7 @@ private:
     struct Goods {
         QString code, name, unit;
     };
-    QList<Goods> m_goods;   // by goods code
+    QList<Goods> m_goods; // by goods code
     QString m_supplier, m_fax, m_store;
 };
 
@@ -78,16 +84,21 @@ void TestOrderPrint::initTestCase()
         const char *tedad;
     } lines[] = {{u"97013.101", 2, "1200.25"}, {u"97011.101", 0, "1200"}, {u"97012.101", 1, "0.5"}};
     for (const auto &l : lines)
-        QCOMPARE(d.exec(QStringLiteral("INSERT INTO tSefareshHa (SefareshHaSN, SefareshID, KalaID, VahedeSanjeshID, Tedad)"
-                                       " SELECT ?, ?, KalaSN, VahedeSanjeshID, ? FROM vw_aKala WHERE KalaCode = ?"),
-                        {kv(l.sn), kv(kOrder), dec(l.tedad), m_goods.at(l.goods).code.toLongLong()}),
-                 1);
+        QCOMPARE(
+            d.exec(QStringLiteral("INSERT INTO tSefareshHa (SefareshHaSN, SefareshID, KalaID, VahedeSanjeshID, Tedad)"
+                                  " SELECT ?, ?, KalaSN, VahedeSanjeshID, ? FROM vw_aKala WHERE KalaCode = ?"),
+                   {kv(l.sn), kv(kOrder), dec(l.tedad), m_goods.at(l.goods).code.toLongLong()}),
+            1);
     // Only the middle line (by code) has a delivery plan, stored late first.
     const QVariant anbar = d.scalar(QStringLiteral("SELECT MIN(AnbarSN) FROM vw_aAnbar"));
     const QString plan = QStringLiteral("INSERT INTO tZamanBandieErsal (ZamanBandieErsalSN, SefareshHaID, fDate, tDate,"
                                         " Meghdar, AnbarID) VALUES (?, ?, ?, ?, ?, ?)");
-    d.exec(plan, {kv(u"97022.101"), kv(u"97012.101"), QStringLiteral("14030701"), QStringLiteral("14030715"), dec("0.25"), anbar});
-    d.exec(plan, {kv(u"97021.101"), kv(u"97012.101"), QStringLiteral("14030601"), QStringLiteral("14030610"), dec("0.25"), anbar});
+    d.exec(plan,
+           {kv(u"97022.101"), kv(u"97012.101"), QStringLiteral("14030701"), QStringLiteral("14030715"), dec("0.25"),
+            anbar});
+    d.exec(plan,
+           {kv(u"97021.101"), kv(u"97012.101"), QStringLiteral("14030601"), QStringLiteral("14030610"), dec("0.25"),
+            anbar});
 
     m_man = std::make_unique<CReportMan>();
     m_man->mainDatabase = [this] { return &m_db->main(); };
@@ -172,9 +183,9 @@ void TestOrderPrint::settingsLabels_data()
 {
     QTest::addColumn<QString>("setting");
     QTest::addColumn<QString>("label");
-    QTest::addColumn<int>("row");          // 0 none, 1 NULL value, 2 a text
+    QTest::addColumn<int>("row"); // 0 none, 1 NULL value, 2 a text
     QTest::addColumn<QString>("printed");
-    QTest::addColumn<QString>("absent");   // the designed text, when replaced
+    QTest::addColumn<QString>("absent"); // the designed text, when replaced
     for (const char *setting : {"ReportCompName", "VahedSefaresh"}) {
         const bool company = QByteArray(setting) == "ReportCompName";
         const QString designed = company ? QStringLiteral("نام شركت") : QStringLiteral("واحد سفارش دهنده");

@@ -41,10 +41,22 @@ using namespace orders;
 
 namespace {
 
-QVariant kv(QStringView text) { return QVariant::fromValue(Key::parse(text).value()); }
-Decimal dec(const char *text) { return Decimal::parse(QString::fromLatin1(text)).value(); }
-QVariant dv(const char *text) { return QVariant::fromValue(dec(text)); }
-QVariant null() { return QVariant(QMetaType::fromType<QString>()); }
+QVariant kv(QStringView text)
+{
+    return QVariant::fromValue(Key::parse(text).value());
+}
+Decimal dec(const char *text)
+{
+    return Decimal::parse(QString::fromLatin1(text)).value();
+}
+QVariant dv(const char *text)
+{
+    return QVariant::fromValue(dec(text));
+}
+QVariant null()
+{
+    return QVariant(QMetaType::fromType<QString>());
+}
 
 const Key kFraction = Key::parse(u"0.998").value();
 const Key kUnit = Key::parse(u"1.101").value();
@@ -62,10 +74,10 @@ const QString kOrderDate = QStringLiteral("14050115");
 
 const rowkit::RowWriter::Target kHeaders{QStringLiteral("tSefaresh"), QStringLiteral("SefareshSN"), {}, {}, {}, {}};
 const rowkit::RowWriter::Target kLines{QStringLiteral("tSefareshHa"), QStringLiteral("SefareshHaSN"), {}, {}, {}, {}};
-const rowkit::RowWriter::Target kPlans{QStringLiteral("tZamanBandieErsal"), QStringLiteral("ZamanBandieErsalSN"),
-                                       {}, {}, {}, {}};
-const rowkit::RowWriter::Target kStagePlans{QStringLiteral("tSefareshXMarahel"), QStringLiteral("SefareshXMarahelSN"),
-                                            {}, {}, {}, {}};
+const rowkit::RowWriter::Target kPlans{
+    QStringLiteral("tZamanBandieErsal"), QStringLiteral("ZamanBandieErsalSN"), {}, {}, {}, {}};
+const rowkit::RowWriter::Target kStagePlans{
+    QStringLiteral("tSefareshXMarahel"), QStringLiteral("SefareshXMarahelSN"), {}, {}, {}, {}};
 
 } // namespace
 
@@ -173,9 +185,15 @@ private:
             keys << rs.key(r, key);
         return keys;
     }
-    QVariant unitOf(Key goods) { return db().scalar(QStringLiteral("SELECT VahedeSanjeshID FROM Anbar.aKala WHERE KalaSN = ?"), {kv(goods)}); }
+    QVariant unitOf(Key goods)
+    {
+        return db().scalar(QStringLiteral("SELECT VahedeSanjeshID FROM Anbar.aKala WHERE KalaSN = ?"), {kv(goods)});
+    }
     // The request of a request row.
-    QVariant requestOf(Key row) { return db().scalar(QStringLiteral("SELECT DarkhastID FROM tDarkhastHa WHERE DarkhastHaSN = ?"), {kv(row)}); }
+    QVariant requestOf(Key row)
+    {
+        return db().scalar(QStringLiteral("SELECT DarkhastID FROM tDarkhastHa WHERE DarkhastHaSN = ?"), {kv(row)});
+    }
     // A line written through the lines' write guard as `user`; empty when written.
     QString writeLine(Database &on, const QVariantMap &values);
     int count(const QString &sql, const QVariantList &params = {}) { return db().scalar(sql, params).toInt(); }
@@ -202,9 +220,10 @@ void TestOrderRecords::initTestCase()
                  {QStringLiteral("UserGroupSN"), QStringLiteral("SystemID"), QStringLiteral("UserGroupNO"),
                   QStringLiteral("Sharh")},
                  {demo::key(9801, 111), demo::key(1, 111), 9801, QStringLiteral("test")});
-    demo::insert(db(), QStringLiteral("Common.uSystemLocationGroup"),
-                 {QStringLiteral("SystemLocationGroupSN"), QStringLiteral("SystemLocationID"), QStringLiteral("UserGroupID")},
-                 {demo::key(9801, 111), demo::key(1, 111), demo::key(9801, 111)});
+    demo::insert(
+        db(), QStringLiteral("Common.uSystemLocationGroup"),
+        {QStringLiteral("SystemLocationGroupSN"), QStringLiteral("SystemLocationID"), QStringLiteral("UserGroupID")},
+        {demo::key(9801, 111), demo::key(1, 111), demo::key(9801, 111)});
     demo::insert(db(), QStringLiteral("Common.uGroupUser"),
                  {QStringLiteral("GroupUserSN"), QStringLiteral("SystemLocationID"), QStringLiteral("UserGroupID"),
                   QStringLiteral("UserID")},
@@ -218,10 +237,11 @@ void TestOrderRecords::initTestCase()
         demo::insertGroupRight(db(), ++serial, 9801, no, demo::All);
     }
     demo::insertGroupRight(db(), ++serial, 7, demo::accessItemNo(db(), "mnuEditSefaresh"), demo::E | demo::U);
-    m_supplier = db().query(QStringLiteral("SELECT MIN(PeymankarID) AS P FROM tKelvandarXPeymankar WHERE KelvandarID = ?"
-                                           " AND Res2f = 1"),
-                            {kv(kUnit)})
-                     .key(0, u"P");
+    m_supplier =
+        db().query(QStringLiteral("SELECT MIN(PeymankarID) AS P FROM tKelvandarXPeymankar WHERE KelvandarID = ?"
+                                  " AND Res2f = 1"),
+                   {kv(kUnit)})
+            .key(0, u"P");
     m_goods = addGoods(QStringLiteral("1.101"));
 }
 
@@ -229,10 +249,11 @@ Key TestOrderRecords::addGoods(const QString &type)
 {
     const Key k = next();
     const RecordSet any = db().query(QStringLiteral("SELECT VahedeSanjeshID, GorooheKalaID FROM Anbar.aKala LIMIT 1"));
-    db().exec(QStringLiteral("INSERT INTO Anbar.aKala (KalaSN, KalaCode, Dsc, VahedeSanjeshID, GorooheKalaID, NoeKalaID)"
-                             " VALUES (?, ?, ?, ?, ?, ?)"),
-              {kv(k), ++m_code, QStringLiteral("كالاي آزمايشي %1").arg(m_code), any.value(0, u"VahedeSanjeshID"),
-               any.value(0, u"GorooheKalaID"), kv(type)});
+    db().exec(
+        QStringLiteral("INSERT INTO Anbar.aKala (KalaSN, KalaCode, Dsc, VahedeSanjeshID, GorooheKalaID, NoeKalaID)"
+                       " VALUES (?, ?, ?, ?, ?, ?)"),
+        {kv(k), ++m_code, QStringLiteral("كالاي آزمايشي %1").arg(m_code), any.value(0, u"VahedeSanjeshID"),
+         any.value(0, u"GorooheKalaID"), kv(type)});
     return k;
 }
 
@@ -252,10 +273,11 @@ Key TestOrderRecords::addRequestRow(const char *approved, const QString &date)
 Key TestOrderRecords::addOrder(int kind, int status, std::optional<Key> master, std::optional<Key> stage, Key unit)
 {
     const Key k = next();
-    db().exec(QStringLiteral("INSERT INTO tSefaresh (SefareshSN, SefareshNO, KelvandarID, Date, PeymankarID,"
-                             " MarjaSefareshID, MarahelSefareshID, NoeSefaresh, Res2f) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-              {kv(k), QStringLiteral("T%1").arg(m_serial), kv(unit), kOrderDate, kv(m_supplier),
-               master ? kv(*master) : null(), stage ? kv(*stage) : null(), kind, status});
+    db().exec(
+        QStringLiteral("INSERT INTO tSefaresh (SefareshSN, SefareshNO, KelvandarID, Date, PeymankarID,"
+                       " MarjaSefareshID, MarahelSefareshID, NoeSefaresh, Res2f) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        {kv(k), QStringLiteral("T%1").arg(m_serial), kv(unit), kOrderDate, kv(m_supplier),
+         master ? kv(*master) : null(), stage ? kv(*stage) : null(), kind, status});
     return k;
 }
 
@@ -271,8 +293,9 @@ Key TestOrderRecords::addLine(Key order, std::optional<Key> requestRow, const ch
 Key TestOrderRecords::addStage(Key master)
 {
     const Key stage = next();
-    db().exec(QStringLiteral("INSERT INTO tMarahelSefaresh (MarahelSefareshSN, MarahelSefareshCode, Sharh) VALUES (?, ?, ?)"),
-              {kv(stage), QString::number(m_serial), QStringLiteral("مرحله")});
+    db().exec(
+        QStringLiteral("INSERT INTO tMarahelSefaresh (MarahelSefareshSN, MarahelSefareshCode, Sharh) VALUES (?, ?, ?)"),
+        {kv(stage), QString::number(m_serial), QStringLiteral("مرحله")});
     db().exec(QStringLiteral("INSERT INTO tSefareshXMarahel (SefareshXMarahelSN, SefareshID, MarahelSefareshID, Tartib)"
                              " VALUES (?, ?, ?, 1)"),
               {kv(next()), kv(master), kv(stage)});
@@ -282,7 +305,8 @@ Key TestOrderRecords::addStage(Key master)
 Key TestOrderRecords::addInvoiceLine(Key line, const char *quantity, const QString &status)
 {
     const Key invoice = next();
-    db().exec(QStringLiteral("INSERT INTO tFactor (FactorSN, KelvandarID, Date, SaderKonandehID, Res4f) VALUES (?, ?, ?, ?, ?)"),
+    db().exec(QStringLiteral(
+                  "INSERT INTO tFactor (FactorSN, KelvandarID, Date, SaderKonandehID, Res4f) VALUES (?, ?, ?, ?, ?)"),
               {kv(invoice), kv(kUnit), kOrderDate, kv(m_supplier), status});
     const Key k = next();
     db().exec(QStringLiteral("INSERT INTO tFactorHa (FactorHaSN, FactorID, SefareshHaID, Tedad) VALUES (?, ?, ?, ?)"),
@@ -297,7 +321,7 @@ void TestOrderRecords::overOrder_data()
     // A request row approved 100 with 50 ordered on another order; a line of
     // `quantity` is then written by `path`.
     QTest::addColumn<QString>("path");
-    QTest::addColumn<bool>("editOwn");   // the 50 line itself becomes `quantity`
+    QTest::addColumn<bool>("editOwn"); // the 50 line itself becomes `quantity`
     QTest::addColumn<QString>("quantity");
     QTest::addColumn<bool>("passes");
     for (const char *path : {"data view", "line insert"}) {
@@ -308,10 +332,10 @@ void TestOrderRecords::overOrder_data()
         row("60.5 is over", false, "60.5", false);
     }
     // Editing a line leaves it out of what is already ordered.
-    QTest::addRow("data view: own line of 50 becomes 105") << QStringLiteral("data view") << true
-                                                            << QStringLiteral("105") << true;
-    QTest::addRow("data view: own line of 50 becomes 110.5") << QStringLiteral("data view") << true
-                                                              << QStringLiteral("110.5") << false;
+    QTest::addRow("data view: own line of 50 becomes 105")
+        << QStringLiteral("data view") << true << QStringLiteral("105") << true;
+    QTest::addRow("data view: own line of 50 becomes 110.5")
+        << QStringLiteral("data view") << true << QStringLiteral("110.5") << false;
 }
 
 void TestOrderRecords::overOrder()
@@ -326,8 +350,8 @@ void TestOrderRecords::overOrder()
     const Decimal q = Decimal::parse(quantity).value();
 
     // What the save of the line shows.
-    const QStringList shown = lineRefusals(db(), {kOrderDate, QStringLiteral("14061229"), false, row,
-                                                  editOwn ? kv(elsewhere) : QVariant(), q});
+    const QStringList shown = lineRefusals(
+        db(), {kOrderDate, QStringLiteral("14061229"), false, row, editOwn ? kv(elsewhere) : QVariant(), q});
     QCOMPARE(shown.isEmpty(), passes);
     if (!passes)
         QVERIFY(shown.first().endsWith(QStringLiteral("حداكثر سفارش ممكن : 60")) || editOwn);
@@ -335,9 +359,9 @@ void TestOrderRecords::overOrder()
     actAs(kBuyer);
     QString error;
     if (editOwn) {
-        const auto w = rowkit::RowWriter::update(db(), kLines, kv(elsewhere),
-                                                 {{QStringLiteral("Tedad"), QVariant::fromValue(q)}},
-                                                 {{QStringLiteral("Tedad"), dv("50")}}, {});
+        const auto w =
+            rowkit::RowWriter::update(db(), kLines, kv(elsewhere), {{QStringLiteral("Tedad"), QVariant::fromValue(q)}},
+                                      {{QStringLiteral("Tedad"), dv("50")}}, {});
         error = w.ok ? QString() : w.error;
     } else if (path == QStringLiteral("data view")) {
         const auto w = rowkit::RowWriter::insert(db(), kLines,
@@ -348,11 +372,13 @@ void TestOrderRecords::overOrder()
                                                   {QStringLiteral("Tedad"), QVariant::fromValue(q)}});
         error = w.ok ? QString() : w.error;
     } else {
-        const ProcedureResult r = Procedures::call(
-            db(), QStringLiteral("tSefareshHa_Insert"),
-            {{QStringLiteral("SefareshHaSN"), kv(kFraction)}, {QStringLiteral("SefareshID"), kv(order)},
-             {QStringLiteral("DarkhastHaID"), kv(row)}, {QStringLiteral("KalaID"), kv(m_goods)},
-             {QStringLiteral("Tedad"), QVariant::fromValue(q)}, {QStringLiteral("UserID"), kBuyer}});
+        const ProcedureResult r = Procedures::call(db(), QStringLiteral("tSefareshHa_Insert"),
+                                                   {{QStringLiteral("SefareshHaSN"), kv(kFraction)},
+                                                    {QStringLiteral("SefareshID"), kv(order)},
+                                                    {QStringLiteral("DarkhastHaID"), kv(row)},
+                                                    {QStringLiteral("KalaID"), kv(m_goods)},
+                                                    {QStringLiteral("Tedad"), QVariant::fromValue(q)},
+                                                    {QStringLiteral("UserID"), kBuyer}});
         error = r.ok ? QString() : r.error;
     }
     QVERIFY2(error.isEmpty() == passes, qPrintable(error));
@@ -365,8 +391,8 @@ void TestOrderRecords::overOrder()
 
 void TestOrderRecords::headerChecks_data()
 {
-    QTest::addColumn<bool>("withLine");          // the order has a saved line
-    QTest::addColumn<bool>("lineFromRequest");   // which refers to a request row
+    QTest::addColumn<bool>("withLine");        // the order has a saved line
+    QTest::addColumn<bool>("lineFromRequest"); // which refers to a request row
     QTest::addColumn<bool>("master");
     QTest::addColumn<bool>("stage");
     QTest::addColumn<QString>("date");
@@ -377,20 +403,20 @@ void TestOrderRecords::headerChecks_data()
     QTest::newRow("no lines, nothing chosen") << false << false << false << false << kOrderDate << QStringList();
     QTest::newRow("lines from requests") << true << true << false << false << kOrderDate << QStringList();
     QTest::newRow("lines from requests, same day") << true << true << false << false << kRequestDate << QStringList();
-    QTest::newRow("lines from requests, before the request") << true << true << false << false
-                                                             << QStringLiteral("14050109") << QStringList{beforeRequest};
-    QTest::newRow("lines from requests, master and stage") << true << true << true << true << kOrderDate
-                                                           << QStringList{removeLines};
+    QTest::newRow("lines from requests, before the request")
+        << true << true << false << false << QStringLiteral("14050109") << QStringList{beforeRequest};
+    QTest::newRow("lines from requests, master and stage")
+        << true << true << true << true << kOrderDate << QStringList{removeLines};
     QTest::newRow("free lines, master and stage") << true << false << true << true << kOrderDate << QStringList();
-    QTest::newRow("free lines, master only: two messages") << true << false << true << false << kOrderDate
-                                                           << QStringList{removeLines, both};
+    QTest::newRow("free lines, master only: two messages")
+        << true << false << true << false << kOrderDate << QStringList{removeLines, both};
     QTest::newRow("requests, stage only, too early: three messages")
         << true << true << false << true << QStringLiteral("14050101") << QStringList{removeLines, both, beforeRequest};
     QTest::newRow("no lines, stage only") << false << false << false << true << kOrderDate << QStringList{both};
     // The saved line counts, whether the lines grid shows it or not (no
     // entry line for a user without the insert right on lines).
-    QTest::newRow("a saved line from requests, stage only") << true << true << false << true << kOrderDate
-                                                            << QStringList{removeLines, both};
+    QTest::newRow("a saved line from requests, stage only")
+        << true << true << false << true << kOrderDate << QStringList{removeLines, both};
 }
 
 void TestOrderRecords::headerChecks()
@@ -422,8 +448,8 @@ void TestOrderRecords::lineChecks_data()
     QTest::newRow("no request row") << kOrderDate << false << false << QStringList{byRequest};
     QTest::newRow("under a master, no request row") << kOrderDate << true << false << QStringList();
     QTest::newRow("under a master, before the request") << QStringLiteral("14050109") << true << true << QStringList();
-    QTest::newRow("after today, no request row") << QStringLiteral("14070101") << false << false
-                                                 << QStringList{later, byRequest};
+    QTest::newRow("after today, no request row")
+        << QStringLiteral("14070101") << false << false << QStringList{later, byRequest};
 }
 
 void TestOrderRecords::lineChecks()
@@ -433,7 +459,8 @@ void TestOrderRecords::lineChecks()
     QFETCH(bool, withRequest);
     QFETCH(QStringList, shown);
     const std::optional<Key> row = withRequest ? std::optional<Key>(addRequestRow("10")) : std::nullopt;
-    QCOMPARE(lineRefusals(db(), {orderDate, QStringLiteral("14061229"), underMaster, row, QVariant(), dec("1")}), shown);
+    QCOMPARE(lineRefusals(db(), {orderDate, QStringLiteral("14061229"), underMaster, row, QVariant(), dec("1")}),
+             shown);
 }
 
 void TestOrderRecords::statusMoves_data()
@@ -483,8 +510,8 @@ void TestOrderRecords::statusMoves()
     if (withLine)
         addLine(order, addRequestRow("10"), "5");
     actAs(user);
-    const ProcedureResult r = Procedures::callPositional(db(), QStringLiteral("_sp_Change_Vaziyat_Sefaresh"),
-                                                         {kv(order), to, shownStatus});
+    const ProcedureResult r =
+        Procedures::callPositional(db(), QStringLiteral("_sp_Change_Vaziyat_Sefaresh"), {kv(order), to, shownStatus});
     QVERIFY2(r.ok == moves, qPrintable(r.error));
     QCOMPARE(count(QStringLiteral("SELECT Res2f FROM tSefaresh WHERE SefareshSN = ?"), {kv(order)}), moves ? to : from);
     if (!withLine)
@@ -525,16 +552,19 @@ void TestOrderRecords::finalOrderGuard()
     actAs(user);
     rowkit::RowWriter::Result r;
     if (write == QStringLiteral("header"))
-        r = rowkit::RowWriter::update(db(), kHeaders, kv(order), {{QStringLiteral("MamooreKharidName"), QStringLiteral("x")}},
+        r = rowkit::RowWriter::update(db(), kHeaders, kv(order),
+                                      {{QStringLiteral("MamooreKharidName"), QStringLiteral("x")}},
                                       {{QStringLiteral("MamooreKharidName"), null()}}, {});
     else if (write == QStringLiteral("status"))
         r = rowkit::RowWriter::update(db(), kHeaders, kv(order), {{QStringLiteral("Res2f"), 4}},
                                       {{QStringLiteral("Res2f"), 1}}, {});
     else if (write == QStringLiteral("new line"))
         r = rowkit::RowWriter::insert(db(), kLines,
-                                      {{QStringLiteral("SefareshHaSN"), kv(kFraction)}, {QStringLiteral("SefareshID"), kv(order)},
+                                      {{QStringLiteral("SefareshHaSN"), kv(kFraction)},
+                                       {QStringLiteral("SefareshID"), kv(order)},
                                        {QStringLiteral("DarkhastHaID"), kv(addRequestRow("10"))},
-                                       {QStringLiteral("KalaID"), kv(m_goods)}, {QStringLiteral("Tedad"), dv("1")}});
+                                       {QStringLiteral("KalaID"), kv(m_goods)},
+                                       {QStringLiteral("Tedad"), dv("1")}});
     else if (write == QStringLiteral("line"))
         r = rowkit::RowWriter::update(db(), kLines, kv(line), {{QStringLiteral("Gheymat"), dv("12")}},
                                       {{QStringLiteral("Gheymat"), null()}}, {});
@@ -544,7 +574,8 @@ void TestOrderRecords::finalOrderGuard()
     else
         r = rowkit::RowWriter::insert(db(), kStagePlans,
                                       {{QStringLiteral("SefareshXMarahelSN"), kv(kFraction)},
-                                       {QStringLiteral("SefareshID"), kv(order)}, {QStringLiteral("Tartib"), 2}});
+                                       {QStringLiteral("SefareshID"), kv(order)},
+                                       {QStringLiteral("Tartib"), 2}});
     QVERIFY2(r.ok == written, qPrintable(r.error));
 }
 
@@ -584,13 +615,15 @@ void TestOrderRecords::planCopy()
     const Key row = addRequestRow("10");
     const Key anbar = db().query(QStringLiteral("SELECT AnbarSN FROM vw_aAnbar LIMIT 1")).key(0, u"AnbarSN");
     for (const auto &[date, quantity] : {std::pair{"14050201", "4"}, std::pair{"14050301", "6"}})
-        db().exec(QStringLiteral("INSERT INTO tDarkhastHaHaml (DarkhastHaHamlSN, DarkhastHaID, HamlDate, HamlTedad, AnbarID)"
-                                 " VALUES (?, ?, ?, ?, ?)"),
-                  {kv(next()), kv(row), QString::fromLatin1(date), dv(quantity), kv(anbar)});
+        db().exec(
+            QStringLiteral("INSERT INTO tDarkhastHaHaml (DarkhastHaHamlSN, DarkhastHaID, HamlDate, HamlTedad, AnbarID)"
+                           " VALUES (?, ?, ?, ?, ?)"),
+            {kv(next()), kv(row), QString::fromLatin1(date), dv(quantity), kv(anbar)});
     const Key order = addOrder();
     const Key line = addLine(order, row, "10");
     const auto copy = [&](Key l) {
-        return Procedures::callPositional(db(), QStringLiteral("_sp_Darj_DarkhastHamlInSefareshErsal"), {kv(l), kBuyer});
+        return Procedures::callPositional(db(), QStringLiteral("_sp_Darj_DarkhastHamlInSefareshErsal"),
+                                          {kv(l), kBuyer});
     };
     const ProcedureResult first = copy(line);
     QVERIFY2(first.ok, qPrintable(first.error));
@@ -607,7 +640,8 @@ void TestOrderRecords::planCopy()
     const Key master = addOrder(Master);
     const Key free = addLine(addOrder(Plain, Temporary, master, addStage(master)), std::nullopt, "3");
     QVERIFY(!copy(free).ok);
-    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tZamanBandieErsal WHERE SefareshHaID IN (?, ?)"), {kv(line), kv(free)}),
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tZamanBandieErsal WHERE SefareshHaID IN (?, ?)"),
+                   {kv(line), kv(free)}),
              2);
 }
 
@@ -647,10 +681,11 @@ void TestOrderRecords::purchasePermits()
     QVERIFY2(r.ok == registered, qPrintable(r.error));
     const int plans = count(QStringLiteral("SELECT COUNT(*) FROM Anbar.aBarnameh WHERE SefareshID = ?"), {kv(order)});
     QCOMPARE(plans, registered || again ? 1 : 0);
-    const RecordSet rows = db().query(QStringLiteral("SELECT r.Tedad, r.KalaID, b.PeymankarID FROM Anbar.aRadifeBarnameh r"
-                                                     " INNER JOIN Anbar.aBarnameh b ON b.BarnamehSN = r.BarnamehID"
-                                                     " WHERE r.SefareshHaID = ?"),
-                                      {kv(a)});
+    const RecordSet rows =
+        db().query(QStringLiteral("SELECT r.Tedad, r.KalaID, b.PeymankarID FROM Anbar.aRadifeBarnameh r"
+                                  " INNER JOIN Anbar.aBarnameh b ON b.BarnamehSN = r.BarnamehID"
+                                  " WHERE r.SefareshHaID = ?"),
+                   {kv(a)});
     QCOMPARE(rows.rowCount(), plans);
     if (plans) {
         QCOMPARE(rows.decimal(0, u"Tedad"), dec("7"));
@@ -693,7 +728,8 @@ void TestOrderRecords::deleteRules()
     actAs(kBuyer);
     const auto r = rowkit::RowWriter::remove(db(), kHeaders, kv(order), {});
     QVERIFY2(r.ok == deleted, qPrintable(r.error));
-    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tSefareshHa WHERE SefareshHaSN = ?"), {kv(line)}), deleted ? 0 : 1);
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tSefareshHa WHERE SefareshHaSN = ?"), {kv(line)}),
+             deleted ? 0 : 1);
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tZamanBandieErsal WHERE SefareshHaID = ?"), {kv(line)}),
              deleted ? 0 : 1);
     if (!deleted) {
@@ -706,11 +742,12 @@ void TestOrderRecords::deleteRules()
 void TestOrderRecords::invoiceable_data()
 {
     // A final order line of 10 and invoice lines against it.
-    QTest::addColumn<QStringList>("invoices");   // "quantity:status"
+    QTest::addColumn<QStringList>("invoices"); // "quantity:status"
     QTest::addColumn<int>("orderStatus");
-    QTest::addColumn<QString>("left");           // empty: not listed
+    QTest::addColumn<QString>("left"); // empty: not listed
     QTest::newRow("no invoice") << QStringList() << 4 << QStringLiteral("10");
-    QTest::newRow("a cancelled invoice counts for nothing") << QStringList{QStringLiteral("10:6")} << 4 << QStringLiteral("10");
+    QTest::newRow("a cancelled invoice counts for nothing")
+        << QStringList{QStringLiteral("10:6")} << 4 << QStringLiteral("10");
     QTest::newRow("partly invoiced") << QStringList{QStringLiteral("2.5:1"), QStringLiteral("3:4")} << 4
                                      << QStringLiteral("4.5");
     QTest::newRow("fully invoiced") << QStringList{QStringLiteral("4:1"), QStringLiteral("6:4")} << 4 << QString();
@@ -725,17 +762,20 @@ void TestOrderRecords::invoiceable()
     // A supplier of its own, with one final price list in force on the order
     // date (net price 1000 - 50 + 9% of 1000 = 1040) and a later one.
     const Key supplier = next();
-    db().exec(QStringLiteral("INSERT INTO tPeymankar (PeymankarSN, PeymankarNo, Sharh, KelvandarID) VALUES (?, ?, ?, ?)"),
-              {kv(supplier), 98000 + int(m_serial), QStringLiteral("تامين كننده آزمايشي %1").arg(m_serial), kv(kUnit)});
+    db().exec(
+        QStringLiteral("INSERT INTO tPeymankar (PeymankarSN, PeymankarNo, Sharh, KelvandarID) VALUES (?, ?, ?, ?)"),
+        {kv(supplier), 98000 + int(m_serial), QStringLiteral("تامين كننده آزمايشي %1").arg(m_serial), kv(kUnit)});
     for (const auto &[from, to, price] :
          {std::tuple{"14050101", "14050131", "1000"}, std::tuple{"14050201", "14051229", "2000"}}) {
         const Key list = next();
-        db().exec(QStringLiteral("INSERT INTO tGharardad (GharardadSN, GharardadNO, TarafeGharardadID, AzDate, TaDate, Vaziyat)"
-                                 " VALUES (?, ?, ?, ?, ?, 2)"),
+        db().exec(QStringLiteral(
+                      "INSERT INTO tGharardad (GharardadSN, GharardadNO, TarafeGharardadID, AzDate, TaDate, Vaziyat)"
+                      " VALUES (?, ?, ?, ?, ?, 2)"),
                   {kv(list), 9800000 + m_serial, kv(supplier), QString::fromLatin1(from), QString::fromLatin1(to)});
-        db().exec(QStringLiteral("INSERT INTO tGharardadHa (GharardadHaSN, GharardadId, KalaID, Price, Discount, VatPercent)"
-                                 " VALUES (?, ?, ?, ?, 50, 9)"),
-                  {kv(next()), kv(list), kv(m_goods), dv(price)});
+        db().exec(
+            QStringLiteral("INSERT INTO tGharardadHa (GharardadHaSN, GharardadId, KalaID, Price, Discount, VatPercent)"
+                           " VALUES (?, ?, ?, ?, 50, 9)"),
+            {kv(next()), kv(list), kv(m_goods), dv(price)});
     }
     const Key order = addOrder(Plain, orderStatus);
     db().exec(QStringLiteral("UPDATE tSefaresh SET PeymankarID = ? WHERE SefareshSN = ?"), {kv(supplier), kv(order)});
@@ -744,10 +784,10 @@ void TestOrderRecords::invoiceable()
         addInvoiceLine(line, i.section(u':', 0, 0).toLatin1().constData(), i.section(u':', 1, 1));
     actAs(kBuyer);
     for (const QString &invoiceDate : {QString(), QStringLiteral("14050210")}) {
-        const ProcedureResult r = Procedures::callPositional(
-            db(), QStringLiteral("_sp_GhabeleFactor"),
-            {kv(kUnit), 0, QString(), QString(), QString(), QString(), QString(), QString(), QString(), QString(),
-             kv(supplier), invoiceDate});
+        const ProcedureResult r =
+            Procedures::callPositional(db(), QStringLiteral("_sp_GhabeleFactor"),
+                                       {kv(kUnit), 0, QString(), QString(), QString(), QString(), QString(), QString(),
+                                        QString(), QString(), kv(supplier), invoiceDate});
         QVERIFY2(r.ok, qPrintable(r.error));
         QCOMPARE(r.rows.rowCount(), left.isEmpty() ? 0 : 1);
         if (left.isEmpty())
@@ -765,20 +805,21 @@ void TestOrderRecords::invoiceable()
 void TestOrderRecords::structureWeight_data()
 {
     QTest::addColumn<QString>("type");
-    QTest::addColumn<QStringList>("versions");   // "date:status:weight"
-    QTest::addColumn<QString>("weight");          // at 14050615; empty: left untouched
-    QTest::addColumn<QString>("todayWeight");     // the weight today
-    QTest::newRow("bottle without structure") << QStringLiteral("7.101") << QStringList() << QStringLiteral("-1")
-                                              << QStringLiteral("0");
-    QTest::newRow("cap with a temporary version only") << QStringLiteral("8.101")
-                                                       << QStringList{QStringLiteral("14050101:1:30")}
-                                                       << QStringLiteral("-1") << QStringLiteral("0");
+    QTest::addColumn<QStringList>("versions"); // "date:status:weight"
+    QTest::addColumn<QString>("weight");       // at 14050615; empty: left untouched
+    QTest::addColumn<QString>("todayWeight");  // the weight today
+    QTest::newRow("bottle without structure")
+        << QStringLiteral("7.101") << QStringList() << QStringLiteral("-1") << QStringLiteral("0");
+    QTest::newRow("cap with a temporary version only")
+        << QStringLiteral("8.101") << QStringList{QStringLiteral("14050101:1:30")} << QStringLiteral("-1")
+        << QStringLiteral("0");
     QTest::newRow("versions either side of the date")
         << QStringLiteral("7.101")
-        << QStringList{QStringLiteral("14050101:4:30"), QStringLiteral("14050615:4:32"), QStringLiteral("14050616:4:35")}
+        << QStringList{QStringLiteral("14050101:4:30"), QStringLiteral("14050615:4:32"),
+                       QStringLiteral("14050616:4:35")}
         << QStringLiteral("32") << QStringLiteral("35");
-    QTest::newRow("another type") << QStringLiteral("1.101") << QStringList{QStringLiteral("14050101:4:30")} << QString()
-                                  << QStringLiteral("30");
+    QTest::newRow("another type") << QStringLiteral("1.101") << QStringList{QStringLiteral("14050101:4:30")}
+                                  << QString() << QStringLiteral("30");
 }
 
 void TestOrderRecords::structureWeight()
@@ -805,7 +846,8 @@ void TestOrderRecords::structureWeight()
         QCOMPARE(Decimal::fromVariantOrZero(r.output(u"Vazn")), Decimal::parse(weight).value());
         QCOMPARE(r.output(u"Taghrib").isNull(), weight == QStringLiteral("-1"));
     }
-    const ProcedureResult t = Procedures::callPositional(db(), QStringLiteral("_sp_Get_VaznKala_FromSakhtar"), {kv(goods)});
+    const ProcedureResult t =
+        Procedures::callPositional(db(), QStringLiteral("_sp_Get_VaznKala_FromSakhtar"), {kv(goods)});
     QVERIFY2(t.ok, qPrintable(t.error));
     QCOMPARE(Decimal::fromVariantOrZero(t.output(u"Vazn")), Decimal::parse(todayWeight).value());
 }
@@ -857,12 +899,13 @@ void TestOrderRecords::twoBuyersAtOnce()
     const auto work = [&](Database &w, int round, QString &error) {
         w.setSession(Session{kBuyer, kCompany, Key::parse(u"1.111").value()});
         const bool first = turn[round].fetchAndAddRelaxed(1) == 0;
-        const auto r = rowkit::RowWriter::insert(w, kLines,
-                                                 {{QStringLiteral("SefareshHaSN"), kv(kFraction)},
-                                                  {QStringLiteral("SefareshID"), kv(first ? ordersA[round] : ordersB[round])},
-                                                  {QStringLiteral("DarkhastHaID"), kv(rows[round])},
-                                                  {QStringLiteral("KalaID"), kv(m_goods)},
-                                                  {QStringLiteral("Tedad"), dv("60")}});
+        const auto r =
+            rowkit::RowWriter::insert(w, kLines,
+                                      {{QStringLiteral("SefareshHaSN"), kv(kFraction)},
+                                       {QStringLiteral("SefareshID"), kv(first ? ordersA[round] : ordersB[round])},
+                                       {QStringLiteral("DarkhastHaID"), kv(rows[round])},
+                                       {QStringLiteral("KalaID"), kv(m_goods)},
+                                       {QStringLiteral("Tedad"), dv("60")}});
         if (!r.ok) {
             if (r.error.contains(QStringLiteral("حداكثر سفارش ممكن : 50")))
                 refused.fetchAndAddRelaxed(1);
@@ -881,12 +924,13 @@ void TestOrderRecords::twoBuyersAtOnce()
     QVERIFY2(error.isEmpty(), qPrintable(error));
     QCOMPARE(refused.loadRelaxed(), rounds);
     for (const Key &row : std::as_const(rows))
-        QCOMPARE(Decimal::fromVariantOrZero(
-                     db().scalar(QStringLiteral("SELECT SUM(Tedad) FROM tSefareshHa WHERE DarkhastHaID = ?"), {kv(row)})),
+        QCOMPARE(Decimal::fromVariantOrZero(db().scalar(
+                     QStringLiteral("SELECT SUM(Tedad) FROM tSefareshHa WHERE DarkhastHaID = ?"), {kv(row)})),
                  dec("60"));
-    QCOMPARE(count(QStringLiteral("SELECT COUNT(DISTINCT SefareshNO) FROM tSefaresh WHERE KelvandarID = ? AND Date = ?"),
-                   {kv(kUnit), QStringLiteral("14090101")}),
-             2 * rounds);
+    QCOMPARE(
+        count(QStringLiteral("SELECT COUNT(DISTINCT SefareshNO) FROM tSefaresh WHERE KelvandarID = ? AND Date = ?"),
+              {kv(kUnit), QStringLiteral("14090101")}),
+        2 * rounds);
 }
 
 void TestOrderRecords::demoOrders()
@@ -956,15 +1000,17 @@ void TestOrderRecords::demoOrders()
     // request of a kind its unit handles (closed since, perhaps); no invoice
     // line names a master's line; every order under a master names a stage
     // of the master's plan.
-    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tSefareshHa s INNER JOIN tSefaresh o ON o.SefareshSN = s.SefareshID"
-                                  " INNER JOIN tDarkhastHa h ON h.DarkhastHaSN = s.DarkhastHaID"
-                                  " INNER JOIN tDarkhast d ON d.DarkhastSN = h.DarkhastID"
-                                  " WHERE d.Vaziat <> 4 OR d.DarkhastType NOT IN (1, 5) OR NOT EXISTS"
-                                  " (SELECT 1 FROM tKelvandarXTKhadamat x WHERE x.KelvandarID = o.KelvandarID"
-                                  " AND x.TKhadamatID = d.TKhadamatID)")),
-             0);
-    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tFactorHa f INNER JOIN tSefareshHa s ON s.SefareshHaSN = f.SefareshHaID"
-                                  " INNER JOIN tSefaresh o ON o.SefareshSN = s.SefareshID WHERE o.NoeSefaresh = 1")),
+    QCOMPARE(
+        count(QStringLiteral("SELECT COUNT(*) FROM tSefareshHa s INNER JOIN tSefaresh o ON o.SefareshSN = s.SefareshID"
+                             " INNER JOIN tDarkhastHa h ON h.DarkhastHaSN = s.DarkhastHaID"
+                             " INNER JOIN tDarkhast d ON d.DarkhastSN = h.DarkhastID"
+                             " WHERE d.Vaziat <> 4 OR d.DarkhastType NOT IN (1, 5) OR NOT EXISTS"
+                             " (SELECT 1 FROM tKelvandarXTKhadamat x WHERE x.KelvandarID = o.KelvandarID"
+                             " AND x.TKhadamatID = d.TKhadamatID)")),
+        0);
+    QCOMPARE(count(QStringLiteral(
+                 "SELECT COUNT(*) FROM tFactorHa f INNER JOIN tSefareshHa s ON s.SefareshHaSN = f.SefareshHaID"
+                 " INNER JOIN tSefaresh o ON o.SefareshSN = s.SefareshID WHERE o.NoeSefaresh = 1")),
              0);
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tSefaresh o WHERE o.MarjaSefareshID IS NOT NULL AND NOT EXISTS"
                                   " (SELECT 1 FROM tSefareshXMarahel x WHERE x.SefareshID = o.MarjaSefareshID"
@@ -973,24 +1019,27 @@ void TestOrderRecords::demoOrders()
 
     // Masters plan their stages; one stage has no standard duration.
     QVERIFY(count(QStringLiteral("SELECT COUNT(*) FROM tSefareshXMarahel x INNER JOIN tSefaresh o"
-                                 " ON o.SefareshSN = x.SefareshID WHERE o.NoeSefaresh = 1")) >= 4);
+                                 " ON o.SefareshSN = x.SefareshID WHERE o.NoeSefaresh = 1"))
+            >= 4);
     QVERIFY(count(QStringLiteral("SELECT COUNT(*) FROM tMarahelSefaresh WHERE ModatStandard IS NULL")) >= 1);
     // Permits of final orders only, the goods received on send-and-receive
     // lines.
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Anbar.aBarnameh b INNER JOIN tSefaresh o"
                                   " ON o.SefareshSN = b.SefareshID WHERE o.Res2f <> 4")),
              0);
-    QVERIFY(count(QStringLiteral("SELECT COUNT(*) FROM Anbar.aRadifeBarnameh r INNER JOIN tSefareshHa s"
-                                 " ON s.SefareshHaSN = r.SefareshHaID INNER JOIN tSefaresh o ON o.SefareshSN = s.SefareshID"
-                                 " WHERE o.NoeSefaresh = 2 AND r.KalaID1 = s.KalaID1 AND r.Tedad1 IS NOT NULL"))
-            >= 1);
+    QVERIFY(
+        count(QStringLiteral("SELECT COUNT(*) FROM Anbar.aRadifeBarnameh r INNER JOIN tSefareshHa s"
+                             " ON s.SefareshHaSN = r.SefareshHaID INNER JOIN tSefaresh o ON o.SefareshSN = s.SefareshID"
+                             " WHERE o.NoeSefaresh = 2 AND r.KalaID1 = s.KalaID1 AND r.Tedad1 IS NOT NULL"))
+        >= 1);
     // A bottle weighed by its structure and one without a structure.
     QVERIFY(count(QStringLiteral("SELECT COUNT(*) FROM tSefareshHa s INNER JOIN vw_aKala k ON k.KalaSN = s.KalaID"
                                  " WHERE k.NoeKalaID = ? AND s.Vazn > 0"),
                   {kv(u"7.101")})
             >= 1);
-    QVERIFY(count(QStringLiteral("SELECT COUNT(*) FROM tSefareshHa s INNER JOIN vw_aKala k ON k.KalaSN = s.KalaID"
-                                 " WHERE k.NoeKalaID = ? AND NOT EXISTS (SELECT 1 FROM tSakhtar t WHERE t.KalaID = s.KalaID)"),
+    QVERIFY(count(QStringLiteral(
+                      "SELECT COUNT(*) FROM tSefareshHa s INNER JOIN vw_aKala k ON k.KalaSN = s.KalaID"
+                      " WHERE k.NoeKalaID = ? AND NOT EXISTS (SELECT 1 FROM tSakhtar t WHERE t.KalaID = s.KalaID)"),
                   {kv(u"7.101")})
             >= 1);
     // Invoice lines: never more than ordered, a line invoiced in full and one
@@ -1031,17 +1080,17 @@ void TestOrderRecords::stagedChecks_data()
         << int(Master) << false << QStringLiteral("14050109") << false << true << QStringList{beforeRequest};
     QTest::newRow("master, after today") << int(Master) << false << future << false << true << QStringList{later};
     QTest::newRow("master line") << int(Master) << true << kOrderDate << false << true << QStringList();
-    QTest::newRow("master line without a request row") << int(Master) << true << future << false << false
-                                                        << QStringList{later, kMasterByRequest};
-    QTest::newRow("master line before its request") << int(Master) << true << QStringLiteral("14050109") << false
-                                                    << true << QStringList{beforeRequest};
+    QTest::newRow("master line without a request row")
+        << int(Master) << true << future << false << false << QStringList{later, kMasterByRequest};
+    QTest::newRow("master line before its request")
+        << int(Master) << true << QStringLiteral("14050109") << false << true << QStringList{beforeRequest};
     QTest::newRow("send-and-receive") << int(SendReceive) << false << kOrderDate << true << false << QStringList();
-    QTest::newRow("send-and-receive without master") << int(SendReceive) << false << kOrderDate << false << false
-                                                     << QStringList{both};
-    QTest::newRow("send-and-receive after today: the date only") << int(SendReceive) << false << future << false
-                                                                 << false << QStringList{later};
-    QTest::newRow("send-and-receive line, nothing checked") << int(SendReceive) << true << future << true << false
-                                                            << QStringList();
+    QTest::newRow("send-and-receive without master")
+        << int(SendReceive) << false << kOrderDate << false << false << QStringList{both};
+    QTest::newRow("send-and-receive after today: the date only")
+        << int(SendReceive) << false << future << false << false << QStringList{later};
+    QTest::newRow("send-and-receive line, nothing checked")
+        << int(SendReceive) << true << future << true << false << QStringList();
 }
 
 void TestOrderRecords::stagedChecks()
@@ -1087,12 +1136,13 @@ void TestOrderRecords::pickerOffersWhatTheLineAccepts()
     QFETCH(bool, accepted);
     const Key row = addRequestRow("10", requestDate);
     // Of a kind the order's unit handles.
-    const QVariant kind = db().scalar(QStringLiteral("SELECT MIN(TKhadamatID) FROM tKelvandarXTKhadamat WHERE KelvandarID = ?"),
-                                      {kv(kUnit)});
+    const QVariant kind = db().scalar(
+        QStringLiteral("SELECT MIN(TKhadamatID) FROM tKelvandarXTKhadamat WHERE KelvandarID = ?"), {kv(kUnit)});
     QVERIFY(!kind.isNull());
-    db().exec(QStringLiteral("UPDATE tDarkhast SET TKhadamatID = ? WHERE DarkhastSN = (SELECT DarkhastID FROM tDarkhastHa"
-                             " WHERE DarkhastHaSN = ?)"),
-              {kind, kv(row)});
+    db().exec(
+        QStringLiteral("UPDATE tDarkhast SET TKhadamatID = ? WHERE DarkhastSN = (SELECT DarkhastID FROM tDarkhastHa"
+                       " WHERE DarkhastHaSN = ?)"),
+        {kind, kv(row)});
     const Key order = addOrder();
     requests::PickFilter filter;
     filter.unit = kUnit;
@@ -1131,8 +1181,8 @@ void TestOrderRecords::stagedWrites()
     const Key master = addOrder(Master, write.contains(u"final master") ? Final : Temporary);
     const Key stage = addStage(master);
     actAs(kBuyer);
-    const rowkit::RowWriter::Target kStages{QStringLiteral("tMarahelSefaresh"), QStringLiteral("MarahelSefareshSN"),
-                                            {}, {}, {}, {}};
+    const rowkit::RowWriter::Target kStages{
+        QStringLiteral("tMarahelSefaresh"), QStringLiteral("MarahelSefareshSN"), {}, {}, {}, {}};
     const auto line = [&](Key order, std::optional<Key> row, const char *quantity, QVariantMap more = {}) {
         more.insert(QStringLiteral("SefareshHaSN"), kv(kFraction));
         more.insert(QStringLiteral("SefareshID"), kv(order));
@@ -1142,8 +1192,10 @@ void TestOrderRecords::stagedWrites()
             more.insert(QStringLiteral("DarkhastHaID"), kv(*row));
         return rowkit::RowWriter::insert(db(), kLines, more);
     };
-    const QVariantMap received{{QStringLiteral("KalaID1"), kv(m_goods)}, {QStringLiteral("Tedad1"), dv("300")},
-                               {QStringLiteral("LossFactor"), dv("2")}, {QStringLiteral("SndRcvFactor"), dv("0")}};
+    const QVariantMap received{{QStringLiteral("KalaID1"), kv(m_goods)},
+                               {QStringLiteral("Tedad1"), dv("300")},
+                               {QStringLiteral("LossFactor"), dv("2")},
+                               {QStringLiteral("SndRcvFactor"), dv("0")}};
     const auto sendReceive = [&](std::optional<Key> m, std::optional<Key> st) {
         return addOrder(SendReceive, Temporary, m, st);
     };
@@ -1167,9 +1219,12 @@ void TestOrderRecords::stagedWrites()
         loss.insert(QStringLiteral("LossFactor"), dv("-1"));
         r = line(sendReceive(master, stage), std::nullopt, "1", loss);
     } else if (write.startsWith(u"sr order")) {
-        QVariantMap header{{QStringLiteral("SefareshSN"), kv(kFraction)}, {QStringLiteral("SefareshNO"), QStringLiteral("SR%1").arg(m_serial)},
-                           {QStringLiteral("KelvandarID"), kv(kUnit)}, {QStringLiteral("Date"), kOrderDate},
-                           {QStringLiteral("NoeSefaresh"), int(SendReceive)}, {QStringLiteral("MarjaSefareshID"), kv(master)}};
+        QVariantMap header{{QStringLiteral("SefareshSN"), kv(kFraction)},
+                           {QStringLiteral("SefareshNO"), QStringLiteral("SR%1").arg(m_serial)},
+                           {QStringLiteral("KelvandarID"), kv(kUnit)},
+                           {QStringLiteral("Date"), kOrderDate},
+                           {QStringLiteral("NoeSefaresh"), int(SendReceive)},
+                           {QStringLiteral("MarjaSefareshID"), kv(master)}};
         if (!write.contains(u"no stage"))
             header.insert(QStringLiteral("MarahelSefareshID"), kv(stage));
         r = rowkit::RowWriter::insert(db(), kHeaders, header);
@@ -1188,8 +1243,8 @@ void TestOrderRecords::stagedWrites()
 
 void TestOrderRecords::mastersOffered_data()
 {
-    QTest::addColumn<int>("kind");        // of the order choosing
-    QTest::addColumn<int>("candidate");   // the kind of the order offered
+    QTest::addColumn<int>("kind");      // of the order choosing
+    QTest::addColumn<int>("candidate"); // the kind of the order offered
     QTest::addColumn<int>("status");
     QTest::addColumn<bool>("otherUnit");
     QTest::addColumn<bool>("offered");
@@ -1261,9 +1316,11 @@ void TestOrderRecords::managementDecision_data()
     };
     const Case cases[] = {
         {"a decision on a final master", Master, Final, true, false, kManager, decision, Buy, false, true},
-        {"a decision on a temporary plain order", Plain, Temporary, true, false, kManager, decision, Reject, false, true},
+        {"a decision on a temporary plain order", Plain, Temporary, true, false, kManager, decision, Reject, false,
+         true},
         {"a decision changed", Master, Final, true, true, kManager, decision, Negotiate, false, true},
-        {"a decision by the buyer, without the item", Master, Temporary, true, false, kBuyer, decision, Buy, false, false},
+        {"a decision by the buyer, without the item", Master, Temporary, true, false, kBuyer, decision, Buy, false,
+         false},
         {"a decision with another column on a final order", Master, Final, true, false, kManager, decision, Buy, true,
          false},
         {"no such decision", Master, Final, true, false, kManager, decision, 7, false, false},
@@ -1273,8 +1330,8 @@ void TestOrderRecords::managementDecision_data()
         {"unflagged: a decision on a final master", Master, Final, false, false, kManager, decision, Buy, false, false},
         {"unflagged: a decision on a final plain order", Plain, Final, false, false, kManager, decision, Buy, false,
          false},
-        {"unflagged: the super user's decision with the buyer's name", Master, Temporary, false, false, kSuper, decision,
-         Negotiate, true, false},
+        {"unflagged: the super user's decision with the buyer's name", Master, Temporary, false, false, kSuper,
+         decision, Negotiate, true, false},
     };
     for (const Case &c : cases)
         QTest::newRow(c.name) << c.kind << c.status << c.flagged << c.decidedBefore << c.user << c.column
@@ -1293,21 +1350,24 @@ void TestOrderRecords::managementDecision()
     QFETCH(bool, more);
     QFETCH(bool, written);
     const Key order = addOrder(kind, status);
-    db().exec(QStringLiteral("UPDATE tSefaresh SET TaeedShavad = ?, VaziateTaeed = ? WHERE SefareshSN = ?"),
-              {flagged ? 1 : 0, decidedBefore ? QVariant(int(Reject)) : QVariant(QMetaType::fromType<int>()), kv(order)});
+    db().exec(
+        QStringLiteral("UPDATE tSefaresh SET TaeedShavad = ?, VaziateTaeed = ? WHERE SefareshSN = ?"),
+        {flagged ? 1 : 0, decidedBefore ? QVariant(int(Reject)) : QVariant(QMetaType::fromType<int>()), kv(order)});
     actAs(user);
     QVariantMap changed{{column, value}};
-    QVariantMap original{{column, column == QStringLiteral("TaeedShavad") ? QVariant(flagged ? 1 : 0)
-                                  : decidedBefore                       ? QVariant(int(Reject))
-                                                                        : QVariant(QMetaType::fromType<int>())}};
+    QVariantMap original{{column,
+                          column == QStringLiteral("TaeedShavad") ? QVariant(flagged ? 1 : 0)
+                              : decidedBefore                     ? QVariant(int(Reject))
+                                                                  : QVariant(QMetaType::fromType<int>())}};
     if (more) {
         changed.insert(QStringLiteral("MamooreKharidName"), QStringLiteral("x"));
         original.insert(QStringLiteral("MamooreKharidName"), null());
     }
     const auto r = rowkit::RowWriter::update(db(), kHeaders, kv(order), changed, original, {});
     QVERIFY2(r.ok == written, qPrintable(r.error));
-    QCOMPARE(db().scalar(QStringLiteral("SELECT %1 FROM tSefaresh WHERE SefareshSN = ?").arg(column), {kv(order)}).toInt(),
-             written ? value.toInt() : original.value(column).toInt());
+    QCOMPARE(
+        db().scalar(QStringLiteral("SELECT %1 FROM tSefaresh WHERE SefareshSN = ?").arg(column), {kv(order)}).toInt(),
+        written ? value.toInt() : original.value(column).toInt());
 }
 
 void TestOrderRecords::dateCorrection_data()
@@ -1320,20 +1380,20 @@ void TestOrderRecords::dateCorrection_data()
     QTest::addColumn<QString>("date");
     QTest::addColumn<bool>("more");
     QTest::addColumn<bool>("written");
-    QTest::newRow("plain, temporary") << int(Plain) << int(Temporary) << kDateClerk << QStringLiteral("14050112") << false
-                                      << true;
+    QTest::newRow("plain, temporary") << int(Plain) << int(Temporary) << kDateClerk << QStringLiteral("14050112")
+                                      << false << true;
     QTest::newRow("a date after today") << int(Plain) << int(Temporary) << kDateClerk << QStringLiteral("14101229")
                                         << false << true;
     QTest::newRow("no such date") << int(Plain) << int(Temporary) << kDateClerk << QStringLiteral("14051331") << false
                                   << false;
-    QTest::newRow("final meanwhile: a stale list") << int(Plain) << int(Final) << kDateClerk
-                                                   << QStringLiteral("14050112") << false << false;
+    QTest::newRow("final meanwhile: a stale list")
+        << int(Plain) << int(Final) << kDateClerk << QStringLiteral("14050112") << false << false;
     QTest::newRow("a master") << int(Master) << int(Temporary) << kDateClerk << QStringLiteral("14050112") << false
                               << false;
     QTest::newRow("with another column") << int(Plain) << int(Temporary) << kDateClerk << QStringLiteral("14050112")
                                          << true << false;
-    QTest::newRow("without the item (a confirmer of requests)") << int(Plain) << int(Temporary) << 102
-                                                                << QStringLiteral("14050112") << false << false;
+    QTest::newRow("without the item (a confirmer of requests)")
+        << int(Plain) << int(Temporary) << 102 << QStringLiteral("14050112") << false << false;
 }
 
 void TestOrderRecords::dateCorrection()
@@ -1382,7 +1442,7 @@ void TestOrderRecords::stagedOrdersReport()
 {
     QFETCH(QString, filter);
     QFETCH(QStringList, lines);
-    static QHash<QString, QString> orderNames;   // by the order key's text
+    static QHash<QString, QString> orderNames; // by the order key's text
     static Key master, stageA, stageB, otherMaster;
     if (orderNames.isEmpty()) {
         master = addOrder(Master, Temporary, {}, {}, kOtherUnit);
@@ -1397,8 +1457,9 @@ void TestOrderRecords::stagedOrdersReport()
         const Key g97 = goods(97), g100 = goods(100);
         const auto line = [&](Key order, Key g, const char *quantity) {
             const Key k = next();
-            db().exec(QStringLiteral("INSERT INTO tSefareshHa (SefareshHaSN, SefareshID, KalaID, Tedad) VALUES (?, ?, ?, ?)"),
-                      {kv(k), kv(order), kv(g), dv(quantity)});
+            db().exec(
+                QStringLiteral("INSERT INTO tSefareshHa (SefareshHaSN, SefareshID, KalaID, Tedad) VALUES (?, ?, ?, ?)"),
+                {kv(k), kv(order), kv(g), dv(quantity)});
             return k;
         };
         const Key one = addOrder(Plain, Final, master, stageA, kOtherUnit);
@@ -1440,7 +1501,8 @@ void TestOrderRecords::stagedOrdersReport()
     const RecordSet rs = db().query(q.sql(), q.params());
     QStringList listed;
     for (int r = 0; r < rs.rowCount(); ++r) {
-        const QString name = orderNames.value(rs.key(r, u"SefareshSN").toString(), QStringLiteral("?")) + u'/' + rs.text(r, u"KalaCode");
+        const QString name =
+            orderNames.value(rs.key(r, u"SefareshSN").toString(), QStringLiteral("?")) + u'/' + rs.text(r, u"KalaCode");
         listed << name;
         // What invoices took, as listed.
         if (name == QStringLiteral("1/97"))
@@ -1485,14 +1547,14 @@ void TestOrderRecords::offeredRowsOnly_data()
     };
     for (const auto &st : states)
         for (const char *path : {"data view", "line insert", "line moved to it", "master line"})
-            QTest::addRow("%s: %s", st.state, path) << QString::fromLatin1(st.state) << QString::fromLatin1(path)
-                                                    << st.offered;
+            QTest::addRow("%s: %s", st.state, path)
+                << QString::fromLatin1(st.state) << QString::fromLatin1(path) << st.offered;
     // A line already on a row that is then closed keeps what it has, and
     // may be lowered; it is not raised.
-    QTest::newRow("closed after ordering: lowered") << QStringLiteral("closed by the approver")
-                                                    << QStringLiteral("lowered") << true;
-    QTest::newRow("closed after ordering: raised") << QStringLiteral("closed by the approver")
-                                                   << QStringLiteral("raised") << false;
+    QTest::newRow("closed after ordering: lowered")
+        << QStringLiteral("closed by the approver") << QStringLiteral("lowered") << true;
+    QTest::newRow("closed after ordering: raised")
+        << QStringLiteral("closed by the approver") << QStringLiteral("raised") << false;
     QTest::newRow("approved: raised") << QStringLiteral("approved") << QStringLiteral("raised") << true;
 }
 
@@ -1519,16 +1581,19 @@ void TestOrderRecords::offeredRowsOnly()
     else if (state == QStringLiteral("request from the warehouse (type 2)"))
         db().exec(QStringLiteral("UPDATE tDarkhast SET DarkhastType = 2 WHERE DarkhastSN = ?"), {request});
     else if (state == QStringLiteral("a kind the unit does not handle"))
-        db().exec(QStringLiteral("UPDATE tDarkhast SET TKhadamatID = ? WHERE DarkhastSN = ?"), {kv(kForeignKind), request});
+        db().exec(QStringLiteral("UPDATE tDarkhast SET TKhadamatID = ? WHERE DarkhastSN = ?"),
+                  {kv(kForeignKind), request});
 
     actAs(kBuyer);
     QString error;
     if (path == QStringLiteral("line insert")) {
-        const ProcedureResult r = Procedures::call(
-            db(), QStringLiteral("tSefareshHa_Insert"),
-            {{QStringLiteral("SefareshHaSN"), kv(kFraction)}, {QStringLiteral("SefareshID"), kv(order)},
-             {QStringLiteral("DarkhastHaID"), kv(row)}, {QStringLiteral("KalaID"), kv(m_goods)}, {QStringLiteral("Tedad"), dv("5")},
-             {QStringLiteral("UserID"), kBuyer}});
+        const ProcedureResult r = Procedures::call(db(), QStringLiteral("tSefareshHa_Insert"),
+                                                   {{QStringLiteral("SefareshHaSN"), kv(kFraction)},
+                                                    {QStringLiteral("SefareshID"), kv(order)},
+                                                    {QStringLiteral("DarkhastHaID"), kv(row)},
+                                                    {QStringLiteral("KalaID"), kv(m_goods)},
+                                                    {QStringLiteral("Tedad"), dv("5")},
+                                                    {QStringLiteral("UserID"), kBuyer}});
         error = r.ok ? QString() : r.error;
     } else if (path == QStringLiteral("line moved to it")) {
         const Key otherRow = addRequestRow("10");
@@ -1542,8 +1607,11 @@ void TestOrderRecords::offeredRowsOnly()
             {{QStringLiteral("Tedad"), dv("5")}}, {});
         error = r.ok ? QString() : r.error;
     } else {
-        error = writeLine(db(), {{QStringLiteral("SefareshID"), kv(order)}, {QStringLiteral("DarkhastHaID"), kv(row)},
-                                 {QStringLiteral("KalaID"), kv(m_goods)}, {QStringLiteral("Tedad"), dv("5")}});
+        error = writeLine(db(),
+                          {{QStringLiteral("SefareshID"), kv(order)},
+                           {QStringLiteral("DarkhastHaID"), kv(row)},
+                           {QStringLiteral("KalaID"), kv(m_goods)},
+                           {QStringLiteral("Tedad"), dv("5")}});
     }
     QVERIFY2(error.isEmpty() == written, qPrintable(error));
     if (!written)
@@ -1568,8 +1636,9 @@ void TestOrderRecords::rowWithdrawnMeanwhile_data()
     QTest::addColumn<QString>("withdrawal");
     QTest::newRow("the approver closes the row") << QStringLiteral("UPDATE tDarkhastHa SET TavaghofeSefaresh = 1"
                                                                    " WHERE DarkhastHaSN = ?");
-    QTest::newRow("the request is cancelled") << QStringLiteral("UPDATE tDarkhast SET Vaziat = 6 WHERE DarkhastSN ="
-                                                                " (SELECT DarkhastID FROM tDarkhastHa WHERE DarkhastHaSN = ?)");
+    QTest::newRow("the request is cancelled")
+        << QStringLiteral("UPDATE tDarkhast SET Vaziat = 6 WHERE DarkhastSN ="
+                          " (SELECT DarkhastID FROM tDarkhastHa WHERE DarkhastHaSN = ?)");
 }
 
 void TestOrderRecords::rowWithdrawnMeanwhile()
@@ -1585,8 +1654,10 @@ void TestOrderRecords::rowWithdrawnMeanwhile()
         db(), m_db->server(), [&](Database &d) { d.exec(withdrawal, {kv(row)}); },
         [&](Database &w) {
             w.setSession(Session{kBuyer, kCompany, Key::parse(u"1.111").value()});
-            return writeLine(w, {{QStringLiteral("SefareshID"), kv(order)}, {QStringLiteral("DarkhastHaID"), kv(row)},
-                                 {QStringLiteral("Tedad"), dv("5")}});
+            return writeLine(w,
+                             {{QStringLiteral("SefareshID"), kv(order)},
+                              {QStringLiteral("DarkhastHaID"), kv(row)},
+                              {QStringLiteral("Tedad"), dv("5")}});
         });
     QCOMPARE(told, kNotOrderable);
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tSefareshHa WHERE DarkhastHaID = ?"), {kv(row)}), 0);
@@ -1597,7 +1668,7 @@ void TestOrderRecords::linesOfPlainOrders_data()
     // A plain order's lines all order request rows, or the order stands under
     // a master and its stage and no line does.
     QTest::addColumn<QString>("write");
-    QTest::addColumn<QString>("refusal");   // empty: written
+    QTest::addColumn<QString>("refusal"); // empty: written
     const QString fromRequests = QStringLiteral("رديف سفارش طبق سفارش مرحله دار به درخواست متصل نمي شود");
     QTest::newRow("a request row under a master: data view") << "under master, row" << fromRequests;
     QTest::newRow("a request row under a master: line insert") << "under master, insert" << fromRequests;
@@ -1623,26 +1694,31 @@ void TestOrderRecords::linesOfPlainOrders()
     if (write == QStringLiteral("free lines, master off"))
         addLine(order, std::nullopt, "5");
     actAs(kBuyer);
-    const QVariantMap withRow{{QStringLiteral("SefareshID"), kv(order)}, {QStringLiteral("DarkhastHaID"), kv(addRequestRow("10"))},
+    const QVariantMap withRow{{QStringLiteral("SefareshID"), kv(order)},
+                              {QStringLiteral("DarkhastHaID"), kv(addRequestRow("10"))},
                               {QStringLiteral("Tedad"), dv("5")}};
-    const QVariantMap free{{QStringLiteral("SefareshID"), kv(order)}, {QStringLiteral("KalaID"), kv(m_goods)},
+    const QVariantMap free{{QStringLiteral("SefareshID"), kv(order)},
+                           {QStringLiteral("KalaID"), kv(m_goods)},
                            {QStringLiteral("Tedad"), dv("5")}};
     const auto header = [&](const QVariantMap &changed, const QVariantMap &original) {
         const auto r = rowkit::RowWriter::update(db(), kHeaders, kv(order), changed, original, {});
         return r.ok ? QString() : r.error;
     };
-    const QVariantMap noMaster{{QStringLiteral("MarjaSefareshID"), null()}, {QStringLiteral("MarahelSefareshID"), null()}};
-    const QVariantMap underMaster{{QStringLiteral("MarjaSefareshID"), kv(master)}, {QStringLiteral("MarahelSefareshID"), kv(stage)}};
+    const QVariantMap noMaster{{QStringLiteral("MarjaSefareshID"), null()},
+                               {QStringLiteral("MarahelSefareshID"), null()}};
+    const QVariantMap underMaster{{QStringLiteral("MarjaSefareshID"), kv(master)},
+                                  {QStringLiteral("MarahelSefareshID"), kv(stage)}};
     QString error;
     if (write == QStringLiteral("under master, row"))
         error = writeLine(db(), withRow);
     else if (write == QStringLiteral("under master, insert")) {
-        const ProcedureResult r = Procedures::call(db(), QStringLiteral("tSefareshHa_Insert"),
-                                                   {{QStringLiteral("SefareshHaSN"), kv(kFraction)},
-                                                    {QStringLiteral("SefareshID"), kv(order)},
-                                                    {QStringLiteral("DarkhastHaID"), withRow.value(QStringLiteral("DarkhastHaID"))},
-                                                    {QStringLiteral("Tedad"), dv("5")},
-                                                    {QStringLiteral("UserID"), kBuyer}});
+        const ProcedureResult r =
+            Procedures::call(db(), QStringLiteral("tSefareshHa_Insert"),
+                             {{QStringLiteral("SefareshHaSN"), kv(kFraction)},
+                              {QStringLiteral("SefareshID"), kv(order)},
+                              {QStringLiteral("DarkhastHaID"), withRow.value(QStringLiteral("DarkhastHaID"))},
+                              {QStringLiteral("Tedad"), dv("5")},
+                              {QStringLiteral("UserID"), kBuyer}});
         error = r.ok ? QString() : r.error;
     } else if (write == QStringLiteral("under master, group")) {
         error = insertLines(db(), kv(order), kFraction,
@@ -1655,7 +1731,8 @@ void TestOrderRecords::linesOfPlainOrders()
     } else if (write == QStringLiteral("free lines, master off")) {
         error = header(noMaster, underMaster);
     } else if (write == QStringLiteral("master only")) {
-        error = header({{QStringLiteral("MarjaSefareshID"), kv(master)}}, {{QStringLiteral("MarjaSefareshID"), null()}});
+        error =
+            header({{QStringLiteral("MarjaSefareshID"), kv(master)}}, {{QStringLiteral("MarjaSefareshID"), null()}});
     }
     QCOMPARE(error, refusal);
 }
@@ -1697,23 +1774,26 @@ void TestOrderRecords::permitsKeepTheOrder()
                                                              {kv(order), int(Temporary), int(Final)});
         error = r.ok ? QString() : r.error;
     } else if (write == QStringLiteral("new line")) {
-        error = writeLine(db(), {{QStringLiteral("SefareshID"), kv(order)}, {QStringLiteral("DarkhastHaID"), kv(addRequestRow("10"))},
-                                 {QStringLiteral("Tedad"), dv("1")}});
+        error = writeLine(db(),
+                          {{QStringLiteral("SefareshID"), kv(order)},
+                           {QStringLiteral("DarkhastHaID"), kv(addRequestRow("10"))},
+                           {QStringLiteral("Tedad"), dv("1")}});
     } else {
         const QVariant value = write == QStringLiteral("Tedad") ? dv("3499")
-                               : write == QStringLiteral("KalaID") ? kv(addGoods(QStringLiteral("1.101")))
-                                                                   : dv("12");
-        const QVariant before = db().scalar(QStringLiteral("SELECT %1 FROM tSefareshHa WHERE SefareshHaSN = ?").arg(write), {kv(line)});
+            : write == QStringLiteral("KalaID")                 ? kv(addGoods(QStringLiteral("1.101")))
+                                                                : dv("12");
+        const QVariant before =
+            db().scalar(QStringLiteral("SELECT %1 FROM tSefareshHa WHERE SefareshHaSN = ?").arg(write), {kv(line)});
         const auto r = rowkit::RowWriter::update(db(), kLines, kv(line), {{write, value}}, {{write, before}}, {});
         error = r.ok ? QString() : r.error;
     }
     QVERIFY2(error.isEmpty() == written, qPrintable(error));
     // What the permits say is what the order says.
     if (!write.endsWith(u"no permits"))
-        QCOMPARE(Decimal::fromVariantOrZero(db().scalar(QStringLiteral("SELECT Tedad FROM Anbar.aRadifeBarnameh WHERE SefareshHaID = ?"),
-                                                        {kv(line)})),
-                 Decimal::fromVariantOrZero(db().scalar(QStringLiteral("SELECT Tedad FROM tSefareshHa WHERE SefareshHaSN = ?"),
-                                                        {kv(line)})));
+        QCOMPARE(Decimal::fromVariantOrZero(db().scalar(
+                     QStringLiteral("SELECT Tedad FROM Anbar.aRadifeBarnameh WHERE SefareshHaID = ?"), {kv(line)})),
+                 Decimal::fromVariantOrZero(
+                     db().scalar(QStringLiteral("SELECT Tedad FROM tSefareshHa WHERE SefareshHaSN = ?"), {kv(line)})));
     QCOMPARE(count(QStringLiteral("SELECT Res2f FROM tSefaresh WHERE SefareshSN = ?"), {kv(order)}),
              write.startsWith(u"reopen") && written ? int(Temporary) : int(Final));
 }
@@ -1744,13 +1824,15 @@ void TestOrderRecords::namedStagesStayPlanned()
     QFETCH(bool, written);
     const Key master = addOrder(Master);
     const Key stage = addStage(master);
-    const Key planRow = db().query(QStringLiteral("SELECT SefareshXMarahelSN FROM tSefareshXMarahel WHERE SefareshID = ?"),
-                                   {kv(master)})
-                            .key(0, u"SefareshXMarahelSN");
+    const Key planRow =
+        db().query(QStringLiteral("SELECT SefareshXMarahelSN FROM tSefareshXMarahel WHERE SefareshID = ?"),
+                   {kv(master)})
+            .key(0, u"SefareshXMarahelSN");
     if (twice)
-        db().exec(QStringLiteral("INSERT INTO tSefareshXMarahel (SefareshXMarahelSN, SefareshID, MarahelSefareshID, Tartib)"
-                                 " VALUES (?, ?, ?, 2)"),
-                  {kv(next()), kv(master), kv(stage)});
+        db().exec(
+            QStringLiteral("INSERT INTO tSefareshXMarahel (SefareshXMarahelSN, SefareshID, MarahelSefareshID, Tartib)"
+                           " VALUES (?, ?, ?, 2)"),
+            {kv(next()), kv(master), kv(stage)});
     if (named)
         addOrder(SendReceive, Temporary, master, stage);
     actAs(kBuyer);
@@ -1759,7 +1841,8 @@ void TestOrderRecords::namedStagesStayPlanned()
         r = rowkit::RowWriter::remove(db(), kStagePlans, kv(planRow), {});
     } else if (write == QStringLiteral("another stage")) {
         const Key other = addStage(addOrder(Master));
-        r = rowkit::RowWriter::update(db(), kStagePlans, kv(planRow), {{QStringLiteral("MarahelSefareshID"), kv(other)}},
+        r = rowkit::RowWriter::update(db(), kStagePlans, kv(planRow),
+                                      {{QStringLiteral("MarahelSefareshID"), kv(other)}},
                                       {{QStringLiteral("MarahelSefareshID"), kv(stage)}}, {});
     } else if (write == QStringLiteral("duration")) {
         r = rowkit::RowWriter::update(db(), kStagePlans, kv(planRow), {{QStringLiteral("Modat"), 12}},
@@ -1787,8 +1870,8 @@ void TestOrderRecords::namedStageMeanwhile()
     // stage out of the master's plan: the second waits and is refused.
     const Key master = addOrder(Master);
     const Key stage = addStage(master);
-    const QVariant planRow = db().scalar(QStringLiteral("SELECT SefareshXMarahelSN FROM tSefareshXMarahel WHERE SefareshID = ?"),
-                                         {kv(master)});
+    const QVariant planRow = db().scalar(
+        QStringLiteral("SELECT SefareshXMarahelSN FROM tSefareshXMarahel WHERE SefareshID = ?"), {kv(master)});
     actAs(kBuyer);
     const QString told = testsupport::writeWhileHeld(
         db(), m_db->server(),
@@ -1817,16 +1900,19 @@ void TestOrderRecords::invoiceableKinds()
     // a raw material and receives 30,000 bottles; a final master of 1500
     // cartons with a final order of 500 under it.
     const Key supplier = next();
-    db().exec(QStringLiteral("INSERT INTO tPeymankar (PeymankarSN, PeymankarNo, Sharh, KelvandarID) VALUES (?, ?, ?, ?)"),
-              {kv(supplier), 98000 + int(m_serial), QStringLiteral("پيمانكار آزمايشي %1").arg(m_serial), kv(kUnit)});
+    db().exec(
+        QStringLiteral("INSERT INTO tPeymankar (PeymankarSN, PeymankarNo, Sharh, KelvandarID) VALUES (?, ?, ?, ?)"),
+        {kv(supplier), 98000 + int(m_serial), QStringLiteral("پيمانكار آزمايشي %1").arg(m_serial), kv(kUnit)});
     const Key bottle = addGoods(QStringLiteral("7.101")), carton = addGoods(QStringLiteral("1.101"));
-    const QVariant bottleUnit = db().scalar(QStringLiteral("SELECT VahedeSanjeshID FROM Anbar.aKala WHERE KalaSN = ?"), {kv(bottle)});
+    const QVariant bottleUnit =
+        db().scalar(QStringLiteral("SELECT VahedeSanjeshID FROM Anbar.aKala WHERE KalaSN = ?"), {kv(bottle)});
     const Key master = addOrder(Master, Final);
     const Key stage = addStage(master);
     const Key sendReceive = addOrder(SendReceive, Final, master, stage);
     const Key sentLine = next();
-    db().exec(QStringLiteral("INSERT INTO tSefareshHa (SefareshHaSN, SefareshID, KalaID, Tedad, KalaID1, VahedeSanjeshID1, Tedad1)"
-                             " VALUES (?, ?, ?, 760, ?, ?, 30000)"),
+    db().exec(QStringLiteral(
+                  "INSERT INTO tSefareshHa (SefareshHaSN, SefareshID, KalaID, Tedad, KalaID1, VahedeSanjeshID1, Tedad1)"
+                  " VALUES (?, ?, ?, 760, ?, ?, 30000)"),
               {kv(sentLine), kv(sendReceive), kv(m_goods), kv(bottle), bottleUnit});
     const Key masterLine = addLine(master, addRequestRow("1500"), "1500");
     const Key underMaster = addOrder(Plain, Final, master, stage);
@@ -1837,10 +1923,10 @@ void TestOrderRecords::invoiceableKinds()
               {kv(supplier), kv(master), kv(sendReceive), kv(underMaster)});
     addInvoiceLine(sentLine, "1000", QStringLiteral("4"));
     actAs(kBuyer);
-    const ProcedureResult r = Procedures::callPositional(
-        db(), QStringLiteral("_sp_GhabeleFactor"),
-        {kv(kUnit), 0, QString(), QString(), QString(), QString(), QString(), QString(), QString(), QString(),
-         kv(supplier), QString()});
+    const ProcedureResult r =
+        Procedures::callPositional(db(), QStringLiteral("_sp_GhabeleFactor"),
+                                   {kv(kUnit), 0, QString(), QString(), QString(), QString(), QString(), QString(),
+                                    QString(), QString(), kv(supplier), QString()});
     QVERIFY2(r.ok, qPrintable(r.error));
     QHash<Key, int> rowOf;
     for (int i = 0; i < r.rows.rowCount(); ++i)
@@ -1860,7 +1946,8 @@ void TestOrderRecords::invoiceableKinds()
     QCOMPARE(r.rows.text(s, u"KalaCode"),
              db().scalar(QStringLiteral("SELECT KalaCode FROM Anbar.aKala WHERE KalaSN = ?"), {kv(bottle)}).toString());
     QCOMPARE(r.rows.text(s, u"VahedeSanjesh"),
-             db().scalar(QStringLiteral("SELECT Dsc FROM vw_aVahedeSanjesh WHERE VahedeSanjeshSN = ?"), {bottleUnit}).toString());
+             db().scalar(QStringLiteral("SELECT Dsc FROM vw_aVahedeSanjesh WHERE VahedeSanjeshSN = ?"), {bottleUnit})
+                 .toString());
 }
 
 void TestOrderRecords::savedAsTheScreensCheck_data()
@@ -1892,15 +1979,18 @@ void TestOrderRecords::savedAsTheScreensCheck()
     // Not the buyer: he also corrects dates, a write that passes unchecked.
     actAs(kPlainBuyer);
     const QString future = QStringLiteral("14991229");
-    const Key inactive = db().query(QStringLiteral("SELECT MIN(PeymankarSN) AS P FROM tPeymankar WHERE PeymankarSN NOT IN"
-                                                   " (SELECT PeymankarID FROM tKelvandarXPeymankar WHERE KelvandarID = ?"
-                                                   " AND Res2f = 1)"),
-                                    {kv(kUnit)})
-                             .key(0, u"P");
+    const Key inactive =
+        db().query(QStringLiteral("SELECT MIN(PeymankarSN) AS P FROM tPeymankar WHERE PeymankarSN NOT IN"
+                                  " (SELECT PeymankarID FROM tKelvandarXPeymankar WHERE KelvandarID = ?"
+                                  " AND Res2f = 1)"),
+                   {kv(kUnit)})
+            .key(0, u"P");
     QVERIFY(!inactive.isZero());
     const auto newOrder = [&](int kind, const Key &supplier, const QString &date) {
-        QVariantMap h{{QStringLiteral("SefareshSN"), kv(kFraction)}, {QStringLiteral("KelvandarID"), kv(kUnit)},
-                      {QStringLiteral("Date"), date}, {QStringLiteral("NoeSefaresh"), kind},
+        QVariantMap h{{QStringLiteral("SefareshSN"), kv(kFraction)},
+                      {QStringLiteral("KelvandarID"), kv(kUnit)},
+                      {QStringLiteral("Date"), date},
+                      {QStringLiteral("NoeSefaresh"), kind},
                       {QStringLiteral("PeymankarID"), kv(supplier)}};
         if (kind == SendReceive) {
             const Key master = addOrder(Master);
@@ -1911,8 +2001,10 @@ void TestOrderRecords::savedAsTheScreensCheck()
         return r.ok ? QString() : r.error;
     };
     const auto line = [&](const Key &order, const Key &row, const char *quantity) {
-        return writeLine(db(), {{QStringLiteral("SefareshID"), kv(order)}, {QStringLiteral("DarkhastHaID"), kv(row)},
-                                {QStringLiteral("Tedad"), dv(quantity)}});
+        return writeLine(db(),
+                         {{QStringLiteral("SefareshID"), kv(order)},
+                          {QStringLiteral("DarkhastHaID"), kv(row)},
+                          {QStringLiteral("Tedad"), dv(quantity)}});
     };
     QString error;
     if (write == QStringLiteral("plain, active supplier"))
@@ -1920,8 +2012,9 @@ void TestOrderRecords::savedAsTheScreensCheck()
     else if (write == QStringLiteral("plain, inactive supplier"))
         error = newOrder(Plain, inactive, kOrderDate);
     else if (write == QStringLiteral("plain, other unit's supplier")) {
-        const auto r = rowkit::RowWriter::update(db(), kHeaders, kv(addOrder()), {{QStringLiteral("PeymankarID"), kv(inactive)}},
-                                                 {{QStringLiteral("PeymankarID"), kv(m_supplier)}}, {});
+        const auto r =
+            rowkit::RowWriter::update(db(), kHeaders, kv(addOrder()), {{QStringLiteral("PeymankarID"), kv(inactive)}},
+                                      {{QStringLiteral("PeymankarID"), kv(m_supplier)}}, {});
         error = r.ok ? QString() : r.error;
     } else if (write == QStringLiteral("master, inactive supplier"))
         error = newOrder(Master, inactive, kOrderDate);
@@ -1934,8 +2027,9 @@ void TestOrderRecords::savedAsTheScreensCheck()
     else if (write == QStringLiteral("header before request")) {
         const Key order = addOrder();
         addLine(order, addRequestRow("10"), "5");
-        const auto r = rowkit::RowWriter::update(db(), kHeaders, kv(order), {{QStringLiteral("Date"), QStringLiteral("14050105")}},
-                                                 {{QStringLiteral("Date"), kOrderDate}}, {});
+        const auto r =
+            rowkit::RowWriter::update(db(), kHeaders, kv(order), {{QStringLiteral("Date"), QStringLiteral("14050105")}},
+                                      {{QStringLiteral("Date"), kOrderDate}}, {});
         error = r.ok ? QString() : r.error;
     } else if (write == QStringLiteral("line of 0"))
         error = line(addOrder(), addRequestRow("10"), "0");
@@ -1955,9 +2049,10 @@ void TestOrderRecords::savedAsTheScreensCheck()
 Key TestOrderRecords::addGoodsIn(Key group, Key unit)
 {
     const Key k = next();
-    db().exec(QStringLiteral("INSERT INTO Anbar.aKala (KalaSN, KalaCode, Dsc, VahedeSanjeshID, GorooheKalaID, NoeKalaID)"
-                             " VALUES (?, ?, ?, ?, ?, ?)"),
-              {kv(k), ++m_code, QStringLiteral("كالاي آزمايشي %1").arg(m_code), kv(unit), kv(group), kv(u"1.101")});
+    db().exec(
+        QStringLiteral("INSERT INTO Anbar.aKala (KalaSN, KalaCode, Dsc, VahedeSanjeshID, GorooheKalaID, NoeKalaID)"
+                       " VALUES (?, ?, ?, ?, ?, ?)"),
+        {kv(k), ++m_code, QStringLiteral("كالاي آزمايشي %1").arg(m_code), kv(unit), kv(group), kv(u"1.101")});
     return k;
 }
 
@@ -1966,23 +2061,29 @@ Key TestOrderRecords::addRowOf(const char *approved, std::optional<Key> group, s
 {
     const auto optional = [](const std::optional<Key> &k) { return k ? kv(*k) : null(); };
     const Key row = addRequestRow(approved);
-    db().exec(QStringLiteral("UPDATE tDarkhastHa SET GorooheKalaID = ?, KalaID = ?, VahedeSanjeshID = ? WHERE DarkhastHaSN = ?"),
+    db().exec(QStringLiteral(
+                  "UPDATE tDarkhastHa SET GorooheKalaID = ?, KalaID = ?, VahedeSanjeshID = ? WHERE DarkhastHaSN = ?"),
               {optional(group), optional(goods), optional(unit), kv(row)});
     return row;
 }
 
 Key TestOrderRecords::addPurchaseInvoice(Key supplier)
 {
-    const QVariant type = db().scalar(QStringLiteral("SELECT MIN(NoeFactorID) FROM tNoeFactorXKelvandar WHERE KelvandarID = ?"
-                                                     " AND Disabled = 0 AND Sefaresh = 1"),
-                                      {kv(kUnit)});
+    const QVariant type =
+        db().scalar(QStringLiteral("SELECT MIN(NoeFactorID) FROM tNoeFactorXKelvandar WHERE KelvandarID = ?"
+                                   " AND Disabled = 0 AND Sefaresh = 1"),
+                    {kv(kUnit)});
     actAs(kBuyer);
-    const auto r = rowkit::RowWriter::insert(
-        db(), {QStringLiteral("tFactor"), QStringLiteral("FactorSN"), {}, {}, {}, {}},
-        {{QStringLiteral("FactorSN"), kv(kFraction)}, {QStringLiteral("KelvandarID"), kv(kUnit)},
-         {QStringLiteral("NoeFactorID"), type}, {QStringLiteral("SaderKonandehID"), kv(supplier)},
-         {QStringLiteral("Date"), db::serverToday(db())}, {QStringLiteral("Res3f"), db::serverToday(db())},
-         {QStringLiteral("darsadehazineh"), 0}, {QStringLiteral("Res4f"), QStringLiteral("1")}});
+    const auto r =
+        rowkit::RowWriter::insert(db(), {QStringLiteral("tFactor"), QStringLiteral("FactorSN"), {}, {}, {}, {}},
+                                  {{QStringLiteral("FactorSN"), kv(kFraction)},
+                                   {QStringLiteral("KelvandarID"), kv(kUnit)},
+                                   {QStringLiteral("NoeFactorID"), type},
+                                   {QStringLiteral("SaderKonandehID"), kv(supplier)},
+                                   {QStringLiteral("Date"), db::serverToday(db())},
+                                   {QStringLiteral("Res3f"), db::serverToday(db())},
+                                   {QStringLiteral("darsadehazineh"), 0},
+                                   {QStringLiteral("Res4f"), QStringLiteral("1")}});
     if (!r.ok)
         qFatal("the fixture's purchase invoice was refused: %s", qPrintable(r.error));
     return Key::fromVariantOrZero(r.key);
@@ -1990,15 +2091,21 @@ Key TestOrderRecords::addPurchaseInvoice(Key supplier)
 
 QString TestOrderRecords::writeInvoiceLine(Database &on, Key invoice, Key orderLine, const Decimal &quantity)
 {
-    const QVariant goods = db().scalar(QStringLiteral("SELECT KalaID FROM tSefareshHa WHERE SefareshHaSN = ?"), {kv(orderLine)});
+    const QVariant goods =
+        db().scalar(QStringLiteral("SELECT KalaID FROM tSefareshHa WHERE SefareshHaSN = ?"), {kv(orderLine)});
     const auto r = rowkit::RowWriter::insert(
         on, {QStringLiteral("tFactorHa"), QStringLiteral("FactorHaSN"), {}, {}, {}, {}},
-        {{QStringLiteral("FactorHaSN"), kv(kFraction)}, {QStringLiteral("FactorID"), kv(invoice)},
-         {QStringLiteral("SefareshHaID"), kv(orderLine)}, {QStringLiteral("KalaID"), goods},
+        {{QStringLiteral("FactorHaSN"), kv(kFraction)},
+         {QStringLiteral("FactorID"), kv(invoice)},
+         {QStringLiteral("SefareshHaID"), kv(orderLine)},
+         {QStringLiteral("KalaID"), goods},
          {QStringLiteral("VahedeSanjeshID"), unitOf(Key::fromVariantOrZero(goods))},
-         {QStringLiteral("Tedad"), QVariant::fromValue(quantity)}, {QStringLiteral("res2f"), QStringLiteral("1")},
-         {QStringLiteral("Fee"), dv("1000")}, {QStringLiteral("GheymateVahed"), dv("1000")},
-         {QStringLiteral("NoeAmaliatID"), db().scalar(QStringLiteral("SELECT MIN(NoeAmaliatSN) FROM tNoeAmaliat WHERE Res2f = 1"))}});
+         {QStringLiteral("Tedad"), QVariant::fromValue(quantity)},
+         {QStringLiteral("res2f"), QStringLiteral("1")},
+         {QStringLiteral("Fee"), dv("1000")},
+         {QStringLiteral("GheymateVahed"), dv("1000")},
+         {QStringLiteral("NoeAmaliatID"),
+          db().scalar(QStringLiteral("SELECT MIN(NoeAmaliatSN) FROM tNoeAmaliat WHERE Res2f = 1"))}});
     return r.ok ? QString() : r.error;
 }
 
@@ -2007,11 +2114,11 @@ void TestOrderRecords::lineNamesWhatItsRowOffers_data()
     // A request row of goods A (unit 1) in group 1, of A without a group, or
     // of group 1 alone (unit 3); goods B of group 1 (unit 2), C of group 2
     // (unit 3). A line names goods and a unit on it through `write`.
-    QTest::addColumn<QString>("row");      // "coded, grouped", "coded", "group only"
+    QTest::addColumn<QString>("row"); // "coded, grouped", "coded", "group only"
     QTest::addColumn<int>("kind");
-    QTest::addColumn<QString>("write");    // "insert", "group insert", "goods changed", "unit changed", "moved to the row"
-    QTest::addColumn<QString>("goods");    // "the row's", "another of its group", "of another group", "none"
-    QTest::addColumn<QString>("unit");     // "the row's", "the goods'", "another"
+    QTest::addColumn<QString>("write"); // "insert", "group insert", "goods changed", "unit changed", "moved to the row"
+    QTest::addColumn<QString>("goods"); // "the row's", "another of its group", "of another group", "none"
+    QTest::addColumn<QString>("unit");  // "the row's", "the goods'", "another"
     QTest::addColumn<bool>("accepted");
     const struct {
         const char *name, *row;
@@ -2020,28 +2127,39 @@ void TestOrderRecords::lineNamesWhatItsRowOffers_data()
         bool accepted;
     } cases[] = {
         {"the row's goods in its unit", "coded, grouped", Plain, "insert", "the row's", "the row's", true},
-        {"a plain order picks another of the group", "coded, grouped", Plain, "insert", "another of its group", "the goods'", true},
+        {"a plain order picks another of the group", "coded, grouped", Plain, "insert", "another of its group",
+         "the goods'", true},
         {"goods of another group", "coded, grouped", Plain, "insert", "of another group", "the goods'", false},
         {"the row's goods in another unit", "coded, grouped", Plain, "insert", "the row's", "another", false},
         {"no goods on a row with goods", "coded, grouped", Plain, "insert", "none", "the row's", false},
-        {"a master keeps the row's goods", "coded, grouped", Master, "insert", "another of its group", "the goods'", false},
+        {"a master keeps the row's goods", "coded, grouped", Master, "insert", "another of its group", "the goods'",
+         false},
         {"a master line of the row's goods", "coded, grouped", Master, "insert", "the row's", "the row's", true},
         {"a row of goods without a group", "coded", Plain, "insert", "another of its group", "the goods'", false},
         {"a row of goods without a group: its goods", "coded", Plain, "insert", "the row's", "the goods'", true},
         {"group only: goods of the group", "group only", Plain, "insert", "another of its group", "the goods'", true},
         {"group only: goods of another group", "group only", Plain, "insert", "of another group", "the goods'", false},
         {"group only: no goods", "group only", Plain, "insert", "none", "the row's", true},
-        {"group only: goods of the group in another unit", "group only", Plain, "insert", "another of its group", "another", false},
-        {"group only, master: goods of the group", "group only", Master, "insert", "another of its group", "the goods'", true},
-        {"group only, master: goods of another group", "group only", Master, "insert", "of another group", "the goods'", false},
-        {"changed to goods of another group", "group only", Plain, "goods changed", "of another group", "the goods'", false},
-        {"changed to goods of the group", "group only", Plain, "goods changed", "another of its group", "the goods'", true},
+        {"group only: goods of the group in another unit", "group only", Plain, "insert", "another of its group",
+         "another", false},
+        {"group only, master: goods of the group", "group only", Master, "insert", "another of its group", "the goods'",
+         true},
+        {"group only, master: goods of another group", "group only", Master, "insert", "of another group", "the goods'",
+         false},
+        {"changed to goods of another group", "group only", Plain, "goods changed", "of another group", "the goods'",
+         false},
+        {"changed to goods of the group", "group only", Plain, "goods changed", "another of its group", "the goods'",
+         true},
         {"the unit changed", "coded, grouped", Plain, "unit changed", "the row's", "another", false},
-        {"a master line's goods changed", "coded, grouped", Master, "goods changed", "another of its group", "the goods'", false},
-        {"group insert of goods of another group", "coded, grouped", Plain, "group insert", "of another group", "the goods'", false},
+        {"a master line's goods changed", "coded, grouped", Master, "goods changed", "another of its group",
+         "the goods'", false},
+        {"group insert of goods of another group", "coded, grouped", Plain, "group insert", "of another group",
+         "the goods'", false},
         {"group insert of the row's goods", "coded, grouped", Plain, "group insert", "the row's", "the row's", true},
-        {"moved to a row of another group", "group only", Plain, "moved to the row", "of another group", "the goods'", false},
-        {"moved to a row of its group", "group only", Plain, "moved to the row", "another of its group", "the goods'", true},
+        {"moved to a row of another group", "group only", Plain, "moved to the row", "of another group", "the goods'",
+         false},
+        {"moved to a row of its group", "group only", Plain, "moved to the row", "another of its group", "the goods'",
+         true},
     };
     for (const auto &c : cases)
         QTest::newRow(c.name) << QString::fromLatin1(c.row) << c.kind << QString::fromLatin1(c.write)
@@ -2066,10 +2184,10 @@ void TestOrderRecords::lineNamesWhatItsRowOffers()
     const Key rowUnit = coded ? u1 : u3;
     const Key requestRow = addRowOf("100", row == QStringLiteral("coded") ? std::nullopt : std::optional<Key>(g1),
                                     coded ? std::optional<Key>(a) : std::nullopt, rowUnit);
-    const std::optional<Key> named = goods == QStringLiteral("the row's")              ? std::optional<Key>(a)
-                                     : goods == QStringLiteral("another of its group") ? std::optional<Key>(b)
-                                     : goods == QStringLiteral("of another group")     ? std::optional<Key>(c)
-                                                                                       : std::nullopt;
+    const std::optional<Key> named = goods == QStringLiteral("the row's") ? std::optional<Key>(a)
+        : goods == QStringLiteral("another of its group")                 ? std::optional<Key>(b)
+        : goods == QStringLiteral("of another group")                     ? std::optional<Key>(c)
+                                                                          : std::nullopt;
     const Key goodsUnit = named ? Key::fromVariantOrZero(unitOf(*named)) : rowUnit;
     Key in = unit == QStringLiteral("the row's") ? rowUnit : goodsUnit;
     if (unit == QStringLiteral("another"))
@@ -2082,23 +2200,31 @@ void TestOrderRecords::lineNamesWhatItsRowOffers()
     QString error;
     Key line;
     if (write == QStringLiteral("insert")) {
-        error = writeLine(db(), {{QStringLiteral("SefareshID"), kv(order)}, {QStringLiteral("DarkhastHaID"), kv(requestRow)},
-                                 {QStringLiteral("KalaID"), optional(named)}, {QStringLiteral("VahedeSanjeshID"), kv(in)},
-                                 {QStringLiteral("Tedad"), dv("5")}});
+        error = writeLine(db(),
+                          {{QStringLiteral("SefareshID"), kv(order)},
+                           {QStringLiteral("DarkhastHaID"), kv(requestRow)},
+                           {QStringLiteral("KalaID"), optional(named)},
+                           {QStringLiteral("VahedeSanjeshID"), kv(in)},
+                           {QStringLiteral("Tedad"), dv("5")}});
     } else if (write == QStringLiteral("group insert")) {
-        error = insertLines(db(), kv(order), kFraction, {{requestRow, named, QStringLiteral("كالا"), in, dec("5"), QString()}});
+        error = insertLines(db(), kv(order), kFraction,
+                            {{requestRow, named, QStringLiteral("كالا"), in, dec("5"), QString()}});
     } else {
         // A line as the picker made it: on the row with its goods and unit,
         // or, to be moved, on a row of the goods' own group.
         const bool moved = write == QStringLiteral("moved to the row");
-        const Key from = moved ? addRowOf("100", Key::fromVariantOrZero(db().scalar(
-                                                       QStringLiteral("SELECT GorooheKalaID FROM Anbar.aKala WHERE KalaSN = ?"),
-                                                       {optional(named)})),
+        const Key from = moved ? addRowOf("100",
+                                          Key::fromVariantOrZero(db().scalar(
+                                              QStringLiteral("SELECT GorooheKalaID FROM Anbar.aKala WHERE KalaSN = ?"),
+                                              {optional(named)})),
                                           std::nullopt, goodsUnit)
                                : requestRow;
         line = addLine(order, from, "5");
         db().exec(QStringLiteral("UPDATE tSefareshHa SET KalaID = ?, VahedeSanjeshID = ? WHERE SefareshHaSN = ?"),
-                  {moved ? optional(named) : coded ? kv(a) : null(), kv(moved ? goodsUnit : rowUnit), kv(line)});
+                  {moved       ? optional(named)
+                       : coded ? kv(a)
+                               : null(),
+                   kv(moved ? goodsUnit : rowUnit), kv(line)});
         QVariantMap changed;
         if (moved)
             changed.insert(QStringLiteral("DarkhastHaID"), kv(requestRow));
@@ -2114,13 +2240,12 @@ void TestOrderRecords::lineNamesWhatItsRowOffers()
         QCOMPARE(error, QStringLiteral("كالا و واحد اين رديف سفارش از آنچه رديف درخواست آن مي دهد نيست"));
     // What the write accepts keeps the invariant; what it refuses left the
     // line as it was.
-    const QList<testsupport::Violation> broken = testsupport::brokenInvariant(
-        db(), [] {
-            for (const testsupport::Invariant &i : testsupport::orderInvariants())
-                if (i.name == QStringLiteral("order-line-goods-of-its-row"))
-                    return i;
-            return testsupport::Invariant{};
-        }());
+    const QList<testsupport::Violation> broken = testsupport::brokenInvariant(db(), [] {
+        for (const testsupport::Invariant &i : testsupport::orderInvariants())
+            if (i.name == QStringLiteral("order-line-goods-of-its-row"))
+                return i;
+        return testsupport::Invariant{};
+    }());
     for (const testsupport::Violation &v : broken)
         for (int r = 0; r < v.rows.rowCount(); ++r)
             QVERIFY2(count(QStringLiteral("SELECT COUNT(*) FROM tSefareshHa WHERE SefareshHaSN = ? AND SefareshID = ?"),
@@ -2137,7 +2262,7 @@ void TestOrderRecords::invoicedLineKept_data()
     QTest::addColumn<int>("kind");
     QTest::addColumn<QStringList>("invoices");
     QTest::addColumn<bool>("reopened");
-    QTest::addColumn<QString>("change");   // "column=value" (B: the other goods), "delete"
+    QTest::addColumn<QString>("change"); // "column=value" (B: the other goods), "delete"
     QTest::addColumn<bool>("accepted");
     const QStringList all{QStringLiteral("50:1")}, split{QStringLiteral("30:1"), QStringLiteral("20:4")},
         some{QStringLiteral("10:1")}, cancelled{QStringLiteral("50:6")};
@@ -2150,7 +2275,8 @@ void TestOrderRecords::invoicedLineKept_data()
     QTest::newRow("its goods changed, nothing invoiced") << int(Plain) << QStringList() << true << "KalaID=B" << true;
     QTest::newRow("deleted under an invoice") << int(Plain) << some << true << "delete" << false;
     QTest::newRow("the super user lowers a final order's line") << int(Plain) << all << false << "Tedad=20" << false;
-    QTest::newRow("send-and-receive: fewer received than invoiced") << int(SendReceive) << all << true << "Tedad1=20" << false;
+    QTest::newRow("send-and-receive: fewer received than invoiced")
+        << int(SendReceive) << all << true << "Tedad1=20" << false;
     QTest::newRow("send-and-receive: fewer sent") << int(SendReceive) << all << true << "Tedad=5" << true;
     QTest::newRow("send-and-receive: other goods received") << int(SendReceive) << some << true << "KalaID1=A" << false;
     QTest::newRow("send-and-receive: other goods sent") << int(SendReceive) << some << true << "KalaID=B" << true;
@@ -2170,14 +2296,16 @@ void TestOrderRecords::invoicedLineKept()
     if (kind == SendReceive) {
         const Key master = addOrder(Master, Final);
         order = addOrder(SendReceive, Final, master, addStage(master));
-        db().exec(QStringLiteral("INSERT INTO tSefareshHa (SefareshHaSN, SefareshID, KalaID, VahedeSanjeshID, Tedad, KalaID1,"
-                                 " VahedeSanjeshID1, Tedad1) VALUES (?, ?, ?, ?, 10, ?, ?, 50)"),
-                  {kv(line), kv(order), kv(a), unitOf(a), kv(b), unitOf(b)});
+        db().exec(
+            QStringLiteral("INSERT INTO tSefareshHa (SefareshHaSN, SefareshID, KalaID, VahedeSanjeshID, Tedad, KalaID1,"
+                           " VahedeSanjeshID1, Tedad1) VALUES (?, ?, ?, ?, 10, ?, ?, 50)"),
+            {kv(line), kv(order), kv(a), unitOf(a), kv(b), unitOf(b)});
     } else {
         // A row of the group alone: the line may take any goods of it.
         order = addOrder(Plain, Final);
-        db().exec(QStringLiteral("INSERT INTO tSefareshHa (SefareshHaSN, SefareshID, DarkhastHaID, KalaID, VahedeSanjeshID, Tedad)"
-                                 " VALUES (?, ?, ?, ?, ?, 50)"),
+        db().exec(QStringLiteral(
+                      "INSERT INTO tSefareshHa (SefareshHaSN, SefareshID, DarkhastHaID, KalaID, VahedeSanjeshID, Tedad)"
+                      " VALUES (?, ?, ?, ?, ?, 50)"),
                   {kv(line), kv(order), kv(addRowOf("100", group, std::nullopt, std::nullopt)), kv(a), unitOf(a)});
     }
     for (const QString &i : invoices)
@@ -2192,8 +2320,8 @@ void TestOrderRecords::invoicedLineKept()
     }
     const QStringList columns{QStringLiteral("KalaID"), QStringLiteral("VahedeSanjeshID"), QStringLiteral("Tedad"),
                               QStringLiteral("KalaID1"), QStringLiteral("Tedad1")};
-    const RecordSet before = db().query(QStringLiteral("SELECT %1 FROM tSefareshHa WHERE SefareshHaSN = ?").arg(columns.join(u", ")),
-                                        {kv(line)});
+    const RecordSet before = db().query(
+        QStringLiteral("SELECT %1 FROM tSefareshHa WHERE SefareshHaSN = ?").arg(columns.join(u", ")), {kv(line)});
     rowkit::RowWriter::Result r;
     if (change == QStringLiteral("delete")) {
         r = rowkit::RowWriter::remove(db(), kLines, kv(line), {});
@@ -2204,7 +2332,8 @@ void TestOrderRecords::invoicedLineKept()
             // Other goods come with their unit.
             const Key goods = value == QStringLiteral("A") ? a : b;
             changed.insert(column, kv(goods));
-            changed.insert(column == QStringLiteral("KalaID1") ? QStringLiteral("VahedeSanjeshID1") : QStringLiteral("VahedeSanjeshID"),
+            changed.insert(column == QStringLiteral("KalaID1") ? QStringLiteral("VahedeSanjeshID1")
+                                                               : QStringLiteral("VahedeSanjeshID"),
                            unitOf(goods));
         } else {
             changed.insert(column, QVariant::fromValue(Decimal::parse(value).value()));
@@ -2215,8 +2344,8 @@ void TestOrderRecords::invoicedLineKept()
     if (accepted)
         return;
     QVERIFY(!r.error.isEmpty());
-    const RecordSet after = db().query(QStringLiteral("SELECT %1 FROM tSefareshHa WHERE SefareshHaSN = ?").arg(columns.join(u", ")),
-                                       {kv(line)});
+    const RecordSet after = db().query(
+        QStringLiteral("SELECT %1 FROM tSefareshHa WHERE SefareshHaSN = ?").arg(columns.join(u", ")), {kv(line)});
     QCOMPARE(after.rowCount(), 1);
     for (const QString &column : columns)
         QCOMPARE(after.value(0, column), before.value(0, column));
@@ -2232,11 +2361,14 @@ void TestOrderRecords::lineWritesHoldTheOrder_data()
     QTest::addColumn<bool>("secondDone");
     QTest::addColumn<int>("status");
     QTest::addColumn<int>("lines");
-    QTest::newRow("the only line deleted while the order is made final")
-        << "delete the line" << "final" << false << int(Temporary) << 0;
-    QTest::newRow("made final while a line is added") << "final" << "add a line" << false << int(Final) << 1;
-    QTest::newRow("a line added while the order is made final") << "add a line" << "final" << true << int(Final) << 2;
-    QTest::newRow("a line deleted while another is added") << "delete the line" << "add a line" << true << int(Temporary) << 1;
+    QTest::newRow("the only line deleted while the order is made final") << "delete the line"
+                                                                         << "final" << false << int(Temporary) << 0;
+    QTest::newRow("made final while a line is added") << "final"
+                                                      << "add a line" << false << int(Final) << 1;
+    QTest::newRow("a line added while the order is made final") << "add a line"
+                                                                << "final" << true << int(Final) << 2;
+    QTest::newRow("a line deleted while another is added") << "delete the line"
+                                                           << "add a line" << true << int(Temporary) << 1;
 }
 
 void TestOrderRecords::lineWritesHoldTheOrder()
@@ -2252,16 +2384,18 @@ void TestOrderRecords::lineWritesHoldTheOrder()
     const auto write = [&](Database &d, const QString &what) {
         d.setSession(Session{kBuyer, kCompany, Key::parse(u"1.111").value()});
         if (what == QStringLiteral("final")) {
-            const ProcedureResult r =
-                Procedures::callPositional(d, QStringLiteral("_sp_Change_Vaziyat_Sefaresh"), {kv(order), int(Final), int(Temporary)});
+            const ProcedureResult r = Procedures::callPositional(d, QStringLiteral("_sp_Change_Vaziyat_Sefaresh"),
+                                                                 {kv(order), int(Final), int(Temporary)});
             return r.ok ? QString() : r.error;
         }
         if (what == QStringLiteral("delete the line")) {
             const auto r = rowkit::RowWriter::remove(d, kLines, kv(line), {});
             return r.ok ? QString() : r.error;
         }
-        return writeLine(d, {{QStringLiteral("SefareshID"), kv(order)}, {QStringLiteral("DarkhastHaID"), kv(row)},
-                             {QStringLiteral("Tedad"), dv("3")}});
+        return writeLine(d,
+                         {{QStringLiteral("SefareshID"), kv(order)},
+                          {QStringLiteral("DarkhastHaID"), kv(row)},
+                          {QStringLiteral("Tedad"), dv("3")}});
     };
     QString firstTold, told;
     if (m_db->isPostgres()) {
@@ -2302,7 +2436,8 @@ void TestOrderRecords::finalOrderKeepsALine()
     actAs(user);
     const auto r = rowkit::RowWriter::remove(db(), kLines, kv(line), {});
     QVERIFY2(r.ok == deleted, qPrintable(r.error));
-    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tSefareshHa WHERE SefareshID = ?"), {kv(order)}), deleted ? lines - 1 : lines);
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tSefareshHa WHERE SefareshID = ?"), {kv(order)}),
+             deleted ? lines - 1 : lines);
 }
 
 void TestOrderRecords::invoiceTakesWhatIsLeft_data()
@@ -2314,23 +2449,26 @@ void TestOrderRecords::invoiceTakesWhatIsLeft_data()
     QTest::addColumn<int>("status");
     QTest::addColumn<QStringList>("others");
     QTest::addColumn<QString>("write");
-    QTest::addColumn<QString>("refusal");   // empty: written
+    QTest::addColumn<QString>("refusal"); // empty: written
     const QString whole = QStringLiteral("همه اين رديف سفارش فاكتور شده است");
     const QString notOffered = QStringLiteral("اين رديف سفارش از سفارشهاي نهايي اين كلوندار و تامين كننده فاكتور نيست");
     const QString nothing = QStringLiteral("مقدار رديف فاكتور بايد بيشتر از صفر باشد");
     const int p = Plain, f = Final;
-    QTest::newRow("another invoice took it whole") << p << f << QStringList{QStringLiteral("10:1")} << "new:10" << whole;
-    QTest::newRow("two invoices took it whole") << p << f << QStringList{QStringLiteral("4:1"), QStringLiteral("6:4")} << "new:1"
-                                                << whole;
-    QTest::newRow("a cancelled invoice took it") << p << f << QStringList{QStringLiteral("10:6")} << "new:10" << QString();
+    QTest::newRow("another invoice took it whole")
+        << p << f << QStringList{QStringLiteral("10:1")} << "new:10" << whole;
+    QTest::newRow("two invoices took it whole")
+        << p << f << QStringList{QStringLiteral("4:1"), QStringLiteral("6:4")} << "new:1" << whole;
+    QTest::newRow("a cancelled invoice took it")
+        << p << f << QStringList{QStringLiteral("10:6")} << "new:10" << QString();
     QTest::newRow("what is left") << p << f << QStringList{QStringLiteral("4:1")} << "new:6" << QString();
-    QTest::newRow("the line that takes the rest may be raised beyond it") << p << f << QStringList{QStringLiteral("4:1")}
-                                                                          << "new:8" << QString();
+    QTest::newRow("the line that takes the rest may be raised beyond it")
+        << p << f << QStringList{QStringLiteral("4:1")} << "new:8" << QString();
     QTest::newRow("nothing left after a line raised beyond it")
         << p << f << QStringList{QStringLiteral("4:1"), QStringLiteral("8:1")} << "new:1" << whole;
-    QTest::newRow("raised while the others took it whole") << p << f << QStringList{QStringLiteral("10:1")} << "own:3" << whole;
-    QTest::newRow("lowered while the others took it whole") << p << f << QStringList{QStringLiteral("10:1")} << "own:1"
-                                                            << QString();
+    QTest::newRow("raised while the others took it whole")
+        << p << f << QStringList{QStringLiteral("10:1")} << "own:3" << whole;
+    QTest::newRow("lowered while the others took it whole")
+        << p << f << QStringList{QStringLiteral("10:1")} << "own:1" << QString();
     QTest::newRow("a quantity of 0") << p << f << QStringList() << "new:0" << nothing;
     QTest::newRow("a line of a temporary order") << p << int(Temporary) << QStringList() << "new:1" << notOffered;
     QTest::newRow("a line of a master") << int(Master) << f << QStringList() << "new:1" << notOffered;
@@ -2352,12 +2490,15 @@ void TestOrderRecords::invoiceTakesWhatIsLeft()
     QString error;
     if (write.startsWith(u"own")) {
         const Key own = next();
-        db().exec(QStringLiteral("INSERT INTO tFactorHa (FactorHaSN, FactorID, SefareshHaID, KalaID, VahedeSanjeshID, Tedad, res2f,"
-                                 " GheymateVahed, NoeAmaliatID) VALUES (?, ?, ?, ?, ?, 2, '1', 2000, ?)"),
-                  {kv(own), kv(invoice), kv(line), kv(m_goods), unitOf(m_goods),
-                   db().scalar(QStringLiteral("SELECT MIN(NoeAmaliatSN) FROM tNoeAmaliat WHERE Res2f = 1"))});
-        const auto r = rowkit::RowWriter::update(db(), {QStringLiteral("tFactorHa"), QStringLiteral("FactorHaSN"), {}, {}, {}, {}},
-                                                 kv(own), {{QStringLiteral("Tedad"), QVariant::fromValue(quantity)}}, {}, {});
+        db().exec(
+            QStringLiteral(
+                "INSERT INTO tFactorHa (FactorHaSN, FactorID, SefareshHaID, KalaID, VahedeSanjeshID, Tedad, res2f,"
+                " GheymateVahed, NoeAmaliatID) VALUES (?, ?, ?, ?, ?, 2, '1', 2000, ?)"),
+            {kv(own), kv(invoice), kv(line), kv(m_goods), unitOf(m_goods),
+             db().scalar(QStringLiteral("SELECT MIN(NoeAmaliatSN) FROM tNoeAmaliat WHERE Res2f = 1"))});
+        const auto r =
+            rowkit::RowWriter::update(db(), {QStringLiteral("tFactorHa"), QStringLiteral("FactorHaSN"), {}, {}, {}, {}},
+                                      kv(own), {{QStringLiteral("Tedad"), QVariant::fromValue(quantity)}}, {}, {});
         error = r.ok ? QString() : r.error;
     } else {
         error = writeInvoiceLine(db(), invoice, line, quantity);
@@ -2386,8 +2527,8 @@ void TestOrderRecords::twoInvoicesOnOneLine()
         });
     QVERIFY2(firstTold.isEmpty(), qPrintable(firstTold));
     QCOMPARE(told, QStringLiteral("همه اين رديف سفارش فاكتور شده است"));
-    QCOMPARE(Decimal::fromVariantOrZero(db().scalar(QStringLiteral("SELECT SUM(Tedad) FROM tFactorHa WHERE SefareshHaID = ?"),
-                                                    {kv(line)})),
+    QCOMPARE(Decimal::fromVariantOrZero(
+                 db().scalar(QStringLiteral("SELECT SUM(Tedad) FROM tFactorHa WHERE SefareshHaID = ?"), {kv(line)})),
              dec("10"));
 }
 

@@ -44,8 +44,14 @@ using testsupport::ScriptedPrompts;
 
 namespace {
 
-QVariant kv(QStringView text) { return QVariant::fromValue(Key::parse(text).value()); }
-QVariant dv(int whole) { return QVariant::fromValue(Decimal::fromWhole(whole)); }
+QVariant kv(QStringView text)
+{
+    return QVariant::fromValue(Key::parse(text).value());
+}
+QVariant dv(int whole)
+{
+    return QVariant::fromValue(Decimal::fromWhole(whole));
+}
 
 // The fixture's approved request: rows 98011.101 (10) and 98012.101 (20).
 const QString kRequest = QStringLiteral("9801.101");
@@ -141,17 +147,17 @@ void TestOrderScreen::initTestCase()
     testsupport::addUserGroup(d, 9801, kPlainBuyer, QStringLiteral("test"));
     int serial = 98000;
     for (const char *item : {"mnuSefaresh", "tSefaresh", "tSefareshHa", "tZamanBandieErsal"}) {
-        const int no = d.scalar(QStringLiteral("SELECT AccessNO FROM Common.uAccess WHERE Name = ?"),
-                                {QString::fromLatin1(item)})
-                           .toInt();
+        const int no =
+            d.scalar(QStringLiteral("SELECT AccessNO FROM Common.uAccess WHERE Name = ?"), {QString::fromLatin1(item)})
+                .toInt();
         QVERIFY(no > 0);
         demo::insertGroupRight(d, ++serial, 9801, no, demo::All);
     }
     // The line editor's group: the order screen, headers, lines but their insert.
     testsupport::addUserGroup(d, 9802, kLineEditor, QStringLiteral("test lines"));
-    for (const auto &[item, bits] : {std::pair<const char *, int>{"mnuSefaresh", demo::All},
-                                     std::pair<const char *, int>{"tSefaresh", demo::All},
-                                     std::pair<const char *, int>{"tSefareshHa", demo::E | demo::U | demo::D}})
+    for (const auto &[item, bits] :
+         {std::pair<const char *, int>{"mnuSefaresh", demo::All}, std::pair<const char *, int>{"tSefaresh", demo::All},
+          std::pair<const char *, int>{"tSefareshHa", demo::E | demo::U | demo::D}})
         demo::insertGroupRight(d, ++serial, 9802, demo::accessItemNo(d, item), bits);
 
     f.add({QStringLiteral("9803.101"), int(requests::Approved), 1});
@@ -165,8 +171,9 @@ void TestOrderScreen::initTestCase()
     d.exec(QStringLiteral("INSERT INTO tSefaresh (SefareshSN, SefareshNO, KelvandarID, Date, NoeSefaresh, Res2f)"
                           " VALUES (?, '98080', ?, ?, 0, 4)"),
            {kv(u"98080.101"), kv(u"1.101"), f.today()});
-    d.exec(QStringLiteral("INSERT INTO tSefareshHa (SefareshHaSN, SefareshID, DarkhastHaID, Tedad) VALUES (?, ?, ?, 10)"),
-           {kv(u"98080.101"), kv(u"98080.101"), kv(kOrderedRow)});
+    d.exec(
+        QStringLiteral("INSERT INTO tSefareshHa (SefareshHaSN, SefareshID, DarkhastHaID, Tedad) VALUES (?, ?, ?, 10)"),
+        {kv(u"98080.101"), kv(u"98080.101"), kv(kOrderedRow)});
     m_area.show();
 }
 
@@ -183,7 +190,8 @@ void TestOrderScreen::openRequestCell(frmSefaresh *form)
     rowkit::Grid *g = lines->FlexGrid();
     form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form));
-    const QModelIndex cell = g->model()->index(lines->CurrentRow(), g->modelColOf(g->ColIndex(QStringLiteral("DarkhastHaID"))));
+    const QModelIndex cell =
+        g->model()->index(lines->CurrentRow(), g->modelColOf(g->ColIndex(QStringLiteral("DarkhastHaID"))));
     g->setCurrentIndex(cell);
     g->edit(cell);
 }
@@ -254,12 +262,14 @@ void TestOrderScreen::orderRoad()
     header->Fields()(QStringLiteral("PeymankarID"))->SetValue(supplier);
     QVERIFY(header->RunCommand(rowkit::cmdSave));
     m_order = header->CurrentRecord().value(u"SefareshSN");
-    const QString number = value(QStringLiteral("SELECT SefareshNO FROM tSefaresh WHERE SefareshSN = ?"), {m_order}).toString();
+    const QString number =
+        value(QStringLiteral("SELECT SefareshNO FROM tSefaresh WHERE SefareshSN = ?"), {m_order}).toString();
     // The unit's next number of the year, after the demo's orders.
     QCOMPARE(number, QString::number(*expected));
     QVERIFY(number.startsWith(QStringLiteral("1") + f.today().mid(2, 2)));
-    QCOMPARE(value(QStringLiteral("SELECT MamooreKharidName FROM tSefaresh WHERE SefareshSN = ?"), {m_order}).toString(),
-             gUserName);
+    QCOMPARE(
+        value(QStringLiteral("SELECT MamooreKharidName FROM tSefaresh WHERE SefareshSN = ?"), {m_order}).toString(),
+        gUserName);
 
     // A line without a request row is refused; a picked row's whole
     // quantity is proposed and saved.
@@ -301,26 +311,29 @@ void TestOrderScreen::orderRoad()
         testsupport::clickNamed(picker, QStringLiteral("cmdOk"));
         const int r = rowOf(picker, kRowB);
         QVERIFY(r >= 0);
-        QCOMPARE(rowOf(picker, kRowA), -1);   // already on the order
+        QCOMPARE(rowOf(picker, kRowA), -1); // already on the order
         picker->ToggleTick(r);
         testsupport::clickNamed(picker, QStringLiteral("cmdSelect"));
     });
     form->cmdGroupInsert->click();
     QCOMPARE(prompts.texts(), QStringList());
-    QCOMPARE(Decimal::fromVariantOrZero(value(QStringLiteral("SELECT Tedad FROM tSefareshHa WHERE SefareshID = ? AND DarkhastHaID = ?"),
-                                              {m_order, kv(kRowB)})),
+    QCOMPARE(Decimal::fromVariantOrZero(
+                 value(QStringLiteral("SELECT Tedad FROM tSefareshHa WHERE SefareshID = ? AND DarkhastHaID = ?"),
+                       {m_order, kv(kRowB)})),
              Decimal::fromWhole(20));
     QCOMPARE(lines->DataRows(), 2);
 
     // The delivery plan of line A from its request row; a second copy is
     // refused.
-    const QVariant lineA = value(QStringLiteral("SELECT SefareshHaSN FROM tSefareshHa WHERE DarkhastHaID = ? AND SefareshID = ?"),
-                                 {kv(kRowA), m_order});
+    const QVariant lineA =
+        value(QStringLiteral("SELECT SefareshHaSN FROM tSefareshHa WHERE DarkhastHaID = ? AND SefareshID = ?"),
+              {kv(kRowA), m_order});
     QVERIFY(testsupport::selectRow(lines, lineA));
     QVERIFY(form->cmdDarjHaml->isEnabled());
     form->cmdDarjHaml->click();
     QCOMPARE(form->DataViewZamanErsal->DataRows(), 1);
-    QCOMPARE(value(QStringLiteral("SELECT fDate FROM tZamanBandieErsal WHERE SefareshHaID = ?"), {lineA}).toString(), f.today());
+    QCOMPARE(value(QStringLiteral("SELECT fDate FROM tZamanBandieErsal WHERE SefareshHaID = ?"), {lineA}).toString(),
+             f.today());
     prompts.answerButton(rowkit::Prompts::IdOk);
     form->cmdDarjHaml->click();
     QCOMPARE(prompts.texts(), QStringList{QStringLiteral("براي اين رديف سفارش قبلا زمانبندي ارسال ثبت شده است")});
@@ -346,7 +359,8 @@ void TestOrderScreen::orderRoad()
     prompts.answerButton(rowkit::Prompts::IdOk);
     form->cmdDarjMojavezKharid->click();
     QCOMPARE(prompts.texts(), QStringList{QStringLiteral("درج مجوزهاي خريد طبق سفارش با موفقيت انجام شد")});
-    QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM Anbar.aRadifeBarnameh WHERE SefareshHaID = ?"), {lineA}).toInt(), 1);
+    QCOMPARE(
+        value(QStringLiteral("SELECT COUNT(*) FROM Anbar.aRadifeBarnameh WHERE SefareshHaID = ?"), {lineA}).toInt(), 1);
     prompts.clear();
     prompts.answerButton(rowkit::Prompts::IdOk);
     form->cmdMovaghatSefaresh->click();
@@ -385,7 +399,8 @@ void TestOrderScreen::orderRoad()
     const QStringList texts = testsupport::pageTexts(printed->Pages());
     QVERIFY(texts.contains(number));
     // Both lines, and line A's plan by its month and day.
-    for (const QString &t : {QStringLiteral("10"), QStringLiteral("20"), f.today().mid(4, 2) + u'/' + f.today().mid(6, 2)})
+    for (const QString &t :
+         {QStringLiteral("10"), QStringLiteral("20"), f.today().mid(4, 2) + u'/' + f.today().mid(6, 2)})
         QVERIFY2(texts.contains(t), qPrintable(t));
 }
 
@@ -433,8 +448,9 @@ void TestOrderScreen::typedRequestRow()
     CXDataView *lines = form->DataViewSefareshHa;
     QVERIFY(header->RunCommand(rowkit::cmdNew));
     header->Fields()(QStringLiteral("PeymankarID"))
-        ->SetValue(value(QStringLiteral("SELECT MIN(PeymankarID) FROM tKelvandarXPeymankar WHERE KelvandarID = ? AND Res2f = 1"),
-                         {kv(u"1.101")}));
+        ->SetValue(value(
+            QStringLiteral("SELECT MIN(PeymankarID) FROM tKelvandarXPeymankar WHERE KelvandarID = ? AND Res2f = 1"),
+            {kv(u"1.101")}));
     QVERIFY(header->RunCommand(rowkit::cmdSave));
     const QVariant order = header->CurrentRecord().value(u"SefareshSN");
 
@@ -449,7 +465,8 @@ void TestOrderScreen::typedRequestRow()
     QCOMPARE(lines->RunCommand(rowkit::cmdSave), taken);
     QCOMPARE(prompts.texts(),
              taken ? QStringList() : QStringList{QStringLiteral("«انتخاب درخواست»: «%1» در فهرست نيست").arg(typed)});
-    QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM tSefareshHa WHERE SefareshID = ?"), {order}).toInt(), taken ? 1 : 0);
+    QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM tSefareshHa WHERE SefareshID = ?"), {order}).toInt(),
+             taken ? 1 : 0);
     if (!taken)
         QVERIFY(lines->RunCommand(rowkit::cmdAbort));
 }
@@ -465,12 +482,14 @@ void TestOrderScreen::savedLinesCount()
     d.exec(QStringLiteral("INSERT INTO tSefaresh (SefareshSN, SefareshNO, KelvandarID, Date, NoeSefaresh, Res2f)"
                           " VALUES (?, '98090', ?, ?, 0, 1)"),
            {order, kv(u"1.101"), f.today()});
-    d.exec(QStringLiteral("INSERT INTO tSefareshHa (SefareshHaSN, SefareshID, DarkhastHaID, Tedad) VALUES (?, ?, ?, 5)"),
-           {kv(u"98090.101"), order, kv(kSingleRow)});
-    const db::RecordSet master = d.query(QStringLiteral("SELECT x.SefareshID, x.MarahelSefareshID FROM tSefareshXMarahel x"
-                                                        " INNER JOIN tSefaresh m ON m.SefareshSN = x.SefareshID"
-                                                        " WHERE m.KelvandarID = ? AND m.NoeSefaresh = 1 LIMIT 1"),
-                                         {kv(u"1.101")});
+    d.exec(
+        QStringLiteral("INSERT INTO tSefareshHa (SefareshHaSN, SefareshID, DarkhastHaID, Tedad) VALUES (?, ?, ?, 5)"),
+        {kv(u"98090.101"), order, kv(kSingleRow)});
+    const db::RecordSet master =
+        d.query(QStringLiteral("SELECT x.SefareshID, x.MarahelSefareshID FROM tSefareshXMarahel x"
+                               " INNER JOIN tSefaresh m ON m.SefareshSN = x.SefareshID"
+                               " WHERE m.KelvandarID = ? AND m.NoeSefaresh = 1 LIMIT 1"),
+                {kv(u"1.101")});
     QCOMPARE(master.rowCount(), 1);
 
     login(kLineEditor);

@@ -61,8 +61,14 @@ using testsupport::ScriptedPrompts;
 
 namespace {
 
-QVariant kv(QStringView text) { return QVariant::fromValue(Key::parse(text).value()); }
-Decimal dec(QStringView text) { return Decimal::parse(text).value(); }
+QVariant kv(QStringView text)
+{
+    return QVariant::fromValue(Key::parse(text).value());
+}
+Decimal dec(QStringView text)
+{
+    return Decimal::parse(text).value();
+}
 
 // The fixture's approved request: rows 98021.101 (10) and 98022.101 (20).
 const QString kRequest = QStringLiteral("9802.101");
@@ -107,7 +113,8 @@ private slots:
     void report18();
 
 private:
-    template<class Form> Form *open(const QString &item)
+    template<class Form>
+    Form *open(const QString &item)
     {
         return qobject_cast<Form *>(ScreenRegistry::open(item, &m_area));
     }
@@ -141,17 +148,23 @@ void TestStagedOrderScreens::menuItems_data()
     QTest::addColumn<QString>("form");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("help");
-    QTest::newRow("master orders") << "mnuSefareshMarhaledar" << 104 << "frmSefareshMarhaledar" << "سفارش مرحله دار"
+    QTest::newRow("master orders") << "mnuSefareshMarhaledar" << 104 << "frmSefareshMarhaledar"
+                                   << "سفارش مرحله دار"
                                    << "Html\\Sefareshat Marhaledar.htm";
-    QTest::newRow("send-and-receive orders") << "mnuSefareshEt" << 104 << "frmSefareshEt" << "سفارش خريد مرحله دار"
+    QTest::newRow("send-and-receive orders") << "mnuSefareshEt" << 104 << "frmSefareshEt"
+                                             << "سفارش خريد مرحله دار"
                                              << "Html\\Sefareshat Kharid.htm";
-    QTest::newRow("stages") << "mnuMarahelSefaresh" << 104 << "frmMarahelSefaresh" << "فرم مراحل سفارش"
+    QTest::newRow("stages") << "mnuMarahelSefaresh" << 104 << "frmMarahelSefaresh"
+                            << "فرم مراحل سفارش"
                             << "Html\\Marahel Sefaresh.htm";
     QTest::newRow("management's decision") << "mnuTaeedeSefaresh" << 103 << "frmTaeedeSefaresh"
-                                           << "تاييد سفارش خريد" << "";
+                                           << "تاييد سفارش خريد"
+                                           << "";
     QTest::newRow("report 18") << "mnuR29SefareshM" << 104 << "frmVSefareshM"
-                               << "گزارش سفارشات طبق سفارش مرحله دار" << "Html\\Re Sefareshat Marhaledar.htm";
-    QTest::newRow("date correction") << "mnuEditSefaresh" << 104 << "frmEditSefareshDate_" << "فرم اصلاح تاريخ سفارش"
+                               << "گزارش سفارشات طبق سفارش مرحله دار"
+                               << "Html\\Re Sefareshat Marhaledar.htm";
+    QTest::newRow("date correction") << "mnuEditSefaresh" << 104 << "frmEditSefareshDate_"
+                                     << "فرم اصلاح تاريخ سفارش"
                                      << "Html\\Eslah Date Sefaresh.htm";
 }
 
@@ -268,9 +281,10 @@ void TestStagedOrderScreens::masterRoad()
     // The row's goods, or one of its group chosen in the goods list when the
     // row names none, which brings its unit.
     if (rowkit::isEmptyValue(lines->Fields()(QStringLiteral("KalaID"))->Value())) {
-        const QVariant goods = value(QStringLiteral("SELECT MIN(KalaSN) FROM vw_aKala WHERE ISActive = 1 AND GorooheKalaID ="
-                                                    " (SELECT GorooheKalaID FROM tDarkhastHa WHERE DarkhastHaSN = ?)"),
-                                     {kv(kRowA)});
+        const QVariant goods =
+            value(QStringLiteral("SELECT MIN(KalaSN) FROM vw_aKala WHERE ISActive = 1 AND GorooheKalaID ="
+                                 " (SELECT GorooheKalaID FROM tDarkhastHa WHERE DarkhastHaSN = ?)"),
+                  {kv(kRowA)});
         QVERIFY(!rowkit::isEmptyValue(goods));
         lines->Fields()(QStringLiteral("KalaID"))->SetValue(goods);
         lines->Fields()(QStringLiteral("VahedeSanjeshID"))
@@ -278,13 +292,16 @@ void TestStagedOrderScreens::masterRoad()
     }
     QVERIFY(lines->RunCommand(rowkit::cmdSave));
     QCOMPARE(prompts.texts(), QStringList());
-    QCOMPARE(Decimal::fromVariantOrZero(value(QStringLiteral("SELECT Tedad FROM tSefareshHa WHERE SefareshID = ?"), {m_master})),
+    QCOMPARE(Decimal::fromVariantOrZero(
+                 value(QStringLiteral("SELECT Tedad FROM tSefareshHa WHERE SefareshID = ?"), {m_master})),
              dec(u"11"));
 
     // The plan: a stage without a standard duration proposes 0, another its
     // own.
-    const QVariant noDuration = value(QStringLiteral("SELECT MIN(MarahelSefareshSN) FROM tMarahelSefaresh WHERE ModatStandard IS NULL"));
-    const QVariant withDuration = value(QStringLiteral("SELECT MIN(MarahelSefareshSN) FROM tMarahelSefaresh WHERE ModatStandard = 30"));
+    const QVariant noDuration =
+        value(QStringLiteral("SELECT MIN(MarahelSefareshSN) FROM tMarahelSefaresh WHERE ModatStandard IS NULL"));
+    const QVariant withDuration =
+        value(QStringLiteral("SELECT MIN(MarahelSefareshSN) FROM tMarahelSefaresh WHERE ModatStandard = 30"));
     QVERIFY(form->dbcPlanStage);
     int place = 0;
     for (const auto &[stage, days] : {std::pair{noDuration, 0}, std::pair{withDuration, 30}}) {
@@ -298,7 +315,8 @@ void TestStagedOrderScreens::masterRoad()
         plan->Fields()(QStringLiteral("Tartib"))->SetValue(++place);
         QVERIFY(plan->RunCommand(rowkit::cmdSave));
     }
-    QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM tSefareshXMarahel WHERE SefareshID = ?"), {m_master}).toInt(), 2);
+    QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM tSefareshXMarahel WHERE SefareshID = ?"), {m_master}).toInt(),
+             2);
     m_stage = withDuration;
 
     // Final, then current again, by "JariNahaiee".
@@ -325,7 +343,8 @@ void TestStagedOrderScreens::sendReceiveRoad()
 
     // The masters offered: current ones only.
     QVERIFY(indexOf(form->dbcMarjaSefareshID, m_master) >= 0);
-    const QVariant finalMaster = value(QStringLiteral("SELECT MIN(SefareshSN) FROM tSefaresh WHERE NoeSefaresh = 1 AND Res2f = 4"));
+    const QVariant finalMaster =
+        value(QStringLiteral("SELECT MIN(SefareshSN) FROM tSefaresh WHERE NoeSefaresh = 1 AND Res2f = 4"));
     QVERIFY(!finalMaster.isNull());
     QCOMPARE(indexOf(form->dbcMarjaSefareshID, finalMaster), -1);
 
@@ -355,7 +374,8 @@ void TestStagedOrderScreens::sendReceiveRoad()
     // The goods received default to the goods sent.
     lines->Fields()(QStringLiteral("KalaID"))->SetValue(goods);
     focusIn(form->dbcKalaID1);
-    QCOMPARE(Key::fromVariantOrZero(lines->Fields()(QStringLiteral("KalaID1"))->Value()), Key::fromVariantOrZero(goods));
+    QCOMPARE(Key::fromVariantOrZero(lines->Fields()(QStringLiteral("KalaID1"))->Value()),
+             Key::fromVariantOrZero(goods));
     focusOut(form->dbcKalaID1);
     lines->Fields()(QStringLiteral("Tedad"))->SetValue(QVariant::fromValue(dec(u"250")));
     lines->Fields()(QStringLiteral("Tedad1"))->SetValue(QVariant::fromValue(dec(u"1000")));
@@ -394,8 +414,8 @@ void TestStagedOrderScreens::sendReceiveRoad()
     prompts.answerButton(rowkit::Prompts::IdOk);
     form->cmdDarjMojavezKharid->click();
     QCOMPARE(prompts.texts(), QStringList{QStringLiteral("درج مجوزهاي خريد طبق سفارش با موفقيت انجام شد")});
-    QCOMPARE(Decimal::fromVariantOrZero(value(QStringLiteral("SELECT Tedad1 FROM Anbar.aRadifeBarnameh WHERE SefareshHaID = ?"),
-                                              {line})),
+    QCOMPARE(Decimal::fromVariantOrZero(
+                 value(QStringLiteral("SELECT Tedad1 FROM Anbar.aRadifeBarnameh WHERE SefareshHaID = ?"), {line})),
              dec(u"1000"));
     prompts.clear();
 
@@ -412,7 +432,8 @@ void TestStagedOrderScreens::sendReceiveRoad()
     std::unique_ptr<reports::ReportWindow> printed(windows.first());
     QTRY_VERIFY(!printed->isRunning());
     const QStringList texts = testsupport::pageTexts(printed->Pages());
-    const QString number = value(QStringLiteral("SELECT SefareshNO FROM tSefaresh WHERE SefareshSN = ?"), {order}).toString();
+    const QString number =
+        value(QStringLiteral("SELECT SefareshNO FROM tSefaresh WHERE SefareshSN = ?"), {order}).toString();
     QVERIFY(texts.contains(number));
     QVERIFY(texts.contains(QStringLiteral("250")));
     // As PDF: its text, and its page as pdftoppm draws it, inked as the
@@ -522,7 +543,8 @@ void TestStagedOrderScreens::report18()
     m_area.closeAllSubWindows();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     form = open<frmVSefareshM>(QStringLiteral("mnuR29SefareshM"));
-    QVERIFY2(testsupport::clickNamedQuietly(form, QStringLiteral("cmdOk")), qPrintable(prompts.texts().join(QStringLiteral("; "))));
+    QVERIFY2(testsupport::clickNamedQuietly(form, QStringLiteral("cmdOk")),
+             qPrintable(prompts.texts().join(QStringLiteral("; "))));
     QCOMPARE(testsupport::hiddenColumns(form->Viewer->Grid(), {QStringLiteral("Amaliat"), QStringLiteral("KalaDsc")}),
              QStringList{QStringLiteral("Amaliat")});
 

@@ -82,7 +82,8 @@ QStringList dateProblems(db::Database &d, QDate today)
         check(no + QStringLiteral("OrderDate"), orders.text(r, u"OrderDate"), false);
         check(no + QStringLiteral("InsertDate"), orders.text(r, u"InsertDate"), false);
         check(no + QStringLiteral("EbtalDate"), orders.text(r, u"EbtalDate"), true);
-        notBefore(no + QStringLiteral("after its request"), orders.text(r, u"OrderDate"), orders.text(r, u"DarkhastCheckDate"));
+        notBefore(no + QStringLiteral("after its request"), orders.text(r, u"OrderDate"),
+                  orders.text(r, u"DarkhastCheckDate"));
         notBefore(no + QStringLiteral("cancelled"), orders.text(r, u"EbtalDate"), orders.text(r, u"OrderDate"));
     }
 
@@ -93,8 +94,10 @@ QStringList dateProblems(db::Database &d, QDate today)
         const QString no = QStringLiteral("cheque ") + cheques.text(r, u"ChequeNumber") + u' ';
         for (const char16_t *column : {u"ChequeDate", u"StepDate", u"InsertDate"})
             check(no + QString::fromUtf16(column), cheques.text(r, column), false);
-        notBefore(no + QStringLiteral("entered after its order"), cheques.text(r, u"InsertDate"), cheques.text(r, u"OrderDate"));
-        notBefore(no + QStringLiteral("ready once entered"), cheques.text(r, u"StepDate"), cheques.text(r, u"InsertDate"));
+        notBefore(no + QStringLiteral("entered after its order"), cheques.text(r, u"InsertDate"),
+                  cheques.text(r, u"OrderDate"));
+        notBefore(no + QStringLiteral("ready once entered"), cheques.text(r, u"StepDate"),
+                  cheques.text(r, u"InsertDate"));
     }
 
     const db::RecordSet documents = d.query(QStringLiteral(
@@ -144,26 +147,29 @@ QStringList ruleProblems(db::Database &d)
             if (!live)
                 problems << no + QStringLiteral("confirmed without a live pay order");
             else if (live->amount != amount || live->payCode != requests.text(r, u"PayCode").trimmed())
-                problems << no + QStringLiteral("pay order %1 of %2 for an amount of %3").arg(live->payCode,
-                                                                                               live->amount.toString(),
-                                                                                               amount.toString());
+                problems << no
+                        + QStringLiteral("pay order %1 of %2 for an amount of %3")
+                              .arg(live->payCode, live->amount.toString(), amount.toString());
         }
-        const db::RecordSet lines = d.query(QStringLiteral("SELECT DarkhastCheckHaSN, FactorID, GharardadID FROM tDarkhastCheckHa"
-                                                           " WHERE DarkhastCheckID = ?"),
-                                            {QVariant::fromValue(request)});
+        const db::RecordSet lines =
+            d.query(QStringLiteral("SELECT DarkhastCheckHaSN, FactorID, GharardadID FROM tDarkhastCheckHa"
+                                   " WHERE DarkhastCheckID = ?"),
+                    {QVariant::fromValue(request)});
         for (int l = 0; l < lines.rowCount(); ++l) {
             const Key invoice = lines.key(l, u"FactorID"), contract = lines.key(l, u"GharardadID");
-            const QString what = no + (invoice.isValid() ? QStringLiteral("invoice ") + invoice.toString()
-                                                         : QStringLiteral("contract ") + contract.toString());
+            const QString what = no
+                + (invoice.isValid() ? QStringLiteral("invoice ") + invoice.toString()
+                                     : QStringLiteral("contract ") + contract.toString());
             if (invoice.isValid()) {
                 const auto pettyCash = invoices::payer::pettyCash(QStringLiteral("f"));
-                const db::RecordSet f = d.query(QStringLiteral("SELECT f.SaderKonandehID, CASE WHEN %1 THEN 1 ELSE 0 END AS Petty,"
-                                                               " (SELECT COUNT(DISTINCT c.DarkhastCheckSN) FROM tDarkhastCheckHa h"
-                                                               " INNER JOIN tDarkhastCheck c ON c.DarkhastCheckSN = h.DarkhastCheckID"
-                                                               " WHERE h.FactorID = f.FactorSN AND c.Vaziyat <> 6) AS Requests"
-                                                               " FROM tFactor f WHERE f.FactorSN = ?")
-                                                    .arg(pettyCash.text),
-                                                pettyCash.params + QVariantList{QVariant::fromValue(invoice)});
+                const db::RecordSet f =
+                    d.query(QStringLiteral("SELECT f.SaderKonandehID, CASE WHEN %1 THEN 1 ELSE 0 END AS Petty,"
+                                           " (SELECT COUNT(DISTINCT c.DarkhastCheckSN) FROM tDarkhastCheckHa h"
+                                           " INNER JOIN tDarkhastCheck c ON c.DarkhastCheckSN = h.DarkhastCheckID"
+                                           " WHERE h.FactorID = f.FactorSN AND c.Vaziyat <> 6) AS Requests"
+                                           " FROM tFactor f WHERE f.FactorSN = ?")
+                                .arg(pettyCash.text),
+                            pettyCash.params + QVariantList{QVariant::fromValue(invoice)});
                 if (f.key(0, u"SaderKonandehID") != supplier)
                     problems << what + QStringLiteral(" of another supplier");
                 if (f.integer(0, u"Petty") != 0)
@@ -175,16 +181,20 @@ QStringList ruleProblems(db::Database &d)
             }
             const auto remainder = remainderOf(d, invoice, contract, {});
             if (remainder && remainder->remainder.isNegative())
-                problems << what + QStringLiteral(" asked for %1 more than it holds").arg((-remainder->remainder).toString());
+                problems << what
+                        + QStringLiteral(" asked for %1 more than it holds").arg((-remainder->remainder).toString());
         }
-        const db::RecordSet deductions = d.query(QStringLiteral("SELECT DarkhastCheckHaBesSN, kosooratID, SanadID, Mablagh"
-                                                                " FROM tDarkhastCheckHaBes WHERE DarkhastCheckID = ?"),
-                                                 {QVariant::fromValue(request)});
+        const db::RecordSet deductions =
+            d.query(QStringLiteral("SELECT DarkhastCheckHaBesSN, kosooratID, SanadID, Mablagh"
+                                   " FROM tDarkhastCheckHaBes WHERE DarkhastCheckID = ?"),
+                    {QVariant::fromValue(request)});
         for (int b = 0; b < deductions.rowCount(); ++b) {
             const Key kind = deductions.key(b, u"kosooratID"), document = deductions.key(b, u"SanadID");
             QVariantList params{QVariant::fromValue(document)};
-            const QString offered = offeredDocumentsCondition(kind, supplier, deductions.key(b, u"DarkhastCheckHaBesSN"), params);
-            if (d.query(QStringLiteral("SELECT 1 FROM VW_Asnad_Reject r WHERE r.SanadSN = ? AND ") + offered, params).isEmpty())
+            const QString offered =
+                offeredDocumentsCondition(kind, supplier, deductions.key(b, u"DarkhastCheckHaBesSN"), params);
+            if (d.query(QStringLiteral("SELECT 1 FROM VW_Asnad_Reject r WHERE r.SanadSN = ? AND ") + offered, params)
+                    .isEmpty())
                 problems << no + QStringLiteral("deducts document %1 its box does not offer").arg(document.toString());
             if (documentRialValue(d, kind, document) != deductions.decimal(b, u"Mablagh"))
                 problems << no + QStringLiteral("deducts document %1 at another value").arg(document.toString());

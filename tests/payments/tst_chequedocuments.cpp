@@ -23,12 +23,19 @@ namespace document = payments::cheques::document;
 
 namespace {
 
-QVariant kv(const QString &text) { return QVariant::fromValue(Key::parse(text).value()); }
-Session sessionOf(int user) { return Session{user, 23, Key::parse(u"1.111").value()}; }
+QVariant kv(const QString &text)
+{
+    return QVariant::fromValue(Key::parse(text).value());
+}
+Session sessionOf(int user)
+{
+    return Session{user, 23, Key::parse(u"1.111").value()};
+}
 
 // The demo's requests: 410 confirmed, not yet posted; 360 a draft with a
 // deduction; 363 void.
-const QString kReady = QStringLiteral("7401.101"), kDraft = QStringLiteral("64001.101"), kVoid = QStringLiteral("64004.101");
+const QString kReady = QStringLiteral("7401.101"), kDraft = QStringLiteral("64001.101"),
+              kVoid = QStringLiteral("64004.101");
 const QString kSupplier = QStringLiteral("8.101");
 
 } // namespace
@@ -53,11 +60,17 @@ private:
     Database &db() { return m_db->main(); }
     void unpost(const QString &request);
     int documentsOf(const QString &request);
-    int allDocuments() { return db().scalar(QStringLiteral("SELECT COUNT(*) FROM SornikaFinanceDataBase.Sanad")).toInt(); }
+    int allDocuments()
+    {
+        return db().scalar(QStringLiteral("SELECT COUNT(*) FROM SornikaFinanceDataBase.Sanad")).toInt();
+    }
     QStringList problems();
     QString supplierName()
     {
-        return db().scalar(QStringLiteral("SELECT Sharh FROM tPeymankar WHERE PeymankarSN = ?"), {kv(kSupplier)}).toString().trimmed();
+        return db()
+            .scalar(QStringLiteral("SELECT Sharh FROM tPeymankar WHERE PeymankarSN = ?"), {kv(kSupplier)})
+            .toString()
+            .trimmed();
     }
 
     std::unique_ptr<testsupport::TestDb> m_db;
@@ -79,17 +92,19 @@ void TestChequeDocuments::cleanupTestCase()
 
 void TestChequeDocuments::unpost(const QString &request)
 {
-    const QString ofRequest =
-        QStringLiteral(" WHERE SanadID IN (SELECT SanadID FROM SornikaFinanceDataBase.SanadSource WHERE DarkhastCheckSn = ?)");
+    const QString ofRequest = QStringLiteral(
+        " WHERE SanadID IN (SELECT SanadID FROM SornikaFinanceDataBase.SanadSource WHERE DarkhastCheckSn = ?)");
     db().exec(QStringLiteral("DELETE FROM SornikaFinanceDataBase.SanadRow") + ofRequest, {kv(request)});
     db().exec(QStringLiteral("DELETE FROM SornikaFinanceDataBase.Sanad") + ofRequest, {kv(request)});
-    db().exec(QStringLiteral("DELETE FROM SornikaFinanceDataBase.SanadSource WHERE DarkhastCheckSn = ?"), {kv(request)});
+    db().exec(QStringLiteral("DELETE FROM SornikaFinanceDataBase.SanadSource WHERE DarkhastCheckSn = ?"),
+              {kv(request)});
 }
 
 int TestChequeDocuments::documentsOf(const QString &request)
 {
     return db()
-        .scalar(QStringLiteral("SELECT COUNT(*) FROM SornikaFinanceDataBase.SanadSource WHERE DarkhastCheckSn = ?"), {kv(request)})
+        .scalar(QStringLiteral("SELECT COUNT(*) FROM SornikaFinanceDataBase.SanadSource WHERE DarkhastCheckSn = ?"),
+                {kv(request)})
         .toInt();
 }
 
@@ -106,10 +121,13 @@ void TestChequeDocuments::documentLines_data()
 {
     QTest::addColumn<QString>("request");
     QTest::addColumn<QString>("number");
-    QTest::addColumn<QString>("amount");   // the request's amount, lines less deductions
-    QTest::newRow("confirmed") << kReady << "410" << "45000000";
-    QTest::newRow("draft with a deduction") << kDraft << "360" << "59699200";
-    QTest::newRow("void") << kVoid << "363" << "40000000";
+    QTest::addColumn<QString>("amount"); // the request's amount, lines less deductions
+    QTest::newRow("confirmed") << kReady << "410"
+                               << "45000000";
+    QTest::newRow("draft with a deduction") << kDraft << "360"
+                                            << "59699200";
+    QTest::newRow("void") << kVoid << "363"
+                          << "40000000";
 }
 
 void TestChequeDocuments::documentLines()
@@ -118,19 +136,22 @@ void TestChequeDocuments::documentLines()
     QFETCH(QString, number);
     QFETCH(QString, amount);
     const Decimal value = Decimal::parse(amount).value();
-    const RecordSet rs = db().query(QStringLiteral("SELECT * FROM CheckFinDoc WHERE DarkhastCheckSn = ? ORDER BY row"), {kv(request)});
+    const RecordSet rs =
+        db().query(QStringLiteral("SELECT * FROM CheckFinDoc WHERE DarkhastCheckSn = ? ORDER BY row"), {kv(request)});
     QCOMPARE(rs.rowCount(), 2);
     QStringList columns = rs.columns().mid(0, 9);
     for (QString &c : columns)
         c = c.toLower();
-    QCOMPARE(columns, (QStringList{QStringLiteral("row"), QStringLiteral("moin"), QStringLiteral("tafzili"),
-                                   QStringLiteral("markazcode"), QStringLiteral("sharh"), QStringLiteral("bed"),
-                                   QStringLiteral("bes"), QStringLiteral("amount"), QStringLiteral("darkhastchecksn")}));
-    const QString partyCode = db().scalar(QStringLiteral("SELECT CAST(t.TarafeSanadCode AS VARCHAR(20)) FROM tPeymankar p INNER JOIN"
-                                                         " Anbar.aTarafeSanad t ON t.TarafeSanadSN = p.TarafeSanadID"
-                                                         " WHERE p.PeymankarSN = ?"),
-                                          {kv(kSupplier)})
-                                  .toString();
+    QCOMPARE(columns,
+             (QStringList{QStringLiteral("row"), QStringLiteral("moin"), QStringLiteral("tafzili"),
+                          QStringLiteral("markazcode"), QStringLiteral("sharh"), QStringLiteral("bed"),
+                          QStringLiteral("bes"), QStringLiteral("amount"), QStringLiteral("darkhastchecksn")}));
+    const QString partyCode =
+        db().scalar(QStringLiteral("SELECT CAST(t.TarafeSanadCode AS VARCHAR(20)) FROM tPeymankar p INNER JOIN"
+                                   " Anbar.aTarafeSanad t ON t.TarafeSanadSN = p.TarafeSanadID"
+                                   " WHERE p.PeymankarSN = ?"),
+                    {kv(kSupplier)})
+            .toString();
     QVERIFY(!partyCode.isEmpty());
     const QString centre = db().scalar(QStringLiteral("SELECT MarkazCode FROM tFactorSanadAccount WHERE AccountKind = 4"
                                                       " AND RefID = 1.101"))
@@ -157,8 +178,9 @@ void TestChequeDocuments::documentLines()
     // The preview reads the same lines at any status.
     FinanceDocExportModule::CreatePrintSanad(db());
     QVERIFY(FinanceDocExportModule::InsertPrintSanad(QString(), document::previewSelect(), {kv(request)}, db()));
-    const RecordSet shown = db().query(QStringLiteral("SELECT SanadDesc, SUM(Bed) AS Bed, SUM(Bes) AS Bes, COUNT(*) AS Lines"
-                                                      " FROM PrintSanad GROUP BY SanadDesc"));
+    const RecordSet shown =
+        db().query(QStringLiteral("SELECT SanadDesc, SUM(Bed) AS Bed, SUM(Bes) AS Bes, COUNT(*) AS Lines"
+                                  " FROM PrintSanad GROUP BY SanadDesc"));
     QCOMPARE(shown.rowCount(), 1);
     QCOMPARE(shown.text(0, u"SanadDesc"), QStringLiteral("اسناد پرداختني"));
     QCOMPARE(shown.integer(0, u"Lines"), qint64(2));
@@ -169,23 +191,25 @@ void TestChequeDocuments::documentLines()
 void TestChequeDocuments::issue_data()
 {
     QTest::addColumn<int>("user");
-    QTest::addColumn<int>("stored");      // the request's status
+    QTest::addColumn<int>("stored"); // the request's status
     QTest::addColumn<int>("shown");
     QTest::addColumn<QString>("channel"); // ErsalSanadType
     QTest::addColumn<bool>("sentBefore");
-    QTest::addColumn<bool>("unknownAccount");   // cheques payable mapped to a code the accounting side lacks
-    QTest::addColumn<QString>("refusal");       // part of it; empty: none
-    QTest::addColumn<int>("documents");         // of the request after
-    QTest::addColumn<QString>("problem");       // part of the one problem; empty: none
+    QTest::addColumn<bool>("unknownAccount"); // cheques payable mapped to a code the accounting side lacks
+    QTest::addColumn<QString>("refusal");     // part of it; empty: none
+    QTest::addColumn<int>("documents");       // of the request after
+    QTest::addColumn<QString>("problem");     // part of the one problem; empty: none
 
     QTest::newRow("confirmed: posted") << 106 << 2 << 2 << "" << false << false << QString() << 1 << QString();
     QTest::newRow("confirmed, class T") << 104 << 2 << 2 << "T" << false << false << QString() << 1 << QString();
     QTest::newRow("second sending refused, nothing posted")
         << 106 << 2 << 2 << "" << true << false << document::alreadyPostedMessage() << 1 << QString();
-    QTest::newRow("draft refused") << 106 << 1 << 1 << "" << false << false << QStringLiteral("تاييد شده") << 0 << QString();
-    QTest::newRow("void refused") << 106 << 6 << 6 << "" << false << false << QStringLiteral("تاييد شده") << 0 << QString();
-    QTest::newRow("back to draft meanwhile") << 106 << 1 << 2 << "" << false << false << QStringLiteral("تغيير كرده") << 0
-                                             << QString();
+    QTest::newRow("draft refused") << 106 << 1 << 1 << "" << false << false << QStringLiteral("تاييد شده") << 0
+                                   << QString();
+    QTest::newRow("void refused") << 106 << 6 << 6 << "" << false << false << QStringLiteral("تاييد شده") << 0
+                                  << QString();
+    QTest::newRow("back to draft meanwhile")
+        << 106 << 1 << 2 << "" << false << false << QStringLiteral("تغيير كرده") << 0 << QString();
     QTest::newRow("without the right to send documents")
         << 101 << 2 << 2 << "" << false << false << QStringLiteral("اجازه") << 0 << QString();
     QTest::newRow("unknown account: a problem, nothing posted")
@@ -218,7 +242,8 @@ void TestChequeDocuments::issueCase()
     const Key request = Key::parse(kReady).value();
     unpost(kReady);
     db().exec(QStringLiteral("UPDATE tDarkhastCheck SET Vaziyat = 2 WHERE DarkhastCheckSN = ?"), {kv(kReady)});
-    db().exec(QStringLiteral("UPDATE Preferences SET PrefVarCharValue = ? WHERE PreferenceKey = 'ErsalSanadType'"), {channel});
+    db().exec(QStringLiteral("UPDATE Preferences SET PrefVarCharValue = ? WHERE PreferenceKey = 'ErsalSanadType'"),
+              {channel});
     db().setSession(sessionOf(106));
     if (sentBefore) {
         QCOMPARE(document::issue(db(), request, 2), std::optional<QString>());
@@ -239,7 +264,9 @@ void TestChequeDocuments::issueCase()
     QCOMPARE(documentsOf(kReady), documents);
     QCOMPARE(allDocuments() - before, sentBefore || !refusal.isEmpty() ? 0 : documents);
     // Issuing leaves the request as it was.
-    QCOMPARE(db().scalar(QStringLiteral("SELECT Vaziyat FROM tDarkhastCheck WHERE DarkhastCheckSN = ?"), {kv(kReady)}).toInt(), stored);
+    QCOMPARE(db().scalar(QStringLiteral("SELECT Vaziyat FROM tDarkhastCheck WHERE DarkhastCheckSN = ?"), {kv(kReady)})
+                 .toInt(),
+             stored);
     if (!refusal.isEmpty())
         return;
     const QStringList found = problems();
@@ -251,15 +278,17 @@ void TestChequeDocuments::issueCase()
         return;
     // One balanced document of the two lines, dated the request's date,
     // described by its supplier, of kind 25.
-    const RecordSet s = db().query(QStringLiteral("SELECT s.SanadDate, s.Sharh, s.Kind, r.RowNo, r.Moin, r.Tafzili, r.Bed, r.Bes"
-                                                  " FROM SornikaFinanceDataBase.Sanad s"
-                                                  " INNER JOIN SornikaFinanceDataBase.SanadSource o ON o.SanadID = s.SanadID"
-                                                  " INNER JOIN SornikaFinanceDataBase.SanadRow r ON r.SanadID = s.SanadID"
-                                                  " WHERE o.DarkhastCheckSn = ? ORDER BY r.RowNo"),
-                                   {kv(kReady)});
+    const RecordSet s =
+        db().query(QStringLiteral("SELECT s.SanadDate, s.Sharh, s.Kind, r.RowNo, r.Moin, r.Tafzili, r.Bed, r.Bes"
+                                  " FROM SornikaFinanceDataBase.Sanad s"
+                                  " INNER JOIN SornikaFinanceDataBase.SanadSource o ON o.SanadID = s.SanadID"
+                                  " INNER JOIN SornikaFinanceDataBase.SanadRow r ON r.SanadID = s.SanadID"
+                                  " WHERE o.DarkhastCheckSn = ? ORDER BY r.RowNo"),
+                   {kv(kReady)});
     QCOMPARE(s.rowCount(), 2);
     QCOMPARE(s.text(0, u"SanadDate"),
-             db().scalar(QStringLiteral("SELECT DarkhastCheckDate FROM tDarkhastCheck WHERE DarkhastCheckSN = ?"), {kv(kReady)})
+             db().scalar(QStringLiteral("SELECT DarkhastCheckDate FROM tDarkhastCheck WHERE DarkhastCheckSN = ?"),
+                         {kv(kReady)})
                  .toString());
     QCOMPARE(s.text(0, u"Sharh"), document::description(supplierName()));
     QCOMPARE(s.integer(0, u"Kind"), qint64(25));
@@ -272,7 +301,7 @@ void TestChequeDocuments::issueCase()
 
 void TestChequeDocuments::channelFails_data()
 {
-    QTest::addColumn<QString>("preference");   // left empty: the set-up fails; none: half-way through
+    QTest::addColumn<QString>("preference"); // left empty: the set-up fails; none: half-way through
     QTest::newRow("set-up: no accounting server") << "AccountinServerIP";
     QTest::newRow("set-up: no accounting database") << "AccountinServerDB";
     QTest::newRow("half-way through the posting") << "";
@@ -287,7 +316,8 @@ void TestChequeDocuments::channelFails()
     db().setSession(sessionOf(106));
     const int before = allDocuments();
     const QString kept =
-        db().scalar(QStringLiteral("SELECT PrefVarCharValue FROM Preferences WHERE PreferenceKey = ?"), {preference}).toString();
+        db().scalar(QStringLiteral("SELECT PrefVarCharValue FROM Preferences WHERE PreferenceKey = ?"), {preference})
+            .toString();
     // The lines go in after their document: without their table the
     // document is written, then the first line fails.
     const QString rename = QStringLiteral("ALTER TABLE SornikaFinanceDataBase.%1 RENAME TO %2");
@@ -306,7 +336,8 @@ void TestChequeDocuments::channelFails()
     if (halfWay)
         db().exec(rename.arg(QStringLiteral("SanadRowKept"), QStringLiteral("SanadRow")));
     else
-        db().exec(QStringLiteral("UPDATE Preferences SET PrefVarCharValue = ? WHERE PreferenceKey = ?"), {kept, preference});
+        db().exec(QStringLiteral("UPDATE Preferences SET PrefVarCharValue = ? WHERE PreferenceKey = ?"),
+                  {kept, preference});
     QVERIFY(!failure.isEmpty());
     if (!halfWay)
         QVERIFY2(failure.contains(preference), qPrintable(failure));
@@ -319,12 +350,16 @@ void TestChequeDocuments::channelFails()
 
 void TestChequeDocuments::racesStatusMoves_data()
 {
-    QTest::addColumn<QString>("held");    // done by one workstation, its transaction still open
-    QTest::addColumn<QString>("other");   // asked meanwhile on another
-    QTest::newRow("back to draft, then the document") << "draft" << "issue";
-    QTest::newRow("void, then the document") << "void" << "issue";
-    QTest::newRow("the document, then back to draft") << "issue" << "draft";
-    QTest::newRow("the document, then void") << "issue" << "void";
+    QTest::addColumn<QString>("held");  // done by one workstation, its transaction still open
+    QTest::addColumn<QString>("other"); // asked meanwhile on another
+    QTest::newRow("back to draft, then the document") << "draft"
+                                                      << "issue";
+    QTest::newRow("void, then the document") << "void"
+                                             << "issue";
+    QTest::newRow("the document, then back to draft") << "issue"
+                                                      << "draft";
+    QTest::newRow("the document, then void") << "issue"
+                                             << "void";
 }
 
 // A confirmed request whose document one workstation sends while another
@@ -338,7 +373,9 @@ void TestChequeDocuments::racesStatusMoves()
     unpost(kReady);
     db().exec(QStringLiteral("UPDATE tDarkhastCheck SET Vaziyat = 2 WHERE DarkhastCheckSN = ?"), {kv(kReady)});
     const Key request = Key::parse(kReady).value();
-    const payments::cheques::RemoteOpener none = []() -> std::unique_ptr<Database> { throw DbError(QStringLiteral("local")); };
+    const payments::cheques::RemoteOpener none = []() -> std::unique_ptr<Database> {
+        throw DbError(QStringLiteral("local"));
+    };
     auto act = [&](Database &d, const QString &what) -> QString {
         d.setSession(sessionOf(106));
         if (what == QLatin1String("issue")) {
@@ -348,9 +385,9 @@ void TestChequeDocuments::racesStatusMoves()
                 return e.message();
             }
         }
-        const payments::cheques::Outcome o =
-            what == QLatin1String("draft") ? payments::cheques::toDraft(d, request, 2, none)
-                                           : payments::cheques::toVoid(d, request, 2, QStringLiteral("انصراف"), none);
+        const payments::cheques::Outcome o = what == QLatin1String("draft")
+            ? payments::cheques::toDraft(d, request, 2, none)
+            : payments::cheques::toVoid(d, request, 2, QStringLiteral("انصراف"), none);
         return o.ok ? QString() : o.message;
     };
     QString first;
@@ -359,7 +396,8 @@ void TestChequeDocuments::racesStatusMoves()
     QVERIFY2(first.isEmpty(), qPrintable(first));
     QVERIFY2(!second.isEmpty(), "the second workstation's write went through too");
     const int status =
-        db().scalar(QStringLiteral("SELECT Vaziyat FROM tDarkhastCheck WHERE DarkhastCheckSN = ?"), {kv(kReady)}).toInt();
+        db().scalar(QStringLiteral("SELECT Vaziyat FROM tDarkhastCheck WHERE DarkhastCheckSN = ?"), {kv(kReady)})
+            .toInt();
     QCOMPARE(status, held == QLatin1String("issue") ? 2 : held == QLatin1String("draft") ? 1 : 6);
     QCOMPARE(documentsOf(kReady), held == QLatin1String("issue") ? 1 : 0);
 }

@@ -32,7 +32,10 @@ using namespace rowkit::Prompts;
 
 namespace {
 
-QVariant kv(const QString &text) { return QVariant::fromValue(Key::parse(text).value()); }
+QVariant kv(const QString &text)
+{
+    return QVariant::fromValue(Key::parse(text).value());
+}
 
 // The demo's requests: 410 confirmed and not yet posted, 361 confirmed, 360
 // a draft, 363 void.
@@ -59,8 +62,10 @@ private:
     std::unique_ptr<reports::ReportWindow> preview(frmDarkhastCheck *screen);
     int documentsOf(const QString &request)
     {
-        return m_site->db().main()
-            .scalar(QStringLiteral("SELECT COUNT(*) FROM SornikaFinanceDataBase.SanadSource WHERE DarkhastCheckSn = ?"), {kv(request)})
+        return m_site->db()
+            .main()
+            .scalar(QStringLiteral("SELECT COUNT(*) FROM SornikaFinanceDataBase.SanadSource WHERE DarkhastCheckSn = ?"),
+                    {kv(request)})
             .toInt();
     }
 
@@ -73,7 +78,8 @@ void TestChequeDocumentScreen::initTestCase()
     // 23 Azar 1405, after the demo's requests.
     os::Clock::setFakeNow(QDateTime(QDate(2026, 12, 14), QTime(10, 0)));
     m_site = std::make_unique<testsupport::LoggedIn>(QStringLiteral("tst_chequedocumentscreen"));
-    RegistrySettings::SaveSetting(QStringLiteral("Setting"), QStringLiteral("frmDarkhastCheck"), QStringLiteral("14050101"));
+    RegistrySettings::SaveSetting(QStringLiteral("Setting"), QStringLiteral("frmDarkhastCheck"),
+                                  QStringLiteral("14050101"));
     QVERIFY(m_dir.isValid());
     QVERIFY(testsupport::useAccountingSite(m_dir.path()));
 }
@@ -85,7 +91,10 @@ void TestChequeDocumentScreen::cleanupTestCase()
     os::Clock::setFakeNow(QDateTime());
 }
 
-void TestChequeDocumentScreen::cleanup() { m_site->closeWindow(); }
+void TestChequeDocumentScreen::cleanup()
+{
+    m_site->closeWindow();
+}
 
 void TestChequeDocumentScreen::loginAs(int user)
 {
@@ -104,7 +113,8 @@ frmDarkhastCheck *TestChequeDocumentScreen::openOn(const QString &request)
 
 std::unique_ptr<reports::ReportWindow> TestChequeDocumentScreen::preview(frmDarkhastCheck *screen)
 {
-    auto window = testsupport::printedWindow(m_site->db().main(), [screen] { QTest::mouseClick(screen->cmdShowSanad, Qt::LeftButton); });
+    auto window = testsupport::printedWindow(m_site->db().main(),
+                                             [screen] { QTest::mouseClick(screen->cmdShowSanad, Qt::LeftButton); });
     if (window && window->Tag != QStringLiteral("مشاهده اسناد مالي"))
         return nullptr;
     return window;
@@ -134,10 +144,12 @@ void TestChequeDocumentScreen::issueAndView()
     {
         testsupport::ScriptedPrompts prompts;
         prompts.answerButton(IdYes).answerButton(IdOk);
-        auto report = testsupport::printedWindow(m_site->db().main(), [screen] { QTest::mouseClick(screen->cmdSanad, Qt::LeftButton); });
+        auto report = testsupport::printedWindow(m_site->db().main(),
+                                                 [screen] { QTest::mouseClick(screen->cmdSanad, Qt::LeftButton); });
         QCOMPARE(prompts.texts().size(), 2);
         QVERIFY(prompts.prompts().at(0).flags & DefaultButton2);
-        const QString number = m_site->db().main()
+        const QString number = m_site->db()
+                                   .main()
                                    .scalar(QStringLiteral("SELECT s.SanadNo FROM SornikaFinanceDataBase.Sanad s"
                                                           " INNER JOIN SornikaFinanceDataBase.SanadSource o"
                                                           " ON o.SanadID = s.SanadID WHERE o.DarkhastCheckSn = ?"),
@@ -154,7 +166,8 @@ void TestChequeDocumentScreen::issueAndView()
     {
         testsupport::ScriptedPrompts prompts;
         prompts.answerButton(IdYes).answerButton(IdOk);
-        auto report = testsupport::printedWindow(m_site->db().main(), [screen] { QTest::mouseClick(screen->cmdSanad, Qt::LeftButton); });
+        auto report = testsupport::printedWindow(m_site->db().main(),
+                                                 [screen] { QTest::mouseClick(screen->cmdSanad, Qt::LeftButton); });
         QCOMPARE(prompts.texts().value(1), payments::cheques::document::alreadyPostedMessage());
         QVERIFY(!report);
     }
@@ -211,7 +224,8 @@ void TestChequeDocumentScreen::unknownAccountListed()
     {
         testsupport::ScriptedPrompts prompts;
         prompts.answerButton(IdYes).answerButton(IdOk);
-        report = testsupport::printedWindow(m_site->db().main(), [screen] { QTest::mouseClick(screen->cmdSanad, Qt::LeftButton); });
+        report = testsupport::printedWindow(m_site->db().main(),
+                                            [screen] { QTest::mouseClick(screen->cmdSanad, Qt::LeftButton); });
         // Nothing posted, said so, and the problem opens in the report.
         QCOMPARE(prompts.texts().value(1),
                  QStringLiteral("سندي ثبت نشد") + u'\n' + QStringLiteral("اشكالات ارسال در گزارش آمده است"));

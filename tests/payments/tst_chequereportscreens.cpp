@@ -96,7 +96,8 @@ private slots:
     void readyChequesOnNewYear();
 
 private:
-    template<class Form> Form *open(const QString &item)
+    template<class Form>
+    Form *open(const QString &item)
     {
         return qobject_cast<Form *>(ScreenRegistry::open(item, &m_area));
     }
@@ -170,7 +171,8 @@ void TestChequeReportScreens::requests()
     // Every cost type chosen but 6.111; no date kind: any date.
     for (int i = 0; i < report->lstHazineh->count(); ++i)
         QCOMPARE(report->lstHazineh->item(i)->isSelected(),
-                 Key::fromVariantOrZero(report->lstHazineh->item(i)->data(Qt::UserRole)) != Key::parse(u"6.111").value());
+                 Key::fromVariantOrZero(report->lstHazineh->item(i)->data(Qt::UserRole))
+                     != Key::parse(u"6.111").value());
     QVERIFY(testsupport::clickNamedQuietly(report, QStringLiteral("cmdOk")));
     QCOMPARE(prompts.texts(), QStringList());
     CXViewer *v = report->Viewer;
@@ -178,7 +180,7 @@ void TestChequeReportScreens::requests()
     const int contract = rowOfRequest(v, QStringLiteral("421"));
     QVERIFY(covered > 0 && contract > 0);
     QVERIFY(rowOfRequest(v, QStringLiteral("423")) > 0);
-    QCOMPARE(rowOfRequest(v, QStringLiteral("422")), -1);   // a draft
+    QCOMPARE(rowOfRequest(v, QStringLiteral("422")), -1); // a draft
     QCOMPARE(text(v, covered, "ForFactGh"), QStringLiteral("76001 - 76002"));
     QCOMPARE(text(v, contract, "ForFactGh"), QStringLiteral("365"));
     QCOMPARE(Decimal::fromVariantOrZero(v->FieldValue(QStringLiteral("SumHazinehBabat"), covered)), Decimal(75000000));
@@ -187,7 +189,8 @@ void TestChequeReportScreens::requests()
     // Captions, hidden columns, the totals above the rows and the cheques' sum.
     rowkit::Grid *g = v->Grid();
     QCOMPARE(testsupport::columnCaption(g, QStringLiteral("ForFactGh")), QStringLiteral("طبق به"));
-    QCOMPARE(testsupport::hiddenColumns(g, {QStringLiteral("DCHDate"), QStringLiteral("Vaziyat"), QStringLiteral("NiazDate")}),
+    QCOMPARE(testsupport::hiddenColumns(
+                 g, {QStringLiteral("DCHDate"), QStringLiteral("Vaziyat"), QStringLiteral("NiazDate")}),
              (QStringList{QStringLiteral("DCHDate"), QStringLiteral("Vaziyat")}));
     QVERIFY(g->HasSumRow());
     for (const char *column : {"DarkhastCheckMablagh", "SumHazinehBabat", "ChequeAmount"})
@@ -213,15 +216,16 @@ void TestChequeReportScreens::requests()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     report = open<frmVDarkhastCheck>(QStringLiteral("mnuR11DarkhastCheck"));
     QVERIFY(testsupport::clickNamedQuietly(report, QStringLiteral("cmdOk")));
-    QCOMPARE(testsupport::hiddenColumns(report->Viewer->Grid(), {QStringLiteral("EbtalDesc"), QStringLiteral("ExportFor")}),
-             QStringList{QStringLiteral("EbtalDesc")});
+    QCOMPARE(
+        testsupport::hiddenColumns(report->Viewer->Grid(), {QStringLiteral("EbtalDesc"), QStringLiteral("ExportFor")}),
+        QStringList{QStringLiteral("EbtalDesc")});
 
-    const QList<QStringList> sheet = excel([&] { return testsupport::clickNamed(report, QStringLiteral("cmdExcel")); }, prompts);
+    const QList<QStringList> sheet =
+        excel([&] { return testsupport::clickNamed(report, QStringLiteral("cmdExcel")); }, prompts);
     QCOMPARE(sheet.size(), report->Viewer->DataRows() + 1);
     QVERIFY(sheet.at(0).contains(QStringLiteral("طبق به")));
-    QVERIFY(std::any_of(sheet.cbegin(), sheet.cend(), [](const QStringList &row) {
-        return row.contains(QStringLiteral("76001 - 76002"));
-    }));
+    QVERIFY(std::any_of(sheet.cbegin(), sheet.cend(),
+                        [](const QStringList &row) { return row.contains(QStringLiteral("76001 - 76002")); }));
 }
 
 void TestChequeReportScreens::alert()
@@ -249,7 +253,7 @@ void TestChequeReportScreens::alert()
     report->chkGroupBySupplier->setChecked(true);
     QVERIFY(testsupport::clickNamedQuietly(report, QStringLiteral("cmdOk")));
     QVERIFY(!g->HasSumRow());
-    QCOMPARE(g->ExplorerBar(), int(rowkit::ebMove));   // a sort would part totals from their rows
+    QCOMPARE(g->ExplorerBar(), int(rowkit::ebMove)); // a sort would part totals from their rows
     const int supplierCol = g->ColIndex(QStringLiteral("Peymankar"));
     const int payCol = g->ColIndex(QStringLiteral("Payamount"));
     QStringList groups;
@@ -277,7 +281,8 @@ void TestChequeReportScreens::alert()
     }
     QVERIFY(groups.size() >= 2);
     QCOMPARE(v->DataRows(), requests + groups.size());
-    const QList<QStringList> sheet = excel([&] { return testsupport::clickNamed(report, QStringLiteral("cmdExcel")); }, prompts);
+    const QList<QStringList> sheet =
+        excel([&] { return testsupport::clickNamed(report, QStringLiteral("cmdExcel")); }, prompts);
     QCOMPARE(sheet.size(), v->DataRows() + 1);
     QVERIFY(prompts.texts().last().contains(QStringLiteral("ذخيره شد")));
 
@@ -301,7 +306,7 @@ void TestChequeReportScreens::alertDays()
         report->txtDays->setText(QString::fromLatin1(bad));
         prompts.answerButton(rowkit::Prompts::IdOk);
         QVERIFY(testsupport::clickNamed(report, QStringLiteral("cmdOk")));
-        QCOMPARE(report->Viewer->DataRows(), listed);   // the previous list stays
+        QCOMPARE(report->Viewer->DataRows(), listed); // the previous list stays
     }
     QCOMPARE(prompts.texts().size(), 4);
     // 200 days from today reach 421? No: it was needed before today.
@@ -335,7 +340,7 @@ void TestChequeReportScreens::readyCheques()
     CXViewer *v = report->Viewer;
     int found = -1;
     for (int r : dataRows(v)) {
-        QVERIFY(text(v, r, "ChequeNumber") != QStringLiteral("745812"));   // ready since 1405/03/18
+        QVERIFY(text(v, r, "ChequeNumber") != QStringLiteral("745812")); // ready since 1405/03/18
         if (text(v, r, "ChequeNumber") == QStringLiteral("776001"))
             found = r;
     }
@@ -348,7 +353,8 @@ void TestChequeReportScreens::readyCheques()
     QCOMPARE(testsupport::columnCaption(g, QStringLiteral("InsertDate")), QStringLiteral("تاريخ صدور چك"));
     QCOMPARE(g->TextDisplay(found, g->ColIndex(QStringLiteral("Amount"))), QStringLiteral("50,000,000"));
     QCOMPARE(g->FrozenCols(), 2);
-    const QList<QStringList> sheet = excel([&] { return testsupport::clickNamed(report, QStringLiteral("cmdExcel")); }, prompts);
+    const QList<QStringList> sheet =
+        excel([&] { return testsupport::clickNamed(report, QStringLiteral("cmdExcel")); }, prompts);
     QCOMPARE(sheet.size(), v->DataRows() + 1);
     QVERIFY(sheet.at(0).contains(QStringLiteral("مبلغ چك")));
 }

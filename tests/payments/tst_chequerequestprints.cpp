@@ -41,14 +41,17 @@ Q_DECLARE_METATYPE(NumbersOf)
 
 namespace {
 
-QVariant kv(QStringView text) { return QVariant::fromValue(Key::parse(text).value()); }
+QVariant kv(QStringView text)
+{
+    return QVariant::fromValue(Key::parse(text).value());
+}
 
-const QString kConfirmed = QStringLiteral("7801.101");   // 430
-const QString kNoLines = QStringLiteral("7802.101");     // 431
-const QString kDraft = QStringLiteral("7803.101");       // 432
-const QString kContract = QStringLiteral("64001.101");   // 360, a contract line
-const QString kVoid = QStringLiteral("64004.101");       // 363
-const QString kCrossed = QStringLiteral("7990.999");     // 439 of the fixture
+const QString kConfirmed = QStringLiteral("7801.101"); // 430
+const QString kNoLines = QStringLiteral("7802.101");   // 431
+const QString kDraft = QStringLiteral("7803.101");     // 432
+const QString kContract = QStringLiteral("64001.101"); // 360, a contract line
+const QString kVoid = QStringLiteral("64004.101");     // 363
+const QString kCrossed = QStringLiteral("7990.999");   // 439 of the fixture
 const QString kCompany = QStringLiteral("كارخانه چاپ درخواست چك");
 const QString kSupplier = QStringLiteral("شركت پتروشيمي اراك");
 
@@ -79,7 +82,10 @@ private slots:
     void changedMeanwhile();
 
 private:
-    QVariant stored(const QString &sql, const QVariantList &params = {}) { return m_site->db().main().scalar(sql, params); }
+    QVariant stored(const QString &sql, const QVariantList &params = {})
+    {
+        return m_site->db().main().scalar(sql, params);
+    }
     void setFormPreference(const QString &value);
     reports::ReportWindow *waited(reports::ReportWindow *w);
     QString checkedPdf(const reporting::Document &doc, const QString &name);
@@ -95,42 +101,55 @@ void TestChequeRequestPrints::initTestCase()
 {
     os::Clock::setFakeNow(QDateTime(QDate(2026, 12, 14), QTime(10, 0)));
     m_site = std::make_unique<testsupport::LoggedIn>(QStringLiteral("tst_chequerequestprints"));
-    RegistrySettings::SaveSetting(QStringLiteral("Setting"), QStringLiteral("frmDarkhastCheck"), QStringLiteral("14050101"));
+    RegistrySettings::SaveSetting(QStringLiteral("Setting"), QStringLiteral("frmDarkhastCheck"),
+                                  QStringLiteral("14050101"));
     db::Database &d = m_site->db().main();
 
     // Request 439: invoice 78099 is dated before 78098; both are tied to
     // receipt 78097, the first also to the later 78095.
-    d.exec(QStringLiteral("INSERT INTO tDarkhastCheck (DarkhastCheckSN, DarkhastCheckNO, DarkhastCheckDate, DarkhastCheckMablagh,"
-                          " HazinehID, PeymankarID, res2f, Vaziyat, KelvandarID) VALUES (?, '439', '14050310', 0, 1.111, 1.101, '1', 1, 1.101)"),
-           {kv(kCrossed)});
+    d.exec(
+        QStringLiteral(
+            "INSERT INTO tDarkhastCheck (DarkhastCheckSN, DarkhastCheckNO, DarkhastCheckDate, DarkhastCheckMablagh,"
+            " HazinehID, PeymankarID, res2f, Vaziyat, KelvandarID) VALUES (?, '439', '14050310', 0, 1.111, 1.101, '1', 1, 1.101)"),
+        {kv(kCrossed)});
     const struct {
         const char *invoice, *number, *date, *line;
     } crossed[] = {{"7990.999", "78099", "14050301", "7990.999"}, {"7991.999", "78098", "14050302", "7991.999"}};
     for (const auto &c : crossed) {
-        d.exec(QStringLiteral("INSERT INTO tFactor (FactorSN, KelvandarID, FactorNO, Date, SaderKonandehID, Mablagh, Res4f)"
-                              " VALUES (?, 1.101, ?, ?, 1.101, 1000, '4')"),
+        d.exec(QStringLiteral(
+                   "INSERT INTO tFactor (FactorSN, KelvandarID, FactorNO, Date, SaderKonandehID, Mablagh, Res4f)"
+                   " VALUES (?, 1.101, ?, ?, 1.101, 1000, '4')"),
                {kv(QString::fromLatin1(c.invoice)), QString::fromLatin1(c.number), QString::fromLatin1(c.date)});
-        d.exec(QStringLiteral("INSERT INTO tFactorHa (FactorHaSN, FactorID, KalaName, Tedad, GheymateVahed) VALUES (?, ?, 'كالاي آزمايشي', 1, 1000)"),
-               {kv(QString::fromLatin1(c.line)), kv(QString::fromLatin1(c.invoice))});
-        d.exec(QStringLiteral("INSERT INTO tDarkhastCheckHa (DarkhastCheckHaSN, DarkhastCheckID, FactorID, Mablagh) VALUES (?, ?, ?, 1000)"),
-               {kv(QString::fromLatin1(c.invoice)), kv(kCrossed), kv(QString::fromLatin1(c.invoice))});
+        d.exec(
+            QStringLiteral(
+                "INSERT INTO tFactorHa (FactorHaSN, FactorID, KalaName, Tedad, GheymateVahed) VALUES (?, ?, 'كالاي آزمايشي', 1, 1000)"),
+            {kv(QString::fromLatin1(c.line)), kv(QString::fromLatin1(c.invoice))});
+        d.exec(
+            QStringLiteral(
+                "INSERT INTO tDarkhastCheckHa (DarkhastCheckHaSN, DarkhastCheckID, FactorID, Mablagh) VALUES (?, ?, ?, 1000)"),
+            {kv(QString::fromLatin1(c.invoice)), kv(kCrossed), kv(QString::fromLatin1(c.invoice))});
     }
-    const QString link = QStringLiteral("INSERT INTO tFactorHaXSanad (FactorHaXSanadSN, FactorHaID, Shomareh, Date, Meghdar) VALUES (?, ?, ?, ?, 1)");
+    const QString link = QStringLiteral(
+        "INSERT INTO tFactorHaXSanad (FactorHaXSanadSN, FactorHaID, Shomareh, Date, Meghdar) VALUES (?, ?, ?, ?, 1)");
     d.exec(link, {kv(u"7990.999"), kv(u"7990.999"), QStringLiteral("78095"), QStringLiteral("14050303")});
     d.exec(link, {kv(u"7991.999"), kv(u"7990.999"), QStringLiteral("78097"), QStringLiteral("14050228")});
     d.exec(link, {kv(u"7992.999"), kv(u"7991.999"), QStringLiteral("78097"), QStringLiteral("14050228")});
     // The contractor's contract took goods in on two receipts, the later
     // one numbered lower.
-    d.exec(QStringLiteral("INSERT INTO tGharardadHa (GharardadHaSN, GharardadId, Tedad, Price) VALUES (?, ?, 10, 1000)"),
-           {kv(u"7990.999"), kv(u"64001.101")});
-    const QString contractLink = QStringLiteral("INSERT INTO tGharardadHaXSanad (GharardadHaXSanadSN, GharardadHaID, Shomareh, Date, Meghdar)"
-                                                " VALUES (?, 7990.999, ?, ?, 5)");
+    d.exec(
+        QStringLiteral("INSERT INTO tGharardadHa (GharardadHaSN, GharardadId, Tedad, Price) VALUES (?, ?, 10, 1000)"),
+        {kv(u"7990.999"), kv(u"64001.101")});
+    const QString contractLink =
+        QStringLiteral("INSERT INTO tGharardadHaXSanad (GharardadHaXSanadSN, GharardadHaID, Shomareh, Date, Meghdar)"
+                       " VALUES (?, 7990.999, ?, ?, 5)");
     d.exec(contractLink, {kv(u"7990.999"), QStringLiteral("78094"), QStringLiteral("14050305")});
     d.exec(contractLink, {kv(u"7991.999"), QStringLiteral("78093"), QStringLiteral("14050306")});
 
     d.exec(QStringLiteral("DELETE FROM Preferences WHERE PreferenceKey IN ('ReportCompName', 'SodoreCheque')"));
-    d.exec(QStringLiteral("INSERT INTO Preferences (PreferenceKey, PrefVarCharValue) VALUES ('ReportCompName', ?)"), {kCompany});
-    d.exec(QStringLiteral("INSERT INTO Preferences (PreferenceKey, PrefVarCharValue) VALUES ('SodoreCheque', 'مدير مالي كارخانه')"));
+    d.exec(QStringLiteral("INSERT INTO Preferences (PreferenceKey, PrefVarCharValue) VALUES ('ReportCompName', ?)"),
+           {kCompany});
+    d.exec(QStringLiteral(
+        "INSERT INTO Preferences (PreferenceKey, PrefVarCharValue) VALUES ('SodoreCheque', 'مدير مالي كارخانه')"));
 
     m_man = std::make_unique<reports::CReportMan>();
     m_man->mainDatabase = [this] { return &m_site->db().main(); };
@@ -163,7 +182,8 @@ void TestChequeRequestPrints::setFormPreference(const QString &value)
     db::Database &d = m_site->db().main();
     d.exec(QStringLiteral("DELETE FROM Preferences WHERE PreferenceKey = 'PrintChequeBarimet'"));
     if (value != QLatin1String("<none>"))
-        d.exec(QStringLiteral("INSERT INTO Preferences (PreferenceKey, PrefVarCharValue) VALUES ('PrintChequeBarimet', ?)"),
+        d.exec(QStringLiteral(
+                   "INSERT INTO Preferences (PreferenceKey, PrefVarCharValue) VALUES ('PrintChequeBarimet', ?)"),
                {value == QLatin1String("<null>") ? QVariant(QMetaType::fromType<QString>()) : QVariant(value)});
 }
 
@@ -189,7 +209,7 @@ void TestChequeRequestPrints::numberLists_data()
 {
     QTest::addColumn<QString>("request");
     QTest::addColumn<NumbersOf>("list");
-    QTest::addColumn<QString>("expected");   // "<null>": no numbers
+    QTest::addColumn<QString>("expected"); // "<null>": no numbers
     QTest::newRow("two invoices") << kConfirmed << NumbersOf::Invoices << "78001 - 78002";
     QTest::newRow("their receipts") << kConfirmed << NumbersOf::InvoiceReceipts << "78011 - 78012";
     QTest::newRow("no contracts") << kConfirmed << NumbersOf::Contracts << "<null>";
@@ -207,9 +227,10 @@ void TestChequeRequestPrints::numberLists()
     QFETCH(NumbersOf, list);
     QFETCH(QString, expected);
     db::Database &d = m_site->db().main();
-    const QVariant v = d.scalar(QStringLiteral("SELECT %1 FROM tDarkhastCheck d WHERE d.DarkhastCheckSN = ?")
-                                    .arg(payments::cheques::requestNumbers(d.engine(), list, QStringLiteral("d.DarkhastCheckSN"))),
-                                {kv(request)});
+    const QVariant v =
+        d.scalar(QStringLiteral("SELECT %1 FROM tDarkhastCheck d WHERE d.DarkhastCheckSN = ?")
+                     .arg(payments::cheques::requestNumbers(d.engine(), list, QStringLiteral("d.DarkhastCheckSN"))),
+                 {kv(request)});
     QCOMPARE(v.isNull() ? QStringLiteral("<null>") : v.toString(), expected);
 }
 
@@ -224,10 +245,11 @@ void TestChequeRequestPrints::documentQuery_data()
     QTest::addColumn<QString>("amount");
     QTest::newRow("invoices and receipts") << kConfirmed << QStringLiteral(" فاكتور  78001 - 78002 رسيد  78011 - 78012")
                                            << QStringLiteral("تسويه فاكتورهاي گرانول") << "1402300000";
-    QTest::newRow("contract and receipts") << kContract << QStringLiteral(" قرارداد / پيش فاکتور 365 رسيد 78094 - 78093")
-                                           << QStringLiteral("تسويه قطعات توليدي") << "59699200";
-    QTest::newRow("neither: the description as purpose") << kNoLines << QString()
-                                                         << QStringLiteral("پيش پرداخت خريد گرانول مرداد") << "300000000";
+    QTest::newRow("contract and receipts")
+        << kContract << QStringLiteral(" قرارداد / پيش فاکتور 365 رسيد 78094 - 78093")
+        << QStringLiteral("تسويه قطعات توليدي") << "59699200";
+    QTest::newRow("neither: the description as purpose")
+        << kNoLines << QString() << QStringLiteral("پيش پرداخت خريد گرانول مرداد") << "300000000";
 }
 
 void TestChequeRequestPrints::documentQuery()
@@ -251,9 +273,10 @@ void TestChequeRequestPrints::printViews_data()
 {
     QTest::addColumn<QString>("sql");
     QTest::addColumn<QString>("key");
-    QTest::addColumn<QStringList>("rows");   // each row's columns joined by "|"
-    QTest::newRow("header, confirmed") << "SELECT DCHNo, DCHDate, DCHMablagh, CASE WHEN NoeHazineh IS NULL THEN 0 ELSE 1 END, VaziyatText FROM vw_DCH_Header WHERE DarkhastCheckSN = ?"
-                                       << kConfirmed << QStringList{QStringLiteral("430|1405/04/13|1402300000|1|تاييد شده")};
+    QTest::addColumn<QStringList>("rows"); // each row's columns joined by "|"
+    QTest::newRow("header, confirmed")
+        << "SELECT DCHNo, DCHDate, DCHMablagh, CASE WHEN NoeHazineh IS NULL THEN 0 ELSE 1 END, VaziyatText FROM vw_DCH_Header WHERE DarkhastCheckSN = ?"
+        << kConfirmed << QStringList{QStringLiteral("430|1405/04/13|1402300000|1|تاييد شده")};
     QTest::newRow("header, draft") << "SELECT DCHNo, VaziyatText FROM vw_DCH_Header WHERE DarkhastCheckSN = ?" << kDraft
                                    << QStringList{QStringLiteral("432|تاييد نشده")};
     QTest::newRow("header, void") << "SELECT DCHNo, VaziyatText FROM vw_DCH_Header WHERE DarkhastCheckSN = ?" << kVoid
@@ -268,7 +291,8 @@ void TestChequeRequestPrints::printViews_data()
     QTest::newRow("receipts at their rial value, less the deduction")
         << "SELECT Shomareh, Kind, Price, Anbar FROM vw_DCH_List_Sanads WHERE DarkhastCheckID = ? ORDER BY Shomareh"
         << kConfirmed
-        << QStringList{QStringLiteral("78011|1|708000000|انبار مواد اوليه"), QStringLiteral("78012|1|712000000|انبار مواد اوليه"),
+        << QStringList{QStringLiteral("78011|1|708000000|انبار مواد اوليه"),
+                       QStringLiteral("78012|1|712000000|انبار مواد اوليه"),
                        QStringLiteral("78021|2|-17700000|مرجوعي - انبار مواد اوليه")};
     QTest::newRow("the documents add up to the amount asked")
         << "SELECT SUM(Price) FROM vw_DCH_List_Sanads WHERE DarkhastCheckID = ?" << kConfirmed
@@ -280,21 +304,24 @@ void TestChequeRequestPrints::printViews_data()
         << kConfirmed
         << QStringList{QStringLiteral("78001|1405/04/10|430|تاييد شده|1180000000"),
                        QStringLiteral("78002|1405/04/12|430|تاييد شده|240000000")};
-    QTest::newRow("a weighed row") << "SELECT VaznRadifSanad, Vazn FROM vw_aRadifeSanad_Vazn_Resid WHERE RadifeSanadSN = ?"
-                                   << "7801.101" << QStringList{QStringLiteral("6012.5|6012.5")};
+    QTest::newRow("a weighed row")
+        << "SELECT VaznRadifSanad, Vazn FROM vw_aRadifeSanad_Vazn_Resid WHERE RadifeSanadSN = ?"
+        << "7801.101" << QStringList{QStringLiteral("6012.5|6012.5")};
     QTest::newRow("a row not weighed") << "SELECT Vazn FROM vw_aRadifeSanad_Vazn_Resid WHERE RadifeSanadSN = ?"
                                        << "7803.101" << QStringList{};
     QTest::newRow("receipts of a line with weights")
-        << QStringLiteral("SELECT q.Shomareh, q.Meghdar, q.Vazn, q.NoeAnbarDsc, q.AnbarNoeAnbarDsc FROM (%1) q ORDER BY q.Shomareh")
+        << QStringLiteral(
+               "SELECT q.Shomareh, q.Meghdar, q.Vazn, q.NoeAnbarDsc, q.AnbarNoeAnbarDsc FROM (%1) q ORDER BY q.Shomareh")
                .arg(payments::cheques::goodsReceiptsSql())
         << "7801.101"
         << QStringList{QStringLiteral("78011|6000|6012.5|انبار مواد اوليه|انبار مواد اوليه - انبار مواد اوليه"),
                        QStringLiteral("78012|4000|3990|انبار مواد اوليه|انبار مواد اوليه - انبار مواد اوليه")};
     QTest::newRow("a line on a receipt row not weighed")
-        << QStringLiteral("SELECT q.Shomareh, q.Vazn FROM (%1) q").arg(payments::cheques::goodsReceiptsSql()) << "7802.101"
-        << QStringList{QStringLiteral("78012|0")};
+        << QStringLiteral("SELECT q.Shomareh, q.Vazn FROM (%1) q").arg(payments::cheques::goodsReceiptsSql())
+        << "7802.101" << QStringList{QStringLiteral("78012|0")};
     QTest::newRow("goods of an invoice")
-        << QStringLiteral("SELECT q.Tedad, CASE WHEN q.KalaDsc IS NULL THEN 0 ELSE 1 END FROM (%1) q").arg(payments::cheques::invoiceGoodsSql())
+        << QStringLiteral("SELECT q.Tedad, CASE WHEN q.KalaDsc IS NULL THEN 0 ELSE 1 END FROM (%1) q")
+               .arg(payments::cheques::invoiceGoodsSql())
         << "7801.101" << QStringList{QStringLiteral("10000|1")};
     QTest::newRow("a line without goods of the list keeps its name")
         << QStringLiteral("SELECT q.KalaDsc, q.Tedad FROM (%1) q").arg(payments::cheques::invoiceGoodsSql())
@@ -331,28 +358,40 @@ void TestChequeRequestPrints::requestLayouts_data()
     QTest::addColumn<QString>("layout");
     QTest::addColumn<QStringList>("shown");
     QTest::addColumn<QStringList>("absent");
-    const QStringList invoices{QStringLiteral("430"), QStringLiteral("1,402,300,000"), kSupplier,
-                               QStringLiteral(" فاكتور  78001 - 78002 رسيد  78011 - 78012"), QStringLiteral("1405/04/15"),
+    const QStringList invoices{QStringLiteral("430"),
+                               QStringLiteral("1,402,300,000"),
+                               kSupplier,
+                               QStringLiteral(" فاكتور  78001 - 78002 رسيد  78011 - 78012"),
+                               QStringLiteral("1405/04/15"),
                                QStringLiteral("1405/04/20")};
     const QStringList form{QStringLiteral("برگ صدور چك"), kCompany, QStringLiteral("لطفاً نسبت به صدور چك به مبلغ"),
                            QStringLiteral("تحويل گيرنده چك")};
-    QTest::newRow("plain paper") << kConfirmed << 0 << "Y" << "dsrDarkhastCheckSelf"
+    QTest::newRow("plain paper") << kConfirmed << 0 << "Y"
+                                 << "dsrDarkhastCheckSelf"
                                  << invoices + QStringList{QStringLiteral("دو فاكتور خريد گرانول تيرماه")}
-                                 << QStringList{QStringLiteral("برگ صدور چك"), QStringLiteral("تسويه فاكتورهاي گرانول")};
-    QTest::newRow("form, no setting") << kConfirmed << 1 << "<none>" << "dsrDarkhastCheckSelf_"
+                                 << QStringList{QStringLiteral("برگ صدور چك"),
+                                                QStringLiteral("تسويه فاكتورهاي گرانول")};
+    QTest::newRow("form, no setting") << kConfirmed << 1 << "<none>"
+                                      << "dsrDarkhastCheckSelf_"
                                       << invoices + form + QStringList{QStringLiteral("مدير مالي كارخانه")}
                                       << QStringList{QStringLiteral(":معاونت مالي اقتصادي")};
-    QTest::newRow("form, setting null") << kConfirmed << 1 << "<null>" << "dsrDarkhastCheckSelf_" << form << QStringList{};
-    QTest::newRow("form, setting N") << kConfirmed << 1 << "N" << "dsrDarkhastCheckSelf_" << form << QStringList{};
-    QTest::newRow("group form, setting ' y '") << kConfirmed << 1 << " y " << "dsrDarkhastCheckSelf_G"
-                                               << invoices + form + QStringList{QStringLiteral(":معاونت مالي اقتصادي")}
-                                               << QStringList{QStringLiteral("مدير مالي كارخانه"), QStringLiteral("مدير واحد")};
+    QTest::newRow("form, setting null") << kConfirmed << 1 << "<null>"
+                                        << "dsrDarkhastCheckSelf_" << form << QStringList{};
+    QTest::newRow("form, setting N") << kConfirmed << 1 << "N"
+                                     << "dsrDarkhastCheckSelf_" << form << QStringList{};
+    QTest::newRow("group form, setting ' y '")
+        << kConfirmed << 1 << " y "
+        << "dsrDarkhastCheckSelf_G" << invoices + form + QStringList{QStringLiteral(":معاونت مالي اقتصادي")}
+        << QStringList{QStringLiteral("مدير مالي كارخانه"), QStringLiteral("مدير واحد")};
     QTest::newRow("no lines: purpose on plain paper")
-        << kNoLines << 0 << "<none>" << "dsrDarkhastCheckSelf"
-        << QStringList{QStringLiteral("431"), QStringLiteral("300,000,000"), QStringLiteral("پيش پرداخت خريد گرانول مرداد")}
+        << kNoLines << 0 << "<none>"
+        << "dsrDarkhastCheckSelf"
+        << QStringList{QStringLiteral("431"), QStringLiteral("300,000,000"),
+                       QStringLiteral("پيش پرداخت خريد گرانول مرداد")}
         << QStringList{QStringLiteral("فاكتور")};
     QTest::newRow("no lines: purpose on the group form")
-        << kNoLines << 1 << "Y" << "dsrDarkhastCheckSelf_G"
+        << kNoLines << 1 << "Y"
+        << "dsrDarkhastCheckSelf_G"
         << QStringList{QStringLiteral("431"), QStringLiteral("پيش پرداخت خريد گرانول مرداد")} << QStringList{};
 }
 
@@ -460,8 +499,10 @@ void TestChequeRequestPrints::invoices()
     const QString kind = stored(QStringLiteral("SELECT Dsc FROM vw_aTarakonesh WHERE TarakoneshID = 1")).toString();
     QCOMPARE(textsOnLineOf(doc, QStringLiteral("78011")),
              (QStringList{QStringLiteral("78011"), kind, QStringLiteral("1405/04/05"), QStringLiteral("6,000"),
-                          QStringLiteral("6,012.5"), QStringLiteral("انبار مواد اوليه"), QStringLiteral("انبار مواد اوليه")}));
-    QCOMPARE(textsOnLineOf(doc, QStringLiteral("78012")).mid(3, 2), (QStringList{QStringLiteral("4,000"), QStringLiteral("3,990")}));
+                          QStringLiteral("6,012.5"), QStringLiteral("انبار مواد اوليه"),
+                          QStringLiteral("انبار مواد اوليه")}));
+    QCOMPARE(textsOnLineOf(doc, QStringLiteral("78012")).mid(3, 2),
+             (QStringList{QStringLiteral("4,000"), QStringLiteral("3,990")}));
     // Two lines, two sums: 6,000 + 4,000 under the first, 2,500 under the second.
     QCOMPARE(texts.count(QStringLiteral("مجموع رسيدها")), 2);
     QCOMPARE(textsOnLineOf(doc, QStringLiteral("مجموع رسيدها")),
@@ -490,8 +531,10 @@ void TestChequeRequestPrints::screenPrints_data()
     QTest::addColumn<bool>("companions");
     QTest::addColumn<int>("answer");
     QTest::addColumn<QString>("layout");
-    QTest::newRow("confirmed, without form") << kConfirmed << true << true << int(rowkit::Prompts::IdYes) << "dsrDarkhastCheckSelf";
-    QTest::newRow("confirmed, on the form") << kConfirmed << true << true << int(rowkit::Prompts::IdNo) << "dsrDarkhastCheckSelf_";
+    QTest::newRow("confirmed, without form")
+        << kConfirmed << true << true << int(rowkit::Prompts::IdYes) << "dsrDarkhastCheckSelf";
+    QTest::newRow("confirmed, on the form")
+        << kConfirmed << true << true << int(rowkit::Prompts::IdNo) << "dsrDarkhastCheckSelf_";
     QTest::newRow("draft") << kDraft << false << true << 0 << "";
     QTest::newRow("void") << kVoid << false << false << 0 << "";
 }
@@ -560,9 +603,11 @@ void TestChequeRequestPrints::changedMeanwhile()
     QVERIFY(screen);
     QVERIFY(screen->DataViewDarkhastCheck->CommandEnabled(rowkit::cmdPrint));
     auto restore = qScopeGuard([this] {
-        m_site->db().main().exec(QStringLiteral("UPDATE tDarkhastCheck SET Vaziyat = 2 WHERE DarkhastCheckSN = ?"), {kv(kConfirmed)});
+        m_site->db().main().exec(QStringLiteral("UPDATE tDarkhastCheck SET Vaziyat = 2 WHERE DarkhastCheckSN = ?"),
+                                 {kv(kConfirmed)});
     });
-    m_site->db().main().exec(QStringLiteral("UPDATE tDarkhastCheck SET Vaziyat = 6 WHERE DarkhastCheckSN = ?"), {kv(kConfirmed)});
+    m_site->db().main().exec(QStringLiteral("UPDATE tDarkhastCheck SET Vaziyat = 6 WHERE DarkhastCheckSN = ?"),
+                             {kv(kConfirmed)});
     {
         ScriptedPrompts prompts;
         prompts.answerButton(rowkit::Prompts::IdOk);
@@ -587,7 +632,8 @@ frmDarkhastCheck *TestChequeRequestPrints::openOn(const QString &request)
     if (!screen)
         return nullptr;
     screen->DataViewDarkhastCheck->SetCurrentKey(request);
-    if (Key::fromVariantOrZero(screen->DataViewDarkhastCheck->CurrentRecord().value(u"DarkhastCheckSN")) != Key::parse(request))
+    if (Key::fromVariantOrZero(screen->DataViewDarkhastCheck->CurrentRecord().value(u"DarkhastCheckSN"))
+        != Key::parse(request))
         return nullptr;
     return screen;
 }

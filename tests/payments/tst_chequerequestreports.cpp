@@ -39,10 +39,22 @@ Q_DECLARE_METATYPE(NumbersOf)
 
 namespace {
 
-Key k(int serial) { return Key::parse(QStringLiteral("%1.998").arg(serial)).value(); }
-QVariant kv(int serial) { return QVariant::fromValue(k(serial)); }
-QVariant kv(QStringView text) { return QVariant::fromValue(Key::parse(text).value()); }
-QVariant dec(const char *text) { return QVariant::fromValue(Decimal::parse(QString::fromLatin1(text)).value()); }
+Key k(int serial)
+{
+    return Key::parse(QStringLiteral("%1.998").arg(serial)).value();
+}
+QVariant kv(int serial)
+{
+    return QVariant::fromValue(k(serial));
+}
+QVariant kv(QStringView text)
+{
+    return QVariant::fromValue(Key::parse(text).value());
+}
+QVariant dec(const char *text)
+{
+    return QVariant::fromValue(Decimal::parse(QString::fromLatin1(text)).value());
+}
 
 const int kUnit = 7690, kOtherUnit = 7699, kA = 7691, kB = 7692;
 const QString kToday = QStringLiteral("13500318");
@@ -84,33 +96,41 @@ private:
 
 void TestChequeRequestReports::initTestCase()
 {
-    try { fixture(); } catch (const DbError &e) { QFAIL(qPrintable(e.message() + u' ' + e.engineText())); }
+    try {
+        fixture();
+    } catch (const DbError &e) {
+        QFAIL(qPrintable(e.message() + u' ' + e.engineText()));
+    }
 }
 
 void TestChequeRequestReports::request(int serial, const char *number, const char *serialNo, int supplier,
-                                       const char *cost, int status, const char *confirmed, const char *needed, int unit)
+                                       const char *cost, int status, const char *confirmed, const char *needed,
+                                       int unit)
 {
-    m_db->main().exec(QStringLiteral("INSERT INTO tDarkhastCheck (DarkhastCheckSN, DarkhastCheckNO, Shomareh, DarkhastCheckDate,"
-                                     " TaeedDate, NiazDate, DarkhastCheckMablagh, HazinehID, PeymankarID, Vaziyat, KelvandarID)"
-                                     " VALUES (?, ?, ?, '13500301', ?, ?, 350, ?, ?, ?, ?)"),
-                      {kv(serial), QString::fromLatin1(number),
-                       serialNo ? QVariant(QString::fromLatin1(serialNo)) : QVariant(QMetaType::fromType<QString>()),
-                       QString::fromLatin1(confirmed), QString::fromLatin1(needed), kv(QString::fromLatin1(cost)),
-                       kv(supplier), status, kv(unit)});
+    m_db->main().exec(
+        QStringLiteral("INSERT INTO tDarkhastCheck (DarkhastCheckSN, DarkhastCheckNO, Shomareh, DarkhastCheckDate,"
+                       " TaeedDate, NiazDate, DarkhastCheckMablagh, HazinehID, PeymankarID, Vaziyat, KelvandarID)"
+                       " VALUES (?, ?, ?, '13500301', ?, ?, 350, ?, ?, ?, ?)"),
+        {kv(serial), QString::fromLatin1(number),
+         serialNo ? QVariant(QString::fromLatin1(serialNo)) : QVariant(QMetaType::fromType<QString>()),
+         QString::fromLatin1(confirmed), QString::fromLatin1(needed), kv(QString::fromLatin1(cost)), kv(supplier),
+         status, kv(unit)});
 }
 
 void TestChequeRequestReports::payOrder(int id, int orderNo, bool cancelled, const char *chequeDate, int chequeStatus)
 {
     Database &d = m_db->main();
-    d.exec(QStringLiteral("INSERT INTO Khazaneh.PayOrder (OrderID, OrderNo, OrderDate, PayeeCode, ExportFor, Payamount,"
-                          " Babat, TypeID, PayCode, CurrentStepID, CurrentLocationID, Ebtaled, EbtalDesc, EbtalDate)"
-                          " VALUES (?, ?, '13500310', '97691', 'گيرنده آزمون', 350, 'بابت آزمون', 1, ?, 3, 3, ?, ?, ?)"),
-           {id, orderNo, QStringLiteral("T%1").arg(id), cancelled ? 1 : 0,
-            cancelled ? QVariant(QStringLiteral("انصراف")) : QVariant(QMetaType::fromType<QString>()),
-            cancelled ? QStringLiteral("13500312") : QStringLiteral("")});
+    d.exec(
+        QStringLiteral("INSERT INTO Khazaneh.PayOrder (OrderID, OrderNo, OrderDate, PayeeCode, ExportFor, Payamount,"
+                       " Babat, TypeID, PayCode, CurrentStepID, CurrentLocationID, Ebtaled, EbtalDesc, EbtalDate)"
+                       " VALUES (?, ?, '13500310', '97691', 'گيرنده آزمون', 350, 'بابت آزمون', 1, ?, 3, 3, ?, ?, ?)"),
+        {id, orderNo, QStringLiteral("T%1").arg(id), cancelled ? 1 : 0,
+         cancelled ? QVariant(QStringLiteral("انصراف")) : QVariant(QMetaType::fromType<QString>()),
+         cancelled ? QStringLiteral("13500312") : QStringLiteral("")});
     if (chequeDate)
-        d.exec(QStringLiteral("INSERT INTO Khazaneh.Cheque (ChequeID, OrderID, ChequeNumber, ChequeDate, ChequeAmount, StatusID,"
-                              " StepDate, InsertDate) VALUES (?, ?, ?, ?, 350, ?, '13500326', '13500324')"),
+        d.exec(QStringLiteral(
+                   "INSERT INTO Khazaneh.Cheque (ChequeID, OrderID, ChequeNumber, ChequeDate, ChequeAmount, StatusID,"
+                   " StepDate, InsertDate) VALUES (?, ?, ?, ?, 350, ?, '13500326', '13500324')"),
                {id, id, QStringLiteral("C%1").arg(id), QString::fromLatin1(chequeDate), chequeStatus});
 }
 
@@ -119,14 +139,16 @@ void TestChequeRequestReports::fixture()
     m_db = std::make_unique<testsupport::TestDb>();
     Database &d = m_db->main();
     for (int unit : {kUnit, kOtherUnit})
-        d.exec(QStringLiteral("INSERT INTO tKelvandar (KelvandarSN, KelvandarNO, Sharh, Identifier) VALUES (?, ?, ?, ?)"),
-               {kv(unit), unit, QStringLiteral("واحد %1").arg(unit), kv(unit)});
+        d.exec(
+            QStringLiteral("INSERT INTO tKelvandar (KelvandarSN, KelvandarNO, Sharh, Identifier) VALUES (?, ?, ?, ?)"),
+            {kv(unit), unit, QStringLiteral("واحد %1").arg(unit), kv(unit)});
     for (int p : {kA, kB})
         d.exec(QStringLiteral("INSERT INTO tPeymankar (PeymankarSN, PeymankarNo, Sharh) VALUES (?, ?, ?)"),
                {kv(p), 90000 + p, p == kA ? QStringLiteral("الف آزمون") : QStringLiteral("ب آزمون")});
     const auto invoice = [&](int serial, const char *number, const char *date) {
-        d.exec(QStringLiteral("INSERT INTO tFactor (FactorSN, KelvandarID, FactorNO, SaderKonandehID, Date, Mablagh, Res4f)"
-                              " VALUES (?, ?, ?, ?, ?, 1000, '4')"),
+        d.exec(QStringLiteral(
+                   "INSERT INTO tFactor (FactorSN, KelvandarID, FactorNO, SaderKonandehID, Date, Mablagh, Res4f)"
+                   " VALUES (?, ?, ?, ?, ?, 1000, '4')"),
                {kv(serial), kv(kUnit), QString::fromLatin1(number), kv(kA), QString::fromLatin1(date)});
     };
     invoice(7691, "7", "13500301");
@@ -137,10 +159,12 @@ void TestChequeRequestReports::fixture()
         d.exec(QStringLiteral("INSERT INTO tFactorHaXSanad (FactorHaXSanadSN, FactorHaID, Shomareh, Date, Meghdar)"
                               " VALUES (?, 7691.998, ?, ?, 1)"),
                {kv(7690 + ++link), QString::fromLatin1(number), QString::fromLatin1(date)});
-    d.exec(QStringLiteral("INSERT INTO tGharardad (GharardadSN, GharardadNO, TarafeGharardadID, AzDate, TaDate, Vaziyat,"
-                          " Mablagh, IsProduction) VALUES (7691.998, 500100, ?, '13500215', '13501229', 1, 1000, 1)"),
-           {kv(kA)});
-    d.exec(QStringLiteral("INSERT INTO tGharardadHa (GharardadHaSN, GharardadId, Tedad) VALUES (7691.998, 7691.998, 1)"));
+    d.exec(
+        QStringLiteral("INSERT INTO tGharardad (GharardadSN, GharardadNO, TarafeGharardadID, AzDate, TaDate, Vaziyat,"
+                       " Mablagh, IsProduction) VALUES (7691.998, 500100, ?, '13500215', '13501229', 1, 1000, 1)"),
+        {kv(kA)});
+    d.exec(
+        QStringLiteral("INSERT INTO tGharardadHa (GharardadHaSN, GharardadId, Tedad) VALUES (7691.998, 7691.998, 1)"));
     d.exec(QStringLiteral("INSERT INTO tGharardadHaXSanad (GharardadHaXSanadSN, GharardadHaID, Shomareh, Date, Meghdar)"
                           " VALUES (7691.998, 7691.998, '9901', '13500303', 1)"));
 
@@ -152,8 +176,9 @@ void TestChequeRequestReports::fixture()
     request(97007, "97007", nullptr, kB, "1.111", 2, "13500306", "13500318");
     request(97008, "97008", nullptr, kA, "1.111", 2, "13500306", "13500318", kOtherUnit);
     const auto line = [&](int serial, const QVariant &invoice, const QVariant &contract, const char *amount) {
-        d.exec(QStringLiteral("INSERT INTO tDarkhastCheckHa (DarkhastCheckHaSN, DarkhastCheckID, FactorID, GharardadID, Mablagh)"
-                              " VALUES (?, 97001.998, ?, ?, ?)"),
+        d.exec(QStringLiteral(
+                   "INSERT INTO tDarkhastCheckHa (DarkhastCheckHaSN, DarkhastCheckID, FactorID, GharardadID, Mablagh)"
+                   " VALUES (?, 97001.998, ?, ?, ?)"),
                {kv(serial), invoice, contract, dec(amount)});
     };
     line(97011, kv(7691), {}, "100");
@@ -177,7 +202,7 @@ QStringList TestChequeRequestReports::column(const ReportQuery &q, const char *n
 void TestChequeRequestReports::requests_data()
 {
     QTest::addColumn<RequestsFilter>("filter");
-    QTest::addColumn<QStringList>("rows");   // DCHNO in the report's order
+    QTest::addColumn<QStringList>("rows"); // DCHNO in the report's order
     const RequestsFilter all{k(kUnit), RequestDate::None, QStringLiteral("13500301"), QStringLiteral("13500305")};
     QTest::newRow("no date kind: any date; confirmed and void, never a draft")
         << all << QStringList{"97004", "97002", "97007", "97013", "97001"};
@@ -298,7 +323,7 @@ void TestChequeRequestReports::alert()
 void TestChequeRequestReports::days_data()
 {
     QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("days");   // -1: refused
+    QTest::addColumn<int>("days"); // -1: refused
     QTest::newRow("2") << "2" << 2;
     QTest::newRow("0") << "0" << 0;
     QTest::newRow("blanks around") << " 15 " << 15;
@@ -330,8 +355,9 @@ void TestChequeRequestReports::readyCheques()
         const RecordSet rs = run(readyChequesQuery(from));
         for (int r = 0; r < rs.rowCount(); ++r)
             if (rs.text(r, u"ChequeNumber").startsWith(u'C'))
-                out << rs.text(r, u"ChequeNumber") + u' ' + rs.text(r, u"CustomerCode") + u' ' + rs.text(r, u"InsertDate")
-                           + u' ' + rs.text(r, u"ChequeDate") + u' ' + rs.decimal(r, u"Amount").toString();
+                out << rs.text(r, u"ChequeNumber") + u' ' + rs.text(r, u"CustomerCode") + u' '
+                        + rs.text(r, u"InsertDate") + u' ' + rs.text(r, u"ChequeDate") + u' '
+                        + rs.decimal(r, u"Amount").toString();
         return out;
     };
     QCOMPARE(fixtureRows(QStringLiteral("13500326")), QStringList{"C97002 97691 1350/03/24 1350/03/25 350"});
@@ -342,10 +368,14 @@ void TestChequeRequestReports::dayBefore_data()
 {
     QTest::addColumn<QString>("today");
     QTest::addColumn<QString>("yesterday");
-    QTest::newRow("in a month") << "14050922" << "14050921";
-    QTest::newRow("1 Farvardin after a leap year") << "14040101" << "14031230";
-    QTest::newRow("1 Farvardin after a common year") << "14050101" << "14041229";
-    QTest::newRow("1 Mehr") << "14050701" << "14050631";
+    QTest::newRow("in a month") << "14050922"
+                                << "14050921";
+    QTest::newRow("1 Farvardin after a leap year") << "14040101"
+                                                   << "14031230";
+    QTest::newRow("1 Farvardin after a common year") << "14050101"
+                                                     << "14041229";
+    QTest::newRow("1 Mehr") << "14050701"
+                            << "14050631";
 }
 
 void TestChequeRequestReports::dayBefore()
@@ -375,9 +405,9 @@ void TestChequeRequestReports::numberLists()
     QFETCH(NumbersOf, what);
     QFETCH(QString, text);
     // As the reports show it: no number is an empty text.
-    const QString sql = QStringLiteral("SELECT COALESCE(%1, '') FROM tDarkhastCheck d WHERE d.DarkhastCheckSN = ?")
-                            .arg(payments::cheques::requestNumbers(m_db->server().engine, what,
-                                                                   QStringLiteral("d.DarkhastCheckSN")));
+    const QString sql =
+        QStringLiteral("SELECT COALESCE(%1, '') FROM tDarkhastCheck d WHERE d.DarkhastCheckSN = ?")
+            .arg(payments::cheques::requestNumbers(m_db->server().engine, what, QStringLiteral("d.DarkhastCheckSN")));
     const QVariant v = m_db->main().scalar(sql, {kv(request)});
     QVERIFY(!v.isNull());
     QCOMPARE(v.toString(), text);
@@ -407,8 +437,8 @@ void TestChequeRequestReports::jdiff()
     QFETCH(QVariant, from);
     QFETCH(QVariant, to);
     QFETCH(QVariant, days);
-    const QVariant got = m_db->main().scalar(QStringLiteral("SELECT JDiff(CAST(? AS VARCHAR(8)), CAST(? AS VARCHAR(8)))"),
-                                             {from, to});
+    const QVariant got =
+        m_db->main().scalar(QStringLiteral("SELECT JDiff(CAST(? AS VARCHAR(8)), CAST(? AS VARCHAR(8)))"), {from, to});
     QCOMPARE(got.isNull(), days.isNull());
     if (!days.isNull())
         QCOMPARE(got.toInt(), days.toInt());
@@ -436,9 +466,10 @@ void TestChequeRequestReports::onePayOrderShown()
         total += rs.decimal(r, u"DarkhastCheckMablagh");
     }
     QCOMPARE(rows, (QStringList{"97008||", "97010|C97011|", "97011||تكراري"}));
-    QCOMPARE(total, Decimal::fromVariantOrZero(d.scalar(QStringLiteral("SELECT SUM(DarkhastCheckMablagh) FROM tDarkhastCheck"
-                                                                       " WHERE KelvandarID = ? AND Vaziyat IN (2, 6)"),
-                                                        {kv(kOtherUnit)})));
+    QCOMPARE(total,
+             Decimal::fromVariantOrZero(d.scalar(QStringLiteral("SELECT SUM(DarkhastCheckMablagh) FROM tDarkhastCheck"
+                                                                " WHERE KelvandarID = ? AND Vaziyat IN (2, 6)"),
+                                                 {kv(kOtherUnit)})));
     f.choice = RequestChoice::Void;
     QCOMPARE(column(requestsQuery(m_db->server().engine, f), "DCHNO"), QStringList{"97011"});
     AlertFilter a{k(kOtherUnit), kToday, NeedDate::DaysLeft, 2};

@@ -36,29 +36,50 @@ using namespace payments::cheques;
 
 namespace {
 
-QVariant kv(QStringView text) { return QVariant::fromValue(Key::parse(text).value()); }
-QVariant dec(const char *text) { return QVariant::fromValue(Decimal::parse(QString::fromLatin1(text)).value()); }
-Key key(const QVariant &v) { return Key::fromVariantOrZero(v); }
+QVariant kv(QStringView text)
+{
+    return QVariant::fromValue(Key::parse(text).value());
+}
+QVariant dec(const char *text)
+{
+    return QVariant::fromValue(Decimal::parse(QString::fromLatin1(text)).value());
+}
+Key key(const QVariant &v)
+{
+    return Key::fromVariantOrZero(v);
+}
 
 const Key kFraction = Key::parse(u"0.999").value();
-const rowkit::RowWriter::Target kHeaders{QStringLiteral("tDarkhastCheck"), QStringLiteral("DarkhastCheckSN"), {}, {}, {},
-                                         kFraction};
-const rowkit::RowWriter::Target kLines{QStringLiteral("tDarkhastCheckHa"), QStringLiteral("DarkhastCheckHaSN"), {}, {}, {},
-                                       kFraction};
-const rowkit::RowWriter::Target kDeductions{QStringLiteral("tDarkhastCheckHaBes"), QStringLiteral("DarkhastCheckHaBesSN"),
-                                            {}, {}, {}, kFraction};
+const rowkit::RowWriter::Target kHeaders{
+    QStringLiteral("tDarkhastCheck"), QStringLiteral("DarkhastCheckSN"), {}, {}, {}, kFraction};
+const rowkit::RowWriter::Target kLines{
+    QStringLiteral("tDarkhastCheckHa"), QStringLiteral("DarkhastCheckHaSN"), {}, {}, {}, kFraction};
+const rowkit::RowWriter::Target kDeductions{
+    QStringLiteral("tDarkhastCheckHaBes"), QStringLiteral("DarkhastCheckHaBesSN"), {}, {}, {}, kFraction};
 
 const QString kReturned = QStringLiteral("1.111"), kShort = QStringLiteral("2.111");
 const int kSuperUser = 55, kExpert = 104;
 
 // The fixture's documents by name.
 enum Doc {
-    Invoice, StoreInvoice, DraftInvoice, OtherSuppliersInvoice, OldInvoice, Contract, VoidContract, PriceList,
+    Invoice,
+    StoreInvoice,
+    DraftInvoice,
+    OtherSuppliersInvoice,
+    OldInvoice,
+    Contract,
+    VoidContract,
+    PriceList,
     // Paid through the petty cash, or not.
-    PettyCashInvoice, UnitPettyCashInvoice, UnitExpenseInvoice, CashPaidInvoice, SettledInvoice, FreedInvoice
+    PettyCashInvoice,
+    UnitPettyCashInvoice,
+    UnitExpenseInvoice,
+    CashPaidInvoice,
+    SettledInvoice,
+    FreedInvoice
 };
-const rowkit::RowWriter::Target kSettlementLines{QStringLiteral("tTankhahHa"), QStringLiteral("TankhahHaSN"), {}, {}, {},
-                                                 kFraction};
+const rowkit::RowWriter::Target kSettlementLines{
+    QStringLiteral("tTankhahHa"), QStringLiteral("TankhahHaSN"), {}, {}, {}, kFraction};
 
 } // namespace
 
@@ -151,13 +172,15 @@ void TestChequeRequests::initTestCase()
     m_party = kv(suppliers.key(0, u"TarafeSanadID"));
     m_other = kv(suppliers.key(1, u"PeymankarSN"));
     m_otherParty = kv(suppliers.key(1, u"TarafeSanadID"));
-    d.exec(QStringLiteral("UPDATE Preferences SET PrefVarCharValue = 'Y' WHERE PreferenceKey = 'AutoTotalChequePrice'"));
+    d.exec(
+        QStringLiteral("UPDATE Preferences SET PrefVarCharValue = 'Y' WHERE PreferenceKey = 'AutoTotalChequePrice'"));
 
     auto invoice = [&](Doc name, int serial, const QVariant &supplier, const char *status, const char *date,
                        const QVariant &mode, const char *mablagh, const char *price) {
         const QVariant sn = kv(QStringLiteral("%1.999").arg(64000 + serial));
-        d.exec(QStringLiteral("INSERT INTO tFactor (FactorSN, NoeFactorID, FactorNO, SaderKonandehID, Date, Mablagh, Price, Res4f)"
-                              " VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+        d.exec(QStringLiteral(
+                   "INSERT INTO tFactor (FactorSN, NoeFactorID, FactorNO, SaderKonandehID, Date, Mablagh, Price, Res4f)"
+                   " VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
                {sn, mode, QString::number(serial), supplier, QString::fromLatin1(date), dec(mablagh), dec(price),
                 QString::fromLatin1(status)});
         m_docs[name] = sn;
@@ -170,9 +193,10 @@ void TestChequeRequests::initTestCase()
 
     auto contract = [&](Doc name, int serial, int production, int vaziyat, const char *mablagh) {
         const QVariant sn = kv(QStringLiteral("%1.999").arg(64000 + serial));
-        d.exec(QStringLiteral("INSERT INTO tGharardad (GharardadSN, TarafeGharardadID, AzDate, TaDate, Vaziyat, Mablagh,"
-                              " IsProduction, DaysTasvieh) VALUES (?, ?, '14050101', '14051229', ?, ?, ?, 45)"),
-               {sn, m_supplier, vaziyat, dec(mablagh), production});
+        d.exec(
+            QStringLiteral("INSERT INTO tGharardad (GharardadSN, TarafeGharardadID, AzDate, TaDate, Vaziyat, Mablagh,"
+                           " IsProduction, DaysTasvieh) VALUES (?, ?, '14050101', '14051229', ?, ?, ?, 45)"),
+            {sn, m_supplier, vaziyat, dec(mablagh), production});
         m_docs[name] = sn;
     };
     contract(Contract, 11, 1, 1, "2000000");
@@ -189,7 +213,8 @@ void TestChequeRequests::initTestCase()
     d.exec(QStringLiteral("UPDATE Anbar.aRadifeSanad SET FeeRiali = 0 WHERE SanadID = ?"), {m_unpriced});
 
     // A supplier of no price list or contract at all.
-    d.exec(QStringLiteral("INSERT INTO tPeymankar (PeymankarSN, PeymankarNo, Sharh) VALUES (9990.999, 99990, 'بي مصوبه')"));
+    d.exec(QStringLiteral(
+        "INSERT INTO tPeymankar (PeymankarSN, PeymankarNo, Sharh) VALUES (9990.999, 99990, 'بي مصوبه')"));
     m_docs[PettyCashInvoice] = freshInvoice("100000", QStringLiteral("1"));
     m_docs[UnitPettyCashInvoice] = freshInvoice("100000", QStringLiteral("2"));
     m_docs[UnitExpenseInvoice] = freshInvoice("100000", QStringLiteral("3"));
@@ -205,11 +230,12 @@ QVariant TestChequeRequests::freshInvoice(const char *amount, const QVariant &fa
 {
     const QVariant sn = kv(QStringLiteral("%1.999").arg(++m_serial));
     const bool store = mode.isValid();
-    m_db->main().exec(QStringLiteral("INSERT INTO tFactor (FactorSN, KelvandarID, NoeFactorID, FactorNO, SaderKonandehID, Date,"
-                                     " Mablagh, Price, Res2f, Res4f) VALUES (?, ?, ?, ?, ?, '14050115', ?, ?, ?, ?)"),
-                      {sn, kv(u"1.101"), store ? mode : QVariant(QMetaType::fromType<Key>()), QString::number(m_serial),
-                       m_supplier, dec(amount), dec(amount), family.isValid() ? family : QVariant(QMetaType::fromType<QString>()),
-                       store ? QStringLiteral("2") : QStringLiteral("4")});
+    m_db->main().exec(
+        QStringLiteral("INSERT INTO tFactor (FactorSN, KelvandarID, NoeFactorID, FactorNO, SaderKonandehID, Date,"
+                       " Mablagh, Price, Res2f, Res4f) VALUES (?, ?, ?, ?, ?, '14050115', ?, ?, ?, ?)"),
+        {sn, kv(u"1.101"), store ? mode : QVariant(QMetaType::fromType<Key>()), QString::number(m_serial), m_supplier,
+         dec(amount), dec(amount), family.isValid() ? family : QVariant(QMetaType::fromType<QString>()),
+         store ? QStringLiteral("2") : QStringLiteral("4")});
     return sn;
 }
 
@@ -217,8 +243,10 @@ QVariant TestChequeRequests::settle(const QVariant &invoice, int status)
 {
     const QVariant sn = kv(QStringLiteral("%1.999").arg(++m_serial));
     Database &d = m_db->main();
-    d.exec(QStringLiteral("INSERT INTO tTankhah (TankhahSN, TankhahNo, TankhahDate, KelvandarID, Vaziyat) VALUES (?, ?, '14050120', ?, ?)"),
-           {sn, QStringLiteral("T%1").arg(m_serial), kv(u"1.101"), status});
+    d.exec(
+        QStringLiteral(
+            "INSERT INTO tTankhah (TankhahSN, TankhahNo, TankhahDate, KelvandarID, Vaziyat) VALUES (?, ?, '14050120', ?, ?)"),
+        {sn, QStringLiteral("T%1").arg(m_serial), kv(u"1.101"), status});
     if (invoice.isValid())
         d.exec(QStringLiteral("INSERT INTO tTankhahHa (TankhahHaSN, TankhahID, FactorID) VALUES (?, ?, ?)"),
                {kv(QStringLiteral("%1.999").arg(++m_serial)), sn, invoice});
@@ -239,11 +267,14 @@ QVariant TestChequeRequests::confirmedOn(QVariant &invoice, const char *amount)
 
 int TestChequeRequests::livePayOrdersOf(Database &db, const QVariant &invoice)
 {
-    return db.scalar(QStringLiteral("SELECT COUNT(*) FROM Khazaneh.PayOrder o WHERE o.Ebtaled = 0 AND EXISTS ("
-                                    "SELECT 1 FROM tDarkhastCheck d INNER JOIN tDarkhastCheckHa h ON h.DarkhastCheckID = d.DarkhastCheckSN"
-                                    " WHERE h.FactorID = ? AND CAST(%1 AS BIGINT) = o.OrderNo)")
-                         .arg(orderNumberSql(QStringLiteral("d"))),
-                     {invoice})
+    return db
+        .scalar(
+            QStringLiteral(
+                "SELECT COUNT(*) FROM Khazaneh.PayOrder o WHERE o.Ebtaled = 0 AND EXISTS ("
+                "SELECT 1 FROM tDarkhastCheck d INNER JOIN tDarkhastCheckHa h ON h.DarkhastCheckID = d.DarkhastCheckSN"
+                " WHERE h.FactorID = ? AND CAST(%1 AS BIGINT) = o.OrderNo)")
+                .arg(orderNumberSql(QStringLiteral("d"))),
+            {invoice})
         .toInt();
 }
 
@@ -251,13 +282,15 @@ QVariant TestChequeRequests::addDocument(int serial, int kind, int vaziyat, cons
 {
     Database &d = m_db->main();
     const QVariant sn = kv(QStringLiteral("%1.999").arg(64000 + serial));
-    d.exec(QStringLiteral("INSERT INTO Anbar.aSanad (SanadSN, Shomareh, Date, MoaserDate, TarakoneshID, TarafeSanadID, Vaziyat)"
-                          " VALUES (?, ?, '14050120', '14050120', ?, ?, ?)"),
+    d.exec(QStringLiteral(
+               "INSERT INTO Anbar.aSanad (SanadSN, Shomareh, Date, MoaserDate, TarakoneshID, TarafeSanadID, Vaziyat)"
+               " VALUES (?, ?, '14050120', '14050120', ?, ?, ?)"),
            {sn, 64000 + serial, kind, party, vaziyat});
     int n = 0;
     for (const QVariant &state : {QVariant(), QVariant(), QVariant(1)})
-        d.exec(QStringLiteral("INSERT INTO Anbar.aRadifeSanad (RadifeSanadSN, SanadID, MeghdareSadereh, FeeRiali, ESVaziyat)"
-                              " VALUES (?, ?, 1, 150000.4, ?)"),
+        d.exec(QStringLiteral(
+                   "INSERT INTO Anbar.aRadifeSanad (RadifeSanadSN, SanadID, MeghdareSadereh, FeeRiali, ESVaziyat)"
+                   " VALUES (?, ?, 1, 150000.4, ?)"),
                {kv(QStringLiteral("%1.999").arg(64000 + serial * 10 + ++n)), sn, state});
     return sn;
 }
@@ -302,7 +335,8 @@ rowkit::RowWriter::Result TestChequeRequests::addDeduction(const QVariant &reque
 
 QVariant TestChequeRequests::header(const QString &column, const QVariant &request)
 {
-    return m_db->main().scalar(QStringLiteral("SELECT %1 FROM tDarkhastCheck WHERE DarkhastCheckSN = ?").arg(column), {request});
+    return m_db->main().scalar(QStringLiteral("SELECT %1 FROM tDarkhastCheck WHERE DarkhastCheckSN = ?").arg(column),
+                               {request});
 }
 
 ProcedureResult TestChequeRequests::move(const QVariant &request, int to, const QString &reason, const QVariant &shown)
@@ -317,35 +351,45 @@ ProcedureResult TestChequeRequests::move(const QVariant &request, int to, const 
 
 void TestChequeRequests::lineWrites_data()
 {
-    QTest::addColumn<int>("invoice");    // Doc or -1
+    QTest::addColumn<int>("invoice"); // Doc or -1
     QTest::addColumn<int>("contract");
     QTest::addColumn<QString>("amount");
-    QTest::addColumn<QString>("refusal");   // how the message starts; empty: written
+    QTest::addColumn<QString>("refusal"); // how the message starts; empty: written
     const QString crlf = QStringLiteral("\r\n");
-    QTest::newRow("invoice for its whole amount") << int(Invoice) << -1 << "1000000" << "";
+    QTest::newRow("invoice for its whole amount") << int(Invoice) << -1 << "1000000"
+                                                  << "";
     // The screen's four lines: the amount, what was asked, what is left.
-    QTest::newRow("invoice one rial over")
-        << int(Invoice) << -1 << "1000001"
-        << QStringLiteral("مبلغ درخواستي بيش از مانده مبلغ درخواست نشده است.") + crlf
-               + QStringLiteral(" مبلغ فاكتور/قرارداد : 1000000 ريال") + crlf
-               + QStringLiteral(" مجموع مبالغ درخواست چك شده : 0 ريال") + crlf
-               + QStringLiteral(" مانده مبلغ براي درخواست چك : 1000000 ريال");
-    QTest::newRow("store invoice counts its Price") << int(StoreInvoice) << -1 << "500000" << "";
+    QTest::newRow("invoice one rial over") << int(Invoice) << -1 << "1000001"
+                                           << QStringLiteral("مبلغ درخواستي بيش از مانده مبلغ درخواست نشده است.") + crlf
+            + QStringLiteral(" مبلغ فاكتور/قرارداد : 1000000 ريال") + crlf
+            + QStringLiteral(" مجموع مبالغ درخواست چك شده : 0 ريال") + crlf
+            + QStringLiteral(" مانده مبلغ براي درخواست چك : 1000000 ريال");
+    QTest::newRow("store invoice counts its Price") << int(StoreInvoice) << -1 << "500000"
+                                                    << "";
     QTest::newRow("store invoice one rial over its Price") << int(StoreInvoice) << -1 << "500001"
                                                            << "مبلغ درخواستي بيش از مانده";
-    QTest::newRow("temporary invoice") << int(DraftInvoice) << -1 << "1" << "اين فاكتور براي درخواست چك";
-    QTest::newRow("another supplier's invoice") << int(OtherSuppliersInvoice) << -1 << "1" << "اين فاكتور براي درخواست چك";
-    QTest::newRow("invoice of 1390") << int(OldInvoice) << -1 << "1" << "اين فاكتور براي درخواست چك";
-    QTest::newRow("production contract") << -1 << int(Contract) << "2000000" << "";
-    QTest::newRow("void production contract") << -1 << int(VoidContract) << "1" << "اين قرارداد براي درخواست چك";
-    QTest::newRow("price list is no contract to request") << -1 << int(PriceList) << "1" << "اين قرارداد براي درخواست چك";
+    QTest::newRow("temporary invoice") << int(DraftInvoice) << -1 << "1"
+                                       << "اين فاكتور براي درخواست چك";
+    QTest::newRow("another supplier's invoice") << int(OtherSuppliersInvoice) << -1 << "1"
+                                                << "اين فاكتور براي درخواست چك";
+    QTest::newRow("invoice of 1390") << int(OldInvoice) << -1 << "1"
+                                     << "اين فاكتور براي درخواست چك";
+    QTest::newRow("production contract") << -1 << int(Contract) << "2000000"
+                                         << "";
+    QTest::newRow("void production contract") << -1 << int(VoidContract) << "1"
+                                              << "اين قرارداد براي درخواست چك";
+    QTest::newRow("price list is no contract to request") << -1 << int(PriceList) << "1"
+                                                          << "اين قرارداد براي درخواست چك";
     QTest::newRow("both an invoice and a contract") << int(Invoice) << int(Contract) << "1"
                                                     << "يك فاكتور يا يك قرارداد را انتخاب كنيد";
-    QTest::newRow("neither") << -1 << -1 << "1" << "حداقل يك فاكتور يا يك قرارداد را انتخاب كنيد";
+    QTest::newRow("neither") << -1 << -1 << "1"
+                             << "حداقل يك فاكتور يا يك قرارداد را انتخاب كنيد";
     QTest::newRow("neither and no amount, both said") << -1 << -1 << ""
                                                       << "حداقل يك فاكتور يا يك قرارداد را انتخاب كنيد\nمبلغ خالي است";
-    QTest::newRow("no amount") << int(Invoice) << -1 << "" << "مبلغ خالي است";
-    QTest::newRow("zero amount") << int(Invoice) << -1 << "0" << "مبلغ رديف بايد بزرگتر از صفر";
+    QTest::newRow("no amount") << int(Invoice) << -1 << ""
+                               << "مبلغ خالي است";
+    QTest::newRow("zero amount") << int(Invoice) << -1 << "0"
+                                 << "مبلغ رديف بايد بزرگتر از صفر";
 }
 
 void TestChequeRequests::lineWrites()
@@ -356,13 +400,14 @@ void TestChequeRequests::lineWrites()
     QFETCH(QString, refusal);
     const QVariant request = newRequest();
     QVERIFY(request.isValid());
-    const auto r = addLine(request, invoice < 0 ? QVariant() : doc(Doc(invoice)),
-                           contract < 0 ? QVariant() : doc(Doc(contract)),
-                           amount.isEmpty() ? QVariant() : dec(amount.toLatin1().constData()));
+    const auto r =
+        addLine(request, invoice < 0 ? QVariant() : doc(Doc(invoice)), contract < 0 ? QVariant() : doc(Doc(contract)),
+                amount.isEmpty() ? QVariant() : dec(amount.toLatin1().constData()));
     QCOMPARE(r.ok, refusal.isEmpty());
     if (!refusal.isEmpty())
         QVERIFY2(r.error.startsWith(refusal), qPrintable(r.error));
-    QCOMPARE(m_db->main().scalar(QStringLiteral("SELECT COUNT(*) FROM tDarkhastCheckHa WHERE DarkhastCheckID = ?"), {request})
+    QCOMPARE(m_db->main()
+                 .scalar(QStringLiteral("SELECT COUNT(*) FROM tDarkhastCheckHa WHERE DarkhastCheckID = ?"), {request})
                  .toInt(),
              refusal.isEmpty() ? 1 : 0);
     // Nothing stays claimed for the next case.
@@ -385,16 +430,17 @@ void TestChequeRequests::contractRemainderAcrossRequests()
     QCOMPARE(Decimal::fromVariantOrZero(r.output(u"DarkhastShodeh")), Decimal::fromWhole(1500000));
     QCOMPARE(Decimal::fromVariantOrZero(r.output(u"Mandeh")), Decimal::fromWhole(500000));
     // The line being saved does not count against itself.
-    const QVariant line = m_db->main().scalar(QStringLiteral("SELECT DarkhastCheckHaSN FROM tDarkhastCheckHa WHERE DarkhastCheckID = ?"),
-                                              {first});
+    const QVariant line = m_db->main().scalar(
+        QStringLiteral("SELECT DarkhastCheckHaSN FROM tDarkhastCheckHa WHERE DarkhastCheckID = ?"), {first});
     r = info(line);
     QCOMPARE(Decimal::fromVariantOrZero(r.output(u"Mandeh")), Decimal::fromWhole(2000000));
     // The first line may grow to the whole contract; the second request
     // gets what is left, not a rial more.
     QVERIFY(!addLine(second, {}, doc(Contract), dec("500001")).ok);
     QVERIFY(addLine(second, {}, doc(Contract), dec("500000")).ok);
-    const auto grow = rowkit::RowWriter::update(m_db->main(), kLines, line, {{QStringLiteral("Mablagh"), dec("1500001")}},
-                                                {{QStringLiteral("Mablagh"), dec("1500000")}}, {});
+    const auto grow =
+        rowkit::RowWriter::update(m_db->main(), kLines, line, {{QStringLiteral("Mablagh"), dec("1500001")}},
+                                  {{QStringLiteral("Mablagh"), dec("1500000")}}, {});
     QVERIFY(!grow.ok);
     QVERIFY2(grow.error.contains(QStringLiteral("مانده")), qPrintable(grow.error));
     // Voiding the first request frees its claim.
@@ -410,10 +456,10 @@ void TestChequeRequests::contractRemainderAcrossRequests()
 void TestChequeRequests::offeredInvoices_data()
 {
     QTest::addColumn<bool>("withSupplier");
-    QTest::addColumn<bool>("claimed");      // already on a live request's line
-    QTest::addColumn<bool>("own");          // the line's own invoice
+    QTest::addColumn<bool>("claimed"); // already on a live request's line
+    QTest::addColumn<bool>("own");     // the line's own invoice
     QTest::addColumn<bool>("claimVoided");
-    QTest::addColumn<bool>("currency");     // in dollars, at its rate to rials
+    QTest::addColumn<bool>("currency"); // in dollars, at its rate to rials
     QTest::addColumn<bool>("offered");
     QTest::newRow("free invoice of the supplier") << true << false << false << false << false << true;
     QTest::newRow("no supplier: nothing") << false << false << false << false << false << false;
@@ -435,7 +481,8 @@ void TestChequeRequests::offeredInvoices()
     QFETCH(bool, offered);
     Database &d = m_db->main();
     if (currency)
-        d.exec(QStringLiteral("UPDATE tFactor SET CurrencyID = 2.111, NerkhArz = 500000 WHERE FactorSN = ?"), {doc(Invoice)});
+        d.exec(QStringLiteral("UPDATE tFactor SET CurrencyID = 2.111, NerkhArz = 500000 WHERE FactorSN = ?"),
+               {doc(Invoice)});
     QVariant claim;
     if (claimed) {
         claim = newRequest();
@@ -451,7 +498,8 @@ void TestChequeRequests::offeredInvoices()
     QVariantList params;
     const QString cond = offeredInvoicesCondition(supplier, own ? key(doc(Invoice)) : Key(), params);
     params.prepend(doc(Invoice));
-    QCOMPARE(!d.query(QStringLiteral("SELECT 1 FROM tFactor f WHERE f.FactorSN = ? AND ") + cond, params).isEmpty(), offered);
+    QCOMPARE(!d.query(QStringLiteral("SELECT 1 FROM tFactor f WHERE f.FactorSN = ? AND ") + cond, params).isEmpty(),
+             offered);
     if (claim.isValid())
         d.exec(QStringLiteral("UPDATE tDarkhastCheck SET Vaziyat = 6 WHERE DarkhastCheckSN = ?"), {claim});
     d.exec(QStringLiteral("UPDATE tFactor SET CurrencyID = NULL, NerkhArz = NULL WHERE FactorSN = ?"), {doc(Invoice)});
@@ -460,7 +508,7 @@ void TestChequeRequests::offeredInvoices()
 void TestChequeRequests::deductions_data()
 {
     QTest::addColumn<QString>("kind");
-    QTest::addColumn<int>("document");   // 0 returned, 1 shortage, 2 draft, 3 another's, 4 without a rial value
+    QTest::addColumn<int>("document"); // 0 returned, 1 shortage, 2 draft, 3 another's, 4 without a rial value
     QTest::addColumn<bool>("viaProcedure");
     QTest::addColumn<QString>("refusal");
     QTest::newRow("returned goods, valued on the server") << kReturned << 0 << false << "";
@@ -488,11 +536,12 @@ void TestChequeRequests::deductions()
     bool ok = false;
     QString error;
     if (viaProcedure) {
-        const ProcedureResult r = Procedures::call(d, QStringLiteral("SP_tDarkhastCheckHaBes_Insert"),
-                                                   {{QStringLiteral("DarkhastCheckHaBesSN"), kv(kFraction)},
-                                                    {QStringLiteral("DarkhastCheckID"), request},
-                                                    {QStringLiteral("kosooratID"), kind.isEmpty() ? QVariant() : kv(kind)},
-                                                    {QStringLiteral("SanadID"), sanad}});
+        const ProcedureResult r =
+            Procedures::call(d, QStringLiteral("SP_tDarkhastCheckHaBes_Insert"),
+                             {{QStringLiteral("DarkhastCheckHaBesSN"), kv(kFraction)},
+                              {QStringLiteral("DarkhastCheckID"), request},
+                              {QStringLiteral("kosooratID"), kind.isEmpty() ? QVariant() : kv(kind)},
+                              {QStringLiteral("SanadID"), sanad}});
         ok = r.ok;
         error = r.error;
     } else {
@@ -507,9 +556,11 @@ void TestChequeRequests::deductions()
         const auto value = Decimal::fromVariantOrZero(
             d.scalar(QStringLiteral("SELECT Mablagh FROM tDarkhastCheckHaBes WHERE DarkhastCheckID = ?"), {request}));
         QCOMPARE(value, Decimal::fromWhole(300001));
-        QCOMPARE(Decimal::fromVariantOrZero(header(QStringLiteral("DarkhastCheckMablagh"), request)), -Decimal::fromWhole(300001));
-        const ProcedureResult rial = Procedures::call(d, QStringLiteral("_sp_Get_Sanad_Rial"),
-                                                      {{QStringLiteral("kosooratID"), kv(kind)}, {QStringLiteral("SanadID"), sanad}});
+        QCOMPARE(Decimal::fromVariantOrZero(header(QStringLiteral("DarkhastCheckMablagh"), request)),
+                 -Decimal::fromWhole(300001));
+        const ProcedureResult rial =
+            Procedures::call(d, QStringLiteral("_sp_Get_Sanad_Rial"),
+                             {{QStringLiteral("kosooratID"), kv(kind)}, {QStringLiteral("SanadID"), sanad}});
         QCOMPARE(Decimal::fromVariantOrZero(rial.output(u"Mablagh")), Decimal::fromWhole(300001));
     }
     d.exec(QStringLiteral("DELETE FROM tDarkhastCheckHaBes WHERE DarkhastCheckID = ?"), {request});
@@ -533,13 +584,16 @@ void TestChequeRequests::amountFollowsRows()
 {
     Database &d = m_db->main();
     const QVariant request = newRequest();
-    const auto amount = [&] { return Decimal::fromVariantOrZero(header(QStringLiteral("DarkhastCheckMablagh"), request)); };
+    const auto amount = [&] {
+        return Decimal::fromVariantOrZero(header(QStringLiteral("DarkhastCheckMablagh"), request));
+    };
     QVERIFY(addLine(request, {}, doc(Contract), dec("250000.5")).ok);
     QCOMPARE(amount(), Decimal::parse(u"250000.5").value());
     const auto deduction = addDeduction(request, kShort, m_shortage);
     QVERIFY2(deduction.ok, qPrintable(deduction.error));
     QCOMPARE(amount(), Decimal::parse(u"-50000.5").value());
-    const QVariant line = d.scalar(QStringLiteral("SELECT DarkhastCheckHaSN FROM tDarkhastCheckHa WHERE DarkhastCheckID = ?"), {request});
+    const QVariant line =
+        d.scalar(QStringLiteral("SELECT DarkhastCheckHaSN FROM tDarkhastCheckHa WHERE DarkhastCheckID = ?"), {request});
     QVERIFY(rowkit::RowWriter::update(d, kLines, line, {{QStringLiteral("Mablagh"), dec("400001")}},
                                       {{QStringLiteral("Mablagh"), dec("250000.5")}}, {})
                 .ok);
@@ -550,7 +604,8 @@ void TestChequeRequests::amountFollowsRows()
     QCOMPARE(amount(), Decimal());
     // Where the site lets the amount be typed, a typed amount stands until a
     // line is written: the amount then follows the lines too.
-    d.exec(QStringLiteral("UPDATE Preferences SET PrefVarCharValue = 'N' WHERE PreferenceKey = 'AutoTotalChequePrice'"));
+    d.exec(
+        QStringLiteral("UPDATE Preferences SET PrefVarCharValue = 'N' WHERE PreferenceKey = 'AutoTotalChequePrice'"));
     d.exec(QStringLiteral("UPDATE tDarkhastCheck SET DarkhastCheckMablagh = 777 WHERE DarkhastCheckSN = ?"), {request});
     QVERIFY(addLine(request, {}, doc(Contract), dec("1000")).ok);
     QCOMPARE(amount(), Decimal::fromWhole(1000));
@@ -558,27 +613,53 @@ void TestChequeRequests::amountFollowsRows()
         d.scalar(QStringLiteral("SELECT DarkhastCheckHaSN FROM tDarkhastCheckHa WHERE DarkhastCheckID = ?"), {request});
     QVERIFY(rowkit::RowWriter::remove(d, kLines, second, {}).ok);
     QCOMPARE(amount(), Decimal());
-    const ProcedureResult total = Procedures::call(d, QStringLiteral("sp_TotalCheque"), {{QStringLiteral("DarkhastCheckSN"), request}});
+    const ProcedureResult total =
+        Procedures::call(d, QStringLiteral("sp_TotalCheque"), {{QStringLiteral("DarkhastCheckSN"), request}});
     QVERIFY2(total.ok, qPrintable(total.error));
     QCOMPARE(amount(), Decimal());
-    d.exec(QStringLiteral("UPDATE Preferences SET PrefVarCharValue = 'Y' WHERE PreferenceKey = 'AutoTotalChequePrice'"));
+    d.exec(
+        QStringLiteral("UPDATE Preferences SET PrefVarCharValue = 'Y' WHERE PreferenceKey = 'AutoTotalChequePrice'"));
     d.exec(QStringLiteral("UPDATE tDarkhastCheck SET Vaziyat = 6 WHERE DarkhastCheckSN = ?"), {request});
 }
 
 void TestChequeRequests::numbers_data()
 {
-    QTest::addColumn<QString>("receipt");     // typed DarkhastCheckNO
-    QTest::addColumn<QString>("serial");      // typed Shomareh
-    QTest::addColumn<QString>("storedReceipt");   // "next": the series' next; "-": refused
-    QTest::addColumn<QString>("orderNumber");     // "next" likewise
-    QTest::newRow("empty: numbered, order number is the receipt") << "" << "" << "next" << "next";
-    QTest::newRow("typed receipt kept") << "9640001" << "" << "9640001" << "9640001";
-    QTest::newRow("serial number comes first") << "" << "9640002" << "next" << "9640002";
-    QTest::newRow("leading zeros dropped") << "009640003" << " " << "9640003" << "9640003";
-    QTest::newRow("not a whole number") << "96400a" << "" << "-" << "";
-    QTest::newRow("negative") << "-5" << "" << "-" << "";
-    QTest::newRow("receipt used as another's order number") << "9640002" << "" << "-" << "";
-    QTest::newRow("serial equal to another's receipt") << "" << "9640001" << "-" << "";
+    QTest::addColumn<QString>("receipt");       // typed DarkhastCheckNO
+    QTest::addColumn<QString>("serial");        // typed Shomareh
+    QTest::addColumn<QString>("storedReceipt"); // "next": the series' next; "-": refused
+    QTest::addColumn<QString>("orderNumber");   // "next" likewise
+    QTest::newRow("empty: numbered, order number is the receipt") << ""
+                                                                  << ""
+                                                                  << "next"
+                                                                  << "next";
+    QTest::newRow("typed receipt kept") << "9640001"
+                                        << ""
+                                        << "9640001"
+                                        << "9640001";
+    QTest::newRow("serial number comes first") << ""
+                                               << "9640002"
+                                               << "next"
+                                               << "9640002";
+    QTest::newRow("leading zeros dropped") << "009640003"
+                                           << " "
+                                           << "9640003"
+                                           << "9640003";
+    QTest::newRow("not a whole number") << "96400a"
+                                        << ""
+                                        << "-"
+                                        << "";
+    QTest::newRow("negative") << "-5"
+                              << ""
+                              << "-"
+                              << "";
+    QTest::newRow("receipt used as another's order number") << "9640002"
+                                                            << ""
+                                                            << "-"
+                                                            << "";
+    QTest::newRow("serial equal to another's receipt") << ""
+                                                       << "9640001"
+                                                       << "-"
+                                                       << "";
 }
 
 void TestChequeRequests::numbers()
@@ -588,7 +669,8 @@ void TestChequeRequests::numbers()
     QFETCH(QString, storedReceipt);
     QFETCH(QString, orderNumber);
     Database &d = m_db->main();
-    const qint64 next = d.scalar(QStringLiteral("SELECT MAX(CAST(DarkhastCheckNO AS BIGINT)) FROM tDarkhastCheck")).toLongLong() + 1;
+    const qint64 next =
+        d.scalar(QStringLiteral("SELECT MAX(CAST(DarkhastCheckNO AS BIGINT)) FROM tDarkhastCheck")).toLongLong() + 1;
     QVariantMap typed;
     if (!receipt.isEmpty())
         typed.insert(QStringLiteral("DarkhastCheckNO"), receipt);
@@ -613,30 +695,30 @@ void TestChequeRequests::numbers()
 void TestChequeRequests::headerRules_data()
 {
     QTest::addColumn<QString>("payOrderType");
-    QTest::addColumn<int>("dateDays");      // request date: today + days
-    QTest::addColumn<int>("needDays");      // need date: today + days; 99 none
+    QTest::addColumn<int>("dateDays"); // request date: today + days
+    QTest::addColumn<int>("needDays"); // need date: today + days; 99 none
     QTest::addColumn<QStringList>("refusals");
     QTest::addColumn<QString>("costType");   // empty: none chosen
     QTest::addColumn<bool>("otherSupplier"); // one of no final price list or production contract
     QTest::newRow("today, need date the same day") << "1" << 0 << 0 << QStringList{} << "1.111" << false;
     QTest::newRow("no need date") << "1" << -3 << 99 << QStringList{} << "1.111" << false;
-    QTest::newRow("dated tomorrow") << "1" << 1 << 99 << QStringList{"تاريخ درخواست چک از تاريخ روز جلوتر است"} << "1.111" << false;
-    QTest::newRow("need date before the request") << "1" << -2 << -3
-                                                  << QStringList{"تاريخ نياز چک از تاريخ درخواست چک قديمي تر است"} << "1.111" << false;
+    QTest::newRow("dated tomorrow") << "1" << 1 << 99 << QStringList{"تاريخ درخواست چک از تاريخ روز جلوتر است"}
+                                    << "1.111" << false;
+    QTest::newRow("need date before the request")
+        << "1" << -2 << -3 << QStringList{"تاريخ نياز چک از تاريخ درخواست چک قديمي تر است"} << "1.111" << false;
     QTest::newRow("every rule at once") << "" << 2 << 1
                                         << QStringList{"نوع هزينه بايد انتخاب شود", "نوع دستور پرداخت انتخاب نشده است",
                                                        "تاريخ درخواست چک از تاريخ روز جلوتر است",
                                                        "تاريخ نياز چک از تاريخ درخواست چک قديمي تر است"}
                                         << "" << false;
     QTest::newRow("no cost type") << "1" << 0 << 99 << QStringList{"نوع هزينه بايد انتخاب شود"} << "" << false;
-    QTest::newRow("a cost type the box does not offer") << "1" << 0 << 99 << QStringList{"نوع هزينه بايد انتخاب شود"}
-                                                        << "3.111" << false;
+    QTest::newRow("a cost type the box does not offer")
+        << "1" << 0 << 99 << QStringList{"نوع هزينه بايد انتخاب شود"} << "3.111" << false;
     QTest::newRow("the cost type without lines") << "1" << 0 << 99 << QStringList{} << "2.111" << false;
-    QTest::newRow("a supplier the box does not offer") << "1" << 0 << 99
-                                                       << QStringList{"اين تامين كننده براي درخواست چك قابل انتخاب نيست"}
-                                                       << "1.111" << true;
-    QTest::newRow("a pay-order type the treasury does not know") << "97" << 0 << 99
-                                                                 << QStringList{"نوع دستور پرداخت انتخاب نشده است"} << "1.111" << false;
+    QTest::newRow("a supplier the box does not offer")
+        << "1" << 0 << 99 << QStringList{"اين تامين كننده براي درخواست چك قابل انتخاب نيست"} << "1.111" << true;
+    QTest::newRow("a pay-order type the treasury does not know")
+        << "97" << 0 << 99 << QStringList{"نوع دستور پرداخت انتخاب نشده است"} << "1.111" << false;
 }
 
 void TestChequeRequests::headerRules()
@@ -649,10 +731,11 @@ void TestChequeRequests::headerRules()
     QFETCH(bool, otherSupplier);
     Database &d = m_db->main();
     const QDate day = d.serverNow().date();
-    QVariantMap values{{QStringLiteral("DarkhastCheckSN"), kv(kFraction)},
-                       {QStringLiteral("DarkhastCheckDate"), jalali::compose8(jalali::fromQDate(day.addDays(dateDays)))},
-                       {QStringLiteral("PeymankarID"), otherSupplier ? kv(u"9990.999") : m_supplier},
-                       {QStringLiteral("res2f"), payOrderType}};
+    QVariantMap values{
+        {QStringLiteral("DarkhastCheckSN"), kv(kFraction)},
+        {QStringLiteral("DarkhastCheckDate"), jalali::compose8(jalali::fromQDate(day.addDays(dateDays)))},
+        {QStringLiteral("PeymankarID"), otherSupplier ? kv(u"9990.999") : m_supplier},
+        {QStringLiteral("res2f"), payOrderType}};
     if (!costType.isEmpty())
         values.insert(QStringLiteral("HazinehID"), kv(costType));
     if (needDays != 99)
@@ -664,8 +747,9 @@ void TestChequeRequests::headerRules()
     if (r.ok) {
         // An edit is held to the same rules.
         const QString later = jalali::compose8(jalali::fromQDate(day.addDays(5)));
-        const auto edit = rowkit::RowWriter::update(d, kHeaders, r.key, {{QStringLiteral("DarkhastCheckDate"), later}},
-                                                    {{QStringLiteral("DarkhastCheckDate"), values.value(QStringLiteral("DarkhastCheckDate"))}}, {});
+        const auto edit = rowkit::RowWriter::update(
+            d, kHeaders, r.key, {{QStringLiteral("DarkhastCheckDate"), later}},
+            {{QStringLiteral("DarkhastCheckDate"), values.value(QStringLiteral("DarkhastCheckDate"))}}, {});
         QVERIFY(!edit.ok);
         QVERIFY2(edit.error.contains(QStringLiteral("جلوتر")), qPrintable(edit.error));
         // So is a cost type taken away.
@@ -683,32 +767,41 @@ void TestChequeRequests::statusMoves_data()
     QTest::addColumn<int>("to");
     QTest::addColumn<QString>("costType");
     QTest::addColumn<bool>("withLine");
-    QTest::addColumn<int>("needDays");     // need date: today + days; 99 none
+    QTest::addColumn<int>("needDays"); // need date: today + days; 99 none
     QTest::addColumn<QString>("reason");
-    QTest::addColumn<int>("shown");        // the status the screen showed; 0 not passed
+    QTest::addColumn<int>("shown"); // the status the screen showed; 0 not passed
     QTest::addColumn<QString>("refusal");
     QTest::newRow("confirm") << kSuperUser << 1 << 2 << "1.111" << true << 99 << "" << 1 << "";
     QTest::newRow("confirm, need date today") << kSuperUser << 1 << 2 << "1.111" << true << 0 << "" << 1 << "";
-    QTest::newRow("confirm, need date yesterday") << kSuperUser << 1 << 2 << "1.111" << true << -1 << "" << 1
-                                                  << "تاريخ نياز چک از تاريخ روز قديمي تر است";
-    QTest::newRow("confirm without lines") << kSuperUser << 1 << 2 << "1.111" << false << 99 << "" << 1
-                                           << "رديفهاي درخواست خالي است !";
-    QTest::newRow("confirm without lines, cost type 2.111") << kSuperUser << 1 << 2 << "2.111" << false << 99 << "" << 1 << "";
-    QTest::newRow("confirm, stale status shown") << kSuperUser << 1 << 2 << "1.111" << true << 99 << "" << 2
-                                                 << "در اين فاصله تغيير كرده";
-    QTest::newRow("confirm without the right") << kExpert << 1 << 2 << "1.111" << true << 99 << "" << 1 << "اجازه تاييد";
-    QTest::newRow("confirm a confirmed one") << kSuperUser << 2 << 2 << "1.111" << true << 99 << "" << 0 << "فقط درخواست چك موقت";
+    QTest::newRow("confirm, need date yesterday")
+        << kSuperUser << 1 << 2 << "1.111" << true << -1 << "" << 1 << "تاريخ نياز چک از تاريخ روز قديمي تر است";
+    QTest::newRow("confirm without lines")
+        << kSuperUser << 1 << 2 << "1.111" << false << 99 << "" << 1 << "رديفهاي درخواست خالي است !";
+    QTest::newRow("confirm without lines, cost type 2.111")
+        << kSuperUser << 1 << 2 << "2.111" << false << 99 << "" << 1 << "";
+    QTest::newRow("confirm, stale status shown")
+        << kSuperUser << 1 << 2 << "1.111" << true << 99 << "" << 2 << "در اين فاصله تغيير كرده";
+    QTest::newRow("confirm without the right")
+        << kExpert << 1 << 2 << "1.111" << true << 99 << "" << 1 << "اجازه تاييد";
+    QTest::newRow("confirm a confirmed one")
+        << kSuperUser << 2 << 2 << "1.111" << true << 99 << "" << 0 << "فقط درخواست چك موقت";
     QTest::newRow("back to draft") << kSuperUser << 2 << 1 << "1.111" << true << 99 << "" << 2 << "";
-    QTest::newRow("back to draft without the right") << kExpert << 2 << 1 << "1.111" << true << 99 << "" << 2 << "اجازه موقت";
+    QTest::newRow("back to draft without the right")
+        << kExpert << 2 << 1 << "1.111" << true << 99 << "" << 2 << "اجازه موقت";
     QTest::newRow("void") << kSuperUser << 2 << 6 << "1.111" << true << 99 << "ابطال به علت تكرار" << 2 << "";
-    QTest::newRow("void without a reason") << kSuperUser << 2 << 6 << "1.111" << true << 99 << "  " << 2 << "دليل ابطال وارد نشده";
-    QTest::newRow("void a draft") << kSuperUser << 1 << 6 << "1.111" << true << 99 << "دليل" << 1 << "فقط درخواست چك تاييد شده";
-    QTest::newRow("void without the right") << kExpert << 2 << 6 << "1.111" << true << 99 << "دليل" << 2 << "اجازه ابطال";
-    QTest::newRow("out of a void one") << kSuperUser << 6 << 1 << "1.111" << true << 99 << "" << 6 << "فقط درخواست چك تاييد شده";
-    QTest::newRow("reserved status") << kSuperUser << 1 << 4 << "1.111" << true << 99 << "" << 1 << "موقت، تاييد يا باطل";
+    QTest::newRow("void without a reason")
+        << kSuperUser << 2 << 6 << "1.111" << true << 99 << "  " << 2 << "دليل ابطال وارد نشده";
+    QTest::newRow("void a draft") << kSuperUser << 1 << 6 << "1.111" << true << 99 << "دليل" << 1
+                                  << "فقط درخواست چك تاييد شده";
+    QTest::newRow("void without the right")
+        << kExpert << 2 << 6 << "1.111" << true << 99 << "دليل" << 2 << "اجازه ابطال";
+    QTest::newRow("out of a void one") << kSuperUser << 6 << 1 << "1.111" << true << 99 << "" << 6
+                                       << "فقط درخواست چك تاييد شده";
+    QTest::newRow("reserved status") << kSuperUser << 1 << 4 << "1.111" << true << 99 << "" << 1
+                                     << "موقت، تاييد يا باطل";
     // A request stored without a cost type is not confirmed.
-    QTest::newRow("confirm without a cost type") << kSuperUser << 1 << 2 << "" << true << 99 << "" << 1
-                                                 << "نوع هزينه بايد انتخاب شود";
+    QTest::newRow("confirm without a cost type")
+        << kSuperUser << 1 << 2 << "" << true << 99 << "" << 1 << "نوع هزينه بايد انتخاب شود";
 }
 
 void TestChequeRequests::statusMoves()
@@ -736,7 +829,8 @@ void TestChequeRequests::statusMoves()
     if (withLine)
         QVERIFY(addLine(request, {}, doc(Contract), dec("1")).ok);
     else
-        d.exec(QStringLiteral("UPDATE tDarkhastCheck SET DarkhastCheckMablagh = 5000 WHERE DarkhastCheckSN = ?"), {request});
+        d.exec(QStringLiteral("UPDATE tDarkhastCheck SET DarkhastCheckMablagh = 5000 WHERE DarkhastCheckSN = ?"),
+               {request});
     d.exec(QStringLiteral("UPDATE tDarkhastCheck SET Vaziyat = ? WHERE DarkhastCheckSN = ?"), {from, request});
     actAs(user);
     const ProcedureResult r = move(request, to, reason, shown ? QVariant(shown) : QVariant());
@@ -778,15 +872,19 @@ void TestChequeRequests::lockedAtConfirmedAndVoid()
             QVERIFY(move(request, Void, QStringLiteral("بسته شد")).ok);
         QVERIFY(!addLine(request, {}, doc(Contract), dec("10")).ok);
         QVERIFY(!addDeduction(request, kShort, m_shortage).ok);
-        const auto edit = rowkit::RowWriter::update(d, kHeaders, request, {{QStringLiteral("Tozih"), QStringLiteral("x")}}, {}, {});
+        const auto edit =
+            rowkit::RowWriter::update(d, kHeaders, request, {{QStringLiteral("Tozih"), QStringLiteral("x")}}, {}, {});
         QVERIFY(!edit.ok);
         QVERIFY(!rowkit::RowWriter::remove(d, kHeaders, request, {}).ok);
-        const ProcedureResult total = Procedures::call(d, QStringLiteral("sp_TotalCheque"), {{QStringLiteral("DarkhastCheckSN"), request}});
+        const ProcedureResult total =
+            Procedures::call(d, QStringLiteral("sp_TotalCheque"), {{QStringLiteral("DarkhastCheckSN"), request}});
         QVERIFY(!total.ok);
     }
     // A data view never moves the status itself.
     const QVariant draft = newRequest();
-    QVERIFY(!rowkit::RowWriter::update(d, kHeaders, draft, {{QStringLiteral("Vaziyat"), 2}}, {{QStringLiteral("Vaziyat"), 1}}, {}).ok);
+    QVERIFY(!rowkit::RowWriter::update(d, kHeaders, draft, {{QStringLiteral("Vaziyat"), 2}},
+                                       {{QStringLiteral("Vaziyat"), 1}}, {})
+                 .ok);
     QVERIFY(!newRequest({{QStringLiteral("Vaziyat"), 2}}).isValid());
 }
 
@@ -795,7 +893,7 @@ void TestChequeRequests::enabling_data()
     QTest::addColumn<int>("status");
     QTest::addColumn<int>("headerRights");
     QTest::addColumn<int>("lineRights");
-    QTest::addColumn<bool>("buttons");    // the three button items enabled
+    QTest::addColumn<bool>("buttons"); // the three button items enabled
     // headerEdit headerDelete headerPrint linesNew linesEdit linesDelete deductions confirm toDraft toVoid prints document
     QTest::addColumn<QString>("expected");
     QTest::newRow("draft, every right") << 1 << 15 << 15 << true << "110111110010";
@@ -822,8 +920,9 @@ void TestChequeRequests::enabling()
     QCOMPARE(e.deductionsEdit, e.deductionsNew);
     QCOMPARE(e.deductionsDelete, e.deductionsNew);
     QCOMPARE(e.printSummary, e.printInvoices);
-    const bool got[] = {e.headerEdit, e.headerDelete, e.headerPrint, e.linesNew, e.linesEdit, e.linesDelete,
-                        e.deductionsNew, e.confirm, e.toDraft, e.toVoid, e.printInvoices, e.accountingDocument};
+    const bool got[] = {e.headerEdit, e.headerDelete, e.headerPrint,   e.linesNew,
+                        e.linesEdit,  e.linesDelete,  e.deductionsNew, e.confirm,
+                        e.toDraft,    e.toVoid,       e.printInvoices, e.accountingDocument};
     QString text;
     for (bool b : got)
         text += b ? u'1' : u'0';
@@ -834,7 +933,7 @@ void TestChequeRequests::chequeBoxes_data()
 {
     QTest::addColumn<bool>("editing");
     QTest::addColumn<QString>("costType");
-    QTest::addColumn<bool>("purposeUnit");   // KelKarpardaziID is the current unit
+    QTest::addColumn<bool>("purposeUnit"); // KelKarpardaziID is the current unit
     QTest::addColumn<bool>("typed");
     QTest::addColumn<bool>("purpose");
     QTest::newRow("6.111 edited") << true << "6.111" << false << true << true;
@@ -865,50 +964,51 @@ void TestChequeRequests::twoWorkstations()
     const QVariant left = newRequest(), right = newRequest();
     const QVariant fresh = addDocument(31, 105, 4, m_party);
     const QVariant contract = kv(u"64014.999");
-    m_db->main().exec(QStringLiteral("INSERT INTO tGharardad (GharardadSN, TarafeGharardadID, AzDate, TaDate, Vaziyat, Mablagh,"
-                                     " IsProduction) VALUES (?, ?, '14050101', '14051229', 1, 700000, 1)"),
-                      {contract, m_supplier});
+    m_db->main().exec(
+        QStringLiteral("INSERT INTO tGharardad (GharardadSN, TarafeGharardadID, AzDate, TaDate, Vaziyat, Mablagh,"
+                       " IsProduction) VALUES (?, ?, '14050101', '14051229', 1, 700000, 1)"),
+        {contract, m_supplier});
     const QVariant requests[] = {left, right};
     QAtomicInt lines, deductions;
     QList<QVariant> numbered;
     QMutex mutex;
-    const QString error = testsupport::runTogether(
-        m_db->server(), 2, 1, [&](Database &db, int, QString &) {
-            static QAtomicInt turn;
-            const int me = turn.fetchAndAddRelaxed(1) % 2;
-            db.setSession(Session{kSuperUser, 23, Key::parse(u"1.111").value()});
-            const QVariant mine = requests[me];
-            if (rowkit::RowWriter::insert(db, kLines,
-                                          {{QStringLiteral("DarkhastCheckHaSN"), kv(kFraction)},
-                                           {QStringLiteral("DarkhastCheckID"), mine},
-                                           {QStringLiteral("GharardadID"), contract},
-                                           {QStringLiteral("Mablagh"), dec("700000")}})
-                    .ok)
-                lines.fetchAndAddRelaxed(1);
-            if (rowkit::RowWriter::insert(db, kDeductions,
-                                          {{QStringLiteral("DarkhastCheckHaBesSN"), kv(kFraction)},
-                                           {QStringLiteral("DarkhastCheckID"), mine},
-                                           {QStringLiteral("kosooratID"), kv(kReturned)},
-                                           {QStringLiteral("SanadID"), fresh}})
-                    .ok)
-                deductions.fetchAndAddRelaxed(1);
-            const auto r = rowkit::RowWriter::insert(db, kHeaders,
-                                                     {{QStringLiteral("DarkhastCheckSN"), kv(kFraction)},
-                                                      {QStringLiteral("DarkhastCheckDate"), QStringLiteral("14050201")},
-                                                      {QStringLiteral("HazinehID"), kv(u"1.111")},
-                                                      {QStringLiteral("PeymankarID"), m_supplier},
-                                                      {QStringLiteral("res2f"), QStringLiteral("1")}});
-            if (!r.ok)
-                qWarning() << r.error;
-            QMutexLocker lock(&mutex);
-            numbered << (r.ok ? r.key : QVariant());
-        });
+    const QString error = testsupport::runTogether(m_db->server(), 2, 1, [&](Database &db, int, QString &) {
+        static QAtomicInt turn;
+        const int me = turn.fetchAndAddRelaxed(1) % 2;
+        db.setSession(Session{kSuperUser, 23, Key::parse(u"1.111").value()});
+        const QVariant mine = requests[me];
+        if (rowkit::RowWriter::insert(db, kLines,
+                                      {{QStringLiteral("DarkhastCheckHaSN"), kv(kFraction)},
+                                       {QStringLiteral("DarkhastCheckID"), mine},
+                                       {QStringLiteral("GharardadID"), contract},
+                                       {QStringLiteral("Mablagh"), dec("700000")}})
+                .ok)
+            lines.fetchAndAddRelaxed(1);
+        if (rowkit::RowWriter::insert(db, kDeductions,
+                                      {{QStringLiteral("DarkhastCheckHaBesSN"), kv(kFraction)},
+                                       {QStringLiteral("DarkhastCheckID"), mine},
+                                       {QStringLiteral("kosooratID"), kv(kReturned)},
+                                       {QStringLiteral("SanadID"), fresh}})
+                .ok)
+            deductions.fetchAndAddRelaxed(1);
+        const auto r = rowkit::RowWriter::insert(db, kHeaders,
+                                                 {{QStringLiteral("DarkhastCheckSN"), kv(kFraction)},
+                                                  {QStringLiteral("DarkhastCheckDate"), QStringLiteral("14050201")},
+                                                  {QStringLiteral("HazinehID"), kv(u"1.111")},
+                                                  {QStringLiteral("PeymankarID"), m_supplier},
+                                                  {QStringLiteral("res2f"), QStringLiteral("1")}});
+        if (!r.ok)
+            qWarning() << r.error;
+        QMutexLocker lock(&mutex);
+        numbered << (r.ok ? r.key : QVariant());
+    });
     QVERIFY2(error.isEmpty(), qPrintable(error));
     QCOMPARE(lines.loadRelaxed(), 1);
     QCOMPARE(deductions.loadRelaxed(), 1);
     QCOMPARE(numbered.size(), 2);
     QVERIFY(numbered[0].isValid() && numbered[1].isValid());
-    QVERIFY(header(QStringLiteral("DarkhastCheckNO"), numbered[0]) != header(QStringLiteral("DarkhastCheckNO"), numbered[1]));
+    QVERIFY(header(QStringLiteral("DarkhastCheckNO"), numbered[0])
+            != header(QStringLiteral("DarkhastCheckNO"), numbered[1]));
 }
 
 void TestChequeRequests::pettyCashNeverOnRequests_data()
@@ -948,16 +1048,17 @@ void TestChequeRequests::pettyCashNeverOnRequests()
 void TestChequeRequests::heldWhileThePayOrderLives_data()
 {
     QTest::addColumn<QString>("write");
-    QTest::addColumn<bool>("cheque");      // the treasury wrote the cheque before "موقت "
-    QTest::addColumn<QString>("refusal");  // how the message starts; empty: done
+    QTest::addColumn<bool>("cheque");     // the treasury wrote the cheque before "موقت "
+    QTest::addColumn<QString>("refusal"); // how the message starts; empty: done
     const QString held = QStringLiteral("دستور پرداخت اين درخواست چك در خزانه داري باقي است");
     QTest::newRow("delete the line") << "deleteLine" << false << held;
     QTest::newRow("move the line to another invoice") << "moveLine" << false << held;
     QTest::newRow("delete the request") << "deleteRequest" << false << held;
     QTest::newRow("change its number") << "renumber" << false << QStringLiteral("خزانه داري دستور پرداخت را با شماره");
-    QTest::newRow("another request takes the invoice") << "otherRequest" << false
-                                                       << QStringLiteral("اين فاكتور براي درخواست چك");
-    QTest::newRow("a settlement takes the invoice") << "settlement" << false << QStringLiteral("اين فاكتور در درخواست چك شماره");
+    QTest::newRow("another request takes the invoice")
+        << "otherRequest" << false << QStringLiteral("اين فاكتور براي درخواست چك");
+    QTest::newRow("a settlement takes the invoice")
+        << "settlement" << false << QStringLiteral("اين فاكتور در درخواست چك شماره");
     QTest::newRow("lower the line") << "lower" << false << held;
     QTest::newRow("a line added, confirmed again") << "addLine" << false << "";
     QTest::newRow("the cheque written: no way back") << "toDraft" << true << QString(kChequeWrittenMessage);
@@ -976,9 +1077,10 @@ void TestChequeRequests::heldWhileThePayOrderLives()
     QVERIFY(request.isValid());
     const qint64 orderNo = orderNumber(d, key(request));
     if (cheque)
-        d.exec(QStringLiteral("INSERT INTO Khazaneh.Cheque (ChequeID, OrderID, ChequeNumber, ChequeDate, ChequeAmount, StatusID)"
-                              " SELECT OrderID, OrderID, 'C1', '14050301', Payamount, 1 FROM Khazaneh.PayOrder"
-                              " WHERE OrderNo = ? AND Ebtaled = 0"),
+        d.exec(QStringLiteral(
+                   "INSERT INTO Khazaneh.Cheque (ChequeID, OrderID, ChequeNumber, ChequeDate, ChequeAmount, StatusID)"
+                   " SELECT OrderID, OrderID, 'C1', '14050301', Payamount, 1 FROM Khazaneh.PayOrder"
+                   " WHERE OrderNo = ? AND Ebtaled = 0"),
                {orderNo});
     const ProcedureResult back = move(request, Draft);
     if (write == QLatin1String("toDraft")) {
@@ -989,7 +1091,8 @@ void TestChequeRequests::heldWhileThePayOrderLives()
     }
     QVERIFY2(back.ok, qPrintable(back.error));
     QVERIFY(payOrderHeld(d, key(request)));
-    const QVariant line = d.scalar(QStringLiteral("SELECT DarkhastCheckHaSN FROM tDarkhastCheckHa WHERE DarkhastCheckID = ?"), {request});
+    const QVariant line =
+        d.scalar(QStringLiteral("SELECT DarkhastCheckHaSN FROM tDarkhastCheckHa WHERE DarkhastCheckID = ?"), {request});
     rowkit::RowWriter::Result r;
     if (write == QLatin1String("deleteLine")) {
         r = rowkit::RowWriter::remove(d, kLines, line, {});
@@ -999,7 +1102,8 @@ void TestChequeRequests::heldWhileThePayOrderLives()
     } else if (write == QLatin1String("deleteRequest")) {
         r = rowkit::RowWriter::remove(d, kHeaders, request, {});
     } else if (write == QLatin1String("renumber")) {
-        r = rowkit::RowWriter::update(d, kHeaders, request, {{QStringLiteral("Shomareh"), QStringLiteral("9649999")}}, {}, {});
+        r = rowkit::RowWriter::update(d, kHeaders, request, {{QStringLiteral("Shomareh"), QStringLiteral("9649999")}},
+                                      {}, {});
     } else if (write == QLatin1String("otherRequest")) {
         r = addLine(newRequest(), invoice, {}, dec("1"));
     } else if (write == QLatin1String("settlement")) {
@@ -1016,14 +1120,17 @@ void TestChequeRequests::heldWhileThePayOrderLives()
     QCOMPARE(r.ok, refusal.isEmpty());
     if (!r.ok)
         QVERIFY2(r.error.startsWith(refusal), qPrintable(r.error));
-    QCOMPARE(d.scalar(QStringLiteral("SELECT COUNT(*) FROM tDarkhastCheckHa WHERE FactorID = ?"), {invoice}).toInt(), 1);
+    QCOMPARE(d.scalar(QStringLiteral("SELECT COUNT(*) FROM tDarkhastCheckHa WHERE FactorID = ?"), {invoice}).toInt(),
+             1);
     if (r.ok) {
         // Confirmed again: the same pay order, at the new amount.
         const ProcedureResult again = move(request, Confirmed);
         QVERIFY2(again.ok, qPrintable(again.error));
-        const RecordSet orders = d.query(QStringLiteral("SELECT Payamount, Ebtaled FROM Khazaneh.PayOrder WHERE OrderNo = ?"), {orderNo});
+        const RecordSet orders =
+            d.query(QStringLiteral("SELECT Payamount, Ebtaled FROM Khazaneh.PayOrder WHERE OrderNo = ?"), {orderNo});
         QCOMPARE(orders.rowCount(), 1);
-        QCOMPARE(orders.decimal(0, u"Payamount"), Decimal::fromVariantOrZero(header(QStringLiteral("DarkhastCheckMablagh"), request)));
+        QCOMPARE(orders.decimal(0, u"Payamount"),
+                 Decimal::fromVariantOrZero(header(QStringLiteral("DarkhastCheckMablagh"), request)));
     }
     QCOMPARE(livePayOrdersOf(d, invoice), 1);
 }
@@ -1042,14 +1149,17 @@ void TestChequeRequests::contractPaidOnceAfterBackToDraft()
     QVERIFY(addLine(first, {}, doc(Contract), QVariant::fromValue(left->remainder)).ok);
     QVERIFY(move(first, Confirmed).ok);
     QVERIFY(move(first, Draft).ok);
-    const QVariant line = d.scalar(QStringLiteral("SELECT DarkhastCheckHaSN FROM tDarkhastCheckHa WHERE DarkhastCheckID = ?"), {first});
-    const auto lowered = rowkit::RowWriter::update(d, kLines, line, {{QStringLiteral("Mablagh"), dec("1000")}},
-                                                   {{QStringLiteral("Mablagh"), QVariant::fromValue(left->remainder)}}, {});
+    const QVariant line =
+        d.scalar(QStringLiteral("SELECT DarkhastCheckHaSN FROM tDarkhastCheckHa WHERE DarkhastCheckID = ?"), {first});
+    const auto lowered =
+        rowkit::RowWriter::update(d, kLines, line, {{QStringLiteral("Mablagh"), dec("1000")}},
+                                  {{QStringLiteral("Mablagh"), QVariant::fromValue(left->remainder)}}, {});
     QVERIFY(!lowered.ok);
     QVERIFY2(lowered.error.startsWith(QStringLiteral("دستور پرداخت اين درخواست چك در خزانه داري باقي است")),
              qPrintable(lowered.error));
     const QVariant second = newRequest();
-    const auto again = addLine(second, {}, doc(Contract), QVariant::fromValue(left->remainder - Decimal::fromWhole(1000)));
+    const auto again =
+        addLine(second, {}, doc(Contract), QVariant::fromValue(left->remainder - Decimal::fromWhole(1000)));
     QVERIFY(!again.ok);
     QVERIFY2(again.error.startsWith(QStringLiteral("مبلغ درخواستي بيش از مانده")), qPrintable(again.error));
     QCOMPARE(remainderOf(d, Key(), key(doc(Contract)), Key())->remainder, Decimal());
@@ -1063,7 +1173,7 @@ void TestChequeRequests::contractPaidOnceAfterBackToDraft()
 void TestChequeRequests::paidWithoutLinesKeepsItsGround_data()
 {
     QTest::addColumn<QString>("column");
-    QTest::addColumn<bool>("cheque");     // the treasury wrote the cheque before "موقت "
+    QTest::addColumn<bool>("cheque"); // the treasury wrote the cheque before "موقت "
     QTest::addColumn<bool>("done");
     QTest::newRow("another supplier") << "PeymankarID" << false << false;
     QTest::newRow("another supplier, the cheque written") << "PeymankarID" << true << false;
@@ -1081,14 +1191,15 @@ void TestChequeRequests::paidWithoutLinesKeepsItsGround()
     QFETCH(bool, cheque);
     QFETCH(bool, done);
     Database &d = m_db->main();
-    const QVariant request = newRequest({{QStringLiteral("HazinehID"), kv(u"2.111")},
-                                         {QStringLiteral("DarkhastCheckMablagh"), dec("700000")}});
+    const QVariant request = newRequest(
+        {{QStringLiteral("HazinehID"), kv(u"2.111")}, {QStringLiteral("DarkhastCheckMablagh"), dec("700000")}});
     QVERIFY(request.isValid());
     QVERIFY(move(request, Confirmed).ok);
     if (cheque)
-        d.exec(QStringLiteral("INSERT INTO Khazaneh.Cheque (ChequeID, OrderID, ChequeNumber, ChequeDate, ChequeAmount, StatusID)"
-                              " SELECT OrderID, OrderID, 'C2', '14050301', Payamount, 1 FROM Khazaneh.PayOrder"
-                              " WHERE OrderNo = ? AND Ebtaled = 0"),
+        d.exec(QStringLiteral(
+                   "INSERT INTO Khazaneh.Cheque (ChequeID, OrderID, ChequeNumber, ChequeDate, ChequeAmount, StatusID)"
+                   " SELECT OrderID, OrderID, 'C2', '14050301', Payamount, 1 FROM Khazaneh.PayOrder"
+                   " WHERE OrderNo = ? AND Ebtaled = 0"),
                {orderNumber(d, key(request))});
     // With its cheque written the request no longer goes back; stood in
     // for the treasury writing it after "موقت ".
@@ -1097,13 +1208,14 @@ void TestChequeRequests::paidWithoutLinesKeepsItsGround()
     else
         QVERIFY(move(request, Draft).ok);
     const QVariant value = column == QLatin1String("PeymankarID") ? m_other
-                           : column == QLatin1String("HazinehID") ? kv(u"1.111")
+        : column == QLatin1String("HazinehID")                    ? kv(u"1.111")
                                                                   : QVariant(QStringLiteral("علي الحساب"));
     const QVariant was = header(column, request);
     const auto r = rowkit::RowWriter::update(d, kHeaders, request, {{column, value}}, {{column, was}}, {});
     QCOMPARE(r.ok, done);
     if (!done) {
-        QVERIFY2(r.error.startsWith(QStringLiteral("دستور پرداخت اين درخواست چك در خزانه داري باقي است")), qPrintable(r.error));
+        QVERIFY2(r.error.startsWith(QStringLiteral("دستور پرداخت اين درخواست چك در خزانه داري باقي است")),
+                 qPrintable(r.error));
         QCOMPARE(header(column, request), was);
     }
     d.exec(QStringLiteral("UPDATE tDarkhastCheck SET Vaziyat = 6 WHERE DarkhastCheckSN = ?"), {request});
@@ -1117,7 +1229,8 @@ void TestChequeRequests::staleScreenAfterBackToDraft()
     QVERIFY(addLine(request, invoice, {}, dec("700000")).ok);
     std::unique_ptr<Database> b = m_db->open();
     b->setSession(Session{106, 23, Key::parse(u"1.111").value()});
-    const QVariant line = b->scalar(QStringLiteral("SELECT DarkhastCheckHaSN FROM tDarkhastCheckHa WHERE DarkhastCheckID = ?"), {request});
+    const QVariant line = b->scalar(
+        QStringLiteral("SELECT DarkhastCheckHaSN FROM tDarkhastCheckHa WHERE DarkhastCheckID = ?"), {request});
 
     QVERIFY(move(request, Confirmed).ok);
     QVERIFY(move(request, Draft).ok);
@@ -1139,7 +1252,8 @@ void TestChequeRequests::staleScreenAfterBackToDraft()
                  .ok);
     QVERIFY(move(request, Confirmed).ok);
     QCOMPARE(livePayOrdersOf(a, invoice), 1);
-    QCOMPARE(a.scalar(QStringLiteral("SELECT COUNT(*) FROM tDarkhastCheckHa WHERE FactorID = ?"), {invoice}).toInt(), 1);
+    QCOMPARE(a.scalar(QStringLiteral("SELECT COUNT(*) FROM tDarkhastCheckHa WHERE FactorID = ?"), {invoice}).toInt(),
+             1);
 }
 
 void TestChequeRequests::settlementAndRequestOneAfterTheOther_data()
@@ -1181,9 +1295,10 @@ void TestChequeRequests::settlementAndRequestOneAfterTheOther()
                                                      : QStringLiteral("اين فاكتور در درخواست چك شماره")),
              qPrintable(second.error));
     Database &d = m_db->main();
-    QCOMPARE(d.scalar(QStringLiteral("SELECT COUNT(*) FROM tTankhahHa WHERE FactorID = ?"), {invoice}).toInt()
-                 + d.scalar(QStringLiteral("SELECT COUNT(*) FROM tDarkhastCheckHa WHERE FactorID = ?"), {invoice}).toInt(),
-             1);
+    QCOMPARE(
+        d.scalar(QStringLiteral("SELECT COUNT(*) FROM tTankhahHa WHERE FactorID = ?"), {invoice}).toInt()
+            + d.scalar(QStringLiteral("SELECT COUNT(*) FROM tDarkhastCheckHa WHERE FactorID = ?"), {invoice}).toInt(),
+        1);
     d.exec(QStringLiteral("UPDATE tDarkhastCheck SET Vaziyat = 6 WHERE DarkhastCheckSN = ?"), {request});
 }
 
@@ -1206,15 +1321,15 @@ void TestChequeRequests::settlementAndRequestAtOnce()
         [&](Database &w, int round, int station) {
             w.setSession(Session{106, 23, Key::parse(u"1.111").value()});
             const auto r = station % 2 == 0
-                               ? rowkit::RowWriter::insert(w, kSettlementLines,
-                                                           {{QStringLiteral("TankhahHaSN"), kv(kFraction)},
-                                                            {QStringLiteral("TankhahID"), settlements.at(round)},
-                                                            {QStringLiteral("FactorID"), invoices.at(round)}})
-                               : rowkit::RowWriter::insert(w, kLines,
-                                                           {{QStringLiteral("DarkhastCheckHaSN"), kv(kFraction)},
-                                                            {QStringLiteral("DarkhastCheckID"), requests.at(round)},
-                                                            {QStringLiteral("FactorID"), invoices.at(round)},
-                                                            {QStringLiteral("Mablagh"), dec("300000")}});
+                ? rowkit::RowWriter::insert(w, kSettlementLines,
+                                            {{QStringLiteral("TankhahHaSN"), kv(kFraction)},
+                                             {QStringLiteral("TankhahID"), settlements.at(round)},
+                                             {QStringLiteral("FactorID"), invoices.at(round)}})
+                : rowkit::RowWriter::insert(w, kLines,
+                                            {{QStringLiteral("DarkhastCheckHaSN"), kv(kFraction)},
+                                             {QStringLiteral("DarkhastCheckID"), requests.at(round)},
+                                             {QStringLiteral("FactorID"), invoices.at(round)},
+                                             {QStringLiteral("Mablagh"), dec("300000")}});
             // Either way the message says the invoice is the other road's.
             return r.ok ? QString() : QStringLiteral("refused: ") + r.error;
         },
@@ -1224,7 +1339,8 @@ void TestChequeRequests::settlementAndRequestAtOnce()
     Database &d = m_db->main();
     for (const QVariant &invoice : invoices)
         QCOMPARE(d.scalar(QStringLiteral("SELECT COUNT(*) FROM tTankhahHa WHERE FactorID = ?"), {invoice}).toInt()
-                     + d.scalar(QStringLiteral("SELECT COUNT(*) FROM tDarkhastCheckHa WHERE FactorID = ?"), {invoice}).toInt(),
+                     + d.scalar(QStringLiteral("SELECT COUNT(*) FROM tDarkhastCheckHa WHERE FactorID = ?"), {invoice})
+                           .toInt(),
                  1);
     for (const QVariant &request : requests)
         d.exec(QStringLiteral("UPDATE tDarkhastCheck SET Vaziyat = 6 WHERE DarkhastCheckSN = ?"), {request});
@@ -1252,15 +1368,18 @@ void TestChequeRequests::confirmRacesLineDelete()
         const bool confirmer = turn.fetchAndAddRelaxed(1) % 2 == 0;
         w.setSession(Session{kSuperUser, 23, Key::parse(u"1.111").value()});
         if (confirmer)
-            Procedures::call(w, QStringLiteral("_sp_Change_DarkhastCheck_Vaziyat"),
-                             {{QStringLiteral("DarkhastCheckSN"), requests.at(round)}, {QStringLiteral("Vaziyat"), int(Confirmed)}});
+            Procedures::call(
+                w, QStringLiteral("_sp_Change_DarkhastCheck_Vaziyat"),
+                {{QStringLiteral("DarkhastCheckSN"), requests.at(round)}, {QStringLiteral("Vaziyat"), int(Confirmed)}});
         else
             rowkit::RowWriter::remove(w, kLines, lines.at(round), {});
     });
     QVERIFY2(error.isEmpty(), qPrintable(error));
     for (const QVariant &request : requests) {
         const bool confirmed = header(QStringLiteral("Vaziyat"), request).toInt() == Confirmed;
-        const int held = d.scalar(QStringLiteral("SELECT COUNT(*) FROM tDarkhastCheckHa WHERE DarkhastCheckID = ?"), {request}).toInt();
+        const int held =
+            d.scalar(QStringLiteral("SELECT COUNT(*) FROM tDarkhastCheckHa WHERE DarkhastCheckID = ?"), {request})
+                .toInt();
         QVERIFY(!confirmed || held == 1);
         QCOMPARE(payOrderHeld(d, key(request)), confirmed);
     }
@@ -1268,16 +1387,17 @@ void TestChequeRequests::confirmRacesLineDelete()
 
 void TestChequeRequests::treasuryProcedures_data()
 {
-    QTest::addColumn<QString>("procedure");   // insert or cancel
+    QTest::addColumn<QString>("procedure"); // insert or cancel
     QTest::addColumn<int>("user");
-    QTest::addColumn<bool>("onTreasury");     // on a connection of the treasury's own
-    QTest::addColumn<int>("request");         // the status of the request whose pay order it is
-    QTest::addColumn<bool>("ownValues");      // insert: the request's own values, or another amount and payee
-    QTest::addColumn<QString>("refusal");     // a part of the message; empty: done
-    QTest::newRow("insert: a viewer rewrites a confirmed request's") << "insert" << kExpert << false << 2 << false << "اجازه تاييد";
+    QTest::addColumn<bool>("onTreasury"); // on a connection of the treasury's own
+    QTest::addColumn<int>("request");     // the status of the request whose pay order it is
+    QTest::addColumn<bool>("ownValues");  // insert: the request's own values, or another amount and payee
+    QTest::addColumn<QString>("refusal"); // a part of the message; empty: done
+    QTest::newRow("insert: a viewer rewrites a confirmed request's")
+        << "insert" << kExpert << false << 2 << false << "اجازه تاييد";
     QTest::newRow("insert: a viewer on the treasury") << "insert" << kExpert << true << 2 << false << "اجازه تاييد";
-    QTest::newRow("insert: the confirmer over a confirmed request") << "insert" << 106 << false << 2 << false
-                                                                    << "فقط درخواست چك موقت";
+    QTest::newRow("insert: the confirmer over a confirmed request")
+        << "insert" << 106 << false << 2 << false << "فقط درخواست چك موقت";
     QTest::newRow("insert: a draft's own values") << "insert" << 106 << false << 1 << true << "";
     QTest::newRow("insert: a draft, other values") << "insert" << 106 << false << 1 << false << "يكسان نيست";
     QTest::newRow("cancel: a viewer") << "cancel" << kExpert << false << 2 << false << "اجازه ابطال";
@@ -1313,30 +1433,35 @@ void TestChequeRequests::treasuryProcedures()
         QVERIFY(move(sn, Void, QStringLiteral("تكراري")).ok);
         d.exec(QStringLiteral("UPDATE Khazaneh.PayOrder SET Ebtaled = 0 WHERE OrderNo = ?"), {orderNo});
     }
-    const QString payCode = d.scalar(QStringLiteral("SELECT PayCode FROM Khazaneh.PayOrder WHERE OrderNo = ?"), {orderNo}).toString();
-    const RecordSet supplier = d.query(QStringLiteral("SELECT PeymankarNo, Sharh FROM tPeymankar WHERE PeymankarSN = ?"), {m_supplier});
+    const QString payCode =
+        d.scalar(QStringLiteral("SELECT PayCode FROM Khazaneh.PayOrder WHERE OrderNo = ?"), {orderNo}).toString();
+    const RecordSet supplier =
+        d.query(QStringLiteral("SELECT PeymankarNo, Sharh FROM tPeymankar WHERE PeymankarSN = ?"), {m_supplier});
     std::unique_ptr<Database> treasury = onTreasury ? m_db->open(QStringLiteral("Khazaneh")) : nullptr;
     Database &on = onTreasury ? *treasury : d;
     on.setSession(Session{user, 23, Key::parse(u"1.111").value()});
     ProcedureResult r;
     if (procedure == QLatin1String("insert"))
-        r = Procedures::call(on, QStringLiteral("_sp_InsertPayOrder_R"),
-                             {{QStringLiteral("OrderNo"), orderNo},
-                              {QStringLiteral("OrderDate"), QStringLiteral("14050301")},
-                              {QStringLiteral("PayeeCode"), ownValues ? supplier.text(0, u"PeymankarNo") : QStringLiteral("999")},
-                              {QStringLiteral("ExportFor"), ownValues ? supplier.text(0, u"Sharh").trimmed() : QStringLiteral("ديگري")},
-                              {QStringLiteral("Payamount"), ownValues ? dec("120000") : dec("1")},
-                              {QStringLiteral("TypeID"), 1}});
+        r = Procedures::call(
+            on, QStringLiteral("_sp_InsertPayOrder_R"),
+            {{QStringLiteral("OrderNo"), orderNo},
+             {QStringLiteral("OrderDate"), QStringLiteral("14050301")},
+             {QStringLiteral("PayeeCode"), ownValues ? supplier.text(0, u"PeymankarNo") : QStringLiteral("999")},
+             {QStringLiteral("ExportFor"), ownValues ? supplier.text(0, u"Sharh").trimmed() : QStringLiteral("ديگري")},
+             {QStringLiteral("Payamount"), ownValues ? dec("120000") : dec("1")},
+             {QStringLiteral("TypeID"), 1}});
     else
-        r = Procedures::call(on, QStringLiteral("_sp_CancelPayOrder_R"),
-                             {{QStringLiteral("PayCode"), payCode}, {QStringLiteral("Reason"), QStringLiteral("تكراري")}});
+        r = Procedures::call(
+            on, QStringLiteral("_sp_CancelPayOrder_R"),
+            {{QStringLiteral("PayCode"), payCode}, {QStringLiteral("Reason"), QStringLiteral("تكراري")}});
     actAs(kSuperUser);
     QCOMPARE(r.ok, refusal.isEmpty());
     if (!r.ok)
         QVERIFY2(r.error.contains(refusal), qPrintable(r.error));
-    const RecordSet orders = d.query(QStringLiteral("SELECT Payamount, PayeeCode, Ebtaled FROM Khazaneh.PayOrder WHERE OrderNo = ?"
-                                                    " ORDER BY OrderID"),
-                                     {orderNo});
+    const RecordSet orders =
+        d.query(QStringLiteral("SELECT Payamount, PayeeCode, Ebtaled FROM Khazaneh.PayOrder WHERE OrderNo = ?"
+                               " ORDER BY OrderID"),
+                {orderNo});
     QCOMPARE(header(QStringLiteral("Vaziyat"), sn).toInt(), request);
     if (!r.ok && request == Confirmed) {
         // The confirmed request's pay order as its confirm placed it.
@@ -1381,13 +1506,25 @@ void TestChequeRequests::postedDocumentStays()
 void TestChequeRequests::typedAmountCoveredByLines_data()
 {
     QTest::addColumn<QString>("autoTotal");
-    QTest::addColumn<QString>("typed");      // the amount typed on the header
+    QTest::addColumn<QString>("typed"); // the amount typed on the header
     QTest::addColumn<QString>("refusal");
-    QTest::addColumn<QString>("paid");       // the pay order's amount
-    QTest::newRow("typed over the lines") << "N" << "1001" << "بيشتر است" << "";
-    QTest::newRow("typed equal to the lines") << "N" << "1000" << "" << "1000";
-    QTest::newRow("typed below the lines") << "N" << "600" << "" << "600";
-    QTest::newRow("computed: a stale amount follows the lines") << "y" << "5000" << "" << "1000";
+    QTest::addColumn<QString>("paid"); // the pay order's amount
+    QTest::newRow("typed over the lines") << "N"
+                                          << "1001"
+                                          << "بيشتر است"
+                                          << "";
+    QTest::newRow("typed equal to the lines") << "N"
+                                              << "1000"
+                                              << ""
+                                              << "1000";
+    QTest::newRow("typed below the lines") << "N"
+                                           << "600"
+                                           << ""
+                                           << "600";
+    QTest::newRow("computed: a stale amount follows the lines") << "y"
+                                                                << "5000"
+                                                                << ""
+                                                                << "1000";
 }
 
 void TestChequeRequests::typedAmountCoveredByLines()
@@ -1397,19 +1534,22 @@ void TestChequeRequests::typedAmountCoveredByLines()
     QFETCH(QString, refusal);
     QFETCH(QString, paid);
     Database &d = m_db->main();
-    d.exec(QStringLiteral("UPDATE Preferences SET PrefVarCharValue = ? WHERE PreferenceKey = 'AutoTotalChequePrice'"), {autoTotal});
+    d.exec(QStringLiteral("UPDATE Preferences SET PrefVarCharValue = ? WHERE PreferenceKey = 'AutoTotalChequePrice'"),
+           {autoTotal});
     const QVariant request = newRequest();
     QVERIFY(addLine(request, freshInvoice("1000"), {}, dec("1000")).ok);
     if (autoTotal == QLatin1String("N")) {
-        const auto r = rowkit::RowWriter::update(d, kHeaders, request,
-                                                 {{QStringLiteral("DarkhastCheckMablagh"), dec(typed.toLatin1().constData())}}, {}, {});
+        const auto r = rowkit::RowWriter::update(
+            d, kHeaders, request, {{QStringLiteral("DarkhastCheckMablagh"), dec(typed.toLatin1().constData())}}, {},
+            {});
         QVERIFY2(r.ok, qPrintable(r.error));
     } else {
         d.exec(QStringLiteral("UPDATE tDarkhastCheck SET DarkhastCheckMablagh = ? WHERE DarkhastCheckSN = ?"),
                {dec(typed.toLatin1().constData()), request});
     }
     const ProcedureResult r = move(request, Confirmed);
-    d.exec(QStringLiteral("UPDATE Preferences SET PrefVarCharValue = 'Y' WHERE PreferenceKey = 'AutoTotalChequePrice'"));
+    d.exec(
+        QStringLiteral("UPDATE Preferences SET PrefVarCharValue = 'Y' WHERE PreferenceKey = 'AutoTotalChequePrice'"));
     QCOMPARE(r.ok, refusal.isEmpty());
     if (!r.ok) {
         QVERIFY2(r.error.contains(refusal), qPrintable(r.error));
@@ -1418,7 +1558,8 @@ void TestChequeRequests::typedAmountCoveredByLines()
         const auto order = payments::payorders::live(d, orderNumber(d, key(request)));
         QVERIFY(order);
         QCOMPARE(order->amount, Decimal::parse(paid).value());
-        QCOMPARE(Decimal::fromVariantOrZero(header(QStringLiteral("DarkhastCheckMablagh"), request)), Decimal::parse(paid).value());
+        QCOMPARE(Decimal::fromVariantOrZero(header(QStringLiteral("DarkhastCheckMablagh"), request)),
+                 Decimal::parse(paid).value());
     }
     d.exec(QStringLiteral("UPDATE tDarkhastCheck SET Vaziyat = 6 WHERE DarkhastCheckSN = ?"), {request});
 }
@@ -1427,8 +1568,8 @@ void TestChequeRequests::offeredDocuments_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<bool>("othersDocument");
-    QTest::addColumn<int>("heldBy");        // the status of a request deducting it; 0 none
-    QTest::addColumn<bool>("own");          // the deduction being edited is the one deducting it
+    QTest::addColumn<int>("heldBy"); // the status of a request deducting it; 0 none
+    QTest::addColumn<bool>("own");   // the deduction being edited is the one deducting it
     QTest::addColumn<bool>("offered");
     QTest::newRow("a returned document, free") << kReturned << false << 0 << false << true;
     QTest::newRow("of another kind") << kShort << false << 0 << false << false;
@@ -1465,7 +1606,8 @@ void TestChequeRequests::offeredDocuments()
             QVERIFY(move(holder, Void, QStringLiteral("تكراري")).ok);
     }
     QVariantList params;
-    const RecordSet list = d.query(documentPickList(Key::parse(kind).value(), key(m_supplier), ownDeduction, params), params);
+    const RecordSet list =
+        d.query(documentPickList(Key::parse(kind).value(), key(m_supplier), ownDeduction, params), params);
     bool listed = false;
     for (int r = 0; r < list.rowCount(); ++r)
         listed = listed || list.key(r, u"SanadSN") == key(document);
@@ -1489,7 +1631,8 @@ void TestChequeRequests::confirmRechecksRemainders()
     d.exec(QStringLiteral("UPDATE tFactor SET Mablagh = 800 WHERE FactorSN = ?"), {invoice});
     const ProcedureResult r = move(request, Confirmed);
     QVERIFY(!r.ok);
-    QVERIFY2(r.error.startsWith(QStringLiteral("مبلغ درخواستي بيش از مانده مبلغ درخواست نشده است.")), qPrintable(r.error));
+    QVERIFY2(r.error.startsWith(QStringLiteral("مبلغ درخواستي بيش از مانده مبلغ درخواست نشده است.")),
+             qPrintable(r.error));
     QVERIFY2(r.error.contains(QStringLiteral(" مبلغ فاكتور/قرارداد : 800 ريال")), qPrintable(r.error));
     QCOMPARE(header(QStringLiteral("Vaziyat"), request).toInt(), int(Draft));
     QVERIFY(!payOrderHeld(d, key(request)));

@@ -38,7 +38,10 @@
 
 namespace {
 
-QVariant kv(QStringView text) { return QVariant::fromValue(Key::parse(text).value()); }
+QVariant kv(QStringView text)
+{
+    return QVariant::fromValue(Key::parse(text).value());
+}
 
 // The demo's draft request 360 and its confirmed request 361.
 const QString kDraft = QStringLiteral("64001.101"), kConfirmed = QStringLiteral("64002.101");
@@ -71,7 +74,10 @@ private slots:
 private:
     void loginAs(int user);
     frmDarkhastCheck *openOn(const QString &request);
-    QVariant stored(const QString &sql, const QVariantList &params = {}) { return m_site->db().main().scalar(sql, params); }
+    QVariant stored(const QString &sql, const QVariantList &params = {})
+    {
+        return m_site->db().main().scalar(sql, params);
+    }
     int status(const QString &request)
     {
         return stored(QStringLiteral("SELECT Vaziyat FROM tDarkhastCheck WHERE DarkhastCheckSN = ?"),
@@ -101,15 +107,19 @@ void TestChequeRequestScreen::initTestCase()
     RegistrySettings::SaveSetting(QStringLiteral("Setting"), QStringLiteral("frmDarkhastCheck"), kChosenBound);
     // A shortage document of the contractor's party: 4 x 12500 rials.
     db::Database &d = m_site->db().main();
-    d.exec(QStringLiteral("INSERT INTO Anbar.aSanad (SanadSN, Shomareh, Date, MoaserDate, TarakoneshID, TarafeSanadID, Vaziyat)"
-                          " VALUES (?, 64090, '14050301', '14050301', 106, ?, 4)"),
+    d.exec(QStringLiteral(
+               "INSERT INTO Anbar.aSanad (SanadSN, Shomareh, Date, MoaserDate, TarakoneshID, TarafeSanadID, Vaziyat)"
+               " VALUES (?, 64090, '14050301', '14050301', 106, ?, 4)"),
            {kv(u"64090.999"), kv(u"8.101")});
-    d.exec(QStringLiteral("INSERT INTO Anbar.aRadifeSanad (RadifeSanadSN, SanadID, MeghdareSadereh, FeeRiali) VALUES (?, ?, 4, 12500)"),
-           {kv(u"64090.999"), kv(u"64090.999")});
-    d.exec(QStringLiteral("INSERT INTO tDarkhastCheck (DarkhastCheckSN, DarkhastCheckNO, DarkhastCheckDate, DarkhastCheckMablagh,"
-                          " HazinehID, PeymankarID, res2f, Vaziyat, KelvandarID)"
-                          " SELECT ?, '64091', '14060110', 0, HazinehID, PeymankarID, res2f, 1, KelvandarID FROM tDarkhastCheck"
-                          " WHERE DarkhastCheckSN = ?"),
+    d.exec(
+        QStringLiteral(
+            "INSERT INTO Anbar.aRadifeSanad (RadifeSanadSN, SanadID, MeghdareSadereh, FeeRiali) VALUES (?, ?, 4, 12500)"),
+        {kv(u"64090.999"), kv(u"64090.999")});
+    d.exec(QStringLiteral(
+               "INSERT INTO tDarkhastCheck (DarkhastCheckSN, DarkhastCheckNO, DarkhastCheckDate, DarkhastCheckMablagh,"
+               " HazinehID, PeymankarID, res2f, Vaziyat, KelvandarID)"
+               " SELECT ?, '64091', '14060110', 0, HazinehID, PeymankarID, res2f, 1, KelvandarID FROM tDarkhastCheck"
+               " WHERE DarkhastCheckSN = ?"),
            {kv(kNextYear), kv(kDraft)});
 }
 
@@ -161,7 +171,8 @@ void TestChequeRequestScreen::expertOnlyLooks()
     loginAs(104);
     frmDarkhastCheck *screen = openOn(kDraft);
     QVERIFY(screen);
-    QCOMPARE(screen->DataViewDarkhastCheck->CurrentRecord().value(u"DarkhastCheckNO").toString(), QStringLiteral("360"));
+    QCOMPARE(screen->DataViewDarkhastCheck->CurrentRecord().value(u"DarkhastCheckNO").toString(),
+             QStringLiteral("360"));
     QCOMPARE(screen->DataViewDarkhastCheckHa->DataRows(), 1);
     QCOMPARE(screen->DVDarkhastCheckHaBes->DataRows(), 1);
     QVERIFY(!screen->cmdDarkhastCheckTaeed->isEnabled());
@@ -198,9 +209,10 @@ void TestChequeRequestScreen::accountantsRoad()
     deductions->Fields()(QStringLiteral("SanadID"))->SetValue(kv(u"64090.999"));
     QVERIFY(deductions->Save());
     QCOMPARE(deductions->DataRows(), 2);
-    QCOMPARE(Decimal::fromVariantOrZero(stored(QStringLiteral("SELECT DarkhastCheckMablagh FROM tDarkhastCheck WHERE DarkhastCheckSN = ?"),
-                                               {kv(kDraft)})),
-             Decimal::fromWhole(59699200 + 1000000 - 50000));
+    QCOMPARE(
+        Decimal::fromVariantOrZero(stored(
+            QStringLiteral("SELECT DarkhastCheckMablagh FROM tDarkhastCheck WHERE DarkhastCheckSN = ?"), {kv(kDraft)})),
+        Decimal::fromWhole(59699200 + 1000000 - 50000));
     {
         testsupport::ScriptedPrompts prompts;
         prompts.answerButton(rowkit::Prompts::IdYes);
@@ -262,8 +274,8 @@ void TestChequeRequestScreen::accountantsRoad()
 
 void TestChequeRequestScreen::treasuryModes_data()
 {
-    QTest::addColumn<QString>("mode");       // RemoteKhazaneh
-    QTest::addColumn<bool>("password");      // the treasury's password is set (the user's own)
+    QTest::addColumn<QString>("mode");  // RemoteKhazaneh
+    QTest::addColumn<bool>("password"); // the treasury's password is set (the user's own)
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("message");
     QTest::newRow("lower-case y stays local") << "y" << false << 2 << "";
@@ -282,17 +294,24 @@ void TestChequeRequestScreen::treasuryModes()
     db::Database &d = m_site->db().main();
     QFile::remove(os::PeerLogin::path());
     if (password)
-        QVERIFY(os::PeerLogin::storePassword(QStringLiteral("Khazaneh"), QStringLiteral("Password"), QStringLiteral("treasury")));
+        QVERIFY(os::PeerLogin::storePassword(QStringLiteral("Khazaneh"), QStringLiteral("Password"),
+                                             QStringLiteral("treasury")));
     static int serial = 64091;
     const QString request = QStringLiteral("%1.101").arg(++serial);
-    d.exec(QStringLiteral("INSERT INTO tDarkhastCheck (DarkhastCheckSN, DarkhastCheckNO, DarkhastCheckDate, DarkhastCheckMablagh,"
-                          " HazinehID, PeymankarID, res2f, Vaziyat, KelvandarID) VALUES (?, ?, '14050401', 1000, ?, ?, '1', 1, ?)"),
-           {kv(request), QString::number(serial), kv(u"1.111"), kv(u"8.101"), kv(u"1.101")});
-    d.exec(QStringLiteral("INSERT INTO tDarkhastCheckHa (DarkhastCheckHaSN, DarkhastCheckID, GharardadID, Mablagh) VALUES (?, ?, ?, 1000)"),
-           {kv(request), kv(request), kv(u"64001.101")});
-    d.exec(QStringLiteral("UPDATE Preferences SET PrefVarCharValue = ? WHERE PreferenceKey = 'RemoteKhazaneh'"), {mode});
+    d.exec(
+        QStringLiteral(
+            "INSERT INTO tDarkhastCheck (DarkhastCheckSN, DarkhastCheckNO, DarkhastCheckDate, DarkhastCheckMablagh,"
+            " HazinehID, PeymankarID, res2f, Vaziyat, KelvandarID) VALUES (?, ?, '14050401', 1000, ?, ?, '1', 1, ?)"),
+        {kv(request), QString::number(serial), kv(u"1.111"), kv(u"8.101"), kv(u"1.101")});
+    d.exec(
+        QStringLiteral(
+            "INSERT INTO tDarkhastCheckHa (DarkhastCheckHaSN, DarkhastCheckID, GharardadID, Mablagh) VALUES (?, ?, ?, 1000)"),
+        {kv(request), kv(request), kv(u"64001.101")});
+    d.exec(QStringLiteral("UPDATE Preferences SET PrefVarCharValue = ? WHERE PreferenceKey = 'RemoteKhazaneh'"),
+           {mode});
     d.exec(QStringLiteral("UPDATE Preferences SET PrefVarCharValue = ? WHERE PreferenceKey = 'RemoteKIP'"),
-           {m_site->db().isPostgres() ? QStringLiteral("127.0.0.1:1/none") : QStringLiteral("sqlite:/nonexistent/treasury")});
+           {m_site->db().isPostgres() ? QStringLiteral("127.0.0.1:1/none")
+                                      : QStringLiteral("sqlite:/nonexistent/treasury")});
     loginAs(106);
     frmDarkhastCheck *screen = openOn(request);
     QVERIFY(screen);
@@ -322,7 +341,8 @@ void TestChequeRequestScreen::chequeBoxesFollowTheCostType()
     QVERIFY(header->AddNew());
     auto *cost = qobject_cast<QComboBox *>(header->Fields()(QStringLiteral("HazinehID"))->Component());
     QVERIFY(cost);
-    for (const auto &[type, typed] : {std::pair{QStringLiteral("6.111"), true}, std::pair{QStringLiteral("1.111"), false}}) {
+    for (const auto &[type, typed] :
+         {std::pair{QStringLiteral("6.111"), true}, std::pair{QStringLiteral("1.111"), false}}) {
         const int i = cost->findData(kv(type));
         QVERIFY2(i >= 0, qPrintable(type));
         cost->setCurrentIndex(i);
@@ -332,15 +352,14 @@ void TestChequeRequestScreen::chequeBoxesFollowTheCostType()
     header->Abort();
 }
 
-
 // The list opens from the saved bound (today when none is valid) to the end
 // of the year; "انتخاب" lifts the year's end and saves the box's date.
 void TestChequeRequestScreen::openingBound_data()
 {
     QTest::addColumn<QString>("saved");
     QTest::addColumn<QString>("shown");
-    QTest::addColumn<bool>("draftListed");      // 360 of 14050301
-    QTest::addColumn<bool>("confirmedListed");  // 361 of 14050303
+    QTest::addColumn<bool>("draftListed");     // 360 of 14050301
+    QTest::addColumn<bool>("confirmedListed"); // 361 of 14050303
     QTest::newRow("nothing saved") << QString() << QStringLiteral("14050923") << false << false;
     QTest::newRow("not a date") << QStringLiteral("1405/13/01") << QStringLiteral("14050923") << false << false;
     QTest::newRow("between the two") << QStringLiteral("14050302") << QStringLiteral("14050302") << false << true;
@@ -386,17 +405,23 @@ void TestChequeRequestScreen::deductionsOfferedAndPriced()
     // shortage document of his: 4 x 12500 rials.
     db::Database &d = m_site->db().main();
     const QString draft = QStringLiteral("64098.101");
-    d.exec(QStringLiteral("INSERT INTO tDarkhastCheck (DarkhastCheckSN, DarkhastCheckNO, DarkhastCheckDate, DarkhastCheckMablagh,"
-                          " HazinehID, PeymankarID, res2f, Vaziyat, KelvandarID) VALUES (?, '64098', '14050401', 0, ?, ?, '1', 1, ?)"),
-           {kv(draft), kv(u"1.111"), kv(u"8.101"), kv(u"1.101")});
-    d.exec(QStringLiteral("INSERT INTO tDarkhastCheckHaBes (DarkhastCheckHaBesSN, DarkhastCheckID, kosooratID, SanadID, Mablagh)"
-                          " VALUES (?, ?, 1.111, ?, 300800)"),
+    d.exec(
+        QStringLiteral(
+            "INSERT INTO tDarkhastCheck (DarkhastCheckSN, DarkhastCheckNO, DarkhastCheckDate, DarkhastCheckMablagh,"
+            " HazinehID, PeymankarID, res2f, Vaziyat, KelvandarID) VALUES (?, '64098', '14050401', 0, ?, ?, '1', 1, ?)"),
+        {kv(draft), kv(u"1.111"), kv(u"8.101"), kv(u"1.101")});
+    d.exec(QStringLiteral(
+               "INSERT INTO tDarkhastCheckHaBes (DarkhastCheckHaBesSN, DarkhastCheckID, kosooratID, SanadID, Mablagh)"
+               " VALUES (?, ?, 1.111, ?, 300800)"),
            {kv(u"64098.101"), kv(draft), kv(u"64001.101")});
-    d.exec(QStringLiteral("INSERT INTO Anbar.aSanad (SanadSN, Shomareh, Date, MoaserDate, TarakoneshID, TarafeSanadID, Vaziyat)"
-                          " VALUES (?, 64097, '14050301', '14050301', 106, ?, 4)"),
+    d.exec(QStringLiteral(
+               "INSERT INTO Anbar.aSanad (SanadSN, Shomareh, Date, MoaserDate, TarakoneshID, TarafeSanadID, Vaziyat)"
+               " VALUES (?, 64097, '14050301', '14050301', 106, ?, 4)"),
            {kv(u"64097.999"), kv(u"8.101")});
-    d.exec(QStringLiteral("INSERT INTO Anbar.aRadifeSanad (RadifeSanadSN, SanadID, MeghdareSadereh, FeeRiali) VALUES (?, ?, 4, 12500)"),
-           {kv(u"64097.999"), kv(u"64097.999")});
+    d.exec(
+        QStringLiteral(
+            "INSERT INTO Anbar.aRadifeSanad (RadifeSanadSN, SanadID, MeghdareSadereh, FeeRiali) VALUES (?, ?, 4, 12500)"),
+        {kv(u"64097.999"), kv(u"64097.999")});
     loginAs(106);
     frmDarkhastCheck *screen = openOn(draft);
     QVERIFY(screen);
@@ -439,7 +464,8 @@ void TestChequeRequestScreen::deductionsOfferedAndPriced()
     QVERIFY(i >= 0);
     box->setCurrentIndex(i);
     emit box->activated(i);
-    QCOMPARE(Decimal::fromVariantOrZero(deductions->Fields()(QStringLiteral("Mablagh"))->Value()), Decimal::fromWhole(50000));
+    QCOMPARE(Decimal::fromVariantOrZero(deductions->Fields()(QStringLiteral("Mablagh"))->Value()),
+             Decimal::fromWhole(50000));
     deductions->Abort();
 }
 
@@ -465,8 +491,9 @@ void TestChequeRequestScreen::settlementDaysFollowTheSupplierBox()
 void TestChequeRequestScreen::newLineWithoutSupplier()
 {
     db::Database &d = m_site->db().main();
-    d.exec(QStringLiteral("INSERT INTO tDarkhastCheck (DarkhastCheckSN, DarkhastCheckNO, DarkhastCheckDate, DarkhastCheckMablagh,"
-                          " HazinehID, res2f, Vaziyat, KelvandarID) VALUES (?, '64099', '14050401', 0, ?, '1', 1, ?)"),
+    d.exec(QStringLiteral(
+               "INSERT INTO tDarkhastCheck (DarkhastCheckSN, DarkhastCheckNO, DarkhastCheckDate, DarkhastCheckMablagh,"
+               " HazinehID, res2f, Vaziyat, KelvandarID) VALUES (?, '64099', '14050401', 0, ?, '1', 1, ?)"),
            {kv(u"64099.101"), kv(u"1.111"), kv(u"1.101")});
     loginAs(106);
     frmDarkhastCheck *screen = openOn(QStringLiteral("64099.101"));
@@ -479,7 +506,8 @@ void TestChequeRequestScreen::newLineWithoutSupplier()
         QCOMPARE(prompts.texts(), QStringList{QStringLiteral("نام پيمانكار طرف چك ثبت نشده است")});
     }
     // Nothing to offer: no supplier's invoice or contract.
-    auto *invoices = qobject_cast<QComboBox *>(screen->DataViewDarkhastCheckHa->Fields()(QStringLiteral("FactorID"))->Component());
+    auto *invoices =
+        qobject_cast<QComboBox *>(screen->DataViewDarkhastCheckHa->Fields()(QStringLiteral("FactorID"))->Component());
     QVERIFY(invoices);
     QCOMPARE(invoices->count(), 0);
     screen->DataViewDarkhastCheckHa->Abort();

@@ -28,14 +28,20 @@ using namespace payments::cheques;
 
 namespace {
 
-QVariant kv(QStringView text) { return QVariant::fromValue(Key::parse(text).value()); }
-QVariant money(const char *text) { return QVariant::fromValue(Decimal::parse(QString::fromLatin1(text)).value()); }
+QVariant kv(QStringView text)
+{
+    return QVariant::fromValue(Key::parse(text).value());
+}
+QVariant money(const char *text)
+{
+    return QVariant::fromValue(Decimal::parse(QString::fromLatin1(text)).value());
+}
 
 const Key kFraction = Key::parse(u"0.999").value();
-const rowkit::RowWriter::Target kHeaders{QStringLiteral("tDarkhastCheck"), QStringLiteral("DarkhastCheckSN"), {}, {}, {},
-                                         kFraction};
-const rowkit::RowWriter::Target kLines{QStringLiteral("tDarkhastCheckHa"), QStringLiteral("DarkhastCheckHaSN"), {}, {}, {},
-                                       kFraction};
+const rowkit::RowWriter::Target kHeaders{
+    QStringLiteral("tDarkhastCheck"), QStringLiteral("DarkhastCheckSN"), {}, {}, {}, kFraction};
+const rowkit::RowWriter::Target kLines{
+    QStringLiteral("tDarkhastCheckHa"), QStringLiteral("DarkhastCheckHaSN"), {}, {}, {}, kFraction};
 
 } // namespace
 
@@ -71,10 +77,12 @@ void TestChequeTreasury::initTestCase()
     m_db = std::make_unique<testsupport::TestDb>();
     m_remoteSite = std::make_unique<testsupport::TestDb>();
     Database &d = m_db->main();
-    m_supplier = QVariant::fromValue(d.query(QStringLiteral("SELECT MIN(PeymankarSN) AS s FROM tPeymankar")).key(0, u"s"));
+    m_supplier =
+        QVariant::fromValue(d.query(QStringLiteral("SELECT MIN(PeymankarSN) AS s FROM tPeymankar")).key(0, u"s"));
     m_contract = kv(u"64101.999");
-    d.exec(QStringLiteral("INSERT INTO tGharardad (GharardadSN, TarafeGharardadID, AzDate, TaDate, Vaziyat, Mablagh, IsProduction)"
-                          " VALUES (?, ?, '14050101', '14051229', 1, 900000000, 1)"),
+    d.exec(QStringLiteral(
+               "INSERT INTO tGharardad (GharardadSN, TarafeGharardadID, AzDate, TaDate, Vaziyat, Mablagh, IsProduction)"
+               " VALUES (?, ?, '14050101', '14051229', 1, 900000000, 1)"),
            {m_contract, m_supplier});
     setPreference(QStringLiteral("AutoTotalChequePrice"), QStringLiteral("Y"));
     d.setSession(Session{55, 23, Key::parse(u"1.111").value()});
@@ -83,7 +91,8 @@ void TestChequeTreasury::initTestCase()
 void TestChequeTreasury::setPreference(const QString &key, const QString &value)
 {
     Database &d = m_db->main();
-    if (d.exec(QStringLiteral("UPDATE Preferences SET PrefVarCharValue = ? WHERE PreferenceKey = ?"), {value, key}) == 0)
+    if (d.exec(QStringLiteral("UPDATE Preferences SET PrefVarCharValue = ? WHERE PreferenceKey = ?"), {value, key})
+        == 0)
         d.exec(QStringLiteral("INSERT INTO Preferences (PreferenceKey, PrefVarCharValue) VALUES (?, ?)"), {key, value});
 }
 
@@ -109,7 +118,9 @@ QVariant TestChequeTreasury::newRequest(const char *amount)
 
 int TestChequeTreasury::status(const QVariant &request)
 {
-    return m_db->main().scalar(QStringLiteral("SELECT Vaziyat FROM tDarkhastCheck WHERE DarkhastCheckSN = ?"), {request}).toInt();
+    return m_db->main()
+        .scalar(QStringLiteral("SELECT Vaziyat FROM tDarkhastCheck WHERE DarkhastCheckSN = ?"), {request})
+        .toInt();
 }
 
 RecordSet TestChequeTreasury::payOrders(Database &db, const QVariant &request)
@@ -120,9 +131,10 @@ RecordSet TestChequeTreasury::payOrders(Database &db, const QVariant &request)
                         .arg(orderNumberSql(QStringLiteral("d"))),
                     {request})
             .toLongLong();
-    return db.query(QStringLiteral("SELECT OrderID, PayCode, Payamount, Ebtaled FROM %1 WHERE OrderNo = ? ORDER BY OrderID")
-                        .arg(payorders::table(db, QStringLiteral("PayOrder"))),
-                    {orderNo});
+    return db.query(
+        QStringLiteral("SELECT OrderID, PayCode, Payamount, Ebtaled FROM %1 WHERE OrderNo = ? ORDER BY OrderID")
+            .arg(payorders::table(db, QStringLiteral("PayOrder"))),
+        {orderNo});
 }
 
 void TestChequeTreasury::payOrderBody_data()
@@ -130,23 +142,24 @@ void TestChequeTreasury::payOrderBody_data()
     // Steps: "place <amount> <payee>", "cheque" (the treasury writes the
     // live order's cheque), "cancel" (the last code handed back).
     QTest::addColumn<QStringList>("steps");
-    QTest::addColumn<QString>("outcomes");   // one letter a step: y done, n refused
+    QTest::addColumn<QString>("outcomes"); // one letter a step: y done, n refused
     QTest::addColumn<int>("orders");
     QTest::addColumn<int>("live");
-    QTest::addColumn<QString>("amount");     // of the last order
+    QTest::addColumn<QString>("amount"); // of the last order
     QTest::newRow("new") << QStringList{"place 100 A"} << "y" << 1 << 1 << "100";
     QTest::newRow("updated while no cheque") << QStringList{"place 100 A", "place 150 B"} << "yy" << 1 << 1 << "150";
     QTest::newRow("retry after the cheque changes nothing")
         << QStringList{"place 100 A", "cheque", "place 100 A"} << "yyy" << 1 << 1 << "100";
-    QTest::newRow("amount changed after the cheque") << QStringList{"place 100 A", "cheque", "place 101 A"} << "yyn" << 1 << 1
-                                                     << "100";
-    QTest::newRow("payee changed after the cheque") << QStringList{"place 100 A", "cheque", "place 100 B"} << "yyn" << 1 << 1
-                                                    << "100";
+    QTest::newRow("amount changed after the cheque")
+        << QStringList{"place 100 A", "cheque", "place 101 A"} << "yyn" << 1 << 1 << "100";
+    QTest::newRow("payee changed after the cheque")
+        << QStringList{"place 100 A", "cheque", "place 100 B"} << "yyn" << 1 << 1 << "100";
     QTest::newRow("cancel twice") << QStringList{"place 100 A", "cancel", "cancel"} << "yyy" << 1 << 0 << "100";
     // The cheque keeps its pay order.
-    QTest::newRow("cancel after the cheque") << QStringList{"place 100 A", "cheque", "cancel"} << "yyn" << 1 << 1 << "100";
-    QTest::newRow("placed again after the cancel") << QStringList{"place 100 A", "cancel", "place 120 A"} << "yyy" << 2 << 1
-                                                   << "120";
+    QTest::newRow("cancel after the cheque")
+        << QStringList{"place 100 A", "cheque", "cancel"} << "yyn" << 1 << 1 << "100";
+    QTest::newRow("placed again after the cancel")
+        << QStringList{"place 100 A", "cancel", "place 120 A"} << "yyy" << 2 << 1 << "120";
     QTest::newRow("cancel of an unknown code") << QStringList{"cancel"} << "n" << 0 << 0 << "";
     QTest::newRow("nothing to pay") << QStringList{"place 0 A"} << "n" << 0 << 0 << "";
 }
@@ -179,10 +192,12 @@ void TestChequeTreasury::payOrderBody()
                     v.type = 1;
                     code = payorders::place(db, v, 55).payCode;
                 } else if (w[0] == QLatin1String("cheque")) {
-                    db.exec(QStringLiteral("INSERT INTO %1 (ChequeID, OrderID, ChequeNumber, ChequeDate, ChequeAmount, StatusID)"
-                                           " SELECT OrderID, OrderID, '7001', '14050305', Payamount, 1 FROM %2"
-                                           " WHERE OrderNo = ? AND Ebtaled = 0")
-                                .arg(payorders::table(db, QStringLiteral("Cheque")), payorders::table(db, QStringLiteral("PayOrder"))),
+                    db.exec(QStringLiteral(
+                                "INSERT INTO %1 (ChequeID, OrderID, ChequeNumber, ChequeDate, ChequeAmount, StatusID)"
+                                " SELECT OrderID, OrderID, '7001', '14050305', Payamount, 1 FROM %2"
+                                " WHERE OrderNo = ? AND Ebtaled = 0")
+                                .arg(payorders::table(db, QStringLiteral("Cheque")),
+                                     payorders::table(db, QStringLiteral("PayOrder"))),
                             {orderNo});
                 } else {
                     payorders::cancel(db, code, QStringLiteral("تكراري"), QStringLiteral("14050302"));
@@ -194,9 +209,10 @@ void TestChequeTreasury::payOrderBody()
             }
         }
         QCOMPARE(got, outcomes);
-        const RecordSet rs = db.query(QStringLiteral("SELECT Payamount, Ebtaled FROM %1 WHERE OrderNo = ? ORDER BY OrderID")
-                                          .arg(payorders::table(db, QStringLiteral("PayOrder"))),
-                                      {orderNo});
+        const RecordSet rs =
+            db.query(QStringLiteral("SELECT Payamount, Ebtaled FROM %1 WHERE OrderNo = ? ORDER BY OrderID")
+                         .arg(payorders::table(db, QStringLiteral("PayOrder"))),
+                     {orderNo});
         QCOMPARE(rs.rowCount(), orders);
         int liveCount = 0;
         for (int i = 0; i < rs.rowCount(); ++i)
@@ -214,19 +230,22 @@ void TestChequeTreasury::localRoad()
     const QVariant request = newRequest("250000");
     QVERIFY(request.isValid());
     const Key key = Key::fromVariantOrZero(request);
-    const RemoteOpener none = [] () -> std::unique_ptr<Database> { throw DbError(QStringLiteral("no remote here")); };
+    const RemoteOpener none = []() -> std::unique_ptr<Database> { throw DbError(QStringLiteral("no remote here")); };
     Outcome o = confirm(d, key, Draft, none);
     QVERIFY2(o.ok, qPrintable(o.message));
     QCOMPARE(status(request), 2);
     RecordSet orders = payOrders(d, request);
     QCOMPARE(orders.rowCount(), 1);
     const QString code = orders.text(0, u"PayCode");
-    QCOMPARE(d.scalar(QStringLiteral("SELECT PayCode FROM tDarkhastCheck WHERE DarkhastCheckSN = ?"), {request}).toString(), code);
-    const RecordSet view = d.query(QStringLiteral("SELECT v.ExportFor, v.Payamount, v.CurrentStepName FROM _vw_Khazaneh_PayOrder v"
-                                                  " INNER JOIN tDarkhastCheck d ON CAST(%1 AS BIGINT) = v.OrderNo"
-                                                  " WHERE d.DarkhastCheckSN = ?")
-                                       .arg(orderNumberSql(QStringLiteral("d"))),
-                                   {request});
+    QCOMPARE(
+        d.scalar(QStringLiteral("SELECT PayCode FROM tDarkhastCheck WHERE DarkhastCheckSN = ?"), {request}).toString(),
+        code);
+    const RecordSet view =
+        d.query(QStringLiteral("SELECT v.ExportFor, v.Payamount, v.CurrentStepName FROM _vw_Khazaneh_PayOrder v"
+                               " INNER JOIN tDarkhastCheck d ON CAST(%1 AS BIGINT) = v.OrderNo"
+                               " WHERE d.DarkhastCheckSN = ?")
+                    .arg(orderNumberSql(QStringLiteral("d"))),
+                {request});
     QCOMPARE(view.rowCount(), 1);
     QCOMPARE(view.text(0, u"ExportFor"), QStringLiteral("شركت نمونه"));
     QCOMPARE(view.decimal(0, u"Payamount"), Decimal::fromWhole(250000));
@@ -236,7 +255,8 @@ void TestChequeTreasury::localRoad()
     o = toDraft(d, key, Confirmed, none);
     QVERIFY2(o.ok, qPrintable(o.message));
     QCOMPARE(payOrders(d, request).integer(0, u"Ebtaled"), 0);
-    const QVariant line = d.scalar(QStringLiteral("SELECT DarkhastCheckHaSN FROM tDarkhastCheckHa WHERE DarkhastCheckID = ?"), {request});
+    const QVariant line =
+        d.scalar(QStringLiteral("SELECT DarkhastCheckHaSN FROM tDarkhastCheckHa WHERE DarkhastCheckID = ?"), {request});
     QVERIFY(rowkit::RowWriter::update(d, kLines, line, {{QStringLiteral("Mablagh"), money("260000")}},
                                       {{QStringLiteral("Mablagh"), money("250000")}}, {})
                 .ok);
@@ -259,8 +279,8 @@ void TestChequeTreasury::remoteRoad()
     Database &d = m_db->main();
     setPreference(QStringLiteral("RemoteKhazaneh"), QStringLiteral("Y"));
     setPreference(QStringLiteral("RemoteKIP"), m_remoteSite->server().serverText());
-    const ServerInfo remote = remoteServer(d, {QStringLiteral("unused"), m_remoteSite->server().user,
-                                               m_remoteSite->server().password});
+    const ServerInfo remote =
+        remoteServer(d, {QStringLiteral("unused"), m_remoteSite->server().user, m_remoteSite->server().password});
     QCOMPARE(remote.describe(), m_remoteSite->server().describe());
     const RemoteOpener open = openerFor(remote);
     std::unique_ptr<Database> treasury = m_remoteSite->open(QStringLiteral("Khazaneh"));
@@ -276,8 +296,9 @@ void TestChequeTreasury::remoteRoad()
     QCOMPARE(payOrders(d, request).rowCount(), 0);
     RecordSet there = payOrders(*treasury, request);
     QCOMPARE(there.rowCount(), 1);
-    QCOMPARE(d.scalar(QStringLiteral("SELECT PayCode FROM tDarkhastCheck WHERE DarkhastCheckSN = ?"), {request}).toString(),
-             there.text(0, u"PayCode"));
+    QCOMPARE(
+        d.scalar(QStringLiteral("SELECT PayCode FROM tDarkhastCheck WHERE DarkhastCheckSN = ?"), {request}).toString(),
+        there.text(0, u"PayCode"));
     // Back to draft leaves the remote pay order; confirming again reuses it.
     QVERIFY(toDraft(d, key, Confirmed, open).ok);
     QCOMPARE(payOrders(*treasury, request).integer(0, u"Ebtaled"), 0);
@@ -293,7 +314,7 @@ void TestChequeTreasury::remoteRoad()
 void TestChequeTreasury::voidOnceTheChequeIsWritten_data()
 {
     QTest::addColumn<bool>("remote");
-    QTest::addColumn<bool>("cheque");    // the treasury wrote the cheque
+    QTest::addColumn<bool>("cheque"); // the treasury wrote the cheque
     QTest::newRow("local, no cheque: voided") << false << false;
     QTest::newRow("local, the cheque written: refused") << false << true;
     QTest::newRow("remote, no cheque: voided") << true << false;
@@ -310,8 +331,8 @@ void TestChequeTreasury::voidOnceTheChequeIsWritten()
     Database &d = m_db->main();
     setPreference(QStringLiteral("RemoteKhazaneh"), remote ? QStringLiteral("Y") : QStringLiteral("N"));
     setPreference(QStringLiteral("RemoteKIP"), m_remoteSite->server().serverText());
-    const RemoteOpener open = openerFor(remoteServer(d, {QStringLiteral("unused"), m_remoteSite->server().user,
-                                                         m_remoteSite->server().password}));
+    const RemoteOpener open = openerFor(
+        remoteServer(d, {QStringLiteral("unused"), m_remoteSite->server().user, m_remoteSite->server().password}));
     std::unique_ptr<Database> own = m_remoteSite->open(QStringLiteral("Khazaneh"));
     Database &treasury = remote ? *own : d;
     const QVariant request = newRequest("440000");
@@ -319,12 +340,13 @@ void TestChequeTreasury::voidOnceTheChequeIsWritten()
     Outcome o = confirm(d, key, Draft, open);
     QVERIFY2(o.ok, qPrintable(o.message));
     if (cheque)
-        treasury.exec(QStringLiteral("INSERT INTO %1 (ChequeID, OrderID, ChequeNumber, ChequeDate, ChequeAmount, StatusID)"
-                                     " SELECT OrderID, OrderID, '7101', '14050305', Payamount, 1 FROM %2"
-                                     " WHERE PayCode = ? AND Ebtaled = 0")
-                          .arg(payorders::table(treasury, QStringLiteral("Cheque")),
-                               payorders::table(treasury, QStringLiteral("PayOrder"))),
-                      {d.scalar(QStringLiteral("SELECT PayCode FROM tDarkhastCheck WHERE DarkhastCheckSN = ?"), {request})});
+        treasury.exec(
+            QStringLiteral("INSERT INTO %1 (ChequeID, OrderID, ChequeNumber, ChequeDate, ChequeAmount, StatusID)"
+                           " SELECT OrderID, OrderID, '7101', '14050305', Payamount, 1 FROM %2"
+                           " WHERE PayCode = ? AND Ebtaled = 0")
+                .arg(payorders::table(treasury, QStringLiteral("Cheque")),
+                     payorders::table(treasury, QStringLiteral("PayOrder"))),
+            {d.scalar(QStringLiteral("SELECT PayCode FROM tDarkhastCheck WHERE DarkhastCheckSN = ?"), {request})});
     o = toVoid(d, key, Confirmed, QStringLiteral("انصراف"), open);
     setPreference(QStringLiteral("RemoteKhazaneh"), QStringLiteral("N"));
     QCOMPARE(o.ok, !cheque);
@@ -338,9 +360,9 @@ void TestChequeTreasury::voidOnceTheChequeIsWritten()
 
 void TestChequeTreasury::modeAndReach_data()
 {
-    QTest::addColumn<QString>("mode");        // RemoteKhazaneh
+    QTest::addColumn<QString>("mode"); // RemoteKhazaneh
     QTest::addColumn<bool>("reachable");
-    QTest::addColumn<int>("status");          // after confirm
+    QTest::addColumn<int>("status"); // after confirm
     QTest::addColumn<QString>("message");
     QTest::newRow("lower-case y stays local") << "y" << false << 2 << "";
     QTest::newRow("remote unreachable keeps the draft") << "Y" << false << 1 << QString(kTreasuryUnreachable);
@@ -371,16 +393,21 @@ void TestChequeTreasury::modeAndReach()
 
 void TestChequeTreasury::siteLogin_data()
 {
-    QTest::addColumn<QString>("mode");        // RemoteKhazaneh
-    QTest::addColumn<QString>("site");        // [Khazaneh] of the site file
-    QTest::addColumn<bool>("ownPassword");    // the user's own logins file has the password
-    QTest::addColumn<int>("status");          // after confirm
-    QTest::addColumn<QString>("message");     // part of it; empty: confirmed
-    QTest::newRow("local mode asks for no login") << "N" << "" << false << 2 << "";
-    QTest::newRow("remote without a password: refused, naming it")
-        << "Y" << "[Khazaneh]\nUser=%1\n" << false << 1 << "[Khazaneh] Password";
-    QTest::newRow("remote without a user") << "Y" << "" << true << 1 << "[Khazaneh] User";
-    QTest::newRow("remote with the user's own password") << "Y" << "[Khazaneh]\nUser=%1\nPassword=\n" << true << 2 << "";
+    QTest::addColumn<QString>("mode");     // RemoteKhazaneh
+    QTest::addColumn<QString>("site");     // [Khazaneh] of the site file
+    QTest::addColumn<bool>("ownPassword"); // the user's own logins file has the password
+    QTest::addColumn<int>("status");       // after confirm
+    QTest::addColumn<QString>("message");  // part of it; empty: confirmed
+    QTest::newRow("local mode asks for no login") << "N"
+                                                  << "" << false << 2 << "";
+    QTest::newRow("remote without a password: refused, naming it") << "Y"
+                                                                   << "[Khazaneh]\nUser=%1\n"
+                                                                   << false << 1 << "[Khazaneh] Password";
+    QTest::newRow("remote without a user") << "Y"
+                                           << "" << true << 1 << "[Khazaneh] User";
+    QTest::newRow("remote with the user's own password") << "Y"
+                                                         << "[Khazaneh]\nUser=%1\nPassword=\n"
+                                                         << true << 2 << "";
 }
 
 void TestChequeTreasury::siteLogin()
@@ -397,7 +424,8 @@ void TestChequeTreasury::siteLogin()
     QVERIFY(file.open(QIODevice::WriteOnly));
     // A server that takes any login still gets one.
     const QString user = m_remoteSite->server().user;
-    file.write(QString(site).replace(QStringLiteral("%1"), user.isEmpty() ? QStringLiteral("Kelvandar") : user).toUtf8());
+    file.write(
+        QString(site).replace(QStringLiteral("%1"), user.isEmpty() ? QStringLiteral("Kelvandar") : user).toUtf8());
     file.close();
     const QString password = m_remoteSite->server().password;
     if (ownPassword)

@@ -22,14 +22,21 @@ using namespace payments;
 
 namespace {
 
-QVariant kv(QStringView text) { return QVariant::fromValue(Key::parse(text).value()); }
-QVariant dec(const char *text) { return QVariant::fromValue(Decimal::parse(QString::fromLatin1(text)).value()); }
+QVariant kv(QStringView text)
+{
+    return QVariant::fromValue(Key::parse(text).value());
+}
+QVariant dec(const char *text)
+{
+    return QVariant::fromValue(Decimal::parse(QString::fromLatin1(text)).value());
+}
 
 const Key kFraction = Key::parse(u"0.999").value();
 const rowkit::RowWriter::Target kIncomes{QStringLiteral("tInCome"), QStringLiteral("IncomeId"), {}, {}, {}, kFraction};
-const rowkit::RowWriter::Target kPayments{QStringLiteral("tInComeD"), QStringLiteral("IncomeDId"), {}, {}, {}, kFraction};
-const rowkit::RowWriter::Target kStaff{QStringLiteral("tInComeOwner"), QStringLiteral("IncomeOwnerId"), {}, {}, {},
-                                       kFraction};
+const rowkit::RowWriter::Target kPayments{
+    QStringLiteral("tInComeD"), QStringLiteral("IncomeDId"), {}, {}, {}, kFraction};
+const rowkit::RowWriter::Target kStaff{
+    QStringLiteral("tInComeOwner"), QStringLiteral("IncomeOwnerId"), {}, {}, {}, kFraction};
 
 const QString kCash = QStringLiteral("1.111"), kCheque = QStringLiteral("2.111"), kDeposit = QStringLiteral("3.111");
 
@@ -63,14 +70,15 @@ private:
     std::unique_ptr<testsupport::TestDb> m_db;
     QVariant m_supplier, m_type;
     int m_payment = 0;
-    int m_serial = 20;   // the status cases' incomes
+    int m_serial = 20; // the status cases' incomes
 };
 
 void TestIncomes::initTestCase()
 {
     m_db = std::make_unique<testsupport::TestDb>();
     Database &d = m_db->main();
-    m_supplier = QVariant::fromValue(d.query(QStringLiteral("SELECT MIN(PeymankarSN) AS s FROM tPeymankar")).key(0, u"s"));
+    m_supplier =
+        QVariant::fromValue(d.query(QStringLiteral("SELECT MIN(PeymankarSN) AS s FROM tPeymankar")).key(0, u"s"));
     m_type = kv(u"9001.999");
     // The cases count every income: the demo's go first.
     for (const char *table : {"tInComeOwner", "tInComeD", "tInCome"})
@@ -79,8 +87,8 @@ void TestIncomes::initTestCase()
            {m_type, QStringLiteral("اجاره قالب")});
     // Mode 0: A paid inside the first period, B only in Shahrivar though its
     // own period covers the year, C without payments; mode 1: D.
-    addIncome(1, 0, IncomeTemporary, {{"14050210", kCash, "1500000"}, {"14050305", kCash, "250000"},
-                                      {"14050420", kCheque, "2000000"}});
+    addIncome(1, 0, IncomeTemporary,
+              {{"14050210", kCash, "1500000"}, {"14050305", kCash, "250000"}, {"14050420", kCheque, "2000000"}});
     addIncome(2, 0, IncomeTemporary, {{"14050620", kCheque, "3000000"}});
     addIncome(3, 0, IncomeTemporary, {});
     addIncome(4, 1, IncomeTemporary, {{"14050215", kDeposit, "5000000"}, {"14050216", kCash, "250000"}});
@@ -90,11 +98,13 @@ QVariant TestIncomes::addIncome(int serial, int mode, int status, const QList<Pa
 {
     Database &d = m_db->main();
     const QVariant income = kv(QStringLiteral("%1.999").arg(8000 + serial));
-    d.exec(QStringLiteral("INSERT INTO tInCome (IncomeId, PeymankarId, InComeTypeId, fDate, tDate, Status, IsNoneInCome,"
-                          " iUserid, iDate) VALUES (?, ?, ?, '14050101', '14051229', ?, ?, 106, '14050101')"),
-           {income, m_supplier, m_type, status, mode});
+    d.exec(
+        QStringLiteral("INSERT INTO tInCome (IncomeId, PeymankarId, InComeTypeId, fDate, tDate, Status, IsNoneInCome,"
+                       " iUserid, iDate) VALUES (?, ?, ?, '14050101', '14051229', ?, ?, 106, '14050101')"),
+        {income, m_supplier, m_type, status, mode});
     for (const Payment &p : payments)
-        d.exec(QStringLiteral("INSERT INTO tInComeD (IncomeDId, IncomeId, PayTypeId, Amount, Date) VALUES (?, ?, ?, ?, ?)"),
+        d.exec(QStringLiteral(
+                   "INSERT INTO tInComeD (IncomeDId, IncomeId, PayTypeId, Amount, Date) VALUES (?, ?, ?, ?, ?)"),
                {kv(QStringLiteral("%1.999").arg(8100 + ++m_payment)), income, kv(p.type), dec(p.amount),
                 QString::fromLatin1(p.date)});
     return income;
@@ -110,22 +120,27 @@ void TestIncomes::listTotalAndSummary_data()
     QTest::addColumn<int>("mode");
     QTest::addColumn<QString>("from");
     QTest::addColumn<QString>("to");
-    QTest::addColumn<QStringList>("listed");    // fixture serials
-    QTest::addColumn<QString>("total");         // as the screen shows it
-    QTest::addColumn<QStringList>("summary");   // payment type and sum
+    QTest::addColumn<QStringList>("listed");  // fixture serials
+    QTest::addColumn<QString>("total");       // as the screen shows it
+    QTest::addColumn<QStringList>("summary"); // payment type and sum
     QTest::newRow("payments inside, one income without payments")
-        << 0 << "14050201" << "14050331" << QStringList{"8001", "8003"} << "1,750,000" << QStringList{"نقدي 1750000"};
+        << 0 << "14050201"
+        << "14050331" << QStringList{"8001", "8003"} << "1,750,000" << QStringList{"نقدي 1750000"};
     QTest::newRow("payments only outside, though the income's own period covers it")
-        << 0 << "14050601" << "14050630" << QStringList{"8002", "8003"} << "3,000,000" << QStringList{"چك 3000000"};
+        << 0 << "14050601"
+        << "14050630" << QStringList{"8002", "8003"} << "3,000,000" << QStringList{"چك 3000000"};
     QTest::newRow("both bounds on a payment's day")
-        << 0 << "14050420" << "14050420" << QStringList{"8001", "8003"} << "2,000,000" << QStringList{"چك 2000000"};
+        << 0 << "14050420"
+        << "14050420" << QStringList{"8001", "8003"} << "2,000,000" << QStringList{"چك 2000000"};
     QTest::newRow("types summed apart, over the whole year")
-        << 0 << "14050101" << "14051229" << QStringList{"8001", "8002", "8003"} << "6,750,000"
+        << 0 << "14050101"
+        << "14051229" << QStringList{"8001", "8002", "8003"} << "6,750,000"
         << QStringList{"نقدي 1750000", "چك 5000000"};
     QTest::newRow("the other mode sees only its own")
-        << 1 << "14050201" << "14050331" << QStringList{"8004"} << "5,250,000"
-        << QStringList{"نقدي 250000", "واريز به حساب 5000000"};
-    QTest::newRow("a period without payments") << 1 << "14060101" << "14061229" << QStringList{} << "0" << QStringList{};
+        << 1 << "14050201"
+        << "14050331" << QStringList{"8004"} << "5,250,000" << QStringList{"نقدي 250000", "واريز به حساب 5000000"};
+    QTest::newRow("a period without payments") << 1 << "14060101"
+                                               << "14061229" << QStringList{} << "0" << QStringList{};
 }
 
 void TestIncomes::listTotalAndSummary()
@@ -138,7 +153,8 @@ void TestIncomes::listTotalAndSummary()
     QFETCH(QStringList, summary);
     Database &d = m_db->main();
     const Fragment c = incomeListCondition(mode, from, to);
-    const RecordSet rs = d.query(QStringLiteral("SELECT IncomeId FROM tInCome WHERE %1 ORDER BY IncomeId").arg(c.text), c.params);
+    const RecordSet rs =
+        d.query(QStringLiteral("SELECT IncomeId FROM tInCome WHERE %1 ORDER BY IncomeId").arg(c.text), c.params);
     QStringList got;
     for (int r = 0; r < rs.rowCount(); ++r)
         got << rs.key(r, u"IncomeId").toString().section(u'.', 0, 0);
@@ -212,27 +228,33 @@ void TestIncomes::finalIncomeClosedToWrites()
         const char *what;
         rowkit::RowWriter::Result result;
     } refused[] = {
-        {"header changed", rowkit::RowWriter::update(d, kIncomes, income, {{QStringLiteral("Dsc"), QStringLiteral("x")}},
-                                                     header(income), {})},
+        {"header changed",
+         rowkit::RowWriter::update(d, kIncomes, income, {{QStringLiteral("Dsc"), QStringLiteral("x")}}, header(income),
+                                   {})},
         {"header deleted", rowkit::RowWriter::remove(d, kIncomes, income, {})},
-        {"payment added", rowkit::RowWriter::insert(d, kPayments, {{QStringLiteral("IncomeDId"), QVariant()},
-                                                                   {QStringLiteral("IncomeId"), income},
-                                                                   {QStringLiteral("PayTypeId"), kv(kCash)},
-                                                                   {QStringLiteral("Amount"), QStringLiteral("5")},
-                                                                   {QStringLiteral("Date"), QStringLiteral("14050302")}})},
-        {"payment changed", rowkit::RowWriter::update(d, kPayments, payment, {{QStringLiteral("Amount"), QStringLiteral("7")}},
-                                                      {{QStringLiteral("Amount"), dec("100")}}, {})},
+        {"payment added",
+         rowkit::RowWriter::insert(d, kPayments,
+                                   {{QStringLiteral("IncomeDId"), QVariant()},
+                                    {QStringLiteral("IncomeId"), income},
+                                    {QStringLiteral("PayTypeId"), kv(kCash)},
+                                    {QStringLiteral("Amount"), QStringLiteral("5")},
+                                    {QStringLiteral("Date"), QStringLiteral("14050302")}})},
+        {"payment changed",
+         rowkit::RowWriter::update(d, kPayments, payment, {{QStringLiteral("Amount"), QStringLiteral("7")}},
+                                   {{QStringLiteral("Amount"), dec("100")}}, {})},
         {"payment deleted", rowkit::RowWriter::remove(d, kPayments, payment, {})},
-        {"payment moved onto it", rowkit::RowWriter::update(d, kPayments, openPayment, {{QStringLiteral("IncomeId"), income}},
-                                                            {{QStringLiteral("IncomeId"), open}}, {})},
-        {"mode changed", rowkit::RowWriter::update(d, kIncomes, open, {{QStringLiteral("IsNoneInCome"), 1}},
-                                                   {{QStringLiteral("IsNoneInCome"), 0}}, {})},
+        {"payment moved onto it",
+         rowkit::RowWriter::update(d, kPayments, openPayment, {{QStringLiteral("IncomeId"), income}},
+                                   {{QStringLiteral("IncomeId"), open}}, {})},
+        {"mode changed",
+         rowkit::RowWriter::update(d, kIncomes, open, {{QStringLiteral("IsNoneInCome"), 1}},
+                                   {{QStringLiteral("IsNoneInCome"), 0}}, {})},
     };
     for (const auto &r : refused)
         QVERIFY2(!r.result.ok, r.what);
     QCOMPARE(d.scalar(QStringLiteral("SELECT COUNT(*) FROM tInComeD WHERE IncomeId = ?"), {income}).toInt(), 1);
-    QCOMPARE(Decimal::fromVariantOrZero(d.scalar(QStringLiteral("SELECT Amount FROM tInComeD WHERE IncomeDId = ?"),
-                                                 {payment}))
+    QCOMPARE(Decimal::fromVariantOrZero(
+                 d.scalar(QStringLiteral("SELECT Amount FROM tInComeD WHERE IncomeDId = ?"), {payment}))
                  .toString(),
              QStringLiteral("100"));
 
@@ -243,11 +265,12 @@ void TestIncomes::finalIncomeClosedToWrites()
     const rowkit::RowWriter::Result staff = rowkit::RowWriter::insert(
         d, kStaff, {{QStringLiteral("IncomeOwnerId"), QVariant()}, {QStringLiteral("IncomeId"), income}});
     QVERIFY2(staff.ok, qPrintable(staff.error));
-    const rowkit::RowWriter::Result edit = rowkit::RowWriter::update(
-        d, kPayments, openPayment, {{QStringLiteral("Amount"), QStringLiteral("150")}}, {{QStringLiteral("Amount"), dec("100")}},
-        {});
+    const rowkit::RowWriter::Result edit =
+        rowkit::RowWriter::update(d, kPayments, openPayment, {{QStringLiteral("Amount"), QStringLiteral("150")}},
+                                  {{QStringLiteral("Amount"), dec("100")}}, {});
     QVERIFY2(edit.ok, qPrintable(edit.error));
-    const RecordSet stamp = d.query(QStringLiteral("SELECT uUserid, uDate FROM tInComeD WHERE IncomeDId = ?"), {openPayment});
+    const RecordSet stamp =
+        d.query(QStringLiteral("SELECT uUserid, uDate FROM tInComeD WHERE IncomeDId = ?"), {openPayment});
     QCOMPARE(stamp.integer(0, u"uUserid"), 106);
     QCOMPARE(stamp.text(0, u"uDate"), db::clockToday());
     // Saved as final at once needs the right to make it final.
@@ -285,19 +308,26 @@ void TestIncomes::tableRightsDecide()
     actAs(user);
     rowkit::RowWriter::Result r;
     if (write == QLatin1String("type added"))
-        r = rowkit::RowWriter::insert(d, {QStringLiteral("tIncomeType"), QStringLiteral("InComeTypeId"), {}, {}, {}, kFraction},
-                                      {{QStringLiteral("InComeTypeId"), QVariant()}, {QStringLiteral("InComeTypeDesc"), QStringLiteral("ساير")}});
+        r = rowkit::RowWriter::insert(
+            d, {QStringLiteral("tIncomeType"), QStringLiteral("InComeTypeId"), {}, {}, {}, kFraction},
+            {{QStringLiteral("InComeTypeId"), QVariant()}, {QStringLiteral("InComeTypeDesc"), QStringLiteral("ساير")}});
     else if (write == QLatin1String("income added"))
-        r = rowkit::RowWriter::insert(d, kIncomes, {{QStringLiteral("IncomeId"), QVariant()}, {QStringLiteral("PeymankarId"), m_supplier},
-                                                    {QStringLiteral("InComeTypeId"), m_type}, {QStringLiteral("IsNoneInCome"), 0}});
+        r = rowkit::RowWriter::insert(d, kIncomes,
+                                      {{QStringLiteral("IncomeId"), QVariant()},
+                                       {QStringLiteral("PeymankarId"), m_supplier},
+                                       {QStringLiteral("InComeTypeId"), m_type},
+                                       {QStringLiteral("IsNoneInCome"), 0}});
     else if (write == QLatin1String("income changed"))
         r = rowkit::RowWriter::update(d, kIncomes, income, {{QStringLiteral("Dsc"), QStringLiteral("x")}}, {}, {});
     else if (write == QLatin1String("income deleted"))
         r = rowkit::RowWriter::remove(d, kIncomes, income, {});
     else if (write == QLatin1String("payment added"))
-        r = rowkit::RowWriter::insert(d, kPayments, {{QStringLiteral("IncomeDId"), QVariant()}, {QStringLiteral("IncomeId"), income},
-                                                     {QStringLiteral("PayTypeId"), kv(kCash)}, {QStringLiteral("Amount"), QStringLiteral("5")},
-                                                     {QStringLiteral("Date"), QStringLiteral("14050302")}});
+        r = rowkit::RowWriter::insert(d, kPayments,
+                                      {{QStringLiteral("IncomeDId"), QVariant()},
+                                       {QStringLiteral("IncomeId"), income},
+                                       {QStringLiteral("PayTypeId"), kv(kCash)},
+                                       {QStringLiteral("Amount"), QStringLiteral("5")},
+                                       {QStringLiteral("Date"), QStringLiteral("14050302")}});
     else if (write == QLatin1String("payment changed"))
         r = rowkit::RowWriter::update(d, kPayments, payment, {{QStringLiteral("Amount"), QStringLiteral("7")}},
                                       {{QStringLiteral("Amount"), dec("100")}}, {});

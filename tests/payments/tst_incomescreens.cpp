@@ -30,7 +30,10 @@
 
 namespace {
 
-QVariant kv(const QString &text) { return QVariant::fromValue(Key::parse(text).value()); }
+QVariant kv(const QString &text)
+{
+    return QVariant::fromValue(Key::parse(text).value());
+}
 
 // The incomes of the fixture by name; their keys are n.999.
 const QMap<QString, int> kIncome{{"A", 8001}, {"B", 8002}, {"C", 8003}, {"D", 8004}, {"F", 8005}};
@@ -91,10 +94,11 @@ void TestIncomeScreens::initTestCase()
         int mode;
     } incomes[] = {{"A", 0}, {"B", 0}, {"C", 0}, {"D", 1}, {"F", 1}};
     for (const auto &i : incomes)
-        d.exec(QStringLiteral("INSERT INTO tInCome (IncomeId, PeymankarId, InComeTypeId, fDate, tDate, IsNoneInCome, Dsc)"
-                              " VALUES (?, ?, ?, ?, ?, ?, ?)"),
-               {kv(QStringLiteral("%1.999").arg(kIncome[i.name])), supplier, kv("9001.999"), m_year + "0101",
-                m_year + "1229", i.mode, QString::fromLatin1(i.name)});
+        d.exec(
+            QStringLiteral("INSERT INTO tInCome (IncomeId, PeymankarId, InComeTypeId, fDate, tDate, IsNoneInCome, Dsc)"
+                           " VALUES (?, ?, ?, ?, ?, ?, ?)"),
+            {kv(QStringLiteral("%1.999").arg(kIncome[i.name])), supplier, kv("9001.999"), m_year + "0101",
+             m_year + "1229", i.mode, QString::fromLatin1(i.name)});
     const struct {
         int serial;
         const char *income;
@@ -106,10 +110,11 @@ void TestIncomeScreens::initTestCase()
                     {3, "C", "1.111", last + "1210", "700000"},
                     {4, "D", "3.111", m_year + "0215", "5000000"}};
     for (const auto &p : payments)
-        d.exec(QStringLiteral("INSERT INTO tInComeD (IncomeDId, IncomeId, PayTypeId, Amount, Date) VALUES (?, ?, ?, ?, ?)"),
+        d.exec(QStringLiteral(
+                   "INSERT INTO tInComeD (IncomeDId, IncomeId, PayTypeId, Amount, Date) VALUES (?, ?, ?, ?, ?)"),
                {kv(QStringLiteral("%1.999").arg(p.serial)), kv(QStringLiteral("%1.999").arg(kIncome[p.income])),
-                kv(QString::fromLatin1(p.type)), QVariant::fromValue(Decimal::parse(QString::fromLatin1(p.amount)).value()),
-                p.date});
+                kv(QString::fromLatin1(p.type)),
+                QVariant::fromValue(Decimal::parse(QString::fromLatin1(p.amount)).value()), p.date});
     d.exec(QStringLiteral("INSERT INTO tInComeOwner (IncomeOwnerId, IncomeId, OwnerId) VALUES (?, ?, ?)"),
            {kv("1.999"), kv("8001.999"), kv("9001.999")});
 }
@@ -119,7 +124,10 @@ void TestIncomeScreens::cleanupTestCase()
     m_site.reset();
 }
 
-void TestIncomeScreens::cleanup() { m_site->closeWindow(); }
+void TestIncomeScreens::cleanup()
+{
+    m_site->closeWindow();
+}
 
 // A real login (password 1234) and a main window of his; the super user,
 // who would be asked for one of his locations, at this site.
@@ -157,14 +165,20 @@ void TestIncomeScreens::menusOpenTheScreens_data()
 
     for (int user : {106, 104}) {
         const QByteArray who = user == 106 ? "accountant: " : "procurement expert: ";
-        QTest::newRow(who + "types") << user << "mnuIncomeType" << "frmInComeType"
+        QTest::newRow(who + "types") << user << "mnuIncomeType"
+                                     << "frmInComeType"
                                      << "انواع در آمد هاي غير عملياتي";
-        QTest::newRow(who + "incomes") << user << "mnuInCome" << "frmInCome" << "در آمدهاي غيرعملياتي";
-        QTest::newRow(who + "outside income") << user << "mnuNoneInCome" << "frmInCome"
+        QTest::newRow(who + "incomes") << user << "mnuInCome"
+                                       << "frmInCome"
+                                       << "در آمدهاي غيرعملياتي";
+        QTest::newRow(who + "outside income") << user << "mnuNoneInCome"
+                                              << "frmInCome"
                                               << "درآمدهاي غيرعملياتي هاي خارج از درآمد";
-        QTest::newRow(who + "supplier balances") << user << "mnuSupplierBalance" << "frmSupplierBalance"
+        QTest::newRow(who + "supplier balances") << user << "mnuSupplierBalance"
+                                                 << "frmSupplierBalance"
                                                  << "مانده حساب تامين كنندگان";
-        QTest::newRow(who + "supplier statement") << user << "mnuR04SupplierBalance" << "frmRptSupplierBalance"
+        QTest::newRow(who + "supplier statement") << user << "mnuR04SupplierBalance"
+                                                  << "frmRptSupplierBalance"
                                                   << "گزارش صورت وضعيت تامين كنندگان";
     }
 }
@@ -234,16 +248,17 @@ void TestIncomeScreens::windowsListTheirModeOnly()
 
 void TestIncomeScreens::periodBoxes_data()
 {
-    QTest::addColumn<QString>("from");   // month and day in this year
+    QTest::addColumn<QString>("from"); // month and day in this year
     QTest::addColumn<QString>("to");
     QTest::addColumn<QStringList>("incomes");
     QTest::addColumn<QString>("total");
     QTest::addColumn<QStringList>("summary");
 
-    QTest::newRow("A's cash payment only") << "0201" << "0331" << QStringList{"A", "B"} << "1,500,000"
-                                           << QStringList{QStringLiteral("نقدي=1,500,000")};
-    QTest::newRow("no payment: the unpaid income, total 0") << "0601" << "0630" << QStringList{"B"} << "0"
-                                                            << QStringList{};
+    QTest::newRow("A's cash payment only")
+        << "0201"
+        << "0331" << QStringList{"A", "B"} << "1,500,000" << QStringList{QStringLiteral("نقدي=1,500,000")};
+    QTest::newRow("no payment: the unpaid income, total 0") << "0601"
+                                                            << "0630" << QStringList{"B"} << "0" << QStringList{};
 }
 
 void TestIncomeScreens::periodBoxes()
@@ -275,7 +290,7 @@ void TestIncomeScreens::finalAndBack()
     QVERIFY(screen->cmdFinal->isEnabled());
     QCOMPARE(screen->DvOwner->DataRows(), 1);
 
-    {   // No changes nothing.
+    { // No changes nothing.
         testsupport::ScriptedPrompts prompts;
         prompts.answerButton(rowkit::Prompts::IdNo);
         QTest::mouseClick(screen->cmdFinal, Qt::LeftButton);

@@ -30,8 +30,8 @@ namespace {
 const Key kFraction = Key::parse(u"0.101").value();
 constexpr int kSuperUser = 55, kAccountant = 106;
 
-using db::kv;
 using db::dv;
+using db::kv;
 
 rowkit::RowWriter::Target target(const char *table, const char *key)
 {
@@ -80,9 +80,10 @@ void storeTaxStatement(WriteStep &s)
 // request asks first, with its `column`.
 std::optional<PickedRow> invoiceLine(WriteStep &s, const QString &kind, const QString &column)
 {
-    return s.pick(QStringLiteral("SELECT h.FactorHaSN, h.%1 FROM tFactorHa h INNER JOIN tFactor f ON f.FactorSN = h.FactorID"
-                                 " WHERE %2 ORDER BY %3, h.FactorHaSN")
-                      .arg(column, kind, kAskedFirst));
+    return s.pick(
+        QStringLiteral("SELECT h.FactorHaSN, h.%1 FROM tFactorHa h INNER JOIN tFactor f ON f.FactorSN = h.FactorID"
+                       " WHERE %2 ORDER BY %3, h.FactorHaSN")
+            .arg(column, kind, kAskedFirst));
 }
 
 // A store invoice line's tax typed in the grid (CanEditTax).
@@ -92,25 +93,28 @@ void storeLineTax(WriteStep &s)
     const auto line = invoiceLine(s, kStore, QStringLiteral("Vat"));
     if (!line)
         return s.skip(QStringLiteral("no store invoice line"));
-    s.updateRow(QStringLiteral("store invoice line's tax"), target("tFactorHa", "FactorHaSN"), kv(line->key(u"FactorHaSN")),
-                {{QStringLiteral("Vat"), dv(s.amountNear(line->decimal(u"Vat")))}});
+    s.updateRow(QStringLiteral("store invoice line's tax"), target("tFactorHa", "FactorHaSN"),
+                kv(line->key(u"FactorHaSN")), {{QStringLiteral("Vat"), dv(s.amountNear(line->decimal(u"Vat")))}});
 }
 
 // A status command of a store invoice's screen, with the status it showed.
 void storeCommand(WriteStep &s, int usual, const QString &what, const QString &procedure)
 {
     actAsMostly(s, usual);
-    const auto invoice = s.pick(QStringLiteral("SELECT f.FactorSN, f.Res4f FROM tFactor f WHERE %1 ORDER BY %2").arg(kStore, kAskedFirst));
+    const auto invoice = s.pick(
+        QStringLiteral("SELECT f.FactorSN, f.Res4f FROM tFactor f WHERE %1 ORDER BY %2").arg(kStore, kAskedFirst));
     if (!invoice)
         return s.skip(QStringLiteral("no store invoice"));
     s.call(what.arg(invoice->key(u"FactorSN").toString()), procedure,
-           {{QStringLiteral("FactorSN"), kv(invoice->key(u"FactorSN"))}, {QStringLiteral("Vaziyat"), shownStatus(s, *invoice)}});
+           {{QStringLiteral("FactorSN"), kv(invoice->key(u"FactorSN"))},
+            {QStringLiteral("Vaziyat"), shownStatus(s, *invoice)}});
 }
 
 // "ريالي كردن" again from the approved price lists.
 void storeReprice(WriteStep &s)
 {
-    storeCommand(s, kSuperUser, QStringLiteral("store invoice %1 priced again"), QStringLiteral("SP_MakeFactorRial_II"));
+    storeCommand(s, kSuperUser, QStringLiteral("store invoice %1 priced again"),
+                 QStringLiteral("SP_MakeFactorRial_II"));
 }
 
 // "ابطال" of a store invoice.
@@ -140,16 +144,19 @@ void purchaseDiscountOrDuty(WriteStep &s)
 {
     actAsMostly(s, kSuperUser);
     if (s.chance(70)) {
-        const auto invoice = s.pick(QStringLiteral("SELECT f.FactorSN, f.Mablagh FROM tFactor f WHERE %1 ORDER BY %2").arg(kPurchase, kAskedFirst));
+        const auto invoice = s.pick(QStringLiteral("SELECT f.FactorSN, f.Mablagh FROM tFactor f WHERE %1 ORDER BY %2")
+                                        .arg(kPurchase, kAskedFirst));
         if (!invoice)
             return s.skip(QStringLiteral("no purchase invoice"));
-        s.updateRow(QStringLiteral("purchase invoice's discount"), target("tFactor", "FactorSN"), kv(invoice->key(u"FactorSN")),
+        s.updateRow(QStringLiteral("purchase invoice's discount"), target("tFactor", "FactorSN"),
+                    kv(invoice->key(u"FactorSN")),
                     {{QStringLiteral("Takhfif"), dv(s.amountNear(invoice->decimal(u"Mablagh")))}});
         return;
     }
-    const auto duty = s.pick(QStringLiteral("SELECT a.AvarezeFactorSN FROM tAvarezeFactor a INNER JOIN tFactor f ON f.FactorSN = a.FactorID"
-                                            " WHERE %1 ORDER BY %2")
-                                 .arg(kPurchase, kAskedFirst));
+    const auto duty = s.pick(
+        QStringLiteral("SELECT a.AvarezeFactorSN FROM tAvarezeFactor a INNER JOIN tFactor f ON f.FactorSN = a.FactorID"
+                       " WHERE %1 ORDER BY %2")
+            .arg(kPurchase, kAskedFirst));
     if (!duty)
         return s.skip(QStringLiteral("no duty"));
     s.deleteRow(QStringLiteral("purchase invoice's duty deleted"), target("tAvarezeFactor", "AvarezeFactorSN"),
@@ -160,7 +167,8 @@ void purchaseDiscountOrDuty(WriteStep &s)
 void purchaseStatus(WriteStep &s)
 {
     actAsMostly(s, kSuperUser);
-    const auto invoice = s.pick(QStringLiteral("SELECT f.FactorSN, f.Res4f FROM tFactor f WHERE %1 ORDER BY %2").arg(kPurchase, kAskedFirst));
+    const auto invoice = s.pick(
+        QStringLiteral("SELECT f.FactorSN, f.Res4f FROM tFactor f WHERE %1 ORDER BY %2").arg(kPurchase, kAskedFirst));
     if (!invoice)
         return s.skip(QStringLiteral("no purchase invoice"));
     const int stored = invoice->text(u"Res4f").trimmed().toInt();
@@ -177,16 +185,17 @@ void purchaseStatus(WriteStep &s)
 void payableTyped(WriteStep &s)
 {
     actAsMostly(s, kSuperUser);
-    const auto invoice = s.pick(QStringLiteral("SELECT f.FactorSN, f.NoeFactorID, f.Mablagh, f.Price FROM tFactor f ORDER BY %1")
-                                    .arg(kAskedFirst));
+    const auto invoice =
+        s.pick(QStringLiteral("SELECT f.FactorSN, f.NoeFactorID, f.Mablagh, f.Price FROM tFactor f ORDER BY %1")
+                   .arg(kAskedFirst));
     if (!invoice)
         return s.skip(QStringLiteral("no invoice"));
     const bool store = invoice->value(u"NoeFactorID").isValid() && !invoice->value(u"NoeFactorID").isNull()
-                       && (invoice->key(u"NoeFactorID") == Key::parse(u"1.842").value()
-                           || invoice->key(u"NoeFactorID") == Key::parse(u"2.842").value());
+        && (invoice->key(u"NoeFactorID") == Key::parse(u"1.842").value()
+            || invoice->key(u"NoeFactorID") == Key::parse(u"2.842").value());
     const QString column = store ? QStringLiteral("Price") : QStringLiteral("Mablagh");
-    s.updateRow(QStringLiteral("invoice's %1 typed").arg(column), target("tFactor", "FactorSN"), kv(invoice->key(u"FactorSN")),
-                {{column, dv(s.amountNear(invoice->decimal(column)))}});
+    s.updateRow(QStringLiteral("invoice's %1 typed").arg(column), target("tFactor", "FactorSN"),
+                kv(invoice->key(u"FactorSN")), {{column, dv(s.amountNear(invoice->decimal(column)))}});
 }
 
 // A petty-cash settlement gathers an invoice (the petty cash then pays it).
@@ -194,7 +203,8 @@ void settlementTakes(WriteStep &s)
 {
     actAsMostly(s, kAccountant);
     const auto settlement = s.pick(QStringLiteral("SELECT TankhahSN FROM tTankhah ORDER BY Vaziyat, TankhahSN DESC"));
-    const auto invoice = s.pick(QStringLiteral("SELECT f.FactorSN FROM tFactor f WHERE %1 ORDER BY %2").arg(kPurchase, kAskedFirst));
+    const auto invoice =
+        s.pick(QStringLiteral("SELECT f.FactorSN FROM tFactor f WHERE %1 ORDER BY %2").arg(kPurchase, kAskedFirst));
     if (!settlement || !invoice)
         return s.skip(QStringLiteral("no settlement or invoice"));
     s.insertRow(QStringLiteral("settlement %1 takes invoice %2")
@@ -218,13 +228,14 @@ void balanceAdded(WriteStep &s)
     if (!supplier)
         return s.skip(QStringLiteral("no supplier"));
     const bool final = s.chance(10);
-    const auto r = s.insertRow(QStringLiteral("supplier balance%1").arg(final ? QStringLiteral(", final at once") : QString()),
-                               target("tSupplierBalance", "BalanceId"),
-                               {{QStringLiteral("BalanceId"), kv(kFraction)},
-                                {QStringLiteral("SupplierId"), kv(supplier->key(u"PeymankarSN"))},
-                                {QStringLiteral("BalanceDate"), db::clockToday()},
-                                {QStringLiteral("BalanceAmount"), dv(s.amountNear(Decimal(10000000)))},
-                                {QStringLiteral("BalanceStatus"), final ? 2 : 1}});
+    const auto r =
+        s.insertRow(QStringLiteral("supplier balance%1").arg(final ? QStringLiteral(", final at once") : QString()),
+                    target("tSupplierBalance", "BalanceId"),
+                    {{QStringLiteral("BalanceId"), kv(kFraction)},
+                     {QStringLiteral("SupplierId"), kv(supplier->key(u"PeymankarSN"))},
+                     {QStringLiteral("BalanceDate"), db::clockToday()},
+                     {QStringLiteral("BalanceAmount"), dv(s.amountNear(Decimal(10000000)))},
+                     {QStringLiteral("BalanceStatus"), final ? 2 : 1}});
     if (r.ok && final)
         s.db().exec(kFinalBalances.arg(QStringLiteral("BalanceId = ?")), {r.key});
 }
@@ -260,8 +271,8 @@ void balanceFinal(WriteStep &s)
     db::Database &db = s.db();
     s.other(QStringLiteral("\"نهايي\" of supplier balance %1").arg(balance->key(u"BalanceId").toString()), [&] {
         db::Transaction t(db);
-        const db::ProcedureResult r = db::Procedures::call(db, QStringLiteral("SP_MakeBalanceFinal"),
-                                                           {{QStringLiteral("BalanceId"), key}});
+        const db::ProcedureResult r =
+            db::Procedures::call(db, QStringLiteral("SP_MakeBalanceFinal"), {{QStringLiteral("BalanceId"), key}});
         if (!r.ok)
             return r.error;
         db.exec(kFinalBalances.arg(QStringLiteral("BalanceId = ?")), {key});
@@ -272,12 +283,12 @@ void balanceFinal(WriteStep &s)
 
 // --- Non-operating income ------------------------------------------------
 
-const QString kFinalIncomes = QStringLiteral(
-    "INSERT INTO RunFinalIncome (IncomeId, PeymankarId, InComeTypeId, fDate, tDate, Payments, Amount)"
-    " SELECT i.IncomeId, i.PeymankarId, i.InComeTypeId, i.fDate, i.tDate,"
-    " (SELECT COUNT(*) FROM tInComeD p WHERE p.IncomeId = i.IncomeId),"
-    " (SELECT COALESCE(SUM(p.Amount), 0) FROM tInComeD p WHERE p.IncomeId = i.IncomeId)"
-    " FROM tInCome i WHERE i.Status = 2 AND %1");
+const QString kFinalIncomes =
+    QStringLiteral("INSERT INTO RunFinalIncome (IncomeId, PeymankarId, InComeTypeId, fDate, tDate, Payments, Amount)"
+                   " SELECT i.IncomeId, i.PeymankarId, i.InComeTypeId, i.fDate, i.tDate,"
+                   " (SELECT COUNT(*) FROM tInComeD p WHERE p.IncomeId = i.IncomeId),"
+                   " (SELECT COALESCE(SUM(p.Amount), 0) FROM tInComeD p WHERE p.IncomeId = i.IncomeId)"
+                   " FROM tInCome i WHERE i.Status = 2 AND %1");
 
 void incomeAdded(WriteStep &s)
 {
@@ -314,8 +325,9 @@ void incomePayment(WriteStep &s)
                      {QStringLiteral("Date"), db::clockToday()}});
         return;
     }
-    const auto payment = s.pick(QStringLiteral("SELECT p.IncomeDId, p.Amount FROM tInComeD p INNER JOIN tInCome i ON i.IncomeId = p.IncomeId"
-                                               " ORDER BY i.Status DESC, p.IncomeDId DESC"));
+    const auto payment = s.pick(
+        QStringLiteral("SELECT p.IncomeDId, p.Amount FROM tInComeD p INNER JOIN tInCome i ON i.IncomeId = p.IncomeId"
+                       " ORDER BY i.Status DESC, p.IncomeDId DESC"));
     if (!payment)
         return s.skip(QStringLiteral("no income payment"));
     if (r < 85)
@@ -338,9 +350,10 @@ void incomeStatus(WriteStep &s)
     db::Database &db = s.db();
     s.other(QStringLiteral("income %1 to %2").arg(income->key(u"IncomeId").toString()).arg(wanted), [&] {
         db::Transaction t(db);
-        const db::ProcedureResult r = db::Procedures::call(
-            db, QStringLiteral("__SP_tInCome_Status"),
-            {{QStringLiteral("IncomeId"), key}, {QStringLiteral("Status"), shown}, {QStringLiteral("NewStatus"), wanted}});
+        const db::ProcedureResult r = db::Procedures::call(db, QStringLiteral("__SP_tInCome_Status"),
+                                                           {{QStringLiteral("IncomeId"), key},
+                                                            {QStringLiteral("Status"), shown},
+                                                            {QStringLiteral("NewStatus"), wanted}});
         if (!r.ok)
             return r.error;
         db.exec(QStringLiteral("DELETE FROM RunFinalIncome WHERE IncomeId = ?"), {key});
@@ -356,9 +369,10 @@ void keepFinals(db::Database &db)
 {
     db.exec(QStringLiteral("CREATE TABLE RunFinalBalance (BalanceId NUMERIC(19,4) NOT NULL PRIMARY KEY,"
                            " SupplierId NUMERIC(19,4), BalanceDate VARCHAR(8), BalanceAmount NUMERIC(19,4))"));
-    db.exec(QStringLiteral("CREATE TABLE RunFinalIncome (IncomeId NUMERIC(19,4) NOT NULL PRIMARY KEY, PeymankarId NUMERIC(19,4),"
-                           " InComeTypeId NUMERIC(19,4), fDate VARCHAR(8), tDate VARCHAR(8), Payments INTEGER,"
-                           " Amount NUMERIC(19,4))"));
+    db.exec(QStringLiteral(
+        "CREATE TABLE RunFinalIncome (IncomeId NUMERIC(19,4) NOT NULL PRIMARY KEY, PeymankarId NUMERIC(19,4),"
+        " InComeTypeId NUMERIC(19,4), fDate VARCHAR(8), tDate VARCHAR(8), Payments INTEGER,"
+        " Amount NUMERIC(19,4))"));
     db.exec(kFinalBalances.arg(QStringLiteral("1 = 1")));
     db.exec(kFinalIncomes.arg(QStringLiteral("1 = 1")));
 }
@@ -368,30 +382,33 @@ QList<Invariant> finalsUnchanged()
     return {
         {QStringLiteral("final-balance-unchanged"),
          QStringLiteral("A supplier balance made final never changes and never goes."),
-         QStringLiteral("SELECT r.BalanceId, b.BalanceStatus, r.BalanceAmount AS WasAmount, b.BalanceAmount FROM RunFinalBalance r"
-                        " LEFT JOIN tSupplierBalance b ON b.BalanceId = r.BalanceId"
-                        " WHERE b.BalanceId IS NULL OR b.BalanceStatus <> 2 OR b.SupplierId <> r.SupplierId"
-                        " OR b.BalanceDate <> r.BalanceDate OR ROUND(b.BalanceAmount, 4) <> ROUND(r.BalanceAmount, 4)"
-                        " UNION ALL SELECT b.BalanceId, b.BalanceStatus, NULL, b.BalanceAmount FROM tSupplierBalance b"
-                        " WHERE b.BalanceStatus = 2 AND NOT EXISTS (SELECT 1 FROM RunFinalBalance r WHERE r.BalanceId = b.BalanceId)")},
+         QStringLiteral(
+             "SELECT r.BalanceId, b.BalanceStatus, r.BalanceAmount AS WasAmount, b.BalanceAmount FROM RunFinalBalance r"
+             " LEFT JOIN tSupplierBalance b ON b.BalanceId = r.BalanceId"
+             " WHERE b.BalanceId IS NULL OR b.BalanceStatus <> 2 OR b.SupplierId <> r.SupplierId"
+             " OR b.BalanceDate <> r.BalanceDate OR ROUND(b.BalanceAmount, 4) <> ROUND(r.BalanceAmount, 4)"
+             " UNION ALL SELECT b.BalanceId, b.BalanceStatus, NULL, b.BalanceAmount FROM tSupplierBalance b"
+             " WHERE b.BalanceStatus = 2 AND NOT EXISTS (SELECT 1 FROM RunFinalBalance r WHERE r.BalanceId = b.BalanceId)")},
         {QStringLiteral("final-income-unchanged"),
          QStringLiteral("A final income and its payments do not change while it stays final."),
-         QStringLiteral("SELECT r.IncomeId, i.Status, r.Amount AS WasAmount, p.Amount, p.Payments FROM RunFinalIncome r"
-                        " LEFT JOIN tInCome i ON i.IncomeId = r.IncomeId"
-                        " LEFT JOIN (SELECT IncomeId, COUNT(*) AS Payments, SUM(Amount) AS Amount FROM tInComeD GROUP BY IncomeId) p"
-                        " ON p.IncomeId = r.IncomeId"
-                        " WHERE i.IncomeId IS NULL OR i.Status <> 2 OR i.PeymankarId <> r.PeymankarId"
-                        " OR i.InComeTypeId <> r.InComeTypeId OR i.fDate <> r.fDate OR i.tDate <> r.tDate"
-                        " OR COALESCE(p.Payments, 0) <> r.Payments OR ROUND(COALESCE(p.Amount, 0), 4) <> ROUND(r.Amount, 4)"
-                        " UNION ALL SELECT i.IncomeId, i.Status, NULL, NULL, NULL FROM tInCome i"
-                        " WHERE i.Status = 2 AND NOT EXISTS (SELECT 1 FROM RunFinalIncome r WHERE r.IncomeId = i.IncomeId)")},
+         QStringLiteral(
+             "SELECT r.IncomeId, i.Status, r.Amount AS WasAmount, p.Amount, p.Payments FROM RunFinalIncome r"
+             " LEFT JOIN tInCome i ON i.IncomeId = r.IncomeId"
+             " LEFT JOIN (SELECT IncomeId, COUNT(*) AS Payments, SUM(Amount) AS Amount FROM tInComeD GROUP BY IncomeId) p"
+             " ON p.IncomeId = r.IncomeId"
+             " WHERE i.IncomeId IS NULL OR i.Status <> 2 OR i.PeymankarId <> r.PeymankarId"
+             " OR i.InComeTypeId <> r.InComeTypeId OR i.fDate <> r.fDate OR i.tDate <> r.tDate"
+             " OR COALESCE(p.Payments, 0) <> r.Payments OR ROUND(COALESCE(p.Amount, 0), 4) <> ROUND(r.Amount, 4)"
+             " UNION ALL SELECT i.IncomeId, i.Status, NULL, NULL, NULL FROM tInCome i"
+             " WHERE i.Status = 2 AND NOT EXISTS (SELECT 1 FROM RunFinalIncome r WHERE r.IncomeId = i.IncomeId)")},
     };
 }
 
 RandomRun paymentRun(bool computedAmounts)
 {
     RandomRun run;
-    run.subsystem = computedAmounts ? QStringLiteral("cheque requests, amounts computed") : QStringLiteral("cheque requests");
+    run.subsystem =
+        computedAmounts ? QStringLiteral("cheque requests, amounts computed") : QStringLiteral("cheque requests");
     run.invariants = paymentInvariants() + finalsUnchanged();
     run.writes = chequewrites::writes();
     run.writes += {
@@ -417,7 +434,8 @@ RandomRun paymentRun(bool computedAmounts)
         // unit takes them so, and the super user's changes reach them.
         db.exec(QStringLiteral("UPDATE tNoeFactorXKelvandar SET Sefaresh = 0"));
         if (computedAmounts)
-            db.exec(QStringLiteral("UPDATE Preferences SET PrefVarCharValue = 'Y' WHERE PreferenceKey = 'AutoTotalChequePrice'"));
+            db.exec(QStringLiteral(
+                "UPDATE Preferences SET PrefVarCharValue = 'Y' WHERE PreferenceKey = 'AutoTotalChequePrice'"));
     };
     return run;
 }

@@ -20,9 +20,18 @@ using namespace db;
 
 namespace {
 
-QVariant kv(QStringView text) { return QVariant::fromValue(Key::parse(text).value()); }
-QVariant money(const QString &text) { return QVariant::fromValue(Decimal::parse(text).value()); }
-Session sessionOf(int user) { return Session{user, 23, Key::parse(u"1.111").value()}; }
+QVariant kv(QStringView text)
+{
+    return QVariant::fromValue(Key::parse(text).value());
+}
+QVariant money(const QString &text)
+{
+    return QVariant::fromValue(Decimal::parse(text).value());
+}
+Session sessionOf(int user)
+{
+    return Session{user, 23, Key::parse(u"1.111").value()};
+}
 
 rowkit::RowWriter::Target target(const char *table, const char *key)
 {
@@ -47,9 +56,10 @@ private slots:
 private:
     QString owed(Database &d, const QString &invoice)
     {
-        return Decimal::fromVariantOrZero(d.scalar(QStringLiteral("SELECT CASE WHEN NoeFactorID = 1.842 THEN Price ELSE Mablagh"
-                                                                  " END FROM tFactor WHERE FactorSN = ?"),
-                                                   {kv(invoice)}))
+        return Decimal::fromVariantOrZero(
+                   d.scalar(QStringLiteral("SELECT CASE WHEN NoeFactorID = 1.842 THEN Price ELSE Mablagh"
+                                           " END FROM tFactor WHERE FactorSN = ?"),
+                            {kv(invoice)}))
             .toString();
     }
 };
@@ -59,19 +69,52 @@ void TestRequestedInvoices::lowered_data()
     QTest::addColumn<QString>("write");
     QTest::addColumn<QString>("invoice");
     QTest::addColumn<QString>("value");
-    QTest::addColumn<QString>("payable");   // what it owes after the write; empty: refused
-    QTest::newRow("tax statement lowered") << "taxStatement" << "8003.101" << "0" << "";
-    QTest::newRow("tax statement raised") << "taxStatement" << "8003.101" << "5000" << "50600";
-    QTest::newRow("line's tax lowered") << "lineTax" << "8003.101" << "4000" << "";
-    QTest::newRow("priced again from a cheaper list") << "reprice" << "8003.101" << "700" << "";
-    QTest::newRow("purchase line below what is asked") << "purchaseLine" << "60002.101" << "10000" << "";
-    QTest::newRow("purchase line lowered, still above") << "purchaseLine" << "60002.101" << "30000" << "43480";
-    QTest::newRow("purchase discount below what is asked") << "discount" << "60002.101" << "40000" << "";
-    QTest::newRow("purchase duty deleted, down to what is asked") << "duty" << "60001.101" << "" << "60000";
-    QTest::newRow("purchase line one rial below what is asked") << "purchaseLine" << "60002.101" << "16519" << "";
+    QTest::addColumn<QString>("payable"); // what it owes after the write; empty: refused
+    QTest::newRow("tax statement lowered") << "taxStatement"
+                                           << "8003.101"
+                                           << "0"
+                                           << "";
+    QTest::newRow("tax statement raised") << "taxStatement"
+                                          << "8003.101"
+                                          << "5000"
+                                          << "50600";
+    QTest::newRow("line's tax lowered") << "lineTax"
+                                        << "8003.101"
+                                        << "4000"
+                                        << "";
+    QTest::newRow("priced again from a cheaper list") << "reprice"
+                                                      << "8003.101"
+                                                      << "700"
+                                                      << "";
+    QTest::newRow("purchase line below what is asked") << "purchaseLine"
+                                                       << "60002.101"
+                                                       << "10000"
+                                                       << "";
+    QTest::newRow("purchase line lowered, still above") << "purchaseLine"
+                                                        << "60002.101"
+                                                        << "30000"
+                                                        << "43480";
+    QTest::newRow("purchase discount below what is asked") << "discount"
+                                                           << "60002.101"
+                                                           << "40000"
+                                                           << "";
+    QTest::newRow("purchase duty deleted, down to what is asked") << "duty"
+                                                                  << "60001.101"
+                                                                  << ""
+                                                                  << "60000";
+    QTest::newRow("purchase line one rial below what is asked") << "purchaseLine"
+                                                                << "60002.101"
+                                                                << "16519"
+                                                                << "";
     // What an invoice owes is computed: a value typed over it is not kept.
-    QTest::newRow("purchase payable typed") << "typed" << "60002.101" << "1" << "61480";
-    QTest::newRow("store price typed") << "typed" << "8003.101" << "1" << "49920";
+    QTest::newRow("purchase payable typed") << "typed"
+                                            << "60002.101"
+                                            << "1"
+                                            << "61480";
+    QTest::newRow("store price typed") << "typed"
+                                       << "8003.101"
+                                       << "1"
+                                       << "49920";
 }
 
 void TestRequestedInvoices::lowered()
@@ -90,29 +133,34 @@ void TestRequestedInvoices::lowered()
         d.exec(QStringLiteral("UPDATE tNoeFactorXKelvandar SET Sefaresh = 0"));
         // A final invoice keeps its duties within the site's tolerance of
         // what their types propose: the corrections here leave them so.
-        d.exec(QStringLiteral("UPDATE Preferences SET PrefInt2Value = ? WHERE PreferenceKey = 'EditAvarez'"), {1000000});
+        d.exec(QStringLiteral("UPDATE Preferences SET PrefInt2Value = ? WHERE PreferenceKey = 'EditAvarez'"),
+               {1000000});
         if (voided) {
-            const ProcedureResult v = Procedures::call(d, QStringLiteral("_sp_Change_DarkhastCheck_Vaziyat"),
-                                                       {{QStringLiteral("DarkhastCheckSN"), kv(kRequestOf.value(invoice))},
-                                                        {QStringLiteral("Vaziyat"), 6},
-                                                        {QStringLiteral("Reason"), QStringLiteral("انصراف تامين كننده")}});
+            const ProcedureResult v =
+                Procedures::call(d, QStringLiteral("_sp_Change_DarkhastCheck_Vaziyat"),
+                                 {{QStringLiteral("DarkhastCheckSN"), kv(kRequestOf.value(invoice))},
+                                  {QStringLiteral("Vaziyat"), 6},
+                                  {QStringLiteral("Reason"), QStringLiteral("انصراف تامين كننده")}});
             QVERIFY2(v.ok, qPrintable(v.error));
         }
         const QString before = owed(d, invoice);
-        const QVariant line = d.scalar(QStringLiteral("SELECT MIN(FactorHaSN) FROM tFactorHa WHERE FactorID = ?"), {kv(invoice)});
+        const QVariant line =
+            d.scalar(QStringLiteral("SELECT MIN(FactorHaSN) FROM tFactorHa WHERE FactorID = ?"), {kv(invoice)});
         QString error;
         if (write == QLatin1String("taxStatement") || write == QLatin1String("lineTax")) {
             // The accountant, who holds CanEditTax.
             d.setSession(sessionOf(106));
             if (write == QLatin1String("taxStatement")) {
                 error = Procedures::call(d, QStringLiteral("usp_k_tfactorhaEditVat"),
-                                         {{QStringLiteral("FactorSN"), kv(invoice)}, {QStringLiteral("Amount"), value},
+                                         {{QStringLiteral("FactorSN"), kv(invoice)},
+                                          {QStringLiteral("Amount"), value},
                                           {QStringLiteral("Vaziyat"), 2}})
                             .error;
             } else {
                 const QVariant was = d.scalar(QStringLiteral("SELECT Vat FROM tFactorHa WHERE FactorHaSN = ?"), {line});
                 error = rowkit::RowWriter::update(d, target("tFactorHa", "FactorHaSN"), line,
-                                                  {{QStringLiteral("Vat"), money(value)}}, {{QStringLiteral("Vat"), was}}, {})
+                                                  {{QStringLiteral("Vat"), money(value)}},
+                                                  {{QStringLiteral("Vat"), was}}, {})
                             .error;
             }
         } else if (write == QLatin1String("reprice")) {
@@ -124,13 +172,15 @@ void TestRequestedInvoices::lowered()
                                      {{QStringLiteral("FactorSN"), kv(invoice)}, {QStringLiteral("Vaziyat"), 2}})
                         .error;
         } else if (write == QLatin1String("purchaseLine")) {
-            const QVariant was = d.scalar(QStringLiteral("SELECT GheymateVahed FROM tFactorHa WHERE FactorHaSN = ?"), {line});
+            const QVariant was =
+                d.scalar(QStringLiteral("SELECT GheymateVahed FROM tFactorHa WHERE FactorHaSN = ?"), {line});
             error = rowkit::RowWriter::update(d, target("tFactorHa", "FactorHaSN"), line,
                                               {{QStringLiteral("GheymateVahed"), money(value)}},
                                               {{QStringLiteral("GheymateVahed"), was}}, {})
                         .error;
         } else if (write == QLatin1String("typed")) {
-            const QString column = invoice == QLatin1String("8003.101") ? QStringLiteral("Price") : QStringLiteral("Mablagh");
+            const QString column =
+                invoice == QLatin1String("8003.101") ? QStringLiteral("Price") : QStringLiteral("Mablagh");
             error = rowkit::RowWriter::update(d, target("tFactor", "FactorSN"), kv(invoice), {{column, money(value)}},
                                               {{column, money(before)}}, {})
                         .error;
@@ -140,8 +190,8 @@ void TestRequestedInvoices::lowered()
                                               {{QStringLiteral("Takhfif"), money(QStringLiteral("0"))}}, {})
                         .error;
         } else {
-            const QVariant duty = d.scalar(QStringLiteral("SELECT MIN(AvarezeFactorSN) FROM tAvarezeFactor WHERE FactorID = ?"),
-                                           {kv(invoice)});
+            const QVariant duty = d.scalar(
+                QStringLiteral("SELECT MIN(AvarezeFactorSN) FROM tAvarezeFactor WHERE FactorID = ?"), {kv(invoice)});
             error = rowkit::RowWriter::remove(d, target("tAvarezeFactor", "AvarezeFactorSN"), duty, {}).error;
         }
         if (payable.isEmpty() && !voided) {
@@ -187,7 +237,8 @@ void TestRequestedInvoices::loweredWhileARequestAsks()
         [&](Database &w) {
             w.setSession(sessionOf(106));
             return Procedures::call(w, QStringLiteral("usp_k_tfactorhaEditVat"),
-                                    {{QStringLiteral("FactorSN"), invoice}, {QStringLiteral("Amount"), QStringLiteral("0")},
+                                    {{QStringLiteral("FactorSN"), invoice},
+                                     {QStringLiteral("Amount"), QStringLiteral("0")},
                                      {QStringLiteral("Vaziyat"), 3}})
                 .error;
         });

@@ -30,19 +30,31 @@ using namespace payments;
 
 namespace {
 
-QVariant kv(QStringView text) { return QVariant::fromValue(Key::parse(text).value()); }
-QVariant kv(int serial) { return kv(QStringLiteral("%1.999").arg(serial)); }
-QVariant dec(const char *text) { return QVariant::fromValue(Decimal::parse(QString::fromLatin1(text)).value()); }
+QVariant kv(QStringView text)
+{
+    return QVariant::fromValue(Key::parse(text).value());
+}
+QVariant kv(int serial)
+{
+    return kv(QStringLiteral("%1.999").arg(serial));
+}
+QVariant dec(const char *text)
+{
+    return QVariant::fromValue(Decimal::parse(QString::fromLatin1(text)).value());
+}
 
 const Key kFraction = Key::parse(u"0.999").value();
-const rowkit::RowWriter::Target kBalances{QStringLiteral("tSupplierBalance"), QStringLiteral("BalanceId"), {}, {}, {},
-                                          kFraction};
+const rowkit::RowWriter::Target kBalances{
+    QStringLiteral("tSupplierBalance"), QStringLiteral("BalanceId"), {}, {}, {}, kFraction};
 
 // The fixture's party and its two suppliers; the first has a final price
 // list settled in 30 days.
 constexpr int kParty = 9100, kS1 = 9101, kS2 = 9102;
 
-QString today8() { return db::clockToday(); }
+QString today8()
+{
+    return db::clockToday();
+}
 
 } // namespace
 
@@ -96,9 +108,10 @@ void TestSupplierBalances::initTestCase()
                {kv(s), s - 9000, QStringLiteral("تامين كننده %1").arg(s - 9100), s == kS1 ? kv(kParty) : QVariant()});
     // The supplier's list is in force until the first month's end: an
     // invoice after it is settled on its own date.
-    d.exec(QStringLiteral("INSERT INTO tGharardad (GharardadSN, GharardadNO, TarafeGharardadID, AzDate, TaDate, Vaziyat,"
-                          " DaysTasvieh, IsProduction) VALUES (?, 91000, ?, '14040101', '14050131', 2, 30, 0)"),
-           {kv(9100), kv(kS1)});
+    d.exec(
+        QStringLiteral("INSERT INTO tGharardad (GharardadSN, GharardadNO, TarafeGharardadID, AzDate, TaDate, Vaziyat,"
+                       " DaysTasvieh, IsProduction) VALUES (?, 91000, ?, '14040101', '14050131', 2, 30, 0)"),
+        {kv(9100), kv(kS1)});
     // Invoices: final, with its document, approved; one void and one
     // temporary never count; one of last year opens the year.
     const struct {
@@ -108,10 +121,11 @@ void TestSupplierBalances::initTestCase()
                     {9113, kS1, "F3", "14050210", "3", "2000"}, {9114, kS1, "F4", "14050212", "0", "777"},
                     {9115, kS1, "F5", "14050214", "1", "888"},  {9110, kS1, "F0", "14041220", "2", "300"}};
     for (const auto &i : invoices)
-        d.exec(QStringLiteral("INSERT INTO tFactor (FactorSN, KelvandarID, NoeFactorID, FactorNO, Date, SaderKonandehID,"
-                              " Price, Res4f) VALUES (?, ?, 1.842, ?, ?, ?, ?, ?)"),
-               {kv(i.serial), kv(u"1.101"), QString::fromLatin1(i.no), QString::fromLatin1(i.date), kv(i.supplier),
-                dec(i.price), QString::fromLatin1(i.status)});
+        d.exec(
+            QStringLiteral("INSERT INTO tFactor (FactorSN, KelvandarID, NoeFactorID, FactorNO, Date, SaderKonandehID,"
+                           " Price, Res4f) VALUES (?, ?, 1.842, ?, ?, ?, ?, ?)"),
+            {kv(i.serial), kv(u"1.101"), QString::fromLatin1(i.no), QString::fromLatin1(i.date), kv(i.supplier),
+             dec(i.price), QString::fromLatin1(i.status)});
     // Warehouse documents of the party: returns, a shortage, a sale, and a
     // return and a sale not yet final.
     addDocument(9121, warehouse::SupplierReturn, 4, "14050118", "2", "100");
@@ -144,14 +158,16 @@ void TestSupplierBalances::addCheque(int serial, int supplier, int requestStatus
                                      const char *amount)
 {
     Database &d = m_db->main();
-    d.exec(QStringLiteral("INSERT INTO tDarkhastCheck (DarkhastCheckSN, DarkhastCheckNO, PeymankarID, Vaziyat, KelvandarID)"
-                          " VALUES (?, ?, ?, ?, ?)"),
+    d.exec(QStringLiteral(
+               "INSERT INTO tDarkhastCheck (DarkhastCheckSN, DarkhastCheckNO, PeymankarID, Vaziyat, KelvandarID)"
+               " VALUES (?, ?, ?, ?, ?)"),
            {kv(serial), QString::number(serial), kv(supplier), requestStatus, kv(u"1.101")});
     d.exec(QStringLiteral("INSERT INTO Khazaneh.PayOrder (OrderID, OrderNo, Payamount, PayCode, CurrentStepID,"
                           " CurrentLocationID, Ebtaled) VALUES (?, ?, ?, ?, 3, 3, ?)"),
            {serial, serial, dec(amount), QStringLiteral("T%1").arg(serial), payOrderVoid});
-    d.exec(QStringLiteral("INSERT INTO Khazaneh.Cheque (ChequeID, OrderID, ChequeNumber, ChequeDate, ChequeAmount, StatusID)"
-                          " VALUES (?, ?, ?, ?, ?, 1)"),
+    d.exec(QStringLiteral(
+               "INSERT INTO Khazaneh.Cheque (ChequeID, OrderID, ChequeNumber, ChequeDate, ChequeAmount, StatusID)"
+               " VALUES (?, ?, ?, ?, ?, 1)"),
            {serial, serial, QStringLiteral("C%1").arg(serial), QString::fromLatin1(date), dec(amount)});
 }
 
@@ -167,9 +183,9 @@ QVariant TestSupplierBalances::addBalance(int supplier, const QString &date, con
 RecordSet TestSupplierBalances::statement(const QString &from, const QString &to, const statement::Modes &modes)
 {
     actAs(104);
-    const ProcedureResult r = Procedures::callPositional(
-        m_db->main(), QStringLiteral("SP_SupplierBalance_5"),
-        {kv(kParty), from, to, modes.purchase, modes.returns, modes.sale, modes.shortage});
+    const ProcedureResult r =
+        Procedures::callPositional(m_db->main(), QStringLiteral("SP_SupplierBalance_5"),
+                                   {kv(kParty), from, to, modes.purchase, modes.returns, modes.sale, modes.shortage});
     if (!r.ok)
         qWarning() << r.error;
     return r.rows;
@@ -197,11 +213,12 @@ void TestSupplierBalances::makeFinal()
     Database &d = m_db->main();
     const QVariant balance = addBalance(kS1, QStringLiteral("14060101"), "10", stored);
     actAs(user);
-    const ProcedureResult r = Procedures::call(d, QStringLiteral("SP_MakeBalanceFinal"),
-                                               {{QStringLiteral("BalanceId"), balance}, {QStringLiteral("UserID"), userParam}});
+    const ProcedureResult r =
+        Procedures::call(d, QStringLiteral("SP_MakeBalanceFinal"),
+                         {{QStringLiteral("BalanceId"), balance}, {QStringLiteral("UserID"), userParam}});
     QCOMPARE(r.ok, made);
-    const RecordSet row = d.query(QStringLiteral("SELECT BalanceStatus, uUserid, uDate FROM tSupplierBalance WHERE BalanceId = ?"),
-                                  {balance});
+    const RecordSet row = d.query(
+        QStringLiteral("SELECT BalanceStatus, uUserid, uDate FROM tSupplierBalance WHERE BalanceId = ?"), {balance});
     QCOMPARE(int(row.integer(0, u"BalanceStatus")), made ? 2 : stored);
     if (made) {
         QCOMPARE(int(row.integer(0, u"uUserid")), user);
@@ -224,26 +241,31 @@ void TestSupplierBalances::finalBalanceClosedToWrites()
                              {QStringLiteral("BalanceAmount"), QStringLiteral("30")}};
     for (int user : {55, 106}) {
         actAs(user);
-        QVERIFY(!rowkit::RowWriter::update(d, kBalances, final, {{QStringLiteral("BalanceAmount"), QStringLiteral("11")}},
+        QVERIFY(!rowkit::RowWriter::update(d, kBalances, final,
+                                           {{QStringLiteral("BalanceAmount"), QStringLiteral("11")}},
                                            {{QStringLiteral("BalanceAmount"), dec("10")}}, {})
                      .ok);
         QVERIFY(!rowkit::RowWriter::remove(d, kBalances, final, {}).ok);
     }
-    QCOMPARE(Decimal::fromVariantOrZero(d.scalar(QStringLiteral("SELECT BalanceAmount FROM tSupplierBalance WHERE BalanceId = ?"),
-                                                 {final})),
+    QCOMPARE(Decimal::fromVariantOrZero(
+                 d.scalar(QStringLiteral("SELECT BalanceAmount FROM tSupplierBalance WHERE BalanceId = ?"), {final})),
              Decimal(10));
 
     // A temporary row changes, stamped; a new row goes in beside the final.
     actAs(106);
-    const auto edit = rowkit::RowWriter::update(d, kBalances, open, {{QStringLiteral("BalanceAmount"), QStringLiteral("25")}},
-                                                {{QStringLiteral("BalanceAmount"), dec("20")}}, {});
+    const auto edit =
+        rowkit::RowWriter::update(d, kBalances, open, {{QStringLiteral("BalanceAmount"), QStringLiteral("25")}},
+                                  {{QStringLiteral("BalanceAmount"), dec("20")}}, {});
     QVERIFY2(edit.ok, qPrintable(edit.error));
-    const RecordSet stamp = d.query(QStringLiteral("SELECT uUserid, uDate FROM tSupplierBalance WHERE BalanceId = ?"), {open});
+    const RecordSet stamp =
+        d.query(QStringLiteral("SELECT uUserid, uDate FROM tSupplierBalance WHERE BalanceId = ?"), {open});
     QCOMPARE(int(stamp.integer(0, u"uUserid")), 106);
     QCOMPARE(stamp.text(0, u"uDate"), today8());
     const auto added = rowkit::RowWriter::insert(d, kBalances, newRow);
     QVERIFY2(added.ok, qPrintable(added.error));
-    QCOMPARE(d.scalar(QStringLiteral("SELECT BalanceStatus FROM tSupplierBalance WHERE BalanceDate = '14060103'")).toInt(), 1);
+    QCOMPARE(
+        d.scalar(QStringLiteral("SELECT BalanceStatus FROM tSupplierBalance WHERE BalanceDate = '14060103'")).toInt(),
+        1);
     // Saved as final at once, or made final through an edit, needs the
     // right that "نهايي" needs.
     actAs(104);
@@ -255,7 +277,7 @@ void TestSupplierBalances::finalBalanceClosedToWrites()
 
 void TestSupplierBalances::madeFinalWhileChanged_data()
 {
-    QTest::addColumn<QString>("write");   // on the second workstation while the first makes the row final
+    QTest::addColumn<QString>("write"); // on the second workstation while the first makes the row final
     QTest::newRow("its amount changed") << "changed";
     QTest::newRow("deleted") << "deleted";
 }
@@ -272,21 +294,21 @@ void TestSupplierBalances::madeFinalWhileChanged()
     const QString told = testsupport::writeWhileHeld(
         d, m_db->server(),
         [&](Database &held) {
-            const ProcedureResult r = Procedures::call(held, QStringLiteral("SP_MakeBalanceFinal"),
-                                                       {{QStringLiteral("BalanceId"), balance}});
+            const ProcedureResult r =
+                Procedures::call(held, QStringLiteral("SP_MakeBalanceFinal"), {{QStringLiteral("BalanceId"), balance}});
             QVERIFY2(r.ok, qPrintable(r.error));
         },
         [&](Database &w) {
             w.setSession(Session{106, 23, Key::parse(u"1.111").value()});
-            return (write == QLatin1String("changed")
-                        ? rowkit::RowWriter::update(w, kBalances, balance, {{QStringLiteral("BalanceAmount"), dec("99")}},
-                                                    {{QStringLiteral("BalanceAmount"), dec("10")}}, {})
-                        : rowkit::RowWriter::remove(w, kBalances, balance, {}))
+            return (write == QLatin1String("changed") ? rowkit::RowWriter::update(
+                        w, kBalances, balance, {{QStringLiteral("BalanceAmount"), dec("99")}},
+                        {{QStringLiteral("BalanceAmount"), dec("10")}}, {})
+                                                      : rowkit::RowWriter::remove(w, kBalances, balance, {}))
                 .error;
         });
     QVERIFY2(!told.isEmpty(), "the change went through beside the final");
-    const RecordSet row = d.query(QStringLiteral("SELECT BalanceStatus, BalanceAmount FROM tSupplierBalance WHERE BalanceId = ?"),
-                                  {balance});
+    const RecordSet row = d.query(
+        QStringLiteral("SELECT BalanceStatus, BalanceAmount FROM tSupplierBalance WHERE BalanceId = ?"), {balance});
     QCOMPARE(row.rowCount(), 1);
     QCOMPARE(int(row.integer(0, u"BalanceStatus")), int(balances::BalanceFinal));
     QCOMPARE(row.decimal(0, u"BalanceAmount"), Decimal(10));
@@ -318,10 +340,11 @@ void TestSupplierBalances::tableRightsDecide()
     actAs(user);
     rowkit::RowWriter::Result r;
     if (write == QLatin1String("added"))
-        r = rowkit::RowWriter::insert(d, kBalances, {{QStringLiteral("BalanceId"), QVariant()},
-                                                     {QStringLiteral("SupplierId"), kv(kS2)},
-                                                     {QStringLiteral("BalanceDate"), QStringLiteral("14060202")},
-                                                     {QStringLiteral("BalanceAmount"), QStringLiteral("30")}});
+        r = rowkit::RowWriter::insert(d, kBalances,
+                                      {{QStringLiteral("BalanceId"), QVariant()},
+                                       {QStringLiteral("SupplierId"), kv(kS2)},
+                                       {QStringLiteral("BalanceDate"), QStringLiteral("14060202")},
+                                       {QStringLiteral("BalanceAmount"), QStringLiteral("30")}});
     else if (write == QLatin1String("changed"))
         r = rowkit::RowWriter::update(d, kBalances, balance, {{QStringLiteral("BalanceAmount"), QStringLiteral("11")}},
                                       {{QStringLiteral("BalanceAmount"), dec("10")}}, {});
@@ -345,17 +368,22 @@ void TestSupplierBalances::statementKinds_data()
 
     QTest::newRow("purchases per document, settled by the list's days")
         << statement::kInvoice << 0
-        << QStringList{"1405/01/15|" + tehran + "|F1|0|1000|1405/02/14", "1405/01/20|" + tehran + "|F2|0|500|1405/02/19",
+        << QStringList{"1405/01/15|" + tehran + "|F1|0|1000|1405/02/14",
+                       "1405/01/20|" + tehran + "|F2|0|500|1405/02/19",
                        "1405/02/10|" + tehran + "|F3|0|2000|1405/02/10"};
     QTest::newRow("purchases monthly") << statement::kInvoice << 1
-                                       << QStringList{t("1405/01|سرجمع 1405/01||0|1500|"), t("1405/02|سرجمع 1405/02||0|2000|")};
+                                       << QStringList{t("1405/01|سرجمع 1405/01||0|1500|"),
+                                                      t("1405/02|سرجمع 1405/02||0|2000|")};
     QTest::newRow("purchases yearly") << statement::kInvoice << 2 << QStringList{t("1405|سرجمع 1405||0|3500|")};
     QTest::newRow("returns per document, each once")
-        << statement::kReturn << 0 << QStringList{"1405/01/18|" + kala + "|9121|200|0|", "1405/03/05|" + kala + "|9122|50|0|"};
+        << statement::kReturn << 0
+        << QStringList{"1405/01/18|" + kala + "|9121|200|0|", "1405/03/05|" + kala + "|9122|50|0|"};
     QTest::newRow("returns monthly") << statement::kReturn << 1
-                                     << QStringList{t("1405/01|سرجمع 1405/01||200|0|"), t("1405/03|سرجمع 1405/03||50|0|")};
+                                     << QStringList{t("1405/01|سرجمع 1405/01||200|0|"),
+                                                    t("1405/03|سرجمع 1405/03||50|0|")};
     QTest::newRow("returns yearly") << statement::kReturn << 2 << QStringList{t("1405|سرجمع 1405||250|0|")};
-    QTest::newRow("shortage per document") << statement::kShortage << 0 << QStringList{"1405/02/11|" + kala + "|9123|30|0|"};
+    QTest::newRow("shortage per document")
+        << statement::kShortage << 0 << QStringList{"1405/02/11|" + kala + "|9123|30|0|"};
     QTest::newRow("shortage monthly") << statement::kShortage << 1 << QStringList{t("1405/02|سرجمع 1405/02||30|0|")};
     QTest::newRow("sale per document") << statement::kSale << 0 << QStringList{"1405/02/16|" + kala + "|9124|100|0|"};
     QTest::newRow("sale yearly") << statement::kSale << 2 << QStringList{t("1405|سرجمع 1405||100|0|")};
@@ -378,8 +406,9 @@ void TestSupplierBalances::statementKinds()
         QCOMPARE(rs.key(r, u"TarafeSanadId"), Key::fromVariantOrZero(kv(kParty)));
         if (rs.text(r, u"Type") != type)
             continue;
-        got << QStringList{rs.text(r, u"FactorDate"), rs.text(r, u"Kelvandar"), rs.text(r, u"FactorNo"),
-                           rs.decimal(r, u"bed").toString(), rs.decimal(r, u"bes").toString(), rs.text(r, u"DateTasvieh")}
+        got << QStringList{rs.text(r, u"FactorDate"),        rs.text(r, u"Kelvandar"),
+                           rs.text(r, u"FactorNo"),          rs.decimal(r, u"bed").toString(),
+                           rs.decimal(r, u"bes").toString(), rs.text(r, u"DateTasvieh")}
                    .join(u'|');
     }
     QCOMPARE(got, rows);
@@ -389,40 +418,50 @@ void TestSupplierBalances::statementInDateOrder()
 {
     // Purchases per document, the rest per year: the yearly totals stand at
     // their last document's date; the sale mode follows its own group.
-    const RecordSet rs = statement(QStringLiteral("14050101"), QStringLiteral("14051229"),
-                                   {statement::PerDocument, statement::Yearly, statement::PerDocument, statement::Yearly});
+    const RecordSet rs =
+        statement(QStringLiteral("14050101"), QStringLiteral("14051229"),
+                  {statement::PerDocument, statement::Yearly, statement::PerDocument, statement::Yearly});
     QStringList types;
     for (int r = 0; r < rs.rowCount(); ++r)
         types << rs.text(r, u"Type") + u' ' + rs.text(r, u"FactorDate");
-    QCOMPARE(types, (QStringList{statement::kOpening + QStringLiteral(" 1405/01/01"),
-                                 statement::kInvoice + QStringLiteral(" 1405/01/15"),
-                                 statement::kInvoice + QStringLiteral(" 1405/01/20"),
-                                 statement::kCheque + QStringLiteral(" 1405/01/25"),
-                                 statement::kInvoice + QStringLiteral(" 1405/02/10"),
-                                 statement::kShortage + QStringLiteral(" 1405"),
-                                 statement::kSale + QStringLiteral(" 1405/02/16"),
-                                 statement::kReturn + QStringLiteral(" 1405")}));
+    QCOMPARE(
+        types,
+        (QStringList{
+            statement::kOpening + QStringLiteral(" 1405/01/01"), statement::kInvoice + QStringLiteral(" 1405/01/15"),
+            statement::kInvoice + QStringLiteral(" 1405/01/20"), statement::kCheque + QStringLiteral(" 1405/01/25"),
+            statement::kInvoice + QStringLiteral(" 1405/02/10"), statement::kShortage + QStringLiteral(" 1405"),
+            statement::kSale + QStringLiteral(" 1405/02/16"), statement::kReturn + QStringLiteral(" 1405")}));
     QCOMPARE(rs.text(0, u"Peymankar"), QStringLiteral("000101 - تامين كننده 1"));
 }
 
 void TestSupplierBalances::opening_data()
 {
-    QTest::addColumn<QStringList>("balances");   // supplier serial, date, amount, status
+    QTest::addColumn<QStringList>("balances"); // supplier serial, date, amount, status
     QTest::addColumn<QString>("from");
     QTest::addColumn<QString>("bed");
     QTest::addColumn<QString>("bes");
-    QTest::newRow("no balance: everything before the period") << QStringList{} << "14050101" << "0" << "300";
+    QTest::newRow("no balance: everything before the period") << QStringList{} << "14050101"
+                                                              << "0"
+                                                              << "300";
     QTest::newRow("the latest final balance, nothing after it")
-        << QStringList{"9101 14041201 100 2", "9101 14041225 5000 2"} << "14050101" << "0" << "5000";
-    QTest::newRow("a temporary balance does not count") << QStringList{"9101 14041225 9999 1"} << "14050101" << "0"
+        << QStringList{"9101 14041201 100 2", "9101 14041225 5000 2"} << "14050101"
+        << "0"
+        << "5000";
+    QTest::newRow("a temporary balance does not count") << QStringList{"9101 14041225 9999 1"} << "14050101"
+                                                        << "0"
                                                         << "300";
-    QTest::newRow("a balance on the from-date opens it") << QStringList{"9101 14050101 7000 2"} << "14050101" << "0"
+    QTest::newRow("a balance on the from-date opens it") << QStringList{"9101 14050101 7000 2"} << "14050101"
+                                                         << "0"
                                                          << "7000";
     QTest::newRow("documents from the balance's day to the day before")
-        << QStringList{"9101 14041220 100 2"} << "14050201" << "0" << "900";
-    QTest::newRow("a balance after the from-date does not count")
-        << QStringList{"9101 14050301 100 2"} << "14050201" << "0" << "800";
-    QTest::newRow("owed by the supplier: a debit") << QStringList{"9101 14050101 -5000 2"} << "14050101" << "5000"
+        << QStringList{"9101 14041220 100 2"} << "14050201"
+        << "0"
+        << "900";
+    QTest::newRow("a balance after the from-date does not count") << QStringList{"9101 14050301 100 2"} << "14050201"
+                                                                  << "0"
+                                                                  << "800";
+    QTest::newRow("owed by the supplier: a debit") << QStringList{"9101 14050101 -5000 2"} << "14050101"
+                                                   << "5000"
                                                    << "0";
 }
 
@@ -468,14 +507,24 @@ void TestSupplierBalances::zeroPad()
 
 void TestSupplierBalances::runningBalance_data()
 {
-    QTest::addColumn<QString>("number");    // the row's document number
-    QTest::addColumn<QString>("debit");     // "مانده بدهكار"
-    QTest::addColumn<QString>("credit");    // "مانده بستانكار"
-    QTest::newRow("owed to him: credit") << "N1" << "" << "300";
-    QTest::newRow("exactly 0: credit 0") << "N2" << "" << "0";
-    QTest::newRow("paid ahead: debit") << "N3" << "500" << "";
-    QTest::newRow("no debit value: unchanged") << "N4" << "500" << "";
-    QTest::newRow("back to credit") << "N5" << "" << "1,200";
+    QTest::addColumn<QString>("number"); // the row's document number
+    QTest::addColumn<QString>("debit");  // "مانده بدهكار"
+    QTest::addColumn<QString>("credit"); // "مانده بستانكار"
+    QTest::newRow("owed to him: credit") << "N1"
+                                         << ""
+                                         << "300";
+    QTest::newRow("exactly 0: credit 0") << "N2"
+                                         << ""
+                                         << "0";
+    QTest::newRow("paid ahead: debit") << "N3"
+                                       << "500"
+                                       << "";
+    QTest::newRow("no debit value: unchanged") << "N4"
+                                               << "500"
+                                               << "";
+    QTest::newRow("back to credit") << "N5"
+                                    << ""
+                                    << "1,200";
 }
 
 void TestSupplierBalances::runningBalance()
@@ -494,8 +543,8 @@ void TestSupplierBalances::runningBalance()
                 {"N4", statement::kReturn, QVariant(), dec("100")},
                 {"N5", statement::kInvoice, dec("0"), dec("1700")}};
     for (const auto &r : data)
-        rows.appendRow({kv(kParty), QStringLiteral("000101 - تامين كننده 1"), r.type, QString(), QString::fromLatin1(r.no),
-                        QStringLiteral("1405/01/01"), r.bed, r.bes, QString()});
+        rows.appendRow({kv(kParty), QStringLiteral("000101 - تامين كننده 1"), r.type, QString(),
+                        QString::fromLatin1(r.no), QStringLiteral("1405/01/01"), r.bed, r.bes, QString()});
     reports::ReportContext context;
     context.database = &m_db->main();
     const reporting::Layout layout = RptSupplierBalance(context);
@@ -525,9 +574,9 @@ void TestSupplierBalances::runningBalance()
 
 void TestSupplierBalances::statementOwesWhatChequesPay_data()
 {
-    QTest::addColumn<QString>("family");     // Res2f; "S" a store invoice, "C" a cash-paid one
-    QTest::addColumn<int>("settlement");     // the status of a settlement gathering it; 0 none
-    QTest::addColumn<QString>("amount");     // empty: none
+    QTest::addColumn<QString>("family"); // Res2f; "S" a store invoice, "C" a cash-paid one
+    QTest::addColumn<int>("settlement"); // the status of a settlement gathering it; 0 none
+    QTest::addColumn<QString>("amount"); // empty: none
     QTest::addColumn<bool>("owed");
     QTest::newRow("final purchase invoice") << "" << 0 << "4000" << true;
     QTest::newRow("final store invoice") << "S" << 0 << "4000" << true;
@@ -552,18 +601,23 @@ void TestSupplierBalances::statementOwesWhatChequesPay()
     static int serial = 9300;
     const QVariant invoice = kv(++serial);
     const bool store = family == u"S" || family == u"C";
-    const QVariant value = amount.isEmpty() ? QVariant(QMetaType::fromType<Decimal>()) : dec(amount.toLatin1().constData());
-    d.exec(QStringLiteral("INSERT INTO tFactor (FactorSN, KelvandarID, NoeFactorID, FactorNO, Date, SaderKonandehID, Mablagh, Price,"
-                          " Res2f, Res4f) VALUES (?, ?, ?, ?, '14060510', ?, ?, ?, ?, ?)"),
-           {invoice, kv(u"1.101"),
-            store ? kv(family == u"S" ? u"1.842" : u"2.842") : QVariant(QMetaType::fromType<Key>()),
-            QStringLiteral("P%1").arg(serial), kv(kS1), value, value,
-            store || family.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(family),
-            store ? QStringLiteral("2") : QStringLiteral("4")});
+    const QVariant value =
+        amount.isEmpty() ? QVariant(QMetaType::fromType<Decimal>()) : dec(amount.toLatin1().constData());
+    d.exec(
+        QStringLiteral(
+            "INSERT INTO tFactor (FactorSN, KelvandarID, NoeFactorID, FactorNO, Date, SaderKonandehID, Mablagh, Price,"
+            " Res2f, Res4f) VALUES (?, ?, ?, ?, '14060510', ?, ?, ?, ?, ?)"),
+        {invoice, kv(u"1.101"), store ? kv(family == u"S" ? u"1.842" : u"2.842") : QVariant(QMetaType::fromType<Key>()),
+         QStringLiteral("P%1").arg(serial), kv(kS1), value, value,
+         store || family.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(family),
+         store ? QStringLiteral("2") : QStringLiteral("4")});
     if (settlement) {
-        d.exec(QStringLiteral("INSERT INTO tTankhah (TankhahSN, TankhahNo, TankhahDate, KelvandarID, Vaziyat) VALUES (?, ?, '14060512', ?, ?)"),
-               {invoice, QStringLiteral("T%1").arg(serial), kv(u"1.101"), settlement});
-        d.exec(QStringLiteral("INSERT INTO tTankhahHa (TankhahHaSN, TankhahID, FactorID) VALUES (?, ?, ?)"), {invoice, invoice, invoice});
+        d.exec(
+            QStringLiteral(
+                "INSERT INTO tTankhah (TankhahSN, TankhahNo, TankhahDate, KelvandarID, Vaziyat) VALUES (?, ?, '14060512', ?, ?)"),
+            {invoice, QStringLiteral("T%1").arg(serial), kv(u"1.101"), settlement});
+        d.exec(QStringLiteral("INSERT INTO tTankhahHa (TankhahHaSN, TankhahID, FactorID) VALUES (?, ?, ?)"),
+               {invoice, invoice, invoice});
     }
     const RecordSet rs = statement(QStringLiteral("14060501"), QStringLiteral("14060531"), statement::Modes{});
     int rows = 0;

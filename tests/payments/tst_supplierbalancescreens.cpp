@@ -37,13 +37,19 @@
 
 namespace {
 
-QVariant kv(const QString &text) { return QVariant::fromValue(Key::parse(text).value()); }
+QVariant kv(const QString &text)
+{
+    return QVariant::fromValue(Key::parse(text).value());
+}
 
 // The demo supplier with a whole statement, and his party.
 const QString kDemoSupplier = QStringLiteral("8401.101");
 
 // The item of the party box that holds the demo party; -1 when none does.
-int demoPartyIndex(const QComboBox *box) { return queryfilters::keyIndex(box, Key::parse(kDemoSupplier).value()); }
+int demoPartyIndex(const QComboBox *box)
+{
+    return queryfilters::keyIndex(box, Key::parse(kDemoSupplier).value());
+}
 
 } // namespace
 
@@ -66,7 +72,10 @@ private:
     QWidget *open(const QString &item) { return m_site->open(item); }
     static QStringList listed(frmSupplierBalance *screen);
     QStringList storedFrom(const QString &date);
-    QVariant stored(const QString &sql, const QVariantList &params = {}) { return m_site->db().main().scalar(sql, params); }
+    QVariant stored(const QString &sql, const QVariantList &params = {})
+    {
+        return m_site->db().main().scalar(sql, params);
+    }
 
     std::unique_ptr<testsupport::LoggedIn> m_site;
     QString m_today;
@@ -83,7 +92,10 @@ void TestSupplierBalanceScreens::cleanupTestCase()
     m_site.reset();
 }
 
-void TestSupplierBalanceScreens::cleanup() { m_site->closeWindow(); }
+void TestSupplierBalanceScreens::cleanup()
+{
+    m_site->closeWindow();
+}
 
 QStringList TestSupplierBalanceScreens::listed(frmSupplierBalance *screen)
 {
@@ -97,8 +109,9 @@ QStringList TestSupplierBalanceScreens::listed(frmSupplierBalance *screen)
 QStringList TestSupplierBalanceScreens::storedFrom(const QString &date)
 {
     const db::RecordSet rs = m_site->db().main().query(
-        QStringLiteral("SELECT b.BalanceId FROM tSupplierBalance b INNER JOIN tPeymankar p ON p.PeymankarSN = b.SupplierId"
-                       " WHERE b.BalanceDate >= ? ORDER BY p.PeymankarNo, b.BalanceDate"),
+        QStringLiteral(
+            "SELECT b.BalanceId FROM tSupplierBalance b INNER JOIN tPeymankar p ON p.PeymankarSN = b.SupplierId"
+            " WHERE b.BalanceDate >= ? ORDER BY p.PeymankarNo, b.BalanceDate"),
         {date});
     QStringList keys;
     for (int r = 0; r < rs.rowCount(); ++r)
@@ -148,10 +161,11 @@ void TestSupplierBalanceScreens::balanceMadeFinal()
     const QString sql = QStringLiteral("SELECT BalanceStatus FROM tSupplierBalance WHERE BalanceId = ?");
     QCOMPARE(stored(sql, {key}).toInt(), 1);
     QCOMPARE(stored(QStringLiteral("SELECT iUserid FROM tSupplierBalance WHERE BalanceId = ?"), {key}).toInt(), 106);
-    QCOMPARE(stored(QStringLiteral("SELECT BalanceDate FROM tSupplierBalance WHERE BalanceId = ?"), {key}).toString(), m_today);
+    QCOMPARE(stored(QStringLiteral("SELECT BalanceDate FROM tSupplierBalance WHERE BalanceId = ?"), {key}).toString(),
+             m_today);
     QVERIFY(dv->AccessRight() & rowkit::accUpdate);
 
-    {   // No changes nothing.
+    { // No changes nothing.
         testsupport::ScriptedPrompts prompts;
         prompts.answerButton(rowkit::Prompts::IdNo);
         QTest::mouseClick(screen->cmdFinal, Qt::LeftButton);
@@ -178,12 +192,14 @@ void TestSupplierBalanceScreens::balanceMadeFinal()
     }
     QVERIFY(stored(QStringLiteral("SELECT COUNT(*) FROM tSupplierBalance WHERE BalanceId = ?"), {key}).toInt() == 1);
     // A second "نهايي" is refused and keeps the stamp.
-    m_site->db().main().exec(QStringLiteral("UPDATE tSupplierBalance SET uDate = '14000101' WHERE BalanceId = ?"), {key});
+    m_site->db().main().exec(QStringLiteral("UPDATE tSupplierBalance SET uDate = '14000101' WHERE BalanceId = ?"),
+                             {key});
     {
         testsupport::ScriptedPrompts prompts;
         prompts.answerButton(rowkit::Prompts::IdYes);
         QTest::mouseClick(screen->cmdFinal, Qt::LeftButton);
-        QCOMPARE(prompts.texts(), (QStringList{QStringLiteral("آيا مطمئن هستيد؟"), QStringLiteral("اين مانده قبلا نهايي شده است")}));
+        QCOMPARE(prompts.texts(),
+                 (QStringList{QStringLiteral("آيا مطمئن هستيد؟"), QStringLiteral("اين مانده قبلا نهايي شده است")}));
         prompts.acknowledgeUnexpected();
     }
     QCOMPARE(stored(QStringLiteral("SELECT uDate FROM tSupplierBalance WHERE BalanceId = ?"), {key}).toString(),
@@ -195,11 +211,12 @@ void TestSupplierBalanceScreens::balanceMadeFinal()
         dv->Fields()(QStringLiteral("Supplier"))->SetValue(kv(QStringLiteral("6.101")));
         QVERIFY2(dv->Save(), qPrintable(prompts.texts().join(u'|')));
     }
-    QCOMPARE(stored(QStringLiteral("SELECT COUNT(*) FROM tSupplierBalance WHERE SupplierId = ?"), {kv(QStringLiteral("6.101"))})
+    QCOMPARE(stored(QStringLiteral("SELECT COUNT(*) FROM tSupplierBalance WHERE SupplierId = ?"),
+                    {kv(QStringLiteral("6.101"))})
                  .toInt(),
              1);
     m_site->db().main().exec(QStringLiteral("DELETE FROM tSupplierBalance WHERE SupplierId IN (?, ?)"),
-                      {kv(QStringLiteral("5.101")), kv(QStringLiteral("6.101"))});
+                             {kv(QStringLiteral("5.101")), kv(QStringLiteral("6.101"))});
 }
 
 void TestSupplierBalanceScreens::viewerMayNotMakeFinal()
@@ -280,7 +297,8 @@ void TestSupplierBalanceScreens::statementPrinted()
     // The opening: the final balance at the year's start (the temporary one
     // of this month does not count); the invoices per document, the void
     // one left out; returns, shortages and sales per year.
-    QVERIFY(testsupport::textsOnLineOf(report->Pages(), payments::statement::kOpening).contains(QStringLiteral("150,000,000")));
+    QVERIFY(testsupport::textsOnLineOf(report->Pages(), payments::statement::kOpening)
+                .contains(QStringLiteral("150,000,000")));
     QVERIFY(!texts.contains(QStringLiteral("84004")));
     const QStringList invoices = testsupport::columnBelow(report->Pages(), QStringLiteral("شماره سند"));
     QVERIFY2(invoices.contains(QStringLiteral("84001")) && invoices.contains(QStringLiteral("84005")),
@@ -306,7 +324,8 @@ void TestSupplierBalanceScreens::statementPrinted()
             }
         return n;
     };
-    for (const QString &type : {payments::statement::kCheque, payments::statement::kInvoice, payments::statement::kShortage})
+    for (const QString &type :
+         {payments::statement::kCheque, payments::statement::kInvoice, payments::statement::kShortage})
         QVERIFY2(count(payments::statementRowColor(type)) > 200, qPrintable(type));
 }
 

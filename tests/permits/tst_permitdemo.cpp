@@ -22,7 +22,10 @@ using namespace db;
 
 namespace {
 
-QVariant kv(QStringView text) { return QVariant::fromValue(Key::parse(text).value()); }
+QVariant kv(QStringView text)
+{
+    return QVariant::fromValue(Key::parse(text).value());
+}
 
 } // namespace
 
@@ -44,10 +47,7 @@ private slots:
     void rights();
 
 private:
-    int count(const QString &sql, const QVariantList &params = {})
-    {
-        return m_db->main().scalar(sql, params).toInt();
-    }
+    int count(const QString &sql, const QVariantList &params = {}) { return m_db->main().scalar(sql, params).toInt(); }
     std::unique_ptr<testsupport::TestDb> m_db;
 };
 
@@ -97,9 +97,9 @@ void TestPermitDemo::numbersAndDates()
     for (int r = 0; r < rs.rowCount(); ++r) {
         const QString no = rs.text(r, u"MojavezNO"), date = rs.text(r, u"Date");
         QVERIFY2(date >= yearStart && date <= today, qPrintable(no + u' ' + date));
-        const qint64 base = permits::numberBase(jalali::twoDigitYear(date.left(4).toInt()),
-                                                int(rs.integer(r, u"MojavezType")),
-                                                requests::departmentPart(rs.text(r, u"DepCode")));
+        const qint64 base =
+            permits::numberBase(jalali::twoDigitYear(date.left(4).toInt()), int(rs.integer(r, u"MojavezType")),
+                                requests::departmentPart(rs.text(r, u"DepCode")));
         QVERIFY2(requests::baseOfNumber(no.toLongLong()) == base && no.toLongLong() >= requests::firstNumber(base),
                  qPrintable(no));
         QVERIFY2(!seen.contains(no), qPrintable(no));
@@ -123,9 +123,10 @@ void TestPermitDemo::transferPermitsFollowTheirRequests()
                                   " OR h.TedadTasvib > h.Tedad)")),
              0);
     // An approved permit marks its request with its number; the others do not.
-    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tMojavez m JOIN tDarkhast d ON d.DarkhastSN = m.DarkhastID"
-                                  " WHERE m.MojavezType = 9 AND (m.Vaziat = 4) <> (COALESCE(d.Res3f, '') = m.MojavezNO)")),
-             0);
+    QCOMPARE(
+        count(QStringLiteral("SELECT COUNT(*) FROM tMojavez m JOIN tDarkhast d ON d.DarkhastSN = m.DarkhastID"
+                             " WHERE m.MojavezType = 9 AND (m.Vaziat = 4) <> (COALESCE(d.Res3f, '') = m.MojavezNO)")),
+        0);
     // The approver lowered a quantity and closed a row of an approved one.
     QVERIFY(count(QStringLiteral("SELECT COUNT(*) FROM tMojavezHa h JOIN tMojavez m ON m.MojavezSN = h.MojavezID"
                                  " WHERE m.MojavezType = 9 AND m.Vaziat = 4 AND h.TedadTasvib < h.Tedad"))
@@ -203,9 +204,9 @@ void TestPermitDemo::issueNotesOnApprovedRows()
 {
     Database &d = m_db->main();
     const stock::Fragment numbers = stock::permitRowIssueNumbersSql(d, QStringLiteral("a.MojavezHaSN"));
-    const RecordSet rs = d.query(QStringLiteral("SELECT a.MojavezHaSN, %1 AS HavalehNo FROM vw_AllMojavez_Amani a")
-                                     .arg(numbers.text),
-                                 numbers.params);
+    const RecordSet rs =
+        d.query(QStringLiteral("SELECT a.MojavezHaSN, %1 AS HavalehNo FROM vw_AllMojavez_Amani a").arg(numbers.text),
+                numbers.params);
     int withNotes = 0;
     for (int r = 0; r < rs.rowCount(); ++r)
         withNotes += rs.text(r, u"HavalehNo").isEmpty() ? 0 : 1;
@@ -225,18 +226,29 @@ void TestPermitDemo::rights_data()
 {
     QTest::addColumn<int>("group");
     QTest::addColumn<QString>("item");
-    QTest::addColumn<QString>("bits");   // Enable Ins Upd Del; "" no right
-    QTest::newRow("managers close transfer rows") << 1 << "cmdCloseMojavezHa_9" << "1111";
-    QTest::newRow("drafters draft transfers") << 2 << "mnuMojavezEnteghalTanzim" << "1000";
-    QTest::newRow("drafters write permits") << 2 << "tMojavez" << "1111";
-    QTest::newRow("drafters do not approve") << 2 << "mnuMojavezTahvilAmaniTasvib" << "";
-    QTest::newRow("drafters do not read the approved lists") << 2 << "mnuMojavezEnteghalEjra" << "";
-    QTest::newRow("confirmers change rows") << 3 << "tMojavezHa" << "1111";
-    QTest::newRow("approvers change rows") << 4 << "tMojavezHa" << "1010";
-    QTest::newRow("approvers close trust rows") << 4 << "cmdCloseMojavezHa_8" << "1000";
-    QTest::newRow("buyers see the approved list") << 5 << "mnuMojavezEnteghalEjra" << "1000";
-    QTest::newRow("storekeepers read rows") << 6 << "tMojavezHa" << "1000";
-    QTest::newRow("storekeepers do not close rows") << 6 << "cmdCloseMojavezHa_8" << "";
+    QTest::addColumn<QString>("bits"); // Enable Ins Upd Del; "" no right
+    QTest::newRow("managers close transfer rows") << 1 << "cmdCloseMojavezHa_9"
+                                                  << "1111";
+    QTest::newRow("drafters draft transfers") << 2 << "mnuMojavezEnteghalTanzim"
+                                              << "1000";
+    QTest::newRow("drafters write permits") << 2 << "tMojavez"
+                                            << "1111";
+    QTest::newRow("drafters do not approve") << 2 << "mnuMojavezTahvilAmaniTasvib"
+                                             << "";
+    QTest::newRow("drafters do not read the approved lists") << 2 << "mnuMojavezEnteghalEjra"
+                                                             << "";
+    QTest::newRow("confirmers change rows") << 3 << "tMojavezHa"
+                                            << "1111";
+    QTest::newRow("approvers change rows") << 4 << "tMojavezHa"
+                                           << "1010";
+    QTest::newRow("approvers close trust rows") << 4 << "cmdCloseMojavezHa_8"
+                                                << "1000";
+    QTest::newRow("buyers see the approved list") << 5 << "mnuMojavezEnteghalEjra"
+                                                  << "1000";
+    QTest::newRow("storekeepers read rows") << 6 << "tMojavezHa"
+                                            << "1000";
+    QTest::newRow("storekeepers do not close rows") << 6 << "cmdCloseMojavezHa_8"
+                                                    << "";
 }
 
 void TestPermitDemo::rights()
@@ -244,13 +256,13 @@ void TestPermitDemo::rights()
     QFETCH(int, group);
     QFETCH(QString, item);
     QFETCH(QString, bits);
-    const RecordSet rs = m_db->main().query(
-        QStringLiteral("SELECT g.Enable, g.Ins, g.Upd, g.Del FROM Common.uGroupAccess g"
-                       " JOIN Common.uAccess a ON a.AccessSN = g.AccessID"
-                       " JOIN Common.uUserGroup u ON u.UserGroupSN = g.UserGroupID"
-                       " JOIN Common.uSystem s ON s.SystemSN = a.SystemID"
-                       " WHERE s.SystemNO = 29 AND u.UserGroupNO = ? AND a.Name = ?"),
-        {group, item});
+    const RecordSet rs =
+        m_db->main().query(QStringLiteral("SELECT g.Enable, g.Ins, g.Upd, g.Del FROM Common.uGroupAccess g"
+                                          " JOIN Common.uAccess a ON a.AccessSN = g.AccessID"
+                                          " JOIN Common.uUserGroup u ON u.UserGroupSN = g.UserGroupID"
+                                          " JOIN Common.uSystem s ON s.SystemSN = a.SystemID"
+                                          " WHERE s.SystemNO = 29 AND u.UserGroupNO = ? AND a.Name = ?"),
+                           {group, item});
     QVERIFY(rs.rowCount() <= 1);
     QString held;
     if (rs.rowCount() == 1)

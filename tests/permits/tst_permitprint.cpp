@@ -24,14 +24,17 @@ using namespace testsupport;
 
 namespace {
 
-QVariant kv(QStringView text) { return QVariant::fromValue(Key::parse(text).value()); }
+QVariant kv(QStringView text)
+{
+    return QVariant::fromValue(Key::parse(text).value());
+}
 
 // Permits of the fixture (keys and numbers no demo permit uses).
-const QString kTransfer = QStringLiteral("9301.985");   // type 9 at 4: three rows, one lowered, one closed
-const QString kDraft = QStringLiteral("9302.985");      // type 9 at 1: one row, drafted only
-const QString kTrust = QStringLiteral("9303.985");      // type 8 at 2: two rows, to a party
-const QString kEmpty = QStringLiteral("9304.985");      // type 8 at 6: no rows
-const QString kRequest = QStringLiteral("9305.985");    // the transfer permits' request
+const QString kTransfer = QStringLiteral("9301.985"); // type 9 at 4: three rows, one lowered, one closed
+const QString kDraft = QStringLiteral("9302.985");    // type 9 at 1: one row, drafted only
+const QString kTrust = QStringLiteral("9303.985");    // type 8 at 2: two rows, to a party
+const QString kEmpty = QStringLiteral("9304.985");    // type 8 at 6: no rows
+const QString kRequest = QStringLiteral("9305.985");  // the transfer permits' request
 
 } // namespace
 
@@ -64,7 +67,8 @@ void TestPermitPrint::initTestCase()
         m_stores << d.scalar(QStringLiteral("SELECT Dsc FROM vw_aAnbar WHERE AnbarSN = ?"), {kv(store)}).toString();
     m_party = d.scalar(QStringLiteral("SELECT Dsc FROM vw_aTarafeSanad WHERE TarafeSanadCode = 3001")).toString();
     m_company = d.scalar(QStringLiteral("SELECT PrefVarCharValue FROM Preferences WHERE PreferenceKey = ?"),
-                         {QStringLiteral("ReportCompName")}).toString();
+                         {QStringLiteral("ReportCompName")})
+                    .toString();
     QVERIFY(!m_party.isEmpty() && !m_stores.contains(QString()));
 
     d.exec(QStringLiteral("INSERT INTO tDarkhast (DarkhastSN, DarkhastNO, DarkhastType, TKhadamatID, DepID, Date,"
@@ -77,7 +81,8 @@ void TestPermitPrint::initTestCase()
         " VALUES (?, ?, ?, '14030502', ?, ?, 101, ?, ?, ?, ?, ?, ?, ?, ?)");
     const QVariant none(QMetaType::fromType<int>());
     const QVariant noKey(QMetaType::fromType<QString>());
-    const QVariant party = d.scalar(QStringLiteral("SELECT TarafeSanadSN FROM vw_aTarafeSanad WHERE TarafeSanadCode = 3001"));
+    const QVariant party =
+        d.scalar(QStringLiteral("SELECT TarafeSanadSN FROM vw_aTarafeSanad WHERE TarafeSanadCode = 3001"));
     const struct {
         const QString &sn;
         const char *number;
@@ -90,9 +95,10 @@ void TestPermitPrint::initTestCase()
         {kEmpty, "38109304", 8, 6, noKey, 102, none, noKey, party},
     };
     for (const auto &p : permits)
-        QCOMPARE(d.exec(header, {kv(p.sn), QString::fromLatin1(p.number), kv(u"5.111"), p.request, kv(u"1.101"),
-                                 p.confirmer, p.approver, QStringLiteral("براي تعميرات"), p.status, p.type,
-                                 kv(p.type == 9 ? u"1.101" : u"2.101"), p.to, p.party}),
+        QCOMPARE(d.exec(header,
+                        {kv(p.sn), QString::fromLatin1(p.number), kv(u"5.111"), p.request, kv(u"1.101"), p.confirmer,
+                         p.approver, QStringLiteral("براي تعميرات"), p.status, p.type,
+                         kv(p.type == 9 ? u"1.101" : u"2.101"), p.to, p.party}),
                  1);
 
     const QString row = QStringLiteral(
@@ -106,14 +112,15 @@ void TestPermitPrint::initTestCase()
         int closed;
         const char16_t *group;
     } rows[] = {
-        {u"93011.985", kTransfer, "12", "12", 0, u"41.101"},   {u"93012.985", kTransfer, "1234", "1200", 0, u"13.101"},
-        {u"93013.985", kTransfer, "3", "3", 1, u"31.101"},     {u"93021.985", kDraft, "8", "8", 0, u"41.101"},
-        {u"93031.985", kTrust, "5", "5", 0, u"51.101"},       {u"93032.985", kTrust, "2.5", "2.5", 0, u"42.101"},
+        {u"93011.985", kTransfer, "12", "12", 0, u"41.101"}, {u"93012.985", kTransfer, "1234", "1200", 0, u"13.101"},
+        {u"93013.985", kTransfer, "3", "3", 1, u"31.101"},   {u"93021.985", kDraft, "8", "8", 0, u"41.101"},
+        {u"93031.985", kTrust, "5", "5", 0, u"51.101"},      {u"93032.985", kTrust, "2.5", "2.5", 0, u"42.101"},
     };
     for (const auto &r : rows)
-        QCOMPARE(d.exec(row, {kv(r.sn), kv(r.permit), QVariant::fromValue(*Decimal::parse(QString::fromLatin1(r.tedad))),
-                              QVariant::fromValue(*Decimal::parse(QString::fromLatin1(r.tasvib))),
-                              QStringLiteral("فوري"), r.closed ? QVariant(1) : none, kv(r.group)}),
+        QCOMPARE(d.exec(row,
+                        {kv(r.sn), kv(r.permit), QVariant::fromValue(*Decimal::parse(QString::fromLatin1(r.tedad))),
+                         QVariant::fromValue(*Decimal::parse(QString::fromLatin1(r.tasvib))), QStringLiteral("فوري"),
+                         r.closed ? QVariant(1) : none, kv(r.group)}),
                  1);
 
     m_man = std::make_unique<CReportMan>();
@@ -150,21 +157,32 @@ void TestPermitPrint::printsThePermit_data()
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("status");
     QTest::addColumn<QColor>("statusColor");
-    QTest::addColumn<QStringList>("numbers");      // the row-number column, top to bottom
-    QTest::addColumn<QStringList>("quantities");   // the quantity column, top to bottom
+    QTest::addColumn<QStringList>("numbers");    // the row-number column, top to bottom
+    QTest::addColumn<QStringList>("quantities"); // the quantity column, top to bottom
     QTest::addColumn<QStringList>("printed");
     QTest::addColumn<QStringList>("notPrinted");
     const QString enteghal = QStringLiteral("MojavezEnteghal"), amani = QStringLiteral("MojavezAmani");
     const QString transferTitle = QStringLiteral("مجوز انتقال"), trustTitle = QStringLiteral("مجوز تحويل اماني");
-    const QStringList common{m_company, QStringLiteral("1403/05/10 _ 09:45"), QStringLiteral("1403/05/02"),
-                             QStringLiteral("واحد تداركات"), QStringLiteral(":واحد صادر كننده "), m_users.at(0),
+    const QStringList common{m_company,
+                             QStringLiteral("1403/05/10 _ 09:45"),
+                             QStringLiteral("1403/05/02"),
+                             QStringLiteral("واحد تداركات"),
+                             QStringLiteral(":واحد صادر كننده "),
+                             m_users.at(0),
                              QStringLiteral("براي تعميرات")};
     QTest::newRow("transfer, approved: closed rows print, the approved quantity")
         << enteghal << kTransfer << "dsrMojavezEnteghal" << transferTitle << "تصويب شده" << QColor(Qt::black)
         << QStringList{"1", "2", "3"} << QStringList{"12", "1,200", "3"}
-        << common + QStringList{QStringLiteral("39109301"), QStringLiteral("9999039305"), QStringLiteral(":انبار متقاضي "),
-                                m_stores.at(0), QStringLiteral(":انبار تحويل دهنده"), m_stores.at(2), m_users.at(1),
-                                m_users.at(2), QStringLiteral("فوري")}
+        << common
+            + QStringList{QStringLiteral("39109301"),
+                          QStringLiteral("9999039305"),
+                          QStringLiteral(":انبار متقاضي "),
+                          m_stores.at(0),
+                          QStringLiteral(":انبار تحويل دهنده"),
+                          m_stores.at(2),
+                          m_users.at(1),
+                          m_users.at(2),
+                          QStringLiteral("فوري")}
         << QStringList{QStringLiteral("1,234"), QStringLiteral(":انبار فرستنده "), m_party};
     QTest::newRow("transfer, drafted: unsigned, no request")
         << enteghal << kDraft << "dsrMojavezEnteghal" << transferTitle << "تاييد نشده" << QColor(Qt::red)
@@ -173,12 +191,18 @@ void TestPermitPrint::printsThePermit_data()
     QTest::newRow("trust, confirmed: the sending warehouse and the party")
         << amani << kTrust << "dsrMojavezAmani" << trustTitle << "تصويب نشده" << QColor(Qt::red)
         << QStringList{"1", "2"} << QStringList{"5", "2.5"}
-        << common + QStringList{QStringLiteral("38109303"), QStringLiteral(":انبار فرستنده "), m_stores.at(1),
-                                QStringLiteral(":طرف سند انبار"), m_party, m_users.at(1)}
+        << common
+            + QStringList{QStringLiteral("38109303"),
+                          QStringLiteral(":انبار فرستنده "),
+                          m_stores.at(1),
+                          QStringLiteral(":طرف سند انبار"),
+                          m_party,
+                          m_users.at(1)}
         << QStringList{QStringLiteral(":انبار تحويل دهنده"), QStringLiteral(":انبار متقاضي "), m_users.at(2)};
     QTest::newRow("trust, cancelled without rows: one line")
         << amani << kEmpty << "dsrMojavezAmani" << trustTitle << "باطل شده" << QColor(Qt::red) << QStringList{"1"}
-        << QStringList{} << common + QStringList{QStringLiteral("38109304"), m_party} << QStringList{QStringLiteral("فوري")};
+        << QStringList{} << common + QStringList{QStringLiteral("38109304"), m_party}
+        << QStringList{QStringLiteral("فوري")};
 }
 
 void TestPermitPrint::printsThePermit()

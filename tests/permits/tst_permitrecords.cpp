@@ -22,11 +22,17 @@ namespace {
 
 constexpr int kCompany = 23;
 const QString kKind = QStringLiteral("5.111");
-const QString kDep = QStringLiteral("1.101");   // code 110: number part 10
+const QString kDep = QStringLiteral("1.101"); // code 110: number part 10
 
-QVariant kv(const QString &text) { return QVariant::fromValue(Key::parse(text).value()); }
+QVariant kv(const QString &text)
+{
+    return QVariant::fromValue(Key::parse(text).value());
+}
 
-QString today(int days = 0) { return jalali::compose8(jalali::fromQDate(os::Clock::today().addDays(days))); }
+QString today(int days = 0)
+{
+    return jalali::compose8(jalali::fromQDate(os::Clock::today().addDays(days)));
+}
 
 // The demo's trust warehouse and the goods it holds (groups 41, 42, 43, 51).
 const QString kTrustWarehouse = QStringLiteral("67.101");
@@ -38,10 +44,10 @@ enum User {
     OtherDrafter = 9202, // drafts too
     Confirmer = 9203,
     Approver = 9204,
-    Nobody = 9205,       // no rights row
-    GroupsAll = 9206,    // drafts type 8 with res2f = 1
-    GroupsOff = 9207,    // res2f = 1 on a disabled row
-    GroupsElse = 9208,   // res2f = 1 in company 2
+    Nobody = 9205,     // no rights row
+    GroupsAll = 9206,  // drafts type 8 with res2f = 1
+    GroupsOff = 9207,  // res2f = 1 on a disabled row
+    GroupsElse = 9208, // res2f = 1 in company 2
 };
 struct RightsRow {
     int user, type, draft, confirm, approve, res2f, disabled, company;
@@ -165,19 +171,21 @@ QVariant TestPermitRecords::party(bool project)
 
 QVariant TestPermitRecords::goods(const QString &group, bool held)
 {
-    return db().scalar(QStringLiteral("SELECT MIN(KalaSN) FROM vw_aKala WHERE GorooheKalaID = ? AND IsActive = 1 AND %1"
-                                      " EXISTS (SELECT 1 FROM vw_aKalaAnbar WHERE vw_aKalaAnbar.KalaID = vw_aKala.KalaSN"
-                                      " AND vw_aKalaAnbar.AnbarID = ?)")
-                           .arg(held ? QString() : QStringLiteral("NOT")),
-                       {kv(group), kv(kTrustWarehouse)});
+    return db().scalar(
+        QStringLiteral("SELECT MIN(KalaSN) FROM vw_aKala WHERE GorooheKalaID = ? AND IsActive = 1 AND %1"
+                       " EXISTS (SELECT 1 FROM vw_aKalaAnbar WHERE vw_aKalaAnbar.KalaID = vw_aKala.KalaSN"
+                       " AND vw_aKalaAnbar.AnbarID = ?)")
+            .arg(held ? QString() : QStringLiteral("NOT")),
+        {kv(group), kv(kTrustWarehouse)});
 }
 
 QVariant TestPermitRecords::addRequest(const QList<double> &approved, int status)
 {
     const int n = ++m_serial;
     const QVariant sn = kv(QStringLiteral("%1.993").arg(n));
-    db().exec(QStringLiteral("INSERT INTO tDarkhast (DarkhastSN, DarkhastNO, DarkhastType, TKhadamatID, DepID, Date,"
-                             " DarkhastKonandehID, Vaziat, FAnbarID, TAnbarID) VALUES (?, ?, 3, ?, ?, '14050101', 101, ?, ?, ?)"),
+    db().exec(QStringLiteral(
+                  "INSERT INTO tDarkhast (DarkhastSN, DarkhastNO, DarkhastType, TKhadamatID, DepID, Date,"
+                  " DarkhastKonandehID, Vaziat, FAnbarID, TAnbarID) VALUES (?, ?, 3, ?, ?, '14050101', 101, ?, ?, ?)"),
               {sn, 99930000 + n, kv(QStringLiteral("3.111")), kv(kDep), status, kv(QStringLiteral("1.101")),
                kv(QStringLiteral("2.101"))});
     int radif = 0;
@@ -269,8 +277,7 @@ void TestPermitRecords::statusMoves()
         return;
     // The change carries the server's day, not the one the caller passed.
     QCOMPARE(rs.text(0, u"UDate"), today());
-    QCOMPARE(rs.value(0, u"TaeedKonandehID").isNull() ? 0 : int(rs.integer(0, u"TaeedKonandehID")),
-             to == 2 ? user : 0);
+    QCOMPARE(rs.value(0, u"TaeedKonandehID").isNull() ? 0 : int(rs.integer(0, u"TaeedKonandehID")), to == 2 ? user : 0);
     QCOMPARE(rs.value(0, u"TasvibKonandehID").isNull() ? 0 : int(rs.integer(0, u"TasvibKonandehID")),
              to == 4 ? user : 0);
     QCOMPARE(rs.text(0, u"DalilEbtal"), to == 6 ? QStringLiteral("دليل") : QString());
@@ -287,10 +294,14 @@ void TestPermitRecords::numbers_data()
     QTest::addColumn<int>("type");
     QTest::addColumn<QString>("department");
     QTest::addColumn<QString>("first");
-    QTest::newRow("1405 transfer, code 110") << 5 << 9 << "1.101" << "59100001";
-    QTest::newRow("1405 trust, code 120") << 5 << 8 << "2.101" << "58200001";
-    QTest::newRow("1386 trust, code 130") << 86 << 8 << "3.101" << "868300001";
-    QTest::newRow("1399 transfer, code 140") << 99 << 9 << "4.101" << "999400001";
+    QTest::newRow("1405 transfer, code 110") << 5 << 9 << "1.101"
+                                             << "59100001";
+    QTest::newRow("1405 trust, code 120") << 5 << 8 << "2.101"
+                                          << "58200001";
+    QTest::newRow("1386 trust, code 130") << 86 << 8 << "3.101"
+                                          << "868300001";
+    QTest::newRow("1399 transfer, code 140") << 99 << 9 << "4.101"
+                                             << "999400001";
 }
 
 void TestPermitRecords::numbers()
@@ -306,25 +317,29 @@ void TestPermitRecords::numbers()
         return r.ok ? r.output(u"MojavezNO").toString() : r.error;
     };
     QCOMPARE(next(), first);
-    QCOMPARE(next(), first);   // a peek reserves nothing
+    QCOMPARE(next(), first); // a peek reserves nothing
 
     // Saved with the proposed number, then a second one proposing the same
     // number takes the next; one proposing nothing takes the one after.
     const QString date = QString::number(year < 50 ? 1400 + year : 1300 + year) + QStringLiteral("0220");
     const auto insert = [&](const QVariant &proposed) {
-        const ProcedureResult r = Procedures::call(
-            db(), QStringLiteral("tMojavez_Insert"),
-            {{QStringLiteral("MojavezSN"), kv(QStringLiteral("0.991"))}, {QStringLiteral("MojavezNO"), proposed},
-             {QStringLiteral("TKhadamatID"), kv(kKind)}, {QStringLiteral("Date"), date},
-             {QStringLiteral("DepID"), kv(department)}, {QStringLiteral("MojavezType"), type},
-             {QStringLiteral("TanzimKonandehID"), kSuperUserId},
-             {QStringLiteral("FAnbarID"), kv(QStringLiteral("1.101"))}, {QStringLiteral("TAnbarID"), kv(QStringLiteral("2.101"))},
-             {QStringLiteral("DarkhastID"), type == 9 ? addRequest({1}) : QVariant()},
-             {QStringLiteral("TarafeSanadID"), type == 8 ? party(true) : QVariant()}});
+        const ProcedureResult r =
+            Procedures::call(db(), QStringLiteral("tMojavez_Insert"),
+                             {{QStringLiteral("MojavezSN"), kv(QStringLiteral("0.991"))},
+                              {QStringLiteral("MojavezNO"), proposed},
+                              {QStringLiteral("TKhadamatID"), kv(kKind)},
+                              {QStringLiteral("Date"), date},
+                              {QStringLiteral("DepID"), kv(department)},
+                              {QStringLiteral("MojavezType"), type},
+                              {QStringLiteral("TanzimKonandehID"), kSuperUserId},
+                              {QStringLiteral("FAnbarID"), kv(QStringLiteral("1.101"))},
+                              {QStringLiteral("TAnbarID"), kv(QStringLiteral("2.101"))},
+                              {QStringLiteral("DarkhastID"), type == 9 ? addRequest({1}) : QVariant()},
+                              {QStringLiteral("TarafeSanadID"), type == 8 ? party(true) : QVariant()}});
         if (!r.ok)
             return r.error;
-        return db().scalar(QStringLiteral("SELECT MojavezNO FROM tMojavez WHERE MojavezSN = ?"),
-                           {r.output(u"MojavezSN")})
+        return db()
+            .scalar(QStringLiteral("SELECT MojavezNO FROM tMojavez WHERE MojavezSN = ?"), {r.output(u"MojavezSN")})
             .toString();
     };
     QCOMPARE(insert(first), first);
@@ -518,7 +533,8 @@ void TestPermitRecords::guard_data()
         {"draft: a quantity below its approved one", 1, Confirmer, false, upd, m("Tedad", 4), false},
         {"draft: its drafter adds a row", 1, Drafter, false, ins,
          QVariantMap{{QStringLiteral("GorooheKalaID"), kv(QStringLiteral("13.101"))},
-                     {QStringLiteral("Tedad"), 4}, {QStringLiteral("TedadTasvib"), 4}},
+                     {QStringLiteral("Tedad"), 4},
+                     {QStringLiteral("TedadTasvib"), 4}},
          true},
         {"draft: a row is not added closed", 1, Drafter, false, ins, m("Res1f", 1), false},
         {"draft: approved above the quantity", 1, Drafter, false, upd, m("TedadTasvib", 11), false},
@@ -578,8 +594,8 @@ void TestPermitRecords::newPermit_data()
     QTest::newRow("confirmer does not draft") << int(Confirmer) << 9 << none << none << "2.101" << false;
     QTest::newRow("no rights row") << int(Nobody) << 9 << none << none << "2.101" << false;
     QTest::newRow("saved as confirmed") << int(Drafter) << 9 << QVariant(2) << none << "2.101" << false;
-    QTest::newRow("in another drafter's name") << int(Drafter) << 9 << none << QVariant(int(OtherDrafter)) << "2.101"
-                                              << false;
+    QTest::newRow("in another drafter's name")
+        << int(Drafter) << 9 << none << QVariant(int(OtherDrafter)) << "2.101" << false;
     QTest::newRow("one warehouse both ways") << int(Drafter) << 9 << none << none << "1.101" << false;
     QTest::newRow("type 7") << int(kSuperUserId) << 7 << none << none << "2.101" << false;
 }
@@ -680,9 +696,9 @@ void TestPermitRecords::approvedTrustRows()
             db().query(QStringLiteral("SELECT ISClosed, MojavezNO, TedadTasvib FROM vw_AllMojavez_Amani"
                                       " WHERE MojavezHaSN = ?"),
                        {row});
-        return rs.isEmpty() ? QStringLiteral("absent")
-                            : rs.value(0, u"ISClosed").isNull() ? QStringLiteral("open")
-                                                                : rs.text(0, u"ISClosed");
+        return rs.isEmpty()                     ? QStringLiteral("absent")
+            : rs.value(0, u"ISClosed").isNull() ? QStringLiteral("open")
+                                                : rs.text(0, u"ISClosed");
     };
     QCOMPARE(closedMark(approved.row), QStringLiteral("open"));
     QCOMPARE(closedMark(confirmed.row), QStringLiteral("absent"));
@@ -718,9 +734,9 @@ void TestPermitRecords::issueNotesOfPermitRows()
     }
     const stock::Fragment numbers = stock::permitRowIssueNumbersSql(db(), QStringLiteral("h.MojavezHaSN"));
     const auto of = [&](const QVariant &row) {
-        return db().query(QStringLiteral("SELECT %1 AS HavalehNo FROM tMojavezHa h WHERE h.MojavezHaSN = ?")
-                              .arg(numbers.text),
-                          numbers.params + QVariantList{row})
+        return db()
+            .query(QStringLiteral("SELECT %1 AS HavalehNo FROM tMojavezHa h WHERE h.MojavezHaSN = ?").arg(numbers.text),
+                   numbers.params + QVariantList{row})
             .text(0, u"HavalehNo");
     };
     QCOMPARE(of(served.row), QStringLiteral("7702, 7701"));
@@ -737,13 +753,15 @@ void TestPermitRecords::twoDraftersNumberOneBase()
     const QVariant project = party(true);
     const auto save = [project](Database &d, int, QString &error) {
         d.setSession({Drafter, kCompany, Key()});
-        const ProcedureResult r = Procedures::call(
-            d, QStringLiteral("tMojavez_Insert"),
-            {{QStringLiteral("MojavezSN"), kv(QStringLiteral("0.987"))},
-             {QStringLiteral("MojavezNO"), QStringLiteral("988100001")},
-             {QStringLiteral("TKhadamatID"), kv(kKind)}, {QStringLiteral("Date"), QStringLiteral("13980220")},
-             {QStringLiteral("DepID"), kv(kDep)}, {QStringLiteral("MojavezType"), 8},
-             {QStringLiteral("FAnbarID"), kv(kTrustWarehouse)}, {QStringLiteral("TarafeSanadID"), project}});
+        const ProcedureResult r = Procedures::call(d, QStringLiteral("tMojavez_Insert"),
+                                                   {{QStringLiteral("MojavezSN"), kv(QStringLiteral("0.987"))},
+                                                    {QStringLiteral("MojavezNO"), QStringLiteral("988100001")},
+                                                    {QStringLiteral("TKhadamatID"), kv(kKind)},
+                                                    {QStringLiteral("Date"), QStringLiteral("13980220")},
+                                                    {QStringLiteral("DepID"), kv(kDep)},
+                                                    {QStringLiteral("MojavezType"), 8},
+                                                    {QStringLiteral("FAnbarID"), kv(kTrustWarehouse)},
+                                                    {QStringLiteral("TarafeSanadID"), project}});
         if (!r.ok)
             error = r.error;
     };
@@ -756,8 +774,9 @@ void TestPermitRecords::twoDraftersNumberOneBase()
     QVERIFY(b.wait(120000));
     QVERIFY2(a.error.isEmpty(), qPrintable(a.error));
     QVERIFY2(b.error.isEmpty(), qPrintable(b.error));
-    const RecordSet rs = db().query(QStringLiteral("SELECT COUNT(DISTINCT MojavezNO) AS n, MAX(MojavezNO) AS top"
-                                                   " FROM tMojavez WHERE MojavezNO BETWEEN '988100001' AND '988109999'"));
+    const RecordSet rs =
+        db().query(QStringLiteral("SELECT COUNT(DISTINCT MojavezNO) AS n, MAX(MojavezNO) AS top"
+                                  " FROM tMojavez WHERE MojavezNO BETWEEN '988100001' AND '988109999'"));
     QCOMPARE(int(rs.integer(0, u"n")), 2 * perDrafter);
     QCOMPARE(rs.text(0, u"top"), QString::number(988100000 + 2 * perDrafter));
 }
@@ -766,22 +785,23 @@ void TestPermitRecords::headerContent_data()
 {
     QTest::addColumn<int>("user");
     QTest::addColumn<int>("type");
-    QTest::addColumn<QVariantMap>("changes");   // over a complete header; an invalid value drops the column
+    QTest::addColumn<QVariantMap>("changes"); // over a complete header; an invalid value drops the column
     QTest::addColumn<QString>("refusal");
     const auto m = [](const char *column, const QVariant &v) { return QVariantMap{{QString::fromLatin1(column), v}}; };
     const QVariant none;
     const QString approvedOnly = QStringLiteral("مجوز انتقال فقط از درخواست انتقال تصويب شده تنظيم مي شود");
     QTest::newRow("trust, complete") << int(Drafter) << 8 << QVariantMap() << QString();
-    QTest::newRow("trust, a party that is no project") << int(Drafter) << 8 << m("TarafeSanadID", QStringLiteral("other"))
-                                                       << QStringLiteral("طرف سند گيرنده مجوز تحويل اماني بايد پروژه باشد");
+    QTest::newRow("trust, a party that is no project")
+        << int(Drafter) << 8 << m("TarafeSanadID", QStringLiteral("other"))
+        << QStringLiteral("طرف سند گيرنده مجوز تحويل اماني بايد پروژه باشد");
     QTest::newRow("trust, no party") << int(Drafter) << 8 << m("TarafeSanadID", none)
                                      << QStringLiteral("طرف سند انتخاب نشده است");
     QTest::newRow("trust, no warehouse") << int(Drafter) << 8 << m("FAnbarID", none)
                                          << QStringLiteral("انبار انتخاب نشده است");
-    QTest::newRow("trust, no department (super user)") << int(kSuperUserId) << 8 << m("DepID", none)
-                                                       << QStringLiteral("واحد انتخاب نشده است");
-    QTest::newRow("trust, dated tomorrow") << int(Drafter) << 8 << m("Date", today(1))
-                                           << QStringLiteral("تاريخ مجوز از تاريخ روز جلوتر است.");
+    QTest::newRow("trust, no department (super user)")
+        << int(kSuperUserId) << 8 << m("DepID", none) << QStringLiteral("واحد انتخاب نشده است");
+    QTest::newRow("trust, dated tomorrow")
+        << int(Drafter) << 8 << m("Date", today(1)) << QStringLiteral("تاريخ مجوز از تاريخ روز جلوتر است.");
     QTest::newRow("transfer, complete") << int(Drafter) << 9 << QVariantMap() << QString();
     QTest::newRow("transfer, another requesting warehouse")
         << int(Drafter) << 9 << m("FAnbarID", kv(QStringLiteral("4.101")))
@@ -789,10 +809,10 @@ void TestPermitRecords::headerContent_data()
     QTest::newRow("transfer, neither request nor delivering warehouse")
         << int(Drafter) << 9 << QVariantMap{{QStringLiteral("DarkhastID"), none}, {QStringLiteral("TAnbarID"), none}}
         << QStringLiteral("انبار تحويل دهنده انتخاب نشده است\nدرخواست انتخاب نشده است");
-    QTest::newRow("transfer, a cancelled request") << int(Drafter) << 9 << m("DarkhastID", QStringLiteral("cancelled"))
-                                                   << approvedOnly;
-    QTest::newRow("transfer, an unconfirmed request") << int(Drafter) << 9 << m("DarkhastID", QStringLiteral("sent"))
-                                                      << approvedOnly;
+    QTest::newRow("transfer, a cancelled request")
+        << int(Drafter) << 9 << m("DarkhastID", QStringLiteral("cancelled")) << approvedOnly;
+    QTest::newRow("transfer, an unconfirmed request")
+        << int(Drafter) << 9 << m("DarkhastID", QStringLiteral("sent")) << approvedOnly;
 }
 
 // A new permit, and an edit of a saved one, hold what the draft screen
@@ -804,9 +824,12 @@ void TestPermitRecords::headerContent()
     QFETCH(int, type);
     QFETCH(QVariantMap, changes);
     QFETCH(QString, refusal);
-    QVariantMap values{{QStringLiteral("TKhadamatID"), kv(kKind)}, {QStringLiteral("Date"), today()},
-                       {QStringLiteral("DepID"), kv(kDep)}, {QStringLiteral("MojavezType"), type},
-                       {QStringLiteral("TanzimKonandehID"), user}, {QStringLiteral("Vaziat"), 1},
+    QVariantMap values{{QStringLiteral("TKhadamatID"), kv(kKind)},
+                       {QStringLiteral("Date"), today()},
+                       {QStringLiteral("DepID"), kv(kDep)},
+                       {QStringLiteral("MojavezType"), type},
+                       {QStringLiteral("TanzimKonandehID"), user},
+                       {QStringLiteral("Vaziat"), 1},
                        {QStringLiteral("FAnbarID"), kv(QStringLiteral("1.101"))}};
     if (type == 9) {
         values.insert(QStringLiteral("TAnbarID"), kv(QStringLiteral("2.101")));
@@ -852,20 +875,23 @@ void TestPermitRecords::rowContent_data()
     const auto q = [](int whole) { return QVariant::fromValue(Decimal::fromWhole(whole)); };
     const auto row = [&](const char *group, const QVariant &goods, int quantity, int approved) {
         return QVariantMap{{QStringLiteral("GorooheKalaID"), group ? kv(QString::fromLatin1(group)) : QVariant()},
-                           {QStringLiteral("KalaID"), goods}, {QStringLiteral("Tedad"), q(quantity)},
+                           {QStringLiteral("KalaID"), goods},
+                           {QStringLiteral("Tedad"), q(quantity)},
                            {QStringLiteral("TedadTasvib"), q(approved)}};
     };
     // A trust permit sending from the trust warehouse. GroupsAll may use
     // every goods group; Drafter none.
-    QTest::newRow("goods the warehouse holds") << int(GroupsAll) << row("41.101", QStringLiteral("held 41"), 2, 2)
-                                               << QString();
+    QTest::newRow("goods the warehouse holds")
+        << int(GroupsAll) << row("41.101", QStringLiteral("held 41"), 2, 2) << QString();
     QTest::newRow("goods the warehouse does not hold")
         << int(GroupsAll) << row("13.101", QStringLiteral("not held 13"), 2, 2)
         << QStringLiteral("اين كالا از كالاهاي فعال اين گروه در انبار فرستنده نيست");
-    QTest::newRow("goods of another group") << int(GroupsAll) << row("42.101", QStringLiteral("held 41"), 2, 2)
-                                            << QStringLiteral("اين كالا از كالاهاي فعال اين گروه در انبار فرستنده نيست");
-    QTest::newRow("a group outside his access") << int(Drafter) << row("41.101", QStringLiteral("held 41"), 2, 2)
-                                                << QStringLiteral("شما مجاز به استفاده از اين گروه كالا در اين مجوز نيستيد");
+    QTest::newRow("goods of another group")
+        << int(GroupsAll) << row("42.101", QStringLiteral("held 41"), 2, 2)
+        << QStringLiteral("اين كالا از كالاهاي فعال اين گروه در انبار فرستنده نيست");
+    QTest::newRow("a group outside his access")
+        << int(Drafter) << row("41.101", QStringLiteral("held 41"), 2, 2)
+        << QStringLiteral("شما مجاز به استفاده از اين گروه كالا در اين مجوز نيستيد");
     QTest::newRow("no group") << int(GroupsAll) << row(nullptr, QVariant(), 2, 2)
                               << QStringLiteral("گروه كالا انتخاب نشده است");
     QTest::newRow("no quantity") << int(GroupsAll) << row("41.101", QVariant(), 0, 0)
@@ -904,12 +930,12 @@ void TestPermitRecords::statusMoveChecksTheContent_data()
     QTest::addColumn<int>("type");
     QTest::addColumn<QString>("flaw");
     QTest::addColumn<QString>("refusal");
-    QTest::newRow("trust: a party that is no project") << 8 << "party"
-                                                       << QStringLiteral("طرف سند گيرنده مجوز تحويل اماني بايد پروژه باشد");
+    QTest::newRow("trust: a party that is no project")
+        << 8 << "party" << QStringLiteral("طرف سند گيرنده مجوز تحويل اماني بايد پروژه باشد");
     QTest::newRow("trust: goods the warehouse does not hold")
         << 8 << "goods" << QStringLiteral("رديف 1: اين كالا از كالاهاي فعال اين گروه در انبار فرستنده نيست");
-    QTest::newRow("transfer: a cancelled request") << 9 << "request"
-                                                   << QStringLiteral("مجوز انتقال فقط از درخواست انتقال تصويب شده تنظيم مي شود");
+    QTest::newRow("transfer: a cancelled request")
+        << 9 << "request" << QStringLiteral("مجوز انتقال فقط از درخواست انتقال تصويب شده تنظيم مي شود");
     QTest::newRow("transfer: its request's warehouse changed")
         << 9 << "warehouse" << QStringLiteral("انبار متقاضي مجوز همان انبار متقاضي درخواست آن است");
     QTest::newRow("trust: sound") << 8 << "" << QString();
@@ -945,15 +971,16 @@ void TestPermitRecords::statusMoveChecksTheContent()
             return;
     }
     QCOMPARE(db().scalar(QStringLiteral("SELECT Vaziat FROM tMojavez WHERE MojavezSN = ?"), {p.key}).toInt(), 1);
-    QVERIFY(call(Approver, QStringLiteral("_sp_Change_Vaziyat_Mojavez"), {p.key, Approver, today(), 6, 1, QString()}).ok);
+    QVERIFY(
+        call(Approver, QStringLiteral("_sp_Change_Vaziyat_Mojavez"), {p.key, Approver, today(), 6, 1, QString()}).ok);
 }
 
 void TestPermitRecords::transferRowsWithinTheirRequestRows_data()
 {
     QTest::addColumn<int>("user");
-    QTest::addColumn<int>("already");   // a row of the permit already naming the request row with this quantity; 0: none
-    QTest::addColumn<int>("quantity");  // the written row's quantity (and approved quantity)
-    QTest::addColumn<bool>("update");   // the written row is the one already there
+    QTest::addColumn<int>("already");  // a row of the permit already naming the request row with this quantity; 0: none
+    QTest::addColumn<int>("quantity"); // the written row's quantity (and approved quantity)
+    QTest::addColumn<bool>("update");  // the written row is the one already there
     QTest::addColumn<QString>("refusal");
     const QString more = QStringLiteral("مقدار رديفهاي مجوز از مقدار تصويبي رديف درخواست بيشتر است. مانده : %1");
     // The request row: 10 approved.
@@ -976,7 +1003,8 @@ void TestPermitRecords::transferRowsWithinTheirRequestRows()
     QFETCH(bool, update);
     QFETCH(QString, refusal);
     const QVariant request = addRequest({10});
-    const QVariant source = db().scalar(QStringLiteral("SELECT DarkhastHaSN FROM tDarkhastHa WHERE DarkhastID = ?"), {request});
+    const QVariant source =
+        db().scalar(QStringLiteral("SELECT DarkhastHaSN FROM tDarkhastHa WHERE DarkhastID = ?"), {request});
     const Permit p = addPermit(9, 1, Drafter, request, false);
     const QVariant mine = kv(QStringLiteral("%1.994").arg(++m_serial));
     if (already > 0)
@@ -993,8 +1021,10 @@ void TestPermitRecords::transferRowsWithinTheirRequestRows()
         w.values = {{QStringLiteral("Tedad"), q}, {QStringLiteral("TedadTasvib"), q}};
     } else {
         w.op = GuardedWrite::Insert;
-        w.values = {{QStringLiteral("MojavezID"), p.key}, {QStringLiteral("GorooheKalaID"), kv(QStringLiteral("13.101"))},
-                    {QStringLiteral("DarkhastHaID"), source}, {QStringLiteral("Tedad"), q},
+        w.values = {{QStringLiteral("MojavezID"), p.key},
+                    {QStringLiteral("GorooheKalaID"), kv(QStringLiteral("13.101"))},
+                    {QStringLiteral("DarkhastHaID"), source},
+                    {QStringLiteral("Tedad"), q},
                     {QStringLiteral("TedadTasvib"), q}};
     }
     QCOMPARE(refusalOf(user, w), refusal);

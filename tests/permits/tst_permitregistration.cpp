@@ -23,17 +23,20 @@ namespace {
 constexpr int kCompany = 23;
 const QString kRegister = QStringLiteral("__Sp_SabtMojavezDarkhastEnteghal_FromKelvandar");
 
-QVariant kv(const QString &text) { return QVariant::fromValue(Key::parse(text).value()); }
+QVariant kv(const QString &text)
+{
+    return QVariant::fromValue(Key::parse(text).value());
+}
 
 // Users of this test's own rights rows, company 23 unless said; "approves
 // transfers" is type 3 under kind 3.111 in department 1.101.
 enum User {
-    Registrar = 9401,     // approves transfers; approves permits of 1.101 under 6.111 and 5.111,
-                          // and under request kind 1.111 (no permit kind)
-    NoPermitKind = 9402,  // approves transfers; approves permits only in department 2.101
-    OtherKind = 9403,     // approves type 3 under kind 4.111 only; approves permits
-    OtherCompany = 9404,  // approves transfers and permits in company 2
-    Confirmer = 9405,     // confirms transfers; approves permits
+    Registrar = 9401,    // approves transfers; approves permits of 1.101 under 6.111 and 5.111,
+                         // and under request kind 1.111 (no permit kind)
+    NoPermitKind = 9402, // approves transfers; approves permits only in department 2.101
+    OtherKind = 9403,    // approves type 3 under kind 4.111 only; approves permits
+    OtherCompany = 9404, // approves transfers and permits in company 2
+    Confirmer = 9405,    // confirms transfers; approves permits
 };
 struct RightsRow {
     int user, type;
@@ -86,10 +89,11 @@ void TestPermitRegistration::initTestCase()
     m_db = std::make_unique<testsupport::TestDb>();
     int serial = 0;
     for (const RightsRow &r : kRightsRows)
-        db().exec(QStringLiteral("INSERT INTO tDastresiDarkhast (DastresiDarkhastSN, UserID, TKhadamatID, DepID,"
-                                 " TaeedKonandeh, TasvibKonandeh, DarkhastType, Res4f) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                  {kv(QStringLiteral("%1.984").arg(++serial)), r.user, kv(QString::fromLatin1(r.kind)),
-                   kv(QString::fromLatin1(r.department)), r.confirm, r.approve, r.type, r.company});
+        db().exec(
+            QStringLiteral("INSERT INTO tDastresiDarkhast (DastresiDarkhastSN, UserID, TKhadamatID, DepID,"
+                           " TaeedKonandeh, TasvibKonandeh, DarkhastType, Res4f) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+            {kv(QStringLiteral("%1.984").arg(++serial)), r.user, kv(QString::fromLatin1(r.kind)),
+             kv(QString::fromLatin1(r.department)), r.confirm, r.approve, r.type, r.company});
     os::Clock::setFakeNow(QDateTime(jalali::toQDate(*jalali::parse8(QStringLiteral("14050620"))), QTime(11, 0)));
 }
 
@@ -153,8 +157,8 @@ void TestPermitRegistration::refusals_data()
     QTest::newRow("in another user's name") << int(Registrar) << addRequest(3, 4, open) << int(NoPermitKind);
     QTest::newRow("no permit kind of his in the department") << int(NoPermitKind) << addRequest(3, 4, open) << 0;
     QTest::newRow("no requesting warehouse") << int(Registrar) << addRequest(3, 4, open, QString()) << 0;
-    QTest::newRow("no delivering warehouse") << int(Registrar) << addRequest(3, 4, open, QStringLiteral("1.101"), {})
-                                             << 0;
+    QTest::newRow("no delivering warehouse")
+        << int(Registrar) << addRequest(3, 4, open, QStringLiteral("1.101"), {}) << 0;
     QTest::newRow("one warehouse both ways")
         << int(Registrar) << addRequest(3, 4, open, QStringLiteral("2.101"), QStringLiteral("2.101")) << 0;
     QTest::newRow("no open row with an approved quantity")
@@ -216,11 +220,11 @@ void TestPermitRegistration::registersOncePermitOfOpenApprovedRows()
     QCOMPARE(p.text(0, u"Res3f"), number);
     QCOMPARE(r.output(u"MojavezNO").toString(), number);
 
-    const RecordSet rows = db().query(
-        QStringLiteral("SELECT h.Radif, m.Tedad, m.TedadTasvib, m.KalaID, h.KalaID AS RequestKala, m.Res1f"
-                       " FROM tMojavezHa m JOIN tDarkhastHa h ON h.DarkhastHaSN = m.DarkhastHaID"
-                       " WHERE m.MojavezID = ? ORDER BY h.Radif"),
-        {p.value(0, u"MojavezSN")});
+    const RecordSet rows =
+        db().query(QStringLiteral("SELECT h.Radif, m.Tedad, m.TedadTasvib, m.KalaID, h.KalaID AS RequestKala, m.Res1f"
+                                  " FROM tMojavezHa m JOIN tDarkhastHa h ON h.DarkhastHaSN = m.DarkhastHaID"
+                                  " WHERE m.MojavezID = ? ORDER BY h.Radif"),
+                   {p.value(0, u"MojavezSN")});
     QCOMPARE(rows.rowCount(), 2);
     const struct {
         int radif;
@@ -254,14 +258,15 @@ void TestPermitRegistration::twoApproversRegisterOneRequest()
         requests << addRequest(3, 4, {{"5"}, {"7"}});
     QMutex mutex;
     QStringList refusals;
-    const QString error = testsupport::runTogether(m_db->server(), 2, kRequests, [&](Database &d, int round, QString &) {
-        d.setSession({Registrar, kCompany, Key()});
-        const ProcedureResult r = Procedures::callPositional(d, kRegister, {requests.at(round), int(Registrar)});
-        if (!r.ok) {
-            QMutexLocker lock(&mutex);
-            refusals << r.error;
-        }
-    });
+    const QString error =
+        testsupport::runTogether(m_db->server(), 2, kRequests, [&](Database &d, int round, QString &) {
+            d.setSession({Registrar, kCompany, Key()});
+            const ProcedureResult r = Procedures::callPositional(d, kRegister, {requests.at(round), int(Registrar)});
+            if (!r.ok) {
+                QMutexLocker lock(&mutex);
+                refusals << r.error;
+            }
+        });
     QVERIFY2(error.isEmpty(), qPrintable(error));
     QCOMPARE(refusals, QStringList(kRequests, QStringLiteral("براي اين درخواست قبلا مجوز انتقال ثبت شده است")));
     for (const QVariant &request : requests) {

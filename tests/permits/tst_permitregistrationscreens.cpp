@@ -81,10 +81,10 @@ int TestPermitRegistrationScreens::permitsOf(const QString &request)
 void TestPermitRegistrationScreens::approvalScreenEnablesAtApprovedForApprover()
 {
     f.loginAs(103);
-    const QString confirmed = Key::fromVariantOrZero(
-                                  f.value(QStringLiteral("SELECT MIN(DarkhastSN) FROM tDarkhast WHERE DarkhastType = 3"
-                                                         " AND Vaziat = 2")))
-                                  .toString();
+    const QString confirmed =
+        Key::fromVariantOrZero(f.value(QStringLiteral("SELECT MIN(DarkhastSN) FROM tDarkhast WHERE DarkhastType = 3"
+                                                      " AND Vaziat = 2")))
+            .toString();
     frmTransferPermitStage *form = open(false, confirmed);
     QVERIFY(form);
     QVERIFY(!form->cmdDarjMojavezEnteghal->isHidden());
@@ -93,8 +93,9 @@ void TestPermitRegistrationScreens::approvalScreenEnablesAtApprovedForApprover()
     ScriptedPrompts prompts;
     prompts.answerButton(rowkit::Prompts::IdYes);
     form->StatusButtonClick(requests::StatusButton::Tasvib);
-    QCOMPARE(f.value(QStringLiteral("SELECT Vaziat FROM tDarkhast WHERE DarkhastSN = ?"), {f.keyValue(confirmed)}).toInt(),
-             4);
+    QCOMPARE(
+        f.value(QStringLiteral("SELECT Vaziat FROM tDarkhast WHERE DarkhastSN = ?"), {f.keyValue(confirmed)}).toInt(),
+        4);
     QVERIFY(form->cmdDarjMojavezEnteghal->isEnabled());
     QVERIFY(f.makeCurrent(form, freeRequest(QStringLiteral("2.101"))));
     QVERIFY(form->cmdDarjMojavezEnteghal->isEnabled());
@@ -136,9 +137,9 @@ void TestPermitRegistrationScreens::pressingTheButton()
     QCOMPARE(prompts.texts().at(0) == kDone, registers);
     QVERIFY(!prompts.texts().at(0).isEmpty());
     QCOMPARE(permitsOf(request), registers ? 1 : 0);
-    const QString mark = f.value(QStringLiteral("SELECT COALESCE(Res3f, '') FROM tDarkhast WHERE DarkhastSN = ?"),
-                                 {f.keyValue(request)})
-                             .toString();
+    const QString mark =
+        f.value(QStringLiteral("SELECT COALESCE(Res3f, '') FROM tDarkhast WHERE DarkhastSN = ?"), {f.keyValue(request)})
+            .toString();
     QCOMPARE(mark.isEmpty(), !registers);
     if (!registers)
         return;

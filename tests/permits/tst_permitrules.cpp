@@ -25,7 +25,10 @@ QString offered(const requests::EditRights &r)
         .arg(int(r.rowDelete));
 }
 
-QVariant kv(QStringView text) { return QVariant::fromValue(Key::parse(text).value()); }
+QVariant kv(QStringView text)
+{
+    return QVariant::fromValue(Key::parse(text).value());
+}
 
 } // namespace
 
@@ -85,7 +88,7 @@ void TestPermitRules::headerGaps_data()
     QTest::addColumn<int>("type");
     QTest::addColumn<QVariant>("department");
     QTest::addColumn<QVariant>("from");
-    QTest::addColumn<QVariant>("to");        // the delivering warehouse or the party
+    QTest::addColumn<QVariant>("to"); // the delivering warehouse or the party
     QTest::addColumn<QVariant>("request");
     QTest::addColumn<QStringList>("gaps");
     const QVariant none;
@@ -94,13 +97,14 @@ void TestPermitRules::headerGaps_data()
     QTest::newRow("transfer complete") << 9 << dep << w1 << w2 << r << QStringList();
     QTest::newRow("transfer: nothing, zeros count as nothing")
         << 9 << zero << none << zero << none
-        << QStringList{"واحد صدور مجوز انتخاب نشده است", "انبار تحويل دهنده انتخاب نشده است", "درخواست انتخاب نشده است"};
+        << QStringList{"واحد صدور مجوز انتخاب نشده است", "انبار تحويل دهنده انتخاب نشده است",
+                       "درخواست انتخاب نشده است"};
     QTest::newRow("transfer: one warehouse on both sides")
         << 9 << dep << w1 << w1 << r << QStringList{"انبار تحويل گيرنده نبايد همان انبار تحويل دهنده باشد"};
     QTest::newRow("trust complete") << 8 << dep << w1 << party << none << QStringList();
-    QTest::newRow("trust: nothing")
-        << 8 << none << none << none << none
-        << QStringList{"واحد انتخاب نشده است", "انبار انتخاب نشده است", "طرف سند انتخاب نشده است"};
+    QTest::newRow("trust: nothing") << 8 << none << none << none << none
+                                    << QStringList{"واحد انتخاب نشده است", "انبار انتخاب نشده است",
+                                                   "طرف سند انتخاب نشده است"};
     QTest::newRow("trust: party only missing") << 8 << dep << w1 << none << r << QStringList{"طرف سند انتخاب نشده است"};
 }
 

@@ -59,8 +59,14 @@ const QString kAsking = QStringLiteral("951.101"), kDelivering = QStringLiteral(
 const QString kGroup = QStringLiteral("951.101");
 const QString kHeld = QStringLiteral("9511.101"), kNotHeld = QStringLiteral("9512.101");
 
-QVariant kv(QStringView text) { return QVariant::fromValue(Key::parse(text).value()); }
-QString keyText(const QVariant &v) { return Key::fromVariantOrZero(v).toString(); }
+QVariant kv(QStringView text)
+{
+    return QVariant::fromValue(Key::parse(text).value());
+}
+QString keyText(const QVariant &v)
+{
+    return Key::fromVariantOrZero(v).toString();
+}
 
 QStringList comboKeys(const QComboBox *box)
 {
@@ -99,7 +105,8 @@ private:
     // Makes the test's kind current, then the permit when given; false
     // when the screen does not list it.
     bool makeCurrent(frmDarkhastStage *form, const QVariant &permit = {});
-    template<class Form> Form *open(const QVariant &permit = {})
+    template<class Form>
+    Form *open(const QVariant &permit = {})
     {
         Form *form = f.open<Form>();
         return makeCurrent(form, permit) ? form : nullptr;
@@ -137,8 +144,8 @@ void TestPermitScreens::initTestCase()
         int draft, confirm, approve, res2f;
     };
     const Role roles[] = {
-        {101, 9, kDep, 1, 0, 0, 0},      {101, 8, kDep, 1, 0, 0, 1}, {101, 8, kOtherDep, 1, 0, 0, 0},
-        {102, 9, kDep, 0, 1, 0, 0},      {102, 8, kDep, 0, 1, 0, 0}, {103, 9, kDep, 0, 0, 1, 0},
+        {101, 9, kDep, 1, 0, 0, 0}, {101, 8, kDep, 1, 0, 0, 1}, {101, 8, kOtherDep, 1, 0, 0, 0},
+        {102, 9, kDep, 0, 1, 0, 0}, {102, 8, kDep, 0, 1, 0, 0}, {103, 9, kDep, 0, 0, 1, 0},
         {103, 8, kDep, 0, 0, 1, 0},
     };
     int serial = 0;
@@ -157,13 +164,16 @@ void TestPermitScreens::initTestCase()
     for (const QString &w : {kAsking, kDelivering, kSending})
         db().exec(QStringLiteral("INSERT INTO Anbar.aAnbar (AnbarSN, AnbarCode, Dsc) VALUES (?, ?, ?)"),
                   {kv(w), ++code, QStringLiteral("انبار آزمايشي %1").arg(code)});
-    db().exec(QStringLiteral("INSERT INTO Anbar.aGorooheKala (GorooheKalaSN, GorooheKalaCode, Dsc) VALUES (?, 99951, ?)"),
-              {kv(kGroup), QStringLiteral("گروه آزمايشي")});
+    db().exec(
+        QStringLiteral("INSERT INTO Anbar.aGorooheKala (GorooheKalaSN, GorooheKalaCode, Dsc) VALUES (?, 99951, ?)"),
+        {kv(kGroup), QStringLiteral("گروه آزمايشي")});
     for (const QString &k : {kHeld, kNotHeld})
-        db().exec(QStringLiteral("INSERT INTO Anbar.aKala (KalaSN, KalaCode, Dsc, VahedeSanjeshID, GorooheKalaID,"
-                                 " NoeKalaID) VALUES (?, ?, ?, ?, ?, ?)"),
-                  {kv(k), 999500000 + ++code, QStringLiteral("كالاي آزمايشي %1").arg(code), unit, kv(kGroup), goodsType});
-    db().exec(QStringLiteral("INSERT INTO Anbar.aKalaAnbar (KalaID, AnbarID) VALUES (?, ?)"), {kv(kHeld), kv(kSending)});
+        db().exec(
+            QStringLiteral("INSERT INTO Anbar.aKala (KalaSN, KalaCode, Dsc, VahedeSanjeshID, GorooheKalaID,"
+                           " NoeKalaID) VALUES (?, ?, ?, ?, ?, ?)"),
+            {kv(k), 999500000 + ++code, QStringLiteral("كالاي آزمايشي %1").arg(code), unit, kv(kGroup), goodsType});
+    db().exec(QStringLiteral("INSERT INTO Anbar.aKalaAnbar (KalaID, AnbarID) VALUES (?, ?)"),
+              {kv(kHeld), kv(kSending)});
 }
 
 void TestPermitScreens::cleanupTestCase()
@@ -192,16 +202,18 @@ QVariant TestPermitScreens::addRequest(const QList<int> &approved)
 {
     const int n = ++m_serial;
     const QVariant sn = kv(QStringLiteral("%1.952").arg(n));
-    db().exec(QStringLiteral("INSERT INTO tDarkhast (DarkhastSN, DarkhastNO, DarkhastType, TKhadamatID, DepID, Date,"
-                             " DarkhastKonandehID, Vaziat, FAnbarID, TAnbarID) VALUES (?, ?, 3, ?, ?, ?, 101, 4, ?, ?)"),
-              {sn, 99520000 + n, kv(u"3.111"), kv(kDep), f.today(), kv(kAsking), kv(kDelivering)});
+    db().exec(
+        QStringLiteral("INSERT INTO tDarkhast (DarkhastSN, DarkhastNO, DarkhastType, TKhadamatID, DepID, Date,"
+                       " DarkhastKonandehID, Vaziat, FAnbarID, TAnbarID) VALUES (?, ?, 3, ?, ?, ?, 101, 4, ?, ?)"),
+        {sn, 99520000 + n, kv(u"3.111"), kv(kDep), f.today(), kv(kAsking), kv(kDelivering)});
     int radif = 0;
     for (const int q : approved) {
         ++radif;
-        db().exec(QStringLiteral("INSERT INTO tDarkhastHa (DarkhastHaSN, DarkhastID, Radif, GorooheKalaID, KalaID, Tedad,"
-                                 " TedadTasvib, TavaghofeSefaresh) VALUES (?, ?, ?, ?, ?, 20, ?, ?)"),
-                  {kv(QStringLiteral("%1.953").arg(n * 10 + radif)), sn, radif, kv(kGroup), kv(kHeld),
-                   QVariant::fromValue(Decimal::fromWhole(q < 0 ? -q : q)), q < 0 ? 1 : 0});
+        db().exec(
+            QStringLiteral("INSERT INTO tDarkhastHa (DarkhastHaSN, DarkhastID, Radif, GorooheKalaID, KalaID, Tedad,"
+                           " TedadTasvib, TavaghofeSefaresh) VALUES (?, ?, ?, ?, ?, 20, ?, ?)"),
+            {kv(QStringLiteral("%1.953").arg(n * 10 + radif)), sn, radif, kv(kGroup), kv(kHeld),
+             QVariant::fromValue(Decimal::fromWhole(q < 0 ? -q : q)), q < 0 ? 1 : 0});
     }
     return sn;
 }
@@ -215,7 +227,8 @@ QVariant TestPermitScreens::addPermit(int type, int status, const QVariant &requ
                              " VALUES (?, ?, ?, ?, ?, ?, 101, ?, ?, ?, ?, ?)"),
               {sn, QString::number(995400000 + n), kv(kKind), f.today(),
                request.isValid() ? request : QVariant(QMetaType::fromType<QString>()), kv(dep), status, type,
-               kv(type == 9 ? kAsking : kSending), type == 9 ? kv(kDelivering) : QVariant(QMetaType::fromType<QString>()),
+               kv(type == 9 ? kAsking : kSending),
+               type == 9 ? kv(kDelivering) : QVariant(QMetaType::fromType<QString>()),
                type == 8 ? value(QStringLiteral("SELECT MIN(TarafeSanadSN) FROM Anbar.aTarafeSanad WHERE IsProjeh = 1"))
                          : QVariant(QMetaType::fromType<QString>())});
     if (withRow)
@@ -307,9 +320,10 @@ void TestPermitScreens::transferRoad()
     // The open approved rows come once; the request is then fixed.
     const auto rows = [&] {
         QStringList list;
-        const db::RecordSet rs = db().query(QStringLiteral("SELECT Tedad, TedadTasvib FROM tMojavezHa WHERE MojavezID = ?"
-                                                           " ORDER BY Tedad"),
-                                            {permit});
+        const db::RecordSet rs =
+            db().query(QStringLiteral("SELECT Tedad, TedadTasvib FROM tMojavezHa WHERE MojavezID = ?"
+                                      " ORDER BY Tedad"),
+                       {permit});
         for (int i = 0; i < rs.rowCount(); ++i)
             list << rs.decimal(i, u"Tedad").toString() + u'/' + rs.decimal(i, u"TedadTasvib").toString();
         return list;
@@ -336,9 +350,10 @@ void TestPermitScreens::transferRoad()
     prompts.answerButton(rowkit::Prompts::IdYes);
     QVERIFY(f.clickStatus(confirm, StatusButton::Taeed));
     QCOMPARE(prompts.prompts().last().text, QStringLiteral("آيا مجوز تاييد شود ؟"));
-    QCOMPARE(value(QStringLiteral("SELECT Vaziat || '/' || TaeedKonandehID FROM tMojavez WHERE MojavezSN = ?"), {permit})
-                 .toString(),
-             QStringLiteral("2/102"));
+    QCOMPARE(
+        value(QStringLiteral("SELECT Vaziat || '/' || TaeedKonandehID FROM tMojavez WHERE MojavezSN = ?"), {permit})
+            .toString(),
+        QStringLiteral("2/102"));
 
     // The approver lowers an approved quantity, never above the quantity.
     f.loginAs(103);
@@ -358,16 +373,17 @@ void TestPermitScreens::transferRoad()
     QCOMPARE(prompts.prompts().size(), 1);
     lines->Fields()(QStringLiteral("TedadTasvib"))->SetValue(QVariant::fromValue(quantity - Decimal::fromWhole(1)));
     QVERIFY(lines->RunCommand(rowkit::cmdSave));
-    QCOMPARE(Decimal::fromVariantOrZero(value(QStringLiteral("SELECT TedadTasvib FROM tMojavezHa WHERE MojavezHaSN = ?"),
-                                              {row})),
+    QCOMPARE(Decimal::fromVariantOrZero(
+                 value(QStringLiteral("SELECT TedadTasvib FROM tMojavezHa WHERE MojavezHaSN = ?"), {row})),
              quantity - Decimal::fromWhole(1));
 
     // Approved: the rows lock; a row closes once.
     prompts.answerButton(rowkit::Prompts::IdYes);
     QVERIFY(f.clickStatus(approve, StatusButton::Tasvib));
-    QCOMPARE(value(QStringLiteral("SELECT Vaziat || '/' || TasvibKonandehID FROM tMojavez WHERE MojavezSN = ?"), {permit})
-                 .toString(),
-             QStringLiteral("4/103"));
+    QCOMPARE(
+        value(QStringLiteral("SELECT Vaziat || '/' || TasvibKonandehID FROM tMojavez WHERE MojavezSN = ?"), {permit})
+            .toString(),
+        QStringLiteral("4/103"));
     QVERIFY(!lines->CommandEnabled(rowkit::cmdEdit));
     QVERIFY(approve->cmdCloseDarkhastHa->isEnabled());
     QCOMPARE(approve->cmdCloseDarkhastHa->text(), QStringLiteral("بستن مجوز"));
@@ -409,7 +425,7 @@ void TestPermitScreens::saveChecks_data()
     QTest::addColumn<int>("type");
     QTest::addColumn<QString>("dep");
     QTest::addColumn<QString>("from");
-    QTest::addColumn<QString>("to");      // TAnbarID, or the party on trust permits
+    QTest::addColumn<QString>("to"); // TAnbarID, or the party on trust permits
     QTest::addColumn<bool>("request");
     QTest::addColumn<int>("daysAhead");
     QTest::addColumn<QStringList>("titles");
@@ -422,15 +438,13 @@ void TestPermitScreens::saveChecks_data()
     QTest::newRow("transfer: one warehouse on both sides")
         << 9 << kDep << kAsking << kAsking << true << 0 << QStringList{"خطاي اپراتور"}
         << QStringList{"انبار تحويل گيرنده نبايد همان انبار تحويل دهنده باشد"};
-    QTest::newRow("transfer: dated tomorrow")
-        << 9 << kDep << kAsking << kDelivering << true << 1 << QStringList{"خطا"}
-        << QStringList{"تاريخ مجوز از تاريخ روز جلوتر است."};
+    QTest::newRow("transfer: dated tomorrow") << 9 << kDep << kAsking << kDelivering << true << 1 << QStringList{"خطا"}
+                                              << QStringList{"تاريخ مجوز از تاريخ روز جلوتر است."};
     QTest::newRow("trust: nothing chosen, a box each")
         << 8 << none << none << none << false << 0 << QStringList{"خطا", "خطا", "خطا"}
         << QStringList{"واحد انتخاب نشده است", "انبار انتخاب نشده است", "طرف سند انتخاب نشده است"};
-    QTest::newRow("trust: dated tomorrow")
-        << 8 << kDep << kSending << party << false << 1 << QStringList{"خطا"}
-        << QStringList{"تاريخ مجوز از تاريخ روز جلوتر است."};
+    QTest::newRow("trust: dated tomorrow") << 8 << kDep << kSending << party << false << 1 << QStringList{"خطا"}
+                                           << QStringList{"تاريخ مجوز از تاريخ روز جلوتر است."};
 }
 
 void TestPermitScreens::saveChecks()
@@ -444,8 +458,8 @@ void TestPermitScreens::saveChecks()
     QFETCH(QStringList, titles);
     QFETCH(QStringList, texts);
     f.loginAs(101);
-    frmDarkhastStage *form = type == 9 ? static_cast<frmDarkhastStage *>(open<frmMojavezEnteghalMake>())
-                                       : open<frmMojavezAmaniMake>();
+    frmDarkhastStage *form =
+        type == 9 ? static_cast<frmDarkhastStage *>(open<frmMojavezEnteghalMake>()) : open<frmMojavezAmaniMake>();
     QVERIFY(form);
     CXDataView *header = form->DataViewDarkhast;
     QVERIFY(header->RunCommand(rowkit::cmdNew));
@@ -458,9 +472,10 @@ void TestPermitScreens::saveChecks()
         set("TAnbarID", to.isEmpty() ? empty : kv(to));
         set("DarkhastID", request ? addRequest({1}) : empty);
     } else {
-        set("TarafeSanadID", to.isEmpty() ? empty
-                                          : value(QStringLiteral("SELECT MIN(TarafeSanadSN) FROM Anbar.aTarafeSanad"
-                                                                 " WHERE IsProjeh = 1")));
+        set("TarafeSanadID",
+            to.isEmpty() ? empty
+                         : value(QStringLiteral("SELECT MIN(TarafeSanadSN) FROM Anbar.aTarafeSanad"
+                                                " WHERE IsProjeh = 1")));
     }
     set("Date", Date_Module::ShamsiAddDays(f.today(), daysAhead, QStringLiteral("LONG")));
     const int before = value(QStringLiteral("SELECT COUNT(*) FROM tMojavez")).toInt();
@@ -497,16 +512,15 @@ void TestPermitScreens::trustRows()
     rowkit::FieldCollection &fields = header->Fields();
     QCOMPARE(keyText(fields(QStringLiteral("FAnbarID"))->Value()), QStringLiteral("67.101"));
     // Parties are the projects only.
-    QCOMPARE(comboKeys(form->headerExtraBoxes.value(QStringLiteral("TarafeSanadID"))).join(u','),
-             [&] {
-                 QStringList keys;
-                 const db::RecordSet rs =
-                     db().query(QStringLiteral("SELECT TarafeSanadSN FROM Anbar.aTarafeSanad WHERE IsProjeh = 1"));
-                 for (int i = 0; i < rs.rowCount(); ++i)
-                     keys << keyText(rs.value(i, 0));
-                 keys.sort();
-                 return keys.join(u',');
-             }());
+    QCOMPARE(comboKeys(form->headerExtraBoxes.value(QStringLiteral("TarafeSanadID"))).join(u','), [&] {
+        QStringList keys;
+        const db::RecordSet rs =
+            db().query(QStringLiteral("SELECT TarafeSanadSN FROM Anbar.aTarafeSanad WHERE IsProjeh = 1"));
+        for (int i = 0; i < rs.rowCount(); ++i)
+            keys << keyText(rs.value(i, 0));
+        keys.sort();
+        return keys.join(u',');
+    }());
     fields(QStringLiteral("DepID"))->SetValue(kv(dep));
     fields(QStringLiteral("FAnbarID"))->SetValue(kv(kSending));
     fields(QStringLiteral("TarafeSanadID"))
@@ -559,7 +573,8 @@ void TestPermitScreens::deleteAsks()
     prompts.answerButton(answer);
     form->DataViewDarkhast->RunCommand(rowkit::cmdDelete);
     QCOMPARE(prompts.texts(), QStringList{"آيا اين مجوز حذف شود ؟"});
-    QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM tMojavez WHERE MojavezSN = ?"), {permit}).toInt(), deleted ? 0 : 1);
+    QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM tMojavez WHERE MojavezSN = ?"), {permit}).toInt(),
+             deleted ? 0 : 1);
     QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM tMojavezHa WHERE MojavezID = ?"), {permit}).toInt(),
              deleted ? 0 : 1);
 }
@@ -618,7 +633,7 @@ void TestPermitScreens::approvedLists_data()
 {
     QTest::addColumn<int>("type");
     QTest::addColumn<bool>("superUser");
-    QTest::addColumn<QList<int>>("listed");     // the statuses listed
+    QTest::addColumn<QList<int>>("listed"); // the statuses listed
     for (const int type : {8, 9}) {
         QTest::addRow("type %d: a confirmer reads approved permits", type) << type << false << QList<int>{4};
         QTest::addRow("type %d: the super user keeps every permit", type) << type << true << QList<int>{1, 2, 4, 6};

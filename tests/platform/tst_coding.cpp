@@ -34,7 +34,8 @@ QString withByteChanged(const QString &code, qsizetype index)
     QByteArray sealed = QByteArray::fromBase64(code.mid(kPrefix.size()).toLatin1(), QByteArray::Base64UrlEncoding);
     const qsizetype at = index < 0 ? sealed.size() + index : index;
     sealed[at] = char(sealed.at(at) ^ 0x01);
-    return kPrefix + QString::fromLatin1(sealed.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+    return kPrefix
+        + QString::fromLatin1(sealed.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
 }
 
 } // namespace
@@ -80,7 +81,7 @@ private slots:
             QVERIFY(!code.contains(text));
             QVERIFY(!code.contains(QString::fromLatin1(text.toUtf8().toHex()), Qt::CaseInsensitive));
         }
-        QVERIFY(system.EncodeStr(text) != code);   // a new nonce every time
+        QVERIFY(system.EncodeStr(text) != code); // a new nonce every time
         QCOMPARE(system.DecodeStr(code), text);
         QCOMPARE(mdlTemplate::DecodeStr(mdlTemplate::EncodeStr(text)), text);
     }
@@ -98,9 +99,9 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::newRow("latin") << QStringLiteral("CBA9C5B2416B7DC9142E") << QStringLiteral("Secret-123");
         QTest::newRow("company number") << QStringLiteral("AF") << QStringLiteral("7");
-        QTest::newRow("persian")
-            << QStringLiteral("407D7F45FCAD70209FC50F46A2D10D2BE2637E40C5ABEE11C4A6F5A43766EC27A81A1FE19EE921")
-            << QStringLiteral("رمز عبور كلوندار ۱۴۰۵");
+        QTest::newRow("persian") << QStringLiteral(
+            "407D7F45FCAD70209FC50F46A2D10D2BE2637E40C5ABEE11C4A6F5A43766EC27A81A1FE19EE921")
+                                 << QStringLiteral("رمز عبور كلوندار ۱۴۰۵");
         QTest::newRow("lower-case hex") << QStringLiteral("cba9c5b2416b7dc9142e") << QStringLiteral("Secret-123");
         QTest::newRow("blanks around") << QStringLiteral("  AF ") << QStringLiteral("7");
     }

@@ -24,7 +24,7 @@ namespace {
 DocxParagraph runs(std::initializer_list<QString> texts)
 {
     DocxParagraph p;
-    bool bold = true;   // the first run bold: it keeps its formatting
+    bool bold = true; // the first run bold: it keeps its formatting
     for (const QString &t : texts) {
         p.runs << DocxRun{t, bold};
         bold = false;
@@ -90,13 +90,16 @@ void TestDocxFiller::placeholders_data()
                                << QStringLiteral("نام: ") + name;
     QTest::newRow("split over three runs")
         << QList<DocxParagraph>{runs({QStringLiteral("نام: [Sh"), QStringLiteral("ar"), QStringLiteral("h] تامين")})}
-        << QList<Placeholder>{{QStringLiteral("[Sharh]"), name}} << QStringLiteral("نام: ") + name + QStringLiteral(" تامين");
+        << QList<Placeholder>{{QStringLiteral("[Sharh]"), name}}
+        << QStringLiteral("نام: ") + name + QStringLiteral(" تامين");
     QTest::newRow("bracket alone in its run")
         << QList<DocxParagraph>{runs({QStringLiteral("["), QStringLiteral("EDate"), QStringLiteral("]")})}
-        << QList<Placeholder>{{QStringLiteral("[EDate]"), QStringLiteral("1403/12/30")}} << QStringLiteral("1403/12/30");
+        << QList<Placeholder>{{QStringLiteral("[EDate]"), QStringLiteral("1403/12/30")}}
+        << QStringLiteral("1403/12/30");
     QTest::newRow("no value keeps the placeholder")
         << QList<DocxParagraph>{runs({QStringLiteral("ثبت: [SabtNo] كد: [ECode]")})}
-        << QList<Placeholder>{{QStringLiteral("[SabtNo]"), std::nullopt}, {QStringLiteral("[ECode]"), QStringLiteral("411")}}
+        << QList<Placeholder>{{QStringLiteral("[SabtNo]"), std::nullopt},
+                              {QStringLiteral("[ECode]"), QStringLiteral("411")}}
         << QStringLiteral("ثبت: [SabtNo] كد: 411");
     QTest::newRow("empty value removes it")
         << QList<DocxParagraph>{runs({QStringLiteral("مدير: [Modir"), QStringLiteral("Name].")})}
@@ -115,7 +118,8 @@ void TestDocxFiller::placeholders_data()
         << QList<Placeholder>{{QStringLiteral("[Sharh]"), name}} << QStringLiteral("[Sh\narh]");
     QTest::newRow("in order: a value may hold a later placeholder")
         << QList<DocxParagraph>{runs({QStringLiteral("[Sharh]")})}
-        << QList<Placeholder>{{QStringLiteral("[Sharh]"), QStringLiteral("x [c] y")}, {QStringLiteral("[c]"), QStringLiteral("z")}}
+        << QList<Placeholder>{{QStringLiteral("[Sharh]"), QStringLiteral("x [c] y")},
+                              {QStringLiteral("[c]"), QStringLiteral("z")}}
         << QStringLiteral("x z y");
     QTest::newRow("lower and upper case differ")
         << QList<DocxParagraph>{runs({QStringLiteral("[sdate] [SDate]")})}
@@ -148,8 +152,8 @@ void TestDocxFiller::firstRunKeepsItsFormatting()
     QVERIFY(fill.ok());
     const QString document = partText(fill.path, QStringLiteral("word/document.xml"));
     // The bold run holds the whole value; the plain one is left empty.
-    static const QRegularExpression boldRun(
-        QStringLiteral("<w:r><w:rPr>[\\s\\S]*?<w:b/>[\\s\\S]*?</w:rPr><w:t xml:space=\"preserve\">([^<]*)</w:t></w:r>"));
+    static const QRegularExpression boldRun(QStringLiteral(
+        "<w:r><w:rPr>[\\s\\S]*?<w:b/>[\\s\\S]*?</w:rPr><w:t xml:space=\"preserve\">([^<]*)</w:t></w:r>"));
     const QRegularExpressionMatch m = boldRun.match(document);
     QVERIFY(m.hasMatch());
     QCOMPARE(m.captured(1), QStringLiteral("پخش"));
@@ -210,7 +214,8 @@ void TestDocxFiller::protectedForComments()
     // After the zoom, which the schema puts before it; the hash is the
     // password's with the stored salt and count, and no other password's.
     QVERIFY(settings.indexOf(QStringLiteral("<w:zoom")) < settings.indexOf(QStringLiteral("<w:documentProtection")));
-    QVERIFY(settings.indexOf(QStringLiteral("<w:documentProtection")) < settings.indexOf(QStringLiteral("<w:defaultTabStop")));
+    QVERIFY(settings.indexOf(QStringLiteral("<w:documentProtection"))
+            < settings.indexOf(QStringLiteral("<w:defaultTabStop")));
     const QByteArray salt = QByteArray::fromBase64(attribute(QStringLiteral("salt")).toLatin1());
     const int spin = attribute(QStringLiteral("cryptSpinCount")).toInt();
     QCOMPARE(salt.size(), 16);
@@ -223,7 +228,8 @@ void TestDocxFiller::protectedForComments()
     // Filled again, a protected document keeps one restriction.
     const DocxFill again = fillDocxCopy(fill.path, m_dir.filePath(QStringLiteral("out")), {}, kPassword);
     QVERIFY(again.ok());
-    QCOMPARE(partText(again.path, QStringLiteral("word/settings.xml")).count(QStringLiteral("<w:documentProtection")), 1);
+    QCOMPARE(partText(again.path, QStringLiteral("word/settings.xml")).count(QStringLiteral("<w:documentProtection")),
+             1);
 }
 
 void TestDocxFiller::unreadableTemplate_data()
@@ -231,7 +237,8 @@ void TestDocxFiller::unreadableTemplate_data()
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QString>("error");
     QTest::newRow("missing") << QByteArray() << QStringLiteral("فايل الگوي \"Gharardad.docx\" خوانده نشد");
-    QTest::newRow("not a package") << QByteArray("plain text") << QStringLiteral("فايل الگوي \"Gharardad.docx\" خوانده نشد");
+    QTest::newRow("not a package") << QByteArray("plain text")
+                                   << QStringLiteral("فايل الگوي \"Gharardad.docx\" خوانده نشد");
 }
 
 void TestDocxFiller::unreadableTemplate()

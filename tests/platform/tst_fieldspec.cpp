@@ -22,12 +22,15 @@ rowkit::MapCatalog registry()
            QStringLiteral("DarkhastHaSN"), false},
           {QStringLiteral("DarkhastHaSN"), QStringLiteral("DarkhastID"), QStringLiteral("KalaID"),
            QStringLiteral("Tedad"), QStringLiteral("AnbarID"), QStringLiteral("res5f")});
-    c.add({QStringLiteral("aKala"), QStringLiteral("Anbar"), QStringLiteral("Anbar.aKala"), QStringLiteral("KalaSN"), false},
-          {QStringLiteral("KalaSN"), QStringLiteral("KalaCode"), QStringLiteral("Dsc"), QStringLiteral("VahedeSanjeshID")});
+    c.add({QStringLiteral("aKala"), QStringLiteral("Anbar"), QStringLiteral("Anbar.aKala"), QStringLiteral("KalaSN"),
+           false},
+          {QStringLiteral("KalaSN"), QStringLiteral("KalaCode"), QStringLiteral("Dsc"),
+           QStringLiteral("VahedeSanjeshID")});
     c.add({QStringLiteral("aVahedeSanjesh"), QStringLiteral("Anbar"), QStringLiteral("Anbar.aVahedeSanjesh"),
            QStringLiteral("VahedeSanjeshSN"), false},
           {QStringLiteral("VahedeSanjeshSN"), QStringLiteral("VahedeSanjeshCode"), QStringLiteral("Dsc")});
-    c.add({QStringLiteral("aAnbar"), QStringLiteral("Anbar"), QStringLiteral("Anbar.aAnbar"), QStringLiteral("AnbarSN"), false},
+    c.add({QStringLiteral("aAnbar"), QStringLiteral("Anbar"), QStringLiteral("Anbar.aAnbar"), QStringLiteral("AnbarSN"),
+           false},
           {QStringLiteral("AnbarSN"), QStringLiteral("AnbarCode"), QStringLiteral("Dsc")});
     c.add({QStringLiteral("tPeymankar"), QStringLiteral("Kelvandar"), QStringLiteral("tPeymankar"),
            QStringLiteral("PeymankarSN"), false},
@@ -35,12 +38,14 @@ rowkit::MapCatalog registry()
     c.add({QStringLiteral("tGharardad"), QStringLiteral("Kelvandar"), QStringLiteral("tGharardad"),
            QStringLiteral("GharardadSN"), false},
           {QStringLiteral("GharardadSN"), QStringLiteral("GharardadNo"), QStringLiteral("Azdate")});
-    c.add({QStringLiteral("vw_aNoeAnbar"), QStringLiteral("Kelvandar"), QStringLiteral("vw_aNoeAnbar"), QString(), true},
-          {QStringLiteral("NoeAnbarSN"), QStringLiteral("Dsc")});
+    c.add(
+        {QStringLiteral("vw_aNoeAnbar"), QStringLiteral("Kelvandar"), QStringLiteral("vw_aNoeAnbar"), QString(), true},
+        {QStringLiteral("NoeAnbarSN"), QStringLiteral("Dsc")});
     c.add({QStringLiteral("Users"), QStringLiteral("SornikaSecurity"), QStringLiteral("SornikaSecurity.Users"),
            QStringLiteral("UserID"), false},
           {QStringLiteral("UserID"), QStringLiteral("UserName")});
-    c.add({QStringLiteral("__vw_DarkhastNo"), QStringLiteral("Kelvandar"), QStringLiteral("__vw_DarkhastNo"), QString(), true},
+    c.add({QStringLiteral("__vw_DarkhastNo"), QStringLiteral("Kelvandar"), QStringLiteral("__vw_DarkhastNo"), QString(),
+           true},
           {QStringLiteral("DarkhastHaSN"), QStringLiteral("DarkhastNo")});
     return c;
 }
@@ -62,28 +67,71 @@ private slots:
         QTest::addColumn<QString>("expression");
         QTest::addColumn<QString>("alias");
 
-        QTest::newRow("column") << "Date" << int(FieldSpec::Column) << "" << "" << "" << "Date" << "" << "";
-        QTest::newRow("column as") << "MarkazeArzeshID as MarkazeArzeshID2" << int(FieldSpec::Column) << "" << ""
-                                   << "" << "MarkazeArzeshID" << "" << "MarkazeArzeshID2";
-        QTest::newRow("lookup") << "res5f->Dsc" << int(FieldSpec::Lookup) << "" << "res5f" << "" << "Dsc" << "" << "";
-        QTest::newRow("lookup as") << "KalaID->VahedeSanjeshID as Vahed" << int(FieldSpec::Lookup) << "" << "KalaID"
-                                   << "" << "VahedeSanjeshID" << "" << "Vahed";
+        QTest::newRow("column") << "Date" << int(FieldSpec::Column) << ""
+                                << ""
+                                << ""
+                                << "Date"
+                                << ""
+                                << "";
+        QTest::newRow("column as") << "MarkazeArzeshID as MarkazeArzeshID2" << int(FieldSpec::Column) << ""
+                                   << ""
+                                   << ""
+                                   << "MarkazeArzeshID"
+                                   << ""
+                                   << "MarkazeArzeshID2";
+        QTest::newRow("lookup") << "res5f->Dsc" << int(FieldSpec::Lookup) << ""
+                                << "res5f"
+                                << ""
+                                << "Dsc"
+                                << ""
+                                << "";
+        QTest::newRow("lookup as") << "KalaID->VahedeSanjeshID as Vahed" << int(FieldSpec::Lookup) << ""
+                                   << "KalaID"
+                                   << ""
+                                   << "VahedeSanjeshID"
+                                   << ""
+                                   << "Vahed";
         QTest::newRow("owned key") << "aKala.VahedeSanjeshID->Dsc" << int(FieldSpec::Lookup) << "aKala"
-                                   << "VahedeSanjeshID" << "" << "Dsc" << "" << "";
+                                   << "VahedeSanjeshID"
+                                   << ""
+                                   << "Dsc"
+                                   << ""
+                                   << "";
         QTest::newRow("table lookup AS") << "DarkhastHaID->__vw_DarkhastNo.DarkhastNo AS DarkhastNo"
-                                         << int(FieldSpec::TableLookup) << "" << "DarkhastHaID" << "__vw_DarkhastNo"
-                                         << "DarkhastNo" << "" << "DarkhastNo";
-        QTest::newRow("second reference") << "TahvilGirandehID->tPeymankar2.Sharh as TahvilGirandehID"
-                                          << int(FieldSpec::TableLookup) << "" << "TahvilGirandehID" << "tPeymankar2"
-                                          << "Sharh" << "" << "TahvilGirandehID";
-        QTest::newRow("key expression") << "GharardadId->{'شماره: ' || CAST(tGharardad.GharardadNo AS VARCHAR(20))} As Gharardad"
-                                        << int(FieldSpec::KeyExpression) << "" << "GharardadId" << "" << ""
-                                        << "'شماره: ' || CAST(tGharardad.GharardadNo AS VARCHAR(20))" << "Gharardad";
+                                         << int(FieldSpec::TableLookup) << ""
+                                         << "DarkhastHaID"
+                                         << "__vw_DarkhastNo"
+                                         << "DarkhastNo"
+                                         << ""
+                                         << "DarkhastNo";
+        QTest::newRow("second reference")
+            << "TahvilGirandehID->tPeymankar2.Sharh as TahvilGirandehID" << int(FieldSpec::TableLookup) << ""
+            << "TahvilGirandehID"
+            << "tPeymankar2"
+            << "Sharh"
+            << ""
+            << "TahvilGirandehID";
+        QTest::newRow("key expression")
+            << "GharardadId->{'شماره: ' || CAST(tGharardad.GharardadNo AS VARCHAR(20))} As Gharardad"
+            << int(FieldSpec::KeyExpression) << ""
+            << "GharardadId"
+            << ""
+            << ""
+            << "'شماره: ' || CAST(tGharardad.GharardadNo AS VARCHAR(20))"
+            << "Gharardad";
         QTest::newRow("expression") << "{Case TavaghofeSefaresh When 1 Then 'بسته' ELSE 'باز' End } as VaziatBaz"
-                                    << int(FieldSpec::Expression) << "" << "" << "" << ""
-                                    << "Case TavaghofeSefaresh When 1 Then 'بسته' ELSE 'باز' End" << "VaziatBaz";
-        QTest::newRow("blanks") << "  KalaID  ->  Dsc   AS  Kala " << int(FieldSpec::Lookup) << "" << "KalaID" << ""
-                                << "Dsc" << "" << "Kala";
+                                    << int(FieldSpec::Expression) << ""
+                                    << ""
+                                    << ""
+                                    << ""
+                                    << "Case TavaghofeSefaresh When 1 Then 'بسته' ELSE 'باز' End"
+                                    << "VaziatBaz";
+        QTest::newRow("blanks") << "  KalaID  ->  Dsc   AS  Kala " << int(FieldSpec::Lookup) << ""
+                                << "KalaID"
+                                << ""
+                                << "Dsc"
+                                << ""
+                                << "Kala";
     }
     void parsesEveryForm()
     {
@@ -132,10 +180,10 @@ private slots:
         QTest::newRow("TextBox") << "TextBox" << true << int(ComponentKind::TextBox) << "" << none << false;
         QTest::newRow("DataCombo") << "DataCombo" << true << int(ComponentKind::DataCombo) << "" << none << false;
         QTest::newRow("CheckBox") << "CheckBox" << true << int(ComponentKind::CheckBox) << "" << none << false;
-        QTest::newRow("CheckBox (caption)") << "CheckBox (فروشنده)" << true << int(ComponentKind::CheckBox)
-                                            << "فروشنده" << none << false;
-        QTest::newRow("CheckBox(caption)") << "CheckBox(تاييد كننده)" << true << int(ComponentKind::CheckBox)
-                                           << "تاييد كننده" << none << false;
+        QTest::newRow("CheckBox (caption)")
+            << "CheckBox (فروشنده)" << true << int(ComponentKind::CheckBox) << "فروشنده" << none << false;
+        QTest::newRow("CheckBox(caption)")
+            << "CheckBox(تاييد كننده)" << true << int(ComponentKind::CheckBox) << "تاييد كننده" << none << false;
         QTest::newRow("Frame (a , b )") << "Frame (خير , بلي )" << true << int(ComponentKind::Frame) << ""
                                         << QStringList{"خير", "بلي"} << false;
         QTest::newRow("Frame(a ,b)") << "Frame(فعال ,غير فعال)" << true << int(ComponentKind::Frame) << ""
@@ -143,24 +191,25 @@ private slots:
         QTest::newRow("Frame three") << "Frame ( فعال , غير فعال موقت , غير فعال نهايي )" << true
                                      << int(ComponentKind::Frame) << ""
                                      << QStringList{"فعال", "غير فعال موقت", "غير فعال نهايي"} << false;
-        QTest::newRow("TextBox <Disabled>") << "TextBox <Disabled>" << true << int(ComponentKind::TextBox) << ""
-                                            << none << true;
-        QTest::newRow("TextBox<Disabled>") << "TextBox<Disabled>" << true << int(ComponentKind::TextBox) << ""
-                                           << none << true;
-        QTest::newRow("DataCombo<Disabled>") << "DataCombo<Disabled>" << true << int(ComponentKind::DataCombo) << ""
-                                             << none << true;
-        QTest::newRow("<disabled>") << "TextBox <disabled>" << true << int(ComponentKind::TextBox) << "" << none << true;
+        QTest::newRow("TextBox <Disabled>")
+            << "TextBox <Disabled>" << true << int(ComponentKind::TextBox) << "" << none << true;
+        QTest::newRow("TextBox<Disabled>")
+            << "TextBox<Disabled>" << true << int(ComponentKind::TextBox) << "" << none << true;
+        QTest::newRow("DataCombo<Disabled>")
+            << "DataCombo<Disabled>" << true << int(ComponentKind::DataCombo) << "" << none << true;
+        QTest::newRow("<disabled>") << "TextBox <disabled>" << true << int(ComponentKind::TextBox) << "" << none
+                                    << true;
         QTest::newRow("<DISABLED>") << "CheckBox (فعال)<DISABLED>" << true << int(ComponentKind::CheckBox) << "فعال"
                                     << none << true;
-        QTest::newRow("TextBox <> Disabled") << "TextBox <> Disabled" << true << int(ComponentKind::TextBox) << ""
-                                             << none << true;
+        QTest::newRow("TextBox <> Disabled")
+            << "TextBox <> Disabled" << true << int(ComponentKind::TextBox) << "" << none << true;
         QTest::newRow("<Disabled> alone") << "<Disabled>" << true << int(ComponentKind::TextBox) << "" << none << true;
         QTest::newRow("Frame <Disabled>") << "Frame (خير , بلي ) <Disabled>" << true << int(ComponentKind::Frame) << ""
                                           << QStringList{"خير", "بلي"} << true;
-        QTest::newRow("TextBox<enabled>") << "TextBox<enabled>" << true << int(ComponentKind::TextBox) << "" << none
-                                          << false;
-        QTest::newRow("TextBox<disabled>") << "TextBox<disabled>" << true << int(ComponentKind::TextBox) << ""
-                                           << none << true;
+        QTest::newRow("TextBox<enabled>")
+            << "TextBox<enabled>" << true << int(ComponentKind::TextBox) << "" << none << false;
+        QTest::newRow("TextBox<disabled>")
+            << "TextBox<disabled>" << true << int(ComponentKind::TextBox) << "" << none << true;
         QTest::newRow("unknown kind") << "Combo" << false << 0 << "" << none << false;
         QTest::newRow("frame without options") << "Frame" << false << 0 << "" << none << false;
     }
@@ -182,8 +231,8 @@ private slots:
     // is compared whole.
     void buildsTheSelect_data()
     {
-        QTest::addColumn<QStringList>("joins");    // "left|kind|right|leftColumn|rightColumn", in order
-        QTest::addColumn<QStringList>("fields");   // a leading '*' asks for a data combo on a key column
+        QTest::addColumn<QStringList>("joins");  // "left|kind|right|leftColumn|rightColumn", in order
+        QTest::addColumn<QStringList>("fields"); // a leading '*' asks for a data combo on a key column
         QTest::addColumn<QString>("sql");
 
         QTest::newRow("column") << QStringList{} << QStringList{"Tedad"}
@@ -203,7 +252,8 @@ private slots:
                " LEFT JOIN Anbar.aVahedeSanjesh aVahedeSanjesh ON aKala.VahedeSanjeshID = aVahedeSanjesh.VahedeSanjeshSN";
         QTest::newRow("second reference to one table")
             << QStringList{}
-            << QStringList{"PeymankarID->tPeymankar.Sharh as Peymankar", "TahvilGirandehID->tPeymankar2.Sharh as TahvilGirandeh"}
+            << QStringList{"PeymankarID->tPeymankar.Sharh as Peymankar",
+                           "TahvilGirandehID->tPeymankar2.Sharh as TahvilGirandeh"}
             << "SELECT tPeymankar.Sharh AS Peymankar, tDarkhastHa.PeymankarID AS PeymankarID,"
                " tPeymankar2.Sharh AS TahvilGirandeh, tDarkhastHa.TahvilGirandehID AS TahvilGirandehID"
                " FROM tDarkhastHa LEFT JOIN tPeymankar ON tDarkhastHa.PeymankarID = tPeymankar.PeymankarSN"
@@ -272,7 +322,8 @@ private slots:
         QCOMPARE(b.addJoin("tDarkhastHa", 1, "Users", "EditUserId", "UserID", {}), QStringLiteral("Users2"));
         QCOMPARE(b.addJoin("Users2", 1, "tPeymankar", "UserID", "PeymankarSN", {}), QStringLiteral("tPeymankar"));
         // A join of the view's own table is named after it with a number.
-        QCOMPARE(b.addJoin("tDarkhastHa", 1, "tDarkhastHa", "DarkhastID", "DarkhastHaSN", {}), QStringLiteral("tDarkhastHa2"));
+        QCOMPARE(b.addJoin("tDarkhastHa", 1, "tDarkhastHa", "DarkhastID", "DarkhastHaSN", {}),
+                 QStringLiteral("tDarkhastHa2"));
     }
 
     void conditionsTakeBoundValues()
@@ -286,9 +337,10 @@ private slots:
         b.setFilter(QStringLiteral("tDarkhastHa.res5f = ?"), {QStringLiteral("x' OR 1=1 --")});
         b.setOrderBy(QStringLiteral("Tedad DESC"));
         b.setRows(QStringLiteral("Top 15"));
-        QCOMPARE(b.sql(), QStringLiteral("SELECT tDarkhastHa.Tedad AS Tedad FROM tDarkhastHa WHERE (tDarkhastHa.Tedad > ?)"
-                                         " AND tDarkhastHa.DarkhastID = ? AND (tDarkhastHa.res5f = ?)"
-                                         " ORDER BY Tedad DESC LIMIT 15"));
+        QCOMPARE(b.sql(),
+                 QStringLiteral("SELECT tDarkhastHa.Tedad AS Tedad FROM tDarkhastHa WHERE (tDarkhastHa.Tedad > ?)"
+                                " AND tDarkhastHa.DarkhastID = ? AND (tDarkhastHa.res5f = ?)"
+                                " ORDER BY Tedad DESC LIMIT 15"));
         QCOMPARE(b.params(), (QVariantList{5, QStringLiteral("1.101"), QStringLiteral("x' OR 1=1 --")}));
         // A detail whose master has no row lists nothing.
         b.setLink(QStringLiteral("DarkhastID"), QVariant(), true);

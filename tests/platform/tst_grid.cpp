@@ -85,8 +85,8 @@ private slots:
         g.SetMergeCol(2, true);
         g.SetMergeCells(rowkit::mcRestrictAll);
         QCoreApplication::processEvents();
-        QCOMPARE(g.rowSpan(0, 0), 2);   // A, A
-        QCOMPARE(g.rowSpan(2, 0), 2);   // B, B
+        QCOMPARE(g.rowSpan(0, 0), 2); // A, A
+        QCOMPARE(g.rowSpan(2, 0), 2); // B, B
         // Restricted: x of row 2 does not merge with x of row 1 across the A/B border.
         QCOMPARE(g.rowSpan(0, 1), 2);
         QCOMPARE(g.rowSpan(2, 1), 1);
@@ -95,7 +95,7 @@ private slots:
     void groupTotals_data()
     {
         QTest::addColumn<int>("groupCol");
-        QTest::addColumn<QString>("expected");   // group:first+count=sum;... ("*" one group of all)
+        QTest::addColumn<QString>("expected"); // group:first+count=sum;... ("*" one group of all)
 
         QTest::newRow("one group of every row") << -1 << "*:0+5=10.6";
         // Groups close where the value changes, not by sorting: A comes twice.
@@ -113,8 +113,7 @@ private slots:
         for (const char *row : {"\tA\t0.1", "\tA\t0.2", "\tB\t10", "\tB\tنامعلوم", "\tA\t0.3"})
             g.AddItem(QString::fromUtf8(row));
         QStringList got;
-        for (const rowkit::GroupTotal &t :
-             rowkit::groupTotals(*g.model(), groupCol, {1}, rowkit::RowModel::ValueRole))
+        for (const rowkit::GroupTotal &t : rowkit::groupTotals(*g.model(), groupCol, {1}, rowkit::RowModel::ValueRole))
             got << QStringLiteral("%1:%2+%3=%4")
                        .arg(t.group.isValid() ? t.group.toString() : QStringLiteral("*"))
                        .arg(t.firstRow)
@@ -130,7 +129,8 @@ private slots:
         g.SetCols(3);
         g.AddItem(QStringLiteral("\tx\t1200.5"));
         g.AddItem(QStringLiteral("\ty\t-200"));
-        g.SetSumRow({2}, {QStringLiteral("جمع"), QStringLiteral("#,#.#"), QColor(255, 255, 0), QColor(255, 0, 0), true});
+        g.SetSumRow({2},
+                    {QStringLiteral("جمع"), QStringLiteral("#,#.#"), QColor(255, 255, 0), QColor(255, 0, 0), true});
         g.show();
         QVERIFY(QTest::qWaitForWindowExposed(&g));
         QVERIFY(g.HasSumRow());

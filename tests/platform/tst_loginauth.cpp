@@ -11,7 +11,7 @@
 namespace {
 const QString kKey = QStringLiteral("47A0A99AA4E78465103C907280249806583755C38E");
 const QString kOtherKey = QStringLiteral("0123456789ABCDEF0123456789ABCDEF0123456789");
-}
+} // namespace
 
 class TestLoginAuth : public QObject {
     Q_OBJECT
@@ -27,7 +27,7 @@ private slots:
         const QString first = a.EncodePassword(QStringLiteral("101secret-word"));
         const QString second = a.EncodePassword(QStringLiteral("101secret-word"));
         QVERIFY(!first.isEmpty());
-        QVERIFY(first != second);   // a fresh nonce every time
+        QVERIFY(first != second); // a fresh nonce every time
         QVERIFY(!first.contains(QStringLiteral("secret")));
         QVERIFY(!first.contains(QString::fromLatin1(QByteArray("secret-word").toHex()), Qt::CaseInsensitive));
     }
@@ -52,9 +52,9 @@ private slots:
     void checkUser_data()
     {
         QTest::addColumn<QString>("encodeKey");
-        QTest::addColumn<QString>("encoded");     // user number + typed password, as encoded
+        QTest::addColumn<QString>("encoded"); // user number + typed password, as encoded
         QTest::addColumn<QString>("checkKey");
-        QTest::addColumn<QString>("user");        // user number given to the check
+        QTest::addColumn<QString>("user"); // user number given to the check
         QTest::addColumn<bool>("accepted");
 
         QTest::newRow("right password") << kKey << QStringLiteral("1011234") << kKey << QStringLiteral("101") << true;
@@ -63,13 +63,14 @@ private slots:
         QTest::newRow("password of another user's text")
             << kKey << QStringLiteral("1011234") << kKey << QStringLiteral("55") << false;
         QTest::newRow("user number only") << kKey << QStringLiteral("101") << kKey << QStringLiteral("101") << false;
-        QTest::newRow("another key") << kOtherKey << QStringLiteral("1011234") << kKey << QStringLiteral("101") << false;
-        QTest::newRow("no key at the check") << kKey << QStringLiteral("1011234") << QString() << QStringLiteral("101")
-                                             << false;
+        QTest::newRow("another key") << kOtherKey << QStringLiteral("1011234") << kKey << QStringLiteral("101")
+                                     << false;
+        QTest::newRow("no key at the check")
+            << kKey << QStringLiteral("1011234") << QString() << QStringLiteral("101") << false;
         QTest::newRow("inactive user") << kKey << QStringLiteral("1121234") << kKey << QStringLiteral("112") << false;
         QTest::newRow("unknown user") << kKey << QStringLiteral("9991234") << kKey << QStringLiteral("999") << false;
-        QTest::newRow("user not a number") << kKey << QStringLiteral("abc1234") << kKey << QStringLiteral("abc")
-                                           << false;
+        QTest::newRow("user not a number")
+            << kKey << QStringLiteral("abc1234") << kKey << QStringLiteral("abc") << false;
     }
     void checkUser()
     {
@@ -116,8 +117,8 @@ private slots:
     {
         auth::CLoginAuth a;
         a.SetKey(kKey);
-        QVERIFY(!a.CheckUser(QStringLiteral("pg:127.0.0.1:1/unreachable"), QStringLiteral("Kelvandar"),
-                             QString(), QStringLiteral("101"), a.EncodePassword(QStringLiteral("1011234"))));
+        QVERIFY(!a.CheckUser(QStringLiteral("pg:127.0.0.1:1/unreachable"), QStringLiteral("Kelvandar"), QString(),
+                             QStringLiteral("101"), a.EncodePassword(QStringLiteral("1011234"))));
     }
 
 private:

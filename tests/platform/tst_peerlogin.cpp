@@ -66,34 +66,43 @@ private slots:
         // %3: the user's own sealed under another key.
         QTest::addColumn<QString>("site");
         QTest::addColumn<QString>("own");
-        QTest::addColumn<QString>("user");       // expected login
-        QTest::addColumn<QString>("password");   // expected, empty: refused
-        QTest::addColumn<QString>("named");      // what the refusal names
+        QTest::addColumn<QString>("user");     // expected login
+        QTest::addColumn<QString>("password"); // expected, empty: refused
+        QTest::addColumn<QString>("named");    // what the refusal names
 
         const QString both = QStringLiteral("[Accounting]\nLogin=%1\nPassword=%2\n");
-        QTest::newRow("the site's values win") << both.arg(QStringLiteral("siteuser"), QStringLiteral("%1"))
-                                               << both.arg(QStringLiteral("ownuser"), QStringLiteral("%2"))
-                                               << "siteuser" << kSitePassword << "";
+        QTest::newRow("the site's values win")
+            << both.arg(QStringLiteral("siteuser"), QStringLiteral("%1"))
+            << both.arg(QStringLiteral("ownuser"), QStringLiteral("%2")) << "siteuser" << kSitePassword << "";
         QTest::newRow("the user's own where the site has none")
-            << QStringLiteral("[Accounting]\nLogin=siteuser\nPassword=\n") << both.arg(QStringLiteral("ownuser"), QStringLiteral("%2"))
-            << "siteuser" << kOwnPassword << "";
+            << QStringLiteral("[Accounting]\nLogin=siteuser\nPassword=\n")
+            << both.arg(QStringLiteral("ownuser"), QStringLiteral("%2")) << "siteuser" << kOwnPassword << "";
         QTest::newRow("no site file at all") << QString() << both.arg(QStringLiteral("ownuser"), QStringLiteral("%2"))
                                              << "ownuser" << kOwnPassword << "";
         QTest::newRow("another section's password is not taken")
-            << QStringLiteral("[Khazaneh]\nUser=x\nPassword=%1\n") << QStringLiteral("[Accounting]\nLogin=ownuser\n") << "ownuser"
-            << "" << "[Accounting] Password";
-        QTest::newRow("password nowhere") << QStringLiteral("[Accounting]\nLogin=siteuser\n") << QString() << "siteuser" << ""
+            << QStringLiteral("[Khazaneh]\nUser=x\nPassword=%1\n") << QStringLiteral("[Accounting]\nLogin=ownuser\n")
+            << "ownuser"
+            << ""
+            << "[Accounting] Password";
+        QTest::newRow("password nowhere") << QStringLiteral("[Accounting]\nLogin=siteuser\n") << QString() << "siteuser"
+                                          << ""
                                           << "[Accounting] Password";
-        QTest::newRow("login nowhere") << QStringLiteral("[Accounting]\nPassword=%1\n") << QString() << "" << ""
+        QTest::newRow("login nowhere") << QStringLiteral("[Accounting]\nPassword=%1\n") << QString() << ""
+                                       << ""
                                        << "[Accounting] Login";
         QTest::newRow("the user's own sealed under another key")
-            << QStringLiteral("[Accounting]\nLogin=siteuser\n") << QStringLiteral("[Accounting]\nPassword=%3\n") << "siteuser" << ""
+            << QStringLiteral("[Accounting]\nLogin=siteuser\n") << QStringLiteral("[Accounting]\nPassword=%3\n")
+            << "siteuser"
+            << ""
             << "[Accounting] Password";
         QTest::newRow("the site's in clear is not passed over for the user's")
-            << QStringLiteral("[Accounting]\nLogin=siteuser\nPassword=site-secret\n") << QStringLiteral("[Accounting]\nPassword=%2\n")
-            << "siteuser" << "" << "[Accounting] Password";
+            << QStringLiteral("[Accounting]\nLogin=siteuser\nPassword=site-secret\n")
+            << QStringLiteral("[Accounting]\nPassword=%2\n") << "siteuser"
+            << ""
+            << "[Accounting] Password";
         QTest::newRow("the site's sealed under another key")
-            << QStringLiteral("[Accounting]\nLogin=siteuser\nPassword=%3\n") << QString() << "siteuser" << ""
+            << QStringLiteral("[Accounting]\nLogin=siteuser\nPassword=%3\n") << QString() << "siteuser"
+            << ""
             << "[Accounting] Password";
     }
     void read()
@@ -133,17 +142,21 @@ private slots:
     void store()
     {
         writeFile(os::PeerLogin::path(), QStringLiteral("; mine\n[Khazaneh]\nUser=treasurer\n"));
-        QVERIFY(QFile::setPermissions(os::PeerLogin::path(), QFile::permissions(os::PeerLogin::path())
-                                                                  | QFileDevice::ReadOther | QFileDevice::ReadGroup));
-        QVERIFY(os::PeerLogin::storePassword(QStringLiteral("Accounting"), QStringLiteral("Password"), QStringLiteral("first")));
+        QVERIFY(QFile::setPermissions(os::PeerLogin::path(),
+                                      QFile::permissions(os::PeerLogin::path()) | QFileDevice::ReadOther
+                                          | QFileDevice::ReadGroup));
+        QVERIFY(os::PeerLogin::storePassword(QStringLiteral("Accounting"), QStringLiteral("Password"),
+                                             QStringLiteral("first")));
         QVERIFY(os::PeerLogin::storePassword(QStringLiteral("Khazaneh"), QStringLiteral("Password"), kSitePassword));
         QVERIFY(os::PeerLogin::storePassword(QStringLiteral("Accounting"), QStringLiteral("Password"), kOwnPassword));
         writeFile(os::SiteSettings::path(), QStringLiteral("[Accounting]\nLogin=Kelvandar\n"));
 
-        const auto accounting = os::PeerLogin::read(QStringLiteral("Accounting"), QStringLiteral("Login"), QStringLiteral("Password"));
+        const auto accounting =
+            os::PeerLogin::read(QStringLiteral("Accounting"), QStringLiteral("Login"), QStringLiteral("Password"));
         QVERIFY2(accounting.ok(), qPrintable(accounting.refusal));
         QCOMPARE(accounting.password, kOwnPassword);
-        const auto treasury = os::PeerLogin::read(QStringLiteral("Khazaneh"), QStringLiteral("User"), QStringLiteral("Password"));
+        const auto treasury =
+            os::PeerLogin::read(QStringLiteral("Khazaneh"), QStringLiteral("User"), QStringLiteral("Password"));
         QVERIFY2(treasury.ok(), qPrintable(treasury.refusal));
         QCOMPARE(treasury.user, QStringLiteral("treasurer"));
         QCOMPARE(treasury.password, kSitePassword);
@@ -153,7 +166,8 @@ private slots:
         const QString text = QString::fromUtf8(f.readAll());
         QVERIFY(text.startsWith(QStringLiteral("; mine\n")));
         QCOMPARE(text.count(QStringLiteral("Password=kv1:")), 2);
-        QVERIFY(!text.contains(kOwnPassword) && !text.contains(kSitePassword) && !text.contains(QStringLiteral("first")));
+        QVERIFY(!text.contains(kOwnPassword) && !text.contains(kSitePassword)
+                && !text.contains(QStringLiteral("first")));
         QCOMPARE(mode(os::PeerLogin::path()), 0600);
     }
 

@@ -88,7 +88,6 @@ private slots:
     void unexpectedPromptIsRecordedAndCancelled();
     void answerOfTheWrongKindIsNotUsed();
     void systemObjectMessagesGoThroughTheService();
-
 };
 
 void TestPrompts::messageBox_data()
@@ -120,10 +119,10 @@ void TestPrompts::messageBox_data()
         << (3 | 512) << P{Yes, No, Cancel} << int(QMessageBox::Question) << Cancel << No << 7;
     QTest::newRow("Yes/No named critical: still a question")
         << (4 | 16 | 256) << P{Yes, No} << int(QMessageBox::Question) << No << Yes << 6;
-    QTest::newRow("confirmation: Yes")
-        << (4 | 32 | 256 | 1048576) << P{Yes, No} << int(QMessageBox::Question) << No << Yes << 6;
-    QTest::newRow("confirmation: No")
-        << (4 | 32 | 256 | 1048576) << P{Yes, No} << int(QMessageBox::Question) << No << No << 7;
+    QTest::newRow("confirmation: Yes") << (4 | 32 | 256 | 1048576) << P{Yes, No} << int(QMessageBox::Question) << No
+                                       << Yes << 6;
+    QTest::newRow("confirmation: No") << (4 | 32 | 256 | 1048576) << P{Yes, No} << int(QMessageBox::Question) << No
+                                      << No << 7;
     QTest::newRow("confirmation: Escape is No")
         << (4 | 32 | 256) << P{Yes, No} << int(QMessageBox::Question) << No << EscapeKey << 7;
     QTest::newRow("Retry/Cancel information, Retry")
@@ -158,7 +157,7 @@ void TestPrompts::messageBox()
 
 void TestPrompts::questionIsCentredOnTheMainWindowWithItsWholeTitle_data()
 {
-    QTest::addColumn<bool>("fromAScreen");   // asked by a widget inside the main window, or by nobody
+    QTest::addColumn<bool>("fromAScreen"); // asked by a widget inside the main window, or by nobody
     QTest::newRow("asked by a screen") << true;
     QTest::newRow("asked without a parent") << false;
 }
@@ -183,7 +182,8 @@ void TestPrompts::questionIsCentredOnTheMainWindowWithItsWholeTitle()
     QVERIFY(seen.found);
     QCOMPARE(seen.icon, int(QMessageBox::Question));
     const QPoint offset = seen.geometry.center() - main.frameGeometry().center();
-    QVERIFY2(offset.manhattanLength() <= 2, qPrintable(QStringLiteral("off by %1, %2").arg(offset.x()).arg(offset.y())));
+    QVERIFY2(offset.manhattanLength() <= 2,
+             qPrintable(QStringLiteral("off by %1, %2").arg(offset.x()).arg(offset.y())));
     // The title and, beside it, room for the frame's icon and buttons.
     QFont font = QApplication::font("QMdiSubWindowTitleBar");
     font.setBold(true);
@@ -200,8 +200,9 @@ void TestPrompts::scriptRecordsEveryKindOfPrompt()
         .answerCancel();
 
     QCOMPARE(Prompts::messageBox(QStringLiteral("حذف شود؟"), 4 | 32 | 256, QStringLiteral("توجه")), 6);
-    QCOMPARE(Prompts::inputBox(QStringLiteral("نام"), QStringLiteral("ورود"), QStringLiteral("پيش فرض")).value_or(QString()),
-             QStringLiteral("متن"));
+    QCOMPARE(
+        Prompts::inputBox(QStringLiteral("نام"), QStringLiteral("ورود"), QStringLiteral("پيش فرض")).value_or(QString()),
+        QStringLiteral("متن"));
     QCOMPARE(Prompts::saveFileName(QStringLiteral("ذخيره"), QStringLiteral("Excel (*.xlsx)"), QStringLiteral("/tmp")),
              QStringLiteral("/tmp/a.xlsx"));
     QCOMPARE(Prompts::openFileName(QStringLiteral("باز"), QStringLiteral("All (*)")), QString());
@@ -236,7 +237,7 @@ void TestPrompts::unexpectedPromptIsRecordedAndCancelled()
     testsupport::ScriptedPrompts prompts;
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Unexpected message box")));
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Unexpected input prompt")));
-    QCOMPARE(Prompts::messageBox(QStringLiteral("ادامه؟"), 4 | 256), 7);   // No, never blocking
+    QCOMPARE(Prompts::messageBox(QStringLiteral("ادامه؟"), 4 | 256), 7); // No, never blocking
     QVERIFY(!Prompts::inputBox(QStringLiteral("نام"), QString()).has_value());
 
     QVERIFY(prompts.hadUnexpected());
@@ -265,7 +266,7 @@ void TestPrompts::systemObjectMessagesGoThroughTheService()
 
     system.SetLastError(QStringLiteral("خطاي پايگاه داده"));
     QVERIFY(system.ShowError());
-    QVERIFY(!system.ShowError());   // shown once, then gone
+    QVERIFY(!system.ShowError()); // shown once, then gone
 
     QCOMPARE(prompts.prompts().size(), 2);
     QCOMPARE(prompts.prompts().at(0).flags, 64 | 1048576);

@@ -107,21 +107,36 @@ private slots:
         const int date = int(FieldFormat::Kind::JalaliDate);
         const int shortDate = int(FieldFormat::Kind::JalaliShortDate);
         const int monthDay = int(FieldFormat::Kind::MonthDay);
-        QTest::newRow("#,# whole") << QVariant(1234567) << picture << "#,#" << "1,234,567";
-        QTest::newRow("#,# zero prints nothing") << QVariant(0) << picture << "#,#" << "";
-        QTest::newRow("0.### below one") << QVariant(0.5) << picture << "0.###" << "0.5";
-        QTest::newRow("#,#.### rounds") << QVariant(1234.5678) << picture << "#,#.###" << "1,234.568";
-        QTest::newRow("picture on text") << QVariant(QStringLiteral("بدون")) << picture << "#,#" << "بدون";
-        QTest::newRow("number field whole") << QVariant(1200) << numberField << "" << "1,200";
-        QTest::newRow("number field half") << QVariant(0.5) << numberField << "" << "0.5";
-        QTest::newRow("number field fraction") << QVariant(1200.25) << numberField << "" << "1,200.25";
-        QTest::newRow("number field negative small") << QVariant(-0.25) << numberField << "" << "-0.25";
-        QTest::newRow("number field null") << QVariant() << numberField << "" << "0";
-        QTest::newRow("number field numeric text") << QVariant(QStringLiteral("2500.0000")) << numberField << "" << "2,500";
-        QTest::newRow("jalali date") << QVariant(QStringLiteral("14050922")) << date << "" << "1405/09/22";
-        QTest::newRow("jalali short") << QVariant(QStringLiteral("14050922")) << shortDate << "" << "05/09/22";
-        QTest::newRow("month and day") << QVariant(QStringLiteral("14050922")) << monthDay << "" << "09/22";
-        QTest::newRow("date of other text") << QVariant(QStringLiteral("نامعلوم")) << date << "" << "نامعلوم";
+        QTest::newRow("#,# whole") << QVariant(1234567) << picture << "#,#"
+                                   << "1,234,567";
+        QTest::newRow("#,# zero prints nothing") << QVariant(0) << picture << "#,#"
+                                                 << "";
+        QTest::newRow("0.### below one") << QVariant(0.5) << picture << "0.###"
+                                         << "0.5";
+        QTest::newRow("#,#.### rounds") << QVariant(1234.5678) << picture << "#,#.###"
+                                        << "1,234.568";
+        QTest::newRow("picture on text") << QVariant(QStringLiteral("بدون")) << picture << "#,#"
+                                         << "بدون";
+        QTest::newRow("number field whole") << QVariant(1200) << numberField << ""
+                                            << "1,200";
+        QTest::newRow("number field half") << QVariant(0.5) << numberField << ""
+                                           << "0.5";
+        QTest::newRow("number field fraction") << QVariant(1200.25) << numberField << ""
+                                               << "1,200.25";
+        QTest::newRow("number field negative small") << QVariant(-0.25) << numberField << ""
+                                                     << "-0.25";
+        QTest::newRow("number field null") << QVariant() << numberField << ""
+                                           << "0";
+        QTest::newRow("number field numeric text") << QVariant(QStringLiteral("2500.0000")) << numberField << ""
+                                                   << "2,500";
+        QTest::newRow("jalali date") << QVariant(QStringLiteral("14050922")) << date << ""
+                                     << "1405/09/22";
+        QTest::newRow("jalali short") << QVariant(QStringLiteral("14050922")) << shortDate << ""
+                                      << "05/09/22";
+        QTest::newRow("month and day") << QVariant(QStringLiteral("14050922")) << monthDay << ""
+                                       << "09/22";
+        QTest::newRow("date of other text") << QVariant(QStringLiteral("نامعلوم")) << date << ""
+                                            << "نامعلوم";
     }
     void fieldFormats()
     {
@@ -134,10 +149,11 @@ private slots:
 
     void groupsPrintHeadersDetailsAndSums()
     {
-        const db::RecordSet rows = rowsOf({QStringLiteral("DarkhastNO"), QStringLiteral("Kala"), QStringLiteral("Tedad")},
-                                          {{101, QStringLiteral("ميلگرد"), 1000},
-                                           {101, QStringLiteral("سيمان"), 250.5},
-                                           {102, QStringLiteral("گچ"), 3}});
+        const db::RecordSet rows =
+            rowsOf({QStringLiteral("DarkhastNO"), QStringLiteral("Kala"), QStringLiteral("Tedad")},
+                   {{101, QStringLiteral("ميلگرد"), 1000},
+                    {101, QStringLiteral("سيمان"), 250.5},
+                    {102, QStringLiteral("گچ"), 3}});
         const Document d = Renderer::render(groupedList(), rows);
         QCOMPARE(d.pageCount(), 1);
         QCOMPARE(texts(d.pages.at(0)),
@@ -164,9 +180,8 @@ private slots:
         Layout layout = groupedList();
         layout.groups[0].repeatHeader = true;
         layout.pageFooter.height = 300;
-        const Document d = Renderer::render(layout, rowsOf({QStringLiteral("DarkhastNO"), QStringLiteral("Kala"),
-                                                             QStringLiteral("Tedad")},
-                                                            data));
+        const Document d = Renderer::render(
+            layout, rowsOf({QStringLiteral("DarkhastNO"), QStringLiteral("Kala"), QStringLiteral("Tedad")}, data));
         QVERIFY(d.pageCount() >= 2);
         const double bodyBottom = d.sheetTwips().height() - layout.page.marginBottom - 300;
         for (int p = 0; p < d.pageCount(); ++p) {
@@ -212,8 +227,8 @@ private slots:
         QList<QVariantList> data;
         for (int i = 0; i < rows; ++i)
             data.append({1, QStringLiteral("كالا %1").arg(i), i});
-        const Document d =
-            Renderer::render(layout, rowsOf({QStringLiteral("DarkhastNO"), QStringLiteral("Kala"), QStringLiteral("Tedad")}, data));
+        const Document d = Renderer::render(
+            layout, rowsOf({QStringLiteral("DarkhastNO"), QStringLiteral("Kala"), QStringLiteral("Tedad")}, data));
         QCOMPARE(d.pageCount(), pages);
         if (every == 4) {
             // Rows 0-3, 4-7, then 8 and 9 with the group's sum.
@@ -229,7 +244,8 @@ private slots:
         QList<QVariantList> data;
         for (int i = 0; i < 90; ++i)
             data.append({i / 10, QStringLiteral("كالا %1").arg(i), i});
-        const db::RecordSet rows = rowsOf({QStringLiteral("DarkhastNO"), QStringLiteral("Kala"), QStringLiteral("Tedad")}, data);
+        const db::RecordSet rows =
+            rowsOf({QStringLiteral("DarkhastNO"), QStringLiteral("Kala"), QStringLiteral("Tedad")}, data);
         const Document whole = Renderer::render(groupedList(), rows);
         Renderer r(groupedList(), rows);
         int steps = 0;
@@ -247,7 +263,8 @@ private slots:
         QList<QVariantList> data;
         for (int i = 0; i < 500; ++i)
             data.append({1, QStringLiteral("كالا %1").arg(i), i});
-        Renderer r(groupedList(), rowsOf({QStringLiteral("DarkhastNO"), QStringLiteral("Kala"), QStringLiteral("Tedad")}, data));
+        Renderer r(groupedList(),
+                   rowsOf({QStringLiteral("DarkhastNO"), QStringLiteral("Kala"), QStringLiteral("Tedad")}, data));
         QVERIFY(!r.step(50));
         r.stop();
         QVERIFY(r.isDone());
@@ -292,8 +309,9 @@ private slots:
 
     void numbersPrintLeftToRightInARightToLeftReport()
     {
-        const db::RecordSet rows = rowsOf({QStringLiteral("DarkhastNO"), QStringLiteral("Kala"), QStringLiteral("Tedad")},
-                                          {{7, QStringLiteral("گچ"), -12.5}});
+        const db::RecordSet rows =
+            rowsOf({QStringLiteral("DarkhastNO"), QStringLiteral("Kala"), QStringLiteral("Tedad")},
+                   {{7, QStringLiteral("گچ"), -12.5}});
         const Document d = Renderer::render(groupedList(), rows);
         QCOMPARE(itemWithText(d, QStringLiteral("-12.5"))->direction, Qt::LeftToRight);
         QCOMPARE(itemWithText(d, QStringLiteral("گچ"))->direction, Qt::RightToLeft);
@@ -308,14 +326,17 @@ private slots:
         auto counter = std::make_shared<int>(0);
         d.onFormat([counter](Band &band) {
             band.item(QStringLiteral("txtRadif")).text = QString::number(++*counter);
-            band.item(QStringLiteral("lblVaziyat")).style.color = band.value(QStringLiteral("vaziyat")).toInt() == 4 ? Qt::black : Qt::red;
+            band.item(QStringLiteral("lblVaziyat")).style.color =
+                band.value(QStringLiteral("vaziyat")).toInt() == 4 ? Qt::black : Qt::red;
             band.visible = band.text(QStringLiteral("Vaziat")) != QStringLiteral("-");
         });
-        const db::RecordSet rows = rowsOf({QStringLiteral("Radif"), QStringLiteral("Vaziyat"), QStringLiteral("Vaziat")},
-                                          {{9, 4, QStringLiteral("تصويب شده")}, {5, 6, QStringLiteral("-")}, {3, 2, QStringLiteral("تصويب نشده")}});
+        const db::RecordSet rows = rowsOf(
+            {QStringLiteral("Radif"), QStringLiteral("Vaziyat"), QStringLiteral("Vaziat")},
+            {{9, 4, QStringLiteral("تصويب شده")}, {5, 6, QStringLiteral("-")}, {3, 2, QStringLiteral("تصويب نشده")}});
         const Document doc = Renderer::render(b.build(), rows);
-        QCOMPARE(allTexts(doc), QStringList({QStringLiteral("1"), QStringLiteral("تصويب شده"), QStringLiteral("3"),
-                                             QStringLiteral("تصويب نشده")}));
+        QCOMPARE(allTexts(doc),
+                 QStringList({QStringLiteral("1"), QStringLiteral("تصويب شده"), QStringLiteral("3"),
+                              QStringLiteral("تصويب نشده")}));
         QCOMPARE(itemWithText(doc, QStringLiteral("تصويب شده"))->style.color, QColor(Qt::black));
         QCOMPARE(itemWithText(doc, QStringLiteral("تصويب نشده"))->style.color, QColor(Qt::red));
     }
@@ -333,9 +354,8 @@ private slots:
             band.addToContents(band.text(QStringLiteral("Kala")));
             band.visible = band.value(QStringLiteral("Tedad")).toInt() % 10 != 5;
         };
-        const Document d = Renderer::render(layout, rowsOf({QStringLiteral("DarkhastNO"), QStringLiteral("Kala"),
-                                                            QStringLiteral("Tedad")},
-                                                           data));
+        const Document d = Renderer::render(
+            layout, rowsOf({QStringLiteral("DarkhastNO"), QStringLiteral("Kala"), QStringLiteral("Tedad")}, data));
         QVERIFY(d.pageCount() >= 2);
         QCOMPARE(d.contents.size(), 108);
         for (const ContentsEntry &e : d.contents) {
@@ -362,8 +382,9 @@ private slots:
         d.field(QStringLiteral("txtLong"), {0, 0, 1500, 300}, QStringLiteral("t")).canGrow();
         d.field(QStringLiteral("txtNext"), {1500, 0, 500, 300}, QStringLiteral("n"));
         const QString longText = QStringLiteral("توضيحات بسيار بلند كه در يك سطر جا نمي شود و بايد در چند سطر چاپ شود");
-        const Document doc = Renderer::render(b.build(), rowsOf({QStringLiteral("t"), QStringLiteral("n")},
-                                                                {{longText, 1}, {QStringLiteral("كوتاه"), 2}}));
+        const Document doc = Renderer::render(
+            b.build(),
+            rowsOf({QStringLiteral("t"), QStringLiteral("n")}, {{longText, 1}, {QStringLiteral("كوتاه"), 2}}));
         const PageItem *grown = itemWithText(doc, longText);
         QVERIFY(grown->rect.height() > 600);
         QVERIFY(itemWithText(doc, QStringLiteral("كوتاه"))->rect.top() >= grown->rect.bottom() - 0.5);
@@ -378,19 +399,21 @@ private slots:
         LayoutBuilder b(QStringLiteral("dsrNarrow"));
         b.paper(PageSetup::A4).margins(400);
         auto d = b.detail(300);
-        d.field(QStringLiteral("txtWide"), {0, 0, 3000, 300}, QStringLiteral("amount")).format(FieldFormat::numberField());
+        d.field(QStringLiteral("txtWide"), {0, 0, 3000, 300}, QStringLiteral("amount"))
+            .format(FieldFormat::numberField());
         d.field(QStringLiteral("txtNarrow"), {3000, 0, 250, 300}, QStringLiteral("amount"))
             .format(FieldFormat::numberField());
         d.field(QStringLiteral("txtGrowing"), {3250, 0, 250, 300}, QStringLiteral("other"))
             .format(FieldFormat::numberField())
             .canGrow();
-        const Document doc = Renderer::render(b.build(), rowsOf({QStringLiteral("amount"), QStringLiteral("other")},
-                                                                {{12700, 98765}}));
+        const Document doc =
+            Renderer::render(b.build(), rowsOf({QStringLiteral("amount"), QStringLiteral("other")}, {{12700, 98765}}));
         const PageItem *growing = itemWithText(doc, QStringLiteral("98,765"));
         QVERIFY(growing);
         // One line high (a line of this type is a little taller than the band).
         const double line = textHeight(QStringLiteral("0"), growing->style, 10000, Qt::LeftToRight);
-        QVERIFY2(growing->rect.height() <= std::max(300.0, line) + 0.5, qPrintable(QString::number(growing->rect.height())));
+        QVERIFY2(growing->rect.height() <= std::max(300.0, line) + 0.5,
+                 qPrintable(QString::number(growing->rect.height())));
         QCOMPARE(allTexts(doc).count(QStringLiteral("12,700")), 2);
 
         if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
@@ -442,15 +465,17 @@ private slots:
                                               runner);
         QCOMPARE(seen, (QList<QVariantList>{{11}, {12}}));
         QCOMPARE(sqls.first(), QStringLiteral("SELECT * FROM vw_Ersal WHERE SefareshHaID = ?"));
-        QCOMPARE(allTexts(doc), QStringList({QStringLiteral("ورق"), QStringLiteral("ارسال"), QStringLiteral("انبار مركزي"),
-                                             QStringLiteral("انبار قزوين"), QStringLiteral("12"), QStringLiteral("پيچ"),
-                                             QStringLiteral("ارسال"), QStringLiteral("0")}));
+        QCOMPARE(allTexts(doc),
+                 QStringList({QStringLiteral("ورق"), QStringLiteral("ارسال"), QStringLiteral("انبار مركزي"),
+                              QStringLiteral("انبار قزوين"), QStringLiteral("12"), QStringLiteral("پيچ"),
+                              QStringLiteral("ارسال"), QStringLiteral("0")}));
         // Beside its parent's fields, inside the sub-report control.
         const PageItem *kala = itemWithText(doc, QStringLiteral("ورق"));
         const PageItem *head = itemWithText(doc, QStringLiteral("انبار مركزي"));
         QCOMPARE(head->rect.right(), kala->rect.left());
         // The next record starts below the whole sub-report.
-        QVERIFY(itemWithText(doc, QStringLiteral("پيچ"))->rect.top() >= itemWithText(doc, QStringLiteral("12"))->rect.bottom() - 0.5);
+        QVERIFY(itemWithText(doc, QStringLiteral("پيچ"))->rect.top()
+                >= itemWithText(doc, QStringLiteral("12"))->rect.bottom() - 0.5);
     }
 
     void customPaperAndOrientation_data()
@@ -487,9 +512,9 @@ private slots:
         QList<QVariantList> data;
         for (int i = 0; i < 70; ++i)
             data.append({i / 30 + 1, QStringLiteral("كالاي شماره %1").arg(i), 1000 + i});
-        const Document d = Renderer::render(groupedList(), rowsOf({QStringLiteral("DarkhastNO"), QStringLiteral("Kala"),
-                                                                     QStringLiteral("Tedad")},
-                                                                    data));
+        const Document d = Renderer::render(
+            groupedList(),
+            rowsOf({QStringLiteral("DarkhastNO"), QStringLiteral("Kala"), QStringLiteral("Tedad")}, data));
         QTemporaryDir dir;
         const QString pdf = dir.filePath(QStringLiteral("list.pdf"));
         QString error;
@@ -498,7 +523,8 @@ private slots:
         QProcess info;
         info.start(QStringLiteral("pdfinfo"), {pdf});
         QVERIFY(info.waitForFinished());
-        QVERIFY(QString::fromUtf8(info.readAllStandardOutput()).contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\b").arg(d.pageCount()))));
+        QVERIFY(QString::fromUtf8(info.readAllStandardOutput())
+                    .contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\b").arg(d.pageCount()))));
 
         QProcess text;
         text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
@@ -510,7 +536,9 @@ private slots:
         QVERIFY(!image.isNull());
         // Ink on the right half (the fields start at the right margin),
         // none in the far left strip where nothing is placed.
-        QVERIFY(testsupport::inkedPixels(image, QRect(image.width() / 2, 0, image.width() - image.width() / 2, image.height())) > 500);
+        QVERIFY(testsupport::inkedPixels(image,
+                                         QRect(image.width() / 2, 0, image.width() - image.width() / 2, image.height()))
+                > 500);
         QCOMPARE(testsupport::inkedPixels(image, QRect(0, 0, image.width() / 8, image.height())), 0);
         if (qEnvironmentVariableIsSet("KELVANDAR_KEEP_PDF"))
             QFile::copy(pdf, qEnvironmentVariable("KELVANDAR_KEEP_PDF"));
@@ -518,8 +546,9 @@ private slots:
 
     void textAndRtfReadRightToLeft()
     {
-        const db::RecordSet rows = rowsOf({QStringLiteral("DarkhastNO"), QStringLiteral("Kala"), QStringLiteral("Tedad")},
-                                          {{101, QStringLiteral("ميلگرد"), 1000}});
+        const db::RecordSet rows =
+            rowsOf({QStringLiteral("DarkhastNO"), QStringLiteral("Kala"), QStringLiteral("Tedad")},
+                   {{101, QStringLiteral("ميلگرد"), 1000}});
         const Document d = Renderer::render(groupedList(), rows);
         const QStringList lines = documentText(d).split(QStringLiteral("\r\n"));
         QCOMPARE(lines.at(0), QStringLiteral("فهرست كالا\tصفحه 1 از 1"));
@@ -543,7 +572,8 @@ private slots:
         QStringList calls;
         const auto subLayout = [&calls] {
             LayoutBuilder b(QStringLiteral("dsrSubCosts"));
-            b.detail(300).field(QStringLiteral("txtSharh"), {0, 0, 2000, 300}, QStringLiteral("Sharh"))
+            b.detail(300)
+                .field(QStringLiteral("txtSharh"), {0, 0, 2000, 300}, QStringLiteral("Sharh"))
                 .link(QStringLiteral("FactorID"));
             Layout l = b.build();
             l.onLink = [&calls](QWidget *, const QString &link) { calls.append(QStringLiteral("sub:") + link); };
@@ -551,14 +581,16 @@ private slots:
         };
         const auto unlinkedLayout = [] {
             LayoutBuilder b(QStringLiteral("dsrNoHandler"));
-            b.detail(300).field(QStringLiteral("txtSharh"), {0, 0, 2000, 300}, QStringLiteral("Sharh"))
+            b.detail(300)
+                .field(QStringLiteral("txtSharh"), {0, 0, 2000, 300}, QStringLiteral("Sharh"))
                 .link(QStringLiteral("FactorID"));
             return b.build();
         };
         LayoutBuilder b(QStringLiteral("dsrInvoices"));
         b.paper(PageSetup::A4).margins(400);
         auto d = b.detail(600);
-        d.field(QStringLiteral("txtNo"), {0, 0, 2000, 300}, QStringLiteral("FactorNo")).link(QStringLiteral("FactorSN"));
+        d.field(QStringLiteral("txtNo"), {0, 0, 2000, 300}, QStringLiteral("FactorNo"))
+            .link(QStringLiteral("FactorSN"));
         d.field(QStringLiteral("txtName"), {2000, 0, 3000, 300}, QStringLiteral("Name"));
         d.subReport(QStringLiteral("SRCosts"), {5000, 0, 2000, 300}, subLayout, QStringLiteral("costs"),
                     {QStringLiteral("FactorSN")});
@@ -576,12 +608,12 @@ private slots:
             return rs;
         };
         const Key first = Key::parse(u"8001.101").value();
-        const Document doc = Renderer::render(
-            layout,
-            rowsOf({QStringLiteral("FactorNo"), QStringLiteral("Name"), QStringLiteral("FactorSN")},
-                   {{QStringLiteral("F-1"), QStringLiteral("تامين"), QVariant::fromValue(first)},
-                    {QStringLiteral("F-2"), QStringLiteral("ديگر"), 8002.101}}),
-            runner);
+        const Document doc =
+            Renderer::render(layout,
+                             rowsOf({QStringLiteral("FactorNo"), QStringLiteral("Name"), QStringLiteral("FactorSN")},
+                                    {{QStringLiteral("F-1"), QStringLiteral("تامين"), QVariant::fromValue(first)},
+                                     {QStringLiteral("F-2"), QStringLiteral("ديگر"), 8002.101}}),
+                             runner);
         QVERIFY(doc.unknownColumns.isEmpty());
         QCOMPARE(itemWithText(doc, QStringLiteral("F-1"))->link, QStringLiteral("8001.101"));
         QCOMPARE(itemWithText(doc, QStringLiteral("F-1"))->linkLayout, QStringLiteral("dsrInvoices"));
@@ -636,8 +668,9 @@ private slots:
 
     void pageFileRoundTrip()
     {
-        const db::RecordSet rows = rowsOf({QStringLiteral("DarkhastNO"), QStringLiteral("Kala"), QStringLiteral("Tedad")},
-                                          {{101, QStringLiteral("ميلگرد"), 1000}});
+        const db::RecordSet rows =
+            rowsOf({QStringLiteral("DarkhastNO"), QStringLiteral("Kala"), QStringLiteral("Tedad")},
+                   {{101, QStringLiteral("ميلگرد"), 1000}});
         Layout layout = groupedList();
         layout.detail.onFormat = [](Band &band) { band.addToContents(band.text(QStringLiteral("Kala"))); };
         const Document d = Renderer::render(layout, rows);

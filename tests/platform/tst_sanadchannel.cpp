@@ -30,7 +30,7 @@ struct FixtureLine {
     int row;
     const char *moin, *tafzili, *markaz;
     int bed, bes;
-    int source;   // 0: none
+    int source; // 0: none
 };
 
 // An invoice key of the fixture's site.
@@ -93,17 +93,20 @@ void TestSanadChannel::initTestCase()
         {"AccMoin", "MoinCode, Title", {QStringLiteral("91201"), QStringLiteral("ماليات خريد")}},
         {"AccMoin", "MoinCode, Title", {QStringLiteral("92101"), QStringLiteral("حسابهاي پرداختني")}},
         {"AccTafzili", "TafziliCode, Title", {QStringLiteral("95001"), QStringLiteral("فروشنده نمونه")}},
-        {"CostCenter", "CostID, MarkazCode, Title",
-         {QVariant::fromValue(Key::parse(u"901.999").value()), QStringLiteral("9701"), QStringLiteral("فروشگاه نمونه")}},
+        {"CostCenter",
+         "CostID, MarkazCode, Title",
+         {QVariant::fromValue(Key::parse(u"901.999").value()), QStringLiteral("9701"),
+          QStringLiteral("فروشگاه نمونه")}},
     };
     for (const auto &c : codes)
         db().exec(QStringLiteral("INSERT INTO SornikaFinanceDataBase.%1 (%2) VALUES (%3)")
                       .arg(QLatin1String(c.table), QLatin1String(c.columns),
                            c.values.size() == 2 ? QStringLiteral("?, ?") : QStringLiteral("?, ?, ?")),
                   c.values);
-    db().exec(QStringLiteral("CREATE TEMP TABLE doclines (row INTEGER, Moin VARCHAR(20), Tafzili VARCHAR(20),"
-                             " MarkazCode VARCHAR(20), Sharh VARCHAR(100), Bed NUMERIC(19,4), Bes NUMERIC(19,4),"
-                             " Amount NUMERIC(19,4), factorsn NUMERIC(19,4), FactorNo VARCHAR(20), DocDate VARCHAR(8))"));
+    db().exec(
+        QStringLiteral("CREATE TEMP TABLE doclines (row INTEGER, Moin VARCHAR(20), Tafzili VARCHAR(20),"
+                       " MarkazCode VARCHAR(20), Sharh VARCHAR(100), Bed NUMERIC(19,4), Bes NUMERIC(19,4),"
+                       " Amount NUMERIC(19,4), factorsn NUMERIC(19,4), FactorNo VARCHAR(20), DocDate VARCHAR(8))"));
 }
 
 void TestSanadChannel::init()
@@ -143,7 +146,9 @@ void TestSanadChannel::fillLines(const QList<FixtureLine> &lines)
 
 int TestSanadChannel::documents(const QString &where, const QVariantList &values)
 {
-    return db().scalar(QStringLiteral("SELECT COUNT(*) FROM SornikaFinanceDataBase.Sanad WHERE ") + where, values).toInt();
+    return db()
+        .scalar(QStringLiteral("SELECT COUNT(*) FROM SornikaFinanceDataBase.Sanad WHERE ") + where, values)
+        .toInt();
 }
 
 QStringList TestSanadChannel::problems()
@@ -161,39 +166,42 @@ void TestSanadChannel::posting_data()
 {
     QTest::addColumn<QList<FixtureLine>>("lines");
     QTest::addColumn<QString>("description");
-    QTest::addColumn<bool>("postedBefore");   // source 1 posted by an earlier sending
-    QTest::addColumn<int>("posted");          // documents of this sending
+    QTest::addColumn<bool>("postedBefore"); // source 1 posted by an earlier sending
+    QTest::addColumn<int>("posted");        // documents of this sending
     QTest::addColumn<int>("postedLines");
-    QTest::addColumn<QString>("problem");     // part of the one problem; empty: none
+    QTest::addColumn<QString>("problem"); // part of the one problem; empty: none
 
-    const QList<FixtureLine> balanced{{1, "91101", "", "9701", 1000, 0, 1}, {2, "91201", "", "", 90, 0, 1},
-                                      {3, "92101", "95001", "", 0, 1090, 1}};
+    const QList<FixtureLine> balanced{
+        {1, "91101", "", "9701", 1000, 0, 1}, {2, "91201", "", "", 90, 0, 1}, {3, "92101", "95001", "", 0, 1090, 1}};
     const QString desc = QStringLiteral("خريد كالا به شماره فاكتور 301");
     QTest::newRow("balanced") << balanced << desc << false << 1 << 3 << QString();
-    QTest::newRow("without source column") << QList<FixtureLine>{{1, "91101", "", "", 5, 0, 0}, {3, "92101", "", "", 0, 5, 0}}
-                                           << desc << false << 1 << 2 << QString();
+    QTest::newRow("without source column")
+        << QList<FixtureLine>{{1, "91101", "", "", 5, 0, 0}, {3, "92101", "", "", 0, 5, 0}} << desc << false << 1 << 2
+        << QString();
     QTest::newRow("unbalanced by one rial")
-        << QList<FixtureLine>{{1, "91101", "", "", 1000, 0, 1}, {3, "92101", "95001", "", 0, 999, 1}} << desc << false << 0
-        << 0 << QStringLiteral("تراز");
-    QTest::newRow("unknown Moin") << QList<FixtureLine>{{1, "99999", "", "", 10, 0, 1}, {3, "92101", "95001", "", 0, 10, 1}}
+        << QList<FixtureLine>{{1, "91101", "", "", 1000, 0, 1}, {3, "92101", "95001", "", 0, 999, 1}} << desc << false
+        << 0 << 0 << QStringLiteral("تراز");
+    QTest::newRow("unknown Moin") << QList<FixtureLine>{{1, "99999", "", "", 10, 0, 1},
+                                                        {3, "92101", "95001", "", 0, 10, 1}}
                                   << desc << false << 0 << 0 << QStringLiteral("معين \"99999\"");
-    QTest::newRow("empty Moin") << QList<FixtureLine>{{1, "", "", "", 10, 0, 1}, {3, "92101", "95001", "", 0, 10, 1}} << desc
-                                << false << 0 << 0 << QStringLiteral("معين \"\"");
-    QTest::newRow("unknown Tafzili")
-        << QList<FixtureLine>{{1, "91101", "", "", 10, 0, 1}, {3, "92101", "95999", "", 0, 10, 1}} << desc << false << 0 << 0
-        << QStringLiteral("تفصيلي \"95999\"");
-    QTest::newRow("unknown cost centre")
-        << QList<FixtureLine>{{1, "91101", "", "9799", 10, 0, 1}, {3, "92101", "95001", "", 0, 10, 1}} << desc << false << 0
-        << 0 << QStringLiteral("مركز هزينه \"9799\"");
-    QTest::newRow("empty description") << balanced << QStringLiteral("  ") << false << 0 << 0 << QStringLiteral("شرح سند خالي");
+    QTest::newRow("empty Moin") << QList<FixtureLine>{{1, "", "", "", 10, 0, 1}, {3, "92101", "95001", "", 0, 10, 1}}
+                                << desc << false << 0 << 0 << QStringLiteral("معين \"\"");
+    QTest::newRow("unknown Tafzili") << QList<FixtureLine>{{1, "91101", "", "", 10, 0, 1},
+                                                           {3, "92101", "95999", "", 0, 10, 1}}
+                                     << desc << false << 0 << 0 << QStringLiteral("تفصيلي \"95999\"");
+    QTest::newRow("unknown cost centre") << QList<FixtureLine>{{1, "91101", "", "9799", 10, 0, 1},
+                                                               {3, "92101", "95001", "", 0, 10, 1}}
+                                         << desc << false << 0 << 0 << QStringLiteral("مركز هزينه \"9799\"");
+    QTest::newRow("empty description") << balanced << QStringLiteral("  ") << false << 0 << 0
+                                       << QStringLiteral("شرح سند خالي");
     QTest::newRow("source posted before") << balanced << desc << true << 0 << 0
                                           << QStringLiteral("فاكتور 301: سند حسابداري اين فاكتور قبلاً صادر شده است");
     QTest::newRow("empty selection") << QList<FixtureLine>{} << desc << false << 0 << 0 << QString();
     // Of two invoices in one selection, the one posted before is left out
     // and the other posted.
     QTest::newRow("one of two sources posted before")
-        << (balanced + QList<FixtureLine>{{1, "91101", "", "", 7, 0, 2}, {3, "92101", "95001", "", 0, 7, 2}}) << desc << true
-        << 1 << 2 << QStringLiteral("فاكتور 301");
+        << (balanced + QList<FixtureLine>{{1, "91101", "", "", 7, 0, 2}, {3, "92101", "95001", "", 0, 7, 2}}) << desc
+        << true << 1 << 2 << QStringLiteral("فاكتور 301");
 }
 
 void TestSanadChannel::posting()
@@ -225,8 +233,8 @@ void TestSanadChannel::postingCase()
     const int before = documents();
     fillLines(lines);
     auto channel = accounting::setUpChannel(db());
-    channel->MakeSanad(QStringLiteral("14050105"), {QStringLiteral("SELECT * FROM doclines WHERE DocDate = ?"),
-                                                    {QStringLiteral("14050105")}},
+    channel->MakeSanad(QStringLiteral("14050105"),
+                       {QStringLiteral("SELECT * FROM doclines WHERE DocDate = ?"), {QStringLiteral("14050105")}},
                        description, 25, db());
     QCOMPARE(documents() - before, posted);
     QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM SornikaFinanceDataBase.SanadRow r INNER JOIN"
@@ -263,9 +271,12 @@ void TestSanadChannel::linesInOrder_data()
 void TestSanadChannel::linesInOrder()
 {
     QFETCH(QString, type);
-    db().exec(QStringLiteral("UPDATE Preferences SET PrefVarCharValue = ? WHERE PreferenceKey = 'ErsalSanadType'"), {type});
+    db().exec(QStringLiteral("UPDATE Preferences SET PrefVarCharValue = ? WHERE PreferenceKey = 'ErsalSanadType'"),
+              {type});
     // Inserted out of order: credit first, then the debits backwards.
-    fillLines({{3, "92101", "95001", "", 0, 30, 0}, {2, "91201", "", "", 5, 0, 0}, {1, "91101", "", "", 15, 0, 0},
+    fillLines({{3, "92101", "95001", "", 0, 30, 0},
+               {2, "91201", "", "", 5, 0, 0},
+               {1, "91101", "", "", 15, 0, 0},
                {1, "91101", "", "9701", 10, 0, 0}});
     const bool sorted = accounting::sortedClass(db());
     QCOMPARE(sorted, type == u"T");
@@ -274,30 +285,36 @@ void TestSanadChannel::linesInOrder()
     auto channel = accounting::setUpChannel(db());
     channel->MakeSanad(QStringLiteral("14050105"), select, QStringLiteral("ترتيب"), 25, db());
     QVERIFY2(problems().isEmpty(), qPrintable(problems().join(u'\n')));
-    const RecordSet rs = db().query(QStringLiteral("SELECT Moin, Sharh FROM SornikaFinanceDataBase.SanadRow ORDER BY RowNo"));
+    const RecordSet rs =
+        db().query(QStringLiteral("SELECT Moin, Sharh FROM SornikaFinanceDataBase.SanadRow ORDER BY RowNo"));
     QStringList got;
     for (int r = 0; r < rs.rowCount(); ++r)
         got << rs.text(r, u"Moin") + u' ' + rs.text(r, u"Sharh");
     // Line order, then credit, account and description.
-    QCOMPARE(got, (QStringList{QStringLiteral("91101 شرح 3"), QStringLiteral("91101 شرح 4"), QStringLiteral("91201 شرح 2"),
-                               QStringLiteral("92101 شرح 1")}));
+    QCOMPARE(got,
+             (QStringList{QStringLiteral("91101 شرح 3"), QStringLiteral("91101 شرح 4"), QStringLiteral("91201 شرح 2"),
+                          QStringLiteral("92101 شرح 1")}));
 }
 
 void TestSanadChannel::setUpRefusals_data()
 {
     QTest::addColumn<QString>("site");
-    QTest::addColumn<QString>("catalog");   // AccountinServerDB
-    QTest::addColumn<QString>("named");     // what the message names
+    QTest::addColumn<QString>("catalog"); // AccountinServerDB
+    QTest::addColumn<QString>("named");   // what the message names
 
     const QString login = QStringLiteral("[Accounting]\nLogin=Kelvandar\n");
-    QTest::newRow("no password") << login << QStringLiteral("SornikaFinanceDataBase") << QStringLiteral("[Accounting] Password");
-    QTest::newRow("password in clear") << login + QStringLiteral("Password=KoPlenz\n") << QStringLiteral("SornikaFinanceDataBase")
+    QTest::newRow("no password") << login << QStringLiteral("SornikaFinanceDataBase")
+                                 << QStringLiteral("[Accounting] Password");
+    QTest::newRow("password in clear") << login + QStringLiteral("Password=KoPlenz\n")
+                                       << QStringLiteral("SornikaFinanceDataBase")
                                        << QStringLiteral("[Accounting] Password");
     QTest::newRow("password sealed under another key")
-        << login + QStringLiteral("Password=kv1:AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA\n")
+        << login
+            + QStringLiteral(
+                "Password=kv1:AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA\n")
         << QStringLiteral("SornikaFinanceDataBase") << QStringLiteral("[Accounting] Password");
-    QTest::newRow("no login") << QStringLiteral("[Accounting]\nPassword=%1\n") << QStringLiteral("SornikaFinanceDataBase")
-                              << QStringLiteral("[Accounting] Login");
+    QTest::newRow("no login") << QStringLiteral("[Accounting]\nPassword=%1\n")
+                              << QStringLiteral("SornikaFinanceDataBase") << QStringLiteral("[Accounting] Login");
     QTest::newRow("no catalog") << QStringLiteral("[Accounting]\nLogin=Kelvandar\nPassword=%1\n") << QString()
                                 << QStringLiteral("AccountinServerDB");
     QTest::newRow("catalog not of the site") << QStringLiteral("[Accounting]\nLogin=Kelvandar\nPassword=%1\n")
@@ -335,22 +352,23 @@ void TestSanadChannel::numbersPerYear()
     QStringList got;
     for (int r = 0; r < rs.rowCount(); ++r)
         got << QStringLiteral("%1/%2").arg(rs.integer(r, u"SanadYear")).arg(rs.integer(r, u"SanadNo"));
-    QCOMPARE(got, (QStringList{QStringLiteral("1405/1"), QStringLiteral("1405/2"), QStringLiteral("1405/3"),
-                               QStringLiteral("1406/1")}));
+    QCOMPARE(got,
+             (QStringList{QStringLiteral("1405/1"), QStringLiteral("1405/2"), QStringLiteral("1405/3"),
+                          QStringLiteral("1406/1")}));
 }
 
 void TestSanadChannel::problemsStartEmptyEachSending()
 {
     fillLines({{1, "99999", "", "", 1, 0, 0}, {3, "92101", "", "", 0, 1, 0}});
-    accounting::setUpChannel(db())->MakeSanad(QStringLiteral("14050105"), {QStringLiteral("SELECT * FROM doclines"), {}},
-                                              QStringLiteral("اول"), 25, db());
+    accounting::setUpChannel(db())->MakeSanad(
+        QStringLiteral("14050105"), {QStringLiteral("SELECT * FROM doclines"), {}}, QStringLiteral("اول"), 25, db());
     QCOMPARE(problems().size(), 1);
     auto second = accounting::setUpChannel(db());
     QVERIFY(problems().isEmpty());
     try {
         accounting::CSanadChannelSorted unopened;
-        unopened.MakeSanad(QStringLiteral("14050105"), {QStringLiteral("SELECT * FROM doclines"), {}}, QStringLiteral("دوم"),
-                           25, db());
+        unopened.MakeSanad(QStringLiteral("14050105"), {QStringLiteral("SELECT * FROM doclines"), {}},
+                           QStringLiteral("دوم"), 25, db());
         QFAIL("an unopened channel posted");
     } catch (const accounting::ChannelError &) {
     }
@@ -363,14 +381,17 @@ void TestSanadChannel::twoWorkstations()
         QSKIP("two workstations at once: PostgreSQL");
     // Lines of invoices 1..6 in a table both workstations read.
     db().exec(QStringLiteral("DROP TABLE IF EXISTS SornikaFinanceDataBase.TestLines"));
-    db().exec(QStringLiteral("CREATE TABLE SornikaFinanceDataBase.TestLines (row INTEGER, Moin VARCHAR(20), Tafzili VARCHAR(20),"
-                             " MarkazCode VARCHAR(20), Sharh VARCHAR(100), Bed NUMERIC(19,4), Bes NUMERIC(19,4),"
-                             " Amount NUMERIC(19,4), factorsn NUMERIC(19,4), FactorNo VARCHAR(20))"));
+    db().exec(QStringLiteral(
+        "CREATE TABLE SornikaFinanceDataBase.TestLines (row INTEGER, Moin VARCHAR(20), Tafzili VARCHAR(20),"
+        " MarkazCode VARCHAR(20), Sharh VARCHAR(100), Bed NUMERIC(19,4), Bes NUMERIC(19,4),"
+        " Amount NUMERIC(19,4), factorsn NUMERIC(19,4), FactorNo VARCHAR(20))"));
     for (int i = 1; i <= 6; ++i) {
         const QVariant key = invoiceKey(i);
-        db().exec(QStringLiteral("INSERT INTO SornikaFinanceDataBase.TestLines VALUES (1, '91101', NULL, NULL, 'a', 10, 0, 1, ?, ?),"
-                                 " (3, '92101', NULL, NULL, 'b', 0, 10, 0, ?, ?)"),
-                  {key, QString::number(i), key, QString::number(i)});
+        db().exec(
+            QStringLiteral(
+                "INSERT INTO SornikaFinanceDataBase.TestLines VALUES (1, '91101', NULL, NULL, 'a', 10, 0, 1, ?, ?),"
+                " (3, '92101', NULL, NULL, 'b', 0, 10, 0, ?, ?)"),
+            {key, QString::number(i), key, QString::number(i)});
     }
     // Each workstation sends every invoice in turn, and a document
     // without a source: documents of one year, numbered together.
@@ -393,8 +414,9 @@ void TestSanadChannel::twoWorkstations()
     QCOMPARE(documents(QStringLiteral("Sharh = ?"), {QStringLiteral("فاكتور")}), 6);
     QCOMPARE(documents(QStringLiteral("Sharh = ?"), {QStringLiteral("بدون منبع")}), 12);
     // Distinct numbers 1..18.
-    const RecordSet rs = db().query(QStringLiteral("SELECT COUNT(DISTINCT SanadNo) AS n, MIN(SanadNo) AS lo, MAX(SanadNo) AS hi"
-                                                   " FROM SornikaFinanceDataBase.Sanad WHERE SanadYear = 1405"));
+    const RecordSet rs =
+        db().query(QStringLiteral("SELECT COUNT(DISTINCT SanadNo) AS n, MIN(SanadNo) AS lo, MAX(SanadNo) AS hi"
+                                  " FROM SornikaFinanceDataBase.Sanad WHERE SanadYear = 1405"));
     QCOMPARE(rs.integer(0, u"n"), 18);
     QCOMPARE(rs.integer(0, u"lo"), 1);
     QCOMPARE(rs.integer(0, u"hi"), 18);

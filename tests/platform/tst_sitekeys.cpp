@@ -63,20 +63,21 @@ private slots:
 
     void eachKeyComesFromTheSiteOrTheUser_data()
     {
-        QTest::addColumn<QString>("site");   // the site settings file beside the program
-        QTest::addColumn<QString>("own");    // the user's key file from an earlier start; empty: none
+        QTest::addColumn<QString>("site"); // the site settings file beside the program
+        QTest::addColumn<QString>("own");  // the user's key file from an earlier start; empty: none
         QTest::addColumn<QString>("coding");
         QTest::addColumn<QString>("auth");
 
         const QString noKeys = QStringLiteral("[Server]\nDefaultPassword=\n[Auth]\nCommandLineMinutes=5\n");
         const QString ownKeys = QStringLiteral("[Coding]\nKey=%1\n[Auth]\nKey=%2\n").arg(kOwnCoding, kOwnAuth);
         QTest::newRow("new site: both made") << noKeys << QString() << Made << Made;
-        QTest::newRow("site sets both: kept") << QStringLiteral("[Coding]\nKey=%1\n[Auth]\nKey=%2\n").arg(kSiteCoding, kSiteAuth)
-                                              << QString() << Site << Site;
-        QTest::newRow("site sets the auth key only") << QStringLiteral("[Auth]\nKey=%1\n").arg(kSiteAuth) << QString()
-                                                     << Made << Site;
-        QTest::newRow("a blank site key counts as none") << QStringLiteral("[Coding]\nKey=  \n") << QString() << Made
-                                                         << Made;
+        QTest::newRow("site sets both: kept")
+            << QStringLiteral("[Coding]\nKey=%1\n[Auth]\nKey=%2\n").arg(kSiteCoding, kSiteAuth) << QString() << Site
+            << Site;
+        QTest::newRow("site sets the auth key only")
+            << QStringLiteral("[Auth]\nKey=%1\n").arg(kSiteAuth) << QString() << Made << Site;
+        QTest::newRow("a blank site key counts as none")
+            << QStringLiteral("[Coding]\nKey=  \n") << QString() << Made << Made;
         QTest::newRow("keys of an earlier start are kept") << noKeys << ownKeys << Own << Own;
         QTest::newRow("the site's key comes before the user's")
             << QStringLiteral("[Auth]\nKey=%1\n").arg(kSiteAuth) << ownKeys << Own << Site;

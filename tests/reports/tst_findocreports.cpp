@@ -29,12 +29,12 @@ const QString kFirst = QStringLiteral("خريد كالا به شماره فاك�
 const QString kSecond = QStringLiteral("خريد كالا به شماره فاكتور 302");
 
 // The lines of two documents, out of order: the print-out orders them.
-const QString kTwoDocuments = QStringLiteral(
-    "SELECT CAST(? AS VARCHAR(500)), '21101', '5001', NULL, 'بستانكاري', 0, 1250, 0"
-    " UNION ALL SELECT CAST(? AS VARCHAR(500)), '11301', NULL, '7001', 'خريد بطري', 1000, 0, 40"
-    " UNION ALL SELECT CAST(? AS VARCHAR(500)), '11401', NULL, NULL, 'ماليات', 250, 0, 0"
-    " UNION ALL SELECT CAST(? AS VARCHAR(500)), '21101', '5002', NULL, 'بستانكاري', 0, 400, 0"
-    " UNION ALL SELECT CAST(? AS VARCHAR(500)), '11302', NULL, NULL, 'خريد كارتن', 400, 0, 10");
+const QString kTwoDocuments =
+    QStringLiteral("SELECT CAST(? AS VARCHAR(500)), '21101', '5001', NULL, 'بستانكاري', 0, 1250, 0"
+                   " UNION ALL SELECT CAST(? AS VARCHAR(500)), '11301', NULL, '7001', 'خريد بطري', 1000, 0, 40"
+                   " UNION ALL SELECT CAST(? AS VARCHAR(500)), '11401', NULL, NULL, 'ماليات', 250, 0, 0"
+                   " UNION ALL SELECT CAST(? AS VARCHAR(500)), '21101', '5002', NULL, 'بستانكاري', 0, 400, 0"
+                   " UNION ALL SELECT CAST(? AS VARCHAR(500)), '11302', NULL, NULL, 'خريد كارتن', 400, 0, 10");
 
 std::unique_ptr<reports::ReportWindow> finished(reports::ReportWindow *window)
 {
@@ -98,22 +98,25 @@ void TestFinDocReports::twoDocuments()
     QCOMPARE(d.pageCount(), 2);
     QCOMPARE(d.contents, (QList<reporting::ContentsEntry>{{kFirst, 1}, {kSecond, 2}}));
     const QString user = QStringLiteral("كاربر گزارش گيرنده:")
-                         + db().scalar(QStringLiteral("SELECT UserName FROM SornikaSecurity.Users WHERE UserId = 104")).toString();
+        + db().scalar(QStringLiteral("SELECT UserName FROM SornikaSecurity.Users WHERE UserId = 104")).toString();
     for (int p = 0; p < 2; ++p) {
         const reporting::Document page = pageOf(d, p);
         const QStringList texts = testsupport::pageTexts(page);
         QVERIFY2(texts.contains(QStringLiteral("1 صفحه ")), qPrintable(texts.join(u'|')));
         QVERIFY(texts.contains(user));
-        for (const QString &head : {QStringLiteral("رديف"), QStringLiteral("مركز"), QStringLiteral("معين"), QStringLiteral("تفصيلي"),
-                                    QStringLiteral("شرح"), QStringLiteral("بدهكار"), QStringLiteral("بستانكار"), QStringLiteral("مقدار")})
+        for (const QString &head :
+             {QStringLiteral("رديف"), QStringLiteral("مركز"), QStringLiteral("معين"), QStringLiteral("تفصيلي"),
+              QStringLiteral("شرح"), QStringLiteral("بدهكار"), QStringLiteral("بستانكار"), QStringLiteral("مقدار")})
             QVERIFY2(texts.contains(head), qPrintable(head));
     }
     // Debits first; lines numbered from 1 in each document; the group's
     // own sums under the debit and credit columns.
     QCOMPARE(testsupport::columnBelow(pageOf(d, 0), QStringLiteral("رديف")), (QStringList{"1", "2", "3"}));
     QCOMPARE(testsupport::columnBelow(pageOf(d, 0), QStringLiteral("معين")), (QStringList{"11301", "11401", "21101"}));
-    QCOMPARE(testsupport::columnBelow(pageOf(d, 0), QStringLiteral("بدهكار")), (QStringList{"1,000", "250", "0", "1,250"}));
-    QCOMPARE(testsupport::columnBelow(pageOf(d, 0), QStringLiteral("بستانكار")), (QStringList{"0", "0", "1,250", "1,250"}));
+    QCOMPARE(testsupport::columnBelow(pageOf(d, 0), QStringLiteral("بدهكار")),
+             (QStringList{"1,000", "250", "0", "1,250"}));
+    QCOMPARE(testsupport::columnBelow(pageOf(d, 0), QStringLiteral("بستانكار")),
+             (QStringList{"0", "0", "1,250", "1,250"}));
     QCOMPARE(testsupport::columnBelow(pageOf(d, 1), QStringLiteral("رديف")), (QStringList{"1", "2"}));
     QCOMPARE(testsupport::columnBelow(pageOf(d, 1), QStringLiteral("بدهكار")), (QStringList{"400", "0", "400"}));
 
@@ -144,7 +147,8 @@ void TestFinDocReports::emptyAndFailingFill()
         // A selection the database refuses: its message, nothing added.
         testsupport::ScriptedPrompts prompts;
         prompts.answerButton(rowkit::Prompts::IdOk);
-        QVERIFY(!FinanceDocExportModule::InsertPrintSanad(QString(), QStringLiteral("SELECT 1 FROM NoSuchTable"), {}, db()));
+        QVERIFY(!FinanceDocExportModule::InsertPrintSanad(QString(), QStringLiteral("SELECT 1 FROM NoSuchTable"), {},
+                                                          db()));
         QCOMPARE(prompts.texts().size(), 1);
     }
     const auto window = finished(reports::ShowFinSanadRpt(db(), 104));
@@ -158,19 +162,21 @@ void TestFinDocReports::emptyAndFailingFill()
 void TestFinDocReports::problemReport()
 {
     // A sending with two problems in a document of last year.
-    db().exec(QStringLiteral("CREATE TEMP TABLE badlines (row INTEGER, Moin VARCHAR(20), Tafzili VARCHAR(20), MarkazCode VARCHAR(20),"
-                             " Sharh VARCHAR(50), Bed NUMERIC(19,4), Bes NUMERIC(19,4), Amount NUMERIC(19,4))"));
-    db().exec(QStringLiteral("INSERT INTO badlines VALUES (1, '99999', NULL, NULL, 'a', 10, 0, 1), (3, '21101', NULL, NULL, 'b', 0, 9, 0)"));
+    db().exec(QStringLiteral(
+        "CREATE TEMP TABLE badlines (row INTEGER, Moin VARCHAR(20), Tafzili VARCHAR(20), MarkazCode VARCHAR(20),"
+        " Sharh VARCHAR(50), Bed NUMERIC(19,4), Bes NUMERIC(19,4), Amount NUMERIC(19,4))"));
+    db().exec(QStringLiteral(
+        "INSERT INTO badlines VALUES (1, '99999', NULL, NULL, 'a', 10, 0, 1), (3, '21101', NULL, NULL, 'b', 0, 9, 0)"));
     const int lastYear = jalali::fromQDate(db().serverNow().date()).year - 1;
     auto channel = accounting::setUpChannel(db());
-    channel->MakeSanad(jalali::compose8(lastYear, 6, 1), {QStringLiteral("SELECT * FROM badlines"), {}}, QStringLiteral("سند"), 25,
-                       db());
+    channel->MakeSanad(jalali::compose8(lastYear, 6, 1), {QStringLiteral("SELECT * FROM badlines"), {}},
+                       QStringLiteral("سند"), 25, db());
     const auto window = finished(reports::ShowFinimporterror(db(), nullptr, QStringLiteral("گزارش ارسال سند")));
     QVERIFY(window);
     const QStringList texts = testsupport::pageTexts(window->Pages());
     for (const QString &t : {QStringLiteral("گزارش ارسال سند"), QStringLiteral("ليست اشكالات فايل سند"),
-                             QStringLiteral("سال مالي :  %1").arg(lastYear), QStringLiteral("رديف"), QStringLiteral("عنوان اشكال"),
-                             QStringLiteral("1 صفحه ")})
+                             QStringLiteral("سال مالي :  %1").arg(lastYear), QStringLiteral("رديف"),
+                             QStringLiteral("عنوان اشكال"), QStringLiteral("1 صفحه ")})
         QVERIFY2(texts.contains(t), qPrintable(t + u'|' + texts.join(u'|')));
     QVERIFY(texts.filter(QStringLiteral("تهيه : ")).size() == 1);
     QCOMPARE(testsupport::columnBelow(window->Pages(), QStringLiteral("رديف")), (QStringList{"1", "2"}));

@@ -8,7 +8,7 @@
 #include "support/ScriptedPrompts.h"
 #include "support/TestDb.h"
 
-#include "framework/TestScreen.cpp"   // the framework's test screen
+#include "framework/TestScreen.cpp" // the framework's test screen
 
 #include "platform/reporting/PagePainter.h"
 #include "platform/rowkit/Connection.h"
@@ -50,7 +50,7 @@ QString run(const QString &program, const QStringList &arguments)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-template <typename T>
+template<typename T>
 T *topLevel()
 {
     for (QWidget *w : QApplication::topLevelWidgets())
@@ -141,10 +141,12 @@ private slots:
         const QString pdf = dir.filePath(QStringLiteral("groups.pdf"));
         QString error;
         QVERIFY2(reporting::writePdf(doc, pdf, &error), qPrintable(error));
-        QVERIFY(run(QStringLiteral("pdfinfo"), {pdf}).contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\b").arg(doc.pageCount()))));
-        run(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-f"),
-                                         QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"), pdf,
-                                         dir.filePath(QStringLiteral("page"))});
+        QVERIFY(run(QStringLiteral("pdfinfo"), {pdf})
+                    .contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\b").arg(doc.pageCount()))));
+        run(QStringLiteral("pdftoppm"),
+            {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-f"),
+             QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"), pdf,
+             dir.filePath(QStringLiteral("page"))});
         const QImage image(dir.filePath(QStringLiteral("page-1.png")));
         QVERIFY(!image.isNull());
         int right = 0, left = 0;
@@ -224,7 +226,8 @@ private slots:
         reports::Frm_ExportToExcel dialog;
         QCOMPARE(dialog.windowTitle(), QStringLiteral("ارسال به اكسل"));
         dialog.inti(m_screen.get(), *m_grid, m_grid->Rows(), m_grid->Cols(), 1, QStringLiteral("گروهها"));
-        QTest::mouseClick(dialog.Opt_export[format], Qt::LeftButton, {}, QPoint(dialog.Opt_export[format]->width() - 5, 5));
+        QTest::mouseClick(dialog.Opt_export[format], Qt::LeftButton, {},
+                          QPoint(dialog.Opt_export[format]->width() - 5, 5));
         QCOMPARE(dialog.format(), format);
         QTest::mouseClick(dialog.cmdReportToExcel, Qt::LeftButton);
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
@@ -246,7 +249,7 @@ private slots:
         const QByteArray bytes = f.readAll();
         if (extension == QLatin1String(".xls")) {
             QVERIFY(bytes.contains("charset=windows-1256"));
-            QVERIFY(bytes.contains("&#1740;"));   // the Persian yeh
+            QVERIFY(bytes.contains("&#1740;")); // the Persian yeh
             QVERIFY(!bytes.contains(reports::toWindows1256Html(m_hiddenCaption)));
         } else {
             QVERIFY(bytes.startsWith("PK"));

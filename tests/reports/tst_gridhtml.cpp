@@ -36,15 +36,15 @@ namespace {
 // A grid held in tables, as the tests set it up.
 class TableGrid : public GridSource {
 public:
-    QList<QStringList> cells;            // [row][col]
+    QList<QStringList> cells; // [row][col]
     QStringList keys;
-    QList<int> widths;                   // twips; 1440 when not given
+    QList<int> widths; // twips; 1440 when not given
     QSet<int> hiddenCols;
     QSet<int> hiddenRows;
-    QHash<int, int> alignments;          // col -> flex alignment
-    QHash<int, int> types;               // col -> data type
+    QHash<int, int> alignments; // col -> flex alignment
+    QHash<int, int> types;      // col -> data type
     QList<Range> merges;
-    QHash<QPoint, CellStyle> styles;     // (col, row)
+    QHash<QPoint, CellStyle> styles; // (col, row)
     int fixed = 1;
     int fixedColumns = 0;
 
@@ -117,10 +117,14 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("markup") << "A&B<C>" << "A&amp;B&lt;C&gt;";
-        QTest::newRow("ampersands only once") << "&&" << "&amp;&amp;";
-        QTest::newRow("empty") << "" << "&nbsp;";
-        QTest::newRow("Persian") << "آب و برق" << "آب و برق";
+        QTest::newRow("markup") << "A&B<C>"
+                                << "A&amp;B&lt;C&gt;";
+        QTest::newRow("ampersands only once") << "&&"
+                                              << "&amp;&amp;";
+        QTest::newRow("empty") << ""
+                               << "&nbsp;";
+        QTest::newRow("Persian") << "آب و برق"
+                                 << "آب و برق";
     }
     void htmlEncode()
     {
@@ -135,10 +139,22 @@ private slots:
         QTest::addColumn<QString>("find");
         QTest::addColumn<QString>("replacement");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("replacement holds the text") << "a&b&c" << "&" << "&amp;" << "a&amp;b&amp;c";
-        QTest::newRow("empty find") << "abc" << "" << "x" << "abc";
-        QTest::newRow("overlapping") << "aaa" << "aa" << "b" << "ba";
-        QTest::newRow("to nothing") << "1,234,5" << "," << "" << "12345";
+        QTest::newRow("replacement holds the text") << "a&b&c"
+                                                    << "&"
+                                                    << "&amp;"
+                                                    << "a&amp;b&amp;c";
+        QTest::newRow("empty find") << "abc"
+                                    << ""
+                                    << "x"
+                                    << "abc";
+        QTest::newRow("overlapping") << "aaa"
+                                     << "aa"
+                                     << "b"
+                                     << "ba";
+        QTest::newRow("to nothing") << "1,234,5"
+                                    << ","
+                                    << ""
+                                    << "12345";
     }
     void replaceAll()
     {
@@ -251,7 +267,7 @@ private slots:
         TableGrid g;
         g.fixed = 0;
         g.cells = {{"a", "b", "c"}, {"d", "e", "f"}, {"g", "h", "i"}, {"j", "k", "l"}};
-        g.merges = {{0, 0, 2, 1}};   // two columns, three rows
+        g.merges = {{0, 0, 2, 1}}; // two columns, three rows
         const QStringList lines = cellLines(GridHtml(g));
         QCOMPARE(lines.size(), 12 - 5);
         QVERIFY(lines.at(0).contains(QLatin1String(" COLSPAN=2 ROWSPAN=3>")));
@@ -271,8 +287,8 @@ private slots:
         g.hiddenRows = {2};
         g.types = {{2, 11}};
         const QStringList lines = cellLines(GridHtml(g));
-        QCOMPARE(lines.size(), 6);   // three shown rows, two shown columns
-        QVERIFY(lines.at(2).endsWith(QLatin1String(" ALIGN=RIGHT>&nbsp;</TD>")));   // empty counts as numeric
+        QCOMPARE(lines.size(), 6);                                                // three shown rows, two shown columns
+        QVERIFY(lines.at(2).endsWith(QLatin1String(" ALIGN=RIGHT>&nbsp;</TD>"))); // empty counts as numeric
         QVERIFY(lines.at(3).endsWith(QLatin1String(" ALIGN=CENTER>Y</TD>")));
         QVERIFY(lines.at(5).endsWith(QLatin1String(" ALIGN=CENTER>Y</TD>")));
         QVERIFY(!GridHtml(g).contains(QLatin1String(">x<")));
@@ -284,13 +300,15 @@ private slots:
         g.fixed = 0;
         g.cells = {{"a", "b", "c", "d"}};
         g.alignments = {{0, 0}, {1, 4}, {2, 8}, {3, 7}};
-        g.styles.insert(QPoint(3, 0), {QColor(255, 255, 0), QColor(255, 0, 0), QStringLiteral("Arial"), true, true, true});
+        g.styles.insert(QPoint(3, 0),
+                        {QColor(255, 255, 0), QColor(255, 0, 0), QStringLiteral("Arial"), true, true, true});
         const QStringList lines = cellLines(GridHtml(g));
         QCOMPARE(lines.at(0), QStringLiteral("<TD WIDTH=\"25%\" VALIGN=TOP>a</TD>"));
         QCOMPARE(lines.at(1), QStringLiteral("<TD WIDTH=\"25%\" ALIGN=CENTER>b</TD>"));
         QCOMPARE(lines.at(2), QStringLiteral("<TD WIDTH=\"25%\" ALIGN=RIGHT VALIGN=BOTTOM>c</TD>"));
-        QCOMPARE(lines.at(3), QStringLiteral("<TD WIDTH=\"25%\" BGCOLOR=\"#FFFF00\" ALIGN=RIGHT><FONT FACE=\"Arial\" "
-                                             "COLOR=\"#FF0000\"><B><I><U>d</B></I></U></FONT></TD>"));
+        QCOMPARE(lines.at(3),
+                 QStringLiteral("<TD WIDTH=\"25%\" BGCOLOR=\"#FFFF00\" ALIGN=RIGHT><FONT FACE=\"Arial\" "
+                                "COLOR=\"#FF0000\"><B><I><U>d</B></I></U></FONT></TD>"));
     }
 
     void fileKeepsWindows1256()
@@ -473,7 +491,7 @@ private slots:
     // before it prints: the A4 and the 80-column (8.5 x 11 inch) sheets.
     void paperFromThePrintDialog_data()
     {
-        QTest::addColumn<int>("size");   // QPageSize::PageSizeId
+        QTest::addColumn<int>("size"); // QPageSize::PageSizeId
         QTest::addColumn<bool>("landscape");
         QTest::newRow("A4 upright") << int(QPageSize::A4) << false;
         QTest::newRow("80-column paper") << int(QPageSize::Letter) << false;
@@ -517,9 +535,12 @@ private slots:
     {
         QTest::addColumn<QString>("table");
         QTest::addColumn<QString>("header");
-        QTest::newRow("production view") << "vw_Production" << "گزارش مقايسه توليد و فروش";
-        QTest::newRow("any case") << "VW_PRODUCTION" << "گزارش مقايسه توليد و فروش";
-        QTest::newRow("another view") << "vw_Sales" << "";
+        QTest::newRow("production view") << "vw_Production"
+                                         << "گزارش مقايسه توليد و فروش";
+        QTest::newRow("any case") << "VW_PRODUCTION"
+                                  << "گزارش مقايسه توليد و فروش";
+        QTest::newRow("another view") << "vw_Sales"
+                                      << "";
     }
     void genericPrintoutHeader()
     {
@@ -541,9 +562,12 @@ private slots:
     {
         QTest::addColumn<QString>("version");
         QTest::addColumn<QString>("text");
-        QTest::newRow("1.2.15") << "1.2.15" << "1/215";
-        QTest::newRow("5.1.87") << "5.1.87" << "5/187";
-        QTest::newRow("no revision") << "3.4" << "3/40";
+        QTest::newRow("1.2.15") << "1.2.15"
+                                << "1/215";
+        QTest::newRow("5.1.87") << "5.1.87"
+                                << "5/187";
+        QTest::newRow("no revision") << "3.4"
+                                     << "3/40";
     }
     void versionText()
     {
@@ -570,7 +594,7 @@ private slots:
         const QString sheet = QString::fromUtf8(unzip.readAllStandardOutput());
         QVERIFY(sheet.contains(QStringLiteral("rightToLeft=\"1\"")));
         QVERIFY(sheet.contains(QStringLiteral("ميلگرد")));
-        QVERIFY(!sheet.contains(QStringLiteral(">101<")));   // the hidden column
+        QVERIFY(!sheet.contains(QStringLiteral(">101<"))); // the hidden column
         QVERIFY(sheet.contains(QStringLiteral("<v>1250.75</v>")));
         QVERIFY(sheet.contains(QStringLiteral("<v>-12.5</v>")));
 

@@ -54,9 +54,9 @@ LayoutChoice choice(const QString &report, std::optional<Key> unit, std::optiona
 void registerDocuments(ReportRegistry &r)
 {
     const QString sql = QStringLiteral("SELECT KelvandarSN, KelvandarNO, Sharh FROM tKelvandar WHERE KelvandarSN = ?");
-    for (const char *name : {"Darkhast", "DarkhastKala", "DarkhastEnteghal", "DarkhastTFA", "MojavezEnteghal",
-                             "MojavezAmani", "ErsalDaryaftHa", "SefareshHa_Plastic", "DarkhastCheck", "Factor_Full",
-                             "Factor_Full_New"})
+    for (const char *name :
+         {"Darkhast", "DarkhastKala", "DarkhastEnteghal", "DarkhastTFA", "MojavezEnteghal", "MojavezAmani",
+          "ErsalDaryaftHa", "SefareshHa_Plastic", "DarkhastCheck", "Factor_Full", "Factor_Full_New"})
         r.addDocument({QString::fromLatin1(name), sql});
     r.addLayout(choice(QStringLiteral("Darkhast"), key(u"1.101"), {}, {}, QStringLiteral("dsrDarkhastA4_")));
     r.addLayout(choice(QStringLiteral("Darkhast"), key(u"1.102"), {}, {}, QStringLiteral("dsrDarkhastA4_")));
@@ -66,8 +66,10 @@ void registerDocuments(ReportRegistry &r)
     r.addLayout(choice(QStringLiteral("DarkhastKala"), {}, 2, {}, QStringLiteral("dsrDarkhastKala_Co2")));
     r.addLayout(choice(QStringLiteral("DarkhastKala"), {}, {}, {}, QStringLiteral("dsrDarkhastKala")));
     r.addLayout(choice(QStringLiteral("DarkhastEnteghal"), {}, {}, {}, QStringLiteral("dsrDarkhastEnteghal")));
-    r.addLayout(choice(QStringLiteral("DarkhastCheck"), {}, {}, QStringLiteral("Self"), QStringLiteral("dsrDarkhastCheckSelf")));
-    r.addLayout(choice(QStringLiteral("DarkhastCheck"), {}, {}, QStringLiteral("G"), QStringLiteral("dsrDarkhastCheckSelf_G")));
+    r.addLayout(choice(QStringLiteral("DarkhastCheck"), {}, {}, QStringLiteral("Self"),
+                       QStringLiteral("dsrDarkhastCheckSelf")));
+    r.addLayout(
+        choice(QStringLiteral("DarkhastCheck"), {}, {}, QStringLiteral("G"), QStringLiteral("dsrDarkhastCheckSelf_G")));
     r.addLayout(choice(QStringLiteral("DarkhastCheck"), {}, {}, {}, QStringLiteral("dsrDarkhastCheckSelf_")));
     r.addLayout(choice(QStringLiteral("SefareshHa_Plastic"), {}, {}, {}, QStringLiteral("dsrSefareshPlastic_3")));
     // A layout only for unit 2.101 of company 23 is more specific than
@@ -99,7 +101,10 @@ private slots:
         registerDocuments(*m_registry);
         m_man = std::make_unique<CReportMan>(*m_registry);
         m_man->mainDatabase = [this] { return &m_db->main(); };
-        m_man->openSecurity = [this] { ++m_securityOpened; return m_security.get(); };
+        m_man->openSecurity = [this] {
+            ++m_securityOpened;
+            return m_security.get();
+        };
         m_man->closeSecurity = [this] { ++m_securityClosed; };
         m_securityOpened = m_securityClosed = 0;
         gKelvandarSN = key(u"1.101");
@@ -126,29 +131,69 @@ private slots:
         QTest::addColumn<QString>("unit");
         QTest::addColumn<int>("company");
         QTest::addColumn<int>("repType");
-        QTest::addColumn<QString>("preference");   // "-" no row, "NULL" a null value
-        QTest::addColumn<QString>("expected");     // layout name; empty: the no-layout message
+        QTest::addColumn<QString>("preference"); // "-" no row, "NULL" a null value
+        QTest::addColumn<QString>("expected");   // layout name; empty: the no-layout message
 
-        QTest::newRow("request, unit 1.101") << "Darkhast" << "1.101" << 23 << 0 << "N" << "dsrDarkhastA4_";
-        QTest::newRow("request, unit 1.102") << "Darkhast" << "1.102" << 7 << 0 << "N" << "dsrDarkhastA4_";
-        QTest::newRow("request, unit 2.101") << "Darkhast" << "2.101" << 23 << 0 << "N" << "dsrDarkhastA4_Edari";
-        QTest::newRow("request, unit 19.101") << "Darkhast" << "19.101" << 23 << 0 << "N" << "dsrDarkhastA4_Edari";
-        QTest::newRow("request, unit 5.101 has none") << "Darkhast" << "5.101" << 23 << 0 << "N" << "";
-        QTest::newRow("from warehouse, company 23") << "DarkhastKala" << "1.101" << 23 << 0 << "N" << "dsrDarkhastKala_";
-        QTest::newRow("from warehouse, company 2") << "DarkhastKala" << "1.101" << 2 << 0 << "N" << "dsrDarkhastKala_Co2";
-        QTest::newRow("from warehouse, company 7") << "DarkhastKala" << "5.101" << 7 << 0 << "N" << "dsrDarkhastKala";
-        QTest::newRow("transfer, any unit") << "DarkhastEnteghal" << "5.101" << 2 << 0 << "N" << "dsrDarkhastEnteghal";
-        QTest::newRow("cheque plain form") << "DarkhastCheck" << "1.101" << 23 << 0 << "Y" << "dsrDarkhastCheckSelf";
-        QTest::newRow("cheque, setting Y") << "DarkhastCheck" << "1.101" << 23 << 1 << "Y" << "dsrDarkhastCheckSelf_G";
-        QTest::newRow("cheque, setting ' y '") << "DarkhastCheck" << "1.101" << 23 << 1 << " y " << "dsrDarkhastCheckSelf_G";
-        QTest::newRow("cheque, setting N") << "DarkhastCheck" << "1.101" << 23 << 1 << "N" << "dsrDarkhastCheckSelf_";
-        QTest::newRow("cheque, setting null") << "DarkhastCheck" << "1.101" << 23 << 1 << "NULL" << "dsrDarkhastCheckSelf_";
-        QTest::newRow("cheque, no setting row") << "DarkhastCheck" << "1.101" << 23 << 1 << "-" << "dsrDarkhastCheckSelf_";
-        QTest::newRow("unit and company beat either") << "MojavezAmani" << "2.101" << 23 << 0 << "N" << "dsrMojavezAmani_Both";
-        QTest::newRow("unit beats company") << "MojavezAmani" << "2.101" << 2 << 0 << "N" << "dsrMojavezAmani_Unit";
-        QTest::newRow("company alone") << "MojavezAmani" << "1.101" << 23 << 0 << "N" << "dsrMojavezAmani_Co23";
-        QTest::newRow("neither fits") << "MojavezAmani" << "1.101" << 2 << 0 << "N" << "";
-        QTest::newRow("document without any layout") << "Factor_Full" << "1.101" << 23 << 0 << "N" << "";
+        QTest::newRow("request, unit 1.101") << "Darkhast"
+                                             << "1.101" << 23 << 0 << "N"
+                                             << "dsrDarkhastA4_";
+        QTest::newRow("request, unit 1.102") << "Darkhast"
+                                             << "1.102" << 7 << 0 << "N"
+                                             << "dsrDarkhastA4_";
+        QTest::newRow("request, unit 2.101") << "Darkhast"
+                                             << "2.101" << 23 << 0 << "N"
+                                             << "dsrDarkhastA4_Edari";
+        QTest::newRow("request, unit 19.101") << "Darkhast"
+                                              << "19.101" << 23 << 0 << "N"
+                                              << "dsrDarkhastA4_Edari";
+        QTest::newRow("request, unit 5.101 has none") << "Darkhast"
+                                                      << "5.101" << 23 << 0 << "N"
+                                                      << "";
+        QTest::newRow("from warehouse, company 23") << "DarkhastKala"
+                                                    << "1.101" << 23 << 0 << "N"
+                                                    << "dsrDarkhastKala_";
+        QTest::newRow("from warehouse, company 2") << "DarkhastKala"
+                                                   << "1.101" << 2 << 0 << "N"
+                                                   << "dsrDarkhastKala_Co2";
+        QTest::newRow("from warehouse, company 7") << "DarkhastKala"
+                                                   << "5.101" << 7 << 0 << "N"
+                                                   << "dsrDarkhastKala";
+        QTest::newRow("transfer, any unit") << "DarkhastEnteghal"
+                                            << "5.101" << 2 << 0 << "N"
+                                            << "dsrDarkhastEnteghal";
+        QTest::newRow("cheque plain form") << "DarkhastCheck"
+                                           << "1.101" << 23 << 0 << "Y"
+                                           << "dsrDarkhastCheckSelf";
+        QTest::newRow("cheque, setting Y") << "DarkhastCheck"
+                                           << "1.101" << 23 << 1 << "Y"
+                                           << "dsrDarkhastCheckSelf_G";
+        QTest::newRow("cheque, setting ' y '") << "DarkhastCheck"
+                                               << "1.101" << 23 << 1 << " y "
+                                               << "dsrDarkhastCheckSelf_G";
+        QTest::newRow("cheque, setting N") << "DarkhastCheck"
+                                           << "1.101" << 23 << 1 << "N"
+                                           << "dsrDarkhastCheckSelf_";
+        QTest::newRow("cheque, setting null") << "DarkhastCheck"
+                                              << "1.101" << 23 << 1 << "NULL"
+                                              << "dsrDarkhastCheckSelf_";
+        QTest::newRow("cheque, no setting row") << "DarkhastCheck"
+                                                << "1.101" << 23 << 1 << "-"
+                                                << "dsrDarkhastCheckSelf_";
+        QTest::newRow("unit and company beat either") << "MojavezAmani"
+                                                      << "2.101" << 23 << 0 << "N"
+                                                      << "dsrMojavezAmani_Both";
+        QTest::newRow("unit beats company") << "MojavezAmani"
+                                            << "2.101" << 2 << 0 << "N"
+                                            << "dsrMojavezAmani_Unit";
+        QTest::newRow("company alone") << "MojavezAmani"
+                                       << "1.101" << 23 << 0 << "N"
+                                       << "dsrMojavezAmani_Co23";
+        QTest::newRow("neither fits") << "MojavezAmani"
+                                      << "1.101" << 2 << 0 << "N"
+                                      << "";
+        QTest::newRow("document without any layout") << "Factor_Full"
+                                                     << "1.101" << 23 << 0 << "N"
+                                                     << "";
     }
     void layoutChoice()
     {
@@ -160,11 +205,13 @@ private slots:
         QFETCH(QString, expected);
 
         db::Database &main = m_db->main();
-        main.exec(QStringLiteral("DELETE FROM Preferences WHERE PreferenceKey = ?"), {QStringLiteral("PrintChequeBarimet")});
+        main.exec(QStringLiteral("DELETE FROM Preferences WHERE PreferenceKey = ?"),
+                  {QStringLiteral("PrintChequeBarimet")});
         if (preference != QLatin1String("-"))
             main.exec(QStringLiteral("INSERT INTO Preferences (PreferenceKey, PrefVarCharValue) VALUES (?, ?)"),
                       {QStringLiteral("PrintChequeBarimet"),
-                       preference == QLatin1String("NULL") ? QVariant(QMetaType::fromType<QString>()) : QVariant(preference)});
+                       preference == QLatin1String("NULL") ? QVariant(QMetaType::fromType<QString>())
+                                                           : QVariant(preference)});
         gKelvandarSN = Key::parse(unit).value();
         gCompanyID = company;
         m_man->bytRepType = repType;
@@ -248,20 +295,30 @@ private slots:
         QTest::addColumn<QString>("report");
         QTest::addColumn<QString>("unit");
         QTest::addColumn<int>("company");
-        QTest::addColumn<QString>("title");      // lblTitle
+        QTest::addColumn<QString>("title"); // lblTitle
         QTest::addColumn<QString>("companyLabel");
         QTest::addColumn<QString>("tag");
         QTest::addColumn<bool>("maximised");
         const QString designed = QStringLiteral("عنوان طراحي");
         const QString loginCompany = QStringLiteral("شركت صنايع بسته بندي كلوندار");
-        QTest::newRow("purchase request") << "Darkhast" << "1.101" << 23 << "درخواست خريد" << "" << "" << false;
-        QTest::newRow("administrative form keeps its title") << "Darkhast" << "2.101" << 23 << designed << "" << "" << false;
+        QTest::newRow("purchase request") << "Darkhast"
+                                          << "1.101" << 23 << "درخواست خريد"
+                                          << ""
+                                          << "" << false;
+        QTest::newRow("administrative form keeps its title") << "Darkhast"
+                                                             << "2.101" << 23 << designed << ""
+                                                             << "" << false;
         QTest::newRow("unit 19.101 names its company")
-            << "Darkhast" << "19.101" << 23 << designed << CReportMan::unitCompanyName() << "" << false;
+            << "Darkhast"
+            << "19.101" << 23 << designed << CReportMan::unitCompanyName() << "" << false;
         QTest::newRow("from warehouse, company 23")
-            << "DarkhastKala" << "1.101" << 23 << "درخواست از انبار" << loginCompany << "" << false;
-        QTest::newRow("from warehouse, company 2") << "DarkhastKala" << "1.101" << 2 << designed << loginCompany << "" << false;
-        QTest::newRow("purchase order") << "SefareshHa_Plastic" << "1.101" << 23 << designed << "" << "چاپ فرم سفارش" << true;
+            << "DarkhastKala"
+            << "1.101" << 23 << "درخواست از انبار" << loginCompany << "" << false;
+        QTest::newRow("from warehouse, company 2") << "DarkhastKala"
+                                                   << "1.101" << 2 << designed << loginCompany << "" << false;
+        QTest::newRow("purchase order") << "SefareshHa_Plastic"
+                                        << "1.101" << 23 << designed << ""
+                                        << "چاپ فرم سفارش" << true;
     }
     void captionsByReportName()
     {
@@ -288,18 +345,38 @@ private slots:
         QTest::addColumn<QString>("report");
         QTest::addColumn<int>("company");
         QTest::addColumn<QString>("today");
-        QTest::addColumn<QString>("title");   // "-": nothing found, the outputs keep their texts
+        QTest::addColumn<QString>("title"); // "-": nothing found, the outputs keep their texts
         QTest::addColumn<QString>("isoNo");
-        QTest::newRow("newest in force wins") << "DarkhastEnteghal" << 23 << "14030510" << "درخواست انتقال كالا بين انبارها" << "QF-AN-07/02";
-        QTest::newRow("in force from its own day") << "DarkhastEnteghal" << 23 << "14020701" << "درخواست انتقال كالا بين انبارها" << "QF-AN-07/02";
-        QTest::newRow("day before: the older row") << "DarkhastEnteghal" << 23 << "14020630" << "درخواست انتقال كالا" << "QF-AN-07/01";
-        QTest::newRow("future row once its day comes") << "DarkhastEnteghal" << 23 << "14990101" << "فرم جديد درخواست انتقال" << "QF-AN-07/03";
-        QTest::newRow("before every row") << "DarkhastEnteghal" << 23 << "13980101" << "-" << "";
-        QTest::newRow("another company") << "DarkhastEnteghal" << 2 << "14030510" << "درخواست انتقال كالا - سپهر البرز" << "SA-F-112";
-        QTest::newRow("company without rows") << "DarkhastEnteghal" << 7 << "14030510" << "-" << "";
-        QTest::newRow("another report") << "MojavezEnteghal" << 23 << "14030510" << "مجوز انتقال كالا" << "QF-AN-08/01";
-        QTest::newRow("another application's report") << "ResidAnbar" << 23 << "14030510" << "-" << "";
-        QTest::newRow("name with a quote") << "Darkhast'Enteghal" << 23 << "14030510" << "-" << "";
+        QTest::newRow("newest in force wins") << "DarkhastEnteghal" << 23 << "14030510"
+                                              << "درخواست انتقال كالا بين انبارها"
+                                              << "QF-AN-07/02";
+        QTest::newRow("in force from its own day") << "DarkhastEnteghal" << 23 << "14020701"
+                                                   << "درخواست انتقال كالا بين انبارها"
+                                                   << "QF-AN-07/02";
+        QTest::newRow("day before: the older row") << "DarkhastEnteghal" << 23 << "14020630"
+                                                   << "درخواست انتقال كالا"
+                                                   << "QF-AN-07/01";
+        QTest::newRow("future row once its day comes") << "DarkhastEnteghal" << 23 << "14990101"
+                                                       << "فرم جديد درخواست انتقال"
+                                                       << "QF-AN-07/03";
+        QTest::newRow("before every row") << "DarkhastEnteghal" << 23 << "13980101"
+                                          << "-"
+                                          << "";
+        QTest::newRow("another company") << "DarkhastEnteghal" << 2 << "14030510"
+                                         << "درخواست انتقال كالا - سپهر البرز"
+                                         << "SA-F-112";
+        QTest::newRow("company without rows") << "DarkhastEnteghal" << 7 << "14030510"
+                                              << "-"
+                                              << "";
+        QTest::newRow("another report") << "MojavezEnteghal" << 23 << "14030510"
+                                        << "مجوز انتقال كالا"
+                                        << "QF-AN-08/01";
+        QTest::newRow("another application's report") << "ResidAnbar" << 23 << "14030510"
+                                                      << "-"
+                                                      << "";
+        QTest::newRow("name with a quote") << "Darkhast'Enteghal" << 23 << "14030510"
+                                           << "-"
+                                           << "";
     }
     void reportInfo()
     {
@@ -310,7 +387,8 @@ private slots:
         QFETCH(QString, isoNo);
         gCompanyID = company;
         setToday(today);
-        QString t = QStringLiteral("t"), sign = QStringLiteral("s"), copies = QStringLiteral("c"), iso = QStringLiteral("i");
+        QString t = QStringLiteral("t"), sign = QStringLiteral("s"), copies = QStringLiteral("c"),
+                iso = QStringLiteral("i");
         const bool found = m_man->GetReportInfo(report, t, sign, copies, iso);
         QCOMPARE(found, title != QLatin1String("-"));
         if (found) {
@@ -342,7 +420,7 @@ private slots:
         mdlKelvandar::CreateReportMan(main);
         reports::CReportMan *first = gReportMan;
         QVERIFY(first);
-        QCOMPARE(gMainConnection, &main);   // the same connection stays
+        QCOMPARE(gMainConnection, &main); // the same connection stays
         QVERIFY(first->openSecurity && first->closeSecurity);
         QCOMPARE(first->mainDatabase(), main.database());
         // A new login makes a new manager.

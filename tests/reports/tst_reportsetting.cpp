@@ -102,15 +102,24 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("whole") << "1200" << "1,200";
-        QTest::newRow("already grouped") << "1,234,567" << "1,234,567";
-        QTest::newRow("fraction below one") << "0.25" << "0.25";
-        QTest::newRow("fraction") << "1234.5678" << "1,234.568";
-        QTest::newRow("Persian digits") << "۱۲۰۰" << "1,200";
-        QTest::newRow("empty") << "" << "0";
-        QTest::newRow("blank") << "  " << "0";
-        QTest::newRow("zero") << "0" << "0";
-        QTest::newRow("no number") << "ندارد" << "ندارد";
+        QTest::newRow("whole") << "1200"
+                               << "1,200";
+        QTest::newRow("already grouped") << "1,234,567"
+                                         << "1,234,567";
+        QTest::newRow("fraction below one") << "0.25"
+                                            << "0.25";
+        QTest::newRow("fraction") << "1234.5678"
+                                  << "1,234.568";
+        QTest::newRow("Persian digits") << "۱۲۰۰"
+                                        << "1,200";
+        QTest::newRow("empty") << ""
+                               << "0";
+        QTest::newRow("blank") << "  "
+                               << "0";
+        QTest::newRow("zero") << "0"
+                              << "0";
+        QTest::newRow("no number") << "ندارد"
+                                   << "ندارد";
     }
     void formatNumberText()
     {
@@ -127,7 +136,8 @@ private slots:
         ReportWindow w(listLayout());
         w.MDIChild = false;
         reportsetting::SetupReport(w, 0);
-        QCOMPARE(w.toolCaptions(), QStringList({"چاپ", "قبلي", "بعدي", "PDF", "RTF", "Excel", "Text", "توقف", "بازگشت"}));
+        QCOMPARE(w.toolCaptions(),
+                 QStringList({"چاپ", "قبلي", "بعدي", "PDF", "RTF", "Excel", "Text", "توقف", "بازگشت"}));
         QCOMPARE(w.documentName, QStringLiteral("سيستم كلوندار"));
         QCOMPARE(w.Zoom, -1);
         // Not in a document area: placed at 15, 600 twips.
@@ -151,10 +161,14 @@ private slots:
     {
         QTest::addColumn<QString>("tool");
         QTest::addColumn<QString>("extension");
-        QTest::newRow("PDF") << "PDF" << ".pdf";
-        QTest::newRow("Excel") << "Excel" << ".xlsx";
-        QTest::newRow("RTF") << "RTF" << ".rtf";
-        QTest::newRow("Text") << "Text" << ".txt";
+        QTest::newRow("PDF") << "PDF"
+                             << ".pdf";
+        QTest::newRow("Excel") << "Excel"
+                               << ".xlsx";
+        QTest::newRow("RTF") << "RTF"
+                             << ".rtf";
+        QTest::newRow("Text") << "Text"
+                              << ".txt";
     }
     void exports()
     {
@@ -162,7 +176,7 @@ private slots:
         QFETCH(QString, extension);
         auto w = ranWindow();
         QTemporaryDir dir;
-        const QString chosen = dir.filePath(QStringLiteral("report"));   // the extension is added
+        const QString chosen = dir.filePath(QStringLiteral("report")); // the extension is added
         ScriptedPrompts prompts;
         prompts.answerText(chosen).answerButton(rowkit::Prompts::IdOk);
         w->clickTool(tool);
@@ -186,7 +200,7 @@ private slots:
                 QSKIP("unzip is not installed");
             QVERIFY(sheet.contains(QStringLiteral("rightToLeft=\"1\"")));
             QVERIFY(sheet.contains(QStringLiteral("كالاي 2")));
-            QVERIFY(sheet.contains(QStringLiteral("<v>1001</v>")));   // a number, not text
+            QVERIFY(sheet.contains(QStringLiteral("<v>1001</v>"))); // a number, not text
         } else if (tool == QLatin1String("RTF")) {
             QVERIFY(bytes.startsWith("{\\rtf1"));
             QVERIFY(bytes.contains("\\rtlpar"));

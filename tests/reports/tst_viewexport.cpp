@@ -10,7 +10,7 @@
 #include "support/TestDb.h"
 #include "support/XlsxSheet.h"
 
-#include "../framework/TestScreen.cpp"   // the framework's test screen
+#include "../framework/TestScreen.cpp" // the framework's test screen
 
 #include "framework/Globals.h"
 #include "framework/RegistrySettings.h"
@@ -67,7 +67,8 @@ private slots:
         m_db = std::make_unique<testsupport::TestDb>();
         db::Database &db = m_db->main();
         TestScreen::createTables(db);
-        const db::RecordSet kinds = db.query(QStringLiteral("SELECT NoeKalaSN, Dsc FROM Anbar.aNoeKala ORDER BY NoeKalaCode"));
+        const db::RecordSet kinds =
+            db.query(QStringLiteral("SELECT NoeKalaSN, Dsc FROM Anbar.aNoeKala ORDER BY NoeKalaCode"));
         QVERIFY(kinds.rowCount() >= 2);
         for (int i = 0; i < kinds.rowCount(); ++i)
             m_kindCaptions.insert(kinds.key(i, u"NoeKalaSN"), kinds.text(i, u"Dsc"));
@@ -75,7 +76,8 @@ private slots:
         // every third group has no kind.
         for (int i = 1; i <= GroupCount; ++i) {
             const int code = 100 + (i * 37) % GroupCount;
-            const QVariant kind = i % 3 == 0 ? QVariant() : QVariant::fromValue(kinds.key(i % kinds.rowCount(), u"NoeKalaSN"));
+            const QVariant kind =
+                i % 3 == 0 ? QVariant() : QVariant::fromValue(kinds.key(i % kinds.rowCount(), u"NoeKalaSN"));
             db.exec(QStringLiteral("INSERT INTO tTestGorooh (TestGoroohSN, Code, Dsc, Date, Vaziat, Olaviat, IsActive,"
                                    " NoeKalaID) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
                     {QVariant::fromValue(Key::compose(i, Key::parse(u"0.111").value())), code,
@@ -123,7 +125,8 @@ private slots:
             m_view->SetSQLOrderBy(QStringLiteral("tTestGorooh.Dsc DESC, tTestGorooh.Code"));
             m_view->Refresh();
         } else if (how == u"header") {
-            m_grid->sortByColumn(m_grid->modelColOf(m_grid->ColIndex(QStringLiteral("Date_Text"))), Qt::DescendingOrder);
+            m_grid->sortByColumn(m_grid->modelColOf(m_grid->ColIndex(QStringLiteral("Date_Text"))),
+                                 Qt::DescendingOrder);
         } else {
             QVERIFY(m_view->FilterRows(QStringLiteral("گروه 1"), QStringLiteral("Dsc")) > 0);
         }
@@ -166,8 +169,8 @@ private slots:
                 codeCol = c;
         }
         QVERIFY(kindCol >= 0 && codeCol >= 0);
-        const db::RecordSet groups = m_db->main().query(
-            QStringLiteral("SELECT Code, NoeKalaID FROM tTestGorooh ORDER BY Code"));
+        const db::RecordSet groups =
+            m_db->main().query(QStringLiteral("SELECT Code, NoeKalaID FROM tTestGorooh ORDER BY Code"));
         QCOMPARE(groups.rowCount(), GroupCount);
         for (int r = 0; r < groups.rowCount(); ++r) {
             const testsupport::XlsxCell &code = sheet.at(r + 1).at(codeCol);

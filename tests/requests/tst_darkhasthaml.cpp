@@ -19,11 +19,14 @@
 
 namespace {
 
-Key key(QStringView text) { return Key::parse(text).value(); }
+Key key(QStringView text)
+{
+    return Key::parse(text).value();
+}
 
 const Key kRequest = key(u"9101.101");
-const Key kRow = key(u"9101.101");        // HamlDafaat 0, TedadTasvib 2
-const Key kOtherRow = key(u"9102.101");   // closed, with one shipment
+const Key kRow = key(u"9101.101");      // HamlDafaat 0, TedadTasvib 2
+const Key kOtherRow = key(u"9102.101"); // closed, with one shipment
 const Key kShipment = key(u"9101.101");
 
 // Rights rows as the users database gives them: Name, Enabled, Ins, Upd, Del.
@@ -65,16 +68,17 @@ void TestDarkhastHaHaml::initTestCase()
     QVERIFY2(testsupport::openMainConnection(*m_db, 55, key(u"0.842")), qPrintable(gMainConnection->LastError()));
 
     db::Database &d = m_db->main();
-    d.exec(QStringLiteral("INSERT INTO tDarkhast (DarkhastSN, DarkhastNO, DarkhastType, TKhadamatID, DepID, Date, Vaziat) "
-                          "VALUES (?, 990009101, 1, ?, ?, '14050301', 4)"),
-           {QVariant::fromValue(kRequest), QVariant::fromValue(key(u"1.111")), QVariant::fromValue(key(u"1.101"))});
+    d.exec(
+        QStringLiteral("INSERT INTO tDarkhast (DarkhastSN, DarkhastNO, DarkhastType, TKhadamatID, DepID, Date, Vaziat) "
+                       "VALUES (?, 990009101, 1, ?, ?, '14050301', 4)"),
+        {QVariant::fromValue(kRequest), QVariant::fromValue(key(u"1.111")), QVariant::fromValue(key(u"1.101"))});
     const char *const insertRow =
         "INSERT INTO tDarkhastHa (DarkhastHaSN, DarkhastID, Radif, Tedad, TedadTasvib, NiazDate, HamlDafaat, "
         "TavaghofeSefaresh, Description) VALUES (?, ?, ?, 3, 2, '14050401', ?, ?, ?)";
-    d.exec(QString::fromLatin1(insertRow), {QVariant::fromValue(kRow), QVariant::fromValue(kRequest), 1, 0, 0,
-                                            QStringLiteral("رديف باز")});
-    d.exec(QString::fromLatin1(insertRow), {QVariant::fromValue(kOtherRow), QVariant::fromValue(kRequest), 2, 1, 1,
-                                            QStringLiteral("رديف بسته")});
+    d.exec(QString::fromLatin1(insertRow),
+           {QVariant::fromValue(kRow), QVariant::fromValue(kRequest), 1, 0, 0, QStringLiteral("رديف باز")});
+    d.exec(QString::fromLatin1(insertRow),
+           {QVariant::fromValue(kOtherRow), QVariant::fromValue(kRequest), 2, 1, 1, QStringLiteral("رديف بسته")});
     d.exec(QStringLiteral("INSERT INTO tDarkhastHaHaml (DarkhastHaHamlSN, DarkhastHaID, HamlDate, HamlTedad) "
                           "VALUES (?, ?, '14050410', 1)"),
            {QVariant::fromValue(kShipment), QVariant::fromValue(kOtherRow)});
@@ -97,7 +101,8 @@ void TestDarkhastHaHaml::cleanup()
 int TestDarkhastHaHaml::shipments(Key row)
 {
     return m_db->main()
-        .scalar(QStringLiteral("SELECT COUNT(*) FROM tDarkhastHaHaml WHERE DarkhastHaID = ?"), {QVariant::fromValue(row)})
+        .scalar(QStringLiteral("SELECT COUNT(*) FROM tDarkhastHaHaml WHERE DarkhastHaID = ?"),
+                {QVariant::fromValue(row)})
         .toInt();
 }
 
@@ -144,13 +149,14 @@ void TestDarkhastHaHaml::rowWithoutDeliveriesGetsASchedule()
     QCOMPARE(plan->DataRows(), 2);
     QCOMPARE(shipments(kRow), 2);
     QCOMPARE(m_db->main()
-                 .scalar(QStringLiteral("SELECT CAST(SUM(HamlTedad) AS INTEGER) FROM tDarkhastHaHaml WHERE DarkhastHaID = ?"),
+                 .scalar(QStringLiteral(
+                             "SELECT CAST(SUM(HamlTedad) AS INTEGER) FROM tDarkhastHaHaml WHERE DarkhastHaID = ?"),
                          {QVariant::fromValue(kRow)})
                  .toInt(),
              7);
-    const db::RecordSet saved =
-        m_db->main().query(QStringLiteral("SELECT DarkhastHaHamlSN, HamlDate FROM tDarkhastHaHaml WHERE DarkhastHaID = ?"),
-                           {QVariant::fromValue(kRow)});
+    const db::RecordSet saved = m_db->main().query(
+        QStringLiteral("SELECT DarkhastHaHamlSN, HamlDate FROM tDarkhastHaHaml WHERE DarkhastHaID = ?"),
+        {QVariant::fromValue(kRow)});
     QCOMPARE(saved.value(0, u"HamlDate").toString(), QStringLiteral("14050501"));
     QCOMPARE(Key::fromVariantOrZero(saved.value(0, u"DarkhastHaHamlSN")).fraction(), key(u"0.842"));
     form.done(QDialog::Accepted);

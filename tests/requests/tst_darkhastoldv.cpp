@@ -29,8 +29,14 @@ using testsupport::ScriptedPrompts;
 
 namespace {
 
-Key key(QStringView text) { return Key::parse(text).value(); }
-QVariant keyValue(QStringView text) { return QVariant::fromValue(key(text)); }
+Key key(QStringView text)
+{
+    return Key::parse(text).value();
+}
+QVariant keyValue(QStringView text)
+{
+    return QVariant::fromValue(key(text));
+}
 
 const Key kKind = key(u"1.111");
 const Key kOtherKind = key(u"2.111");
@@ -50,25 +56,21 @@ struct Request {
 
 // Request serials 9001.. (DarkhastNO 990000000 + serial).
 const Request kRequests[] = {
-    {9001, 1, kKind, kDep, "14050301", 2},
-    {9002, 1, kKind, kDep, "14050601", 1},
-    {9003, 5, kKind, kDep, "14050701", 4},
-    {9004, 1, kKind, kDep, "14041220", 4},        // before this year
-    {9005, 1, kKind, kOtherDep, "14050501", 2},
-    {9006, 1, kOtherKind, kDep, "14050801", 2},
-    {9007, 1, kKind, kDep, "14050901", 5},        // still drafted
+    {9001, 1, kKind, kDep, "14050301", 2},      {9002, 1, kKind, kDep, "14050601", 1},
+    {9003, 5, kKind, kDep, "14050701", 4},      {9004, 1, kKind, kDep, "14041220", 4}, // before this year
+    {9005, 1, kKind, kOtherDep, "14050501", 2}, {9006, 1, kOtherKind, kDep, "14050801", 2},
+    {9007, 1, kKind, kDep, "14050901", 5}, // still drafted
 };
 
 struct Row {
-    const char *name;   // its Description
+    const char *name; // its Description
     int request;
-    Key goods;          // zero: a row without goods
+    Key goods; // zero: a row without goods
 };
 
 const Row kRows[] = {
-    {"H1", 9001, kGoodsA}, {"H2", 9001, kGoodsB}, {"H3", 9001, Key()}, {"H9", 9001, kGoodsA},
-    {"H4", 9002, kGoodsA}, {"H5", 9003, kGoodsA}, {"H6", 9004, kGoodsA}, {"H7", 9005, kGoodsA},
-    {"H8", 9006, kGoodsA}, {"H10", 9007, kGoodsA},
+    {"H1", 9001, kGoodsA}, {"H2", 9001, kGoodsB}, {"H3", 9001, Key()},   {"H9", 9001, kGoodsA}, {"H4", 9002, kGoodsA},
+    {"H5", 9003, kGoodsA}, {"H6", 9004, kGoodsA}, {"H7", 9005, kGoodsA}, {"H8", 9006, kGoodsA}, {"H10", 9007, kGoodsA},
 };
 
 Key rowKey(const QString &name)
@@ -131,17 +133,18 @@ void TestDarkhastOldV::initTestCase()
     QVERIFY2(testsupport::openMainConnection(*m_db, 55, Key()), qPrintable(gMainConnection->LastError()));
 
     db::Database &d = m_db->main();
-    const db::RecordSet any = d.query(QStringLiteral("SELECT VahedeSanjeshID, NoeKalaID FROM Anbar.aKala WHERE KalaSN = ?"),
-                                      {keyValue(u"1.101")});
+    const db::RecordSet any = d.query(
+        QStringLiteral("SELECT VahedeSanjeshID, NoeKalaID FROM Anbar.aKala WHERE KalaSN = ?"), {keyValue(u"1.101")});
     QCOMPARE(any.rowCount(), 1);
     d.exec(QStringLiteral("INSERT INTO Anbar.aGorooheKala (GorooheKalaSN, GorooheKalaCode, Dsc) VALUES (?, ?, ?)"),
            {QVariant::fromValue(kGroup), 99001, QStringLiteral("گروه آزمايشي")});
     int code = 990000101;
     for (const Key goods : {kGoodsA, kGoodsB})
-        d.exec(QStringLiteral("INSERT INTO Anbar.aKala (KalaSN, KalaCode, Dsc, VahedeSanjeshID, GorooheKalaID, NoeKalaID) "
-                              "VALUES (?, ?, ?, ?, ?, ?)"),
-               {QVariant::fromValue(goods), code++, QStringLiteral("كالاي ") + goods.toString(),
-                any.value(0, u"VahedeSanjeshID"), QVariant::fromValue(kGroup), any.value(0, u"NoeKalaID")});
+        d.exec(
+            QStringLiteral("INSERT INTO Anbar.aKala (KalaSN, KalaCode, Dsc, VahedeSanjeshID, GorooheKalaID, NoeKalaID) "
+                           "VALUES (?, ?, ?, ?, ?, ?)"),
+            {QVariant::fromValue(goods), code++, QStringLiteral("كالاي ") + goods.toString(),
+             any.value(0, u"VahedeSanjeshID"), QVariant::fromValue(kGroup), any.value(0, u"NoeKalaID")});
     for (const Request &r : kRequests)
         d.exec(QStringLiteral("INSERT INTO tDarkhast (DarkhastSN, DarkhastNO, DarkhastType, TKhadamatID, DepID, Date, "
                               "Vaziat, Tozih) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
@@ -208,7 +211,7 @@ QStringList TestDarkhastOldV::column(CXViewer *viewer, const QString &name)
 void TestDarkhastOldV::typeList_data()
 {
     QTest::addColumn<QString>("text");
-    QTest::addColumn<QList<int>>("types");   // empty: refused
+    QTest::addColumn<QList<int>>("types"); // empty: refused
 
     QTest::newRow("one") << "1" << QList<int>{1};
     QTest::newRow("procurement's list") << "1 ,5" << QList<int>{1, 5};
@@ -236,27 +239,34 @@ void TestDarkhastOldV::typeList()
 
 void TestDarkhastOldV::listedRows_data()
 {
-    QTest::addColumn<QString>("row");          // the caller's current row
+    QTest::addColumn<QString>("row"); // the caller's current row
     QTest::addColumn<QString>("types");
     QTest::addColumn<int>("vaziat");
     QTest::addColumn<QString>("from");
-    QTest::addColumn<QStringList>("rows");     // listed rows, sorted
-    QTest::addColumn<QStringList>("numbers");  // their requests in list order (serials)
+    QTest::addColumn<QStringList>("rows");    // listed rows, sorted
+    QTest::addColumn<QStringList>("numbers"); // their requests in list order (serials)
 
     const QString year = QStringLiteral("14050101");
     QTest::newRow("goods: its earlier rows and the other rows of its request")
-        << "H1" << "1" << 0 << year << QStringList{"H10", "H4", "H9"} << QStringList{"9007", "9002", "9001"};
-    QTest::newRow("no goods: every row of the group")
-        << "H3" << "1" << 0 << year << QStringList{"H1", "H10", "H2", "H4", "H9"}
-        << QStringList{"9007", "9002", "9001", "9001", "9001"};
-    QTest::newRow("sent only") << "H1" << "1" << 1 << year << QStringList{"H4"} << QStringList{"9002"};
-    QTest::newRow("not approved: confirmed only") << "H1" << "1" << 2 << year << QStringList{"H9"} << QStringList{"9001"};
-    QTest::newRow("both purchase types") << "H1" << "1 ,5" << 0 << year << QStringList{"H10", "H4", "H5", "H9"}
+        << "H1"
+        << "1" << 0 << year << QStringList{"H10", "H4", "H9"} << QStringList{"9007", "9002", "9001"};
+    QTest::newRow("no goods: every row of the group") << "H3"
+                                                      << "1" << 0 << year << QStringList{"H1", "H10", "H2", "H4", "H9"}
+                                                      << QStringList{"9007", "9002", "9001", "9001", "9001"};
+    QTest::newRow("sent only") << "H1"
+                               << "1" << 1 << year << QStringList{"H4"} << QStringList{"9002"};
+    QTest::newRow("not approved: confirmed only") << "H1"
+                                                  << "1" << 2 << year << QStringList{"H9"} << QStringList{"9001"};
+    QTest::newRow("both purchase types") << "H1"
+                                         << "1 ,5" << 0 << year << QStringList{"H10", "H4", "H5", "H9"}
                                          << QStringList{"9007", "9003", "9002", "9001"};
-    QTest::newRow("approved of both types") << "H1" << "1 ,5" << 4 << year << QStringList{"H5"} << QStringList{"9003"};
-    QTest::newRow("from-date moved back") << "H1" << "1" << 0 << "14040101" << QStringList{"H10", "H4", "H6", "H9"}
+    QTest::newRow("approved of both types") << "H1"
+                                            << "1 ,5" << 4 << year << QStringList{"H5"} << QStringList{"9003"};
+    QTest::newRow("from-date moved back") << "H1"
+                                          << "1" << 0 << "14040101" << QStringList{"H10", "H4", "H6", "H9"}
                                           << QStringList{"9007", "9002", "9001", "9004"};
-    QTest::newRow("cancelled: none") << "H1" << "1 ,5" << 6 << year << QStringList{} << QStringList{};
+    QTest::newRow("cancelled: none") << "H1"
+                                     << "1 ,5" << 6 << year << QStringList{} << QStringList{};
 }
 
 void TestDarkhastOldV::listedRows()
@@ -311,14 +321,14 @@ void TestDarkhastOldV::screenStartsWithThisYear()
 
 void TestDarkhastOldV::screenListsTheRowsOfTheCaller()
 {
-    frmVDarkhastOldV *form = frmVDarkhastOldV::Open(nullptr, QStringLiteral("1"), kDep, kKind, kGroup, kGoodsA,
-                                                    rowKey(QStringLiteral("H1")), QStringLiteral("خريد"),
-                                                    QStringLiteral("واحد يك"));
+    frmVDarkhastOldV *form =
+        frmVDarkhastOldV::Open(nullptr, QStringLiteral("1"), kDep, kKind, kGroup, kGoodsA, rowKey(QStringLiteral("H1")),
+                               QStringLiteral("خريد"), QStringLiteral("واحد يك"));
     QVERIFY(form);
     QCOMPARE(form->txtNoeDarkhast->text(), QStringLiteral("خريد"));
     QCOMPARE(form->txtVahed->text(), QStringLiteral("واحد يك"));
     QCOMPARE(column(form->Viewer, QStringLiteral("TozihDarkhastHa")), (QStringList{"H10", "H4", "H9"}));
-    QVERIFY(!form->Viewer->Sql().contains(QStringLiteral("9001")));   // values are bound
+    QVERIFY(!form->Viewer->Sql().contains(QStringLiteral("9001"))); // values are bound
     rowkit::Grid *g = form->Viewer->Grid();
     QCOMPARE(g->TextMatrix(0, g->ColIndex(QStringLiteral("DarkhastDate"))), QStringLiteral("تاريخ درخواست"));
     QCOMPARE(g->TextMatrix(0, g->ColIndex(QStringLiteral("ISClosed"))), QStringLiteral("وضعيت مانده گيري"));
@@ -365,13 +375,17 @@ void TestDarkhastOldV::opensAsSubWindowOfTheMainWindow()
 void TestDarkhastOldV::missingDateIsRefused_data()
 {
     QTest::addColumn<bool>("fromEmpty");
-    QTest::addColumn<QString>("typed");     // empty: the box emptied
+    QTest::addColumn<QString>("typed"); // empty: the box emptied
     QTest::addColumn<QString>("message");
-    QTest::newRow("from") << true << "" << "از تاريخ مشخص نشده است\n";
-    QTest::newRow("to") << false << "" << "تا تاريخ مشخص نشده است\n";
+    QTest::newRow("from") << true << ""
+                          << "از تاريخ مشخص نشده است\n";
+    QTest::newRow("to") << false << ""
+                        << "تا تاريخ مشخص نشده است\n";
     // A date typed wrong is not taken for a missing one.
-    QTest::newRow("from: month 13") << true << "1405/13/01" << "از تاريخ «1405/13/01» معتبر نيست";
-    QTest::newRow("to: a year alone") << false << "1405" << "تا تاريخ «1405» معتبر نيست";
+    QTest::newRow("from: month 13") << true << "1405/13/01"
+                                    << "از تاريخ «1405/13/01» معتبر نيست";
+    QTest::newRow("to: a year alone") << false << "1405"
+                                      << "تا تاريخ «1405» معتبر نيست";
 }
 
 void TestDarkhastOldV::missingDateIsRefused()
@@ -399,8 +413,8 @@ void TestDarkhastOldV::missingDateIsRefused()
 
 void TestDarkhastOldV::badTypeTextRunsNothing()
 {
-    frmVDarkhastOldV *form = frmVDarkhastOldV::Open(nullptr, QStringLiteral("1) OR (1=1"), kDep, kKind, kGroup,
-                                                    kGoodsA, rowKey(QStringLiteral("H1")), QString(), QString());
+    frmVDarkhastOldV *form = frmVDarkhastOldV::Open(nullptr, QStringLiteral("1) OR (1=1"), kDep, kKind, kGroup, kGoodsA,
+                                                    rowKey(QStringLiteral("H1")), QString(), QString());
     QVERIFY(form->Viewer->Sql().isEmpty());
     QCOMPARE(form->Viewer->DataRows(), 0);
     QVERIFY(testsupport::clickNamedQuietly(form, QStringLiteral("cmdOk")));
@@ -442,7 +456,7 @@ void TestDarkhastOldV::printPrintsTheRequestList()
         for (const reporting::PageItem &i : p.items)
             texts << i.text;
     QVERIFY(texts.contains(QStringLiteral("ليست درخواستهاي خريد")));
-    QVERIFY(texts.contains(QStringLiteral("990009002")));   // H4's request
+    QVERIFY(texts.contains(QStringLiteral("990009002"))); // H4's request
     delete report;
 }
 

@@ -39,9 +39,9 @@ Key key(const char16_t *text)
 }
 
 // Requests of the fixture: keys and numbers no demo request uses.
-const char16_t *const Confirmed = u"9101.101";   // status 2, rows stored as Radif 3, 1, 2
-const char16_t *const Approved = u"9102.101";    // status 4, three signers
-const char16_t *const Empty = u"9103.101";       // status 5, no rows
+const char16_t *const Confirmed = u"9101.101"; // status 2, rows stored as Radif 3, 1, 2
+const char16_t *const Approved = u"9102.101";  // status 4, three signers
+const char16_t *const Empty = u"9103.101";     // status 5, no rows
 
 struct Goods {
     Key kala, group, unit;
@@ -58,19 +58,22 @@ private slots:
     {
         m_db = std::make_unique<testsupport::TestDb>();
         db::Database &d = m_db->main();
-        const db::RecordSet goods = d.query(QStringLiteral(
-            "SELECT KalaSN, GorooheKalaID, VahedeSanjeshID, Dsc FROM vw_aKala ORDER BY KalaSN LIMIT 3"));
+        const db::RecordSet goods = d.query(
+            QStringLiteral("SELECT KalaSN, GorooheKalaID, VahedeSanjeshID, Dsc FROM vw_aKala ORDER BY KalaSN LIMIT 3"));
         QCOMPARE(goods.rowCount(), 3);
         for (int r = 0; r < 3; ++r)
             m_goods.append({goods.key(r, u"KalaSN"), goods.key(r, u"GorooheKalaID"), goods.key(r, u"VahedeSanjeshID"),
                             goods.text(r, u"Dsc")});
-        const db::RecordSet store = d.query(QStringLiteral("SELECT AnbarSN, Dsc FROM vw_aAnbar ORDER BY AnbarSN LIMIT 1"));
+        const db::RecordSet store =
+            d.query(QStringLiteral("SELECT AnbarSN, Dsc FROM vw_aAnbar ORDER BY AnbarSN LIMIT 1"));
         m_store = store.text(0, u"Dsc");
         for (int user : {101, 102, 103})
-            m_users.append(d.scalar(QStringLiteral("SELECT UserName FROM vw_Users WHERE UserId = ?"), {user}).toString());
+            m_users.append(
+                d.scalar(QStringLiteral("SELECT UserName FROM vw_Users WHERE UserId = ?"), {user}).toString());
         QVERIFY(!m_users.contains(QString()));
         m_company = d.scalar(QStringLiteral("SELECT PrefVarCharValue FROM Preferences WHERE PreferenceKey = ?"),
-                             {QStringLiteral("ReportCompName")}).toString();
+                             {QStringLiteral("ReportCompName")})
+                        .toString();
         QVERIFY(!m_company.isEmpty());
 
         const QString header = QStringLiteral(
@@ -78,23 +81,33 @@ private slots:
             "TaeedKonandehID, TasvibKonandehID, DarkhastKonandehDate, TaeedKonandehDate, TasvibKonandehDate, Tozih, Vaziat) "
             "VALUES (?, ?, 1, ?, ?, '14030502', ?, ?, ?, ?, ?, ?, ?, ?)");
         const QVariant none(QMetaType::fromType<int>());
-        d.exec(header, {QVariant::fromValue(key(Confirmed)), 9999019101LL, QVariant::fromValue(key(u"1.111")),
-                        QVariant::fromValue(key(u"1.101")), 101, 102, none, QStringLiteral("14030502"),
-                        QStringLiteral("14030503"), QStringLiteral(""), QStringLiteral("براي خط توليد"), 2});
-        d.exec(header, {QVariant::fromValue(key(Approved)), 9999019102LL, QVariant::fromValue(key(u"1.111")),
-                        QVariant::fromValue(key(u"1.101")), 101, 102, 103, QStringLiteral("14030502"),
-                        QStringLiteral("14030503"), QStringLiteral("14030504"), QStringLiteral("تامين فصلي"), 4});
-        d.exec(header, {QVariant::fromValue(key(Empty)), 9999019103LL, QVariant::fromValue(key(u"1.111")),
-                        QVariant::fromValue(key(u"1.101")), 101, none, none, QStringLiteral("14030502"), QStringLiteral(""),
-                        QStringLiteral(""), QVariant(QMetaType::fromType<QString>()), 5});
+        d.exec(header,
+               {QVariant::fromValue(key(Confirmed)), 9999019101LL, QVariant::fromValue(key(u"1.111")),
+                QVariant::fromValue(key(u"1.101")), 101, 102, none, QStringLiteral("14030502"),
+                QStringLiteral("14030503"), QStringLiteral(""), QStringLiteral("براي خط توليد"), 2});
+        d.exec(header,
+               {QVariant::fromValue(key(Approved)), 9999019102LL, QVariant::fromValue(key(u"1.111")),
+                QVariant::fromValue(key(u"1.101")), 101, 102, 103, QStringLiteral("14030502"),
+                QStringLiteral("14030503"), QStringLiteral("14030504"), QStringLiteral("تامين فصلي"), 4});
+        d.exec(header,
+               {QVariant::fromValue(key(Empty)), 9999019103LL, QVariant::fromValue(key(u"1.111")),
+                QVariant::fromValue(key(u"1.101")), 101, none, none, QStringLiteral("14030502"), QStringLiteral(""),
+                QStringLiteral(""), QVariant(QMetaType::fromType<QString>()), 5});
 
         const QString row = QStringLiteral(
             "INSERT INTO tDarkhastHa (DarkhastHaSN, DarkhastID, Radif, GorooheKalaID, KalaID, VahedeSanjeshID, Tedad, "
             "TedadTasvib, NiazDate, NiazTDate, AnbarID, Description, TavaghofeSefaresh) "
             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, '14030601', '14030615', (SELECT MIN(AnbarSN) FROM vw_aAnbar), ?, ?)");
         // Stored out of order; the last one is closed for ordering and still prints.
-        const struct { const char16_t *sn; const char16_t *request; int radif; int goods; const char *tedad, *tasvib;
-                       const char16_t *description; int closed; } rows[] = {
+        const struct {
+            const char16_t *sn;
+            const char16_t *request;
+            int radif;
+            int goods;
+            const char *tedad, *tasvib;
+            const char16_t *description;
+            int closed;
+        } rows[] = {
             {u"9101.101", Confirmed, 3, 2, "10", "7", u"بسته بندي شده", 1},
             {u"9102.101", Confirmed, 1, 0, "1500", "1250.5", u"فوري", 0},
             {u"9103.101", Confirmed, 2, 1, "50", "40", u"", 0},
@@ -103,11 +116,12 @@ private slots:
         };
         for (const auto &r : rows) {
             const Goods &g = m_goods.at(r.goods);
-            d.exec(row, {QVariant::fromValue(key(r.sn)), QVariant::fromValue(key(r.request)), r.radif,
-                         QVariant::fromValue(g.group), QVariant::fromValue(g.kala), QVariant::fromValue(g.unit),
-                         QVariant::fromValue(*Decimal::parse(QString::fromLatin1(r.tedad))),
-                         QVariant::fromValue(*Decimal::parse(QString::fromLatin1(r.tasvib))),
-                         QString::fromUtf16(r.description), r.closed});
+            d.exec(row,
+                   {QVariant::fromValue(key(r.sn)), QVariant::fromValue(key(r.request)), r.radif,
+                    QVariant::fromValue(g.group), QVariant::fromValue(g.kala), QVariant::fromValue(g.unit),
+                    QVariant::fromValue(*Decimal::parse(QString::fromLatin1(r.tedad))),
+                    QVariant::fromValue(*Decimal::parse(QString::fromLatin1(r.tasvib))),
+                    QString::fromUtf16(r.description), r.closed});
         }
 
         m_man = std::make_unique<CReportMan>();
@@ -132,7 +146,8 @@ private slots:
 
     void documentHasOneLinePerRowInRowOrder()
     {
-        const db::RecordSet rs = m_db->main().query(requests::darkhastPrintSql(), {QVariant::fromValue(key(Confirmed))});
+        const db::RecordSet rs =
+            m_db->main().query(requests::darkhastPrintSql(), {QVariant::fromValue(key(Confirmed))});
         QCOMPARE(rs.rowCount(), 3);
         const QStringList expectedGoods{m_goods.at(0).name, m_goods.at(1).name, m_goods.at(2).name};
         const QStringList expectedTasvib{QStringLiteral("1250.5"), QStringLiteral("40"), QStringLiteral("7")};
@@ -183,9 +198,11 @@ private slots:
         QFETCH(int, vaziat);
         QFETCH(QString, text);
         db::Database &d = m_db->main();
-        d.exec(QStringLiteral("UPDATE tDarkhast SET Vaziat = ? WHERE DarkhastSN = ?"), {vaziat, QVariant::fromValue(key(Empty))});
+        d.exec(QStringLiteral("UPDATE tDarkhast SET Vaziat = ? WHERE DarkhastSN = ?"),
+               {vaziat, QVariant::fromValue(key(Empty))});
         const db::RecordSet rs = d.query(requests::darkhastPrintSql(), {QVariant::fromValue(key(Empty))});
-        d.exec(QStringLiteral("UPDATE tDarkhast SET Vaziat = 5 WHERE DarkhastSN = ?"), {QVariant::fromValue(key(Empty))});
+        d.exec(QStringLiteral("UPDATE tDarkhast SET Vaziat = 5 WHERE DarkhastSN = ?"),
+               {QVariant::fromValue(key(Empty))});
         QCOMPARE(rs.integer(0, u"Vaziyat"), vaziat);
         QCOMPARE(rs.value(0, u"Vaziat").isNull(), text.isEmpty());
         QCOMPARE(rs.text(0, u"Vaziat"), text);
@@ -197,11 +214,11 @@ private slots:
         QTest::addColumn<QString>("request");
         QTest::addColumn<QString>("layout");
         QTest::addColumn<QString>("title");
-        QTest::addColumn<bool>("unitCompany");      // the company label names the unit's company
+        QTest::addColumn<bool>("unitCompany"); // the company label names the unit's company
         QTest::addColumn<QString>("status");
         QTest::addColumn<QColor>("statusColor");
         QTest::addColumn<QStringList>("quantities"); // in print order
-        QTest::addColumn<int>("signers");           // printed signer names: 1 drafter .. 3 approver
+        QTest::addColumn<int>("signers");            // printed signer names: 1 drafter .. 3 approver
         const QString a4 = QStringLiteral("dsrDarkhastA4_");
         const QString edari = QStringLiteral("dsrDarkhastA4_Edari");
         const QString title = QStringLiteral("درخواست خريد");
@@ -287,7 +304,8 @@ private slots:
         QVERIFY(!QImage(png).isNull());
         // Red ink only where a status other than approved prints.
         QCOMPARE(redPixels(image) > 0, statusColor == QColor(Qt::red));
-        if (qEnvironmentVariableIsSet("KELVANDAR_KEEP_PNG") && QTest::currentDataTag() == QLatin1String("1.101 confirmed"))
+        if (qEnvironmentVariableIsSet("KELVANDAR_KEEP_PNG")
+            && QTest::currentDataTag() == QLatin1String("1.101 confirmed"))
             image.save(qEnvironmentVariable("KELVANDAR_KEEP_PNG"));
     }
 
@@ -327,11 +345,11 @@ private slots:
 
         reports::ReportContext context;
         const reporting::Layout l = layout == QLatin1String("dsrDarkhastA4_") ? requests::dsrDarkhastA4_(context)
-                                                                               : requests::dsrDarkhastA4_Edari(context);
+                                                                              : requests::dsrDarkhastA4_Edari(context);
         const QStringList texts = pageTexts(reporting::Renderer::render(l, rows));
         const QString prefix = requests::darkhastprint::propertyOfficePrefix();
-        QVERIFY(texts.contains(prefix + QStringLiteral("فوري")));             // Radif 1
-        QVERIFY(texts.contains(QStringLiteral("بسته بندي شده")));              // Radif 3, without
+        QVERIFY(texts.contains(prefix + QStringLiteral("فوري"))); // Radif 1
+        QVERIFY(texts.contains(QStringLiteral("بسته بندي شده"))); // Radif 3, without
         QCOMPARE(texts.filter(prefix).size(), 1);
     }
 

@@ -44,8 +44,14 @@ using namespace requests;
 
 namespace {
 
-Key key(QStringView text) { return Key::parse(text).value(); }
-QVariant keyValue(QStringView text) { return QVariant::fromValue(key(text)); }
+Key key(QStringView text)
+{
+    return Key::parse(text).value();
+}
+QVariant keyValue(QStringView text)
+{
+    return QVariant::fromValue(key(text));
+}
 
 // Clicks into the cell of the row being entered under the column `key`, and
 // opens it, as the user does; the cell open before it is confirmed with
@@ -147,22 +153,26 @@ void TestDarkhastStage::draftingRoad()
     const Key sn = Key::fromVariantOrZero(header->CurrentRecord().value(u"DarkhastSN"));
     QVERIFY(!sn.isZero());
     const qint64 base = numberBase(mdlPublic::ServerShamsiYear().toInt(), Purchase, 10);
-    const qint64 number = f.value(QStringLiteral("SELECT DarkhastNO FROM tDarkhast WHERE DarkhastSN = ?"),
-                                {QVariant::fromValue(sn)}).toLongLong();
+    const qint64 number =
+        f.value(QStringLiteral("SELECT DarkhastNO FROM tDarkhast WHERE DarkhastSN = ?"), {QVariant::fromValue(sn)})
+            .toLongLong();
     QCOMPARE(baseOfNumber(number), base);
     QCOMPARE(f.value(QStringLiteral("SELECT Vaziat || '/' || DarkhastKonandehID || '/' || DarkhastType || '/' || Date"
-                                  " FROM tDarkhast WHERE DarkhastSN = ?"),
-                   {QVariant::fromValue(sn)}).toString(),
+                                    " FROM tDarkhast WHERE DarkhastSN = ?"),
+                     {QVariant::fromValue(sn)})
+                 .toString(),
              QStringLiteral("5/101/1/") + f.today());
 
     // A date after today is refused and nothing changes.
     QVERIFY(header->RunCommand(rowkit::cmdEdit));
-    header->Fields()(QStringLiteral("Date"))->SetValue(Date_Module::ShamsiAddDays(f.today(), 1, QStringLiteral("LONG")));
+    header->Fields()(QStringLiteral("Date"))
+        ->SetValue(Date_Module::ShamsiAddDays(f.today(), 1, QStringLiteral("LONG")));
     prompts.answerButton(rowkit::Prompts::IdOk);
     QVERIFY(!header->RunCommand(rowkit::cmdSave));
     QCOMPARE(prompts.texts().value(0), QStringLiteral("تاريخ درخواست از تاريخ روز جلوتر است"));
     QVERIFY(header->RunCommand(rowkit::cmdAbort));
-    QCOMPARE(f.value(QStringLiteral("SELECT Date FROM tDarkhast WHERE DarkhastSN = ?"), {QVariant::fromValue(sn)}).toString(),
+    QCOMPARE(f.value(QStringLiteral("SELECT Date FROM tDarkhast WHERE DarkhastSN = ?"), {QVariant::fromValue(sn)})
+                 .toString(),
              f.today());
 
     // Without rows it cannot be sent.
@@ -177,7 +187,8 @@ void TestDarkhastStage::draftingRoad()
     // requested one at every save.
     CXDataView *rows = form->DataViewDarkhastHa;
     const auto rowsOf = [&] {
-        return f.value(QStringLiteral("SELECT COUNT(*) FROM tDarkhastHa WHERE DarkhastID = ?"), {QVariant::fromValue(sn)})
+        return f
+            .value(QStringLiteral("SELECT COUNT(*) FROM tDarkhastHa WHERE DarkhastID = ?"), {QVariant::fromValue(sn)})
             .toInt();
     };
     prompts.clear();
@@ -215,16 +226,22 @@ void TestDarkhastStage::draftingRoad()
     prompts.answerButton(rowkit::Prompts::IdYes);
     QVERIFY(f.clickStatus(form, StatusButton::Tanzim));
     QCOMPARE(prompts.texts(), QStringList{rule(StatusButton::Tanzim).question});
-    QCOMPARE(f.value(QStringLiteral("SELECT Vaziat FROM tDarkhast WHERE DarkhastSN = ?"), {QVariant::fromValue(sn)}).toInt(), 1);
+    QCOMPARE(
+        f.value(QStringLiteral("SELECT Vaziat FROM tDarkhast WHERE DarkhastSN = ?"), {QVariant::fromValue(sn)}).toInt(),
+        1);
     QCOMPARE(f.value(QStringLiteral("SELECT DarkhastKonandehDate FROM tDarkhast WHERE DarkhastSN = ?"),
-                   {QVariant::fromValue(sn)}).toString(), f.today());
+                     {QVariant::fromValue(sn)})
+                 .toString(),
+             f.today());
     QCOMPARE(f.enabledButtons(form), QStringList{QStringLiteral("cmdRet")});
     QVERIFY(!header->CommandEnabled(rowkit::cmdEdit) || form->CurrentStatus() == 1);
 
     prompts.clear();
     prompts.answerButton(rowkit::Prompts::IdYes);
     QVERIFY(f.clickStatus(form, StatusButton::Ret));
-    QCOMPARE(f.value(QStringLiteral("SELECT Vaziat FROM tDarkhast WHERE DarkhastSN = ?"), {QVariant::fromValue(sn)}).toInt(), 5);
+    QCOMPARE(
+        f.value(QStringLiteral("SELECT Vaziat FROM tDarkhast WHERE DarkhastSN = ?"), {QVariant::fromValue(sn)}).toInt(),
+        5);
     QCOMPARE(f.enabledButtons(form), QStringList{QStringLiteral("cmdTanzim")});
 
     // "تنظيم" on a request that is not sent does nothing and asks nothing:
@@ -286,7 +303,9 @@ void TestDarkhastStage::confirmApproveAndCloseARow()
     prompts.answerButton(rowkit::Prompts::IdYes);
     QVERIFY(f.clickStatus(taeed, StatusButton::Taeed));
     QCOMPARE(f.value(QStringLiteral("SELECT Vaziat || '/' || TaeedKonandehID || '/' || TaeedKonandehDate FROM tDarkhast"
-                                  " WHERE DarkhastSN = ?"), {keyValue(u"8002.101")}).toString(),
+                                    " WHERE DarkhastSN = ?"),
+                     {keyValue(u"8002.101")})
+                 .toString(),
              QStringLiteral("2/102/") + f.today());
     QCOMPARE(f.enabledButtons(taeed), QStringList());
 
@@ -301,12 +320,18 @@ void TestDarkhastStage::confirmApproveAndCloseARow()
     QVERIFY(rows->RunCommand(rowkit::cmdEdit));
     rows->Fields()(QStringLiteral("TedadTasvib"))->SetValue(QVariant::fromValue(Decimal::fromWhole(15)));
     QVERIFY(rows->RunCommand(rowkit::cmdSave));
-    QCOMPARE(f.db().main().query(QStringLiteral("SELECT Tedad, TedadTasvib FROM tDarkhastHa WHERE DarkhastHaSN = ?"),
-                                {keyValue(u"80022.101")}).decimal(0, u"TedadTasvib"),
+    QCOMPARE(f.db()
+                 .main()
+                 .query(QStringLiteral("SELECT Tedad, TedadTasvib FROM tDarkhastHa WHERE DarkhastHaSN = ?"),
+                        {keyValue(u"80022.101")})
+                 .decimal(0, u"TedadTasvib"),
              Decimal::fromWhole(15));
-    QCOMPARE(f.db().main().query(QStringLiteral("SELECT Tedad FROM tDarkhastHa WHERE DarkhastHaSN = ?"),
-                                {keyValue(u"80022.101")}).decimal(0, u"Tedad"),
-             Decimal::fromWhole(20));
+    QCOMPARE(
+        f.db()
+            .main()
+            .query(QStringLiteral("SELECT Tedad FROM tDarkhastHa WHERE DarkhastHaSN = ?"), {keyValue(u"80022.101")})
+            .decimal(0, u"Tedad"),
+        Decimal::fromWhole(20));
 
     // Closing before approval is refused.
     prompts.clear();
@@ -318,7 +343,8 @@ void TestDarkhastStage::confirmApproveAndCloseARow()
     prompts.answerButton(rowkit::Prompts::IdYes);
     QVERIFY(f.clickStatus(tasvib, StatusButton::Tasvib));
     QCOMPARE(f.value(QStringLiteral("SELECT Vaziat || '/' || TasvibKonandehID FROM tDarkhast WHERE DarkhastSN = ?"),
-                   {keyValue(u"8002.101")}).toString(),
+                     {keyValue(u"8002.101")})
+                 .toString(),
              QStringLiteral("4/103"));
     QVERIFY(!rows->CommandEnabled(rowkit::cmdEdit));
 
@@ -332,8 +358,12 @@ void TestDarkhastStage::confirmApproveAndCloseARow()
     QCOMPARE(prompts.texts(), QStringList{QStringLiteral("آيا اين رديف درخواست بسته شود ؟")});
     QCOMPARE(rows->CurrentRecord().text(u"VaziatBaz"), QStringLiteral("بسته"));
     QCOMPARE(f.value(QStringLiteral("SELECT TavaghofeSefaresh FROM tDarkhastHa WHERE DarkhastHaSN = ?"),
-                   {keyValue(u"80021.101")}).toInt(), 1);
-    QCOMPARE(f.value(QStringLiteral("SELECT Vaziat FROM tDarkhast WHERE DarkhastSN = ?"), {keyValue(u"8002.101")}).toInt(), 4);
+                     {keyValue(u"80021.101")})
+                 .toInt(),
+             1);
+    QCOMPARE(
+        f.value(QStringLiteral("SELECT Vaziat FROM tDarkhast WHERE DarkhastSN = ?"), {keyValue(u"8002.101")}).toInt(),
+        4);
     // Only the super user may press it on a closed row.
     QVERIFY(!tasvib->cmdCloseDarkhastHa->isEnabled());
 }
@@ -344,8 +374,8 @@ void TestDarkhastStage::approvedDirectlyFromSent()
     // nobody confirmed; the confirmer's columns stay empty.
     f.add({QStringLiteral("8003.101"), Sent, 1});
     f.db().main().exec(QStringLiteral("INSERT INTO tDastresiDarkhast (DastresiDarkhastSN, UserID, TKhadamatID, DepID,"
-                                     " TasvibKonandeh, DarkhastType, Res4f) VALUES (?, 101, ?, ?, 1, 1, 23)"),
-                      {keyValue(u"8003.101"), keyValue(u"1.111"), keyValue(u"1.101")});
+                                      " TasvibKonandeh, DarkhastType, Res4f) VALUES (?, 101, ?, ?, 1, 1, 23)"),
+                       {keyValue(u"8003.101"), keyValue(u"1.111"), keyValue(u"1.101")});
     f.loginAs(101);
     auto *form = f.open<frmDarkhastMake>(QStringLiteral("8003.101"));
     QVERIFY(form);
@@ -354,7 +384,9 @@ void TestDarkhastStage::approvedDirectlyFromSent()
     prompts.answerButton(rowkit::Prompts::IdYes);
     QVERIFY(f.clickStatus(form, StatusButton::Tasvib));
     QCOMPARE(f.value(QStringLiteral("SELECT Vaziat || '/' || COALESCE(TaeedKonandehID, 0) || '/' || TasvibKonandehID"
-                                  " FROM tDarkhast WHERE DarkhastSN = ?"), {keyValue(u"8003.101")}).toString(),
+                                    " FROM tDarkhast WHERE DarkhastSN = ?"),
+                     {keyValue(u"8003.101")})
+                 .toString(),
              QStringLiteral("4/0/101"));
     QCOMPARE(f.enabledButtons(form), QStringList());
 }
@@ -382,11 +414,16 @@ void TestDarkhastStage::cancellation()
     else
         prompts.answerCancel();
     QVERIFY(f.clickStatus(form, StatusButton::Ebtal));
-    QCOMPARE(prompts.texts(), (QStringList{rule(StatusButton::Ebtal).question,
-                                           QStringLiteral("لطفاً دلايل ابطال اين درخواست را وارد نماييد")}));
-    QCOMPARE(f.value(QStringLiteral("SELECT Vaziat FROM tDarkhast WHERE DarkhastSN = ?"), {keyValue(u"8004.101")}).toInt(), 6);
+    QCOMPARE(prompts.texts(),
+             (QStringList{rule(StatusButton::Ebtal).question,
+                          QStringLiteral("لطفاً دلايل ابطال اين درخواست را وارد نماييد")}));
+    QCOMPARE(
+        f.value(QStringLiteral("SELECT Vaziat FROM tDarkhast WHERE DarkhastSN = ?"), {keyValue(u"8004.101")}).toInt(),
+        6);
     QCOMPARE(f.value(QStringLiteral("SELECT COALESCE(DalilEbtal, '') FROM tDarkhast WHERE DarkhastSN = ?"),
-                   {keyValue(u"8004.101")}).toString(), reason);
+                     {keyValue(u"8004.101")})
+                 .toString(),
+             reason);
     QCOMPARE(f.enabledButtons(form), QStringList());
 }
 
@@ -404,7 +441,9 @@ void TestDarkhastStage::staleStatusIsRefusedAndShownAsStored()
     prompts.answerButton(rowkit::Prompts::IdOk);
     QVERIFY(f.clickStatus(form, StatusButton::Taeed));
     QCOMPARE(prompts.texts().size(), 2);
-    QCOMPARE(f.value(QStringLiteral("SELECT Vaziat FROM tDarkhast WHERE DarkhastSN = ?"), {keyValue(u"8005.101")}).toInt(), 6);
+    QCOMPARE(
+        f.value(QStringLiteral("SELECT Vaziat FROM tDarkhast WHERE DarkhastSN = ?"), {keyValue(u"8005.101")}).toInt(),
+        6);
     QCOMPARE(form->CurrentStatus(), 6);
     QCOMPARE(f.enabledButtons(form), QStringList());
 }
@@ -462,7 +501,9 @@ void TestDarkhastStage::superUserCorrectsTheStatusOnTheApprovedList()
     header->Fields()(QStringLiteral("Vaziat"))->SetValue(int(Approved));
     QVERIFY(header->RunCommand(rowkit::cmdSave));
     QCOMPARE(f.value(QStringLiteral("SELECT Vaziat || '/' || COALESCE(TasvibKonandehID, 0) FROM tDarkhast"
-                                  " WHERE DarkhastSN = ?"), {keyValue(u"8009.101")}).toString(),
+                                    " WHERE DarkhastSN = ?"),
+                     {keyValue(u"8009.101")})
+                 .toString(),
              QStringLiteral("4/0"));
 }
 
@@ -481,9 +522,10 @@ void TestDarkhastStage::goodsCascadeOfADraftRow()
     QVERIFY(enterCell(rows, kGroupCell));
     QVERIFY(testsupport::leaveCell(rows->FlexGrid()));
     const int allowed = f.value(QStringLiteral("SELECT COUNT(*) FROM tTKhadamatXKala x JOIN Anbar.aKala k"
-                                             " ON k.KalaSN = x.KalaID WHERE x.TKhadamatID = ? AND k.GorooheKalaID = ?"
-                                             " AND k.IsActive = 1"),
-                              {keyValue(u"1.111"), keyValue(u"11.101")}).toInt();
+                                               " ON k.KalaSN = x.KalaID WHERE x.TKhadamatID = ? AND k.GorooheKalaID = ?"
+                                               " AND k.IsActive = 1"),
+                                {keyValue(u"1.111"), keyValue(u"11.101")})
+                            .toInt();
     QVERIFY(allowed > 0);
     QCOMPARE(form->dbcKalaID->count(), allowed);
     QVERIFY(form->dbcVahedeSanjeshID->isEnabled());
@@ -519,7 +561,7 @@ void TestDarkhastStage::goodsCascadeOfADraftRow()
 
 void TestDarkhastStage::goodsRuleOfADraftRow_data()
 {
-    QTest::addColumn<QString>("pick");   // "goods", "unit by hand", "group only"
+    QTest::addColumn<QString>("pick"); // "goods", "unit by hand", "group only"
     QTest::addColumn<bool>("saved");
     QTest::newRow("goods picked, its unit filled") << "goods" << true;
     QTest::newRow("group only, unit chosen by hand") << "unit by hand" << true;
@@ -564,8 +606,9 @@ void TestDarkhastStage::goodsRuleOfADraftRow()
     if (!saved)
         prompts.answerButton(rowkit::Prompts::IdOk);
     QCOMPARE(rows->RunCommand(rowkit::cmdSave), saved);
-    const db::RecordSet stored = f.db().main().query(
-        QStringLiteral("SELECT KalaID, VahedeSanjeshID FROM tDarkhastHa WHERE DarkhastID = ?"), {keyValue(u"8015.101")});
+    const db::RecordSet stored =
+        f.db().main().query(QStringLiteral("SELECT KalaID, VahedeSanjeshID FROM tDarkhastHa WHERE DarkhastID = ?"),
+                            {keyValue(u"8015.101")});
     if (!saved) {
         QCOMPARE(prompts.texts(), QStringList{QStringLiteral("كالا وارد نشده است")});
         QCOMPARE(rows->State(), int(rowkit::stNew));
@@ -670,8 +713,8 @@ void TestDarkhastStage::approvalOffersNoNewRequest()
     QVERIFY(newButton);
     const int requests = f.value(QStringLiteral("SELECT COUNT(*) FROM tDarkhast")).toInt();
     const auto offered = [&] {
-        return header->CommandEnabled(rowkit::cmdNew) || newButton->isEnabled() || header->CommandEnabled(rowkit::cmdEdit)
-               || header->CommandEnabled(rowkit::cmdDelete);
+        return header->CommandEnabled(rowkit::cmdNew) || newButton->isEnabled()
+            || header->CommandEnabled(rowkit::cmdEdit) || header->CommandEnabled(rowkit::cmdDelete);
     };
     QVERIFY(!offered());
     QTest::mouseClick(newButton, Qt::LeftButton);
@@ -717,11 +760,21 @@ void TestDarkhastStage::menuOpensTheScreens_data()
     QTest::addColumn<QString>("item");
     QTest::addColumn<QString>("form");
     QTest::addColumn<QString>("caption");
-    QTest::newRow("drafting") << "mnuDarkhastMake" << "frmDarkhastMake" << "تنظيم درخواست خريد كالا";
-    QTest::newRow("confirmation") << "mnuDarkhastTaeed" << "frmDarkhastTaeed" << "تاييد درخواست خريد كالا";
-    QTest::newRow("approval") << "mnuDarkhastTasvib" << "frmDarkhastTasvib" << "تصويب درخواست خريد كالا";
-    QTest::newRow("approved list") << "mnuDarkhastEjra" << "frmDarkhastKharidEjra" << "تصويب درخواست خريد كالا";
-    QTest::newRow("requester rights") << "mnuDastresiDarkhast" << "frmDastresiDarkhast" << "فرم دسترسي درخواست كنندگان";
+    QTest::newRow("drafting") << "mnuDarkhastMake"
+                              << "frmDarkhastMake"
+                              << "تنظيم درخواست خريد كالا";
+    QTest::newRow("confirmation") << "mnuDarkhastTaeed"
+                                  << "frmDarkhastTaeed"
+                                  << "تاييد درخواست خريد كالا";
+    QTest::newRow("approval") << "mnuDarkhastTasvib"
+                              << "frmDarkhastTasvib"
+                              << "تصويب درخواست خريد كالا";
+    QTest::newRow("approved list") << "mnuDarkhastEjra"
+                                   << "frmDarkhastKharidEjra"
+                                   << "تصويب درخواست خريد كالا";
+    QTest::newRow("requester rights") << "mnuDastresiDarkhast"
+                                      << "frmDastresiDarkhast"
+                                      << "فرم دسترسي درخواست كنندگان";
 }
 
 void TestDarkhastStage::menuOpensTheScreens()
@@ -742,7 +795,6 @@ void TestDarkhastStage::menuOpensTheScreens()
     }
     area.closeAllSubWindows();
 }
-
 
 // The purchase and warehouse request screens show their status buttons in
 // one order, from the right: back to drafting, sent, confirm, approve,
@@ -774,7 +826,7 @@ void TestDarkhastStage::statusBarsShareOneOrder()
     else
         form = f.open<frmDarkhastKalaTaeed>(QString());
     QVERIFY(form);
-    form->sstParent->setCurrentIndex(0);   // the tab of the request and its buttons
+    form->sstParent->setCurrentIndex(0); // the tab of the request and its buttons
     // The buttons as the user reads them, from the right.
     const auto fromTheRight = [form] {
         QList<QPushButton *> buttons = form->statusButtons.values();

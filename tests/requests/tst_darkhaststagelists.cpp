@@ -26,7 +26,10 @@ using testsupport::RequestStageFixture;
 
 namespace {
 
-QVariant keyValue(QStringView text) { return RequestStageFixture::keyValue(text); }
+QVariant keyValue(QStringView text)
+{
+    return RequestStageFixture::keyValue(text);
+}
 
 } // namespace
 

@@ -21,8 +21,14 @@
 
 namespace {
 
-Key key(QStringView text) { return Key::parse(text).value(); }
-QVariant keyValue(QStringView text) { return QVariant::fromValue(key(text)); }
+Key key(QStringView text)
+{
+    return Key::parse(text).value();
+}
+QVariant keyValue(QStringView text)
+{
+    return QVariant::fromValue(key(text));
+}
 
 QStringList comboTexts(rowkit::Field *field)
 {
@@ -100,7 +106,9 @@ frmDastresiDarkhast *TestDastresiDarkhast::open()
 QString TestDastresiDarkhast::userText(int user)
 {
     return QStringLiteral("%1 - %2").arg(user).arg(
-        m_db->main().scalar(QStringLiteral("SELECT UserName FROM SornikaSecurity.Users WHERE UserId = ?"), {user}).toString());
+        m_db->main()
+            .scalar(QStringLiteral("SELECT UserName FROM SornikaSecurity.Users WHERE UserId = ?"), {user})
+            .toString());
 }
 
 void TestDastresiDarkhast::opensWithTheRightsAndCaptions()
@@ -114,9 +122,9 @@ void TestDastresiDarkhast::opensWithTheRightsAndCaptions()
     QStringList captions;
     for (const auto &f : view->Fields())
         captions << f->Caption();
-    QCOMPARE(captions.mid(1), (QStringList{"كاربر", "نوع درخواست", "واحد درخواست كننده", "درخواست كننده", "تاييد كننده",
-                                           "تصويب كننده", "تحويل دهنده", "سفارش دهنده", "نوع درخواست", "شركت",
-                                           "غير فعال", "دسترسي گروه كالا"}));
+    QCOMPARE(captions.mid(1),
+             (QStringList{"كاربر", "نوع درخواست", "واحد درخواست كننده", "درخواست كننده", "تاييد كننده", "تصويب كننده",
+                          "تحويل دهنده", "سفارش دهنده", "نوع درخواست", "شركت", "غير فعال", "دسترسي گروه كالا"}));
     screen->close();
 }
 
@@ -125,10 +133,14 @@ void TestDastresiDarkhast::combosList_data()
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("listSql");
 
-    QTest::newRow("kinds") << "TKhadamatID" << "SELECT Sharh FROM tTKhadamat";
-    QTest::newRow("departments") << "DepID" << "SELECT DepName FROM tDeparteman";
-    QTest::newRow("types") << "DarkhastType" << "SELECT DarkhastTypeSharh FROM _vw_DarkhastType";
-    QTest::newRow("companies") << "Res4f" << "SELECT Sharh FROM Common.uCompany";
+    QTest::newRow("kinds") << "TKhadamatID"
+                           << "SELECT Sharh FROM tTKhadamat";
+    QTest::newRow("departments") << "DepID"
+                                 << "SELECT DepName FROM tDeparteman";
+    QTest::newRow("types") << "DarkhastType"
+                           << "SELECT DarkhastTypeSharh FROM _vw_DarkhastType";
+    QTest::newRow("companies") << "Res4f"
+                               << "SELECT Sharh FROM Common.uCompany";
 }
 
 void TestDastresiDarkhast::combosList()
@@ -157,7 +169,8 @@ void TestDastresiDarkhast::userListShowsNumberAndName()
     QVERIFY(user);
     auto *combo = qobject_cast<QComboBox *>(user->Component());
     QVERIFY(combo);
-    const db::RecordSet rs = m_db->main().query(QStringLiteral("SELECT UserId FROM SornikaSecurity.Users ORDER BY UserId"));
+    const db::RecordSet rs =
+        m_db->main().query(QStringLiteral("SELECT UserId FROM SornikaSecurity.Users ORDER BY UserId"));
     QCOMPARE(combo->count(), rs.rowCount());
     for (int r = 0; r < rs.rowCount(); ++r) {
         const int id = int(rs.integer(r, u"UserId"));
@@ -174,13 +187,14 @@ void TestDastresiDarkhast::rowAddedInTheGridIsSaved_data()
     QTest::addColumn<QString>("department");
     QTest::addColumn<int>("type");
     QTest::addColumn<int>("company");
-    QTest::addColumn<QString>("flags");   // checked boxes: DarkhastKonandeh ... Disabled
-    QTest::addColumn<int>("groups");      // res2f option
+    QTest::addColumn<QString>("flags"); // checked boxes: DarkhastKonandeh ... Disabled
+    QTest::addColumn<int>("groups");    // res2f option
 
-    QTest::newRow("buyer drafts and confirms at Tehran")
-        << 104 << "2.111" << "3.101" << 1 << 23 << "DarkhastKonandeh,TaeedKonandeh" << 0;
+    QTest::newRow("buyer drafts and confirms at Tehran") << 104 << "2.111"
+                                                         << "3.101" << 1 << 23 << "DarkhastKonandeh,TaeedKonandeh" << 0;
     QTest::newRow("switched-off permit approver at Saveh")
-        << 110 << "5.111" << "4.101" << 8 << 2 << "TasvibKonandeh,res1f,res3f,Disabled" << 1;
+        << 110 << "5.111"
+        << "4.101" << 8 << 2 << "TasvibKonandeh,res1f,res3f,Disabled" << 1;
 }
 
 void TestDastresiDarkhast::rowAddedInTheGridIsSaved()
@@ -216,13 +230,14 @@ void TestDastresiDarkhast::rowAddedInTheGridIsSaved()
     QVERIFY(!grid->activeEditor());
     QCOMPARE(f(QStringLiteral("UserID"))->Value().toInt(), user);
     // The other combos picked by the text their lists show.
-    f(QStringLiteral("TKhadamatID"))->SetText(name(QStringLiteral("SELECT Sharh FROM tTKhadamat WHERE TKhadamatSN = ?"),
-                                                   keyValue(kind)));
-    f(QStringLiteral("DepID"))->SetText(name(QStringLiteral("SELECT DepName FROM tDeparteman WHERE DepID = ?"),
-                                             keyValue(department)));
-    f(QStringLiteral("DarkhastType"))->SetText(
-        name(QStringLiteral("SELECT DarkhastTypeSharh FROM _vw_DarkhastType WHERE DarkhastType = ?"), type));
-    f(QStringLiteral("Res4f"))->SetText(name(QStringLiteral("SELECT Sharh FROM Common.uCompany WHERE CompanyNO = ?"), company));
+    f(QStringLiteral("TKhadamatID"))
+        ->SetText(name(QStringLiteral("SELECT Sharh FROM tTKhadamat WHERE TKhadamatSN = ?"), keyValue(kind)));
+    f(QStringLiteral("DepID"))
+        ->SetText(name(QStringLiteral("SELECT DepName FROM tDeparteman WHERE DepID = ?"), keyValue(department)));
+    f(QStringLiteral("DarkhastType"))
+        ->SetText(name(QStringLiteral("SELECT DarkhastTypeSharh FROM _vw_DarkhastType WHERE DarkhastType = ?"), type));
+    f(QStringLiteral("Res4f"))
+        ->SetText(name(QStringLiteral("SELECT Sharh FROM Common.uCompany WHERE CompanyNO = ?"), company));
     const QStringList boxes{"DarkhastKonandeh", "TaeedKonandeh", "TasvibKonandeh", "res1f", "res3f", "Disabled"};
     for (const QString &box : boxes)
         f(box)->SetValue(flags.split(u',').contains(box) ? 1 : 0);

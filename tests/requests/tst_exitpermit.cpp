@@ -30,7 +30,10 @@ using testsupport::ScriptedPrompts;
 
 namespace {
 
-QVariant keyValue(QStringView text) { return RequestStageFixture::keyValue(text); }
+QVariant keyValue(QStringView text)
+{
+    return RequestStageFixture::keyValue(text);
+}
 
 QVariant quantity(const char *text)
 {
@@ -73,43 +76,65 @@ private slots:
     {
         QTest::addColumn<int>("user");
         QTest::addColumn<QString>("op");
-        QTest::addColumn<QString>("target");   // insert: the request row; otherwise the line
+        QTest::addColumn<QString>("target"); // insert: the request row; otherwise the line
         QTest::addColumn<QVariantMap>("values");
         QTest::addColumn<bool>("allowed");
 
         const auto q = [](const char *text) { return QVariantMap{{QStringLiteral("Meghdar"), quantity(text)}}; };
-        QTest::newRow("row of an approved request") << 103 << "insert" << "54011.101" << q("5") << true;
-        QTest::newRow("a fraction above 0") << 103 << "insert" << "54012.101" << q("0.001") << true;
-        QTest::newRow("quantity 0") << 103 << "insert" << "54011.101" << q("0") << false;
-        QTest::newRow("negative quantity") << 103 << "insert" << "54011.101" << q("-2") << false;
-        QTest::newRow("no quantity") << 103 << "insert" << "54011.101" << q("null") << false;
-        QTest::newRow("row of a sent request") << 103 << "insert" << "54021.101" << q("5") << false;
-        QTest::newRow("row of a cancelled request") << 103 << "insert" << "54031.101" << q("5") << false;
-        QTest::newRow("row that does not exist") << 103 << "insert" << "99991.101" << q("5") << false;
-        QTest::newRow("no row") << 103 << "insert" << "" << q("5") << false;
-        QTest::newRow("quantity changed") << 103 << "update" << "1.541" << q("7") << true;
-        QTest::newRow("quantity changed to 0") << 103 << "update" << "1.541" << q("0") << false;
-        QTest::newRow("note changed") << 103 << "update" << "1.541" << QVariantMap{{QStringLiteral("Tozih"), QStringLiteral("x")}}
-                                      << true;
+        QTest::newRow("row of an approved request") << 103 << "insert"
+                                                    << "54011.101" << q("5") << true;
+        QTest::newRow("a fraction above 0") << 103 << "insert"
+                                            << "54012.101" << q("0.001") << true;
+        QTest::newRow("quantity 0") << 103 << "insert"
+                                    << "54011.101" << q("0") << false;
+        QTest::newRow("negative quantity") << 103 << "insert"
+                                           << "54011.101" << q("-2") << false;
+        QTest::newRow("no quantity") << 103 << "insert"
+                                     << "54011.101" << q("null") << false;
+        QTest::newRow("row of a sent request") << 103 << "insert"
+                                               << "54021.101" << q("5") << false;
+        QTest::newRow("row of a cancelled request") << 103 << "insert"
+                                                    << "54031.101" << q("5") << false;
+        QTest::newRow("row that does not exist") << 103 << "insert"
+                                                 << "99991.101" << q("5") << false;
+        QTest::newRow("no row") << 103 << "insert"
+                                << "" << q("5") << false;
+        QTest::newRow("quantity changed") << 103 << "update"
+                                          << "1.541" << q("7") << true;
+        QTest::newRow("quantity changed to 0") << 103 << "update"
+                                               << "1.541" << q("0") << false;
+        QTest::newRow("note changed") << 103 << "update"
+                                      << "1.541" << QVariantMap{{QStringLiteral("Tozih"), QStringLiteral("x")}} << true;
         QTest::newRow("moved to another approved row")
-            << 103 << "update" << "1.541" << QVariantMap{{QStringLiteral("DarkhastHaID"), keyValue(u"54012.101")}} << false;
+            << 103 << "update"
+            << "1.541" << QVariantMap{{QStringLiteral("DarkhastHaID"), keyValue(u"54012.101")}} << false;
         QTest::newRow("line of a request no longer approved")
-            << 103 << "update" << "2.541" << QVariantMap{{QStringLiteral("Tozih"), QStringLiteral("x")}} << false;
-        QTest::newRow("line that does not exist") << 103 << "update" << "9.541" << q("3") << false;
-        QTest::newRow("deleted, request no longer approved") << 103 << "delete" << "2.541" << QVariantMap() << true;
+            << 103 << "update"
+            << "2.541" << QVariantMap{{QStringLiteral("Tozih"), QStringLiteral("x")}} << false;
+        QTest::newRow("line that does not exist") << 103 << "update"
+                                                  << "9.541" << q("3") << false;
+        QTest::newRow("deleted, request no longer approved") << 103 << "delete"
+                                                             << "2.541" << QVariantMap() << true;
         // Whoever writes is logged in, holds the right on the lines for what
         // he does, and approves the kind and the department of the line's
         // request, as the screen lists them.
-        QTest::newRow("nobody logged in") << 0 << "insert" << "54011.101" << q("5") << false;
-        QTest::newRow("nobody logged in deletes") << 0 << "delete" << "1.541" << QVariantMap() << false;
-        QTest::newRow("drafter without the right") << 101 << "insert" << "54011.101" << q("5") << false;
-        QTest::newRow("drafter without the right updates") << 101 << "update" << "1.541" << q("7") << false;
-        QTest::newRow("drafter without the right deletes") << 101 << "delete" << "1.541" << QVariantMap() << false;
-        QTest::newRow("approver, another department") << 103 << "insert" << "54041.101" << q("5") << false;
+        QTest::newRow("nobody logged in") << 0 << "insert"
+                                          << "54011.101" << q("5") << false;
+        QTest::newRow("nobody logged in deletes") << 0 << "delete"
+                                                  << "1.541" << QVariantMap() << false;
+        QTest::newRow("drafter without the right") << 101 << "insert"
+                                                   << "54011.101" << q("5") << false;
+        QTest::newRow("drafter without the right updates") << 101 << "update"
+                                                           << "1.541" << q("7") << false;
+        QTest::newRow("drafter without the right deletes") << 101 << "delete"
+                                                           << "1.541" << QVariantMap() << false;
+        QTest::newRow("approver, another department") << 103 << "insert"
+                                                      << "54041.101" << q("5") << false;
         QTest::newRow("approver, another department's line")
-            << 103 << "update" << "3.541" << QVariantMap{{QStringLiteral("Tozih"), QStringLiteral("x")}} << false;
-        QTest::newRow("approver deletes another department's line") << 103 << "delete" << "3.541" << QVariantMap()
-                                                                     << false;
+            << 103 << "update"
+            << "3.541" << QVariantMap{{QStringLiteral("Tozih"), QStringLiteral("x")}} << false;
+        QTest::newRow("approver deletes another department's line") << 103 << "delete"
+                                                                    << "3.541" << QVariantMap() << false;
     }
     void permitLineGuard()
     {
@@ -125,8 +150,8 @@ private slots:
         w.table = QStringLiteral("tDarkhastHaMojavez");
         w.keyColumn = QStringLiteral("DarkhastHaMojavezSN");
         w.op = op == u"insert" ? db::GuardedWrite::Insert
-               : op == u"update" ? db::GuardedWrite::Update
-                                 : db::GuardedWrite::Delete;
+            : op == u"update"  ? db::GuardedWrite::Update
+                               : db::GuardedWrite::Delete;
         w.values = values;
         if (w.op == db::GuardedWrite::Insert)
             w.values.insert(QStringLiteral("DarkhastHaID"), target.isEmpty() ? QVariant() : keyValue(target));
@@ -174,10 +199,11 @@ private slots:
         const QStringList requests = keys(form->DvDarkhast, u"DarkhastSN");
         QVERIFY(requests.contains(QStringLiteral("5401.101")));
         QVERIFY(!requests.contains(QStringLiteral("5402.101")) && !requests.contains(QStringLiteral("5403.101")));
-        QCOMPARE(f.value(QStringLiteral("SELECT COUNT(*) FROM tDarkhast WHERE Vaziat = ? AND TKhadamatID = ? AND DepID = ?"),
-                         {int(Approved), keyValue(u"1.111"), keyValue(u"1.101")})
-                     .toInt(),
-                 requests.size());
+        QCOMPARE(
+            f.value(QStringLiteral("SELECT COUNT(*) FROM tDarkhast WHERE Vaziat = ? AND TKhadamatID = ? AND DepID = ?"),
+                    {int(Approved), keyValue(u"1.111"), keyValue(u"1.101")})
+                .toInt(),
+            requests.size());
         QVERIFY(select(form->DvDarkhast, u"DarkhastSN", u"5401.101"));
         QCOMPARE(keys(form->DvDarkhastHa, u"DarkhastHaSN"),
                  (QStringList{QStringLiteral("54011.101"), QStringLiteral("54012.101")}));
@@ -246,7 +272,8 @@ private:
     }
     QVariant goods()
     {
-        return f.value(QStringLiteral("SELECT MIN(KalaSN) FROM Anbar.aKala WHERE GorooheKalaID = ?"), {keyValue(u"11.101")});
+        return f.value(QStringLiteral("SELECT MIN(KalaSN) FROM Anbar.aKala WHERE GorooheKalaID = ?"),
+                       {keyValue(u"11.101")});
     }
 
     RequestStageFixture f;

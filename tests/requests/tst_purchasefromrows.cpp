@@ -80,10 +80,9 @@ private slots:
 
 private:
     // A request header and its rows (approved quantity, requested quantity).
-    void request(const QString &sn, qint64 number, int type, int status, const QString &res4f = {},
-                 int drafter = 101);
-    void row(const QString &sn, const QString &request, int approved, const QString &source = {},
-             int requested = -1, bool closed = false);
+    void request(const QString &sn, qint64 number, int type, int status, const QString &res4f = {}, int drafter = 101);
+    void row(const QString &sn, const QString &request, int approved, const QString &source = {}, int requested = -1,
+             bool closed = false);
     void orderLine(const QString &sn, const QString &order, const QString &row, int quantity);
     RecordSet list(const QString &procedure, const QVariantList &args);
     // A purchase row of `request` taking `quantity` of `source`, written as
@@ -104,18 +103,18 @@ private:
 void TestPurchaseFromRows::request(const QString &sn, qint64 number, int type, int status, const QString &res4f,
                                    int drafter)
 {
-    d->exec(QStringLiteral("INSERT INTO tDarkhast (DarkhastSN, DarkhastNO, DarkhastType, TKhadamatID, DepID, Date,"
-                           " DarkhastKonandehID, Vaziat, Res4f) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            {k(sn), number, type, kKind, kDep, kToday, drafter, status,
-             res4f.isEmpty() ? QVariant() : QVariant(res4f)});
+    d->exec(
+        QStringLiteral("INSERT INTO tDarkhast (DarkhastSN, DarkhastNO, DarkhastType, TKhadamatID, DepID, Date,"
+                       " DarkhastKonandehID, Vaziat, Res4f) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        {k(sn), number, type, kKind, kDep, kToday, drafter, status, res4f.isEmpty() ? QVariant() : QVariant(res4f)});
 }
 
 void TestPurchaseFromRows::row(const QString &sn, const QString &request, int approved, const QString &source,
                                int requested, bool closed)
 {
     // The goods of group 11.101 that kind 1.111 carries with the group.
-    const QVariant goods = d->scalar(QStringLiteral("SELECT MIN(KalaSN) FROM Anbar.aKala WHERE GorooheKalaID = ?"),
-                                     {k(u"11.101")});
+    const QVariant goods =
+        d->scalar(QStringLiteral("SELECT MIN(KalaSN) FROM Anbar.aKala WHERE GorooheKalaID = ?"), {k(u"11.101")});
     d->exec(QStringLiteral("INSERT INTO tDarkhastHa (DarkhastHaSN, DarkhastID, Radif, GorooheKalaID, KalaID, Tedad,"
                            " TedadTasvib, DarkhastHaID, TavaghofeSefaresh) VALUES (?, ?, 1, ?, ?, ?, ?, ?, ?)"),
             {k(sn), k(request), k(u"11.101"), QVariant::fromValue(Key::fromVariantOrZero(goods)),
@@ -128,8 +127,9 @@ void TestPurchaseFromRows::orderLine(const QString &sn, const QString &order, co
     if (!d->scalar(QStringLiteral("SELECT 1 FROM tSefaresh WHERE SefareshSN = ?"), {k(order)}).isValid())
         d->exec(QStringLiteral("INSERT INTO tSefaresh (SefareshSN, KelvandarID, Date) VALUES (?, ?, ?)"),
                 {k(order), kUnit, kToday});
-    d->exec(QStringLiteral("INSERT INTO tSefareshHa (SefareshHaSN, SefareshID, DarkhastHaID, Tedad) VALUES (?, ?, ?, ?)"),
-            {k(sn), k(order), k(row), dec(quantity)});
+    d->exec(
+        QStringLiteral("INSERT INTO tSefareshHa (SefareshHaSN, SefareshID, DarkhastHaID, Tedad) VALUES (?, ?, ?, ?)"),
+        {k(sn), k(order), k(row), dec(quantity)});
 }
 
 RecordSet TestPurchaseFromRows::list(const QString &procedure, const QVariantList &args)
@@ -145,28 +145,40 @@ void TestPurchaseFromRows::initTestCase()
     m_db = std::make_unique<TestDb>();
     d = &m_db->main();
     d->setSession(Session{kApprover, kCompany, Key()});
-    Keys::insert(*d, QStringLiteral("tDastresiDarkhast"), QStringLiteral("DastresiDarkhastSN"), Key::parse(u"0.101").value(),
-                 {{QStringLiteral("UserID"), kApprover}, {QStringLiteral("DepID"), kDep},
-                  {QStringLiteral("TKhadamatID"), kKind}, {QStringLiteral("DarkhastType"), 5},
-                  {QStringLiteral("Res4f"), kCompany}, {QStringLiteral("TasvibKonandeh"), 1}});
-    Keys::insert(*d, QStringLiteral("tDastresiDarkhast"), QStringLiteral("DastresiDarkhastSN"), Key::parse(u"0.101").value(),
-                 {{QStringLiteral("UserID"), kDrafter}, {QStringLiteral("DepID"), kDep},
-                  {QStringLiteral("TKhadamatID"), kKind}, {QStringLiteral("DarkhastType"), 5},
-                  {QStringLiteral("Res4f"), kCompany}, {QStringLiteral("DarkhastKonandeh"), 1}});
+    Keys::insert(*d, QStringLiteral("tDastresiDarkhast"), QStringLiteral("DastresiDarkhastSN"),
+                 Key::parse(u"0.101").value(),
+                 {{QStringLiteral("UserID"), kApprover},
+                  {QStringLiteral("DepID"), kDep},
+                  {QStringLiteral("TKhadamatID"), kKind},
+                  {QStringLiteral("DarkhastType"), 5},
+                  {QStringLiteral("Res4f"), kCompany},
+                  {QStringLiteral("TasvibKonandeh"), 1}});
+    Keys::insert(*d, QStringLiteral("tDastresiDarkhast"), QStringLiteral("DastresiDarkhastSN"),
+                 Key::parse(u"0.101").value(),
+                 {{QStringLiteral("UserID"), kDrafter},
+                  {QStringLiteral("DepID"), kDep},
+                  {QStringLiteral("TKhadamatID"), kKind},
+                  {QStringLiteral("DarkhastType"), 5},
+                  {QStringLiteral("Res4f"), kCompany},
+                  {QStringLiteral("DarkhastKonandeh"), 1}});
 
     // The storekeeper who marks requests from the warehouse of the kind delivered.
-    Keys::insert(*d, QStringLiteral("tDastresiDarkhast"), QStringLiteral("DastresiDarkhastSN"), Key::parse(u"0.101").value(),
-                 {{QStringLiteral("UserID"), kDeliverer}, {QStringLiteral("DepID"), kDep},
-                  {QStringLiteral("TKhadamatID"), kKind}, {QStringLiteral("DarkhastType"), int(FromWarehouse)},
-                  {QStringLiteral("Res4f"), kCompany}, {QStringLiteral("res1f"), 1}});
+    Keys::insert(*d, QStringLiteral("tDastresiDarkhast"), QStringLiteral("DastresiDarkhastSN"),
+                 Key::parse(u"0.101").value(),
+                 {{QStringLiteral("UserID"), kDeliverer},
+                  {QStringLiteral("DepID"), kDep},
+                  {QStringLiteral("TKhadamatID"), kKind},
+                  {QStringLiteral("DarkhastType"), int(FromWarehouse)},
+                  {QStringLiteral("Res4f"), kCompany},
+                  {QStringLiteral("res1f"), 1}});
 
     // Approved warehouse requests: W1 open, W2 delivered.
     request(QStringLiteral("9101.101"), 91010001, FromWarehouse, Approved);
-    row(QStringLiteral("91011.101"), QStringLiteral("9101.101"), 100);            // 30 requested, one cancelled
-    row(QStringLiteral("91012.101"), QStringLiteral("9101.101"), 100);            // approval lowered to 20
-    row(QStringLiteral("91013.101"), QStringLiteral("9101.101"), 100, {}, -1, true);   // closed
-    row(QStringLiteral("91014.101"), QStringLiteral("9101.101"), 100);            // all of it requested
-    row(QStringLiteral("91015.101"), QStringLiteral("9101.101"), 40);             // 10 requested
+    row(QStringLiteral("91011.101"), QStringLiteral("9101.101"), 100);               // 30 requested, one cancelled
+    row(QStringLiteral("91012.101"), QStringLiteral("9101.101"), 100);               // approval lowered to 20
+    row(QStringLiteral("91013.101"), QStringLiteral("9101.101"), 100, {}, -1, true); // closed
+    row(QStringLiteral("91014.101"), QStringLiteral("9101.101"), 100);               // all of it requested
+    row(QStringLiteral("91015.101"), QStringLiteral("9101.101"), 40);                // 10 requested
     request(QStringLiteral("9102.101"), 91020001, FromWarehouse, Approved, QStringLiteral("5"));
     row(QStringLiteral("91021.101"), QStringLiteral("9102.101"), 100);
     request(QStringLiteral("9103.101"), 91030001, FromWarehouse, Confirmed);
@@ -189,9 +201,9 @@ void TestPurchaseFromRows::initTestCase()
 
     // Approved plain purchase requests and their order lines.
     request(QStringLiteral("9301.101"), 93010001, Purchase, Approved);
-    row(QStringLiteral("93011.101"), QStringLiteral("9301.101"), 100);            // 50 ordered on two orders
+    row(QStringLiteral("93011.101"), QStringLiteral("9301.101"), 100); // 50 ordered on two orders
     row(QStringLiteral("93012.101"), QStringLiteral("9301.101"), 100, {}, -1, true);
-    row(QStringLiteral("93013.101"), QStringLiteral("9301.101"), 100);            // all of it ordered
+    row(QStringLiteral("93013.101"), QStringLiteral("9301.101"), 100); // all of it ordered
     request(QStringLiteral("9302.101"), 93020001, Purchase, Sent);
     row(QStringLiteral("93021.101"), QStringLiteral("9302.101"), 100);
     orderLine(QStringLiteral("9401.101"), QStringLiteral("9400.101"), QStringLiteral("93011.101"), 20);
@@ -222,8 +234,8 @@ void TestPurchaseFromRows::numberBaseOfANewRequest()
     QFETCH(qint64, base);
     d->setSession(Session{55, kCompany, Key()});
     QVariantMap args{{QStringLiteral("DarkhastSN"), k(u"0.101")}, {QStringLiteral("DarkhastNO"), 0},
-                     {QStringLiteral("DarkhastType"), type}, {QStringLiteral("TKhadamatID"), kKind},
-                     {QStringLiteral("DepID"), k(dep)}, {QStringLiteral("Date"), kToday},
+                     {QStringLiteral("DarkhastType"), type},      {QStringLiteral("TKhadamatID"), kKind},
+                     {QStringLiteral("DepID"), k(dep)},           {QStringLiteral("Date"), kToday},
                      {QStringLiteral("Vaziat"), int(Drafting)}};
     const ProcedureResult r = Procedures::call(*d, QStringLiteral("tDarkhast_Insert"), args);
     d->setSession(Session{kApprover, kCompany, Key()});
@@ -238,7 +250,7 @@ void TestPurchaseFromRows::numberBaseOfANewRequest()
 void TestPurchaseFromRows::warehouseRowsOffered_data()
 {
     QTest::addColumn<QString>("row");
-    QTest::addColumn<int>("requested");   // -1: not offered
+    QTest::addColumn<int>("requested"); // -1: not offered
     QTest::addColumn<int>("left");
     QTest::newRow("30 requested, a cancelled request ignored") << "91011.101" << 30 << 70;
     QTest::newRow("approval lowered to 20") << "91012.101" << 20 << 80;
@@ -255,9 +267,9 @@ void TestPurchaseFromRows::warehouseRowsOffered()
     QFETCH(QString, row);
     QFETCH(int, requested);
     QFETCH(int, left);
-    const RecordSet rs = list(QStringLiteral("__sp_GhabeleDarkhast"),
-                              {kUnit, QString(), QString(), QString(), QString(), QString(), QString(), QString(),
-                               QString(), 0, kKind});
+    const RecordSet rs =
+        list(QStringLiteral("__sp_GhabeleDarkhast"),
+             {kUnit, QString(), QString(), QString(), QString(), QString(), QString(), QString(), QString(), 0, kKind});
     QCOMPARE(rs.columns().value(14), QStringLiteral("DarkhastJadid"));
     int found = -1;
     for (int r = 0; r < rs.rowCount(); ++r)
@@ -278,17 +290,35 @@ void TestPurchaseFromRows::orderRowsOffered_data()
     QTest::addColumn<QString>("procedure");
     QTest::addColumn<QString>("order");
     QTest::addColumn<QString>("row");
-    QTest::addColumn<int>("ordered");   // -1: not offered
+    QTest::addColumn<int>("ordered"); // -1: not offered
     QTest::addColumn<int>("left");
-    QTest::newRow("50 of 100 ordered") << "_sp_GhabeleSefaresh" << "0" << "93011.101" << 50 << 50;
-    QTest::newRow("group mode") << "_sp_GhabeleSefareshGrp" << "0" << "93011.101" << 50 << 50;
-    QTest::newRow("already on this order") << "_sp_GhabeleSefaresh" << "9400.101" << "93011.101" << -1 << 0;
-    QTest::newRow("on another order only") << "_sp_GhabeleSefaresh" << "9420.101" << "93011.101" << 50 << 50;
-    QTest::newRow("closed row") << "_sp_GhabeleSefaresh" << "0" << "93012.101" << -1 << 0;
-    QTest::newRow("fully ordered") << "_sp_GhabeleSefaresh" << "0" << "93013.101" << -1 << 0;
-    QTest::newRow("request not approved") << "_sp_GhabeleSefaresh" << "0" << "93021.101" << -1 << 0;
-    QTest::newRow("approved type-5 row") << "_sp_GhabeleSefaresh" << "0" << "92031.101" << 0 << 20;
-    QTest::newRow("warehouse row") << "_sp_GhabeleSefaresh" << "0" << "91011.101" << -1 << 0;
+    QTest::newRow("50 of 100 ordered") << "_sp_GhabeleSefaresh"
+                                       << "0"
+                                       << "93011.101" << 50 << 50;
+    QTest::newRow("group mode") << "_sp_GhabeleSefareshGrp"
+                                << "0"
+                                << "93011.101" << 50 << 50;
+    QTest::newRow("already on this order") << "_sp_GhabeleSefaresh"
+                                           << "9400.101"
+                                           << "93011.101" << -1 << 0;
+    QTest::newRow("on another order only") << "_sp_GhabeleSefaresh"
+                                           << "9420.101"
+                                           << "93011.101" << 50 << 50;
+    QTest::newRow("closed row") << "_sp_GhabeleSefaresh"
+                                << "0"
+                                << "93012.101" << -1 << 0;
+    QTest::newRow("fully ordered") << "_sp_GhabeleSefaresh"
+                                   << "0"
+                                   << "93013.101" << -1 << 0;
+    QTest::newRow("request not approved") << "_sp_GhabeleSefaresh"
+                                          << "0"
+                                          << "93021.101" << -1 << 0;
+    QTest::newRow("approved type-5 row") << "_sp_GhabeleSefaresh"
+                                         << "0"
+                                         << "92031.101" << 0 << 20;
+    QTest::newRow("warehouse row") << "_sp_GhabeleSefaresh"
+                                   << "0"
+                                   << "91011.101" << -1 << 0;
 }
 
 void TestPurchaseFromRows::orderRowsOffered()
@@ -298,13 +328,14 @@ void TestPurchaseFromRows::orderRowsOffered()
     QFETCH(QString, row);
     QFETCH(int, ordered);
     QFETCH(int, left);
-    const RecordSet rs = list(procedure, {kUnit, k(order), QString(), QString(), QString(), QString(), QString(),
-                                          QString(), QString(), QString(), 0, 0});
+    const RecordSet rs = list(procedure,
+                              {kUnit, k(order), QString(), QString(), QString(), QString(), QString(), QString(),
+                               QString(), QString(), 0, 0});
     const bool group = procedure.endsWith(u"Grp");
     QCOMPARE(rs.columns().value(0), group ? QStringLiteral("Sel") : QStringLiteral("DarkhastHaSN"));
-    for (const char16_t *column : {u"DarkhastNo", u"SefaresheJadid", u"Tedad", u"GorooheKalaID", u"KalaID", u"Kala",
-                                   u"KalaName", u"VahedeSanjeshID", u"VahedeSanjesh", u"Description",
-                                   u"TavaghofeSefaresh"})
+    for (const char16_t *column :
+         {u"DarkhastNo", u"SefaresheJadid", u"Tedad", u"GorooheKalaID", u"KalaID", u"Kala", u"KalaName",
+          u"VahedeSanjeshID", u"VahedeSanjesh", u"Description", u"TavaghofeSefaresh"})
         QVERIFY2(rs.hasColumn(column), qPrintable(QString::fromUtf16(column)));
     int found = -1;
     for (int r = 0; r < rs.rowCount(); ++r)
@@ -323,15 +354,15 @@ void TestPurchaseFromRows::orderRowsOffered()
 
 void TestPurchaseFromRows::filtersNarrowTheList_data()
 {
-    QTest::addColumn<QVariantList>("ranges");   // numbers, group codes, goods codes
+    QTest::addColumn<QVariantList>("ranges"); // numbers, group codes, goods codes
     QTest::addColumn<QVariant>("dep");
     QTest::addColumn<bool>("listed");
     QTest::newRow("no filter") << QVariantList{"", "", "", "", "", ""} << QVariant(0) << true;
     QTest::newRow("its number") << QVariantList{"93010001", "93010001", "", "", "", ""} << QVariant(0) << true;
     QTest::newRow("numbers above") << QVariantList{"93010002", "", "", "", "", ""} << QVariant(0) << false;
     QTest::newRow("from-number that is no number") << QVariantList{"abc", "", "", "", "", ""} << QVariant(0) << false;
-    QTest::newRow("to-number that is no whole number") << QVariantList{"", "5510A", "", "", "", ""} << QVariant(0)
-                                                       << false;
+    QTest::newRow("to-number that is no whole number")
+        << QVariantList{"", "5510A", "", "", "", ""} << QVariant(0) << false;
     QTest::newRow("its group") << QVariantList{"", "", "11", "11", "", ""} << QVariant(0) << true;
     // Codes compare as numbers: 9 < 11 < 100, though "9" > "11" as text.
     QTest::newRow("groups 9 to 100") << QVariantList{"", "", "9", "100", "", ""} << QVariant(0) << true;
@@ -361,8 +392,9 @@ void TestPurchaseFromRows::filtersNarrowTheList()
         const ProcedureResult r = Procedures::callPositional(*d, QString::fromUtf16(procedure), pickerArgs);
         QCOMPARE(r.ok, !badNumber);
         if (badNumber)
-            QCOMPARE(r.error, ranges.value(0).toString().isEmpty() ? QStringLiteral("«تا شماره درخواست» بايد عدد صحيح باشد")
-                                                                   : QStringLiteral("«از شماره درخواست» بايد عدد صحيح باشد"));
+            QCOMPARE(r.error,
+                     ranges.value(0).toString().isEmpty() ? QStringLiteral("«تا شماره درخواست» بايد عدد صحيح باشد")
+                                                          : QStringLiteral("«از شماره درخواست» بايد عدد صحيح باشد"));
     }
     const RecordSet rs = list(QStringLiteral("_sp_GhabeleSefaresh"), args);
     bool found = false;
@@ -396,9 +428,9 @@ void TestPurchaseFromRows::approvalTakesThePurchaseStep()
     QCOMPARE(mark(u"91011.101"), QString());
 
     // When the purchase step fails, the approval is not kept either.
-    r = Procedures::callPositional(*d, QStringLiteral("_sp_Change_Vaziyat_Darkhast"),
-                                   {k(u"9205.101"), kApprover, kToday, int(Approved), int(Confirmed), QString(),
-                                    kCompany});
+    r = Procedures::callPositional(
+        *d, QStringLiteral("_sp_Change_Vaziyat_Darkhast"),
+        {k(u"9205.101"), kApprover, kToday, int(Approved), int(Confirmed), QString(), kCompany});
     QVERIFY(!r.ok);
     QCOMPARE(r.error, QStringLiteral("رديفي از اين درخواست به درخواست انبار متصل نيست"));
     QCOMPARE(status(u"9205.101"), int(Confirmed));
@@ -411,8 +443,8 @@ void TestPurchaseFromRows::purchaseStepRefusals_data()
     QTest::addColumn<QString>("request");
     QTest::addColumn<int>("user");
     QTest::addColumn<QString>("error");
-    QTest::newRow("plain purchase request") << "9301.101" << kApprover
-                                            << "اين درخواست از روي درخواستهاي انبار تنظيم نشده است";
+    QTest::newRow("plain purchase request")
+        << "9301.101" << kApprover << "اين درخواست از روي درخواستهاي انبار تنظيم نشده است";
     QTest::newRow("not approved") << "9201.101" << kApprover << "اين درخواست هنوز تصويب نشده است";
     QTest::newRow("not an approver") << "9203.101" << kStranger << "شما مجاز به تصويب اين درخواست نيستيد";
     QTest::newRow("super user") << "9203.101" << 55 << "";
@@ -439,8 +471,9 @@ QString TestPurchaseFromRows::sourceRow(const QString &state)
     const int n = ++m_serial;
     const QString warehouse = header(9500 + n);
     const QString sn = rowOf(9500 + n, 1);
-    const int status = state == u"cancelled request" ? int(Cancelled) : state == u"unconfirmed request" ? int(Sent)
-                                                                                                        : int(Approved);
+    const int status = state == u"cancelled request" ? int(Cancelled)
+        : state == u"unconfirmed request"            ? int(Sent)
+                                                     : int(Approved);
     request(warehouse, 95000000 + n, FromWarehouse, status,
             state == u"delivered request" ? QStringLiteral("5") : QString());
     row(sn, warehouse, 100, {}, -1, state == u"closed row");
@@ -468,23 +501,30 @@ QString TestPurchaseFromRows::takeRow(Database &conn, int user, const QString &r
     const db::RecordSet from = conn.query(QStringLiteral("SELECT GorooheKalaID, KalaID FROM tDarkhastHa"
                                                          " WHERE DarkhastHaSN = ?"),
                                           {k(source)});
-    const rowkit::RowWriter::Target rows{QStringLiteral("tDarkhastHa"), QStringLiteral("DarkhastHaSN"),
-                                         QStringLiteral("tDarkhastHa_Insert"), {}, {}, {}};
-    const rowkit::RowWriter::Result r = rowkit::RowWriter::insert(
-        conn, rows,
-        {{QStringLiteral("DarkhastHaSN"), k(u"0.101")}, {QStringLiteral("DarkhastID"), k(request)},
-         {QStringLiteral("DarkhastHaID"), k(source)}, {QStringLiteral("GorooheKalaID"), from.value(0, u"GorooheKalaID")},
-         {QStringLiteral("KalaID"), from.value(0, u"KalaID")}, {QStringLiteral("Tedad"), dec(quantity)},
-         {QStringLiteral("TedadTasvib"), dec(quantity)}});
+    const rowkit::RowWriter::Target rows{QStringLiteral("tDarkhastHa"),
+                                         QStringLiteral("DarkhastHaSN"),
+                                         QStringLiteral("tDarkhastHa_Insert"),
+                                         {},
+                                         {},
+                                         {}};
+    const rowkit::RowWriter::Result r =
+        rowkit::RowWriter::insert(conn, rows,
+                                  {{QStringLiteral("DarkhastHaSN"), k(u"0.101")},
+                                   {QStringLiteral("DarkhastID"), k(request)},
+                                   {QStringLiteral("DarkhastHaID"), k(source)},
+                                   {QStringLiteral("GorooheKalaID"), from.value(0, u"GorooheKalaID")},
+                                   {QStringLiteral("KalaID"), from.value(0, u"KalaID")},
+                                   {QStringLiteral("Tedad"), dec(quantity)},
+                                   {QStringLiteral("TedadTasvib"), dec(quantity)}});
     return r.ok ? QString() : r.error;
 }
 
 void TestPurchaseFromRows::purchaseStepTakesOnlyOpenWarehouseRows_data()
 {
     QTest::addColumn<QString>("source");
-    for (const char *state : {"cancelled request", "unconfirmed request", "delivered request", "closed row",
-                              "plain purchase row", "row of another purchase request from rows",
-                              "goods the kind does not carry", "open row"})
+    for (const char *state :
+         {"cancelled request", "unconfirmed request", "delivered request", "closed row", "plain purchase row",
+          "row of another purchase request from rows", "goods the kind does not carry", "open row"})
         QTest::newRow(state) << QString::fromLatin1(state);
 }
 
@@ -500,7 +540,8 @@ void TestPurchaseFromRows::purchaseStepTakesOnlyOpenWarehouseRows()
     request(purchase, 96000000 + n, PurchaseFromRows, Confirmed);
     row(rowOf(9600 + n, 1), purchase, 10, from);
     const QString markBefore =
-        d->scalar(QStringLiteral("SELECT COALESCE(Res4f, '') FROM tDarkhastHa WHERE DarkhastHaSN = ?"), {k(from)}).toString();
+        d->scalar(QStringLiteral("SELECT COALESCE(Res4f, '') FROM tDarkhastHa WHERE DarkhastHaSN = ?"), {k(from)})
+            .toString();
     d->setSession(Session{kApprover, kCompany, Key()});
     const ProcedureResult r = Procedures::callPositional(
         *d, QStringLiteral("_sp_Change_Vaziyat_Darkhast"),
@@ -508,8 +549,9 @@ void TestPurchaseFromRows::purchaseStepTakesOnlyOpenWarehouseRows()
     const bool open = source == u"open row";
     QVERIFY2(r.ok == open, qPrintable(r.error));
     if (!open)
-        QCOMPARE(r.error, QStringLiteral("رديف انتخاب شده از رديفهاي باز درخواستهاي تصويب شده كالا از انبار براي اين نوع"
-                                         " درخواست نيست"));
+        QCOMPARE(r.error,
+                 QStringLiteral("رديف انتخاب شده از رديفهاي باز درخواستهاي تصويب شده كالا از انبار براي اين نوع"
+                                " درخواست نيست"));
     QCOMPARE(d->scalar(QStringLiteral("SELECT Vaziat FROM tDarkhast WHERE DarkhastSN = ?"), {k(purchase)}).toInt(),
              open ? int(Approved) : int(Confirmed));
     QCOMPARE(d->scalar(QStringLiteral("SELECT COALESCE(Res4f, '') FROM tDarkhastHa WHERE DarkhastHaSN = ?"), {k(from)})
@@ -531,9 +573,9 @@ void TestPurchaseFromRows::rowTakesOnlyWhatThePickerOffers()
     const int n = ++m_serial;
     const QString purchase = header(9700 + n);
     request(purchase, 97000000 + n, PurchaseFromRows, Drafting, {}, kDrafter);
-    const RecordSet offered = list(QStringLiteral("__sp_GhabeleDarkhast"),
-                                   {kUnit, QString(), QString(), QString(), QString(), QString(), QString(), QString(),
-                                    QString(), 0, kKind});
+    const RecordSet offered =
+        list(QStringLiteral("__sp_GhabeleDarkhast"),
+             {kUnit, QString(), QString(), QString(), QString(), QString(), QString(), QString(), QString(), 0, kKind});
     bool listed = false;
     for (int r = 0; r < offered.rowCount(); ++r)
         listed = listed || offered.key(r, u"DarkhastHaSN") == Key::fromVariantOrZero(k(from));
@@ -545,11 +587,12 @@ void TestPurchaseFromRows::rowTakesOnlyWhatThePickerOffers()
 void TestPurchaseFromRows::moreThanIsLeftNeedsTheUsersAgreement_data()
 {
     QTest::addColumn<int>("quantity");
-    QTest::addColumn<int>("agreedLeft");   // -1: no agreement
+    QTest::addColumn<int>("agreedLeft"); // -1: no agreement
     QTest::addColumn<int>("takenMeanwhile");
     QTest::addColumn<QString>("error");
     const QString above = QStringLiteral("مقدار اين رديف از مانده رديف درخواست انبار بيشتر است. مانده : %1");
-    const QString meanwhile = QStringLiteral("از رديف درخواست انبار در اين فاصله در جاي ديگري درخواست خريد ثبت شد. مانده : %1");
+    const QString meanwhile =
+        QStringLiteral("از رديف درخواست انبار در اين فاصله در جاي ديگري درخواست خريد ثبت شد. مانده : %1");
     // The warehouse row: 100 approved, 40 taken by a request not cancelled.
     QTest::newRow("all that is left") << 60 << -1 << 0 << QString();
     QTest::newRow("above what is left, not agreed") << 61 << -1 << 0 << above.arg(60);
@@ -621,8 +664,8 @@ void TestPurchaseFromRows::twoWorkstationsTakeOneWarehouseRow()
 
 void TestPurchaseFromRows::warehouseRowWithdrawnWhileTaken_data()
 {
-    QTest::addColumn<QString>("withdrawal");   // "delivered" or "closed"
-    QTest::addColumn<QString>("write");        // "row" or "approval"
+    QTest::addColumn<QString>("withdrawal"); // "delivered" or "closed"
+    QTest::addColumn<QString>("write");      // "row" or "approval"
     for (const char *withdrawal : {"delivered", "closed"})
         for (const char *write : {"row", "approval"})
             QTest::addRow("%s while a purchase %s takes it", withdrawal, write)
@@ -683,8 +726,9 @@ void TestPurchaseFromRows::warehouseRowWithdrawnWhileTaken()
         auto other = m_db->open();
         told = take(*other);
     }
-    QCOMPARE(told, QStringLiteral("رديف انتخاب شده از رديفهاي باز درخواستهاي تصويب شده كالا از انبار براي اين نوع"
-                                  " درخواست نيست"));
+    QCOMPARE(told,
+             QStringLiteral("رديف انتخاب شده از رديفهاي باز درخواستهاي تصويب شده كالا از انبار براي اين نوع"
+                            " درخواست نيست"));
     QCOMPARE(d->scalar(QStringLiteral("SELECT COUNT(*) FROM tDarkhastHa WHERE DarkhastHaID = ?"), {k(source)}).toInt(),
              approval ? 1 : 0);
     QCOMPARE(d->scalar(QStringLiteral("SELECT Vaziat FROM tDarkhast WHERE DarkhastSN = ?"), {k(purchase)}).toInt(),

@@ -57,9 +57,9 @@
 #include <QtTest>
 #include <tuple>
 
-using testsupport::ScriptedPrompts;
 using testsupport::clickNamed;
 using testsupport::clickNamedQuietly;
+using testsupport::ScriptedPrompts;
 using namespace requests;
 
 namespace {
@@ -70,7 +70,8 @@ QVariant k(QStringView text)
 }
 
 // Runs `act` on the picker once it shows modally.
-template<class Picker> void whenPickerShows(std::function<void(Picker *)> act)
+template<class Picker>
+void whenPickerShows(std::function<void(Picker *)> act)
 {
     QTimer::singleShot(0, [act] {
         auto *picker = qobject_cast<Picker *>(QApplication::activeModalWidget());
@@ -153,7 +154,7 @@ private:
     }
 
     testsupport::RequestStageFixture f;
-    QVariant m_left;   // what was left of the row last picked
+    QVariant m_left; // what was left of the row last picked
 };
 
 void TestPurchaseFromRowsRoad::initTestCase()
@@ -166,38 +167,48 @@ void TestPurchaseFromRowsRoad::initTestCase()
     d.exec(QStringLiteral("INSERT INTO tDarkhast (DarkhastSN, DarkhastNO, DarkhastType, TKhadamatID, DepID, Date,"
                           " DarkhastKonandehID, Vaziat) VALUES (?, 99990001, 2, ?, ?, ?, 101, 4)"),
            {k(u"9901.101"), k(u"1.111"), k(u"2.101"), f.today()});
-    const QVariant goods = d.scalar(QStringLiteral("SELECT MIN(KalaSN) FROM Anbar.aKala WHERE GorooheKalaID = ?"),
-                                    {k(u"11.101")});
-    const QString insert = QStringLiteral("INSERT INTO tDarkhastHa (DarkhastHaSN, DarkhastID, Radif, GorooheKalaID, KalaID,"
-                                          " VahedeSanjeshID, Tedad, TedadTasvib) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
-    d.exec(insert, {k(u"99011.101"), k(u"9901.101"), 1, k(u"12.101"), QVariant(), k(u"1.101"),
-                    QVariant::fromValue(Decimal::fromWhole(70)), QVariant::fromValue(Decimal::fromWhole(70))});
-    d.exec(insert, {k(u"99012.101"), k(u"9901.101"), 2, QVariant(), QVariant::fromValue(Key::fromVariantOrZero(goods)),
-                    k(u"1.101"), QVariant::fromValue(Decimal::fromWhole(60)), QVariant::fromValue(Decimal::fromWhole(60))});
+    const QVariant goods =
+        d.scalar(QStringLiteral("SELECT MIN(KalaSN) FROM Anbar.aKala WHERE GorooheKalaID = ?"), {k(u"11.101")});
+    const QString insert =
+        QStringLiteral("INSERT INTO tDarkhastHa (DarkhastHaSN, DarkhastID, Radif, GorooheKalaID, KalaID,"
+                       " VahedeSanjeshID, Tedad, TedadTasvib) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+    d.exec(insert,
+           {k(u"99011.101"), k(u"9901.101"), 1, k(u"12.101"), QVariant(), k(u"1.101"),
+            QVariant::fromValue(Decimal::fromWhole(70)), QVariant::fromValue(Decimal::fromWhole(70))});
+    d.exec(insert,
+           {k(u"99012.101"), k(u"9901.101"), 2, QVariant(), QVariant::fromValue(Key::fromVariantOrZero(goods)),
+            k(u"1.101"), QVariant::fromValue(Decimal::fromWhole(60)), QVariant::fromValue(Decimal::fromWhole(60))});
     // A purchase request approved straight from "sent", with order lines of
     // two orders on its first row.
-    d.exec(QStringLiteral("INSERT INTO tDarkhast (DarkhastSN, DarkhastNO, DarkhastType, TKhadamatID, DepID, Date,"
-                          " DarkhastKonandehID, TasvibKonandehID, Vaziat) VALUES (?, 99990002, 1, ?, ?, ?, 101, 103, 4)"),
-           {k(u"9902.101"), k(u"1.111"), k(u"2.101"), f.today()});
-    d.exec(insert, {k(u"99021.101"), k(u"9902.101"), 1, k(u"12.101"), QVariant(), k(u"1.101"),
-                    QVariant::fromValue(Decimal::fromWhole(100)), QVariant::fromValue(Decimal::fromWhole(100))});
-    d.exec(insert, {k(u"99022.101"), k(u"9902.101"), 2, k(u"12.101"), QVariant(), k(u"1.101"),
-                    QVariant::fromValue(Decimal::fromWhole(50)), QVariant::fromValue(Decimal::fromWhole(50))});
-    for (const auto &[order, line, quantity] : {std::tuple{u"9950.101", u"99501.101", 20}, {u"9951.101", u"99511.101", 30}}) {
+    d.exec(
+        QStringLiteral("INSERT INTO tDarkhast (DarkhastSN, DarkhastNO, DarkhastType, TKhadamatID, DepID, Date,"
+                       " DarkhastKonandehID, TasvibKonandehID, Vaziat) VALUES (?, 99990002, 1, ?, ?, ?, 101, 103, 4)"),
+        {k(u"9902.101"), k(u"1.111"), k(u"2.101"), f.today()});
+    d.exec(insert,
+           {k(u"99021.101"), k(u"9902.101"), 1, k(u"12.101"), QVariant(), k(u"1.101"),
+            QVariant::fromValue(Decimal::fromWhole(100)), QVariant::fromValue(Decimal::fromWhole(100))});
+    d.exec(insert,
+           {k(u"99022.101"), k(u"9902.101"), 2, k(u"12.101"), QVariant(), k(u"1.101"),
+            QVariant::fromValue(Decimal::fromWhole(50)), QVariant::fromValue(Decimal::fromWhole(50))});
+    for (const auto &[order, line, quantity] :
+         {std::tuple{u"9950.101", u"99501.101", 20}, {u"9951.101", u"99511.101", 30}}) {
         d.exec(QStringLiteral("INSERT INTO tSefaresh (SefareshSN, KelvandarID, Date) VALUES (?, ?, ?)"),
                {k(order), k(u"1.101"), f.today()});
-        d.exec(QStringLiteral("INSERT INTO tSefareshHa (SefareshHaSN, SefareshID, DarkhastHaID, Tedad) VALUES (?, ?, ?, ?)"),
+        d.exec(QStringLiteral(
+                   "INSERT INTO tSefareshHa (SefareshHaSN, SefareshID, DarkhastHaID, Tedad) VALUES (?, ?, ?, ?)"),
                {k(line), k(order), k(u"99021.101"), QVariant::fromValue(Decimal::fromWhole(quantity))});
     }
     // A large row, picked first and replaced, and taken by the road at last.
-    d.exec(insert, {k(u"99013.101"), k(u"9901.101"), 3, k(u"12.101"), QVariant(), k(u"1.101"),
-                    QVariant::fromValue(Decimal::fromWhole(1000)), QVariant::fromValue(Decimal::fromWhole(1000))});
+    d.exec(insert,
+           {k(u"99013.101"), k(u"9901.101"), 3, k(u"12.101"), QVariant(), k(u"1.101"),
+            QVariant::fromValue(Decimal::fromWhole(1000)), QVariant::fromValue(Decimal::fromWhole(1000))});
     // Procurement's follow-up list: an approved purchase request with a row
     // of a group and a row without one; one approved without rows; one only
     // confirmed; one of the next year; an approved type-5 request.
     f.add({QStringLiteral("9903.101"), int(Approved), 1});
-    d.exec(insert, {k(u"99032.101"), k(u"9903.101"), 2, QVariant(), QVariant(), k(u"1.101"),
-                    QVariant::fromValue(Decimal::fromWhole(5)), QVariant::fromValue(Decimal::fromWhole(5))});
+    d.exec(insert,
+           {k(u"99032.101"), k(u"9903.101"), 2, QVariant(), QVariant(), k(u"1.101"),
+            QVariant::fromValue(Decimal::fromWhole(5)), QVariant::fromValue(Decimal::fromWhole(5))});
     f.add({QStringLiteral("9904.101"), int(Approved), 0});
     f.add({QStringLiteral("9905.101"), int(Confirmed), 1});
     testsupport::FixtureRequest nextYear{QStringLiteral("9906.101"), int(Approved), 1};
@@ -239,7 +250,8 @@ void TestPurchaseFromRowsRoad::pick(frmDarkhastMake_ *form, const QVariant &sour
     rowkit::Grid *g = rows->FlexGrid();
     form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form));
-    const QModelIndex cell = g->model()->index(rows->CurrentRow(), g->modelColOf(g->ColIndex(QStringLiteral("DarkhastHaID"))));
+    const QModelIndex cell =
+        g->model()->index(rows->CurrentRow(), g->modelColOf(g->ColIndex(QStringLiteral("DarkhastHaID"))));
     g->setCurrentIndex(cell);
     g->edit(cell);
     QToolButton *button = g->activeEditor() ? g->activeEditor()->findChild<QToolButton *>() : nullptr;
@@ -257,7 +269,8 @@ void TestPurchaseFromRowsRoad::pick(frmDarkhastMake_ *form, const QVariant &sour
         clickNamed(picker, QStringLiteral("cmdSelect"));
     });
     QTest::mouseClick(button, Qt::LeftButton);
-    QCOMPARE(Key::fromVariantOrZero(rows->Fields()(QStringLiteral("DarkhastHaID"))->Value()), Key::fromVariantOrZero(source));
+    QCOMPARE(Key::fromVariantOrZero(rows->Fields()(QStringLiteral("DarkhastHaID"))->Value()),
+             Key::fromVariantOrZero(source));
 }
 
 bool TestPurchaseFromRowsRoad::offersPick(CXDataView *rows, const char *column)
@@ -266,7 +279,8 @@ bool TestPurchaseFromRowsRoad::offersPick(CXDataView *rows, const char *column)
     g->window()->activateWindow();
     if (!QTest::qWaitForWindowActive(g->window()))
         return false;
-    const QModelIndex cell = g->model()->index(rows->CurrentRow(), g->modelColOf(g->ColIndex(QString::fromLatin1(column))));
+    const QModelIndex cell =
+        g->model()->index(rows->CurrentRow(), g->modelColOf(g->ColIndex(QString::fromLatin1(column))));
     g->setCurrentIndex(cell);
     g->edit(cell);
     const bool offered = g->activeEditor() && g->activeEditor()->findChild<QToolButton *>();
@@ -291,10 +305,11 @@ void TestPurchaseFromRowsRoad::pickedRowFillsTheRow()
     QFETCH(bool, unitOpen);
     // The demo's open warehouse row of group 11.101, when none is named.
     const QVariant from = source.isEmpty()
-        ? QVariant::fromValue(Key::fromVariantOrZero(value(
-              QStringLiteral("SELECT MIN(h.DarkhastHaSN) FROM tDarkhastHa h JOIN tDarkhast d ON d.DarkhastSN = h.DarkhastID"
-                             " WHERE d.DarkhastType = 2 AND d.Vaziat = 4 AND h.GorooheKalaID = ? AND h.TavaghofeSefaresh = 0"),
-              {k(u"11.101")})))
+        ? QVariant::fromValue(Key::fromVariantOrZero(
+            value(QStringLiteral(
+                      "SELECT MIN(h.DarkhastHaSN) FROM tDarkhastHa h JOIN tDarkhast d ON d.DarkhastSN = h.DarkhastID"
+                      " WHERE d.DarkhastType = 2 AND d.Vaziat = 4 AND h.GorooheKalaID = ? AND h.TavaghofeSefaresh = 0"),
+                  {k(u"11.101")})))
         : k(source);
     frmDarkhastMake_ *form = newRequestWithRowBeingAdded();
     QVERIFY(form);
@@ -311,8 +326,9 @@ void TestPurchaseFromRowsRoad::pickedRowFillsTheRow()
     pick(form, k(u"99013.101"));
     pick(form, from);
     const db::RecordSet src = f.db().main().query(
-        QStringLiteral("SELECT h.GorooheKalaID, h.KalaID, h.VahedeSanjeshID, h.TedadTasvib, k.GorooheKalaID AS KalaGroup"
-                       " FROM tDarkhastHa h LEFT JOIN Anbar.aKala k ON k.KalaSN = h.KalaID WHERE h.DarkhastHaSN = ?"),
+        QStringLiteral(
+            "SELECT h.GorooheKalaID, h.KalaID, h.VahedeSanjeshID, h.TedadTasvib, k.GorooheKalaID AS KalaGroup"
+            " FROM tDarkhastHa h LEFT JOIN Anbar.aKala k ON k.KalaSN = h.KalaID WHERE h.DarkhastHaSN = ?"),
         {from});
     QCOMPARE(Key::fromVariantOrZero(fields(QStringLiteral("DarkhastHaID"))->Value()), Key::fromVariantOrZero(from));
     QCOMPARE(Decimal::fromVariantOrZero(fields(QStringLiteral("Tedad"))->Value()), Decimal::fromVariantOrZero(m_left));
@@ -342,13 +358,15 @@ void TestPurchaseFromRowsRoad::pickedRowFillsTheRow()
         prompts.answerButton(rowkit::Prompts::IdYes);
         QVERIFY2(rows->RunCommand(rowkit::cmdSave), qPrintable(prompts.texts().join(u" / ")));
         QCOMPARE(prompts.texts(), QStringList{question});
-        QCOMPARE(Key::fromVariantOrZero(value(QStringLiteral("SELECT DarkhastHaID FROM tDarkhastHa WHERE DarkhastHaSN = ?"),
-                                              {rows->CurrentRecord().value(u"DarkhastHaSN")})),
-                 Key::fromVariantOrZero(from));
+        QCOMPARE(
+            Key::fromVariantOrZero(value(QStringLiteral("SELECT DarkhastHaID FROM tDarkhastHa WHERE DarkhastHaSN = ?"),
+                                         {rows->CurrentRecord().value(u"DarkhastHaSN")})),
+            Key::fromVariantOrZero(from));
         // The row shows the number of the request it came from.
         QCOMPARE(rows->CurrentRecord().text(u"DarkhastNo"),
-                 value(QStringLiteral("SELECT d.DarkhastNO FROM tDarkhast d JOIN tDarkhastHa h ON h.DarkhastID = d.DarkhastSN"
-                                      " WHERE h.DarkhastHaSN = ?"),
+                 value(QStringLiteral(
+                           "SELECT d.DarkhastNO FROM tDarkhast d JOIN tDarkhastHa h ON h.DarkhastID = d.DarkhastSN"
+                           " WHERE h.DarkhastHaSN = ?"),
                        {from})
                      .toString());
     }
@@ -363,7 +381,8 @@ void TestPurchaseFromRowsRoad::roadThroughTheStages()
     QVERIFY(!make->cmdDarkhastHaHaml->isVisibleTo(make));
     const QVariant request = make->DataViewDarkhast->CurrentRecord().value(u"DarkhastSN");
     // Numbered 1000 × yy + 500 + the department's part (code 120).
-    const qint64 number = value(QStringLiteral("SELECT DarkhastNO FROM tDarkhast WHERE DarkhastSN = ?"), {request}).toLongLong();
+    const qint64 number =
+        value(QStringLiteral("SELECT DarkhastNO FROM tDarkhast WHERE DarkhastSN = ?"), {request}).toLongLong();
     QCOMPARE(baseOfNumber(number), numberBase(mdlPublic::ServerShamsiYear().toInt(), PurchaseFromRows, 20));
     pick(make, source);
     ScriptedPrompts prompts;
@@ -385,7 +404,8 @@ void TestPurchaseFromRowsRoad::roadThroughTheStages()
     prompts.clear();
     prompts.answerButton(rowkit::Prompts::IdYes);
     QVERIFY(f.clickStatus(taeed, StatusButton::Taeed));
-    QCOMPARE(value(QStringLiteral("SELECT Vaziat FROM tDarkhast WHERE DarkhastSN = ?"), {request}).toInt(), int(Confirmed));
+    QCOMPARE(value(QStringLiteral("SELECT Vaziat FROM tDarkhast WHERE DarkhastSN = ?"), {request}).toInt(),
+             int(Confirmed));
 
     login(103);
     auto *tasvib = f.open<frmDarkhastTasvib_>(Key::fromVariantOrZero(request).toString());
@@ -394,7 +414,8 @@ void TestPurchaseFromRowsRoad::roadThroughTheStages()
     prompts.answerButton(rowkit::Prompts::IdYes);
     QVERIFY(f.clickStatus(tasvib, StatusButton::Tasvib));
     QCOMPARE(prompts.texts(), QStringList{rule(StatusButton::Tasvib).question});
-    QCOMPARE(value(QStringLiteral("SELECT Vaziat FROM tDarkhast WHERE DarkhastSN = ?"), {request}).toInt(), int(Approved));
+    QCOMPARE(value(QStringLiteral("SELECT Vaziat FROM tDarkhast WHERE DarkhastSN = ?"), {request}).toInt(),
+             int(Approved));
     QCOMPARE(value(QStringLiteral("SELECT Res4f FROM tDarkhastHa WHERE DarkhastHaSN = ?"), {source}).toString(),
              QStringLiteral("1"));
 
@@ -412,13 +433,16 @@ void TestPurchaseFromRowsRoad::roadThroughTheStages()
     QVERIFY(tasvib);
     QVERIFY(!tasvib->cmdCloseDarkhastHa->isEnabled());
     QVERIFY(gMainConnection->CallSP(QStringLiteral("_sp_Close_DarkhastHa"), {row, 1, 103, 23}) != 0);
-    QCOMPARE(value(QStringLiteral("SELECT TavaghofeSefaresh FROM tDarkhastHa WHERE DarkhastHaSN = ?"), {row}).toInt(), 0);
-    f.db().main().exec(QStringLiteral("INSERT INTO Common.uGroupAccess (GroupAccessSN, UserGroupID, AccessID, Enable, Ins,"
-                                      " Upd, Del) SELECT ?, ?, AccessSN, 1, 0, 0, 0 FROM Common.uAccess WHERE Name = ?"),
-                       {k(u"9999.111"), k(u"4.111"), QStringLiteral("cmdCloseDarkhastHa_5")});
+    QCOMPARE(value(QStringLiteral("SELECT TavaghofeSefaresh FROM tDarkhastHa WHERE DarkhastHaSN = ?"), {row}).toInt(),
+             0);
+    f.db().main().exec(
+        QStringLiteral("INSERT INTO Common.uGroupAccess (GroupAccessSN, UserGroupID, AccessID, Enable, Ins,"
+                       " Upd, Del) SELECT ?, ?, AccessSN, 1, 0, 0, 0 FROM Common.uAccess WHERE Name = ?"),
+        {k(u"9999.111"), k(u"4.111"), QStringLiteral("cmdCloseDarkhastHa_5")});
     login(103);
     QCOMPARE(gMainConnection->CallSP(QStringLiteral("_sp_Close_DarkhastHa"), {row, 1, 103, 23}), 0);
-    QCOMPARE(value(QStringLiteral("SELECT TavaghofeSefaresh FROM tDarkhastHa WHERE DarkhastHaSN = ?"), {row}).toInt(), 1);
+    QCOMPARE(value(QStringLiteral("SELECT TavaghofeSefaresh FROM tDarkhastHa WHERE DarkhastHaSN = ?"), {row}).toInt(),
+             1);
 }
 
 void TestPurchaseFromRowsRoad::orderPickerProtocol()
@@ -455,7 +479,8 @@ void TestPurchaseFromRowsRoad::orderPickerProtocol()
         QVERIFY(picker.SelectedSN().isZero());
         // A row named once the list is filled becomes the current row.
         QVERIFY(picker.Viewer->DataRows() > 1);
-        const Key second = Key::fromVariantOrZero(picker.Viewer->FieldValue(QStringLiteral("DarkhastHaSN"), g->FixedRows() + 1));
+        const Key second =
+            Key::fromVariantOrZero(picker.Viewer->FieldValue(QStringLiteral("DarkhastHaSN"), g->FixedRows() + 1));
         picker.SetSelectedSN(second);
         QCOMPARE(g->Row(), g->FixedRows() + 1);
         g->SetRow(g->FixedRows());
@@ -562,10 +587,9 @@ void TestPurchaseFromRowsRoad::followUpMasks()
     form->sstParent->setCurrentIndex(0);
     QCOMPARE(form->fraVaz->isEnabled(), marks);
     QCOMPARE(form->fraKha->isEnabled(), marks);
-    for (QWidget *w : std::initializer_list<QWidget *>{form->txtDarkhastNO, form->dbcDepID, form->txtDate,
-                                                       form->dbcDarkhastKonandeh, form->dbcTaeedKonandeh,
-                                                       form->dbcTasvibKonandeh, form->txtTozih, form->txtDalilEbtal,
-                                                       form->fraVaziat})
+    for (QWidget *w : std::initializer_list<QWidget *>{
+             form->txtDarkhastNO, form->dbcDepID, form->txtDate, form->dbcDarkhastKonandeh, form->dbcTaeedKonandeh,
+             form->dbcTasvibKonandeh, form->txtTozih, form->txtDalilEbtal, form->fraVaziat})
         QVERIFY2(w->isEnabled() == superUser, qPrintable(w->objectName()));
 
     // The rows: only a row's mark is edited, by the holders.
@@ -594,15 +618,24 @@ void TestPurchaseFromRowsRoad::followUpMarksSavedOrRefused_data()
     QTest::addColumn<QString>("table");
     QTest::addColumn<QString>("column");
     QTest::addColumn<bool>("saved");
-    QTest::newRow("holder, action mark") << 104 << "tDarkhast" << "Res2f" << true;
-    QTest::newRow("holder, purchase status") << 104 << "tDarkhast" << "Res4f" << true;
-    QTest::newRow("holder, remarks") << 104 << "tDarkhast" << "Tozih" << false;
-    QTest::newRow("holder, row mark") << 104 << "tDarkhastHa" << "Res2f" << true;
-    QTest::newRow("holder, row quantity") << 104 << "tDarkhastHa" << "TedadTasvib" << false;
-    QTest::newRow("approver, action mark") << 103 << "tDarkhast" << "Res2f" << false;
-    QTest::newRow("approver, row mark") << 103 << "tDarkhastHa" << "Res2f" << false;
-    QTest::newRow("super user, remarks") << 55 << "tDarkhast" << "Tozih" << true;
-    QTest::newRow("super user, row quantity") << 55 << "tDarkhastHa" << "TedadTasvib" << true;
+    QTest::newRow("holder, action mark") << 104 << "tDarkhast"
+                                         << "Res2f" << true;
+    QTest::newRow("holder, purchase status") << 104 << "tDarkhast"
+                                             << "Res4f" << true;
+    QTest::newRow("holder, remarks") << 104 << "tDarkhast"
+                                     << "Tozih" << false;
+    QTest::newRow("holder, row mark") << 104 << "tDarkhastHa"
+                                      << "Res2f" << true;
+    QTest::newRow("holder, row quantity") << 104 << "tDarkhastHa"
+                                          << "TedadTasvib" << false;
+    QTest::newRow("approver, action mark") << 103 << "tDarkhast"
+                                           << "Res2f" << false;
+    QTest::newRow("approver, row mark") << 103 << "tDarkhastHa"
+                                        << "Res2f" << false;
+    QTest::newRow("super user, remarks") << 55 << "tDarkhast"
+                                         << "Tozih" << true;
+    QTest::newRow("super user, row quantity") << 55 << "tDarkhastHa"
+                                              << "TedadTasvib" << true;
 }
 
 void TestPurchaseFromRowsRoad::followUpMarksSavedOrRefused()
@@ -616,15 +649,17 @@ void TestPurchaseFromRowsRoad::followUpMarksSavedOrRefused()
     const bool header = table == u"tDarkhast";
     const QVariant key = header ? k(u"9903.101") : k(u"99031.101");
     login(user);
-    const QVariant next = column == u"Tozih"         ? QVariant(QStringLiteral("پيگيري شد"))
-                          : column == u"TedadTasvib" ? QVariant::fromValue(Decimal::fromWhole(7))
-                                                     : QVariant(column == u"Res4f" ? "3" : "1");
+    const QVariant next = column == u"Tozih" ? QVariant(QStringLiteral("پيگيري شد"))
+        : column == u"TedadTasvib"           ? QVariant::fromValue(Decimal::fromWhole(7))
+                                             : QVariant(column == u"Res4f" ? "3" : "1");
     bool ok = true;
     try {
         db::WriteGuards::check(gMainConnection->db(),
-                               db::GuardedWrite{db::GuardedWrite::Update, table,
+                               db::GuardedWrite{db::GuardedWrite::Update,
+                                                table,
                                                 header ? QStringLiteral("DarkhastSN") : QStringLiteral("DarkhastHaSN"),
-                                                key, {{column, next}}});
+                                                key,
+                                                {{column, next}}});
     } catch (const db::WriteRefusal &) {
         ok = false;
     }
@@ -634,7 +669,7 @@ void TestPurchaseFromRowsRoad::followUpMarksSavedOrRefused()
 void TestPurchaseFromRowsRoad::followUpMarksThroughTheScreen_data()
 {
     QTest::addColumn<int>("user");
-    QTest::addColumn<QString>("control");   // the header's frame, or "row" for the row grid
+    QTest::addColumn<QString>("control"); // the header's frame, or "row" for the row grid
     QTest::addColumn<int>("mark");
     QTest::addColumn<bool>("saved");
     QTest::newRow("holder, action mark") << 104 << "fraVaz" << 1 << true;
@@ -682,20 +717,24 @@ void TestPurchaseFromRowsRoad::followUpMarksThroughTheScreen()
         const int c = g->modelColOf(g->ColIndex(QStringLiteral("Res2f_Text")));
         QVERIFY(c >= 0);
         const QModelIndex cell = g->model()->index(rows->CurrentRow(), c);
-        const QStringList captions{QStringLiteral("اقدام نشده"), QStringLiteral("خريداري شده"), QStringLiteral("عدم خريد"),
-                                   QStringLiteral("صرف نظر كردن"), QStringLiteral("مغايرت خريد")};
+        const QStringList captions{QStringLiteral("اقدام نشده"), QStringLiteral("خريداري شده"),
+                                   QStringLiteral("عدم خريد"), QStringLiteral("صرف نظر كردن"),
+                                   QStringLiteral("مغايرت خريد")};
         g->model()->setData(cell, captions.at(mark));
         QCOMPARE(rows->RunCommand(rowkit::cmdSave), saved);
         QCOMPARE(cell.data().toString(), saved ? captions.at(mark) : captions.at(0));
     }
     QCOMPARE(prompts.texts(), QStringList());
     const QString column = control == u"fraKha" ? QStringLiteral("Res4f") : QStringLiteral("Res2f");
-    const QVariant stored = header ? value(QStringLiteral("SELECT %1 FROM tDarkhast WHERE DarkhastSN = ?").arg(column), {request})
-                                   : value(QStringLiteral("SELECT Res2f FROM tDarkhastHa WHERE DarkhastHaSN = ?"), {row});
+    const QVariant stored = header
+        ? value(QStringLiteral("SELECT %1 FROM tDarkhast WHERE DarkhastSN = ?").arg(column), {request})
+        : value(QStringLiteral("SELECT Res2f FROM tDarkhastHa WHERE DarkhastHaSN = ?"), {row});
     QCOMPARE(stored.toInt(), saved ? mark : 0);
     // Nothing but the mark changed (and who changed it).
-    QCOMPARE(value(QStringLiteral("SELECT Vaziat FROM tDarkhast WHERE DarkhastSN = ?"), {request}).toInt(), int(Approved));
-    QCOMPARE(Decimal::fromVariantOrZero(value(QStringLiteral("SELECT TedadTasvib FROM tDarkhastHa WHERE DarkhastHaSN = ?"), {row})),
+    QCOMPARE(value(QStringLiteral("SELECT Vaziat FROM tDarkhast WHERE DarkhastSN = ?"), {request}).toInt(),
+             int(Approved));
+    QCOMPARE(Decimal::fromVariantOrZero(
+                 value(QStringLiteral("SELECT TedadTasvib FROM tDarkhastHa WHERE DarkhastHaSN = ?"), {row})),
              Decimal::fromWhole(10));
 }
 
@@ -778,7 +817,8 @@ void TestPurchaseFromRowsRoad::followUpListButtonsAndPrint()
     QCOMPARE(Key::fromVariantOrZero(printed->DataControl1.parameters.value(0)), Key::fromVariantOrZero(k(u"9903.101")));
     QTRY_VERIFY(!printed->isRunning());
     QVERIFY2(printed->lastError().isEmpty(), qPrintable(printed->lastError()));
-    const QString number = value(QStringLiteral("SELECT DarkhastNO FROM tDarkhast WHERE DarkhastSN = ?"), {k(u"9903.101")}).toString();
+    const QString number =
+        value(QStringLiteral("SELECT DarkhastNO FROM tDarkhast WHERE DarkhastSN = ?"), {k(u"9903.101")}).toString();
     QVERIFY2(reporting::documentText(printed->Pages()).contains(number), qPrintable(number));
     printed->deleteLater();
 
@@ -885,7 +925,7 @@ void TestPurchaseFromRowsRoad::pickerConveniences()
     // other end's entry; the order picker also fills an empty to-end when
     // the from-end is left.
     const QPair<QComboBox *, QComboBox *> ranges[] = {{picker->dbcFGKala, picker->dbcTGKala},
-                                                     {picker->dbcFKala, picker->dbcTKala}};
+                                                      {picker->dbcFKala, picker->dbcTKala}};
     for (const auto &[from, to] : ranges) {
         QVERIFY(from->count() > 2);
         from->setCurrentIndex(-1);
@@ -946,7 +986,8 @@ void TestPurchaseFromRowsRoad::pickerFiltersRemembered()
             picker->dbcNoeDarkhast->setEditText(QStringLiteral("نوع بي نام"));
         QVERIFY(clickNamedQuietly(picker.get(), QStringLiteral("cmdOk")));
         QCOMPARE(picker->Viewer->DataRows(), listed);
-        picker->txtTDate->setText(QStringLiteral("%1/%2/%3").arg(yesterday.left(4), yesterday.mid(4, 2), yesterday.right(2)));
+        picker->txtTDate->setText(
+            QStringLiteral("%1/%2/%3").arg(yesterday.left(4), yesterday.mid(4, 2), yesterday.right(2)));
         picker->txtFShomareh->setText(QStringLiteral("1"));
         picker->txtTShomareh->setText(QStringLiteral("99999999"));
         picker->dbcFGKala->setCurrentIndex(1);
@@ -955,7 +996,7 @@ void TestPurchaseFromRowsRoad::pickerFiltersRemembered()
     }
     // Kept under the picker's own name, read at the next opening.
     const QString section = (forOrders ? QStringLiteral("frmSelectDarkhast") : QStringLiteral("frmSelectDarkhast_"))
-                            + QStringLiteral("\\FilterData");
+        + QStringLiteral("\\FilterData");
     QCOMPARE(RegistrySettings::GetSetting(section, QStringLiteral("txtTDate")), yesterday);
     QCOMPARE(RegistrySettings::GetSetting(section, QStringLiteral("dbcDep")), QString());
     QCOMPARE(RegistrySettings::GetSetting(section, QStringLiteral("dbcFGKala")), group);
@@ -967,7 +1008,7 @@ void TestPurchaseFromRowsRoad::pickerFiltersRemembered()
     QCOMPARE(again->dbcDep->currentIndex(), -1);
     // The other picker keeps its own.
     const QString other = (forOrders ? QStringLiteral("frmSelectDarkhast_") : QStringLiteral("frmSelectDarkhast"))
-                          + QStringLiteral("\\FilterData");
+        + QStringLiteral("\\FilterData");
     QVERIFY(RegistrySettings::GetSetting(other, QStringLiteral("txtTShomareh")) != QStringLiteral("99999999"));
     // Cleared for the other tests.
     for (const char *key : {"txtTDate", "txtFShomareh", "txtTShomareh", "dbcFGKala"})
@@ -980,14 +1021,21 @@ void TestPurchaseFromRowsRoad::menuOpensTheScreens_data()
     QTest::addColumn<QString>("item");
     QTest::addColumn<QString>("form");
     QTest::addColumn<QString>("caption");
-    QTest::newRow("drafting") << 101 << "mnuRefDarkhastMake" << "frmDarkhastMake_"
+    QTest::newRow("drafting") << 101 << "mnuRefDarkhastMake"
+                              << "frmDarkhastMake_"
                               << "تنظيم درخواست خريد كالا از درخواست هاي  كالا از انبار";
-    QTest::newRow("confirmation") << 102 << "mnuRefDarkhastTaeed" << "frmDarkhastTaeed_"
+    QTest::newRow("confirmation") << 102 << "mnuRefDarkhastTaeed"
+                                  << "frmDarkhastTaeed_"
                                   << "تاييد درخواست خريد كالا از درخواست هاي  كالا از انبار";
-    QTest::newRow("approval") << 103 << "mnuRefDarkhastTasvib" << "frmDarkhastTasvib_"
+    QTest::newRow("approval") << 103 << "mnuRefDarkhastTasvib"
+                              << "frmDarkhastTasvib_"
                               << "تصويب درخواست خريد كالا از درخواست هاي  كالا از انبار";
-    QTest::newRow("approved list") << 104 << "mnuRefDarkhastEjra" << "frmDarkhastKharidEjra_" << "";
-    QTest::newRow("follow-up list") << 104 << "mnuDarkhast" << "frmDarkhastEjra" << "درخواست خريد كالا";
+    QTest::newRow("approved list") << 104 << "mnuRefDarkhastEjra"
+                                   << "frmDarkhastKharidEjra_"
+                                   << "";
+    QTest::newRow("follow-up list") << 104 << "mnuDarkhast"
+                                    << "frmDarkhastEjra"
+                                    << "درخواست خريد كالا";
 }
 
 void TestPurchaseFromRowsRoad::menuOpensTheScreens()

@@ -54,8 +54,14 @@ Q_DECLARE_METATYPE(requests::purchasereport::Filter)
 
 namespace {
 
-QVariant kv(QStringView text) { return QVariant::fromValue(Key::parse(text).value()); }
-QVariant dv(const char *text) { return QVariant::fromValue(Decimal::parse(QString::fromLatin1(text)).value()); }
+QVariant kv(QStringView text)
+{
+    return QVariant::fromValue(Key::parse(text).value());
+}
+QVariant dv(const char *text)
+{
+    return QVariant::fromValue(Decimal::parse(QString::fromLatin1(text)).value());
+}
 
 // Fixture (.550 keys): kinds K1 of the Tehran unit (1.101) and K2 of Qazvin
 // (2.101), K1 also the only kind of the unit 5.550 (whose counts therefore
@@ -115,7 +121,7 @@ private:
     QStringList lines(const Filter &filter);
 
     std::unique_ptr<testsupport::LoggedIn> m_site;
-    QHash<QString, QString> m_rowNames;   // DarkhastHaSN -> fixture name
+    QHash<QString, QString> m_rowNames; // DarkhastHaSN -> fixture name
 };
 
 void TestPurchaseRequestReport::initTestCase()
@@ -131,10 +137,12 @@ void TestPurchaseRequestReport::initTestCase()
         const char16_t *name;
     } goods[] = {{"1.554", 95501, u"پيچ آزمايشي"}, {"2.554", 95502, u"مهره 5_50% 'آزمايشي'"}};
     for (const auto &g : goods)
-        d.exec(QStringLiteral("INSERT INTO Anbar.aKala (KalaSN, KalaCode, Dsc, VahedeSanjeshID, GorooheKalaID, NoeKalaID)"
-                              " VALUES (?, ?, ?, ?, ?, ?)"),
-               {kv(QString::fromLatin1(g.key)), g.code, QString::fromUtf16(g.name), unit, group, like.value(0, 2)});
-    for (const auto &[kind, link, unitKey] : {std::tuple{"1.550", "1.551", "1.101"}, std::tuple{"2.550", "2.551", "2.101"}}) {
+        d.exec(
+            QStringLiteral("INSERT INTO Anbar.aKala (KalaSN, KalaCode, Dsc, VahedeSanjeshID, GorooheKalaID, NoeKalaID)"
+                           " VALUES (?, ?, ?, ?, ?, ?)"),
+            {kv(QString::fromLatin1(g.key)), g.code, QString::fromUtf16(g.name), unit, group, like.value(0, 2)});
+    for (const auto &[kind, link, unitKey] :
+         {std::tuple{"1.550", "1.551", "1.101"}, std::tuple{"2.550", "2.551", "2.101"}}) {
         d.exec(QStringLiteral("INSERT INTO tTKhadamat (TKhadamatSN, Sharh) VALUES (?, ?)"),
                {kv(QString::fromLatin1(kind)), QStringLiteral("نوع آزمايشي ") + QString::fromLatin1(kind)});
         d.exec(QStringLiteral("INSERT INTO tKelvandarXTKhadamat (KelvandarXTKhadamatSN, KelvandarID, TKhadamatID)"
@@ -143,7 +151,8 @@ void TestPurchaseRequestReport::initTestCase()
     }
     d.exec(QStringLiteral("INSERT INTO tKelvandar (KelvandarSN, KelvandarNO, Sharh, Identifier) VALUES (?, ?, ?, ?)"),
            {kv(u"5.550"), 955, QStringLiteral("واحد آزمايشي"), kv(u"955")});
-    d.exec(QStringLiteral("INSERT INTO tKelvandarXTKhadamat (KelvandarXTKhadamatSN, KelvandarID, TKhadamatID) VALUES (?, ?, ?)"),
+    d.exec(QStringLiteral(
+               "INSERT INTO tKelvandarXTKhadamat (KelvandarXTKhadamatSN, KelvandarID, TKhadamatID) VALUES (?, ?, ?)"),
            {kv(u"3.551"), kv(u"5.550"), kv(u"1.550")});
     for (const Request &r : kRequests)
         d.exec(QStringLiteral("INSERT INTO tDarkhast (DarkhastSN, DarkhastNO, DarkhastType, TKhadamatID, Date, Vaziat)"
@@ -152,15 +161,16 @@ void TestPurchaseRequestReport::initTestCase()
                 QString::fromLatin1(r.date), r.vaziat});
     for (const RequestRow &r : kRows) {
         m_rowNames.insert(Key::parse(QString::fromLatin1(r.key))->toString(), QString::fromLatin1(r.name));
-        d.exec(QStringLiteral("INSERT INTO tDarkhastHa (DarkhastHaSN, DarkhastID, GorooheKalaID, KalaID, VahedeSanjeshID,"
-                              " Tedad, TedadTasvib, TavaghofeSefaresh) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-               {kv(QString::fromLatin1(r.key)), kv(QString::fromLatin1(r.request)), group,
-                r.goods ? kv(QString::fromLatin1(r.goods)) : QVariant(), unit, dv(r.quantity), dv(r.quantity),
-                r.closed ? 1 : 0});
+        d.exec(
+            QStringLiteral("INSERT INTO tDarkhastHa (DarkhastHaSN, DarkhastID, GorooheKalaID, KalaID, VahedeSanjeshID,"
+                           " Tedad, TedadTasvib, TavaghofeSefaresh) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+            {kv(QString::fromLatin1(r.key)), kv(QString::fromLatin1(r.request)), group,
+             r.goods ? kv(QString::fromLatin1(r.goods)) : QVariant(), unit, dv(r.quantity), dv(r.quantity),
+             r.closed ? 1 : 0});
     }
 
-    for (const auto &[row, date] : {std::pair{u"1.553", "13700120"}, std::pair{u"2.553", "13700301"},
-                                    std::pair{u"4.553", "13700201"}})
+    for (const auto &[row, date] :
+         {std::pair{u"1.553", "13700120"}, std::pair{u"2.553", "13700301"}, std::pair{u"4.553", "13700201"}})
         d.exec(QStringLiteral("UPDATE tDarkhastHa SET NiazDate = ? WHERE DarkhastHaSN = ?"),
                {QString::fromLatin1(date), kv(row)});
     // Orders O1, O2 of the unit 5.550: r1 ordered 4 + 6, r2 0.1 + 0.2.
@@ -169,8 +179,10 @@ void TestPurchaseRequestReport::initTestCase()
                {kv(QString::fromLatin1(key)), QString::fromLatin1(no), kv(u"5.550"), QStringLiteral("13700115")});
     const struct {
         const char *key, *order, *row, *quantity;
-    } lines[] = {{"1.556", "1.555", "1.553", "4"}, {"2.556", "2.555", "1.553", "6"},
-                 {"3.556", "1.555", "2.553", "0.1"}, {"4.556", "2.555", "2.553", "0.2"}};
+    } lines[] = {{"1.556", "1.555", "1.553", "4"},
+                 {"2.556", "2.555", "1.553", "6"},
+                 {"3.556", "1.555", "2.553", "0.1"},
+                 {"4.556", "2.555", "2.553", "0.2"}};
     for (const auto &l : lines)
         d.exec(QStringLiteral("INSERT INTO tSefareshHa (SefareshHaSN, SefareshID, DarkhastHaID, KalaID, Tedad)"
                               " VALUES (?, ?, ?, ?, ?)"),
@@ -196,16 +208,20 @@ void TestPurchaseRequestReport::initTestCase()
         int number;
         const char *date;
         int vaziyat;
-    } documents[] = {{"1.561", 955201, "13700201", 4}, {"2.561", 955202, "13700205", 1}, {"3.561", 955203, "13700215", 4}};
+    } documents[] = {
+        {"1.561", 955201, "13700201", 4}, {"2.561", 955202, "13700205", 1}, {"3.561", 955203, "13700215", 4}};
     for (const auto &s : documents)
-        d.exec(QStringLiteral("INSERT INTO Anbar.aSanad (SanadSN, Shomareh, Date, MoaserDate, Vaziyat) VALUES (?, ?, ?, ?, ?)"),
+        d.exec(QStringLiteral(
+                   "INSERT INTO Anbar.aSanad (SanadSN, Shomareh, Date, MoaserDate, Vaziyat) VALUES (?, ?, ?, ?, ?)"),
                {kv(QString::fromLatin1(s.key)), s.number, QString::fromLatin1(s.date), QString::fromLatin1(s.date),
                 s.vaziyat});
     const struct {
         const char *key, *document, *permitRow, *in;
         bool voided;
-    } receipts[] = {{"1.562", "1.561", "1.560", "3", false}, {"2.562", "1.561", "1.560", "1", true},
-                    {"3.562", "2.561", "1.560", "5", false}, {"4.562", "3.561", "2.560", "0.5", false}};
+    } receipts[] = {{"1.562", "1.561", "1.560", "3", false},
+                    {"2.562", "1.561", "1.560", "1", true},
+                    {"3.562", "2.561", "1.560", "5", false},
+                    {"4.562", "3.561", "2.560", "0.5", false}};
     for (const auto &r : receipts)
         d.exec(QStringLiteral("INSERT INTO Anbar.aRadifeSanad (RadifeSanadSN, SanadID, KalaID, MeghdareVaredeh,"
                               " MeghdareSadereh, ESVaziyat, RadifeBarnamehID) VALUES (?, ?, ?, ?, 0, ?, ?)"),
@@ -229,9 +245,9 @@ QStringList TestPurchaseRequestReport::shownRows(frmViewerDarkhast *form)
     QStringList rows;
     const int first = form->Viewer->Grid()->FixedRows();
     for (int r = 0; r < form->Viewer->DataRows(); ++r)
-        rows << m_rowNames.value(Key::fromVariantOrZero(form->Viewer->FieldValue(QStringLiteral("DarkhastHaSN"), first + r))
-                                     .toString(),
-                                 QStringLiteral("?"));
+        rows << m_rowNames.value(
+            Key::fromVariantOrZero(form->Viewer->FieldValue(QStringLiteral("DarkhastHaSN"), first + r)).toString(),
+            QStringLiteral("?"));
     rows.sort();
     return rows;
 }
@@ -258,9 +274,7 @@ QStringList TestPurchaseRequestReport::lines(const Filter &filter)
     QStringList out;
     for (int r = 0; r < rs.rowCount(); ++r) {
         switch (filter.layout) {
-        case Layout::ByDate:
-            out << m_rowNames.value(rs.key(r, u"DarkhastHaSN").toString(), QStringLiteral("?"));
-            break;
+        case Layout::ByDate: out << m_rowNames.value(rs.key(r, u"DarkhastHaSN").toString(), QStringLiteral("?")); break;
         case Layout::PerRequest:
             out << QStringLiteral("R%1").arg(rs.value(r, u"DarkhastNO").toLongLong() - 955000);
             break;
@@ -286,9 +300,18 @@ void TestPurchaseRequestReport::rowFigures_data()
     QTest::addColumn<QString>("received");
     QTest::addColumn<QString>("receivedOn");
 
-    QTest::newRow("two orders, a cancelled invoice, permit receipts") << "r1" << 2 << "10" << "4" << "3.5" << "13700215";
-    QTest::newRow("0.1 + 0.2 ordered") << "r2" << 2 << "0.3" << "0" << "0" << "";
-    QTest::newRow("nothing ordered") << "r4" << 0 << "0" << "0" << "0" << "";
+    QTest::newRow("two orders, a cancelled invoice, permit receipts") << "r1" << 2 << "10"
+                                                                      << "4"
+                                                                      << "3.5"
+                                                                      << "13700215";
+    QTest::newRow("0.1 + 0.2 ordered") << "r2" << 2 << "0.3"
+                                       << "0"
+                                       << "0"
+                                       << "";
+    QTest::newRow("nothing ordered") << "r4" << 0 << "0"
+                                     << "0"
+                                     << "0"
+                                     << "";
 }
 
 void TestPurchaseRequestReport::rowFigures()
@@ -382,9 +405,12 @@ void TestPurchaseRequestReport::openRowsFollowTheApprovedQuantity_data()
     QTest::addColumn<QString>("approved");
     QTest::addColumn<bool>("open");
     // r1 is ordered 4 + 6.
-    QTest::newRow("approved ordered in full, more requested") << "12" << "10" << false;
-    QTest::newRow("approved above what was ordered") << "12" << "11" << true;
-    QTest::newRow("approved below what was ordered") << "10" << "8" << false;
+    QTest::newRow("approved ordered in full, more requested") << "12"
+                                                              << "10" << false;
+    QTest::newRow("approved above what was ordered") << "12"
+                                                     << "11" << true;
+    QTest::newRow("approved below what was ordered") << "10"
+                                                     << "8" << false;
 }
 
 // "درخواستهاي باز" keeps a row while its approved quantity is not ordered
@@ -408,7 +434,6 @@ void TestPurchaseRequestReport::openRowsFollowTheApprovedQuantity()
     QCOMPARE(listed, open);
 }
 
-
 // In the unit 5.550: only r4 is open and not ordered (r1 and r2 are
 // ordered, r3 closed, r5 of type 5, r7 not approved); O1 and O2 each have
 // a line of r2 without invoices (r1's lines are invoiced, one by a cancelled
@@ -420,8 +445,10 @@ void TestPurchaseRequestReport::waitingCounts_data()
     QTest::addColumn<qint64>("notOrdered");
     QTest::addColumn<qint64>("due");
     QTest::addColumn<qint64>("orders");
-    QTest::newRow("the day before the needs") << "13700131" << "13700228" << qint64(1) << qint64(0) << qint64(0);
-    QTest::newRow("on the need dates") << "13700201" << "13700301" << qint64(1) << qint64(1) << qint64(2);
+    QTest::newRow("the day before the needs") << "13700131"
+                                              << "13700228" << qint64(1) << qint64(0) << qint64(0);
+    QTest::newRow("on the need dates") << "13700201"
+                                       << "13700301" << qint64(1) << qint64(1) << qint64(2);
 }
 
 void TestPurchaseRequestReport::waitingCounts()
@@ -431,7 +458,8 @@ void TestPurchaseRequestReport::waitingCounts()
     QFETCH(qint64, notOrdered);
     QFETCH(qint64, due);
     QFETCH(qint64, orders);
-    const requests::WaitingCounts c = requests::waitingCounts(m_site->db().main(), Key::parse(u"5.550").value(), rowsDue, ordersDue);
+    const requests::WaitingCounts c =
+        requests::waitingCounts(m_site->db().main(), Key::parse(u"5.550").value(), rowsDue, ordersDue);
     QCOMPARE(c.notOrdered, notOrdered);
     QCOMPARE(c.notOrderedDue, due);
     QCOMPARE(c.ordersNotInvoiced, orders);
@@ -465,7 +493,7 @@ void TestPurchaseRequestReport::remainingRequests()
     f.stockDate = QStringLiteral("13700301");
     f.documents = everyDocument ? db::stock::Documents::Every : db::stock::Documents::FinalOnly;
     f.year = 1370;
-    f.fromMonth = 0;   // a month name not known
+    f.fromMonth = 0; // a month name not known
     f.toMonth = 12;
     const db::ReportQuery q = requests::remaining::query(m_site->db().main(), f);
     const db::RecordSet rs = m_site->db().main().query(q.sql(), q.params());
@@ -475,7 +503,7 @@ void TestPurchaseRequestReport::remainingRequests()
     QCOMPARE(line.keys(), (QList<QString>{"95501", "95502", "group"}));
     const int g1 = line.value(QStringLiteral("95501")), g2 = line.value(QStringLiteral("95502")),
               group = line.value(QStringLiteral("group"));
-    QCOMPARE(rs.decimal(g1, u"SumDarkhast").toString(), QStringLiteral("11"));   // the sent request counts
+    QCOMPARE(rs.decimal(g1, u"SumDarkhast").toString(), QStringLiteral("11")); // the sent request counts
     QCOMPARE(rs.decimal(g1, u"SumSef").toString(), QStringLiteral("10"));
     QCOMPARE(rs.decimal(g2, u"SumDarkhast").toString(), QStringLiteral("5.3"));
     QCOMPARE(rs.decimal(g2, u"SumSef").toString(), QStringLiteral("0.3"));
@@ -497,8 +525,9 @@ void TestPurchaseRequestReport::remainingRequests()
         const QVariant goods = main.scalar(QStringLiteral("SELECT KalaSN FROM Anbar.aKala WHERE KalaCode = ?"),
                                            {rs.value(r, u"KalaCode")});
         const auto figure = [&](const db::stock::Fragment &fragment) {
-            return main.query(QStringLiteral("SELECT %1 AS V FROM Anbar.aKala k WHERE k.KalaSN = ?").arg(fragment.text),
-                            fragment.params + QVariantList{goods})
+            return main
+                .query(QStringLiteral("SELECT %1 AS V FROM Anbar.aKala k WHERE k.KalaSN = ?").arg(fragment.text),
+                       fragment.params + QVariantList{goods})
                 .decimal(0, u"V")
                 .toString();
         };
@@ -513,7 +542,7 @@ void TestPurchaseRequestReport::remainingRequests()
 
 void TestPurchaseRequestReport::reportScreen()
 {
-    loginAs(104);   // a buyer of the Tehran unit
+    loginAs(104); // a buyer of the Tehran unit
     testsupport::checkMenuOpensScreen(QStringLiteral("mnuR07Darkhast"), QStringLiteral("frmViewerDarkhast"),
                                       QStringLiteral("گزارش درخواستها"));
     if (QTest::currentTestFailed())
@@ -523,7 +552,7 @@ void TestPurchaseRequestReport::reportScreen()
     const auto clickPrint = [form] {
         return testsupport::windowBroughtUpBy([form] { clickNamed(form, QStringLiteral("CmdPrint")); });
     };
-    QVERIFY(!clickPrint());   // nothing run yet
+    QVERIFY(!clickPrint()); // nothing run yet
     form->FDateCtrl->SetValue(QStringLiteral("13700101"));
     form->TDateCtrl->SetValue(QStringLiteral("13700131"));
     QVERIFY(clickNamedQuietly(form, QStringLiteral("cmdOk")));
@@ -559,7 +588,8 @@ void TestPurchaseRequestReport::reportScreen()
     QVERIFY(!form->cmdSefaresh->isEnabled());
     QStringList numbers;
     for (int r = 0; r < form->Viewer->DataRows(); ++r)
-        numbers << form->Viewer->FieldValue(QStringLiteral("DarkhastNO"), form->Viewer->Grid()->FixedRows() + r).toString();
+        numbers
+            << form->Viewer->FieldValue(QStringLiteral("DarkhastNO"), form->Viewer->Grid()->FixedRows() + r).toString();
     QVERIFY(numbers.contains(QStringLiteral("955001")) && numbers.contains(QStringLiteral("955002")));
     QVERIFY(!numbers.contains(QStringLiteral("955003")));
 
@@ -583,7 +613,7 @@ void TestPurchaseRequestReport::reportScreen()
 void TestPurchaseRequestReport::ordersOfRow()
 {
     for (const int user : {104, 103}) {
-        loginAs(user);   // a buyer; an approver without the right to orders
+        loginAs(user); // a buyer; an approver without the right to orders
         auto *form = qobject_cast<frmViewerDarkhast *>(m_site->main()->OpenScreen(QStringLiteral("mnuR07Darkhast")));
         QVERIFY(form);
         form->FDateCtrl->SetValue(QStringLiteral("13700101"));
@@ -592,8 +622,8 @@ void TestPurchaseRequestReport::ordersOfRow()
         rowkit::Grid *g = form->Viewer->Grid();
         int r1 = -1, r4 = -1;
         for (int r = g->FixedRows(); r < g->FixedRows() + form->Viewer->DataRows(); ++r) {
-            const QString name =
-                m_rowNames.value(Key::fromVariantOrZero(form->Viewer->FieldValue(QStringLiteral("DarkhastHaSN"), r)).toString());
+            const QString name = m_rowNames.value(
+                Key::fromVariantOrZero(form->Viewer->FieldValue(QStringLiteral("DarkhastHaSN"), r)).toString());
             if (name == u"r1")
                 r1 = r;
             if (name == u"r4")
@@ -601,7 +631,7 @@ void TestPurchaseRequestReport::ordersOfRow()
         }
         QVERIFY(r1 >= 0 && r4 >= 0);
         g->SetRow(r4);
-        QTRY_VERIFY(!form->cmdSefaresh->isEnabled());   // no orders
+        QTRY_VERIFY(!form->cmdSefaresh->isEnabled()); // no orders
         g->SetRow(r1);
         QTRY_VERIFY(form->cmdSefaresh->isEnabled());
         auto *orders = qobject_cast<frmViewerDarkhastSef *>(
@@ -653,7 +683,8 @@ void TestPurchaseRequestReport::ordersOfRowPrinted()
     QVERIFY2(testsupport::pdfText(print->Pages(), path, &text, &error), qPrintable(error));
     if (!text.isEmpty())
         for (const char *shown : {"955001", "955101", "955102"})
-            QVERIFY2(text.contains(QLatin1String(shown)), qPrintable(QLatin1String(shown) + QStringLiteral(" in ") + text));
+            QVERIFY2(text.contains(QLatin1String(shown)),
+                     qPrintable(QLatin1String(shown) + QStringLiteral(" in ") + text));
     const QImage page = testsupport::pdfPageImage(path);
     if (!page.isNull())
         QVERIFY(page.width() > page.height());
@@ -666,15 +697,15 @@ void TestPurchaseRequestReport::ordersOfRowPrinted()
 
 void TestPurchaseRequestReport::countsScreen()
 {
-    os::Clock::setFakeNow(QDateTime(QDate(1991, 4, 1), QTime(9, 0)));   // 1370/01/12
+    os::Clock::setFakeNow(QDateTime(QDate(1991, 4, 1), QTime(9, 0))); // 1370/01/12
     loginAs(104);
     auto *form = qobject_cast<frmRTedadDarkhast *>(m_site->main()->OpenScreen(QStringLiteral("mnuR08DarkhastVaziyat")));
     QVERIFY(form);
     // Ten and five days ahead, counted at once.
     QCOMPARE(form->DateDarkhast->Value(), QStringLiteral("13700122"));
     QCOMPARE(form->DateDarkhastSef->Value(), QStringLiteral("13700117"));
-    const requests::WaitingCounts at = requests::waitingCounts(m_site->db().main(), gKelvandarSN, QStringLiteral("13700122"),
-                                                               QStringLiteral("13700117"));
+    const requests::WaitingCounts at = requests::waitingCounts(m_site->db().main(), gKelvandarSN,
+                                                               QStringLiteral("13700122"), QStringLiteral("13700117"));
     QCOMPARE(form->txtCDarkhast->text(), QString::number(at.notOrdered));
     QCOMPARE(form->txtCSefNazdik->text(), QString::number(at.ordersNotInvoiced));
 
@@ -692,8 +723,8 @@ void TestPurchaseRequestReport::countsScreen()
     leave(form->txtDateDarkhastSef);
     QCOMPARE(form->txtDayDarkhastSef->text(), QStringLiteral("-2"));
     QVERIFY(clickNamedQuietly(form, QStringLiteral("cmdTaeed")));
-    const requests::WaitingCounts later = requests::waitingCounts(m_site->db().main(), gKelvandarSN, QStringLiteral("13700201"),
-                                                                  QStringLiteral("13700110"));
+    const requests::WaitingCounts later = requests::waitingCounts(
+        m_site->db().main(), gKelvandarSN, QStringLiteral("13700201"), QStringLiteral("13700110"));
     QCOMPARE(form->txtCDarkhastNazdik->text(), QString::number(later.notOrderedDue));
     form->close();
     os::Clock::setFakeNow({});
@@ -702,7 +733,8 @@ void TestPurchaseRequestReport::countsScreen()
 void TestPurchaseRequestReport::remainingScreen()
 {
     loginAs(104);
-    auto *form = qobject_cast<frmViewerMandehDarkhast *>(m_site->main()->OpenScreen(QStringLiteral("mnuR085MandehDarkhastHa")));
+    auto *form =
+        qobject_cast<frmViewerMandehDarkhast *>(m_site->main()->OpenScreen(QStringLiteral("mnuR085MandehDarkhastHa")));
     QVERIFY(form);
     form->FDateCtrl->SetValue(QStringLiteral("13700101"));
     form->TDateCtrl->SetValue(QStringLiteral("13700131"));
@@ -732,7 +764,7 @@ void TestPurchaseRequestReport::remainingScreen()
     QCOMPARE(form->Filter().fromMonth, 0);
     QCOMPARE(form->Filter().documents, db::stock::Documents::Every);
     QVERIFY(clickNamedQuietly(form, QStringLiteral("cmdOk")));
-    QCOMPARE(form->Viewer->DataRows(), 3);   // G1, G2 and the group-only row
+    QCOMPARE(form->Viewer->DataRows(), 3); // G1, G2 and the group-only row
     auto *print = qobject_cast<reports::rptPrintGrid *>(
         testsupport::windowBroughtUpBy([form] { clickNamed(form, QStringLiteral("CmdPrint")); }));
     QVERIFY(print);

@@ -21,7 +21,10 @@
 
 namespace {
 
-QVariant keyValue(QStringView text) { return QVariant::fromValue(Key::parse(text).value()); }
+QVariant keyValue(QStringView text)
+{
+    return QVariant::fromValue(Key::parse(text).value());
+}
 
 // Problems of the demo's dates on a site filled on `today`.
 QStringList dateProblems(db::Database &d, QDate today)
@@ -64,16 +67,16 @@ QStringList dateProblems(db::Database &d, QDate today)
 QStringList numberProblems(db::Database &d)
 {
     QStringList problems;
-    const db::RecordSet rs = d.query(QStringLiteral(
-        "SELECT h.DarkhastNO, h.Date, h.DarkhastType, p.DepCode FROM tDarkhast h"
-        " JOIN tDeparteman p ON p.DepID = h.DepID ORDER BY h.DarkhastNO"));
+    const db::RecordSet rs =
+        d.query(QStringLiteral("SELECT h.DarkhastNO, h.Date, h.DarkhastType, p.DepCode FROM tDarkhast h"
+                               " JOIN tDeparteman p ON p.DepID = h.DepID ORDER BY h.DarkhastNO"));
     QSet<qint64> seen;
     for (int r = 0; r < rs.rowCount(); ++r) {
         const qint64 number = rs.integer(r, u"DarkhastNO");
         const auto date = jalali::parse8(rs.text(r, u"Date"));
-        const qint64 base = requests::numberBase(jalali::twoDigitYear(date ? date->year : 0),
-                                                 int(rs.integer(r, u"DarkhastType")),
-                                                 requests::departmentPart(rs.text(r, u"DepCode")));
+        const qint64 base =
+            requests::numberBase(jalali::twoDigitYear(date ? date->year : 0), int(rs.integer(r, u"DarkhastType")),
+                                 requests::departmentPart(rs.text(r, u"DepCode")));
         if (requests::baseOfNumber(number) != base || number < requests::firstNumber(base))
             problems << QStringLiteral("%1 is not of base %2").arg(number).arg(base);
         if (seen.contains(number))
@@ -140,7 +143,7 @@ void TestRequestDemo::everyStatusWithItsSignatures_data()
     QTest::newRow("sent") << 1 << true << false << false << false;
     QTest::newRow("confirmed") << 2 << true << true << false << false;
     QTest::newRow("approved") << 4 << true << true << true << false;
-    QTest::newRow("cancelled") << 6 << true << false << false << true;   // confirmed or not
+    QTest::newRow("cancelled") << 6 << true << false << false << true; // confirmed or not
 }
 
 void TestRequestDemo::everyStatusWithItsSignatures()
@@ -161,7 +164,7 @@ void TestRequestDemo::everyStatusWithItsSignatures()
         QVERIFY2(rs.integer(r, u"RowCount") >= 2, qPrintable(no));
         QVERIFY2(QList<qint64>({101, 55}).contains(rs.integer(r, u"DarkhastKonandehID")), qPrintable(no));
         QCOMPARE(!rs.text(r, u"DarkhastKonandehDate").isEmpty(), sent);
-        if (status == requests::Cancelled)   // cancelled when sent or when confirmed
+        if (status == requests::Cancelled) // cancelled when sent or when confirmed
             confirmed = !rs.text(r, u"TaeedKonandehDate").isEmpty();
         QCOMPARE(rs.value(r, u"TaeedKonandehID").toInt(), confirmed ? 102 : 0);
         QCOMPARE(!rs.text(r, u"TaeedKonandehDate").isEmpty(), confirmed);
@@ -199,8 +202,9 @@ void TestRequestDemo::earlyInTheYearEverythingIsToday()
     os::Clock::setFakeNow(QDateTime());
     QCOMPARE(dateProblems(site.main(), early), QStringList());
     QCOMPARE(numberProblems(site.main()), QStringList());
-    QVERIFY(site.main().scalar(QStringLiteral("SELECT COUNT(*) FROM tDarkhast WHERE DarkhastNO / 10000 / 1000 = 5"))
-                .toInt() > 0);
+    QVERIFY(
+        site.main().scalar(QStringLiteral("SELECT COUNT(*) FROM tDarkhast WHERE DarkhastNO / 10000 / 1000 = 5")).toInt()
+        > 0);
 }
 
 void TestRequestDemo::rowsCarryGoodsOfTheKind()
@@ -208,37 +212,43 @@ void TestRequestDemo::rowsCarryGoodsOfTheKind()
     db::Database &d = m_db->main();
     // The row's group is one its kind carries (purchase requests), the goods
     // is of that group and the unit is the goods' unit.
-    QCOMPARE(d.scalar(QStringLiteral(
-                 "SELECT COUNT(*) FROM tDarkhastHa r JOIN tDarkhast h ON h.DarkhastSN = r.DarkhastID"
-                 " JOIN Anbar.aKala k ON k.KalaSN = r.KalaID"
-                 " WHERE k.GorooheKalaID <> r.GorooheKalaID OR k.VahedeSanjeshID <> r.VahedeSanjeshID"
-                 " OR k.Dsc <> r.KalaName"))
-                 .toInt(),
-             0);
-    QCOMPARE(d.scalar(QStringLiteral(
-                 "SELECT COUNT(*) FROM tDarkhastHa r JOIN tDarkhast h ON h.DarkhastSN = r.DarkhastID"
-                 " JOIN Anbar.aKala k ON k.KalaSN = r.KalaID"
-                 " WHERE h.DarkhastType = 1 AND NOT EXISTS (SELECT 1 FROM tTKhadamatXKala x"
-                 " WHERE x.TKhadamatID = h.TKhadamatID AND x.GorooheKalaID = r.GorooheKalaID AND x.Disabled = 0)"))
-                 .toInt(),
-             0);
+    QCOMPARE(
+        d.scalar(QStringLiteral("SELECT COUNT(*) FROM tDarkhastHa r JOIN tDarkhast h ON h.DarkhastSN = r.DarkhastID"
+                                " JOIN Anbar.aKala k ON k.KalaSN = r.KalaID"
+                                " WHERE k.GorooheKalaID <> r.GorooheKalaID OR k.VahedeSanjeshID <> r.VahedeSanjeshID"
+                                " OR k.Dsc <> r.KalaName"))
+            .toInt(),
+        0);
+    QCOMPARE(
+        d.scalar(QStringLiteral(
+                     "SELECT COUNT(*) FROM tDarkhastHa r JOIN tDarkhast h ON h.DarkhastSN = r.DarkhastID"
+                     " JOIN Anbar.aKala k ON k.KalaSN = r.KalaID"
+                     " WHERE h.DarkhastType = 1 AND NOT EXISTS (SELECT 1 FROM tTKhadamatXKala x"
+                     " WHERE x.TKhadamatID = h.TKhadamatID AND x.GorooheKalaID = r.GorooheKalaID AND x.Disabled = 0)"))
+            .toInt(),
+        0);
     QCOMPARE(d.scalar(QStringLiteral("SELECT COUNT(*) FROM tDarkhastHa r WHERE NOT EXISTS"
-                                     " (SELECT 1 FROM Anbar.aKala k WHERE k.KalaSN = r.KalaID)")).toInt(),
+                                     " (SELECT 1 FROM Anbar.aKala k WHERE k.KalaSN = r.KalaID)"))
+                 .toInt(),
              0);
     // Rows numbered 1..n in every request; warehouse and warehouse kind known.
     QCOMPARE(d.scalar(QStringLiteral("SELECT COUNT(*) FROM tDarkhast h WHERE (SELECT COUNT(*) FROM tDarkhastHa r"
                                      " WHERE r.DarkhastID = h.DarkhastSN) <> (SELECT COALESCE(MAX(Radif), 0)"
-                                     " FROM tDarkhastHa r WHERE r.DarkhastID = h.DarkhastSN)")).toInt(),
+                                     " FROM tDarkhastHa r WHERE r.DarkhastID = h.DarkhastSN)"))
+                 .toInt(),
              0);
     QCOMPARE(d.scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT DarkhastID, Radif FROM tDarkhastHa"
-                                     " GROUP BY DarkhastID, Radif HAVING COUNT(*) > 1) twice")).toInt(),
+                                     " GROUP BY DarkhastID, Radif HAVING COUNT(*) > 1) twice"))
+                 .toInt(),
              0);
     // (the warehouse kind is a purchase row's)
-    QCOMPARE(d.scalar(QStringLiteral("SELECT COUNT(*) FROM tDarkhastHa r JOIN tDarkhast h ON h.DarkhastSN = r.DarkhastID"
-                                     " WHERE NOT EXISTS (SELECT 1 FROM Anbar.aAnbar a WHERE a.AnbarSN = r.AnbarID)"
-                                     " OR (h.DarkhastType = 1 AND NOT EXISTS (SELECT 1 FROM Anbar.aNoeAnbar n"
-                                     " WHERE n.NoeAnbarSN = r.res5f))")).toInt(),
-             0);
+    QCOMPARE(
+        d.scalar(QStringLiteral("SELECT COUNT(*) FROM tDarkhastHa r JOIN tDarkhast h ON h.DarkhastSN = r.DarkhastID"
+                                " WHERE NOT EXISTS (SELECT 1 FROM Anbar.aAnbar a WHERE a.AnbarSN = r.AnbarID)"
+                                " OR (h.DarkhastType = 1 AND NOT EXISTS (SELECT 1 FROM Anbar.aNoeAnbar n"
+                                " WHERE n.NoeAnbarSN = r.res5f))"))
+            .toInt(),
+        0);
 }
 
 // The purchase requests made from warehouse rows that are still to be
@@ -247,12 +257,13 @@ void TestRequestDemo::rowsCarryGoodsOfTheKind()
 void TestRequestDemo::purchaseRowsTakeOpenWarehouseRows()
 {
     db::Database &d = m_db->main();
-    const db::RecordSet rows = d.query(QStringLiteral(
-        "SELECT r.DarkhastHaID, h.TKhadamatID, h.DarkhastNO FROM tDarkhastHa r JOIN tDarkhast h"
-        " ON h.DarkhastSN = r.DarkhastID WHERE h.DarkhastType = 5 AND h.Vaziat IN (1, 2, 5)"));
+    const db::RecordSet rows =
+        d.query(QStringLiteral("SELECT r.DarkhastHaID, h.TKhadamatID, h.DarkhastNO FROM tDarkhastHa r JOIN tDarkhast h"
+                               " ON h.DarkhastSN = r.DarkhastID WHERE h.DarkhastType = 5 AND h.Vaziat IN (1, 2, 5)"));
     QVERIFY(rows.rowCount() > 0);
     for (int i = 0; i < rows.rowCount(); ++i) {
-        const QString why = requests::rowstaken::refusalFor(d, rows.value(i, u"DarkhastHaID"), rows.key(i, u"TKhadamatID"));
+        const QString why =
+            requests::rowstaken::refusalFor(d, rows.value(i, u"DarkhastHaID"), rows.key(i, u"TKhadamatID"));
         QVERIFY2(why.isEmpty(), qPrintable(rows.text(i, u"DarkhastNO") + QStringLiteral(": ") + why));
     }
     const db::RecordSet sources = d.query(QStringLiteral("SELECT DISTINCT DarkhastHaID FROM tDarkhastHa"
@@ -268,8 +279,11 @@ void TestRequestDemo::approvedRequestsShowALoweredAndAClosedRow()
 {
     db::Database &d = m_db->main();
     const auto count = [&d](const QString &condition) {
-        return d.scalar(QStringLiteral("SELECT COUNT(*) FROM tDarkhastHa r JOIN tDarkhast h ON h.DarkhastSN = r.DarkhastID"
-                                       " WHERE ") + condition).toInt();
+        return d
+            .scalar(QStringLiteral("SELECT COUNT(*) FROM tDarkhastHa r JOIN tDarkhast h ON h.DarkhastSN = r.DarkhastID"
+                                   " WHERE ")
+                    + condition)
+            .toInt();
     };
     // The plain purchase requests (the other types have demo rows of their own).
     QCOMPARE(count(QStringLiteral("h.DarkhastType = 1 AND h.Vaziat = 4 AND r.TedadTasvib < r.Tedad")), 1);
@@ -283,10 +297,12 @@ void TestRequestDemo::shipmentsCoverTheirRow()
     db::Database &d = m_db->main();
     QVERIFY(d.scalar(QStringLiteral("SELECT COUNT(*) FROM tDarkhastHaHaml")).toInt() > 0);
     QCOMPARE(d.scalar(QStringLiteral("SELECT COUNT(*) FROM tDarkhastHaHaml s JOIN tDarkhastHa r"
-                                     " ON r.DarkhastHaSN = s.DarkhastHaID WHERE r.HamlDafaat <> 1")).toInt(),
+                                     " ON r.DarkhastHaSN = s.DarkhastHaID WHERE r.HamlDafaat <> 1"))
+                 .toInt(),
              0);
-    QCOMPARE(d.scalar(QStringLiteral("SELECT COUNT(*) FROM tDarkhastHa r WHERE r.HamlDafaat = 1 AND r.TedadTasvib <>"
-                                     " (SELECT SUM(s.HamlTedad) FROM tDarkhastHaHaml s WHERE s.DarkhastHaID = r.DarkhastHaSN)"))
+    QCOMPARE(d.scalar(QStringLiteral(
+                          "SELECT COUNT(*) FROM tDarkhastHa r WHERE r.HamlDafaat = 1 AND r.TedadTasvib <>"
+                          " (SELECT SUM(s.HamlTedad) FROM tDarkhastHaHaml s WHERE s.DarkhastHaID = r.DarkhastHaSN)"))
                  .toInt(),
              0);
 }
@@ -307,20 +323,23 @@ void TestRequestDemo::exitPermitLinesOnApprovedRows()
 {
     db::Database &d = m_db->main();
     QCOMPARE(d.scalar(QStringLiteral("SELECT COUNT(*) FROM tDarkhastHaMojavez")).toInt(), 2);
-    QCOMPARE(d.scalar(QStringLiteral("SELECT COUNT(*) FROM tDarkhastHaMojavez m JOIN tDarkhastHa r"
-                                     " ON r.DarkhastHaSN = m.DarkhastHaID JOIN tDarkhast h ON h.DarkhastSN = r.DarkhastID"
-                                     " WHERE h.Vaziat = 4 AND m.Meghdar > 0 AND m.KalaID = r.KalaID"))
-                 .toInt(),
-             2);
+    QCOMPARE(
+        d.scalar(QStringLiteral("SELECT COUNT(*) FROM tDarkhastHaMojavez m JOIN tDarkhastHa r"
+                                " ON r.DarkhastHaSN = m.DarkhastHaID JOIN tDarkhast h ON h.DarkhastSN = r.DarkhastID"
+                                " WHERE h.Vaziat = 4 AND m.Meghdar > 0 AND m.KalaID = r.KalaID"))
+            .toInt(),
+        2);
 }
 
 void TestRequestDemo::approvedRowsFollowedByOrders_data()
 {
     QTest::addColumn<int>("type");
-    QTest::addColumn<QString>("condition");   // over the row "r" and its sums
+    QTest::addColumn<QString>("condition"); // over the row "r" and its sums
 
-    const QString full = QStringLiteral("%1 >= r.TedadTasvib").arg(db::purchase::rowOrderedSql(QStringLiteral("r.DarkhastHaSN")));
-    const QString invoiced = QStringLiteral("%1 > 0").arg(db::purchase::rowInvoicedSql(QStringLiteral("r.DarkhastHaSN")));
+    const QString full =
+        QStringLiteral("%1 >= r.TedadTasvib").arg(db::purchase::rowOrderedSql(QStringLiteral("r.DarkhastHaSN")));
+    const QString invoiced =
+        QStringLiteral("%1 > 0").arg(db::purchase::rowInvoicedSql(QStringLiteral("r.DarkhastHaSN")));
     const QString open = QStringLiteral("%1 < r.TedadTasvib AND r.TavaghofeSefaresh = 0")
                              .arg(db::purchase::rowOrderedSql(QStringLiteral("r.DarkhastHaSN")));
     QTest::newRow("purchase: ordered in full") << 1 << full;
@@ -362,15 +381,18 @@ void TestRequestDemo::aRowReceivedThroughItsPermit()
     QCOMPARE(rs.decimal(0, u"Ordered"), rs.decimal(0, u"TedadTasvib"));
     QCOMPARE(rs.decimal(0, u"Invoiced").toString(), QStringLiteral("120"));
     QCOMPARE(rs.decimal(0, u"Received").toString(), QStringLiteral("120"));
-    QCOMPARE(d.scalar(QStringLiteral("SELECT COUNT(*) FROM Anbar.aRadifeSanad r JOIN Anbar.aSanad s ON s.SanadSN = r.SanadID"
-                                     " WHERE r.RadifeBarnamehID IS NOT NULL AND s.Vaziyat <> 4"))
-                 .toInt(),
-             1);
-    QCOMPARE(Decimal::fromVariantOrZero(d.scalar(QStringLiteral(
-                 "SELECT SUM(x.Meghdar) FROM tFactorHaXSanad x JOIN Anbar.aRadifeSanad r ON r.RadifeSanadSN = x.RadifeSanadID"
-                 " WHERE r.RadifeBarnamehID IS NOT NULL")))
-                 .toString(),
-             QStringLiteral("120"));
+    QCOMPARE(
+        d.scalar(QStringLiteral("SELECT COUNT(*) FROM Anbar.aRadifeSanad r JOIN Anbar.aSanad s ON s.SanadSN = r.SanadID"
+                                " WHERE r.RadifeBarnamehID IS NOT NULL AND s.Vaziyat <> 4"))
+            .toInt(),
+        1);
+    QCOMPARE(
+        Decimal::fromVariantOrZero(
+            d.scalar(QStringLiteral(
+                "SELECT SUM(x.Meghdar) FROM tFactorHaXSanad x JOIN Anbar.aRadifeSanad r ON r.RadifeSanadSN = x.RadifeSanadID"
+                " WHERE r.RadifeBarnamehID IS NOT NULL")))
+            .toString(),
+        QStringLiteral("120"));
 }
 
 void TestRequestDemo::roles_data()
@@ -379,7 +401,7 @@ void TestRequestDemo::roles_data()
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("department");
     QTest::addColumn<int>("company");
-    QTest::addColumn<QString>("roles");   // "" no row; "DCA" draft, confirm, approve
+    QTest::addColumn<QString>("roles"); // "" no row; "DCA" draft, confirm, approve
 
     for (const char *kind : {"1.111", "2.111"}) {
         for (const char *dep : {"1.101", "2.101"}) {
@@ -390,12 +412,18 @@ void TestRequestDemo::roles_data()
             QTest::newRow(qPrintable("55" + tag)) << 55 << kind << dep << 23 << "DCA";
         }
     }
-    QTest::newRow("55 department 4") << 55 << "2.111" << "4.101" << 23 << "DCA";
-    QTest::newRow("101 not at department 3") << 101 << "1.111" << "3.101" << 23 << "";
-    QTest::newRow("101 not in company 2") << 101 << "1.111" << "1.101" << 2 << "";
-    QTest::newRow("110 at Saveh") << 110 << "1.111" << "3.101" << 2 << "DC";
-    QTest::newRow("110 not for kind 2") << 110 << "2.111" << "3.101" << 2 << "";
-    QTest::newRow("110 not in company 23") << 110 << "1.111" << "3.101" << 23 << "";
+    QTest::newRow("55 department 4") << 55 << "2.111"
+                                     << "4.101" << 23 << "DCA";
+    QTest::newRow("101 not at department 3") << 101 << "1.111"
+                                             << "3.101" << 23 << "";
+    QTest::newRow("101 not in company 2") << 101 << "1.111"
+                                          << "1.101" << 2 << "";
+    QTest::newRow("110 at Saveh") << 110 << "1.111"
+                                  << "3.101" << 2 << "DC";
+    QTest::newRow("110 not for kind 2") << 110 << "2.111"
+                                        << "3.101" << 2 << "";
+    QTest::newRow("110 not in company 23") << 110 << "1.111"
+                                           << "3.101" << 23 << "";
 }
 
 void TestRequestDemo::roles()
@@ -429,27 +457,46 @@ void TestRequestDemo::requestMenusAndTables_data()
 {
     QTest::addColumn<int>("group");
     QTest::addColumn<QString>("item");
-    QTest::addColumn<QString>("bits");   // Enable Ins Upd Del; "" no right
+    QTest::addColumn<QString>("bits"); // Enable Ins Upd Del; "" no right
 
-    QTest::newRow("managers close rows") << 1 << "cmdCloseDarkhastHa_1" << "1111";
-    QTest::newRow("managers keep the rights") << 1 << "tDastresiDarkhast" << "1111";
-    QTest::newRow("drafters see the request menu") << 2 << "mnuDarkhastKol" << "1000";
-    QTest::newRow("drafters see the purchase menu") << 2 << "mnuDarkhastKharid" << "1000";
-    QTest::newRow("drafters draft") << 2 << "mnuDarkhastMake" << "1000";
-    QTest::newRow("drafters write requests") << 2 << "tDarkhast" << "1111";
-    QTest::newRow("drafters write rows") << 2 << "tDarkhastHa" << "1111";
-    QTest::newRow("drafters do not close rows") << 2 << "cmdCloseDarkhastHa_1" << "";
-    QTest::newRow("confirmers view requests") << 3 << "tDarkhast" << "1000";
-    QTest::newRow("confirmers change rows") << 3 << "tDarkhastHa" << "1010";
-    QTest::newRow("confirmers plan shipments") << 3 << "tDarkhastHaHaml" << "1111";
-    QTest::newRow("approvers change rows") << 4 << "tDarkhastHa" << "1010";
-    QTest::newRow("approvers close rows") << 4 << "cmdCloseDarkhastHa_1" << "1000";
-    QTest::newRow("approvers approve") << 4 << "mnuDarkhastTasvib" << "1000";
-    QTest::newRow("buyers view rows") << 5 << "tDarkhastHa" << "1000";
-    QTest::newRow("buyers do not edit the rights") << 5 << "tDastresiDarkhast" << "";
-    QTest::newRow("approvers open exit permits") << 4 << "mnuMojavez" << "1000";
-    QTest::newRow("approvers write exit permits") << 4 << "tDarkhastHaMojavez" << "1111";
-    QTest::newRow("buyers write no exit permits") << 5 << "tDarkhastHaMojavez" << "";
+    QTest::newRow("managers close rows") << 1 << "cmdCloseDarkhastHa_1"
+                                         << "1111";
+    QTest::newRow("managers keep the rights") << 1 << "tDastresiDarkhast"
+                                              << "1111";
+    QTest::newRow("drafters see the request menu") << 2 << "mnuDarkhastKol"
+                                                   << "1000";
+    QTest::newRow("drafters see the purchase menu") << 2 << "mnuDarkhastKharid"
+                                                    << "1000";
+    QTest::newRow("drafters draft") << 2 << "mnuDarkhastMake"
+                                    << "1000";
+    QTest::newRow("drafters write requests") << 2 << "tDarkhast"
+                                             << "1111";
+    QTest::newRow("drafters write rows") << 2 << "tDarkhastHa"
+                                         << "1111";
+    QTest::newRow("drafters do not close rows") << 2 << "cmdCloseDarkhastHa_1"
+                                                << "";
+    QTest::newRow("confirmers view requests") << 3 << "tDarkhast"
+                                              << "1000";
+    QTest::newRow("confirmers change rows") << 3 << "tDarkhastHa"
+                                            << "1010";
+    QTest::newRow("confirmers plan shipments") << 3 << "tDarkhastHaHaml"
+                                               << "1111";
+    QTest::newRow("approvers change rows") << 4 << "tDarkhastHa"
+                                           << "1010";
+    QTest::newRow("approvers close rows") << 4 << "cmdCloseDarkhastHa_1"
+                                          << "1000";
+    QTest::newRow("approvers approve") << 4 << "mnuDarkhastTasvib"
+                                       << "1000";
+    QTest::newRow("buyers view rows") << 5 << "tDarkhastHa"
+                                      << "1000";
+    QTest::newRow("buyers do not edit the rights") << 5 << "tDastresiDarkhast"
+                                                   << "";
+    QTest::newRow("approvers open exit permits") << 4 << "mnuMojavez"
+                                                 << "1000";
+    QTest::newRow("approvers write exit permits") << 4 << "tDarkhastHaMojavez"
+                                                  << "1111";
+    QTest::newRow("buyers write no exit permits") << 5 << "tDarkhastHaMojavez"
+                                                  << "";
 }
 
 void TestRequestDemo::requestMenusAndTables()
@@ -458,13 +505,13 @@ void TestRequestDemo::requestMenusAndTables()
     QFETCH(QString, item);
     QFETCH(QString, bits);
 
-    const db::RecordSet rs = m_db->main().query(
-        QStringLiteral("SELECT g.Enable, g.Ins, g.Upd, g.Del FROM Common.uGroupAccess g"
-                       " JOIN Common.uAccess a ON a.AccessSN = g.AccessID"
-                       " JOIN Common.uUserGroup u ON u.UserGroupSN = g.UserGroupID"
-                       " JOIN Common.uSystem s ON s.SystemSN = a.SystemID"
-                       " WHERE s.SystemNO = 29 AND u.UserGroupNO = ? AND a.Name = ?"),
-        {group, item});
+    const db::RecordSet rs =
+        m_db->main().query(QStringLiteral("SELECT g.Enable, g.Ins, g.Upd, g.Del FROM Common.uGroupAccess g"
+                                          " JOIN Common.uAccess a ON a.AccessSN = g.AccessID"
+                                          " JOIN Common.uUserGroup u ON u.UserGroupSN = g.UserGroupID"
+                                          " JOIN Common.uSystem s ON s.SystemSN = a.SystemID"
+                                          " WHERE s.SystemNO = 29 AND u.UserGroupNO = ? AND a.Name = ?"),
+                           {group, item});
     QVERIFY(rs.rowCount() <= 1);
     QString held;
     if (rs.rowCount() == 1)
@@ -479,14 +526,30 @@ void TestRequestDemo::keyCountersStartAfterTheDemoKeys_data()
     QTest::addColumn<QString>("keyColumn");
     QTest::addColumn<QString>("fraction");
 
-    QTest::newRow("requests") << "tDarkhast" << "DarkhastSN" << "0.101";
-    QTest::newRow("requests at Qazvin") << "tDarkhast" << "DarkhastSN" << "0.842";
-    QTest::newRow("rows") << "tDarkhastHa" << "DarkhastHaSN" << "0.101";
-    QTest::newRow("shipments") << "tDarkhastHaHaml" << "DarkhastHaHamlSN" << "0.101";
-    QTest::newRow("rights") << "tDastresiDarkhast" << "DastresiDarkhastSN" << "0.101";
-    QTest::newRow("access items") << "Common.uAccess" << "AccessSN" << "0.111";
-    QTest::newRow("group rights") << "Common.uGroupAccess" << "GroupAccessSN" << "0.111";
-    QTest::newRow("warehouse kinds") << "Anbar.aNoeAnbar" << "NoeAnbarSN" << "0.101";
+    QTest::newRow("requests") << "tDarkhast"
+                              << "DarkhastSN"
+                              << "0.101";
+    QTest::newRow("requests at Qazvin") << "tDarkhast"
+                                        << "DarkhastSN"
+                                        << "0.842";
+    QTest::newRow("rows") << "tDarkhastHa"
+                          << "DarkhastHaSN"
+                          << "0.101";
+    QTest::newRow("shipments") << "tDarkhastHaHaml"
+                               << "DarkhastHaHamlSN"
+                               << "0.101";
+    QTest::newRow("rights") << "tDastresiDarkhast"
+                            << "DastresiDarkhastSN"
+                            << "0.101";
+    QTest::newRow("access items") << "Common.uAccess"
+                                  << "AccessSN"
+                                  << "0.111";
+    QTest::newRow("group rights") << "Common.uGroupAccess"
+                                  << "GroupAccessSN"
+                                  << "0.111";
+    QTest::newRow("warehouse kinds") << "Anbar.aNoeAnbar"
+                                     << "NoeAnbarSN"
+                                     << "0.101";
 }
 
 void TestRequestDemo::keyCountersStartAfterTheDemoKeys()
@@ -497,7 +560,7 @@ void TestRequestDemo::keyCountersStartAfterTheDemoKeys()
 
     db::Database &d = m_db->main();
     QVERIFY(d.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)).toInt() > 0);
-    db::Transaction t(d);   // not committed: the counters stay as they were
+    db::Transaction t(d); // not committed: the counters stay as they were
     for (int i = 0; i < 3; ++i) {
         const Key next = db::Keys::next(d, table, keyColumn, Key::parse(fraction).value());
         QCOMPARE(d.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 >= ?").arg(table, keyColumn),

@@ -27,7 +27,10 @@ using testsupport::ScriptedPrompts;
 
 namespace {
 
-QVariant keyValue(QStringView text) { return RequestStageFixture::keyValue(text); }
+QVariant keyValue(QStringView text)
+{
+    return RequestStageFixture::keyValue(text);
+}
 
 } // namespace
 
@@ -49,21 +52,48 @@ private slots:
 
     void headerValues_data()
     {
-        QTest::addColumn<QString>("box");      // "date" or "number"
+        QTest::addColumn<QString>("box"); // "date" or "number"
         QTest::addColumn<QString>("typed");
-        QTest::addColumn<QString>("refusal");  // a fragment; empty: saved
+        QTest::addColumn<QString>("refusal"); // a fragment; empty: saved
         QTest::addColumn<QString>("stored");
 
-        QTest::newRow("day 32") << "date" << "1405/02/32" << "تاريخ «1405/02/32» معتبر نيست" << "";
-        QTest::newRow("month 13") << "date" << "1405/13/01" << "تاريخ «1405/13/01» معتبر نيست" << "";
-        QTest::newRow("a year alone") << "date" << "1405" << "تاريخ «1405» معتبر نيست" << "";
-        QTest::newRow("eight digits, month 13") << "date" << "14051340" << "تاريخ «14051340» معتبر نيست" << "";
-        QTest::newRow("emptied") << "date" << "" << "وارد نشده است" << "";
-        QTest::newRow("a real date") << "date" << "1405/02/31" << "" << "14050231";
+        QTest::newRow("day 32") << "date"
+                                << "1405/02/32"
+                                << "تاريخ «1405/02/32» معتبر نيست"
+                                << "";
+        QTest::newRow("month 13") << "date"
+                                  << "1405/13/01"
+                                  << "تاريخ «1405/13/01» معتبر نيست"
+                                  << "";
+        QTest::newRow("a year alone") << "date"
+                                      << "1405"
+                                      << "تاريخ «1405» معتبر نيست"
+                                      << "";
+        QTest::newRow("eight digits, month 13") << "date"
+                                                << "14051340"
+                                                << "تاريخ «14051340» معتبر نيست"
+                                                << "";
+        QTest::newRow("emptied") << "date"
+                                 << ""
+                                 << "وارد نشده است"
+                                 << "";
+        QTest::newRow("a real date") << "date"
+                                     << "1405/02/31"
+                                     << ""
+                                     << "14050231";
         // Only the super user corrects a request's number by hand.
-        QTest::newRow("number with letters") << "number" << "9990777abc" << "«9990777abc» عدد صحيح معتبر نيست" << "";
-        QTest::newRow("number with a fraction") << "number" << "12.5" << "«12.5» عدد صحيح معتبر نيست" << "";
-        QTest::newRow("a number") << "number" << "9990777" << "" << "9990777";
+        QTest::newRow("number with letters") << "number"
+                                             << "9990777abc"
+                                             << "«9990777abc» عدد صحيح معتبر نيست"
+                                             << "";
+        QTest::newRow("number with a fraction") << "number"
+                                                << "12.5"
+                                                << "«12.5» عدد صحيح معتبر نيست"
+                                                << "";
+        QTest::newRow("a number") << "number"
+                                  << "9990777"
+                                  << ""
+                                  << "9990777";
     }
     void headerValues()
     {
@@ -80,8 +110,9 @@ private slots:
         CXDataView *header = form->DataViewDarkhast;
         const QString column = number ? QStringLiteral("DarkhastNO") : QStringLiteral("Date");
         const QString caption = header->Fields()(column)->Caption().trimmed();
-        const QString before = f.value(QStringLiteral("SELECT %1 FROM tDarkhast WHERE DarkhastSN = ?").arg(column),
-                                       {keyValue(sn)}).toString();
+        const QString before =
+            f.value(QStringLiteral("SELECT %1 FROM tDarkhast WHERE DarkhastSN = ?").arg(column), {keyValue(sn)})
+                .toString();
 
         QVERIFY(header->RunCommand(rowkit::cmdEdit));
         QLineEdit *target = number ? form->txtDarkhastNO : static_cast<QLineEdit *>(form->txtDate);
@@ -90,8 +121,9 @@ private slots:
         if (!refusal.isEmpty())
             prompts.answerButton(rowkit::Prompts::IdOk);
         const bool saved = header->RunCommand(rowkit::cmdSave);
-        const QString after = f.value(QStringLiteral("SELECT %1 FROM tDarkhast WHERE DarkhastSN = ?").arg(column),
-                                      {keyValue(sn)}).toString();
+        const QString after =
+            f.value(QStringLiteral("SELECT %1 FROM tDarkhast WHERE DarkhastSN = ?").arg(column), {keyValue(sn)})
+                .toString();
         if (refusal.isEmpty()) {
             QVERIFY2(saved, qPrintable(prompts.texts().join(u'\n')));
             QCOMPARE(after, stored);
@@ -110,12 +142,17 @@ private slots:
     void rowQuantities_data()
     {
         QTest::addColumn<QString>("typed");
-        QTest::addColumn<QString>("refusal");   // a fragment; empty: saved
-        QTest::newRow("letters") << "abc" << "«abc» عدد معتبر نيست";
-        QTest::newRow("negative") << "-5" << "بايد بيشتر از 0 باشد";
-        QTest::newRow("zero") << "0" << "بايد بيشتر از 0 باشد";
-        QTest::newRow("more decimals than kept") << "1.23456" << "رقم اعشار دارد";
-        QTest::newRow("a quantity") << "12.5" << "";
+        QTest::addColumn<QString>("refusal"); // a fragment; empty: saved
+        QTest::newRow("letters") << "abc"
+                                 << "«abc» عدد معتبر نيست";
+        QTest::newRow("negative") << "-5"
+                                  << "بايد بيشتر از 0 باشد";
+        QTest::newRow("zero") << "0"
+                              << "بايد بيشتر از 0 باشد";
+        QTest::newRow("more decimals than kept") << "1.23456"
+                                                 << "رقم اعشار دارد";
+        QTest::newRow("a quantity") << "12.5"
+                                    << "";
     }
     void rowQuantities()
     {
@@ -139,9 +176,11 @@ private slots:
         const bool saved = rows->RunCommand(rowkit::cmdSave);
         if (refusal.isEmpty()) {
             QVERIFY2(saved, qPrintable(prompts.texts().join(u'\n')));
-            QCOMPARE(Decimal::fromVariantOrZero(f.value(QStringLiteral("SELECT Tedad FROM tDarkhastHa WHERE DarkhastID = ?"
-                                                                        " AND Radif = 1"), {keyValue(sn)})),
-                     Decimal::parse(typed).value());
+            QCOMPARE(
+                Decimal::fromVariantOrZero(f.value(QStringLiteral("SELECT Tedad FROM tDarkhastHa WHERE DarkhastID = ?"
+                                                                  " AND Radif = 1"),
+                                                   {keyValue(sn)})),
+                Decimal::parse(typed).value());
             return;
         }
         QVERIFY(!saved);

@@ -59,9 +59,9 @@ private slots:
         f.add({QStringLiteral("8203.101"), Confirmed, 2});
         f.add({QStringLiteral("8204.101"), Approved, 2});
         // A large quantity with a fraction on the drafted request's first row.
-        f.db().main().exec(QStringLiteral("UPDATE tDarkhastHa SET Tedad = ? WHERE DarkhastHaSN = ?"),
-                           {QVariant::fromValue(Decimal::parse(u"1234567.25").value()),
-                            RequestStageFixture::keyValue(u"82011.101")});
+        f.db().main().exec(
+            QStringLiteral("UPDATE tDarkhastHa SET Tedad = ? WHERE DarkhastHaSN = ?"),
+            {QVariant::fromValue(Decimal::parse(u"1234567.25").value()), RequestStageFixture::keyValue(u"82011.101")});
     }
     void cleanupTestCase()
     {
@@ -95,12 +95,17 @@ void TestRequestGrids::noInternalNameHeadsAColumn_data()
     QTest::addColumn<int>("user");
     QTest::addColumn<QString>("screen");
     QTest::addColumn<QString>("request");
-    QTest::newRow("drafter") << 101 << "make" << "8201.101";
-    QTest::newRow("confirmer") << 102 << "taeed" << "8202.101";
-    QTest::newRow("approver") << 103 << "tasvib" << "8203.101";
-    QTest::newRow("buyer, approved list") << 104 << "kharid" << "8204.101";
+    QTest::newRow("drafter") << 101 << "make"
+                             << "8201.101";
+    QTest::newRow("confirmer") << 102 << "taeed"
+                               << "8202.101";
+    QTest::newRow("approver") << 103 << "tasvib"
+                              << "8203.101";
+    QTest::newRow("buyer, approved list") << 104 << "kharid"
+                                          << "8204.101";
     // The super user also sees the keys, under the dictionary's empty caption.
-    QTest::newRow("super user, approved list") << 55 << "kharid" << "8204.101";
+    QTest::newRow("super user, approved list") << 55 << "kharid"
+                                               << "8204.101";
 }
 
 void TestRequestGrids::noInternalNameHeadsAColumn()
@@ -152,7 +157,7 @@ void TestRequestGrids::tabMovesOverEditableCells()
             editable << g->ColKey(g->gridColOf(c));
     }
     QVERIFY(editable.size() >= 2);
-    QVERIFY(visible.contains(QStringLiteral("VaziatBaz")));   // the row's status is read only
+    QVERIFY(visible.contains(QStringLiteral("VaziatBaz"))); // the row's status is read only
     QVERIFY(!editable.contains(QStringLiteral("VaziatBaz")));
 
     g->setFocus();

@@ -67,41 +67,71 @@ private slots:
 
         // 101 drafts, 102 confirms, 103 approves kind 1.111 of department
         // 1.101; 104 buys; 55 holds every right.
-        QTest::newRow("drafter edits a draft") << 101 << 5 << "header update" << "Tozih" << true;
-        QTest::newRow("drafter edits a sent request") << 101 << 1 << "header update" << "Tozih" << true;
-        QTest::newRow("drafter edits a confirmed request") << 101 << 2 << "header update" << "Tozih" << false;
-        QTest::newRow("drafter edits an approved request") << 101 << 4 << "header update" << "Tozih" << false;
-        QTest::newRow("drafter sets the status by hand") << 101 << 5 << "header update" << "Vaziat" << false;
-        QTest::newRow("drafter deletes a draft") << 101 << 5 << "header delete" << "" << true;
-        QTest::newRow("drafter deletes an approved request") << 101 << 4 << "header delete" << "" << false;
-        QTest::newRow("drafter adds a row to a draft") << 101 << 5 << "row insert" << "" << true;
-        QTest::newRow("drafter adds a row to an approved request") << 101 << 4 << "row insert" << "" << false;
-        QTest::newRow("drafter changes a row of a cancelled request") << 101 << 6 << "row update" << "Tedad" << false;
-        QTest::newRow("drafter deletes a row of a confirmed request") << 101 << 2 << "row delete" << "" << false;
-        QTest::newRow("confirmer edits a row of a sent request") << 102 << 1 << "row update" << "AnbarID" << true;
-        QTest::newRow("confirmer edits a row of a confirmed request") << 102 << 2 << "row update" << "AnbarID" << false;
-        QTest::newRow("confirmer edits the header") << 102 << 1 << "header update" << "Tozih" << false;
-        QTest::newRow("confirmer adds a row") << 102 << 1 << "row insert" << "" << false;
-        QTest::newRow("approver sets an approved quantity") << 103 << 2 << "row update" << "TedadTasvib" << true;
-        QTest::newRow("approver changes an approved request") << 103 << 4 << "row update" << "TedadTasvib" << false;
-        QTest::newRow("buyer changes an approved row") << 104 << 4 << "row update" << "Tedad" << false;
-        QTest::newRow("super user corrects an approved request") << 55 << 4 << "header update" << "Vaziat" << true;
-        QTest::newRow("super user deletes a row of a cancelled request") << 55 << 6 << "row delete" << "" << true;
-        QTest::newRow("nobody logged in") << 0 << 5 << "header update" << "Tozih" << false;
+        QTest::newRow("drafter edits a draft") << 101 << 5 << "header update"
+                                               << "Tozih" << true;
+        QTest::newRow("drafter edits a sent request") << 101 << 1 << "header update"
+                                                      << "Tozih" << true;
+        QTest::newRow("drafter edits a confirmed request") << 101 << 2 << "header update"
+                                                           << "Tozih" << false;
+        QTest::newRow("drafter edits an approved request") << 101 << 4 << "header update"
+                                                           << "Tozih" << false;
+        QTest::newRow("drafter sets the status by hand") << 101 << 5 << "header update"
+                                                         << "Vaziat" << false;
+        QTest::newRow("drafter deletes a draft") << 101 << 5 << "header delete"
+                                                 << "" << true;
+        QTest::newRow("drafter deletes an approved request") << 101 << 4 << "header delete"
+                                                             << "" << false;
+        QTest::newRow("drafter adds a row to a draft") << 101 << 5 << "row insert"
+                                                       << "" << true;
+        QTest::newRow("drafter adds a row to an approved request") << 101 << 4 << "row insert"
+                                                                   << "" << false;
+        QTest::newRow("drafter changes a row of a cancelled request") << 101 << 6 << "row update"
+                                                                      << "Tedad" << false;
+        QTest::newRow("drafter deletes a row of a confirmed request") << 101 << 2 << "row delete"
+                                                                      << "" << false;
+        QTest::newRow("confirmer edits a row of a sent request") << 102 << 1 << "row update"
+                                                                 << "AnbarID" << true;
+        QTest::newRow("confirmer edits a row of a confirmed request") << 102 << 2 << "row update"
+                                                                      << "AnbarID" << false;
+        QTest::newRow("confirmer edits the header") << 102 << 1 << "header update"
+                                                    << "Tozih" << false;
+        QTest::newRow("confirmer adds a row") << 102 << 1 << "row insert"
+                                              << "" << false;
+        QTest::newRow("approver sets an approved quantity") << 103 << 2 << "row update"
+                                                            << "TedadTasvib" << true;
+        QTest::newRow("approver changes an approved request") << 103 << 4 << "row update"
+                                                              << "TedadTasvib" << false;
+        QTest::newRow("buyer changes an approved row") << 104 << 4 << "row update"
+                                                       << "Tedad" << false;
+        QTest::newRow("super user corrects an approved request") << 55 << 4 << "header update"
+                                                                 << "Vaziat" << true;
+        QTest::newRow("super user deletes a row of a cancelled request") << 55 << 6 << "row delete"
+                                                                         << "" << true;
+        QTest::newRow("nobody logged in") << 0 << 5 << "header update"
+                                          << "Tozih" << false;
         // Past drafting, each stage writes its own columns of a row.
-        QTest::newRow("confirmer corrects a quantity and its approved copy")
-            << 102 << 1 << "row update" << "Tedad,TedadTasvib" << true;
-        QTest::newRow("confirmer's quantity without its approved copy") << 102 << 1 << "row update" << "Tedad" << false;
-        QTest::newRow("confirmer changes the goods") << 102 << 1 << "row update" << "KalaID" << false;
-        QTest::newRow("confirmer changes the group") << 102 << 1 << "row update" << "GorooheKalaID" << false;
-        QTest::newRow("approver sets the place of use") << 103 << 2 << "row update" << "res1f" << true;
-        QTest::newRow("approver changes the requested quantity") << 103 << 2 << "row update" << "Tedad" << false;
-        QTest::newRow("approver changes the need date") << 103 << 2 << "row update" << "NiazDate" << false;
+        QTest::newRow("confirmer corrects a quantity and its approved copy") << 102 << 1 << "row update"
+                                                                             << "Tedad,TedadTasvib" << true;
+        QTest::newRow("confirmer's quantity without its approved copy") << 102 << 1 << "row update"
+                                                                        << "Tedad" << false;
+        QTest::newRow("confirmer changes the goods") << 102 << 1 << "row update"
+                                                     << "KalaID" << false;
+        QTest::newRow("confirmer changes the group") << 102 << 1 << "row update"
+                                                     << "GorooheKalaID" << false;
+        QTest::newRow("approver sets the place of use") << 103 << 2 << "row update"
+                                                        << "res1f" << true;
+        QTest::newRow("approver changes the requested quantity") << 103 << 2 << "row update"
+                                                                 << "Tedad" << false;
+        QTest::newRow("approver changes the need date") << 103 << 2 << "row update"
+                                                        << "NiazDate" << false;
         // The signatures, requester and marks move only through their
         // procedures and screens.
-        QTest::newRow("drafter changes the requester") << 101 << 5 << "header update" << "DarkhastKonandehID" << false;
-        QTest::newRow("drafter signs as confirmer") << 101 << 5 << "header update" << "TaeedKonandehDate" << false;
-        QTest::newRow("drafter sets the purchase result") << 101 << 5 << "header update" << "Res4f" << false;
+        QTest::newRow("drafter changes the requester") << 101 << 5 << "header update"
+                                                       << "DarkhastKonandehID" << false;
+        QTest::newRow("drafter signs as confirmer") << 101 << 5 << "header update"
+                                                    << "TaeedKonandehDate" << false;
+        QTest::newRow("drafter sets the purchase result") << 101 << 5 << "header update"
+                                                          << "Res4f" << false;
     }
     void rulesOfTheStoredStatus()
     {
@@ -118,12 +148,14 @@ private slots:
         const bool header = write.startsWith(QLatin1String("header"));
         w.table = header ? QStringLiteral("tDarkhast") : QStringLiteral("tDarkhastHa");
         w.keyColumn = header ? QStringLiteral("DarkhastSN") : QStringLiteral("DarkhastHaSN");
-        w.op = write.endsWith(QLatin1String("insert"))   ? db::GuardedWrite::Insert
-               : write.endsWith(QLatin1String("update")) ? db::GuardedWrite::Update
-                                                         : db::GuardedWrite::Delete;
+        w.op = write.endsWith(QLatin1String("insert")) ? db::GuardedWrite::Insert
+            : write.endsWith(QLatin1String("update"))  ? db::GuardedWrite::Update
+                                                       : db::GuardedWrite::Delete;
         if (w.op == db::GuardedWrite::Insert)
-            w.values = {{QStringLiteral("DarkhastID"), k(sn)}, {QStringLiteral("GorooheKalaID"), k(u"11.101")},
-                        {QStringLiteral("KalaID"), kindGoods(d)}, {QStringLiteral("Tedad"), 1},
+            w.values = {{QStringLiteral("DarkhastID"), k(sn)},
+                        {QStringLiteral("GorooheKalaID"), k(u"11.101")},
+                        {QStringLiteral("KalaID"), kindGoods(d)},
+                        {QStringLiteral("Tedad"), 1},
                         {QStringLiteral("TedadTasvib"), 1}};
         else
             w.key = header ? k(sn) : k(QStringLiteral("%1%2").arg(sn.section(u'.', 0, 0), QStringLiteral("1.101")));
@@ -172,9 +204,9 @@ private slots:
         w.op = db::GuardedWrite::Insert;
         w.table = QStringLiteral("tDarkhast");
         w.keyColumn = QStringLiteral("DarkhastSN");
-        w.values = {{QStringLiteral("DarkhastType"), 1}, {QStringLiteral("TKhadamatID"), k(u"1.111")},
+        w.values = {{QStringLiteral("DarkhastType"), 1},      {QStringLiteral("TKhadamatID"), k(u"1.111")},
                     {QStringLiteral("DepID"), k(department)}, {QStringLiteral("Vaziat"), status},
-                    {QStringLiteral("Date"), day()}, {QStringLiteral("DarkhastKonandehID"), user}};
+                    {QStringLiteral("Date"), day()},          {QStringLiteral("DarkhastKonandehID"), user}};
         bool refused = false;
         {
             db::Transaction t(d);
@@ -191,10 +223,12 @@ private slots:
     {
         QTest::addColumn<int>("user");
         QTest::addColumn<int>("status");
-        QTest::addColumn<QString>("write");   // "insert" or "update"
+        QTest::addColumn<QString>("write"); // "insert" or "update"
         QTest::addColumn<QVariantMap>("values");
         QTest::addColumn<bool>("allowed");
-        const auto m = [](const char *column, const QVariant &v) { return QVariantMap{{QString::fromLatin1(column), v}}; };
+        const auto m = [](const char *column, const QVariant &v) {
+            return QVariantMap{{QString::fromLatin1(column), v}};
+        };
         const QVariantMap negative{{QStringLiteral("Tedad"), -100}, {QStringLiteral("TedadTasvib"), -100}};
         const QVariantMap source{{QStringLiteral("DarkhastHaID"), k(u"40011.101")}};
         QTest::newRow("drafter adds a closed row") << 101 << 5 << "insert" << m("TavaghofeSefaresh", 1) << false;
@@ -204,9 +238,9 @@ private slots:
         QTest::newRow("drafter asks for a negative quantity") << 101 << 5 << "insert" << negative << false;
         QTest::newRow("drafter lowers a quantity below zero") << 101 << 1 << "update" << negative << false;
         QTest::newRow("confirmer lowers a quantity below zero") << 102 << 1 << "update" << negative << false;
-        QTest::newRow("drafter asks for nothing") << 101 << 5 << "update"
-                                                  << QVariantMap{{QStringLiteral("Tedad"), 0}, {QStringLiteral("TedadTasvib"), 0}}
-                                                  << true;
+        QTest::newRow("drafter asks for nothing")
+            << 101 << 5 << "update" << QVariantMap{{QStringLiteral("Tedad"), 0}, {QStringLiteral("TedadTasvib"), 0}}
+            << true;
         QTest::newRow("a purchase row taken from a warehouse row") << 101 << 5 << "insert" << source << false;
         QTest::newRow("a purchase row made to name a warehouse row") << 101 << 5 << "update" << source << false;
         QTest::newRow("the super user names a warehouse row") << 55 << 4 << "update" << source << false;
@@ -228,8 +262,10 @@ private slots:
         w.keyColumn = QStringLiteral("DarkhastHaSN");
         if (write == u"insert") {
             w.op = db::GuardedWrite::Insert;
-            w.values = {{QStringLiteral("DarkhastID"), k(sn)}, {QStringLiteral("GorooheKalaID"), k(u"11.101")},
-                        {QStringLiteral("KalaID"), kindGoods(d)}, {QStringLiteral("Tedad"), 1},
+            w.values = {{QStringLiteral("DarkhastID"), k(sn)},
+                        {QStringLiteral("GorooheKalaID"), k(u"11.101")},
+                        {QStringLiteral("KalaID"), kindGoods(d)},
+                        {QStringLiteral("Tedad"), 1},
                         {QStringLiteral("TedadTasvib"), 1}};
         } else {
             w.op = db::GuardedWrite::Update;
@@ -273,13 +309,15 @@ private slots:
     void datesAndNumbers_data()
     {
         QTest::addColumn<int>("user");
-        QTest::addColumn<QString>("write");   // "insert" or "update"
+        QTest::addColumn<QString>("write"); // "insert" or "update"
         QTest::addColumn<QVariantMap>("values");
         QTest::addColumn<QString>("refusal");
         const QString later = QStringLiteral("تاريخ درخواست از تاريخ روز جلوتر است");
         const QString badDate = QStringLiteral("تاريخ درخواست نادرست است");
         const QString badNumber = QStringLiteral("شماره درخواست بايد عدد صحيح بزرگتر از صفر باشد");
-        const auto m = [](const char *column, const QVariant &v) { return QVariantMap{{QString::fromLatin1(column), v}}; };
+        const auto m = [](const char *column, const QVariant &v) {
+            return QVariantMap{{QString::fromLatin1(column), v}};
+        };
         QTest::newRow("new, today") << 101 << "insert" << m("Date", day()) << QString();
         QTest::newRow("new, yesterday") << 101 << "insert" << m("Date", day(-1)) << QString();
         QTest::newRow("new, tomorrow") << 101 << "insert" << m("Date", day(1)) << later;
@@ -307,8 +345,10 @@ private slots:
         w.keyColumn = QStringLiteral("DarkhastSN");
         if (write == u"insert") {
             w.op = db::GuardedWrite::Insert;
-            w.values = {{QStringLiteral("DarkhastType"), 1}, {QStringLiteral("TKhadamatID"), k(u"1.111")},
-                        {QStringLiteral("DepID"), k(u"1.101")}, {QStringLiteral("Vaziat"), 5},
+            w.values = {{QStringLiteral("DarkhastType"), 1},
+                        {QStringLiteral("TKhadamatID"), k(u"1.111")},
+                        {QStringLiteral("DepID"), k(u"1.101")},
+                        {QStringLiteral("Vaziat"), 5},
                         {QStringLiteral("DarkhastKonandehID"), user}};
         } else {
             w.op = db::GuardedWrite::Update;
@@ -337,12 +377,13 @@ private slots:
         QTest::addColumn<bool>("allowed");
         // 55 holds every right; 107's group holds none.
         for (const char *table : {"tDastresiDarkhast", "tDarkhastHaHaml", "tDarkhastXKala_"}) {
-            for (const int op : {int(db::GuardedWrite::Insert), int(db::GuardedWrite::Update), int(db::GuardedWrite::Delete)}) {
+            for (const int op :
+                 {int(db::GuardedWrite::Insert), int(db::GuardedWrite::Update), int(db::GuardedWrite::Delete)}) {
                 QTest::addRow("%s, op %d, the super user", table, op) << QString::fromLatin1(table) << 55 << op << true;
-                QTest::addRow("%s, op %d, without the right", table, op) << QString::fromLatin1(table) << 107 << op
-                                                                         << false;
-                QTest::addRow("%s, op %d, nobody logged in", table, op) << QString::fromLatin1(table) << 0 << op
-                                                                        << false;
+                QTest::addRow("%s, op %d, without the right", table, op)
+                    << QString::fromLatin1(table) << 107 << op << false;
+                QTest::addRow("%s, op %d, nobody logged in", table, op)
+                    << QString::fromLatin1(table) << 0 << op << false;
             }
         }
     }
@@ -366,8 +407,9 @@ private:
     // The first goods of group 11.101 that kind 1.111 carries.
     static QVariant kindGoods(db::Database &d)
     {
-        return d.scalar(QStringLiteral("SELECT MIN(KalaID) FROM tTKhadamatXKala WHERE TKhadamatID = ? AND GorooheKalaID = ?"),
-                        {k(u"1.111"), k(u"11.101")});
+        return d.scalar(
+            QStringLiteral("SELECT MIN(KalaID) FROM tTKhadamatXKala WHERE TKhadamatID = ? AND GorooheKalaID = ?"),
+            {k(u"1.111"), k(u"11.101")});
     }
     // A request of kind 1.111, department 1.101, drafted by 101, with two rows
     // (keys: the request's serial followed by 1 and 2).

@@ -67,12 +67,14 @@ void TestRequestLists::initTestCase()
     // One request of 70 rows of one goods group, of a department without
     // demo requests: the list of the earlier rows of its first row holds the
     // other 69.
-    d.exec(QStringLiteral("INSERT INTO tDarkhast (DarkhastSN, DarkhastNO, DarkhastType, TKhadamatID, DepID, Date, Vaziat)"
-                          " VALUES (?, 88880001, 1, ?, ?, '14050110', 4)"),
-           {k(u"8801.101"), k(u"1.111"), k(u"4.101")});
+    d.exec(
+        QStringLiteral("INSERT INTO tDarkhast (DarkhastSN, DarkhastNO, DarkhastType, TKhadamatID, DepID, Date, Vaziat)"
+                       " VALUES (?, 88880001, 1, ?, ?, '14050110', 4)"),
+        {k(u"8801.101"), k(u"1.111"), k(u"4.101")});
     for (int i = 1; i <= kRows; ++i)
-        d.exec(QStringLiteral("INSERT INTO tDarkhastHa (DarkhastHaSN, DarkhastID, Radif, GorooheKalaID, Tedad, TedadTasvib)"
-                              " VALUES (?, ?, ?, ?, ?, ?)"),
+        d.exec(QStringLiteral(
+                   "INSERT INTO tDarkhastHa (DarkhastHaSN, DarkhastID, Radif, GorooheKalaID, Tedad, TedadTasvib)"
+                   " VALUES (?, ?, ?, ?, ?, ?)"),
                {QVariant::fromValue(Key::parse(QStringLiteral("88%1.101").arg(i, 3, 10, QLatin1Char('0'))).value()),
                 k(u"8801.101"), i, k(u"12.101"), QVariant::fromValue(Decimal::fromWhole(1000 + i)),
                 QVariant::fromValue(Decimal::fromWhole(1000 + i))});
@@ -153,7 +155,7 @@ void TestRequestLists::listOfTheEarlierRequests()
     const QImage page = testsupport::pdfPageImage(pdf, 1, 30);
     if (!QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty()) {
         QVERIFY(!page.isNull());
-        QVERIFY(page.width() > page.height());   // landscape
+        QVERIFY(page.width() > page.height()); // landscape
     }
 
     // The preview's Excel export, read back.
@@ -171,8 +173,10 @@ void TestRequestLists::otherDesignersTakeWhatTheQueryHas_data()
 {
     QTest::addColumn<QString>("designer");
     QTest::addColumn<QString>("title");
-    QTest::newRow("per goods") << "dsrDarkhastList1" << "ليست درخواستهاي خريد";
-    QTest::newRow("purchase status") << "dsrDarkhastList_Kharid" << "ليست وضعيت درخواستهاي خريد";
+    QTest::newRow("per goods") << "dsrDarkhastList1"
+                               << "ليست درخواستهاي خريد";
+    QTest::newRow("purchase status") << "dsrDarkhastList_Kharid"
+                                     << "ليست وضعيت درخواستهاي خريد";
 }
 
 void TestRequestLists::otherDesignersTakeWhatTheQueryHas()
@@ -184,7 +188,7 @@ void TestRequestLists::otherDesignersTakeWhatTheQueryHas()
         "SELECT 'واحد تداركات' AS depname, 'گرانول' AS KALADSC, 'تصويب شده' AS Vaziyat, 12 AS DarkhastTedad"));
     db::Database &d = m_db->main();
     const reporting::Layout layout = designer == u"dsrDarkhastList1" ? requests::dsrDarkhastList1(&d, QString())
-                                                                      : requests::dsrDarkhastList_Kharid(&d, QString());
+                                                                     : requests::dsrDarkhastList_Kharid(&d, QString());
     const reporting::Document doc = reporting::Renderer::render(layout, rows);
     QCOMPARE(doc.pageCount(), 1);
     const QStringList texts = pageTexts(doc.pages.first());

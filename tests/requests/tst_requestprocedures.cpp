@@ -88,16 +88,19 @@ void addRowClosers(Database &d)
         const QVariant group = QVariant::fromValue(Key::compose(9000 + n, Key::parse(u"0.111").value()));
         d.exec(QStringLiteral("INSERT INTO Common.tUsers (UserID, UserName) VALUES (?, ?)"),
                {user, QStringLiteral("كاربر %1").arg(user)});
-        d.exec(QStringLiteral("INSERT INTO Common.uUserGroup (UserGroupSN, SystemID, UserGroupNO, Sharh) VALUES (?, ?, ?, ?)"),
+        d.exec(QStringLiteral(
+                   "INSERT INTO Common.uUserGroup (UserGroupSN, SystemID, UserGroupNO, Sharh) VALUES (?, ?, ?, ?)"),
                {group, k(u"1.111"), 9000 + n, QStringLiteral("گروه %1").arg(n)});
         d.exec(QStringLiteral("INSERT INTO Common.uGroupUser (GroupUserSN, SystemLocationID, UserGroupID, UserID)"
                               " VALUES (?, ?, ?, ?)"),
                {group, location, group, user});
         const QString access = QStringLiteral("INSERT INTO Common.uGroupAccess (GroupAccessSN, UserGroupID, AccessID,"
                                               " Enable, Ins, Upd, Del) VALUES (?, ?, ?, ?, 0, ?, 0)");
-        d.exec(access, {QVariant::fromValue(Key::compose(9000 + 2 * n, Key::parse(u"0.111").value())), group, close, 1, 0});
-        d.exec(access, {QVariant::fromValue(Key::compose(9001 + 2 * n, Key::parse(u"0.111").value())), group, rows, 1,
-                        n == 3 ? 1 : 0});
+        d.exec(access,
+               {QVariant::fromValue(Key::compose(9000 + 2 * n, Key::parse(u"0.111").value())), group, close, 1, 0});
+        d.exec(access,
+               {QVariant::fromValue(Key::compose(9001 + 2 * n, Key::parse(u"0.111").value())), group, rows, 1,
+                n == 3 ? 1 : 0});
     }
 }
 
@@ -142,8 +145,9 @@ QVariantMap newHeader(qint64 proposed, const QVariant &dep = kDepA)
 
 qint64 numberOf(Database &d, const ProcedureResult &r)
 {
-    return d.scalar(QStringLiteral("SELECT DarkhastNO FROM tDarkhast WHERE DarkhastSN = ?"),
-                    {QVariant::fromValue(r.output(u"DarkhastSN").value<Key>())})
+    return d
+        .scalar(QStringLiteral("SELECT DarkhastNO FROM tDarkhast WHERE DarkhastSN = ?"),
+                {QVariant::fromValue(r.output(u"DarkhastSN").value<Key>())})
         .toLongLong();
 }
 
@@ -173,7 +177,8 @@ private slots:
     {
         m_db = std::make_unique<testsupport::TestDb>();
         Database &d = db();
-        d.exec(QStringLiteral("INSERT INTO tTKhadamat (TKhadamatSN, Sharh) VALUES (?, 'X'), (?, 'Y')"), {kKindX, kKindY});
+        d.exec(QStringLiteral("INSERT INTO tTKhadamat (TKhadamatSN, Sharh) VALUES (?, 'X'), (?, 'Y')"),
+               {kKindX, kKindY});
         d.exec(QStringLiteral("INSERT INTO tDeparteman (DepID, DepName, DepCode) VALUES (?, ?, '91'), (?, ?, 'AB')"),
                {kDepA, QStringLiteral("واحد الف"), kDepB, QStringLiteral("واحد ب")});
         // (A, X): drafter and approver in one row, confirmer in another.
@@ -200,13 +205,20 @@ private slots:
         QTest::addColumn<int>("type");
         QTest::addColumn<int>("company");
         QTest::addColumn<QList<int>>("flags");
-        QTest::newRow("rows of one pair combine") << kUser << "A" << "X" << 1 << kCompany << QList<int>{1, 1, 1, 0};
-        QTest::newRow("approver and deliverer") << kUser << "B" << "Y" << 1 << kCompany << QList<int>{0, 0, 1, 1};
-        QTest::newRow("crossed pair: nothing") << kUser << "A" << "Y" << 1 << kCompany << QList<int>{0, 0, 0, 0};
-        QTest::newRow("other company's row: nothing") << kUser << "B" << "X" << 1 << kCompany << QList<int>{0, 0, 0, 0};
-        QTest::newRow("in that company") << kUser << "B" << "X" << 1 << kOtherCompany << QList<int>{1, 1, 1, 1};
-        QTest::newRow("other type") << kUser << "A" << "X" << 2 << kCompany << QList<int>{1, 0, 0, 0};
-        QTest::newRow("other user") << kOtherUser << "A" << "X" << 1 << kCompany << QList<int>{0, 0, 0, 0};
+        QTest::newRow("rows of one pair combine") << kUser << "A"
+                                                  << "X" << 1 << kCompany << QList<int>{1, 1, 1, 0};
+        QTest::newRow("approver and deliverer") << kUser << "B"
+                                                << "Y" << 1 << kCompany << QList<int>{0, 0, 1, 1};
+        QTest::newRow("crossed pair: nothing") << kUser << "A"
+                                               << "Y" << 1 << kCompany << QList<int>{0, 0, 0, 0};
+        QTest::newRow("other company's row: nothing") << kUser << "B"
+                                                      << "X" << 1 << kCompany << QList<int>{0, 0, 0, 0};
+        QTest::newRow("in that company") << kUser << "B"
+                                         << "X" << 1 << kOtherCompany << QList<int>{1, 1, 1, 1};
+        QTest::newRow("other type") << kUser << "A"
+                                    << "X" << 2 << kCompany << QList<int>{1, 0, 0, 0};
+        QTest::newRow("other user") << kOtherUser << "A"
+                                    << "X" << 1 << kCompany << QList<int>{0, 0, 0, 0};
     }
     void rights()
     {
@@ -233,7 +245,7 @@ private slots:
         QTest::addColumn<int>("shown");
         QTest::addColumn<int>("target");
         QTest::addColumn<int>("rows");
-        QTest::addColumn<int>("company");       // the login's company
+        QTest::addColumn<int>("company");         // the login's company
         QTest::addColumn<QVariant>("passedUser"); // the user number the caller passes; invalid: his own
         QTest::addColumn<QString>("error");
         const QString stale = QStringLiteral("وضعيت اين درخواست در اين فاصله تغيير كرده است");
@@ -242,36 +254,56 @@ private slots:
         const QString noRows = QStringLiteral("اين درخواست رديف ندارد");
         const QString notHim = QStringLiteral("اين كار فقط به نام كاربري كه وارد سيستم شده است انجام مي شود");
         const QVariant own;
-        QTest::newRow("send") << kUser << "A" << "X" << 5 << 5 << 1 << 2 << kCompany << own << QString();
-        QTest::newRow("take back without rows") << kUser << "A" << "X" << 1 << 1 << 5 << 0 << kCompany << own << QString();
-        QTest::newRow("confirm") << kUser << "A" << "X" << 1 << 1 << 2 << 1 << kCompany << QVariant(kUser) << QString();
-        QTest::newRow("approve unconfirmed") << kUser << "A" << "X" << 1 << 1 << 4 << 1 << kCompany << own << QString();
-        QTest::newRow("approve confirmed") << kUser << "A" << "X" << 2 << 2 << 4 << 1 << kCompany << own << QString();
-        QTest::newRow("cancel unconfirmed") << kUser << "A" << "X" << 1 << 1 << 6 << 1 << kCompany << own << QString();
-        QTest::newRow("approve in the other company") << kUser << "B" << "X" << 2 << 2 << 4 << 1 << kOtherCompany << own << QString();
-        QTest::newRow("stale status") << kUser << "A" << "X" << 2 << 1 << 4 << 1 << kCompany << own << stale;
-        QTest::newRow("stale: shown drafting, now sent") << kUser << "A" << "X" << 1 << 5 << 1 << 1 << kCompany << own << stale;
-        QTest::newRow("send without rows") << kUser << "A" << "X" << 5 << 5 << 1 << 0 << kCompany << own << noRows;
-        QTest::newRow("approve without rows") << kUser << "A" << "X" << 2 << 2 << 4 << 0 << kCompany << own << noRows;
-        QTest::newRow("nothing leaves approved") << kUser << "A" << "X" << 4 << 4 << 6 << 1 << kCompany << own << notAMove;
-        QTest::newRow("nothing leaves cancelled") << kUser << "A" << "X" << 6 << 6 << 1 << 1 << kCompany << own << notAMove;
-        QTest::newRow("drafting cannot be approved") << kUser << "A" << "X" << 5 << 5 << 4 << 1 << kCompany << own << notAMove;
-        QTest::newRow("user without roles") << kOtherUser << "A" << "X" << 1 << 1 << 2 << 1 << kCompany << own << noRole;
-        QTest::newRow("crossed pair") << kUser << "A" << "Y" << 1 << 1 << 4 << 1 << kCompany << own << noRole;
-        QTest::newRow("approver cannot send") << kUser << "B" << "Y" << 5 << 5 << 1 << 1 << kCompany << own << noRole;
+        QTest::newRow("send") << kUser << "A"
+                              << "X" << 5 << 5 << 1 << 2 << kCompany << own << QString();
+        QTest::newRow("take back without rows") << kUser << "A"
+                                                << "X" << 1 << 1 << 5 << 0 << kCompany << own << QString();
+        QTest::newRow("confirm") << kUser << "A"
+                                 << "X" << 1 << 1 << 2 << 1 << kCompany << QVariant(kUser) << QString();
+        QTest::newRow("approve unconfirmed") << kUser << "A"
+                                             << "X" << 1 << 1 << 4 << 1 << kCompany << own << QString();
+        QTest::newRow("approve confirmed") << kUser << "A"
+                                           << "X" << 2 << 2 << 4 << 1 << kCompany << own << QString();
+        QTest::newRow("cancel unconfirmed") << kUser << "A"
+                                            << "X" << 1 << 1 << 6 << 1 << kCompany << own << QString();
+        QTest::newRow("approve in the other company") << kUser << "B"
+                                                      << "X" << 2 << 2 << 4 << 1 << kOtherCompany << own << QString();
+        QTest::newRow("stale status") << kUser << "A"
+                                      << "X" << 2 << 1 << 4 << 1 << kCompany << own << stale;
+        QTest::newRow("stale: shown drafting, now sent") << kUser << "A"
+                                                         << "X" << 1 << 5 << 1 << 1 << kCompany << own << stale;
+        QTest::newRow("send without rows") << kUser << "A"
+                                           << "X" << 5 << 5 << 1 << 0 << kCompany << own << noRows;
+        QTest::newRow("approve without rows") << kUser << "A"
+                                              << "X" << 2 << 2 << 4 << 0 << kCompany << own << noRows;
+        QTest::newRow("nothing leaves approved") << kUser << "A"
+                                                 << "X" << 4 << 4 << 6 << 1 << kCompany << own << notAMove;
+        QTest::newRow("nothing leaves cancelled") << kUser << "A"
+                                                  << "X" << 6 << 6 << 1 << 1 << kCompany << own << notAMove;
+        QTest::newRow("drafting cannot be approved") << kUser << "A"
+                                                     << "X" << 5 << 5 << 4 << 1 << kCompany << own << notAMove;
+        QTest::newRow("user without roles") << kOtherUser << "A"
+                                            << "X" << 1 << 1 << 2 << 1 << kCompany << own << noRole;
+        QTest::newRow("crossed pair") << kUser << "A"
+                                      << "Y" << 1 << 1 << 4 << 1 << kCompany << own << noRole;
+        QTest::newRow("approver cannot send") << kUser << "B"
+                                              << "Y" << 5 << 5 << 1 << 1 << kCompany << own << noRole;
         // A purchase request is its drafter's: another drafter of its kind
         // and department neither sends it nor takes it back.
-        const QString notHis = QStringLiteral("اين درخواست را فقط درخواست كننده آن ارسال مي كند يا به حالت تنظيم برمي گرداند");
-        QTest::newRow("another drafter sends it") << kOtherDrafter << "A" << "X" << 5 << 5 << 1 << 1 << kCompany << own
-                                                  << notHis;
-        QTest::newRow("another drafter takes it back") << kOtherDrafter << "A" << "X" << 1 << 1 << 5 << 1 << kCompany
-                                                       << own << notHis;
-        QTest::newRow("role only in another company") << kUser << "B" << "X" << 2 << 2 << 4 << 1 << kCompany << own << noRole;
+        const QString notHis =
+            QStringLiteral("اين درخواست را فقط درخواست كننده آن ارسال مي كند يا به حالت تنظيم برمي گرداند");
+        QTest::newRow("another drafter sends it") << kOtherDrafter << "A"
+                                                  << "X" << 5 << 5 << 1 << 1 << kCompany << own << notHis;
+        QTest::newRow("another drafter takes it back") << kOtherDrafter << "A"
+                                                       << "X" << 1 << 1 << 5 << 1 << kCompany << own << notHis;
+        QTest::newRow("role only in another company") << kUser << "B"
+                                                      << "X" << 2 << 2 << 4 << 1 << kCompany << own << noRole;
         // The caller cannot act in another user's name, nor in another company.
-        QTest::newRow("another user's number") << kOtherUser << "A" << "X" << 1 << 1 << 2 << 1 << kCompany
-                                               << QVariant(kUser) << notHim;
-        QTest::newRow("nobody logged in") << 0 << "A" << "X" << 1 << 1 << 2 << 1 << kCompany << QVariant(kUser)
-                                          << QStringLiteral("كاربري وارد سيستم نشده است");
+        QTest::newRow("another user's number") << kOtherUser << "A"
+                                               << "X" << 1 << 1 << 2 << 1 << kCompany << QVariant(kUser) << notHim;
+        QTest::newRow("nobody logged in")
+            << 0 << "A"
+            << "X" << 1 << 1 << 2 << 1 << kCompany << QVariant(kUser) << QStringLiteral("كاربري وارد سيستم نشده است");
     }
     void statusMoves()
     {
@@ -325,8 +357,9 @@ private slots:
         Database &d = db();
         const Key key = addRequest(d, kKindX, kDepA, 2, 1);
         d.setSession(Session{kUser, kCompany, Key()});
-        const ProcedureResult r = Procedures::callPositional(d, QStringLiteral("_sp_Change_Vaziyat_Darkhast"),
-                                                             {QVariant::fromValue(key), kUser, kToday, 6, 2, QString()});
+        const ProcedureResult r =
+            Procedures::callPositional(d, QStringLiteral("_sp_Change_Vaziyat_Darkhast"),
+                                       {QVariant::fromValue(key), kUser, kToday, 6, 2, QString()});
         QVERIFY2(r.ok, qPrintable(r.error));
         const RecordSet after = header(d, key);
         QCOMPARE(after.integer(0, u"Vaziat"), qint64(6));
@@ -362,11 +395,12 @@ private slots:
         const qint64 base = kBaseA;
         const qint64 first = requests::firstNumber(base);
         const auto peek = [&] {
-            const ProcedureResult r = Procedures::callPositional(d, QStringLiteral("_sp_GetLastShomarehDarkhast"), {base});
+            const ProcedureResult r =
+                Procedures::callPositional(d, QStringLiteral("_sp_GetLastShomarehDarkhast"), {base});
             return r.ok ? r.output(u"DarkhastNO").toLongLong() : -1;
         };
         QCOMPARE(peek(), first);
-        QCOMPARE(peek(), first);   // a peek reserves nothing
+        QCOMPARE(peek(), first); // a peek reserves nothing
 
         // The proposed number is kept while free; a taken one is replaced by
         // the next free number of its base.
@@ -399,15 +433,20 @@ private slots:
         QTest::addColumn<int>("user");
         QTest::addColumn<QVariantMap>("values");
         QTest::addColumn<QString>("error");
-        const auto m = [](const char *column, const QVariant &v) { return QVariantMap{{QString::fromLatin1(column), v}}; };
+        const auto m = [](const char *column, const QVariant &v) {
+            return QVariantMap{{QString::fromLatin1(column), v}};
+        };
         QTest::newRow("his own request") << kUser << QVariantMap() << QString();
         QTest::newRow("nobody logged in") << 0 << QVariantMap() << QStringLiteral("كاربري وارد سيستم نشده است");
-        QTest::newRow("in another drafter's name") << kUser << m("DarkhastKonandehID", kOtherDrafter)
-                                                   << QStringLiteral("درخواست به نام درخواست كننده اي كه آن را ثبت مي كند ثبت مي شود");
-        QTest::newRow("a user who drafts nothing there") << kOtherUser << m("DarkhastKonandehID", kOtherUser)
-                                                         << QStringLiteral("شما مجاز به ثبت درخواست از اين نوع براي اين واحد نيستيد");
+        QTest::newRow("in another drafter's name")
+            << kUser << m("DarkhastKonandehID", kOtherDrafter)
+            << QStringLiteral("درخواست به نام درخواست كننده اي كه آن را ثبت مي كند ثبت مي شود");
+        QTest::newRow("a user who drafts nothing there")
+            << kOtherUser << m("DarkhastKonandehID", kOtherUser)
+            << QStringLiteral("شما مجاز به ثبت درخواست از اين نوع براي اين واحد نيستيد");
         QTest::newRow("sent at once") << kUser << m("Vaziat", 1)
-                                      << QStringLiteral("درخواست جديد از اين نوع فقط در وضعيت «درحال تنظيم» ثبت مي شود");
+                                      << QStringLiteral(
+                                             "درخواست جديد از اين نوع فقط در وضعيت «درحال تنظيم» ثبت مي شود");
     }
     // The header's insert procedure saves only what the logged-in user may
     // save as its drafter, whoever calls it.
@@ -442,11 +481,11 @@ private slots:
         const qint64 last = requests::firstNumber(base) + requests::kSerialsPerBase - 2;
         Keys::insert(d, QStringLiteral("tDarkhast"), QStringLiteral("DarkhastSN"), kSite,
                      {{QStringLiteral("DarkhastNO"), last}, {QStringLiteral("DarkhastType"), 3}});
-        const ProcedureResult peek = Procedures::callPositional(d, QStringLiteral("_sp_GetLastShomarehDarkhast"), {base});
+        const ProcedureResult peek =
+            Procedures::callPositional(d, QStringLiteral("_sp_GetLastShomarehDarkhast"), {base});
         QVERIFY(!peek.ok);
         const int before = d.scalar(QStringLiteral("SELECT COUNT(*) FROM tDarkhast")).toInt();
-        const ProcedureResult insert =
-            Procedures::call(d, QStringLiteral("tDarkhast_Insert"), newHeader(last));
+        const ProcedureResult insert = Procedures::call(d, QStringLiteral("tDarkhast_Insert"), newHeader(last));
         QVERIFY(!insert.ok);
         QCOMPARE(d.scalar(QStringLiteral("SELECT COUNT(*) FROM tDarkhast")).toInt(), before);
     }
@@ -473,7 +512,8 @@ private slots:
         const Key second = addRequest(d, kKindX, kDepA, 5, 0);
         // Rows of a group that kind X carries, without goods: with a unit.
         Keys::insert(d, QStringLiteral("tTKhadamatXKala"), QStringLiteral("TKhadamatXKalaSN"), kSite,
-                     {{QStringLiteral("TKhadamatID"), kKindX}, {QStringLiteral("GorooheKalaID"), k(u"11.101")},
+                     {{QStringLiteral("TKhadamatID"), kKindX},
+                      {QStringLiteral("GorooheKalaID"), k(u"11.101")},
                       {QStringLiteral("Disabled"), 0}});
         const QVariant unit = d.scalar(QStringLiteral("SELECT MIN(VahedeSanjeshSN) FROM Anbar.aVahedeSanjesh"));
         for (const Key request : {first, second})
@@ -493,8 +533,9 @@ private slots:
                                      {QStringLiteral("Description"), QStringLiteral("شرح")}});
         };
         const auto radifOf = [&](const ProcedureResult &r) {
-            return d.scalar(QStringLiteral("SELECT Radif FROM tDarkhastHa WHERE DarkhastHaSN = ?"),
-                            {QVariant::fromValue(r.output(u"DarkhastHaSN").value<Key>())})
+            return d
+                .scalar(QStringLiteral("SELECT Radif FROM tDarkhastHa WHERE DarkhastHaSN = ?"),
+                        {QVariant::fromValue(r.output(u"DarkhastHaSN").value<Key>())})
                 .toInt();
         };
         const ProcedureResult r1 = addRow(first, 7, QStringLiteral("2.5"));
@@ -515,11 +556,11 @@ private slots:
         // Called directly, the insert is judged as the rows view's write is:
         // a row without a group, or by someone who does not draft it, is
         // refused.
-        const ProcedureResult noGroup = Procedures::call(
-            d, QStringLiteral("tDarkhastHa_Insert"),
-            {{QStringLiteral("DarkhastHaSN"), QVariant::fromValue(kSite)},
-             {QStringLiteral("DarkhastID"), QVariant::fromValue(first)}, {QStringLiteral("Tedad"), 1},
-             {QStringLiteral("TedadTasvib"), 1}});
+        const ProcedureResult noGroup = Procedures::call(d, QStringLiteral("tDarkhastHa_Insert"),
+                                                         {{QStringLiteral("DarkhastHaSN"), QVariant::fromValue(kSite)},
+                                                          {QStringLiteral("DarkhastID"), QVariant::fromValue(first)},
+                                                          {QStringLiteral("Tedad"), 1},
+                                                          {QStringLiteral("TedadTasvib"), 1}});
         QCOMPARE(noGroup.error, QStringLiteral("گروه كالا انتخاب نشده است"));
         d.setSession(Session{kOtherUser, kCompany, Key()});
         QVERIFY(!addRow(first, 1, 1).ok);
@@ -528,8 +569,8 @@ private slots:
     void closeRow_data()
     {
         QTest::addColumn<int>("status");
-        QTest::addColumn<int>("user");          // who is logged in (0: nobody)
-        QTest::addColumn<QString>("location");  // where he logged in
+        QTest::addColumn<int>("user");         // who is logged in (0: nobody)
+        QTest::addColumn<QString>("location"); // where he logged in
         QTest::addColumn<QVariant>("passedUser");
         QTest::addColumn<QString>("error");
         const QString notApproved = QStringLiteral("اين درخواست هنوز تصويب نشده است");
@@ -541,9 +582,11 @@ private slots:
         QTest::newRow("views the rows only") << 4 << 9004 << "1.111" << own << noRight;
         QTest::newRow("no rights at all") << 4 << 9005 << "1.111" << own << noRight;
         // The right is the logged-in user's, whatever number the caller passes.
-        QTest::newRow("another user's number") << 4 << 9004 << "1.111" << QVariant(9003)
-                                               << QStringLiteral("اين كار فقط به نام كاربري كه وارد سيستم شده است انجام مي شود");
-        QTest::newRow("nobody logged in") << 4 << 0 << "" << QVariant(9003) << QStringLiteral("كاربري وارد سيستم نشده است");
+        QTest::newRow("another user's number")
+            << 4 << 9004 << "1.111" << QVariant(9003)
+            << QStringLiteral("اين كار فقط به نام كاربري كه وارد سيستم شده است انجام مي شود");
+        QTest::newRow("nobody logged in")
+            << 4 << 0 << "" << QVariant(9003) << QStringLiteral("كاربري وارد سيستم نشده است");
         QTest::newRow("confirmed") << 2 << 55 << "" << own << notApproved;
         QTest::newRow("sent") << 1 << 55 << "" << own << notApproved;
         QTest::newRow("cancelled") << 6 << 55 << "" << own << notApproved;
@@ -560,10 +603,10 @@ private slots:
         const QVariant row = d.scalar(QStringLiteral("SELECT DarkhastHaSN FROM tDarkhastHa WHERE DarkhastID = ?"),
                                       {QVariant::fromValue(request)});
         d.setSession(Session{user, kCompany, location.isEmpty() ? Key() : Key::parse(location).value()});
-        const ProcedureResult r = Procedures::callPositional(d, QStringLiteral("_sp_Close_DarkhastHa"),
-                                                             {row, 1, passedUser, kCompany});
-        const int closed = d.scalar(QStringLiteral("SELECT TavaghofeSefaresh FROM tDarkhastHa WHERE DarkhastHaSN = ?"),
-                                    {row}).toInt();
+        const ProcedureResult r =
+            Procedures::callPositional(d, QStringLiteral("_sp_Close_DarkhastHa"), {row, 1, passedUser, kCompany});
+        const int closed =
+            d.scalar(QStringLiteral("SELECT TavaghofeSefaresh FROM tDarkhastHa WHERE DarkhastHaSN = ?"), {row}).toInt();
         if (error.isEmpty()) {
             QVERIFY2(r.ok, qPrintable(r.error));
             QCOMPARE(closed, 1);
@@ -577,7 +620,8 @@ private slots:
     void unitOfGoods()
     {
         Database &d = db();
-        const RecordSet goods = d.query(QStringLiteral("SELECT KalaSN, VahedeSanjeshID FROM Anbar.aKala ORDER BY KalaSN LIMIT 1"));
+        const RecordSet goods =
+            d.query(QStringLiteral("SELECT KalaSN, VahedeSanjeshID FROM Anbar.aKala ORDER BY KalaSN LIMIT 1"));
         QVERIFY(!goods.isEmpty());
         const auto unitOf = [&](const QVariant &kala) {
             const ProcedureResult r = Procedures::callPositional(d, QStringLiteral("_sp_GetVahedeSanjesh"), {kala});

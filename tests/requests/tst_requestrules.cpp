@@ -75,8 +75,8 @@ private slots:
         QTest::addColumn<bool>("approve");
         QTest::addColumn<bool>("enabled");
         QTest::addColumn<int>("target");
-        const auto T = StatusButton::Tanzim, R = StatusButton::Ret, C = StatusButton::Taeed,
-                   A = StatusButton::Tasvib, E = StatusButton::Ebtal;
+        const auto T = StatusButton::Tanzim, R = StatusButton::Ret, C = StatusButton::Taeed, A = StatusButton::Tasvib,
+                   E = StatusButton::Ebtal;
         QTest::newRow("send: drafter at 5") << T << 5 << true << false << false << true << 1;
         QTest::newRow("send: drafter at 1") << T << 1 << true << false << false << false << 1;
         QTest::newRow("send: approver only at 5") << T << 5 << false << true << true << false << 1;
@@ -162,7 +162,8 @@ private slots:
         QTest::newRow("approve, approved") << Stage::Approve << 4 << false << false << false << false << false;
         QTest::newRow("approved list, user") << Stage::ApprovedList << 4 << false << false << false << false << false;
         QTest::newRow("approved list, super user") << Stage::ApprovedList << 4 << true << true << true << true << true;
-        QTest::newRow("super user on drafting, approved") << Stage::Draft << 4 << true << false << false << false << false;
+        QTest::newRow("super user on drafting, approved")
+            << Stage::Draft << 4 << true << false << false << false << false;
     }
     void editRights()
     {

@@ -28,7 +28,10 @@ using testsupport::ScriptedPrompts;
 
 namespace {
 
-QVariant keyValue(QStringView text) { return RequestStageFixture::keyValue(text); }
+QVariant keyValue(QStringView text)
+{
+    return RequestStageFixture::keyValue(text);
+}
 
 // The refusals: the stored status no longer lets the drafter write, or the
 // column the screen changes was changed meanwhile.
@@ -59,7 +62,7 @@ private:
     QStringList stored(const QString &sn);
 
     RequestStageFixture f;
-    std::unique_ptr<db::Database> m_other;   // the second workstation
+    std::unique_ptr<db::Database> m_other; // the second workstation
     QVariant m_goods, m_unit;
     int m_serial = 8600;
 };
@@ -90,9 +93,9 @@ void TestStaleRequest::cleanupTestCase()
 
 void TestStaleRequest::staleScreenWrites_data()
 {
-    QTest::addColumn<QString>("change");    // what the second workstation does
-    QTest::addColumn<QString>("action");    // what the stale screen then writes
-    QTest::addColumn<QString>("refusal");   // empty: the write is saved
+    QTest::addColumn<QString>("change");  // what the second workstation does
+    QTest::addColumn<QString>("action");  // what the stale screen then writes
+    QTest::addColumn<QString>("refusal"); // empty: the write is saved
 
     const char *const actions[] = {"row quantity", "new row", "row delete", "header update", "header delete"};
     for (const char *action : actions)
@@ -103,8 +106,10 @@ void TestStaleRequest::staleScreenWrites_data()
         for (const char *action : actions)
             QTest::addRow("%s, %s", change, action)
                 << change << action << (QByteArray(action) == "header update" ? kChangedMeanwhile : kStatusMoved);
-    QTest::newRow("description changed, header update") << "described" << "header update" << kChangedMeanwhile;
-    QTest::newRow("description changed, row quantity") << "described" << "row quantity" << QString();
+    QTest::newRow("description changed, header update") << "described"
+                                                        << "header update" << kChangedMeanwhile;
+    QTest::newRow("description changed, row quantity") << "described"
+                                                       << "row quantity" << QString();
 }
 
 void TestStaleRequest::staleScreenWrites()
@@ -131,7 +136,8 @@ void TestStaleRequest::staleScreenWrites()
     if (QTest::currentTestFailed())
         return;
     const QStringList before = stored(sn);
-    const int status = f.value(QStringLiteral("SELECT Vaziat FROM tDarkhast WHERE DarkhastSN = ?"), {keyValue(sn)}).toInt();
+    const int status =
+        f.value(QStringLiteral("SELECT Vaziat FROM tDarkhast WHERE DarkhastSN = ?"), {keyValue(sn)}).toInt();
 
     ScriptedPrompts prompts;
     QStringList asked;
@@ -181,20 +187,21 @@ void TestStaleRequest::changeElsewhere(const QString &change, const QString &sn)
     if (change == u"none")
         return;
     if (change == u"described") {
-        m_other->exec(QStringLiteral("UPDATE tDarkhast SET Tozih = ? WHERE DarkhastSN = ?"), {kOtherText, keyValue(sn)});
+        m_other->exec(QStringLiteral("UPDATE tDarkhast SET Tozih = ? WHERE DarkhastSN = ?"),
+                      {kOtherText, keyValue(sn)});
         return;
     }
     const bool approve = change == u"approved";
     const int user = approve ? 103 : 102;
     m_other->setSession(db::Session{user, 23, Key()});
-    const db::ProcedureResult r = db::Procedures::call(
-        *m_other, QStringLiteral("_sp_Change_Vaziyat_Darkhast"),
-        {{QStringLiteral("DarkhastSN"), keyValue(sn)},
-         {QStringLiteral("UserID"), user},
-         {QStringLiteral("Date"), RequestStageFixture::today()},
-         {QStringLiteral("Vaziat"), approve ? int(Approved) : int(Confirmed)},
-         {QStringLiteral("OldVaziat"), int(Sent)},
-         {QStringLiteral("CompanyID"), 23}});
+    const db::ProcedureResult r =
+        db::Procedures::call(*m_other, QStringLiteral("_sp_Change_Vaziyat_Darkhast"),
+                             {{QStringLiteral("DarkhastSN"), keyValue(sn)},
+                              {QStringLiteral("UserID"), user},
+                              {QStringLiteral("Date"), RequestStageFixture::today()},
+                              {QStringLiteral("Vaziat"), approve ? int(Approved) : int(Confirmed)},
+                              {QStringLiteral("OldVaziat"), int(Sent)},
+                              {QStringLiteral("CompanyID"), 23}});
     QVERIFY2(r.ok, qPrintable(r.error));
 }
 
@@ -241,20 +248,21 @@ bool TestStaleRequest::written(const QString &action, const QString &sn, const Q
     if (action == u"row quantity") {
         const db::RecordSet rs = f.db().main().query(
             QStringLiteral("SELECT Tedad, TedadTasvib FROM tDarkhastHa WHERE DarkhastHaSN = ?"), {keyValue(firstRow)});
-        return rs.decimal(0, u"Tedad") == Decimal::fromWhole(33) && rs.decimal(0, u"TedadTasvib") == Decimal::fromWhole(33);
+        return rs.decimal(0, u"Tedad") == Decimal::fromWhole(33)
+            && rs.decimal(0, u"TedadTasvib") == Decimal::fromWhole(33);
     }
     if (action == u"new row")
         return rowCount == 3;
     if (action == u"row delete")
         return rowCount == 1
-               && f.value(QStringLiteral("SELECT COUNT(*) FROM tDarkhastHa WHERE DarkhastHaSN = ?"), {keyValue(firstRow)})
-                          .toInt()
-                      == 0;
+            && f.value(QStringLiteral("SELECT COUNT(*) FROM tDarkhastHa WHERE DarkhastHaSN = ?"), {keyValue(firstRow)})
+                   .toInt()
+            == 0;
     if (action == u"header update")
         return f.value(QStringLiteral("SELECT Tozih FROM tDarkhast WHERE DarkhastSN = ?"), {request}).toString()
-               == kScreenText;
+            == kScreenText;
     return rowCount == 0
-           && f.value(QStringLiteral("SELECT COUNT(*) FROM tDarkhast WHERE DarkhastSN = ?"), {request}).toInt() == 0;
+        && f.value(QStringLiteral("SELECT COUNT(*) FROM tDarkhast WHERE DarkhastSN = ?"), {request}).toInt() == 0;
 }
 
 // The stored header and rows of the request, every column, as text.
@@ -271,7 +279,8 @@ QStringList TestStaleRequest::stored(const QString &sn)
     };
     db::Database &d = f.db().main();
     add(d.query(QStringLiteral("SELECT * FROM tDarkhast WHERE DarkhastSN = ?"), {keyValue(sn)}));
-    add(d.query(QStringLiteral("SELECT * FROM tDarkhastHa WHERE DarkhastID = ? ORDER BY DarkhastHaSN"), {keyValue(sn)}));
+    add(d.query(QStringLiteral("SELECT * FROM tDarkhastHa WHERE DarkhastID = ? ORDER BY DarkhastHaSN"),
+                {keyValue(sn)}));
     return lines;
 }
 

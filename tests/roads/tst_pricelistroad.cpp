@@ -41,7 +41,10 @@ namespace {
 const QString kSupplier = QStringLiteral("شركت پتروشيمي اراك");
 const QString kTitle = QStringLiteral("مصوبه گرانول اراك");
 
-QString today() { return db::clockToday(); }
+QString today()
+{
+    return db::clockToday();
+}
 
 } // namespace
 
@@ -80,7 +83,8 @@ void TestPriceListRoad::initTestCase()
     int i = 0;
     for (Goods *g : {&m_typed, &m_imported}) {
         g->key = demo::key(++i, 101);
-        const db::RecordSet rs = m_road->db().main().query(QStringLiteral("SELECT Dsc, KalaCode FROM vw_aKala WHERE KalaSN = ?"), {g->key});
+        const db::RecordSet rs =
+            m_road->db().main().query(QStringLiteral("SELECT Dsc, KalaCode FROM vw_aKala WHERE KalaSN = ?"), {g->key});
         QCOMPARE(rs.rowCount(), 1);
         g->name = rs.text(0, u"Dsc");
         g->code = QString::number(rs.value(0, u"KalaCode").toLongLong());
@@ -100,7 +104,8 @@ void TestPriceListRoad::cleanup()
 bool TestPriceListRoad::listChosen(QWidget *screen)
 {
     rowkit::Grid *lists = gridWithColumn(screen, QStringLiteral("شماره قرارداد"));
-    return lists && clickCell(lists, rowWith(lists, QStringLiteral("شماره قرارداد"), m_listNo), QStringLiteral("شماره قرارداد"));
+    return lists
+        && clickCell(lists, rowWith(lists, QStringLiteral("شماره قرارداد"), m_listNo), QStringLiteral("شماره قرارداد"));
 }
 
 void TestPriceListRoad::listEnteredWithARow()
@@ -136,9 +141,10 @@ void TestPriceListRoad::listEnteredWithARow()
     QCOMPARE(rowWith(rows, QStringLiteral("كالا"), m_typed.name), 0);
 
     const db::RecordSet stored = m_road->db().main().query(
-        QStringLiteral("SELECT g.Vaziyat, g.StatusId, g.AzDate, g.TaDate, g.Sharh, p.Sharh AS Supplier, h.KalaID, h.Price, h.SalePrice"
-                       " FROM tGharardad g INNER JOIN tPeymankar p ON p.PeymankarSN = g.TarafeGharardadID"
-                       " INNER JOIN tGharardadHa h ON h.GharardadId = g.GharardadSN WHERE g.GharardadNO = ?"),
+        QStringLiteral(
+            "SELECT g.Vaziyat, g.StatusId, g.AzDate, g.TaDate, g.Sharh, p.Sharh AS Supplier, h.KalaID, h.Price, h.SalePrice"
+            " FROM tGharardad g INNER JOIN tPeymankar p ON p.PeymankarSN = g.TarafeGharardadID"
+            " INNER JOIN tGharardadHa h ON h.GharardadId = g.GharardadSN WHERE g.GharardadNO = ?"),
         {m_listNo.toLongLong()});
     QCOMPARE(stored.rowCount(), 1);
     QCOMPARE(stored.integer(0, u"Vaziyat"), 1);
@@ -215,8 +221,9 @@ void TestPriceListRoad::rowImportedFromExcel()
     QCOMPARE(loaded, 1);
     QCOMPARE(unmatched, QStringList());
     // The file dialog's answer, then the question and the report.
-    QCOMPARE(prompts.texts().mid(1), (QStringList{QStringLiteral("آيا براي عمل درج مطمئن هستيد ؟"),
-                                           QStringLiteral("عمليات درج با موفقيت به اتمام رسيد.")}));
+    QCOMPARE(prompts.texts().mid(1),
+             (QStringList{QStringLiteral("آيا براي عمل درج مطمئن هستيد ؟"),
+                          QStringLiteral("عمليات درج با موفقيت به اتمام رسيد.")}));
     // The list shows both rows.
     rowkit::Grid *rows = gridWithColumn(screen, QStringLiteral("كالا"));
     ROAD_STEP(rows);
@@ -224,8 +231,9 @@ void TestPriceListRoad::rowImportedFromExcel()
     QCOMPARE(rowWith(rows, QStringLiteral("كالا"), m_imported.name), 1);
 
     const db::RecordSet stored = m_road->db().main().query(
-        QStringLiteral("SELECT h.Price, h.DiscountPercent, h.SalePrice FROM tGharardadHa h"
-                       " INNER JOIN tGharardad g ON g.GharardadSN = h.GharardadId WHERE g.GharardadNO = ? AND h.KalaID = ?"),
+        QStringLiteral(
+            "SELECT h.Price, h.DiscountPercent, h.SalePrice FROM tGharardadHa h"
+            " INNER JOIN tGharardad g ON g.GharardadSN = h.GharardadId WHERE g.GharardadNO = ? AND h.KalaID = ?"),
         {m_listNo.toLongLong(), m_imported.key});
     QCOMPARE(stored.rowCount(), 1);
     QCOMPARE(stored.decimal(0, u"Price"), Decimal::fromWhole(2400));
@@ -239,15 +247,19 @@ void TestPriceListRoad::sentThroughTheCartable_data()
     QTest::addColumn<int>("user");
     QTest::addColumn<QStringList>("menu");
     QTest::addColumn<QString>("command");
-    QTest::addColumn<QString>("stage");   // the stage code after it; empty: none
+    QTest::addColumn<QString>("stage"); // the stage code after it; empty: none
     QTest::addColumn<int>("vaziyat");
 
     const QStringList entry{QStringLiteral("عمليات"), QStringLiteral("مصوبه ها")};
     const QStringList cartable{QStringLiteral("عمليات"), QStringLiteral("كارتابل مصوبه ها")};
-    QTest::newRow("104 sends it for approval") << 104 << entry << "ارسال براي تاييد" << "10" << 1;
-    QTest::newRow("104 sends it on") << 104 << cartable << "ارسال به مدير تداركات" << "20" << 1;
-    QTest::newRow("102 sends it on") << 102 << cartable << "ارسال به مدير عامل" << "30" << 1;
-    QTest::newRow("103 makes it final") << 103 << cartable << "نهايي" << "30" << 2;
+    QTest::newRow("104 sends it for approval") << 104 << entry << "ارسال براي تاييد"
+                                               << "10" << 1;
+    QTest::newRow("104 sends it on") << 104 << cartable << "ارسال به مدير تداركات"
+                                     << "20" << 1;
+    QTest::newRow("102 sends it on") << 102 << cartable << "ارسال به مدير عامل"
+                                     << "30" << 1;
+    QTest::newRow("103 makes it final") << 103 << cartable << "نهايي"
+                                        << "30" << 2;
 }
 
 void TestPriceListRoad::sentThroughTheCartable()
@@ -281,12 +293,16 @@ void TestPriceListRoad::sentThroughTheCartable()
 void TestPriceListRoad::invoicePricedFromTheList()
 {
     QVERIFY2(!m_listNo.isEmpty(), "the list was entered");
-    QCOMPARE(m_road->value(QStringLiteral("SELECT Vaziyat FROM tGharardad WHERE GharardadNO = ?"), {m_listNo.toLongLong()}).toInt(), 2);
+    QCOMPARE(
+        m_road->value(QStringLiteral("SELECT Vaziyat FROM tGharardad WHERE GharardadNO = ?"), {m_listNo.toLongLong()})
+            .toInt(),
+        2);
     const QString invoiceNo = QStringLiteral("PL-5601");
     constexpr int receiptNo = 59961;
     // The stores receive 100 of the typed goods and 40 of the imported.
     const QVariant receipt =
-        receiveGoods(m_road->db(), receiptNo, kSupplier, {{m_typed.name, QStringLiteral("100")}, {m_imported.name, QStringLiteral("40")}});
+        receiveGoods(m_road->db(), receiptNo, kSupplier,
+                     {{m_typed.name, QStringLiteral("100")}, {m_imported.name, QStringLiteral("40")}});
     QVERIFY(receipt.isValid());
 
     ScriptedPrompts prompts;
@@ -300,7 +316,8 @@ void TestPriceListRoad::invoicePricedFromTheList()
     rowkit::Grid *lines = pricedFromTheLists(screen, prompts, {QStringLiteral("95000"), QStringLiteral("93600")});
     ROAD_STEP(lines);
     QCOMPARE(columnTexts(lines, QStringLiteral("كالا")).size(), 2);
-    QCOMPARE(columnTexts(lines, QStringLiteral("قيمت واحد")), (QStringList{QStringLiteral("950"), QStringLiteral("2,400")}));
+    QCOMPARE(columnTexts(lines, QStringLiteral("قيمت واحد")),
+             (QStringList{QStringLiteral("950"), QStringLiteral("2,400")}));
     QCOMPARE(columnTexts(lines, QStringLiteral("تخفيف")).value(1), QStringLiteral("2,400"));
     QCOMPARE(columnTexts(lines, QStringLiteral("قيمت خالص قابل پرداخت")),
              (QStringList{QStringLiteral("95,000"), QStringLiteral("93,600")}));
@@ -311,10 +328,11 @@ void TestPriceListRoad::invoicePricedFromTheList()
 
     // Each line keeps the new list's row it was priced from.
     const db::RecordSet stored = m_road->db().main().query(
-        QStringLiteral("SELECT h.KalaID, h.Tedad, h.Fee, h.DisCount, h.Vat, h.GharardadHaId, r.KalaID AS ListGoods,"
-                       " g.GharardadNO, f.Date, f.Price, f.SanadId FROM tFactor f INNER JOIN tFactorHa h ON h.FactorID = f.FactorSN"
-                       " LEFT JOIN tGharardadHa r ON r.GharardadHaSN = h.GharardadHaId"
-                       " LEFT JOIN tGharardad g ON g.GharardadSN = r.GharardadId WHERE f.FactorNO = ? ORDER BY h.Row"),
+        QStringLiteral(
+            "SELECT h.KalaID, h.Tedad, h.Fee, h.DisCount, h.Vat, h.GharardadHaId, r.KalaID AS ListGoods,"
+            " g.GharardadNO, f.Date, f.Price, f.SanadId FROM tFactor f INNER JOIN tFactorHa h ON h.FactorID = f.FactorSN"
+            " LEFT JOIN tGharardadHa r ON r.GharardadHaSN = h.GharardadHaId"
+            " LEFT JOIN tGharardad g ON g.GharardadSN = r.GharardadId WHERE f.FactorNO = ? ORDER BY h.Row"),
         {invoiceNo});
     QCOMPARE(stored.rowCount(), 2);
     QCOMPARE(Key::fromVariantOrZero(stored.value(0, u"SanadId")), Key::fromVariantOrZero(receipt));

@@ -58,7 +58,10 @@ const QString kGoods = QStringLiteral("گرانول پلي اتيلن سنگين
 const QString kInvoiceNo = QStringLiteral("AR-7701");
 const QString kChequeNo = QStringLiteral("884120");
 
-QString today() { return db::clockToday(); }
+QString today()
+{
+    return db::clockToday();
+}
 
 // The shown print-out whose tag (the caption its caller gives it) reads
 // `tag` (any, when empty), once it has read its rows; nullptr when none.
@@ -73,7 +76,10 @@ reports::ReportWindow *printOut(const QString &tag)
     return found;
 }
 
-void closeScreen(QWidget *w) { SubWindows::of(w) ? SubWindows::of(w)->close() : w->close(); }
+void closeScreen(QWidget *w)
+{
+    SubWindows::of(w) ? SubWindows::of(w)->close() : w->close();
+}
 
 } // namespace
 
@@ -132,8 +138,9 @@ void TestPurchaseRoad::requestDraftedAndSent()
 {
     ScriptedPrompts prompts;
     ROAD_STEP(m_road->program().start(101));
-    QWidget *screen = chooseMenu(*m_road->program().main(), {QStringLiteral("درخواست"), QStringLiteral("درخواست خريد"),
-                                                      QStringLiteral("تنظيم درخواست")});
+    QWidget *screen =
+        chooseMenu(*m_road->program().main(),
+                   {QStringLiteral("درخواست"), QStringLiteral("درخواست خريد"), QStringLiteral("تنظيم درخواست")});
     ROAD_STEP(screen);
     // The kind of request, then a new one on the first tab.
     rowkit::Grid *kinds = gridWithColumn(screen, QStringLiteral("نوع درخواست"));
@@ -170,9 +177,10 @@ void TestPurchaseRoad::requestDraftedAndSent()
     QCOMPARE(prompts.texts(), QStringList{QStringLiteral("آيا درخواست براي شخص تاييد كننده ارسال شود؟")});
     QVERIFY(!command(screen, QStringLiteral("تنظيم شد"), false)->isEnabled());
     const db::RecordSet stored = m_road->db().main().query(
-        QStringLiteral("SELECT d.DarkhastSN, d.Vaziat, d.DarkhastType, d.DarkhastKonandehID, h.Tedad, h.TedadTasvib, k.Dsc AS Kala"
-                       " FROM tDarkhast d INNER JOIN tDarkhastHa h ON h.DarkhastID = d.DarkhastSN"
-                       " INNER JOIN vw_aKala k ON k.KalaSN = h.KalaID WHERE d.DarkhastNO = ?"),
+        QStringLiteral(
+            "SELECT d.DarkhastSN, d.Vaziat, d.DarkhastType, d.DarkhastKonandehID, h.Tedad, h.TedadTasvib, k.Dsc AS Kala"
+            " FROM tDarkhast d INNER JOIN tDarkhastHa h ON h.DarkhastID = d.DarkhastSN"
+            " INNER JOIN vw_aKala k ON k.KalaSN = h.KalaID WHERE d.DarkhastNO = ?"),
         {m_requestNo.toLongLong()});
     QCOMPARE(stored.rowCount(), 1);
     QCOMPARE(stored.integer(0, u"Vaziat"), 1);
@@ -185,14 +193,18 @@ void TestPurchaseRoad::requestDraftedAndSent()
 
 QWidget *TestPurchaseRoad::requestOnStageScreen(const QString &item)
 {
-    QWidget *screen = chooseMenu(*m_road->program().main(), {QStringLiteral("درخواست"), QStringLiteral("درخواست خريد"), item});
+    QWidget *screen =
+        chooseMenu(*m_road->program().main(), {QStringLiteral("درخواست"), QStringLiteral("درخواست خريد"), item});
     if (!screen)
         return nullptr;
     rowkit::Grid *kinds = gridWithColumn(screen, QStringLiteral("نوع درخواست"));
-    if (!kinds || !clickCell(kinds, rowWith(kinds, QStringLiteral("نوع درخواست"), kKind), QStringLiteral("نوع درخواست")))
+    if (!kinds
+        || !clickCell(kinds, rowWith(kinds, QStringLiteral("نوع درخواست"), kKind), QStringLiteral("نوع درخواست")))
         return nullptr;
     rowkit::Grid *list = gridWithColumn(screen, QStringLiteral("شماره درخواست"));
-    if (!list || !clickCell(list, rowWith(list, QStringLiteral("شماره درخواست"), m_requestNo), QStringLiteral("شماره درخواست")))
+    if (!list
+        || !clickCell(list, rowWith(list, QStringLiteral("شماره درخواست"), m_requestNo),
+                      QStringLiteral("شماره درخواست")))
         return nullptr;
     return chooseTab(screen, QStringLiteral("ايجاد و تغيير يك درخواست")) ? screen : nullptr;
 }
@@ -207,8 +219,10 @@ void TestPurchaseRoad::requestConfirmed()
     prompts.answerButton(IdYes);
     ROAD_STEP(click(screen, QStringLiteral("تاييد")));
     QCOMPARE(prompts.texts(), QStringList{QStringLiteral("آيا درخواست تاييد شود ؟")});
-    QCOMPARE(m_road->value(QStringLiteral("SELECT Vaziat || '/' || TaeedKonandehID FROM tDarkhast WHERE DarkhastNO = ?"),
-                   {m_requestNo.toLongLong()}).toString(),
+    QCOMPARE(m_road
+                 ->value(QStringLiteral("SELECT Vaziat || '/' || TaeedKonandehID FROM tDarkhast WHERE DarkhastNO = ?"),
+                         {m_requestNo.toLongLong()})
+                 .toString(),
              QStringLiteral("2/102"));
     m_road->program().close();
 }
@@ -306,11 +320,12 @@ void TestPurchaseRoad::orderedFinalWithPermits()
     QCOMPARE(m_road->program().activeScreen(), screen);
 
     const db::RecordSet stored = m_road->db().main().query(
-        QStringLiteral("SELECT s.SefareshSN, s.Res2f, h.Tedad, h.Gheymat, p.Sharh AS Supplier,"
-                       " (SELECT COUNT(*) FROM Anbar.aRadifeBarnameh r INNER JOIN Anbar.aBarnameh b ON b.BarnamehSN = r.BarnamehID"
-                       "  WHERE b.SefareshID = s.SefareshSN AND r.SefareshHaID = h.SefareshHaSN) AS Permits"
-                       " FROM tSefaresh s INNER JOIN tSefareshHa h ON h.SefareshID = s.SefareshSN"
-                       " INNER JOIN tPeymankar p ON p.PeymankarSN = s.PeymankarID WHERE s.SefareshNO = ?"),
+        QStringLiteral(
+            "SELECT s.SefareshSN, s.Res2f, h.Tedad, h.Gheymat, p.Sharh AS Supplier,"
+            " (SELECT COUNT(*) FROM Anbar.aRadifeBarnameh r INNER JOIN Anbar.aBarnameh b ON b.BarnamehSN = r.BarnamehID"
+            "  WHERE b.SefareshID = s.SefareshSN AND r.SefareshHaID = h.SefareshHaSN) AS Permits"
+            " FROM tSefaresh s INNER JOIN tSefareshHa h ON h.SefareshID = s.SefareshSN"
+            " INNER JOIN tPeymankar p ON p.PeymankarSN = s.PeymankarID WHERE s.SefareshNO = ?"),
         {m_orderNo});
     QCOMPARE(stored.rowCount(), 1);
     QCOMPARE(stored.integer(0, u"Res2f"), 4);
@@ -327,22 +342,29 @@ void TestPurchaseRoad::goodsReceived()
     // 400 ordered in the stores database: it stands in for it here.
     QVERIFY2(!m_orderNo.isEmpty(), "the order step ran");
     const db::RecordSet order = m_road->db().main().query(
-        QStringLiteral("SELECT h.KalaID, p.TarafeSanadID FROM tSefaresh s INNER JOIN tSefareshHa h ON h.SefareshID = s.SefareshSN"
-                       " INNER JOIN tPeymankar p ON p.PeymankarSN = s.PeymankarID WHERE s.SefareshNO = ?"),
+        QStringLiteral(
+            "SELECT h.KalaID, p.TarafeSanadID FROM tSefaresh s INNER JOIN tSefareshHa h ON h.SefareshID = s.SefareshSN"
+            " INNER JOIN tPeymankar p ON p.PeymankarSN = s.PeymankarID WHERE s.SefareshNO = ?"),
         {m_orderNo});
     QCOMPARE(order.rowCount(), 1);
     const QVariant receipt = demo::key(59901, 101);
     m_receiptRow = demo::key(59901, 101);
     const QString today = db::clockToday();
-    m_road->db().main().exec(QStringLiteral("INSERT INTO Anbar.aSanad (SanadSN, Shomareh, Date, MoaserDate, TarakoneshID, AnbarID,"
-                                     " TarafeSanadID, Vaziyat) VALUES (?, ?, ?, ?, 1, (SELECT MIN(AnbarSN) FROM Anbar.aAnbar), ?, 4)"),
-                      {receipt, 59901, today, today, order.value(0, u"TarafeSanadID")});
-    m_road->db().main().exec(QStringLiteral("INSERT INTO Anbar.aRadifeSanad (RadifeSanadSN, SanadID, KalaID, MeghdareVaredeh)"
-                                     " VALUES (?, ?, ?, ?)"),
-                      {m_receiptRow, receipt, order.value(0, u"KalaID"), QVariant::fromValue(Decimal::fromWhole(400))});
-    QCOMPARE(m_road->value(QStringLiteral("SELECT COUNT(*) FROM vw_aRadifeSanad r INNER JOIN vw_Sanad s ON s.SanadId = r.SanadID"
-                                  " WHERE r.RadifeSanadSN = ?"),
-                   {m_receiptRow}).toInt(),
+    m_road->db().main().exec(
+        QStringLiteral(
+            "INSERT INTO Anbar.aSanad (SanadSN, Shomareh, Date, MoaserDate, TarakoneshID, AnbarID,"
+            " TarafeSanadID, Vaziyat) VALUES (?, ?, ?, ?, 1, (SELECT MIN(AnbarSN) FROM Anbar.aAnbar), ?, 4)"),
+        {receipt, 59901, today, today, order.value(0, u"TarafeSanadID")});
+    m_road->db().main().exec(
+        QStringLiteral("INSERT INTO Anbar.aRadifeSanad (RadifeSanadSN, SanadID, KalaID, MeghdareVaredeh)"
+                       " VALUES (?, ?, ?, ?)"),
+        {m_receiptRow, receipt, order.value(0, u"KalaID"), QVariant::fromValue(Decimal::fromWhole(400))});
+    QCOMPARE(m_road
+                 ->value(QStringLiteral(
+                             "SELECT COUNT(*) FROM vw_aRadifeSanad r INNER JOIN vw_Sanad s ON s.SanadId = r.SanadID"
+                             " WHERE r.RadifeSanadSN = ?"),
+                         {m_receiptRow})
+                 .toInt(),
              1);
 }
 
@@ -352,7 +374,8 @@ void TestPurchaseRoad::invoicedFromTheOrder()
     QVERIFY2(m_receiptRow.isValid(), "the goods were received");
     ROAD_STEP(m_road->program().start(104));
     // The purchase invoices screen is reached from an invoice report's row.
-    QWidget *report = chooseMenu(*m_road->program().main(), {QStringLiteral("گزارش ها"), QStringLiteral("10- گزارش فاكتورهاي رسيد نشده")});
+    QWidget *report = chooseMenu(*m_road->program().main(),
+                                 {QStringLiteral("گزارش ها"), QStringLiteral("10- گزارش فاكتورهاي رسيد نشده")});
     ROAD_STEP(report);
     ROAD_STEP(tick(report, QStringLiteral("هر دو")));
     ROAD_STEP(click(report, QStringLiteral("تاييد")));
@@ -429,10 +452,11 @@ void TestPurchaseRoad::invoicedFromTheOrder()
     keepPicture(screen, QStringLiteral("invoice-final"));
 
     const db::RecordSet stored = m_road->db().main().query(
-        QStringLiteral("SELECT f.Res4f, f.SaderKonandehID, h.Tedad, h.Fee, x.Meghdar, x.RadifeSanadID, s.SefareshNO"
-                       " FROM tFactor f INNER JOIN tFactorHa h ON h.FactorID = f.FactorSN"
-                       " INNER JOIN tSefareshHa o ON o.SefareshHaSN = h.SefareshHaID INNER JOIN tSefaresh s ON s.SefareshSN = o.SefareshID"
-                       " LEFT JOIN tFactorHaXSanad x ON x.FactorHaID = h.FactorHaSN WHERE f.FactorNO = ?"),
+        QStringLiteral(
+            "SELECT f.Res4f, f.SaderKonandehID, h.Tedad, h.Fee, x.Meghdar, x.RadifeSanadID, s.SefareshNO"
+            " FROM tFactor f INNER JOIN tFactorHa h ON h.FactorID = f.FactorSN"
+            " INNER JOIN tSefareshHa o ON o.SefareshHaSN = h.SefareshHaID INNER JOIN tSefaresh s ON s.SefareshSN = o.SefareshID"
+            " LEFT JOIN tFactorHaXSanad x ON x.FactorHaID = h.FactorHaSN WHERE f.FactorNO = ?"),
         {kInvoiceNo});
     QCOMPARE(stored.rowCount(), 1);
     QCOMPARE(stored.text(0, u"Res4f").trimmed(), QStringLiteral("4"));
@@ -450,7 +474,8 @@ void TestPurchaseRoad::documentSentOnce()
     // and day: today's, of the road's supplier.
     ScriptedPrompts prompts;
     ROAD_STEP(m_road->program().start(106));
-    QWidget *screen = chooseMenu(*m_road->program().main(), {QStringLiteral("عمليات حسابداري"), QStringLiteral("ارسال سند فاكتور")});
+    QWidget *screen =
+        chooseMenu(*m_road->program().main(), {QStringLiteral("عمليات حسابداري"), QStringLiteral("ارسال سند فاكتور")});
     ROAD_STEP(screen);
     ROAD_STEP(typeInto(screen, QStringLiteral("از تاريخ:"), today()));
     ROAD_STEP(tickRow(screen, QStringLiteral("انتخاب"), QStringLiteral("نام فروشگاه"), kSupplier));
@@ -470,9 +495,10 @@ void TestPurchaseRoad::documentSentOnce()
     // Sent after its question; it says which document it posted, and no
     // problem list comes up.
     const auto documents = [this] {
-        return m_road->value(QStringLiteral("SELECT COUNT(*) FROM SornikaFinanceDataBase.SanadSource x INNER JOIN tFactor f"
-                                    " ON f.FactorSN = x.factorsn WHERE f.FactorNO = ?"),
-                     {kInvoiceNo})
+        return m_road
+            ->value(QStringLiteral("SELECT COUNT(*) FROM SornikaFinanceDataBase.SanadSource x INNER JOIN tFactor f"
+                                   " ON f.FactorSN = x.factorsn WHERE f.FactorNO = ?"),
+                    {kInvoiceNo})
             .toInt();
     };
     QCOMPARE(documents(), 0);
@@ -487,11 +513,12 @@ void TestPurchaseRoad::documentSentOnce()
     QVERIFY(!printOut(QStringLiteral("گزارش ارسال سند")));
     QCOMPARE(documents(), 1);
     const db::RecordSet posted = m_road->db().main().query(
-        QStringLiteral("SELECT s.Sharh, s.SanadDate, SUM(r.Bed) AS Bed, SUM(r.Bes) AS Bes FROM SornikaFinanceDataBase.Sanad s"
-                       " INNER JOIN SornikaFinanceDataBase.SanadSource x ON x.SanadID = s.SanadID"
-                       " INNER JOIN tFactor f ON f.FactorSN = x.factorsn"
-                       " INNER JOIN SornikaFinanceDataBase.SanadRow r ON r.SanadID = s.SanadID"
-                       " WHERE f.FactorNO = ? GROUP BY s.Sharh, s.SanadDate"),
+        QStringLiteral(
+            "SELECT s.Sharh, s.SanadDate, SUM(r.Bed) AS Bed, SUM(r.Bes) AS Bes FROM SornikaFinanceDataBase.Sanad s"
+            " INNER JOIN SornikaFinanceDataBase.SanadSource x ON x.SanadID = s.SanadID"
+            " INNER JOIN tFactor f ON f.FactorSN = x.factorsn"
+            " INNER JOIN SornikaFinanceDataBase.SanadRow r ON r.SanadID = s.SanadID"
+            " WHERE f.FactorNO = ? GROUP BY s.Sharh, s.SanadDate"),
         {kInvoiceNo});
     QCOMPARE(posted.rowCount(), 1);
     QCOMPARE(posted.text(0, u"Sharh"), QStringLiteral("خريد كالا از ") + kSupplier);
@@ -569,17 +596,21 @@ void TestPurchaseRoad::treasuryWritesTheCheque()
     // The treasury's own system issues the cheque of the pay order and moves
     // it to its cheque step: SQL stands in for it on its tables.
     QVERIFY2(!m_chequeRequestNo.isEmpty(), "the cheque request step ran");
-    const QVariant orderId = m_road->value(QStringLiteral("SELECT OrderID FROM Khazaneh.PayOrder WHERE OrderNo = ? AND Ebtaled = 0"),
-                                   {m_chequeRequestNo.toLongLong()});
+    const QVariant orderId =
+        m_road->value(QStringLiteral("SELECT OrderID FROM Khazaneh.PayOrder WHERE OrderNo = ? AND Ebtaled = 0"),
+                      {m_chequeRequestNo.toLongLong()});
     QVERIFY(orderId.isValid());
-    m_road->db().main().exec(QStringLiteral("UPDATE Khazaneh.PayOrder SET CurrentStepID = 3, CurrentLocationID = 3 WHERE OrderID = ?"),
-                      {orderId});
-    m_road->db().main().exec(QStringLiteral("INSERT INTO Khazaneh.Cheque (ChequeID, OrderID, ChequeNumber, ChequeDate, ChequeAmount, StatusID,"
-                                     " StepDate, InsertDate) SELECT OrderID, OrderID, ?, ?, Payamount, 1, ?, ? FROM Khazaneh.PayOrder"
-                                     " WHERE OrderID = ?"),
-                      {kChequeNo, today(), today(), today(), orderId});
-    QCOMPARE(Decimal::fromVariantOrZero(m_road->value(QStringLiteral("SELECT ChequeAmount FROM Khazaneh.Cheque WHERE ChequeNumber = ?"),
-                                              {kChequeNo})),
+    m_road->db().main().exec(
+        QStringLiteral("UPDATE Khazaneh.PayOrder SET CurrentStepID = 3, CurrentLocationID = 3 WHERE OrderID = ?"),
+        {orderId});
+    m_road->db().main().exec(
+        QStringLiteral(
+            "INSERT INTO Khazaneh.Cheque (ChequeID, OrderID, ChequeNumber, ChequeDate, ChequeAmount, StatusID,"
+            " StepDate, InsertDate) SELECT OrderID, OrderID, ?, ?, Payamount, 1, ?, ? FROM Khazaneh.PayOrder"
+            " WHERE OrderID = ?"),
+        {kChequeNo, today(), today(), today(), orderId});
+    QCOMPARE(Decimal::fromVariantOrZero(m_road->value(
+                 QStringLiteral("SELECT ChequeAmount FROM Khazaneh.Cheque WHERE ChequeNumber = ?"), {kChequeNo})),
              Decimal::fromWhole(500000000));
 }
 
@@ -588,7 +619,8 @@ void TestPurchaseRoad::statementListsInvoiceAndCheque()
     ScriptedPrompts prompts;
     QVERIFY2(!m_chequeRequestNo.isEmpty(), "the cheque request step ran");
     ROAD_STEP(m_road->program().start(106));
-    QWidget *screen = chooseMenu(*m_road->program().main(), {QStringLiteral("گزارش ها"), QStringLiteral("04- گزارش صورت وضعيت تامين كنندگان")});
+    QWidget *screen = chooseMenu(*m_road->program().main(),
+                                 {QStringLiteral("گزارش ها"), QStringLiteral("04- گزارش صورت وضعيت تامين كنندگان")});
     ROAD_STEP(screen);
     QComboBox *suppliers = qobject_cast<QComboBox *>(field(screen, QStringLiteral("تامين كننده")));
     ROAD_STEP(suppliers);
@@ -600,8 +632,8 @@ void TestPurchaseRoad::statementListsInvoiceAndCheque()
     keepPicture(statement, QStringLiteral("statement"));
     QVERIFY2(statement->lastError().isEmpty(), qPrintable(statement->lastError()));
     const QString printed = reporting::documentText(statement->Pages());
-    for (const QString &text : {kSupplier, QStringLiteral("فاكتور خريد"), kInvoiceNo, QStringLiteral("چك پرداختي"), kChequeNo,
-                                QStringLiteral("500,000,000")})
+    for (const QString &text : {kSupplier, QStringLiteral("فاكتور خريد"), kInvoiceNo, QStringLiteral("چك پرداختي"),
+                                kChequeNo, QStringLiteral("500,000,000")})
         QVERIFY2(printed.contains(text), qPrintable(text + QStringLiteral(" in: ") + printed));
     closeScreen(statement);
     m_road->program().close();

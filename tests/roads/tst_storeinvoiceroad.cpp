@@ -41,11 +41,15 @@ namespace {
 // the first goods less 50 and 9 percent tax, 2 500 of the second with 225
 // tax less 2 percent.
 const QString kSupplier = QStringLiteral("شركت پتروشيمي اراك");
-const QString kGoods[] = {QStringLiteral("گرانول پلي اتيلن سبك گريد تزريقي"), QStringLiteral("گرانول پلي اتيلن سبك گريد بادي")};
+const QString kGoods[] = {QStringLiteral("گرانول پلي اتيلن سبك گريد تزريقي"),
+                          QStringLiteral("گرانول پلي اتيلن سبك گريد بادي")};
 const QString kInvoiceNo = QStringLiteral("ST-5501");
 constexpr int kReceiptNo = 59951;
 
-QString today() { return db::clockToday(); }
+QString today()
+{
+    return db::clockToday();
+}
 
 } // namespace
 
@@ -95,7 +99,8 @@ void TestStoreInvoiceRoad::goodsReceived()
 {
     // The warehouse's own system records the final purchase receipt in the
     // Tehran store's warehouse: 100 of the first goods, 40 of the second.
-    QVERIFY(receiveGoods(m_road->db(), kReceiptNo, kSupplier, {{kGoods[0], QStringLiteral("100")}, {kGoods[1], QStringLiteral("40")}})
+    QVERIFY(receiveGoods(m_road->db(), kReceiptNo, kSupplier,
+                         {{kGoods[0], QStringLiteral("100")}, {kGoods[1], QStringLiteral("40")}})
                 .isValid());
 }
 
@@ -133,25 +138,31 @@ void TestStoreInvoiceRoad::invoicedPricedAndFinal()
     ROAD_STEP(pricedFromTheLists(screen, prompts, {QStringLiteral("104000"), QStringLiteral("100000")}));
     QCOMPARE(columnTexts(lines, QStringLiteral("قيمت خالص قابل پرداخت")),
              (QStringList{QStringLiteral("104,000"), QStringLiteral("107,000")}));
-    const auto colour = [lines](int row) { return lines->Cell(rowkit::cpBackColor, lines->gridRowOf(row), 1).value<QColor>(); };
+    const auto colour = [lines](int row) {
+        return lines->Cell(rowkit::cpBackColor, lines->gridRowOf(row), 1).value<QColor>();
+    };
     QVERIFY(colour(0) != QColor(245, 170, 141));
     QCOMPARE(colour(1), QColor(245, 170, 141));
-    QCOMPARE(columnTexts(lines, QStringLiteral("قيمت واحد")), (QStringList{QStringLiteral("1,000"), QStringLiteral("2,500")}));
+    QCOMPARE(columnTexts(lines, QStringLiteral("قيمت واحد")),
+             (QStringList{QStringLiteral("1,000"), QStringLiteral("2,500")}));
     QCOMPARE(statusShown(screen), QStringLiteral("موقت"));
 
     // "نهايي " after its warning.
     prompts.clear();
     prompts.answerButton(IdYes);
     ROAD_STEP(click(screen, QStringLiteral("نهايي")));
-    QCOMPARE(prompts.texts(), QStringList{QStringLiteral("فاكتور بعد از نهايي كردن قابل تغيير نمي باشد.\nآيا مطمئن هستيد؟")});
+    QCOMPARE(prompts.texts(),
+             QStringList{QStringLiteral("فاكتور بعد از نهايي كردن قابل تغيير نمي باشد.\nآيا مطمئن هستيد؟")});
     QCOMPARE(statusShown(screen), QStringLiteral("نهايي"));
     ROAD_STEP(chooseTab(screen, QStringLiteral("ليست فاكتورها")));
-    QVERIFY(rowWith(gridWithColumn(screen, QStringLiteral("شماره فاكتور")), QStringLiteral("شماره فاكتور"), kInvoiceNo) >= 0);
+    QVERIFY(rowWith(gridWithColumn(screen, QStringLiteral("شماره فاكتور")), QStringLiteral("شماره فاكتور"), kInvoiceNo)
+            >= 0);
 
     const db::RecordSet stored = m_road->db().main().query(
-        QStringLiteral("SELECT f.Res4f, f.SanadId, p.Sharh AS Supplier, h.Tedad, h.Fee, h.SupplierPrice, h.GharardadHaId FROM tFactor f"
-                       " INNER JOIN tPeymankar p ON p.PeymankarSN = f.SaderKonandehID"
-                       " INNER JOIN tFactorHa h ON h.FactorID = f.FactorSN WHERE f.FactorNO = ? ORDER BY h.Row"),
+        QStringLiteral(
+            "SELECT f.Res4f, f.SanadId, p.Sharh AS Supplier, h.Tedad, h.Fee, h.SupplierPrice, h.GharardadHaId FROM tFactor f"
+            " INNER JOIN tPeymankar p ON p.PeymankarSN = f.SaderKonandehID"
+            " INNER JOIN tFactorHa h ON h.FactorID = f.FactorSN WHERE f.FactorNO = ? ORDER BY h.Row"),
         {kInvoiceNo});
     QCOMPARE(stored.rowCount(), 2);
     QCOMPARE(stored.text(0, u"Res4f").trimmed(), QStringLiteral("2"));
@@ -179,9 +190,10 @@ QWidget *TestStoreInvoiceRoad::invoiceOnScreen()
         QTest::qFail("the road's invoice is listed", __FILE__, __LINE__);
         return nullptr;
     }
-    return clickCell(invoices, row, QStringLiteral("شماره فاكتور")) && chooseTab(screen, QStringLiteral("ايجاد / اصلاح"))
-               ? screen
-               : nullptr;
+    return clickCell(invoices, row, QStringLiteral("شماره فاكتور"))
+            && chooseTab(screen, QStringLiteral("ايجاد / اصلاح"))
+        ? screen
+        : nullptr;
 }
 
 void TestStoreInvoiceRoad::approvedAndDocumentSent()
@@ -204,24 +216,33 @@ void TestStoreInvoiceRoad::approvedAndDocumentSent()
     ROAD_STEP(click(screen, QStringLiteral("ارسال سند")));
     QCOMPARE(prompts.texts().size(), 2);
     QCOMPARE(prompts.texts().value(0), QStringLiteral("اين فاكتور بصورت سند به حسابداري ارسال شود؟"));
-    QVERIFY2(QRegularExpression(QStringLiteral("^سند حسابداري شماره \\d+ ثبت شد$")).match(prompts.texts().value(1)).hasMatch(),
+    QVERIFY2(QRegularExpression(QStringLiteral("^سند حسابداري شماره \\d+ ثبت شد$"))
+                 .match(prompts.texts().value(1))
+                 .hasMatch(),
              qPrintable(prompts.texts().value(1)));
     QCOMPARE(statusShown(screen), QStringLiteral("صدور سند حسابداري"));
     prompts.clear();
     prompts.answerButton(IdYes);
     prompts.answerButton(IdOk);
     ROAD_STEP(click(screen, QStringLiteral("ارسال سند")));
-    QCOMPARE(prompts.texts(), (QStringList{QStringLiteral("اين فاكتور بصورت سند به حسابداري ارسال شود؟"),
-                                           QStringLiteral("سند حسابداري اين فاكتور قبلاً صادر شده است")}));
+    QCOMPARE(prompts.texts(),
+             (QStringList{QStringLiteral("اين فاكتور بصورت سند به حسابداري ارسال شود؟"),
+                          QStringLiteral("سند حسابداري اين فاكتور قبلاً صادر شده است")}));
     keepPicture(screen, QStringLiteral("document-sent"));
 
-    QCOMPARE(m_road->value(QStringLiteral("SELECT Res4f FROM tFactor WHERE FactorNO = ?"), {kInvoiceNo}).toString().trimmed(),
+    QCOMPARE(m_road->value(QStringLiteral("SELECT Res4f FROM tFactor WHERE FactorNO = ?"), {kInvoiceNo})
+                 .toString()
+                 .trimmed(),
              QStringLiteral("4"));
-    QCOMPARE(m_road->value(QStringLiteral("SELECT COUNT(*) FROM %1 s INNER JOIN tFactor f ON f.FactorSN = s.factorsn WHERE f.FactorNO = ?")
-                       .arg(accounting::postedRegister(m_road->db().main())),
-                   {kInvoiceNo})
-                 .toInt(),
-             1);
+    QCOMPARE(
+        m_road
+            ->value(
+                QStringLiteral(
+                    "SELECT COUNT(*) FROM %1 s INNER JOIN tFactor f ON f.FactorSN = s.factorsn WHERE f.FactorNO = ?")
+                    .arg(accounting::postedRegister(m_road->db().main())),
+                {kInvoiceNo})
+            .toInt(),
+        1);
 }
 
 void TestStoreInvoiceRoad::chequeRequested()
@@ -233,7 +254,8 @@ void TestStoreInvoiceRoad::chequeRequested()
     QWidget *screen = draftChequeRequest(m_road->program(), prompts, kSupplier, kInvoiceNo, today());
     ROAD_STEP(screen);
 
-    const QVariant invoicePrice = m_road->value(QStringLiteral("SELECT Price FROM tFactor WHERE FactorNO = ?"), {kInvoiceNo});
+    const QVariant invoicePrice =
+        m_road->value(QStringLiteral("SELECT Price FROM tFactor WHERE FactorNO = ?"), {kInvoiceNo});
     const Decimal price = Decimal::fromVariantOrZero(invoicePrice);
     QVERIFY(!price.isZero());
 
@@ -253,13 +275,17 @@ void TestStoreInvoiceRoad::chequeRequested()
     QCOMPARE(stored.decimal(0, u"Mablagh"), price);
     QCOMPARE(stored.decimal(0, u"DarkhastCheckMablagh"), price);
     // The treasury holds its live pay order.
-    QCOMPARE(m_road->value(QStringLiteral("SELECT COUNT(*) FROM _vw_Khazaneh_PayOrder v INNER JOIN tDarkhastCheck d"
-                                  " ON CAST(%1 AS BIGINT) = v.OrderNo INNER JOIN tDarkhastCheckHa h ON h.DarkhastCheckID = d.DarkhastCheckSN"
-                                  " INNER JOIN tFactor f ON f.FactorSN = h.FactorID WHERE f.FactorNO = ? AND v.Ebtaled = 0")
-                       .arg(payments::cheques::orderNumberSql(QStringLiteral("d"))),
-                   {kInvoiceNo})
-                 .toInt(),
-             1);
+    QCOMPARE(
+        m_road
+            ->value(
+                QStringLiteral(
+                    "SELECT COUNT(*) FROM _vw_Khazaneh_PayOrder v INNER JOIN tDarkhastCheck d"
+                    " ON CAST(%1 AS BIGINT) = v.OrderNo INNER JOIN tDarkhastCheckHa h ON h.DarkhastCheckID = d.DarkhastCheckSN"
+                    " INNER JOIN tFactor f ON f.FactorSN = h.FactorID WHERE f.FactorNO = ? AND v.Ebtaled = 0")
+                    .arg(payments::cheques::orderNumberSql(QStringLiteral("d"))),
+                {kInvoiceNo})
+            .toInt(),
+        1);
 }
 
 QTEST_MAIN(TestStoreInvoiceRoad)

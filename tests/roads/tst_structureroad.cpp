@@ -59,7 +59,10 @@ const MaterialLine kLines[] = {
     {u"مستربچ و رنگ", u"مستربچ سفيد پايه پلي اتيلن", u"4.5"},
 };
 
-QString thisYear() { return QString::number(jalali::fromQDate(os::Clock::today()).year); }
+QString thisYear()
+{
+    return QString::number(jalali::fromQDate(os::Clock::today()).year);
+}
 
 } // namespace
 
@@ -111,8 +114,9 @@ void TestStructureRoad::versionOfTheBottle()
 {
     ScriptedPrompts prompts;
     ROAD_STEP(m_road->program().start(126));
-    QWidget *screen = chooseMenu(*m_road->program().main(), {QStringLiteral("عمليات"), QStringLiteral("عمليات قالبها"),
-                                                      QStringLiteral("ساختار ظروف")});
+    QWidget *screen =
+        chooseMenu(*m_road->program().main(),
+                   {QStringLiteral("عمليات"), QStringLiteral("عمليات قالبها"), QStringLiteral("ساختار ظروف")});
     ROAD_STEP(screen);
     // A new version of the bottle, from the first day of this year.
     rowkit::Grid *versions = gridWithColumn(screen, QStringLiteral("وزن"));
@@ -133,7 +137,8 @@ void TestStructureRoad::versionOfTheBottle()
     QCOMPARE(number, value(QStringLiteral("SELECT Noskheh FROM tSakhtar WHERE SakhtarSN = ?"), {m_version}).toString());
 
     const db::RecordSet stored = m_road->db().main().query(
-        QStringLiteral("SELECT Vaziat, IsDone, EjraDate, Vazn, UserID_Name FROM tSakhtar WHERE SakhtarSN = ?"), {m_version});
+        QStringLiteral("SELECT Vaziat, IsDone, EjraDate, Vazn, UserID_Name FROM tSakhtar WHERE SakhtarSN = ?"),
+        {m_version});
     QCOMPARE(stored.rowCount(), 1);
     QCOMPARE(stored.integer(0, u"Vaziat"), 1);
     QCOMPARE(stored.integer(0, u"IsDone"), 1);
@@ -179,8 +184,7 @@ void TestStructureRoad::versionOfTheBottle()
     QCOMPARE(cellText(versions, version, QStringLiteral("وضعيت")), QStringLiteral("نهايي"));
     QCOMPARE(value(QStringLiteral("SELECT Vaziat FROM tSakhtar WHERE SakhtarSN = ?"), {m_version}).toInt(), 4);
     QVERIFY(!commandNear(lines, QStringLiteral("جديد"), false)->isEnabled());
-    QCOMPARE(structures::versionInForce(m_road->db().main(), Key::fromVariantOrZero(m_bottle),
-                                        db::clockToday())
+    QCOMPARE(structures::versionInForce(m_road->db().main(), Key::fromVariantOrZero(m_bottle), db::clockToday())
                  .value_or(Key()),
              Key::fromVariantOrZero(m_version));
     m_road->program().close();
@@ -194,15 +198,17 @@ void TestStructureRoad::mouldWithItsGoods()
         QStringLiteral("SELECT k.KalaCode, k.VahedeSanjeshID, k.GorooheKalaID, k.NoeKalaID FROM Anbar.aKala k"
                        " INNER JOIN tGhaleb g ON g.KalaID = k.KalaSN ORDER BY k.KalaCode DESC LIMIT 1"));
     QCOMPARE(like.rowCount(), 1);
-    m_road->db().main().exec(QStringLiteral("INSERT INTO Anbar.aKala (KalaSN, KalaCode, Dsc, VahedeSanjeshID, GorooheKalaID, NoeKalaID,"
-                                     " NoeAmaliat, Moshakhasat, ManbaeTahiyeh, IsActive) VALUES (?, ?, ?, ?, ?, ?, 1, '', 1, 1)"),
-                      {demo::key(59801, 101), like.value(0, u"KalaCode").toLongLong() + 1, kMould,
-                       like.value(0, u"VahedeSanjeshID"), like.value(0, u"GorooheKalaID"), like.value(0, u"NoeKalaID")});
+    m_road->db().main().exec(
+        QStringLiteral("INSERT INTO Anbar.aKala (KalaSN, KalaCode, Dsc, VahedeSanjeshID, GorooheKalaID, NoeKalaID,"
+                       " NoeAmaliat, Moshakhasat, ManbaeTahiyeh, IsActive) VALUES (?, ?, ?, ?, ?, ?, 1, '', 1, 1)"),
+        {demo::key(59801, 101), like.value(0, u"KalaCode").toLongLong() + 1, kMould, like.value(0, u"VahedeSanjeshID"),
+         like.value(0, u"GorooheKalaID"), like.value(0, u"NoeKalaID")});
 
     ScriptedPrompts prompts;
     ROAD_STEP(m_road->program().start(126));
-    QWidget *screen = chooseMenu(*m_road->program().main(), {QStringLiteral("عمليات"), QStringLiteral("عمليات قالبها"),
-                                                      QStringLiteral("اطلاعات قالبها")});
+    QWidget *screen =
+        chooseMenu(*m_road->program().main(),
+                   {QStringLiteral("عمليات"), QStringLiteral("عمليات قالبها"), QStringLiteral("اطلاعات قالبها")});
     ROAD_STEP(screen);
     // A new blow mould under "مشخصات قالب": its goods and cavities.
     ROAD_STEP(chooseTab(screen, QStringLiteral("ليست قالبها")));
@@ -235,9 +241,10 @@ void TestStructureRoad::mouldWithItsGoods()
     QCOMPARE(rowCount(moulds), before + 1);
     QVERIFY(rowWith(moulds, QStringLiteral("شماره پلاك"), plate) >= 0);
     const db::RecordSet stored = m_road->db().main().query(
-        QStringLiteral("SELECT g.Technology, g.Kaviteh, g.CreatorID, t.ZarfiateTolid, k.Dsc AS Goods FROM tGhaleb g"
-                       " INNER JOIN tTolidateGhaleb t ON t.GhalebID = g.GhalebSN INNER JOIN vw_aKala k ON k.KalaSN = t.KalaID"
-                       " WHERE g.PlaqueNo = ?"),
+        QStringLiteral(
+            "SELECT g.Technology, g.Kaviteh, g.CreatorID, t.ZarfiateTolid, k.Dsc AS Goods FROM tGhaleb g"
+            " INNER JOIN tTolidateGhaleb t ON t.GhalebID = g.GhalebSN INNER JOIN vw_aKala k ON k.KalaSN = t.KalaID"
+            " WHERE g.PlaqueNo = ?"),
         {plate.toLongLong()});
     QCOMPARE(stored.rowCount(), 1);
     QCOMPARE(stored.integer(0, u"Technology"), 0);
@@ -286,8 +293,9 @@ void TestStructureRoad::allocationAndItsResults()
 {
     ScriptedPrompts prompts;
     ROAD_STEP(m_road->program().start(126));
-    QWidget *screen = chooseMenu(*m_road->program().main(), {QStringLiteral("عمليات"), QStringLiteral("عمليات قالبها"),
-                                                      QStringLiteral("محاسبه تخصيص قالب")});
+    QWidget *screen =
+        chooseMenu(*m_road->program().main(),
+                   {QStringLiteral("عمليات"), QStringLiteral("عمليات قالبها"), QStringLiteral("محاسبه تخصيص قالب")});
     ROAD_STEP(screen);
     // This year, every month, bottles and caps: the calculation's defaults.
     QCOMPARE(shownIn(screen, QStringLiteral("سال :")), thisYear());
@@ -320,12 +328,14 @@ void TestStructureRoad::allocationAndItsResults()
     // The results kept for the result screens: the new mould took the
     // bottle's whole need, month by month.
     db::Database &session = gMainConnection->db();
-    const Decimal taken = Decimal::fromVariantOrZero(session.scalar(
-        QStringLiteral("SELECT SUM(TakhsisGhaleb) FROM Z_tmp_T3 WHERE GhalebSN = ? AND PPYear = ?"), {m_mould, thisYear().toInt()}));
+    const Decimal taken = Decimal::fromVariantOrZero(
+        session.scalar(QStringLiteral("SELECT SUM(TakhsisGhaleb) FROM Z_tmp_T3 WHERE GhalebSN = ? AND PPYear = ?"),
+                       {m_mould, thisYear().toInt()}));
     QVERIFY(taken > Decimal());
-    QCOMPARE(taken, Decimal::fromVariantOrZero(session.scalar(
-                        QStringLiteral("SELECT SUM(TakhsisKala) FROM Z_tmp_T1 WHERE KalaSN = ? AND PPYear = ?"),
-                        {m_bottle, thisYear().toInt()})));
+    QCOMPARE(taken,
+             Decimal::fromVariantOrZero(
+                 session.scalar(QStringLiteral("SELECT SUM(TakhsisKala) FROM Z_tmp_T1 WHERE KalaSN = ? AND PPYear = ?"),
+                                {m_bottle, thisYear().toInt()})));
     m_road->program().close();
 }
 
@@ -344,8 +354,8 @@ void TestStructureRoad::capacityChangedAndMaterialsReadAgain()
     ScriptedPrompts prompts;
     ROAD_STEP(m_road->program().start(126));
     mdiMain &main = *m_road->program().main();
-    QWidget *calculation = chooseMenu(main, {QStringLiteral("عمليات"), QStringLiteral("عمليات قالبها"),
-                                             QStringLiteral("محاسبه تخصيص قالب")});
+    QWidget *calculation = chooseMenu(
+        main, {QStringLiteral("عمليات"), QStringLiteral("عمليات قالبها"), QStringLiteral("محاسبه تخصيص قالب")});
     ROAD_STEP(calculation);
     ROAD_STEP(click(calculation, QStringLiteral("محاسبه تخصيص قالب")));
     QWidget *materials = resultShown(calculation, QStringLiteral("محاسبه نياز مواد"));
@@ -370,13 +380,14 @@ void TestStructureRoad::capacityChangedAndMaterialsReadAgain()
     QVERIFY(!before.isEmpty());
 
     // The register: the new mould's bottle made at 100 a day.
-    QWidget *register_ = chooseMenu(main, {QStringLiteral("عمليات"), QStringLiteral("عمليات قالبها"),
-                                           QStringLiteral("اطلاعات قالبها")});
+    QWidget *register_ =
+        chooseMenu(main, {QStringLiteral("عمليات"), QStringLiteral("عمليات قالبها"), QStringLiteral("اطلاعات قالبها")});
     ROAD_STEP(register_);
     ROAD_STEP(chooseTab(register_, QStringLiteral("ليست قالبها")));
     rowkit::Grid *moulds = gridWithColumn(register_, QStringLiteral("شماره پلاك"));
     ROAD_STEP(moulds);
-    const QString plate = value(QStringLiteral("SELECT PlaqueNo FROM tGhaleb WHERE GhalebSN = ?"), {m_mould}).toString();
+    const QString plate =
+        value(QStringLiteral("SELECT PlaqueNo FROM tGhaleb WHERE GhalebSN = ?"), {m_mould}).toString();
     ROAD_STEP(clickCell(moulds, rowWith(moulds, QStringLiteral("شماره پلاك"), plate), QStringLiteral("شماره پلاك")));
     ROAD_STEP(chooseTab(register_, QStringLiteral("مشخصات محصول توليدي")));
     rowkit::Grid *goods = gridWithColumn(register_, QStringLiteral("ظرفيت توليد"));
@@ -385,8 +396,8 @@ void TestStructureRoad::capacityChangedAndMaterialsReadAgain()
                          QStringLiteral("100")));
     ROAD_STEP(clickNear(goods, QStringLiteral("ذخيره")));
     QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join(u'|')));
-    QCOMPARE(Decimal::fromVariantOrZero(value(QStringLiteral("SELECT ZarfiateTolid FROM tTolidateGhaleb WHERE GhalebID = ?"),
-                                              {m_mould})),
+    QCOMPARE(Decimal::fromVariantOrZero(
+                 value(QStringLiteral("SELECT ZarfiateTolid FROM tTolidateGhaleb WHERE GhalebID = ?"), {m_mould})),
              Decimal::fromWhole(100));
 
     // Calculated again, and the material list read again.
@@ -403,17 +414,17 @@ void TestStructureRoad::capacityChangedAndMaterialsReadAgain()
     db::Database &session = gMainConnection->db();
     for (const QString &row : after) {
         const QStringList cells = row.split(u'|');
-        const Decimal taken = Decimal::fromVariantOrZero(
-            session.scalar(QStringLiteral("SELECT TakhsisKala FROM Z_tmp_T1 WHERE KalaSN = ? AND PPYear = ? AND Mah = ?"),
-                           {m_bottle, thisYear().toInt(), cells.at(0).toInt()}));
+        const Decimal taken = Decimal::fromVariantOrZero(session.scalar(
+            QStringLiteral("SELECT TakhsisKala FROM Z_tmp_T1 WHERE KalaSN = ? AND PPYear = ? AND Mah = ?"),
+            {m_bottle, thisYear().toInt(), cells.at(0).toInt()}));
         QCOMPARE(shownNumber(cells.at(1)), taken);
         const auto line = std::find_if(std::begin(kLines), std::end(kLines), [&](const MaterialLine &l) {
             return QString::fromUtf16(l.material) == cells.at(2);
         });
         QVERIFY2(line != std::end(kLines), qPrintable(cells.at(2)));
-        const Decimal kilograms =
-            Decimal::mulDiv(taken * Decimal::parse(line->percent).value(), Decimal::parse(u"148.5").value(), Decimal(100000))
-                .rounded(0);
+        const Decimal kilograms = Decimal::mulDiv(taken * Decimal::parse(line->percent).value(),
+                                                  Decimal::parse(u"148.5").value(), Decimal(100000))
+                                      .rounded(0);
         QCOMPARE(shownNumber(cells.at(3)), kilograms);
     }
     m_road->program().close();
@@ -423,8 +434,9 @@ void TestStructureRoad::needReportPrinted()
 {
     ScriptedPrompts prompts;
     ROAD_STEP(m_road->program().start(126));
-    QWidget *screen = chooseMenu(*m_road->program().main(), {QStringLiteral("عمليات"), QStringLiteral("عمليات قالبها"),
-                                                      QStringLiteral("گزارش نياز مواد اوليه")});
+    QWidget *screen = chooseMenu(
+        *m_road->program().main(),
+        {QStringLiteral("عمليات"), QStringLiteral("عمليات قالبها"), QStringLiteral("گزارش نياز مواد اوليه")});
     ROAD_STEP(screen);
     ROAD_STEP(click(screen, QStringLiteral("تاييد")));
     keepPicture(screen, QStringLiteral("need-report"));

@@ -33,7 +33,10 @@ namespace {
 const QString kRequestMenu = QStringLiteral("درخواست");
 
 // A quantity as the grids show it ("10,000").
-QString grouped(int n) { return QLocale(QLocale::English).toString(n); }
+QString grouped(int n)
+{
+    return QLocale(QLocale::English).toString(n);
+}
 
 } // namespace
 
@@ -64,7 +67,8 @@ private:
     static void roads();
     // The stage screen of `item` under `submenu` at the request of the kind
     // numbered `number`, its first tab in front.
-    QWidget *requestOnStageScreen(const QString &submenu, const QString &item, const QString &kind, const QString &number);
+    QWidget *requestOnStageScreen(const QString &submenu, const QString &item, const QString &kind,
+                                  const QString &number);
     // The same for the current row's request.
     QWidget *roadRequestOn(const QString &item);
 
@@ -87,28 +91,32 @@ void TestWarehouseRoad::roads()
     QTest::addColumn<int>("asked");
     QTest::addColumn<int>("approvedQuantity");
 
-    QTest::newRow("from the warehouse")
-        << 2 << QStringLiteral("درخواست از انبار")
-        << QStringList{QStringLiteral("تنظيم درخواست"), QStringLiteral("تاييد درخواست"), QStringLiteral("تصويب درخواست"),
-                       QStringLiteral("درخواستهاي تصويب شده")}
-        << QStringLiteral("درخواست خريد داخلي") << QStringLiteral("واحد تداركات") << QStringList() << QStringList()
-        << QStringLiteral("مواد شيميايي") << QStringLiteral("گليسيرين درجه يك") << 60 << 50;
-    QTest::newRow("transfer")
-        << 3 << QStringLiteral("درخواست انتقال كالا")
-        << QStringList{QStringLiteral("تنظيم درخواست انتقال"), QStringLiteral("تاييد درخواست انتقال"),
-                       QStringLiteral("تصويب درخواست انتقال"), QStringLiteral("درخواستهاي انتقال تصويب شده")}
-        << QStringLiteral("درخواست انتقال بين انبارها") << QStringLiteral("واحد تداركات")
-        << QStringList{QStringLiteral("انبار متقاضي"), QStringLiteral("از انبار")}
-        << QStringList{QStringLiteral("انبار قطعات يدكي"), QStringLiteral("انبار مواد اوليه")}
-        << QStringLiteral("قطعات يدكي ماشين آلات") << QStringLiteral("بلبرينگ دستگاه بادي") << 6 << 5;
-    QTest::newRow("production")
-        << 4 << QStringLiteral("درخواست توليد از انبار")
-        << QStringList{QStringLiteral("تنظيم درخواست"), QStringLiteral("تاييد درخواست"), QStringLiteral("تصويب درخواست"),
-                       QStringLiteral("درخواستهاي تصويب شده توليد")}
-        << QStringLiteral("درخواست توليد") << QStringLiteral("واحد توليد")
-        << QStringList{QStringLiteral("كارخانه"), QStringLiteral("از انبار")}
-        << QStringList{QStringLiteral("كارخانه قزوين"), QStringLiteral("انبار بطري و درب")}
-        << QStringLiteral("درب") << QStringLiteral("درب پيچي 28 ميلي متر سفيد") << 10000 << 8000;
+    QTest::newRow("from the warehouse") << 2 << QStringLiteral("درخواست از انبار")
+                                        << QStringList{QStringLiteral("تنظيم درخواست"), QStringLiteral("تاييد درخواست"),
+                                                       QStringLiteral("تصويب درخواست"),
+                                                       QStringLiteral("درخواستهاي تصويب شده")}
+                                        << QStringLiteral("درخواست خريد داخلي") << QStringLiteral("واحد تداركات")
+                                        << QStringList() << QStringList() << QStringLiteral("مواد شيميايي")
+                                        << QStringLiteral("گليسيرين درجه يك") << 60 << 50;
+    QTest::newRow("transfer") << 3 << QStringLiteral("درخواست انتقال كالا")
+                              << QStringList{QStringLiteral("تنظيم درخواست انتقال"),
+                                             QStringLiteral("تاييد درخواست انتقال"),
+                                             QStringLiteral("تصويب درخواست انتقال"),
+                                             QStringLiteral("درخواستهاي انتقال تصويب شده")}
+                              << QStringLiteral("درخواست انتقال بين انبارها") << QStringLiteral("واحد تداركات")
+                              << QStringList{QStringLiteral("انبار متقاضي"), QStringLiteral("از انبار")}
+                              << QStringList{QStringLiteral("انبار قطعات يدكي"), QStringLiteral("انبار مواد اوليه")}
+                              << QStringLiteral("قطعات يدكي ماشين آلات") << QStringLiteral("بلبرينگ دستگاه بادي") << 6
+                              << 5;
+    QTest::newRow("production") << 4 << QStringLiteral("درخواست توليد از انبار")
+                                << QStringList{QStringLiteral("تنظيم درخواست"), QStringLiteral("تاييد درخواست"),
+                                               QStringLiteral("تصويب درخواست"),
+                                               QStringLiteral("درخواستهاي تصويب شده توليد")}
+                                << QStringLiteral("درخواست توليد") << QStringLiteral("واحد توليد")
+                                << QStringList{QStringLiteral("كارخانه"), QStringLiteral("از انبار")}
+                                << QStringList{QStringLiteral("كارخانه قزوين"), QStringLiteral("انبار بطري و درب")}
+                                << QStringLiteral("درب") << QStringLiteral("درب پيچي 28 ميلي متر سفيد") << 10000
+                                << 8000;
 }
 
 void TestWarehouseRoad::initTestCase()
@@ -181,9 +189,10 @@ void TestWarehouseRoad::drafted()
         QCOMPARE(prompts.texts(), QStringList{QStringLiteral("آيا درخواست براي شخص تاييد كننده ارسال شود؟")});
     }
     const db::RecordSet stored = m_road->db().main().query(
-        QStringLiteral("SELECT d.Vaziat, d.DarkhastType, d.DarkhastKonandehID, h.Tedad, k.Dsc AS Kala"
-                       " FROM tDarkhast d INNER JOIN tDarkhastHa h ON h.DarkhastID = d.DarkhastSN"
-                       " INNER JOIN Anbar.aKala k ON k.KalaSN = h.KalaID WHERE d.DarkhastNO = ? AND d.DarkhastType = ?"),
+        QStringLiteral(
+            "SELECT d.Vaziat, d.DarkhastType, d.DarkhastKonandehID, h.Tedad, k.Dsc AS Kala"
+            " FROM tDarkhast d INNER JOIN tDarkhastHa h ON h.DarkhastID = d.DarkhastSN"
+            " INNER JOIN Anbar.aKala k ON k.KalaSN = h.KalaID WHERE d.DarkhastNO = ? AND d.DarkhastType = ?"),
         {number.toLongLong(), type});
     QCOMPARE(stored.rowCount(), 1);
     QCOMPARE(stored.integer(0, u"Vaziat"), 1);
@@ -232,10 +241,14 @@ void TestWarehouseRoad::confirmed()
     prompts.answerButton(IdYes);
     ROAD_STEP(click(screen, QStringLiteral("تاييد")));
     QCOMPARE(prompts.texts(), QStringList{QStringLiteral("آيا درخواست تاييد شود ؟")});
-    QCOMPARE(m_road->value(QStringLiteral("SELECT Vaziat || '/' || TaeedKonandehID FROM tDarkhast WHERE DarkhastNO = ? AND DarkhastType = ?"),
-                   {number.toLongLong(), type})
-                 .toString(),
-             QStringLiteral("2/102"));
+    QCOMPARE(
+        m_road
+            ->value(
+                QStringLiteral(
+                    "SELECT Vaziat || '/' || TaeedKonandehID FROM tDarkhast WHERE DarkhastNO = ? AND DarkhastType = ?"),
+                {number.toLongLong(), type})
+            .toString(),
+        QStringLiteral("2/102"));
 }
 
 void TestWarehouseRoad::approved()
@@ -257,8 +270,9 @@ void TestWarehouseRoad::approved()
     ROAD_STEP(click(screen, QStringLiteral("تصويب")));
     QCOMPARE(prompts.texts(), QStringList{QStringLiteral("آيا درخواست تصويب شود ؟")});
     const db::RecordSet stored = m_road->db().main().query(
-        QStringLiteral("SELECT d.Vaziat, d.TasvibKonandehID, h.Tedad, h.TedadTasvib FROM tDarkhast d"
-                       " INNER JOIN tDarkhastHa h ON h.DarkhastID = d.DarkhastSN WHERE d.DarkhastNO = ? AND d.DarkhastType = ?"),
+        QStringLiteral(
+            "SELECT d.Vaziat, d.TasvibKonandehID, h.Tedad, h.TedadTasvib FROM tDarkhast d"
+            " INNER JOIN tDarkhastHa h ON h.DarkhastID = d.DarkhastSN WHERE d.DarkhastNO = ? AND d.DarkhastType = ?"),
         {m_requestNo.value(QString::fromLatin1(QTest::currentDataTag())).toLongLong(), type});
     QCOMPARE(stored.rowCount(), 1);
     QCOMPARE(stored.integer(0, u"Vaziat"), 4);
@@ -290,7 +304,8 @@ void TestWarehouseRoad::deliveredByTheStorekeeper()
     QVERIFY2(!number.isEmpty(), "the request from the warehouse was approved");
     ScriptedPrompts prompts;
     ROAD_STEP(m_road->program().start(105));
-    QWidget *screen = chooseMenu(*m_road->program().main(), {kRequestMenu, QStringLiteral("درخواست از انبار"), QStringLiteral("تحويل از انبار")});
+    QWidget *screen = chooseMenu(*m_road->program().main(),
+                                 {kRequestMenu, QStringLiteral("درخواست از انبار"), QStringLiteral("تحويل از انبار")});
     ROAD_STEP(screen);
     keepPicture(screen, QStringLiteral("delivery"));
     rowkit::Grid *kinds = gridWithColumn(screen, QStringLiteral("نوع درخواست"));
@@ -299,7 +314,8 @@ void TestWarehouseRoad::deliveredByTheStorekeeper()
                         QStringLiteral("نوع درخواست")));
     rowkit::Grid *departments = gridWithColumn(screen, QStringLiteral("واحد متقاضي"));
     ROAD_STEP(departments);
-    ROAD_STEP(clickCell(departments, rowWith(departments, QStringLiteral("واحد متقاضي"), QStringLiteral("واحد تداركات")),
+    ROAD_STEP(clickCell(departments,
+                        rowWith(departments, QStringLiteral("واحد متقاضي"), QStringLiteral("واحد تداركات")),
                         QStringLiteral("واحد متقاضي")));
     rowkit::Grid *requestsList = gridWithColumn(screen, QStringLiteral("وضعيت تحويل"));
     ROAD_STEP(requestsList);
@@ -317,8 +333,9 @@ void TestWarehouseRoad::deliveredByTheStorekeeper()
     const int after = rowWith(requestsList, QStringLiteral("شماره"), number);
     ROAD_STEP(after >= 0);
     QCOMPARE(cellText(requestsList, after, QStringLiteral("وضعيت تحويل")), QStringLiteral("تحويل شد"));
-    QCOMPARE(m_road->value(QStringLiteral("SELECT Res4f FROM tDarkhast WHERE DarkhastNO = ? AND DarkhastType = 2"),
-                   {number.toLongLong()})
+    QCOMPARE(m_road
+                 ->value(QStringLiteral("SELECT Res4f FROM tDarkhast WHERE DarkhastNO = ? AND DarkhastType = 2"),
+                         {number.toLongLong()})
                  .toString()
                  .trimmed(),
              QStringLiteral("5"));
@@ -330,8 +347,9 @@ void TestWarehouseRoad::transferPermitRegistered()
     QVERIFY2(!number.isEmpty(), "the transfer request was approved");
     ScriptedPrompts prompts;
     ROAD_STEP(m_road->program().start(103));
-    QWidget *screen = requestOnStageScreen(QStringLiteral("درخواست انتقال كالا"), QStringLiteral("تصويب درخواست انتقال"),
-                                           QStringLiteral("درخواست انتقال بين انبارها"), number);
+    QWidget *screen =
+        requestOnStageScreen(QStringLiteral("درخواست انتقال كالا"), QStringLiteral("تصويب درخواست انتقال"),
+                             QStringLiteral("درخواست انتقال بين انبارها"), number);
     ROAD_STEP(screen);
     prompts.answerButton(IdOk);
     ROAD_STEP(click(screen, QStringLiteral("درج مجوز انتقال از انبار به انبار")));
@@ -340,9 +358,10 @@ void TestWarehouseRoad::transferPermitRegistered()
 
     // The permit stands approved with the request's approved row.
     const db::RecordSet permit = m_road->db().main().query(
-        QStringLiteral("SELECT p.Vaziat, p.TasvibKonandehID, h.TedadTasvib, k.Dsc AS Kala FROM tMojavez p"
-                       " INNER JOIN tMojavezHa h ON h.MojavezID = p.MojavezSN INNER JOIN Anbar.aKala k ON k.KalaSN = h.KalaID"
-                       " WHERE p.DarkhastID = (SELECT DarkhastSN FROM tDarkhast WHERE DarkhastNO = ? AND DarkhastType = 3)"),
+        QStringLiteral(
+            "SELECT p.Vaziat, p.TasvibKonandehID, h.TedadTasvib, k.Dsc AS Kala FROM tMojavez p"
+            " INNER JOIN tMojavezHa h ON h.MojavezID = p.MojavezSN INNER JOIN Anbar.aKala k ON k.KalaSN = h.KalaID"
+            " WHERE p.DarkhastID = (SELECT DarkhastSN FROM tDarkhast WHERE DarkhastNO = ? AND DarkhastType = 3)"),
         {number.toLongLong()});
     QCOMPARE(permit.rowCount(), 1);
     QCOMPARE(permit.integer(0, u"Vaziat"), 4);

@@ -28,8 +28,8 @@ db::RecordSet rightsRows(const QList<Row> &rows)
     int id = 0;
     for (const Row &r : rows) {
         const auto flag = [](const char *f) { return f ? QVariant(QString::fromLatin1(f)) : QVariant(); };
-        rs.appendRow({QString::fromLatin1(r.name), QString(), flag(r.enabled), flag(r.ins), flag(r.upd),
-                      flag(r.del), ++id});
+        rs.appendRow(
+            {QString::fromLatin1(r.name), QString(), flag(r.enabled), flag(r.ins), flag(r.upd), flag(r.del), ++id});
     }
     return rs;
 }
@@ -182,17 +182,20 @@ private slots:
 
     void subUnitCodesFollowTheViewRight_data()
     {
-        QTest::addColumn<QString>("zururazud");   // Enabled flag of the item, "" for no row
+        QTest::addColumn<QString>("zururazud"); // Enabled flag of the item, "" for no row
         QTest::addColumn<QString>("revovoziv");
         QTest::addColumn<QStringList>("codes");
         QTest::addColumn<QString>("condition");
-        QTest::newRow("both") << "1" << "1" << QStringList{"REVOVOZIVIROZ", "ZURURAZUDURIROZA"}
+        QTest::newRow("both") << "1"
+                              << "1" << QStringList{"REVOVOZIVIROZ", "ZURURAZUDURIROZA"}
                               << "(Res1f IS NULL OR Res1f IN (?, ?))";
-        QTest::newRow("ZururazudUriroza only") << "1" << "" << QStringList{"ZURURAZUDURIROZA"}
-                                               << "(Res1f IS NULL OR Res1f IN (?))";
-        QTest::newRow("RevovozivIroz only") << "0" << "1" << QStringList{"REVOVOZIVIROZ"}
-                                            << "(Res1f IS NULL OR Res1f IN (?))";
-        QTest::newRow("neither: no restriction") << "0" << "" << QStringList{} << "";
+        QTest::newRow("ZururazudUriroza only")
+            << "1"
+            << "" << QStringList{"ZURURAZUDURIROZA"} << "(Res1f IS NULL OR Res1f IN (?))";
+        QTest::newRow("RevovozivIroz only") << "0"
+                                            << "1" << QStringList{"REVOVOZIVIROZ"} << "(Res1f IS NULL OR Res1f IN (?))";
+        QTest::newRow("neither: no restriction") << "0"
+                                                 << "" << QStringList{} << "";
     }
     void subUnitCodesFollowTheViewRight()
     {

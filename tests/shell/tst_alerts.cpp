@@ -87,7 +87,7 @@ void TestAlerts::loginKeepsAnAlertOnlyWithRows()
     m_main->LoadAlerts();
     QCOMPARE(m_made, 1);
     QCOMPARE(m_main->mdiArea()->subWindowList().size(), shown ? 1 : 0);
-    QCOMPARE(m_last.isNull(), !shown);   // an empty one is unloaded
+    QCOMPARE(m_last.isNull(), !shown); // an empty one is unloaded
     QCOMPARE(AlertHost::openInstance(kAlert) != nullptr, shown);
     if (shown)
         QCOMPARE(m_main->mdiArea()->activeSubWindow()->widget(), m_last.data());

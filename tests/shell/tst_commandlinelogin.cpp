@@ -72,8 +72,8 @@ private slots:
 
     void passwordTextCountsOnlyWhileFresh_data()
     {
-        QTest::addColumn<int>("madeSecondsAgo");   // negative: ahead of the program's clock
-        QTest::addColumn<int>("siteMinutes");      // 0: the shipped settings (5 minutes)
+        QTest::addColumn<int>("madeSecondsAgo"); // negative: ahead of the program's clock
+        QTest::addColumn<int>("siteMinutes");    // 0: the shipped settings (5 minutes)
         QTest::addColumn<bool>("underSiteKey");
         QTest::addColumn<bool>("accepted");
 

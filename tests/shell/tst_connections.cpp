@@ -26,7 +26,7 @@ using testsupport::ScriptedPrompts;
 namespace {
 const Key kTehran = Key::parse(u"1.111").value();
 const Key kQazvin = Key::parse(u"2.111").value();
-}
+} // namespace
 
 class TestConnections : public QObject {
     Q_OBJECT
@@ -48,7 +48,8 @@ private slots:
         QFile f(ini);
         QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         // A PostgreSQL server text carries no password: the test role trusts.
-        f.write(QStringLiteral("[Kelvandar]\nServerIP=%1\nServerPassword=\n").arg(m_db->server().serverText()).toUtf8());
+        f.write(
+            QStringLiteral("[Kelvandar]\nServerIP=%1\nServerPassword=\n").arg(m_db->server().serverText()).toUtf8());
         f.close();
         gSystemLocationSN = kTehran;
     }
@@ -131,7 +132,7 @@ private slots:
         mdlKelvandar::OpenMainConnection();
         QVERIFY(gMainConnection);
         gCommonConnection->db().exec(QStringLiteral("UPDATE uConnection SET DatabaseName = 'KelvandarQazvin'"
-                                                     " WHERE SystemLocationID = ?"),
+                                                    " WHERE SystemLocationID = ?"),
                                      {QVariant::fromValue(kQazvin)});
         gSystemLocationSN = kQazvin;
         bool ok = false;
@@ -177,7 +178,7 @@ private slots:
             const int pid = gMainConnection->db().scalar(QStringLiteral("SELECT pg_backend_pid()")).toInt();
             db::Database &admin = m_db->main();
             QVERIFY(testsupport::endServerSession(admin, pid));
-            QCOMPARE(gMainConnection->State(), 1);   // the driver has not noticed
+            QCOMPARE(gMainConnection->State(), 1); // the driver has not noticed
         } else {
             gMainConnection->Close();
         }
@@ -245,7 +246,8 @@ private slots:
         Date_Module::ResetServerDateCache();
         QVERIFY(Date_Module::ServerShamsiDate().isEmpty());
         Date_Module::SetFatalHandler({});
-        QCOMPARE(fatal, (QStringList{QStringLiteral("خطا در تهيه ساعت سيستم"), QStringLiteral("خطا در تهيه تاريخ سيستم")}));
+        QCOMPARE(fatal,
+                 (QStringList{QStringLiteral("خطا در تهيه ساعت سيستم"), QStringLiteral("خطا در تهيه تاريخ سيستم")}));
     }
 
     void defaultServerFromTheSiteTable_data()

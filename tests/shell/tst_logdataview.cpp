@@ -5,7 +5,7 @@
 #include "support/ScriptedPrompts.h"
 #include "support/TestDb.h"
 
-#include "../framework/TestScreen.cpp"   // the framework's test screen
+#include "../framework/TestScreen.cpp" // the framework's test screen
 
 #include "db/Database.h"
 #include "framework/Globals.h"
@@ -75,7 +75,7 @@ private slots:
     void writesOneRowPerChange_data()
     {
         QTest::addColumn<QString>("action");
-        QTest::addColumn<int>("status");        // 0: nothing written
+        QTest::addColumn<int>("status"); // 0: nothing written
         QTest::addColumn<QString>("loggedValue");
 
         QTest::newRow("save of a new row: its new key and value") << "new" << 1 << kOld;
@@ -124,17 +124,17 @@ private slots:
         QCOMPARE(s.dvGorooh->State(), 0);
         QVERIFY(!prompts.hadUnexpected());
 
-        const db::RecordSet logs = db.query(QStringLiteral(
-            "SELECT TableName, PrimaryKey, Status, Field1Name, Field1Value, Field2Name, Field2Value,"
-            " UserID, UserName, CompanyID, HostName FROM Logs"));
+        const db::RecordSet logs = db.query(
+            QStringLiteral("SELECT TableName, PrimaryKey, Status, Field1Name, Field1Value, Field2Name, Field2Value,"
+                           " UserID, UserName, CompanyID, HostName FROM Logs"));
         if (status == 0) {
             QCOMPARE(logs.rowCount(), 0);
             return;
         }
         QCOMPARE(logs.rowCount(), 1);
         const QString key = action == QLatin1String("new")
-                                ? Key::fromVariantOrZero(db.scalar(QStringLiteral("SELECT TestGoroohSN FROM tTestGorooh"))).toString()
-                                : Key::fromVariantOrZero(existingKey).toString();
+            ? Key::fromVariantOrZero(db.scalar(QStringLiteral("SELECT TestGoroohSN FROM tTestGorooh"))).toString()
+            : Key::fromVariantOrZero(existingKey).toString();
         QVERIFY(!key.isEmpty() && key != QLatin1String("0"));
         QCOMPARE(logs.text(0, u"TableName"), QStringLiteral("tTestGorooh"));
         QCOMPARE(logs.text(0, u"PrimaryKey"), key);

@@ -35,8 +35,8 @@
 #include <QTableView>
 #include <QtTest>
 
-using testsupport::ScriptedPrompts;
 using rowkit::Prompts::IdOk;
+using testsupport::ScriptedPrompts;
 
 namespace {
 
@@ -46,9 +46,9 @@ const QString kNoConnection = QStringLiteral("خطا در اتصال");
 const QString kCloseForms = QStringLiteral("ابتدا كليه فرمهاي باز را ببنديد");
 const QStringList kStartUpMenus = {QStringLiteral("mnuExit"), QStringLiteral("mnuLogin"),
                                    QStringLiteral("mnuSystemManage")};
-const QStringList kBasicMenus = {QStringLiteral("mnuExit"), QStringLiteral("mnuLogin"),
+const QStringList kBasicMenus = {QStringLiteral("mnuExit"),          QStringLiteral("mnuLogin"),
                                  QStringLiteral("mnuRefreshAccess"), QStringLiteral("mnuSelectCurrentSystem"),
-                                 QStringLiteral("mnuSystemManage"), QStringLiteral("mnuWindows")};
+                                 QStringLiteral("mnuSystemManage"),  QStringLiteral("mnuWindows")};
 // The purchase-request menus of a drafter and of a buyer (who also keeps the
 // departments, the unit's suppliers and the price lists with their cartable).
 QStringList withMenus(QStringList menus, const QStringList &more)
@@ -60,43 +60,95 @@ QStringList withMenus(QStringList menus, const QStringList &more)
 // A drafter also drafts requests from the warehouse, transfer and production
 // requests; a buyer also keeps the goods allowed per request kind.
 const QStringList kDrafterMenus =
-    withMenus(kBasicMenus, {"mnuOperation", "mnuDarkhastKol", "mnuDarkhastKharid", "mnuDarkhastMake", "mnuDarkhastKalaAzAnbar",
-                            "mnuTanzimDarkhastKala", "mnuDarkhastEnteghal", "mnuDarkhastEnteghalMake",
-                            "mnuDarkhastTFA", "mnuDarkhastTFATanzim", "mnuRefDarkhast", "mnuRefDarkhastMake",
-                            "mnuMojavezHa", "mnuMojavezEnteghal", "mnuMojavezEnteghalTanzim",
-                            "mnuMojavezTahvilAmani", "mnuMojavezTahvilAmaniTanzim"});
-const QStringList kBuyerMenus = withMenus(kBasicMenus, {"mnuDarkhastKol", "mnuDarkhastKharid", "mnuDarkhastEjra",
-                                                        "mnuBaseInfo", "mnuDeparteman", "mnuPeymankar2",
-                                                        "mnuOperation", "mnuPeymankar", "mnuLogCross",
-                                                         "mnuDarkhastKala", "mnuRefDarkhast", "mnuRefDarkhastEjra",
-                                                         "mnuDarkhast", "mnuDarkhastKalaAzAnbar",
-                                                         "mnuDarkhastKalaEjra", "mnuDarkhastEnteghal",
-                                                         "mnuDarkhastEnteghalEjra", "mnuDarkhastTFA",
-                                                         "mnuDarkhastTFAEjra", "mnuGharardad", "mnuGharardadKartable",
-                                                         "mnuMojavezHa", "mnuMojavezEnteghal", "mnuMojavezEnteghalEjra",
-                                                         "mnuMojavezTahvilAmani", "mnuMojavezTahvilAmaniEjra",
-                                                         "mnuIncomeType", "mnuInCome", "mnuNoneInCome", "mnuSefaresh",
-                                                         "mnuFactor", "mnuR17DarkhastKala", "mnuR22MojavezAmani",
-                                                         "mnuR38Darkhast", "mnuVDarkhastTFA", "mnuSefareshMarhaledar",
-                                                         "mnuSefareshEt", "mnuMarahelSefaresh", "mnuEditSefaresh",
-                                                         "mnuR29SefareshM", "mnutGharardadLocal", "mnuGozareshha",
-                                                         "mnuR01GharardadKala", "mnuR21KalaPaymankar", "mnuRptShenasnameh",
-                                                         "mnuRPeymankar", "mnuViewRpt", "mnuR07Darkhast",
-                                                         "mnuR08DarkhastVaziyat", "mnuR085MandehDarkhastHa",
-                                                         "mnuFactorEdited", "mnucashpayment", "mnuSanad", "mnuAccounting",
-                                                         "mnuMojoodiePeymankar", "mnuErsalDaryaft", "mnuVErsalDaryaft",
-                                                         "mnuVMojoodiPeymankar", "mnuRepConsume",
-                                                         "mnuRepTotalSefareshPaymenkar", "mnuRepDifDarbBotri",
-                                                         "mnuRepSefaresh2", "mnuRepSefareshRoz",
-                                                         "mnuNoeFactor", "mnuPeyFactor", "mnuContract",
-                                                         "mnuGharardadPersonel", "mnuR28Gharardad", "mnuR13FactorNotResid",
-                                                         "mnuR14MoghaieratFactorResid", "mnuR20GheymatKala",
-                                                         "mnuR21ResidKharid", "mnuDarkhastCheck",
-                                                         "mnuR40CompareFactorWithSanad", "mnuR03Factor",
-                                                         "mnuR21FactorView", "mnuR115DarkhastCheck", "mnuRFactors",
-                                                         "mnuRptChequePay", "mnuR11DarkhastCheck",
-                                                         "mnuR30AlertDarkhastCheck",
-                                                         "mnuSupplierBalance", "mnuR04SupplierBalance"});
+    withMenus(kBasicMenus,
+              {"mnuOperation", "mnuDarkhastKol", "mnuDarkhastKharid", "mnuDarkhastMake", "mnuDarkhastKalaAzAnbar",
+               "mnuTanzimDarkhastKala", "mnuDarkhastEnteghal", "mnuDarkhastEnteghalMake", "mnuDarkhastTFA",
+               "mnuDarkhastTFATanzim", "mnuRefDarkhast", "mnuRefDarkhastMake", "mnuMojavezHa", "mnuMojavezEnteghal",
+               "mnuMojavezEnteghalTanzim", "mnuMojavezTahvilAmani", "mnuMojavezTahvilAmaniTanzim"});
+const QStringList kBuyerMenus = withMenus(kBasicMenus,
+                                          {"mnuDarkhastKol",
+                                           "mnuDarkhastKharid",
+                                           "mnuDarkhastEjra",
+                                           "mnuBaseInfo",
+                                           "mnuDeparteman",
+                                           "mnuPeymankar2",
+                                           "mnuOperation",
+                                           "mnuPeymankar",
+                                           "mnuLogCross",
+                                           "mnuDarkhastKala",
+                                           "mnuRefDarkhast",
+                                           "mnuRefDarkhastEjra",
+                                           "mnuDarkhast",
+                                           "mnuDarkhastKalaAzAnbar",
+                                           "mnuDarkhastKalaEjra",
+                                           "mnuDarkhastEnteghal",
+                                           "mnuDarkhastEnteghalEjra",
+                                           "mnuDarkhastTFA",
+                                           "mnuDarkhastTFAEjra",
+                                           "mnuGharardad",
+                                           "mnuGharardadKartable",
+                                           "mnuMojavezHa",
+                                           "mnuMojavezEnteghal",
+                                           "mnuMojavezEnteghalEjra",
+                                           "mnuMojavezTahvilAmani",
+                                           "mnuMojavezTahvilAmaniEjra",
+                                           "mnuIncomeType",
+                                           "mnuInCome",
+                                           "mnuNoneInCome",
+                                           "mnuSefaresh",
+                                           "mnuFactor",
+                                           "mnuR17DarkhastKala",
+                                           "mnuR22MojavezAmani",
+                                           "mnuR38Darkhast",
+                                           "mnuVDarkhastTFA",
+                                           "mnuSefareshMarhaledar",
+                                           "mnuSefareshEt",
+                                           "mnuMarahelSefaresh",
+                                           "mnuEditSefaresh",
+                                           "mnuR29SefareshM",
+                                           "mnutGharardadLocal",
+                                           "mnuGozareshha",
+                                           "mnuR01GharardadKala",
+                                           "mnuR21KalaPaymankar",
+                                           "mnuRptShenasnameh",
+                                           "mnuRPeymankar",
+                                           "mnuViewRpt",
+                                           "mnuR07Darkhast",
+                                           "mnuR08DarkhastVaziyat",
+                                           "mnuR085MandehDarkhastHa",
+                                           "mnuFactorEdited",
+                                           "mnucashpayment",
+                                           "mnuSanad",
+                                           "mnuAccounting",
+                                           "mnuMojoodiePeymankar",
+                                           "mnuErsalDaryaft",
+                                           "mnuVErsalDaryaft",
+                                           "mnuVMojoodiPeymankar",
+                                           "mnuRepConsume",
+                                           "mnuRepTotalSefareshPaymenkar",
+                                           "mnuRepDifDarbBotri",
+                                           "mnuRepSefaresh2",
+                                           "mnuRepSefareshRoz",
+                                           "mnuNoeFactor",
+                                           "mnuPeyFactor",
+                                           "mnuContract",
+                                           "mnuGharardadPersonel",
+                                           "mnuR28Gharardad",
+                                           "mnuR13FactorNotResid",
+                                           "mnuR14MoghaieratFactorResid",
+                                           "mnuR20GheymatKala",
+                                           "mnuR21ResidKharid",
+                                           "mnuDarkhastCheck",
+                                           "mnuR40CompareFactorWithSanad",
+                                           "mnuR03Factor",
+                                           "mnuR21FactorView",
+                                           "mnuR115DarkhastCheck",
+                                           "mnuRFactors",
+                                           "mnuRptChequePay",
+                                           "mnuR11DarkhastCheck",
+                                           "mnuR30AlertDarkhastCheck",
+                                           "mnuSupplierBalance",
+                                           "mnuR04SupplierBalance"});
 const QString kEveryMenu = QStringLiteral("*");
 
 // The encoded form the program keeps of a password: upper-case hexadecimal of
@@ -133,7 +185,6 @@ QStringList everyMenuControl()
     names.sort();
     return names;
 }
-
 
 void writeStartInfo(const QString &server)
 {
@@ -190,7 +241,7 @@ private:
     QPointer<frmXLogin> m_form;
     bool m_pickerShown = false;
     int m_pickerRows = -1;
-    QPoint m_pickerOffCentre;   // from the main window's centre
+    QPoint m_pickerOffCentre; // from the main window's centre
     int m_pickerVisibleColumns = -1;
     QStringList m_endedWith;
 };
@@ -313,7 +364,8 @@ void TestLogin::loginFormOpensByItself()
 
     // Centred on the main window.
     const QPoint offset = form->frameGeometry().center() - m_main->frameGeometry().center();
-    QVERIFY2(offset.manhattanLength() <= 2, qPrintable(QStringLiteral("off by %1, %2").arg(offset.x()).arg(offset.y())));
+    QVERIFY2(offset.manhattanLength() <= 2,
+             qPrintable(QStringLiteral("off by %1, %2").arg(offset.x()).arg(offset.y())));
 
     // Enter moves from the user number to the password; Enter there logs
     // in (either Enter key), as the OK button does.
@@ -324,7 +376,7 @@ void TestLogin::loginFormOpensByItself()
     {
         ScriptedPrompts prompts;
         prompts.answerButton(IdOk);
-        QTest::keyClick(form->txtPassword, Qt::Key_Enter);   // nothing typed: refused
+        QTest::keyClick(form->txtPassword, Qt::Key_Enter); // nothing typed: refused
         QCOMPARE(prompts.texts(), QStringList{kWrongPassword});
     }
     QCOMPARE(form->FailedAttempts(), 1);
@@ -332,7 +384,7 @@ void TestLogin::loginFormOpensByItself()
     {
         ScriptedPrompts prompts;
         prompts.answerButton(IdOk);
-        QTest::keyClick(form->cmdOK, Qt::Key_Return);   // the OK button too
+        QTest::keyClick(form->cmdOK, Qt::Key_Return); // the OK button too
         QCOMPARE(prompts.texts(), QStringList{kWrongPassword});
     }
     QCOMPARE(form->FailedAttempts(), 2);
@@ -353,10 +405,10 @@ void TestLogin::loginOutcomesPerDemoUser_data()
     QTest::addColumn<int>("pick");
     QTest::addColumn<QStringList>("messages");
     QTest::addColumn<bool>("loggedIn");
-    QTest::addColumn<QString>("location");      // the chosen system location
-    QTest::addColumn<QString>("unit");          // the current procurement unit's name
-    QTest::addColumn<int>("accessRight");       // of the main connection
-    QTest::addColumn<QStringList>("menus");     // shown menu controls; "*" every one
+    QTest::addColumn<QString>("location");  // the chosen system location
+    QTest::addColumn<QString>("unit");      // the current procurement unit's name
+    QTest::addColumn<int>("accessRight");   // of the main connection
+    QTest::addColumn<QStringList>("menus"); // shown menu controls; "*" every one
 
     const QString noLocation;
     const QString noUnit;
@@ -365,44 +417,82 @@ void TestLogin::loginOutcomesPerDemoUser_data()
     const int P0 = int(Pick::None), Leave = int(Pick::Leave), First = int(Pick::First), Second = int(Pick::Second);
 
     QTest::newRow("super user, three locations, picks the first")
-        << "55" << "1234" << First << L{} << true << "1.111" << tehran << 15 << L{kEveryMenu};
+        << "55"
+        << "1234" << First << L{} << true << "1.111" << tehran << 15 << L{kEveryMenu};
     QTest::newRow("drafter, one location: no picker, his group's menus")
-        << "101" << "1234" << P0 << L{} << true << "1.111" << tehran << 15 << kDrafterMenus;
+        << "101"
+        << "1234" << P0 << L{} << true << "1.111" << tehran << 15 << kDrafterMenus;
     QTest::newRow("accountant: group's menus and her own right")
-        << "106" << "1234" << P0 << L{} << true << "1.111" << tehran << 15
-        << [&] {
-               L m = kBasicMenus + L{"mnuLog", "mnuLogCross", "mnuBaseInfo", "mnuIncomeType", "mnuOperation",
-                                     "mnuInCome", "mnuNoneInCome", "mnuFunFactor", "mnuFactor", "mnuFactorEdited", "mnuFactorChanges",
-                                     "mnuSanad", "mnuAccounting", "mnuGozareshha", "mnuR13FactorNotResid", "mnuR14MoghaieratFactorResid",
-                                     "mnuR20GheymatKala", "mnuR21ResidKharid", "mnuTankhah", "mnuFactorTankhah", "mnuFactorTankhahKelvandar",
-                                     "mnuFactorTankhahKelvandar1", "mnuDarkhastCheck",
-                                     "mnuR40CompareFactorWithSanad", "mnuR03Factor", "mnuR21FactorView",
-                                     "mnuR115DarkhastCheck", "mnuRFactors",
-                                     "mnuRptChequePay", "mnuR11DarkhastCheck", "mnuR30AlertDarkhastCheck",
-                                     "mnuSupplierBalance", "mnuR04SupplierBalance"};
+        << "106"
+        << "1234" << P0 << L{} << true << "1.111" << tehran << 15 << [&] {
+               L m = kBasicMenus
+                   + L{"mnuLog",
+                       "mnuLogCross",
+                       "mnuBaseInfo",
+                       "mnuIncomeType",
+                       "mnuOperation",
+                       "mnuInCome",
+                       "mnuNoneInCome",
+                       "mnuFunFactor",
+                       "mnuFactor",
+                       "mnuFactorEdited",
+                       "mnuFactorChanges",
+                       "mnuSanad",
+                       "mnuAccounting",
+                       "mnuGozareshha",
+                       "mnuR13FactorNotResid",
+                       "mnuR14MoghaieratFactorResid",
+                       "mnuR20GheymatKala",
+                       "mnuR21ResidKharid",
+                       "mnuTankhah",
+                       "mnuFactorTankhah",
+                       "mnuFactorTankhahKelvandar",
+                       "mnuFactorTankhahKelvandar1",
+                       "mnuDarkhastCheck",
+                       "mnuR40CompareFactorWithSanad",
+                       "mnuR03Factor",
+                       "mnuR21FactorView",
+                       "mnuR115DarkhastCheck",
+                       "mnuRFactors",
+                       "mnuRptChequePay",
+                       "mnuR11DarkhastCheck",
+                       "mnuR30AlertDarkhastCheck",
+                       "mnuSupplierBalance",
+                       "mnuR04SupplierBalance"};
                m.sort();
                return m;
            }();
     QTest::newRow("group without rights: no menu at all")
-        << "107" << "1234" << P0 << L{} << true << "1.111" << tehran << 15 << L{};
+        << "107"
+        << "1234" << P0 << L{} << true << "1.111" << tehran << 15 << L{};
     QTest::newRow("two locations, picks the second")
-        << "109" << "1234" << Second << L{} << true << "3.111" << QStringLiteral("كلوندار كارخانه ساوه") << 15
-        << kBuyerMenus;
+        << "109"
+        << "1234" << Second << L{} << true << "3.111" << QStringLiteral("كلوندار كارخانه ساوه") << 15 << kBuyerMenus;
     QTest::newRow("two locations, leaves the picker")
-        << "109" << "1234" << Leave << L{kNoConnection} << false << noLocation << noUnit << -1 << kStartUpMenus;
+        << "109"
+        << "1234" << Leave << L{kNoConnection} << false << noLocation << noUnit << -1 << kStartUpMenus;
     QTest::newRow("view-only location (site identifier 0)")
-        << "108" << "1234" << P0 << L{QStringLiteral(" سيستم  وجود ندارد")} << true << "4.111" << noUnit << 8
-        << [&] { L m = kBasicMenus + L{"mnuLog", "mnuOperation"}; m.sort(); return m; }();
+        << "108"
+        << "1234" << P0 << L{QStringLiteral(" سيستم  وجود ندارد")} << true << "4.111" << noUnit << 8 << [&] {
+               L m = kBasicMenus + L{"mnuLog", "mnuOperation"};
+               m.sort();
+               return m;
+           }();
     QTest::newRow("no location in this application")
-        << "111" << "1234" << P0 << L{kNoLocation} << false << noLocation << noUnit << -1 << kStartUpMenus;
-    QTest::newRow("wrong password")
-        << "101" << "4321" << P0 << L{kWrongPassword} << false << noLocation << noUnit << -1 << kStartUpMenus;
-    QTest::newRow("unknown user")
-        << "999" << "1234" << P0 << L{kWrongPassword} << false << noLocation << noUnit << -1 << kStartUpMenus;
-    QTest::newRow("inactive user")
-        << "112" << "1234" << P0 << L{kWrongPassword} << false << noLocation << noUnit << -1 << kStartUpMenus;
+        << "111"
+        << "1234" << P0 << L{kNoLocation} << false << noLocation << noUnit << -1 << kStartUpMenus;
+    QTest::newRow("wrong password") << "101"
+                                    << "4321" << P0 << L{kWrongPassword} << false << noLocation << noUnit << -1
+                                    << kStartUpMenus;
+    QTest::newRow("unknown user") << "999"
+                                  << "1234" << P0 << L{kWrongPassword} << false << noLocation << noUnit << -1
+                                  << kStartUpMenus;
+    QTest::newRow("inactive user") << "112"
+                                   << "1234" << P0 << L{kWrongPassword} << false << noLocation << noUnit << -1
+                                   << kStartUpMenus;
     QTest::newRow("user number not a number")
-        << "10a" << "1234" << P0 << L{kWrongPassword} << false << noLocation << noUnit << -1 << kStartUpMenus;
+        << "10a"
+        << "1234" << P0 << L{kWrongPassword} << false << noLocation << noUnit << -1 << kStartUpMenus;
 }
 
 void TestLogin::loginOutcomesPerDemoUser()
@@ -427,8 +517,9 @@ void TestLogin::loginOutcomesPerDemoUser()
 
     QCOMPARE(prompts.texts(), messages);
     QCOMPARE(m_pickerShown, Pick(pick) != Pick::None);
-    QVERIFY(m_pickerOffCentre.manhattanLength() <= 2);   // centred on the main window
-    QCOMPARE(shownControls(m_main->menuBar()->actions()), menus == QStringList{kEveryMenu} ? everyMenuControl() : menus);
+    QVERIFY(m_pickerOffCentre.manhattanLength() <= 2); // centred on the main window
+    QCOMPARE(shownControls(m_main->menuBar()->actions()),
+             menus == QStringList{kEveryMenu} ? everyMenuControl() : menus);
     if (!loggedIn) {
         QVERIFY(m_form);
         QVERIFY(m_form->isVisible());
@@ -440,7 +531,7 @@ void TestLogin::loginOutcomesPerDemoUser()
             QVERIFY(!gMainConnection);
         return;
     }
-    QVERIFY(!m_form);   // unloaded
+    QVERIFY(!m_form); // unloaded
     QCOMPARE(gUserID, user.toInt());
     QCOMPARE(mdlTemplate::UserID(), user.toInt());
     QCOMPARE(gIsSuperUser, user == u"55");
@@ -469,11 +560,15 @@ void TestLogin::emptyInputIsRefusedBeforeAnyCheck_data()
     QTest::addColumn<QString>("user");
     QTest::addColumn<QString>("password");
     QTest::addColumn<QString>("message");
-    QTest::newRow("empty password") << "101" << "" << kWrongPassword;
-    QTest::newRow("empty user") << "" << "1234" << kWrongPassword;
-    QTest::newRow("blank user") << "   " << "1234" << kWrongPassword;
+    QTest::newRow("empty password") << "101"
+                                    << "" << kWrongPassword;
+    QTest::newRow("empty user") << ""
+                                << "1234" << kWrongPassword;
+    QTest::newRow("blank user") << "   "
+                                << "1234" << kWrongPassword;
     // The contrast: a filled-in form does reach for the databases.
-    QTest::newRow("both given") << "101" << "1234" << kNoConnection;
+    QTest::newRow("both given") << "101"
+                                << "1234" << kNoConnection;
 }
 
 void TestLogin::emptyInputIsRefusedBeforeAnyCheck()
@@ -552,9 +647,9 @@ void TestLogin::failedLoginIsLoggedWithoutThePassword()
     logInWithForm(QStringLiteral("101"), QStringLiteral("wrong-9876"));
     QCOMPARE(prompts.texts(), QStringList{kWrongPassword});
 
-    const db::RecordSet rows = m_db->main().query(
-        QStringLiteral("SELECT Status, Field1Value, Field2Name, Field2Value FROM Logs"
-                       " WHERE TableName = 'Login' AND Field1Name = 'LoginFailed'"));
+    const db::RecordSet rows =
+        m_db->main().query(QStringLiteral("SELECT Status, Field1Value, Field2Name, Field2Value FROM Logs"
+                                          " WHERE TableName = 'Login' AND Field1Name = 'LoginFailed'"));
     QCOMPARE(rows.rowCount(), 1);
     QCOMPARE(rows.integer(0, u"Status"), 4);
     QCOMPARE(rows.text(0, u"Field1Value"), QStringLiteral("101"));
@@ -572,18 +667,19 @@ void TestLogin::directLoginFromTheCommandLine_data()
     QTest::addColumn<QString>("words");
     QTest::addColumn<int>("pick");
     QTest::addColumn<QStringList>("messages");
-    QTest::addColumn<QString>("location");   // empty: not logged in
+    QTest::addColumn<QString>("location"); // empty: not logged in
 
     const QString coded = testsupport::encodedPassword(QStringLiteral("104"), QStringLiteral("1234"));
-    QTest::newRow("user and encoded password") << QStringLiteral("104 ") + coded << int(Pick::None) << QStringList{}
-                                               << "1.111";
+    QTest::newRow("user and encoded password")
+        << QStringLiteral("104 ") + coded << int(Pick::None) << QStringList{} << "1.111";
     QTest::newRow("the typed password itself is refused")
         << QStringLiteral("104 1234") << int(Pick::None) << QStringList{kWrongPassword} << QString();
     QTest::newRow("another user's password text is refused")
         << QStringLiteral("101 ") + coded << int(Pick::None) << QStringList{kWrongPassword} << QString();
     QTest::newRow("company word limits the picker")
-        << QStringLiteral("55 %1 %2").arg(testsupport::encodedPassword(QStringLiteral("55"), QStringLiteral("1234")),
-                                         mdlTemplate::EncodeStr(QStringLiteral("2")))
+        << QStringLiteral("55 %1 %2")
+               .arg(testsupport::encodedPassword(QStringLiteral("55"), QStringLiteral("1234")),
+                    mdlTemplate::EncodeStr(QStringLiteral("2")))
         << int(Pick::First) << QStringList{} << "3.111";
 }
 
@@ -669,7 +765,7 @@ void TestLogin::reselectionSwitchesTheUnit()
     QCOMPARE(gKelvandarName, QStringLiteral("كلوندار كارخانه ساوه"));
     QCOMPARE(gIdentifier, Key::parse(u"0.315").value());
     QCOMPARE(gCompanyName, QStringLiteral("شركت ظروف پلاستيكي سپهر البرز"));
-    QCOMPARE(gMainConnection, main);   // the same database: the connection is kept
+    QCOMPARE(gMainConnection, main); // the same database: the connection is kept
     QVERIFY(m_main->windowTitle().contains(QStringLiteral("ساوه")));
 }
 
@@ -728,7 +824,7 @@ void TestLogin::refreshReplacesTheRights()
                   101, QVariant::fromValue(Key::parse(u"1.111").value())});
     m_main->menuControl(QStringLiteral("mnuRefreshAccess"))->trigger();
     QVERIFY(shownControls(m_main->menuBar()->actions()).contains(QStringLiteral("mnuLog")));
-    QVERIFY(!gCommonConnection);   // open only while the refresh runs
+    QVERIFY(!gCommonConnection); // open only while the refresh runs
 
     // A refresh that returns no rows leaves no rights at all.
     common->exec(QStringLiteral("DELETE FROM uUserAccess"));

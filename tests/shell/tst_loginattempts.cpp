@@ -31,8 +31,7 @@ const QString kTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 
 QString lockedOut(int minutes)
 {
-    return QStringLiteral("به علت چند بار ورود نادرست، ورود با اين كد كاربر تا %1 دقيقه ديگر ممكن نيست")
-        .arg(minutes);
+    return QStringLiteral("به علت چند بار ورود نادرست، ورود با اين كد كاربر تا %1 دقيقه ديگر ممكن نيست").arg(minutes);
 }
 
 struct Outcome {
@@ -145,8 +144,8 @@ int TestLoginAttempts::failures(int user)
 
 void TestLoginAttempts::ageFailures(int user, int seconds)
 {
-    const db::RecordSet rs = m_common->query(
-        QStringLiteral("SELECT LoginFailureSN, FailTime FROM uLoginFailure WHERE UserID = ?"), {user});
+    const db::RecordSet rs =
+        m_common->query(QStringLiteral("SELECT LoginFailureSN, FailTime FROM uLoginFailure WHERE UserID = ?"), {user});
     for (int r = 0; r < rs.rowCount(); ++r) {
         const QDateTime t = QDateTime::fromString(rs.text(r, u"FailTime"), kTimeFormat).addSecs(-seconds);
         m_common->exec(QStringLiteral("UPDATE uLoginFailure SET FailTime = ? WHERE LoginFailureSN = ?"),
@@ -166,15 +165,21 @@ void TestLoginAttempts::refusalsLookTheSame_data()
 {
     QTest::addColumn<QString>("user");
     QTest::addColumn<QString>("password");
-    QTest::addColumn<bool>("counted");   // as a failure of the typed number, and logged
+    QTest::addColumn<bool>("counted"); // as a failure of the typed number, and logged
 
-    QTest::newRow("unknown user") << "999" << "Xq7-9876" << true;
-    QTest::newRow("inactive user, his right password") << "112" << "1234" << true;
-    QTest::newRow("wrong password") << "101" << "Xq7-9876" << true;
-    QTest::newRow("empty password") << "102" << "" << true;
-    QTest::newRow("super user, wrong password") << "55" << "Xq7-9876" << true;
+    QTest::newRow("unknown user") << "999"
+                                  << "Xq7-9876" << true;
+    QTest::newRow("inactive user, his right password") << "112"
+                                                       << "1234" << true;
+    QTest::newRow("wrong password") << "101"
+                                    << "Xq7-9876" << true;
+    QTest::newRow("empty password") << "102"
+                                    << "" << true;
+    QTest::newRow("super user, wrong password") << "55"
+                                                << "Xq7-9876" << true;
     // Not a user number: perhaps a password typed into the wrong box.
-    QTest::newRow("not a number") << "Xq7-9876" << "1234" << false;
+    QTest::newRow("not a number") << "Xq7-9876"
+                                  << "1234" << false;
 }
 
 void TestLoginAttempts::refusalsLookTheSame()
@@ -240,8 +245,8 @@ void TestLoginAttempts::refusalsCostTheSameWork()
 
 void TestLoginAttempts::lockOutRule_data()
 {
-    QTest::addColumn<QList<int>>("minutesAgo");   // the failures, before the server's time now
-    QTest::addColumn<int>("minutesLeft");          // 0: not locked
+    QTest::addColumn<QList<int>>("minutesAgo"); // the failures, before the server's time now
+    QTest::addColumn<int>("minutesLeft");       // 0: not locked
 
     QTest::newRow("five in the last five minutes") << QList<int>{5, 4, 3, 2, 1} << 14;
     QTest::newRow("four are not enough") << QList<int>{4, 3, 2, 1} << 0;
@@ -265,7 +270,8 @@ void TestLoginAttempts::lockOutRule()
                           {QStringLiteral("FailTime"), now.addSecs(-60 * ago).toString(kTimeFormat)},
                           {QStringLiteral("HostName"), QStringLiteral("another")}});
     // Another number's failures are its own.
-    const db::ProcedureResult other = db::Procedures::callPositional(*m_common, QStringLiteral("_sp_LoginLockout"), {104});
+    const db::ProcedureResult other =
+        db::Procedures::callPositional(*m_common, QStringLiteral("_sp_LoginLockout"), {104});
     QVERIFY2(other.ok, qPrintable(other.error));
     QCOMPARE(other.output(u"Locked").toInt(), 0);
 

@@ -58,7 +58,7 @@ private slots:
     void deleteAll_data()
     {
         QTest::addColumn<int>("user");
-        QTest::addColumn<int>("answer");      // 0: no question expected
+        QTest::addColumn<int>("answer"); // 0: no question expected
         QTest::addColumn<bool>("emptied");
 
         // User 106 may read the log but holds no delete right on it.
@@ -83,7 +83,7 @@ private slots:
         if (answer != 0)
             prompts.answerButton(answer);
         else
-            prompts.answerButton(rowkit::Prompts::IdOk);   // the refusal
+            prompts.answerButton(rowkit::Prompts::IdOk); // the refusal
         if (answer != 0) {
             f.show();
             QVERIFY(testsupport::clickNamed(&f, QStringLiteral("cmdDelAll")));
@@ -104,7 +104,8 @@ private slots:
             QCOMPARE(prompts.prompts().at(0).title, QStringLiteral("خطا"));
         }
 
-        const db::RecordSet rows = db.query(QStringLiteral("SELECT TableName, Status, UserID, UserName, Field1Name FROM Logs"));
+        const db::RecordSet rows =
+            db.query(QStringLiteral("SELECT TableName, Status, UserID, UserName, Field1Name FROM Logs"));
         if (!emptied) {
             QCOMPARE(rows.rowCount(), before);
             return;
@@ -122,7 +123,7 @@ private slots:
     // screen offered and whatever user number it passed.
     void logChangesAreRefusedByTheServerWithoutTheRight_data()
     {
-        QTest::addColumn<int>("user");           // logged in
+        QTest::addColumn<int>("user"); // logged in
         QTest::addColumn<QString>("procedure");
         QTest::addColumn<QVariant>("passedUser");
         QTest::addColumn<QString>("error");
@@ -131,8 +132,8 @@ private slots:
         QTest::newRow("empty without the right") << 106 << "_Logs_DeleteAll" << QVariant(106) << noDelete;
         QTest::newRow("empty in the super user's name") << 106 << "_Logs_DeleteAll" << QVariant(55) << notHim;
         QTest::newRow("delete one without the right") << 106 << "_Logs_Delete" << QVariant() << noDelete;
-        QTest::newRow("change one without the right") << 106 << "_Logs_Update" << QVariant()
-                                                       << QStringLiteral("شما اجازه تغيير رويدادها را نداريد");
+        QTest::newRow("change one without the right")
+            << 106 << "_Logs_Update" << QVariant() << QStringLiteral("شما اجازه تغيير رويدادها را نداريد");
         QTest::newRow("write in another user's name") << 106 << "_Logs_Insert" << QVariant(55) << notHim;
     }
     void logChangesAreRefusedByTheServerWithoutTheRight()
@@ -151,8 +152,10 @@ private slots:
             args = {{QStringLiteral("Identifier"), QVariant::fromValue(gIdentifier)},
                     {QStringLiteral("UserID"), passedUser}};
         else if (procedure == QLatin1String("_Logs_Insert"))
-            args = {{QStringLiteral("LogSN"), QVariant::fromValue(gIdentifier)}, {QStringLiteral("UserID"), passedUser},
-                    {QStringLiteral("TableName"), QStringLiteral("Form")}, {QStringLiteral("Status"), 4}};
+            args = {{QStringLiteral("LogSN"), QVariant::fromValue(gIdentifier)},
+                    {QStringLiteral("UserID"), passedUser},
+                    {QStringLiteral("TableName"), QStringLiteral("Form")},
+                    {QStringLiteral("Status"), 4}};
         else
             args = {{QStringLiteral("LogSN"), someRow}, {QStringLiteral("Status"), 2}};
         const db::ProcedureResult r = m_connection->CallProcedure(procedure, args);
@@ -192,7 +195,8 @@ private slots:
             QVERIFY(db::Procedures::call(*other, QStringLiteral("_Logs_Insert"),
                                          {{QStringLiteral("LogSN"), QVariant::fromValue(gIdentifier)},
                                           {QStringLiteral("TableName"), QStringLiteral("Form")},
-                                          {QStringLiteral("Status"), 4}}).ok);
+                                          {QStringLiteral("Status"), 4}})
+                        .ok);
             if (goneMeanwhile)
                 other->exec(QStringLiteral("DELETE FROM Logs WHERE LogSN = ?"), {chosenKey});
             f.tmrRefresh_Timer();
@@ -295,10 +299,13 @@ private:
         gUserID = user;
         gIsSuperUser = user == 55;
         gKeyFieldMode = gIsSuperUser ? 0 : 1;
-        gUserName = m_connection->db().scalar(QStringLiteral("SELECT UserName FROM Common.tUsers WHERE UserID = ?"), {user}).toString();
+        gUserName = m_connection->db()
+                        .scalar(QStringLiteral("SELECT UserName FROM Common.tUsers WHERE UserID = ?"), {user})
+                        .toString();
         m_connection->SetSession(db::Session{user, gCompanyID, gSystemLocationSN});
-        mdlUserspj::SetAccessRows(m_connection->SPRecordset(
-            QStringLiteral("_spv_SystemUserAccess"), {mdlUserspj::ApplicationNo, user, QVariant::fromValue(gSystemLocationSN)}));
+        mdlUserspj::SetAccessRows(
+            m_connection->SPRecordset(QStringLiteral("_spv_SystemUserAccess"),
+                                      {mdlUserspj::ApplicationNo, user, QVariant::fromValue(gSystemLocationSN)}));
     }
     static QString snapshot(db::Database &db)
     {
@@ -311,7 +318,8 @@ private:
     void writeSomeRows()
     {
         for (int i = 0; i < 3; ++i)
-            QVERIFY(mdlLog::WriteLog(QStringLiteral("Form"), 0, -1, QStringLiteral("frmTest%1").arg(i), QStringLiteral("x")));
+            QVERIFY(mdlLog::WriteLog(QStringLiteral("Form"), 0, -1, QStringLiteral("frmTest%1").arg(i),
+                                     QStringLiteral("x")));
     }
 
     std::unique_ptr<testsupport::TestDb> m_db;

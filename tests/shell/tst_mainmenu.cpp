@@ -118,7 +118,7 @@ void TestMainMenu::everyControlHasItsOwnName()
 void TestMainMenu::screensAreToldApartByTheirItems()
 {
     static const QRegularExpression number(QStringLiteral("^\\s*\\d+\\s*-\\s*"));
-    QHash<QString, QString> formOf;   // menu and caption -> screen
+    QHash<QString, QString> formOf; // menu and caption -> screen
     QString menu, submenu;
     for (const MainMenu::Entry &e : MainMenu::Entries()) {
         if (e.kind == MainMenu::Kind::Menu)
@@ -142,8 +142,9 @@ void TestMainMenu::menuBarOrder()
     QStringList bar;
     for (QAction *a : w.menuBar()->actions())
         bar << a->objectName();
-    QCOMPARE(bar, (QStringList{"mnuBaseInfo", "mnuDarkhastKol", "mnuMojavezHa", "mnuOperation", "mnuAccounting",
-                               "mnuGozareshha", "mnuSystemManage", "mnuWindows", "mnuExit"}));
+    QCOMPARE(bar,
+             (QStringList{"mnuBaseInfo", "mnuDarkhastKol", "mnuMojavezHa", "mnuOperation", "mnuAccounting",
+                          "mnuGozareshha", "mnuSystemManage", "mnuWindows", "mnuExit"}));
     QVERIFY(!w.mnuExit->menu());
     QVERIFY(w.menuControl(QStringLiteral("mnuWindows"))->menu()->actions().isEmpty());
 }
@@ -156,33 +157,52 @@ void TestMainMenu::controls_data()
     QTest::addColumn<QString>("parent");
     QTest::addColumn<bool>("separator");
 
-    QTest::newRow("menu") << "mnuOperation" << QStringLiteral("عمليات") << "" << "" << false;
-    QTest::newRow("plain item") << "mnuKelvandar" << QStringLiteral("كلوندار") << "" << "mnuBaseInfo" << false;
+    QTest::newRow("menu") << "mnuOperation" << QStringLiteral("عمليات") << ""
+                          << "" << false;
+    QTest::newRow("plain item") << "mnuKelvandar" << QStringLiteral("كلوندار") << ""
+                                << "mnuBaseInfo" << false;
     QTest::newRow("submenu keeps its trailing blanks")
-        << "mnuDarkhastKalaAzAnbar" << QStringLiteral("درخواست از انبار        ") << "" << "mnuDarkhastKol" << false;
+        << "mnuDarkhastKalaAzAnbar" << QStringLiteral("درخواست از انبار        ") << ""
+        << "mnuDarkhastKol" << false;
     QTest::newRow("submenu item") << "mnuDarkhastMake" << QStringLiteral("تنظيم درخواست") << ""
                                   << "mnuDarkhastKharid" << false;
-    QTest::newRow("item with trailing blank") << "mnuMojavezTahvilAmaniTasvib" << QStringLiteral("تصويب مجوز ")
-                                              << "" << "mnuMojavezTahvilAmani" << false;
-    QTest::newRow("report number 07 twice") << "mnuR08DarkhastVaziyat"
-                                            << QStringLiteral("07- وضعيت درخواستها و سفارشات") << ""
-                                            << "mnuGozareshha" << false;
+    QTest::newRow("item with trailing blank") << "mnuMojavezTahvilAmaniTasvib" << QStringLiteral("تصويب مجوز ") << ""
+                                              << "mnuMojavezTahvilAmani" << false;
+    QTest::newRow("report number 07 twice")
+        << "mnuR08DarkhastVaziyat" << QStringLiteral("07- وضعيت درخواستها و سفارشات") << ""
+        << "mnuGozareshha" << false;
     QTest::newRow("kaf of two kinds") << "mnuR21FactorView" << QStringLiteral("21-گزارش فاکتورهاي کلوندار") << ""
                                       << "mnuGozareshha" << false;
-    QTest::newRow("F4") << "mnuEditSefaresh" << QStringLiteral("اصلاح تاريخ سفارش") << "F4" << "mnuBaseInfo" << false;
+    QTest::newRow("F4") << "mnuEditSefaresh" << QStringLiteral("اصلاح تاريخ سفارش") << "F4"
+                        << "mnuBaseInfo" << false;
     QTest::newRow("Ctrl+K") << "mnuGharardadKartable" << QStringLiteral("كارتابل مصوبه ها") << "Ctrl+K"
                             << "mnuOperation" << false;
-    QTest::newRow("Ctrl+G") << "mnuGharardad" << QStringLiteral("مصوبه ها") << "Ctrl+G" << "mnuOperation" << false;
+    QTest::newRow("Ctrl+G") << "mnuGharardad" << QStringLiteral("مصوبه ها") << "Ctrl+G"
+                            << "mnuOperation" << false;
     QTest::newRow("Ctrl+M") << "mnutGharardadLocal" << QStringLiteral("مصوبه هاي محلي") << "Ctrl+M"
                             << "mnuOperation" << false;
-    QTest::newRow("F8") << "mnuKalaSearch" << QStringLiteral("جستجوي كالا") << "F8" << "mnuSystemManage" << false;
-    QTest::newRow("latin caption") << "mnuMakeini" << "Make ini" << "" << "mnuSystemManage" << false;
+    QTest::newRow("F8") << "mnuKalaSearch" << QStringLiteral("جستجوي كالا") << "F8"
+                        << "mnuSystemManage" << false;
+    QTest::newRow("latin caption") << "mnuMakeini"
+                                   << "Make ini"
+                                   << ""
+                                   << "mnuSystemManage" << false;
     QTest::newRow("unit re-selection") << "mnuSelectCurrentSystem" << QStringLiteral("انتخاب كلوندار") << ""
                                        << "mnuOperation" << false;
-    QTest::newRow("separator") << "mnu000" << "" << "" << "mnuBaseInfo" << true;
-    QTest::newRow("separator with a handler's name") << "mnuPeymankarXKala" << "" << "" << "mnuBaseInfo" << true;
-    QTest::newRow("separator, capital M") << "Mnu01" << "" << "" << "mnuGozareshha" << true;
-    QTest::newRow("exit on the bar") << "mnuExit" << QStringLiteral("خروج") << "" << "" << false;
+    QTest::newRow("separator") << "mnu000"
+                               << ""
+                               << ""
+                               << "mnuBaseInfo" << true;
+    QTest::newRow("separator with a handler's name") << "mnuPeymankarXKala"
+                                                     << ""
+                                                     << ""
+                                                     << "mnuBaseInfo" << true;
+    QTest::newRow("separator, capital M") << "Mnu01"
+                                          << ""
+                                          << ""
+                                          << "mnuGozareshha" << true;
+    QTest::newRow("exit on the bar") << "mnuExit" << QStringLiteral("خروج") << ""
+                                     << "" << false;
 }
 
 void TestMainMenu::controls()
@@ -228,7 +248,7 @@ void TestMainMenu::itemsWithoutAScreenAreDisabled()
     }
     QVERIFY(!ScreenRegistry::has(QStringLiteral("mnuLog")));
     QVERIFY(!w.menuControl(QStringLiteral("mnuLog"))->isEnabled());
-    QVERIFY(!ScreenRegistry::has(QStringLiteral("mnuLogin")));   // the window's own item
+    QVERIFY(!ScreenRegistry::has(QStringLiteral("mnuLogin"))); // the window's own item
     QVERIFY(!ScreenRegistry::has(QStringLiteral("mnuNoSuchItem")));
 }
 
@@ -265,13 +285,12 @@ void TestMainMenu::windowItems_data()
     const int warning = rowkit::Prompts::Exclamation | rowkit::Prompts::MsgBoxRight | rowkit::Prompts::MsgBoxRtlReading;
     QTest::newRow("login") << "mnuLogin" << 1 << QStringLiteral("اين منو بصورت موقت غيرفعال شده است")
                            << QStringLiteral("توجه") << warning;
-    QTest::newRow("change password") << "mnuChangePassword" << 1
-                                     << QStringLiteral("اين منو بصورت موقت غيرفعال شده است")
+    QTest::newRow("change password") << "mnuChangePassword" << 1 << QStringLiteral("اين منو بصورت موقت غيرفعال شده است")
                                      << QStringLiteral("توجه") << warning;
     // No screen stands behind it: the item says so instead of doing nothing.
     QTest::newRow("purchase ceiling") << "mnumaxPricePerInvoice" << 1
-                                      << QStringLiteral("اين منو بصورت موقت غيرفعال شده است")
-                                      << QStringLiteral("توجه") << warning;
+                                      << QStringLiteral("اين منو بصورت موقت غيرفعال شده است") << QStringLiteral("توجه")
+                                      << warning;
     QTest::newRow("make ini, no") << "mnuMakeini" << int(rowkit::Prompts::IdNo)
                                   << QStringLiteral("آيا ميخواهيد فايل تنظيمي بسازيد؟") << QStringLiteral("ساخت ini")
                                   << int(rowkit::Prompts::YesNo);
@@ -342,8 +361,8 @@ void TestMainMenu::openWindowsMenu()
     QCOMPARE(windowEntries(w), commands);
     QMdiSubWindow *a = openScreen(w, QStringLiteral("فرم الف"));
     openScreen(w, QStringLiteral("فرم ب"));
-    QCOMPARE(windowEntries(w), QStringList(commands) << QStringLiteral("-") << QStringLiteral("1 فرم الف")
-                                                     << QStringLiteral("2 فرم ب"));
+    QCOMPARE(windowEntries(w),
+             QStringList(commands) << QStringLiteral("-") << QStringLiteral("1 فرم الف") << QStringLiteral("2 فرم ب"));
     QVERIFY(windowEntry(w, QStringLiteral("2 فرم ب"))->isChecked());
     windowEntry(w, QStringLiteral("1 فرم الف"))->trigger();
     QCOMPARE(w.mdiArea()->activeSubWindow(), a);
@@ -361,7 +380,7 @@ void TestMainMenu::openWindowsMenu()
 void TestMainMenu::closedPreviewGivesTheFrontBack_data()
 {
     QTest::addColumn<bool>("maximized");
-    QTest::addColumn<int>("from");   // the screen the preview is opened from
+    QTest::addColumn<int>("from"); // the screen the preview is opened from
     QTest::newRow("the second of three") << false << 1;
     QTest::newRow("the last of three") << false << 2;
     QTest::newRow("the second of three, maximized") << true << 1;
@@ -401,7 +420,7 @@ void TestMainMenu::closedPreviewGivesTheFrontBack()
 
 void TestMainMenu::fileDialogs_data()
 {
-    QTest::addColumn<bool>("mm");            // GetFileName_MM, else GetFileName_PJ
+    QTest::addColumn<bool>("mm"); // GetFileName_MM, else GetFileName_PJ
     QTest::addColumn<bool>("open");
     QTest::addColumn<QString>("filter");
     QTest::addColumn<QString>("defaultExt");
@@ -415,22 +434,24 @@ void TestMainMenu::fileDialogs_data()
     const QString excel = QStringLiteral("Excel Files (*.xls)|*.xls|All Files (*.*)|*.*");
     const QString excelQt = QStringLiteral("Excel Files (*.xls);;All Files (*)");
     QTest::newRow("save adds the default extension")
-        << false << false << excel << "xls" << "" << false << "/tmp/list" << int(Kind::SaveFile) << excelQt
-        << "/tmp/list.xls";
-    QTest::newRow("an extension given stays") << false << false << excel << "xls" << "" << false << "/tmp/list.txt"
-                                              << int(Kind::SaveFile) << excelQt << "/tmp/list.txt";
-    QTest::newRow("open") << false << true << excel << "xls" << "" << false << "/tmp/in.xls" << int(Kind::OpenFile)
-                          << excelQt << "/tmp/in.xls";
-    QTest::newRow("cancelled") << false << false << excel << "xls" << "" << true << "" << int(Kind::SaveFile)
-                               << excelQt << "";
+        << false << false << excel << "xls"
+        << "" << false << "/tmp/list" << int(Kind::SaveFile) << excelQt << "/tmp/list.xls";
+    QTest::newRow("an extension given stays")
+        << false << false << excel << "xls"
+        << "" << false << "/tmp/list.txt" << int(Kind::SaveFile) << excelQt << "/tmp/list.txt";
+    QTest::newRow("open") << false << true << excel << "xls"
+                          << "" << false << "/tmp/in.xls" << int(Kind::OpenFile) << excelQt << "/tmp/in.xls";
+    QTest::newRow("cancelled") << false << false << excel << "xls"
+                               << "" << true << "" << int(Kind::SaveFile) << excelQt << "";
     QTest::newRow("several patterns, dotted extension")
-        << true << true << QStringLiteral("Excel|*.xls;*.xlsx") << ".xlsx" << "" << false << "/tmp/book"
-        << int(Kind::OpenFile) << "Excel (*.xls *.xlsx)" << "/tmp/book.xlsx";
-    QTest::newRow("Qt filter as it is") << true << false << QStringLiteral("HTML (*.htm *.html)") << "htm" << ""
-                                        << false << "/tmp/page" << int(Kind::SaveFile) << "HTML (*.htm *.html)"
+        << true << true << QStringLiteral("Excel|*.xls;*.xlsx") << ".xlsx"
+        << "" << false << "/tmp/book" << int(Kind::OpenFile) << "Excel (*.xls *.xlsx)"
+        << "/tmp/book.xlsx";
+    QTest::newRow("Qt filter as it is") << true << false << QStringLiteral("HTML (*.htm *.html)") << "htm"
+                                        << "" << false << "/tmp/page" << int(Kind::SaveFile) << "HTML (*.htm *.html)"
                                         << "/tmp/page.htm";
-    QTest::newRow("preset name, cancelled") << true << false << excel << "xls" << "/tmp/default.xls" << true << ""
-                                            << int(Kind::SaveFile) << excelQt << "";
+    QTest::newRow("preset name, cancelled") << true << false << excel << "xls"
+                                            << "/tmp/default.xls" << true << "" << int(Kind::SaveFile) << excelQt << "";
 }
 
 void TestMainMenu::fileDialogs()
@@ -452,19 +473,21 @@ void TestMainMenu::fileDialogs()
         prompts.answerCancel();
     else
         prompts.answerText(typed);
-    const QString chosen = mm ? w.GetFileName_MM(filter, defaultExt, open, preset)
-                              : w.GetFileName_PJ(filter, defaultExt, open);
+    const QString chosen =
+        mm ? w.GetFileName_MM(filter, defaultExt, open, preset) : w.GetFileName_PJ(filter, defaultExt, open);
     QCOMPARE(chosen, result);
     QCOMPARE(prompts.prompts().size(), 1);
     QCOMPARE(int(prompts.prompts().at(0).kind), kind);
     QCOMPARE(prompts.prompts().at(0).filter, qtFilter);
     // A save without a name of its own proposes today's date as the name of
     // what no screen titles.
-    const QRegularExpression dated(QStringLiteral("^1[34]\\d\\d-\\d\\d-\\d\\d\\.") + QString(defaultExt).remove(u'.') + u'$');
+    const QRegularExpression dated(QStringLiteral("^1[34]\\d\\d-\\d\\d-\\d\\d\\.") + QString(defaultExt).remove(u'.')
+                                   + u'$');
     if (open || !preset.isEmpty())
         QCOMPARE(prompts.prompts().at(0).defaultValue, preset);
     else
-        QVERIFY2(dated.match(prompts.prompts().at(0).defaultValue).hasMatch(), qPrintable(prompts.prompts().at(0).defaultValue));
+        QVERIFY2(dated.match(prompts.prompts().at(0).defaultValue).hasMatch(),
+                 qPrintable(prompts.prompts().at(0).defaultValue));
 }
 
 // A save dialog opens in the folder saved into last, proposing the name of

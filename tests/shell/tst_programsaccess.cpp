@@ -93,7 +93,8 @@ private slots:
         QDir().mkpath(QFileInfo(ini).absolutePath());
         QFile f(ini);
         QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(QStringLiteral("[Kelvandar]\nServerIP=%1\nServerPassword=\n").arg(m_db->server().serverText()).toUtf8());
+        f.write(
+            QStringLiteral("[Kelvandar]\nServerIP=%1\nServerPassword=\n").arg(m_db->server().serverText()).toUtf8());
         f.close();
         mdlUserspj::ClearAccessRows();
     }
@@ -107,13 +108,14 @@ private slots:
     void grantAndRevokeAMenuItemForAGroup()
     {
         ScriptedPrompts prompts;
-        logIn(101);   // a drafter: group "تنظيم كنندگان درخواست" (2.111) at Tehran
+        logIn(101); // a drafter: group "تنظيم كنندگان درخواست" (2.111) at Tehran
         const QString item = QStringLiteral("mnuViewUserAccess");
         QVERIFY(!shown(m_main->menuBar()->actions(), item));
         auto common = m_db->open(QStringLiteral("Common"));
         const Key itemKey = Key::fromVariantOrZero(
             common->scalar(QStringLiteral("SELECT AccessSN FROM uAccess a JOIN uSystem s ON s.SystemSN = a.SystemID"
-                                          " WHERE a.Name = ? AND s.SystemNO = 29"), {item}));
+                                          " WHERE a.Name = ? AND s.SystemNO = 29"),
+                           {item}));
         const Key group = Key::parse(u"2.111").value();
 
         // ---- the right given in the screen
@@ -135,10 +137,13 @@ private slots:
             QCOMPARE(rights->DataRows(), before + 1);
             newRight = Key::fromVariantOrZero(rights->Fields()(QStringLiteral("GroupAccessSN"))->Value());
         }
-        QCOMPARE(common->scalar(QStringLiteral("SELECT COUNT(*) FROM uGroupAccess WHERE UserGroupID = ? AND AccessID = ?"
-                                               " AND Enable = 1"),
-                                {QVariant::fromValue(group), QVariant::fromValue(itemKey)}).toInt(), 1);
-        QVERIFY(!shown(m_main->menuBar()->actions(), item));   // not before the refresh
+        QCOMPARE(common
+                     ->scalar(QStringLiteral("SELECT COUNT(*) FROM uGroupAccess WHERE UserGroupID = ? AND AccessID = ?"
+                                             " AND Enable = 1"),
+                              {QVariant::fromValue(group), QVariant::fromValue(itemKey)})
+                     .toInt(),
+                 1);
+        QVERIFY(!shown(m_main->menuBar()->actions(), item)); // not before the refresh
         m_main->menuControl(QStringLiteral("mnuRefreshAccess"))->trigger();
         QVERIFY(shown(m_main->menuBar()->actions(), item));
 
@@ -147,7 +152,8 @@ private slots:
             AsAdministrator admin;
             frmProgramsAccess f;
             CXDataView *groups = f.dvUserGroup, *rights = f.dvGroupAccess;
-            groups->DataView()->SetCurrentRow(groups->Grid()->modelRowOf(groups->GetKeyRow(QVariant::fromValue(group))));
+            groups->DataView()->SetCurrentRow(
+                groups->Grid()->modelRowOf(groups->GetKeyRow(QVariant::fromValue(group))));
             const int row = rights->GetKeyRow(QVariant::fromValue(newRight));
             QVERIFY(row >= 0);
             rights->DataView()->SetCurrentRow(rights->Grid()->modelRowOf(row));
@@ -155,8 +161,12 @@ private slots:
                 prompts.answerButton(rowkit::Prompts::IdYes);
             QVERIFY(rights->Delete());
         }
-        QCOMPARE(common->scalar(QStringLiteral("SELECT COUNT(*) FROM uGroupAccess WHERE UserGroupID = ? AND AccessID = ?"),
-                                {QVariant::fromValue(group), QVariant::fromValue(itemKey)}).toInt(), 0);
+        QCOMPARE(
+            common
+                ->scalar(QStringLiteral("SELECT COUNT(*) FROM uGroupAccess WHERE UserGroupID = ? AND AccessID = ?"),
+                         {QVariant::fromValue(group), QVariant::fromValue(itemKey)})
+                .toInt(),
+            0);
         m_main->menuControl(QStringLiteral("mnuRefreshAccess"))->trigger();
         QVERIFY(!shown(m_main->menuBar()->actions(), item));
         QVERIFY(!prompts.hadUnexpected());
@@ -183,7 +193,8 @@ private slots:
         QCOMPARE(f.SSTab1->isTabVisible(3), administrator);
         QCOMPARE(f.SSTab1->currentIndex(), 1);
         // The label names the group of the user the screen is open for.
-        QCOMPARE(f.lblGroup->text(), administrator ? QStringLiteral("مديران سيستم") : QStringLiteral("تنظيم كنندگان درخواست"));
+        QCOMPARE(f.lblGroup->text(),
+                 administrator ? QStringLiteral("مديران سيستم") : QStringLiteral("تنظيم كنندگان درخواست"));
         // Without rights on the users database's tables nothing is offered.
         if (!administrator) {
             QVERIFY(!f.dvGroupAccess->DataView()->CommandAllowed(rowkit::cmdNew));

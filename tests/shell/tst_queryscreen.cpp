@@ -33,9 +33,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-using testsupport::ScriptedPrompts;
 using testsupport::clickNamed;
 using testsupport::clickNamedQuietly;
+using testsupport::ScriptedPrompts;
 
 namespace {
 
@@ -109,7 +109,6 @@ protected:
     }
 
 public:
-
     QListWidget *lstKind;
     QComboBox *cboFCode, *cboTCode;
     QLineEdit *txtFAmount, *txtTAmount;
@@ -124,11 +123,8 @@ struct Probe {
 };
 
 const Probe kProbes[] = {
-    {1, "14050105", 1, "A10", "100"},
-    {2, "14050310", 2, "B20", "250.5"},
-    {3, "14050601", 1, "C'30", "12"},
-    {4, "14050920", 3, "D40", "7"},
-    {5, "14041220", 1, "A10", "999"},   // last year
+    {1, "14050105", 1, "A10", "100"}, {2, "14050310", 2, "B20", "250.5"}, {3, "14050601", 1, "C'30", "12"},
+    {4, "14050920", 3, "D40", "7"},   {5, "14041220", 1, "A10", "999"}, // last year
 };
 
 QStringList ids(CXViewer *viewer)
@@ -209,9 +205,9 @@ void TestQueryScreen::composedQuery_data()
     QTest::addColumn<QString>("sql");
     QTest::addColumn<QVariantList>("params");
     const QString head = QStringLiteral("SELECT Kind, SUM(Amount) FROM tQueryProbe WHERE (Dt BETWEEN ? AND ?)");
-    QTest::newRow("no kinds: no restriction") << QVariantList() << QString()
-                                              << head + QStringLiteral(" GROUP BY Kind ORDER BY Kind")
-                                              << QVariantList{QStringLiteral("1"), QStringLiteral("2")};
+    QTest::newRow("no kinds: no restriction")
+        << QVariantList() << QString() << head + QStringLiteral(" GROUP BY Kind ORDER BY Kind")
+        << QVariantList{QStringLiteral("1"), QStringLiteral("2")};
     QTest::newRow("kinds in list order") << QVariantList{3, 1} << QString()
                                          << head + QStringLiteral(" AND (Kind IN (?, ?)) GROUP BY Kind ORDER BY Kind")
                                          << QVariantList{QStringLiteral("1"), QStringLiteral("2"), 3, 1};
@@ -264,8 +260,10 @@ void TestQueryScreen::opensOnThisYear_data()
     QTest::addColumn<QDate>("today");
     QTest::addColumn<QString>("from");
     QTest::addColumn<QString>("to");
-    QTest::newRow("late in the year") << jalali::toQDate({1405, 9, 22}) << QStringLiteral("14050101") << QStringLiteral("14050922");
-    QTest::newRow("first day of the year") << jalali::toQDate({1405, 1, 1}) << QStringLiteral("14050101") << QStringLiteral("14050101");
+    QTest::newRow("late in the year") << jalali::toQDate({1405, 9, 22}) << QStringLiteral("14050101")
+                                      << QStringLiteral("14050922");
+    QTest::newRow("first day of the year")
+        << jalali::toQDate({1405, 1, 1}) << QStringLiteral("14050101") << QStringLiteral("14050101");
 }
 
 void TestQueryScreen::opensOnThisYear()
@@ -290,19 +288,23 @@ void TestQueryScreen::filters_data()
     QTest::addColumn<QString>("toCode");
     QTest::addColumn<QString>("fromAmount");
     QTest::addColumn<QStringList>("listed");
-    QTest::newRow("no filter: this year") << QStringList() << QString() << QString() << QString()
-                                          << QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")};
-    QTest::newRow("two kinds") << QStringList{QStringLiteral("نوع 1"), QStringLiteral("نوع 3")} << QString() << QString() << QString()
+    QTest::newRow("no filter: this year")
+        << QStringList() << QString() << QString() << QString()
+        << QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")};
+    QTest::newRow("two kinds") << QStringList{QStringLiteral("نوع 1"), QStringLiteral("نوع 3")} << QString()
+                               << QString() << QString()
                                << QStringList{QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("4")};
     QTest::newRow("code range") << QStringList() << QStringLiteral("B20") << QStringLiteral("C'30") << QString()
                                 << QStringList{QStringLiteral("2"), QStringLiteral("3")};
-    QTest::newRow("a code matching no entry adds nothing") << QStringList() << QStringLiteral("B2") << QStringLiteral("zzz") << QString()
-                                                           << QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")};
-    QTest::newRow("amount from its leading number") << QStringList() << QString() << QString() << QStringLiteral("12ab")
-                                                    << QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")};
-    QTest::newRow("an amount that is no number is 0") << QStringList() << QString() << QString()
-                                                      << QStringLiteral("x' OR '1'='1")
-                                                      << QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")};
+    QTest::newRow("a code matching no entry adds nothing")
+        << QStringList() << QStringLiteral("B2") << QStringLiteral("zzz") << QString()
+        << QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")};
+    QTest::newRow("amount from its leading number")
+        << QStringList() << QString() << QString() << QStringLiteral("12ab")
+        << QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")};
+    QTest::newRow("an amount that is no number is 0")
+        << QStringList() << QString() << QString() << QStringLiteral("x' OR '1'='1")
+        << QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")};
 }
 
 void TestQueryScreen::filters()
@@ -360,7 +362,8 @@ void TestQueryScreen::refreshRunsTheLastQuery()
     select(form.lstKind, {QStringLiteral("نوع 1")});
     QVERIFY(clickNamedQuietly(&form, QStringLiteral("cmdOk")));
     QCOMPARE(ids(form.Viewer), (QStringList{QStringLiteral("1"), QStringLiteral("3")}));
-    m_db->main().exec(QStringLiteral("INSERT INTO tQueryProbe (Id, Dt, Kind, Code, Amount) VALUES (9, '14050701', 1, 'Z', 1)"));
+    m_db->main().exec(
+        QStringLiteral("INSERT INTO tQueryProbe (Id, Dt, Kind, Code, Amount) VALUES (9, '14050701', 1, 'Z', 1)"));
     // A filter changed since "تاييد" waits for the next "تاييد".
     select(form.lstKind, {QStringLiteral("نوع 2")});
     QVERIFY(clickNamedQuietly(&form, QStringLiteral("cmdRefresh")));
@@ -433,7 +436,8 @@ void TestQueryScreen::columnChoiceKeptPerChooserName()
         g->SetColHidden(g->ColIndex(QStringLiteral("Code")), true);
         frmShowHideCols::SaveColsSetting(g, form.chooserName());
     }
-    for (const auto &[chooser, hidden] : {std::pair{QStringLiteral("frmProbeReport\\0"), true}, std::pair{QStringLiteral("frmProbeReport\\1"), false}}) {
+    for (const auto &[chooser, hidden] : {std::pair{QStringLiteral("frmProbeReport\\0"), true},
+                                          std::pair{QStringLiteral("frmProbeReport\\1"), false}}) {
         ProbeReport form(chooser);
         form.show();
         QVERIFY(clickNamedQuietly(&form, QStringLiteral("cmdOk")));
@@ -475,7 +479,7 @@ void TestQueryScreen::printShowsTheListShown()
     form.FDateCtrl->SetValue(QStringLiteral("13990101"));
     form.TDateCtrl->SetValue(QStringLiteral("13990102"));
     QVERIFY(clickNamedQuietly(&form, QStringLiteral("cmdOk")));
-    QVERIFY(!form.CmdPrint->isEnabled());   // an empty list
+    QVERIFY(!form.CmdPrint->isEnabled()); // an empty list
     form.FDateCtrl->SetValue(QStringLiteral("14050101"));
     form.TDateCtrl->SetValue(QStringLiteral("14051228"));
     QVERIFY(clickNamedQuietly(&form, QStringLiteral("cmdOk")));

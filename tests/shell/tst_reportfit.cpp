@@ -159,8 +159,9 @@ void TestReportFit::thePreviewOfTheRequestReportReads()
         QVERIFY2(item, qPrintable(text));
         const double width = item->rect.width() - (item->border ? 2 * reporting::CellPadding : 0);
         const double needed = reporting::textHeight(item->text, item->style, width, item->direction);
-        QVERIFY2(needed <= item->rect.height() + 0.5,
-                 qPrintable(QStringLiteral("«%1» needs %2 twips in %3").arg(text).arg(needed).arg(item->rect.height())));
+        QVERIFY2(
+            needed <= item->rect.height() + 0.5,
+            qPrintable(QStringLiteral("«%1» needs %2 twips in %3").arg(text).arg(needed).arg(item->rect.height())));
     }
     // The amounts ordered are grouped as every amount.
     const QStringList ordered = columnBelow(doc, QStringLiteral("مجموع سفارش"));
@@ -261,7 +262,7 @@ void TestReportFit::aNumberCutAtTheGridsEdgeShowsAnEllipsis()
             const int x = grid->columnViewportPosition(column), width = grid->columnWidth(column);
             const int seen = (QRect(x, 0, width, 1) & QRect(0, 0, grid->viewport()->width(), 1)).width();
             if (seen <= 0 || seen == width)
-                continue;   // wholly out of sight or wholly in it
+                continue; // wholly out of sight or wholly in it
             recording->cells.clear();
             grid->viewport()->repaint();
             for (const RecordingStyle::Cell &cell : std::as_const(recording->cells)) {

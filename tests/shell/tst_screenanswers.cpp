@@ -81,8 +81,9 @@ QWidget *TestScreenAnswers::newRequest()
 {
     if (!m_road->program().start(101))
         return nullptr;
-    QWidget *screen = chooseMenu(*m_road->program().main(), {QStringLiteral("درخواست"), QStringLiteral("درخواست خريد"),
-                                                            QStringLiteral("تنظيم درخواست")});
+    QWidget *screen =
+        chooseMenu(*m_road->program().main(),
+                   {QStringLiteral("درخواست"), QStringLiteral("درخواست خريد"), QStringLiteral("تنظيم درخواست")});
     if (!screen)
         return nullptr;
     rowkit::Grid *kinds = gridWithColumn(screen, QStringLiteral("نوع درخواست"));
@@ -202,7 +203,7 @@ void TestScreenAnswers::longTextIsNotCut()
     QFETCH(int, length);
     QFETCH(QString, refusal);
     ScriptedPrompts prompts;
-    const QString text = QString(length, QChar(0x0628));   // ب
+    const QString text = QString(length, QChar(0x0628)); // ب
     QWidget *screen = nullptr;
     QWidget *near = nullptr;
     if (inCell) {
@@ -256,7 +257,7 @@ void TestScreenAnswers::wrongAmountShowsAsTyped()
 void TestScreenAnswers::closeBoxAsks_data()
 {
     QTest::addColumn<bool>("inCell");
-    QTest::addColumn<bool>("typing");   // the cell's editor still open
+    QTest::addColumn<bool>("typing"); // the cell's editor still open
     QTest::addColumn<bool>("maximized");
     QTest::addColumn<int>("answer");
     QTest::addColumn<bool>("closes");
@@ -264,12 +265,17 @@ void TestScreenAnswers::closeBoxAsks_data()
     for (int where : {0, 1, 2}) {
         const bool inCell = where < 2;
         const bool typing = where == 1;
-        const char *place = where == 0 ? "a department's cell" : where == 1 ? "a department's cell being typed" : "a request's form";
+        const char *place = where == 0 ? "a department's cell"
+            : where == 1               ? "a department's cell being typed"
+                                       : "a request's form";
         for (bool maximized : {false, true}) {
             const char *how = maximized ? "maximized" : "framed";
-            QTest::addRow("%s, %s, stay", place, how) << inCell << typing << maximized << int(rowkit::Prompts::IdCancel) << false << false;
-            QTest::addRow("%s, %s, discard", place, how) << inCell << typing << maximized << int(rowkit::Prompts::IdNo) << true << false;
-            QTest::addRow("%s, %s, save", place, how) << inCell << typing << maximized << int(rowkit::Prompts::IdYes) << true << true;
+            QTest::addRow("%s, %s, stay", place, how)
+                << inCell << typing << maximized << int(rowkit::Prompts::IdCancel) << false << false;
+            QTest::addRow("%s, %s, discard", place, how)
+                << inCell << typing << maximized << int(rowkit::Prompts::IdNo) << true << false;
+            QTest::addRow("%s, %s, save", place, how)
+                << inCell << typing << maximized << int(rowkit::Prompts::IdYes) << true << true;
         }
     }
 }

@@ -76,7 +76,7 @@ using WindowCheck = std::function<QStringList(QWidget *window)>;
 QRect inSight(const QWidget *w, const QMdiArea *area)
 {
     QRect seen = w->rect();
-    QPoint offset(0, 0);   // from w to the widget walked
+    QPoint offset(0, 0); // from w to the widget walked
     for (const QWidget *p = w; p && p != area->viewport(); p = p->parentWidget()) {
         seen &= p->rect().translated(-offset);
         offset += p->pos();
@@ -92,7 +92,8 @@ QRect inSight(const QWidget *w, const QMdiArea *area)
 bool insideScrolled(const QWidget *w, const QWidget *window)
 {
     for (const QWidget *p = w->parentWidget(); p && p != window; p = p->parentWidget())
-        if (auto *scroll = qobject_cast<const QAbstractScrollArea *>(p->parentWidget()); scroll && scroll->viewport() == p)
+        if (auto *scroll = qobject_cast<const QAbstractScrollArea *>(p->parentWidget());
+            scroll && scroll->viewport() == p)
             return true;
     return false;
 }
@@ -111,11 +112,20 @@ QStringList placeFaults(QWidget *window)
     const QSize least = window->minimumSizeHint().expandedTo(window->minimumSize());
     if (!room.contains(at) || area->verticalScrollBar()->isVisible() || area->horizontalScrollBar()->isVisible())
         faults << QStringLiteral("window: %1×%2 at (%3,%4) leaves the work area %5×%6 (its content needs %7×%8)")
-                      .arg(at.width()).arg(at.height()).arg(at.x()).arg(at.y()).arg(room.width()).arg(room.height())
-                      .arg(least.width()).arg(least.height());
+                      .arg(at.width())
+                      .arg(at.height())
+                      .arg(at.x())
+                      .arg(at.y())
+                      .arg(room.width())
+                      .arg(room.height())
+                      .arg(least.width())
+                      .arg(least.height());
     if (window->width() < least.width() || window->height() < least.height())
         faults << QStringLiteral("window: content %1×%2 is smaller than its minimum %3×%4")
-                      .arg(window->width()).arg(window->height()).arg(least.width()).arg(least.height());
+                      .arg(window->width())
+                      .arg(window->height())
+                      .arg(least.width())
+                      .arg(least.height());
     return faults;
 }
 
@@ -133,7 +143,8 @@ QStringList buttonFaults(QWidget *window)
             || qobject_cast<QAbstractItemView *>(b->parentWidget()))
             continue;
         if (inSight(b, sub->mdiArea()) != b->rect())
-            faults << QStringLiteral("%1 \"%2\": out of sight").arg(widgetName(b, window), b->text().isEmpty() ? b->toolTip() : b->text());
+            faults << QStringLiteral("%1 \"%2\": out of sight")
+                          .arg(widgetName(b, window), b->text().isEmpty() ? b->toolTip() : b->text());
     }
     return faults;
 }
@@ -200,7 +211,9 @@ QStringList columnFaults(QWidget *window)
             const int width = t->columnWidth(c);
             if (!header->isHidden() && header->sectionSizeHint(c) > width)
                 faults << QStringLiteral("%1: column \"%2\" cuts its header (%3 of %4 px)")
-                              .arg(widgetName(t, window), caption).arg(width).arg(header->sectionSizeHint(c));
+                              .arg(widgetName(t, window), caption)
+                              .arg(width)
+                              .arg(header->sectionSizeHint(c));
             for (int r = top; r <= bottom; ++r) {
                 if (t->isRowHidden(r))
                     continue;
@@ -211,7 +224,9 @@ QStringList columnFaults(QWidget *window)
                 const int needed = t->itemDelegateForIndex(i)->sizeHint(option, i).width();
                 if (needed > width) {
                     faults << QStringLiteral("%1: column \"%2\" cuts \"%3\" (%4 of %5 px)")
-                                  .arg(widgetName(t, window), caption, text).arg(width).arg(needed);
+                                  .arg(widgetName(t, window), caption, text)
+                                  .arg(width)
+                                  .arg(needed);
                     break;
                 }
             }
@@ -227,8 +242,7 @@ struct TextException {
     const char *fault;
     const char *reason;
 };
-const char kSiteIdentifier[] =
-    "a site identifier (0.101) is a value users type and read, not a record's key";
+const char kSiteIdentifier[] = "a site identifier (0.101) is a value users type and read, not a record's key";
 const TextException kTextExceptions[] = {
     {"frmKelvandar", R"(rowkit::Grid in \S+ row \d+ column "كد مشخصه": shows the key ".*")", kSiteIdentifier},
     {"frmLogs", R"(.*: .* ".*" is an English identifier)",
@@ -255,11 +269,7 @@ QStringList readFaults(QWidget *window)
 const QList<WindowCheck> &windowChecks()
 {
     static const QList<WindowCheck> checks = {
-        placeFaults,
-        buttonFaults,
-        rowFaults,
-        columnFaults,
-        readFaults,
+        placeFaults, buttonFaults, rowFaults, columnFaults, readFaults,
     };
     return checks;
 }
@@ -397,8 +407,9 @@ void TestScreenFit::everyScreenFits()
     // A failing screen is kept as a picture for the one looking into it.
     if (!faults.isEmpty())
         keepPicture(m_main, QStringLiteral("%1-%2x%3").arg(form).arg(size.width()).arg(size.height()));
-    QVERIFY2(faults.isEmpty(), qPrintable(form + QStringLiteral(" \"") + screen->windowTitle()
-                                          + QStringLiteral("\": ") + faults.join(QStringLiteral("; "))));
+    QVERIFY2(faults.isEmpty(),
+             qPrintable(form + QStringLiteral(" \"") + screen->windowTitle() + QStringLiteral("\": ")
+                        + faults.join(QStringLiteral("; "))));
 }
 
 namespace {
@@ -548,7 +559,7 @@ void TestScreenFit::aWideFilterPanelScrolls()
     QWidget *last = nullptr;
     for (QWidget *w : filters->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
         if (w->isVisible() && (!last || w->x() < last->x()))
-            last = w;   // right to left: the last filter stands leftmost
+            last = w; // right to left: the last filter stands leftmost
     QVERIFY(last);
     QVERIFY(inSight(last, area) != last->rect());
     QTest::keyClick(scroll->horizontalScrollBar(), Qt::Key_End);

@@ -156,7 +156,8 @@ void TestScreenReading::comboListsAreRead()
     combo->setCurrentIndex(0);
     window.show();
     QCOMPARE(screenchecks::textFaults(&window),
-             QStringList{QStringLiteral("QComboBox dbcFactor entry 1: the date \"شماره فاكتور: 13 - 14050219\" is not yyyy/mm/dd")});
+             QStringList{QStringLiteral(
+                 "QComboBox dbcFactor entry 1: the date \"شماره فاكتور: 13 - 14050219\" is not yyyy/mm/dd")});
 }
 
 void TestScreenReading::everyMenuScreen_data()
@@ -255,7 +256,7 @@ void TestScreenReading::orderLineRequests()
     QVERIFY(rowCount(lines) > 0);
     for (int r = 0; r < rowCount(lines); ++r) {
         if (cellText(lines, r, QStringLiteral("مقدار سفارشي")).isEmpty())
-            continue;   // the entry line
+            continue; // the entry line
         QCOMPARE(cellText(lines, r, QStringLiteral("انتخاب درخواست")), QString());
         QVERIFY(!cellText(lines, r, QStringLiteral("شماره درخواست")).isEmpty());
     }
@@ -302,7 +303,8 @@ void TestScreenReading::mainWindowCaption()
     const db::ServerInfo &server = m_road->db().server();
     const QString name = server.engine == db::Engine::SQLite ? QSysInfo::machineHostName() : server.host;
     QVERIFY(m_main->windowTitle().startsWith(QStringLiteral(" سيستم كلوندار - ")));
-    QVERIFY2(m_main->windowTitle().endsWith(QStringLiteral(" - سرور : '") + name + u'\''), qPrintable(m_main->windowTitle()));
+    QVERIFY2(m_main->windowTitle().endsWith(QStringLiteral(" - سرور : '") + name + u'\''),
+             qPrintable(m_main->windowTitle()));
     QVERIFY(!m_main->windowTitle().contains(u'/'));
 }
 
@@ -320,7 +322,8 @@ void TestScreenReading::exportProposesItsTitle_data()
     QTest::newRow("the cheques ready to hand over")
         << QStringList{QStringLiteral("گزارش ها"), QStringLiteral("06 - گزارش ليست چكهاي آماده براي تحويل")}
         << QStringLiteral("نمايش") << QStringLiteral("Excel");
-    QTest::newRow("the users' rights") << QStringList{QStringLiteral("مديريت سيستم"), QStringLiteral("مشاهده دسترسي كاربران")}
+    QTest::newRow("the users' rights") << QStringList{QStringLiteral("مديريت سيستم"),
+                                                      QStringLiteral("مشاهده دسترسي كاربران")}
                                        << QString() << QStringLiteral("Report to EXCEL");
 }
 

@@ -29,7 +29,10 @@
 
 namespace {
 
-Key key(QStringView text) { return Key::parse(text).value(); }
+Key key(QStringView text)
+{
+    return Key::parse(text).value();
+}
 
 // A screen with every mode member the menu sets; it notes the members as
 // they stood when it first showed.
@@ -51,15 +54,15 @@ public:
     int IsNoneInCome = 7;
     int SelectedTab = -1;
 
-    QVariantMap atShow;   // member -> value when first shown
+    QVariantMap atShow; // member -> value when first shown
     QString captionAtShow;
 
 protected:
     void showEvent(QShowEvent *event) override
     {
         if (atShow.isEmpty()) {
-            for (const char *m : {"curDrakhastSN", "curTKhadamatSN", "intDepID", "NoeFactorId", "IsNoneInCome",
-                                  "SelectedTab"})
+            for (const char *m :
+                 {"curDrakhastSN", "curTKhadamatSN", "intDepID", "NoeFactorId", "IsNoneInCome", "SelectedTab"})
                 atShow.insert(QString::fromLatin1(m), property(m));
             captionAtShow = windowTitle();
         }
@@ -69,10 +72,10 @@ protected:
 
 // How a screen holds its lists.
 enum class Holding {
-    Column,     // under its fields
-    Tab,        // in a tab, beside a tab of fields, under a frame that stretches
-    Splitter,   // two lists, one above the other, a splitter between them
-    Header,     // a panel of many fields above the list, sharing the height with it
+    Column,   // under its fields
+    Tab,      // in a tab, beside a tab of fields, under a frame that stretches
+    Splitter, // two lists, one above the other, a splitter between them
+    Header,   // a panel of many fields above the list, sharing the height with it
 };
 
 // A screen as the program's screens are made: a column of fields, and its
@@ -95,9 +98,7 @@ protected:
     {
         if (lists.isEmpty()) {
             switch (m_holding) {
-            case Holding::Column:
-                m_layout->addWidget(makeList(this));
-                break;
+            case Holding::Column: m_layout->addWidget(makeList(this)); break;
             case Holding::Tab: {
                 auto *frame = new QGroupBox(QStringLiteral("شرح"), this);
                 (new QVBoxLayout(frame))->addWidget(new QLineEdit(frame));
@@ -144,13 +145,14 @@ private:
     QVBoxLayout *m_layout;
 };
 
-const QStringList kForms = {"frmDarkhastKalaTaeed", "frmDarkhastTahvil", "frmFactorPOS", "frmInCome",
-                            "frmAnbarCodes", "frmEditSefareshDate_", "frmSefaresh"};
+const QStringList kForms = {"frmDarkhastKalaTaeed", "frmDarkhastTahvil",    "frmFactorPOS", "frmInCome",
+                            "frmAnbarCodes",        "frmEditSefareshDate_", "frmSefaresh"};
 
 int formRows(db::Database &d, const QString &form)
 {
-    return d.scalar(QStringLiteral("SELECT COUNT(*) FROM Logs WHERE TableName = ? AND Field1Name = ?"),
-                    {QStringLiteral("Form"), form})
+    return d
+        .scalar(QStringLiteral("SELECT COUNT(*) FROM Logs WHERE TableName = ? AND Field1Name = ?"),
+                {QStringLiteral("Form"), form})
         .toInt();
 }
 
@@ -199,7 +201,7 @@ void TestScreenRegistry::initTestCase()
     gMainConnection = new rowkit::Connection(m_db->server().serverText(), QStringLiteral("Kelvandar"),
                                              m_db->server().user, m_db->server().password);
     QVERIFY2(gMainConnection->OpenConnection(), qPrintable(gMainConnection->LastError()));
-    gUserID = 55;   // the user who logged in
+    gUserID = 55; // the user who logged in
     gMainConnection->SetSession(db::Session{gUserID, 23, Key()});
     gIdentifier = key(u"0.101");
 }
@@ -272,8 +274,11 @@ void TestScreenRegistry::aListScreenOpensAtAWorkingSizeInsideTheArea()
     QVERIFY(screen);
     QMdiSubWindow *frame = SubWindows::of(screen);
     QVERIFY2(frame->width() >= room.width() * 2 / 3 && frame->height() >= room.height() * 2 / 3,
-             qPrintable(QStringLiteral("%1x%2 in %3x%4").arg(frame->width()).arg(frame->height())
-                            .arg(room.width()).arg(room.height())));
+             qPrintable(QStringLiteral("%1x%2 in %3x%4")
+                            .arg(frame->width())
+                            .arg(frame->height())
+                            .arg(room.width())
+                            .arg(room.height())));
     QVERIFY(QRect(QPoint(0, 0), room).contains(frame->geometry()));
 }
 
@@ -294,7 +299,8 @@ void TestScreenRegistry::aListMadeAsTheScreenShowsHasRoomForItsRows_data()
 {
     QTest::addColumn<QSize>("window");
     QTest::addColumn<Holding>("holding");
-    for (const auto &[name, size] : {std::pair{"large screen", QSize(1920, 1080)}, std::pair{"small screen", QSize(1366, 768)}}) {
+    for (const auto &[name, size] :
+         {std::pair{"large screen", QSize(1920, 1080)}, std::pair{"small screen", QSize(1366, 768)}}) {
         QTest::addRow("%s, list under fields", name) << size << Holding::Column;
         QTest::addRow("%s, list in a tab", name) << size << Holding::Tab;
         QTest::addRow("%s, two lists split", name) << size << Holding::Splitter;
@@ -310,7 +316,7 @@ void TestScreenRegistry::aListMadeAsTheScreenShowsHasRoomForItsRows()
     ScreenRegistry::addScreen(QStringLiteral("frmDarkhastTahvil"), [holding] { return new LoadingScreen(holding); });
     auto *screen = static_cast<LoadingScreen *>(open(QStringLiteral("mnuDarkhastTahvil")));
     QVERIFY(screen && !screen->lists.isEmpty());
-    QCoreApplication::processEvents();   // the lists take their place in the layout
+    QCoreApplication::processEvents(); // the lists take their place in the layout
     for (QTableView *list : std::as_const(screen->lists)) {
         if (!list->isVisible())
             continue;
@@ -320,8 +326,14 @@ void TestScreenRegistry::aListMadeAsTheScreenShowsHasRoomForItsRows()
     // Wholly inside the area: the area never has to be scrolled to it.
     const QRect room = m_main->mdiArea()->viewport()->rect();
     const QRect at = SubWindows::of(screen)->geometry();
-    QVERIFY2(room.contains(at), qPrintable(QStringLiteral("%1x%2 at %3,%4 in %5x%6").arg(at.width()).arg(at.height())
-                                               .arg(at.x()).arg(at.y()).arg(room.width()).arg(room.height())));
+    QVERIFY2(room.contains(at),
+             qPrintable(QStringLiteral("%1x%2 at %3,%4 in %5x%6")
+                            .arg(at.width())
+                            .arg(at.height())
+                            .arg(at.x())
+                            .arg(at.y())
+                            .arg(room.width())
+                            .arg(room.height())));
     QVERIFY(!m_main->mdiArea()->verticalScrollBar()->isVisible());
     // Nothing in it is squeezed below its least size.
     QVERIFY(screen->width() >= screen->minimumSizeHint().width());
@@ -377,7 +389,7 @@ void TestScreenRegistry::closedScreenOpensAnew()
 {
     QPointer<ModeScreen> first = open(QStringLiteral("mnuTaeedDarkhastKala"));
     QVERIFY(first);
-    first->close();   // the screen unloads itself
+    first->close(); // the screen unloads itself
     QTRY_VERIFY(first.isNull());
     QTRY_VERIFY(m_main->mdiArea()->subWindowList().isEmpty());
     QVERIFY(!ScreenRegistry::openInstance(QStringLiteral("frmDarkhastKalaTaeed")));
@@ -411,7 +423,7 @@ void TestScreenRegistry::newInstancePerClick()
 void TestScreenRegistry::modeValuesBeforeShowing_data()
 {
     QTest::addColumn<QString>("item");
-    QTest::addColumn<QVariantMap>("values");   // as the screen first showed
+    QTest::addColumn<QVariantMap>("values"); // as the screen first showed
     QTest::addColumn<QString>("caption");
 
     const QVariant zero = QVariant::fromValue(Key());
@@ -421,18 +433,16 @@ void TestScreenRegistry::modeValuesBeforeShowing_data()
     QTest::newRow("delivery screen") << "mnuDarkhastTahvil"
                                      << QVariantMap{{"curDrakhastSN", zero}, {"curTKhadamatSN", zero}, {"intDepID", 0}}
                                      << QStringLiteral("صفحه frmDarkhastTahvil");
-    QTest::newRow("store invoices") << "mnuFactor"
-                                    << QVariantMap{{"NoeFactorId", QVariant::fromValue(key(u"1.842"))}}
+    QTest::newRow("store invoices") << "mnuFactor" << QVariantMap{{"NoeFactorId", QVariant::fromValue(key(u"1.842"))}}
                                     << QStringLiteral("صفحه frmFactorPOS");
-    QTest::newRow("cash petty-cash invoices") << "mnuFunFactor"
-                                              << QVariantMap{{"NoeFactorId", QVariant::fromValue(key(u"2.842"))}}
-                                              << QStringLiteral("صفحه frmFactorPOS");
+    QTest::newRow("cash petty-cash invoices")
+        << "mnuFunFactor" << QVariantMap{{"NoeFactorId", QVariant::fromValue(key(u"2.842"))}}
+        << QStringLiteral("صفحه frmFactorPOS");
     QTest::newRow("income") << "mnuInCome" << QVariantMap{{"IsNoneInCome", 0}} << QStringLiteral("صفحه frmInCome");
-    QTest::newRow("other income takes the item's caption")
-        << "mnuNoneInCome" << QVariantMap{{"IsNoneInCome", 1}}
-        << QStringLiteral("درآمدهاي غيرعملياتي هاي خارج از درآمد");
-    QTest::newRow("tab comes after showing") << "mnuKala" << QVariantMap{{"SelectedTab", -1}}
-                                             << QStringLiteral("صفحه frmAnbarCodes");
+    QTest::newRow("other income takes the item's caption") << "mnuNoneInCome" << QVariantMap{{"IsNoneInCome", 1}}
+                                                           << QStringLiteral("درآمدهاي غيرعملياتي هاي خارج از درآمد");
+    QTest::newRow("tab comes after showing")
+        << "mnuKala" << QVariantMap{{"SelectedTab", -1}} << QStringLiteral("صفحه frmAnbarCodes");
 }
 
 void TestScreenRegistry::modeValuesBeforeShowing()
@@ -465,11 +475,16 @@ void TestScreenRegistry::formLogRow_data()
     QTest::addColumn<QString>("form");
     QTest::addColumn<bool>("logged");
 
-    QTest::newRow("stage screen") << "mnuTaeedDarkhastKala" << "frmDarkhastKalaTaeed" << true;
-    QTest::newRow("store invoices: no row") << "mnuFactor" << "frmFactorPOS" << false;
-    QTest::newRow("cash petty-cash invoices") << "mnuFunFactor" << "frmFactorPOS" << true;
-    QTest::newRow("income: no row") << "mnuInCome" << "frmInCome" << false;
-    QTest::newRow("order date correction: show only") << "mnuEditSefaresh" << "frmEditSefareshDate_" << false;
+    QTest::newRow("stage screen") << "mnuTaeedDarkhastKala"
+                                  << "frmDarkhastKalaTaeed" << true;
+    QTest::newRow("store invoices: no row") << "mnuFactor"
+                                            << "frmFactorPOS" << false;
+    QTest::newRow("cash petty-cash invoices") << "mnuFunFactor"
+                                              << "frmFactorPOS" << true;
+    QTest::newRow("income: no row") << "mnuInCome"
+                                    << "frmInCome" << false;
+    QTest::newRow("order date correction: show only") << "mnuEditSefaresh"
+                                                      << "frmEditSefareshDate_" << false;
 }
 
 void TestScreenRegistry::formLogRow()
@@ -478,7 +493,7 @@ void TestScreenRegistry::formLogRow()
     QFETCH(QString, form);
     QFETCH(bool, logged);
 
-    testsupport::ScriptedPrompts prompts;   // a failing write would show a message
+    testsupport::ScriptedPrompts prompts; // a failing write would show a message
     db::Database &d = m_db->main();
     const int before = formRows(d, form);
     ModeScreen *screen = open(item);

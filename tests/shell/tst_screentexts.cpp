@@ -101,7 +101,7 @@ void TestScreenTexts::findsWhatUsersShouldNotRead_data()
     QTest::newRow("layout name") << "dsrDarkhastA4_" << true << false << false << false;
     QTest::newRow("persian caption") << "شماره درخواست" << false << false << false << false;
     QTest::newRow("number alone") << "1405" << false << false << true << false;
-    QTest::newRow("key") << "52003.101" << false << true << true << false;   // a key is told first
+    QTest::newRow("key") << "52003.101" << false << true << true << false; // a key is told first
     QTest::newRow("key in a caption") << "شماره سيستم 68002.101" << false << true << false << false;
     QTest::newRow("grouped amount") << "120,000,000" << false << false << false << false;
     QTest::newRow("grouped amount with fraction") << "1,234.567" << false << false << false << false;

@@ -124,7 +124,7 @@ private:
     std::unique_ptr<testsupport::PgCluster> m_cluster;
     db::ServerInfo m_server;
     QString m_today;
-    QVariant m_goods;   // a goods of group 11.101 that kind 1.111 carries
+    QVariant m_goods; // a goods of group 11.101 that kind 1.111 carries
     QAtomicInt m_phase;
     std::vector<std::unique_ptr<Journal>> m_journals;
     QMutex m_logLock;
@@ -206,27 +206,37 @@ void TestServerLoss::round(int workstation, db::Database &d, int round)
     };
 
     Op op = step(HeaderInsert);
-    const rowkit::RowWriter::Target header{QStringLiteral("tDarkhast"), QStringLiteral("DarkhastSN"),
-                                           QStringLiteral("tDarkhast_Insert"), {}, {}, {}};
-    const rowkit::RowWriter::Result inserted = rowkit::RowWriter::insert(
-        d, header,
-        {{QStringLiteral("DarkhastSN"), key(u"0.101")}, {QStringLiteral("DarkhastType"), 1},
-         {QStringLiteral("TKhadamatID"), key(u"1.111")}, {QStringLiteral("DepID"), key(u"1.101")},
-         {QStringLiteral("Date"), m_today}, {QStringLiteral("DarkhastKonandehID"), 101},
-         {QStringLiteral("Vaziat"), int(requests::Drafting)}, {QStringLiteral("Tozih"), marker}});
+    const rowkit::RowWriter::Target header{
+        QStringLiteral("tDarkhast"), QStringLiteral("DarkhastSN"), QStringLiteral("tDarkhast_Insert"), {}, {}, {}};
+    const rowkit::RowWriter::Result inserted =
+        rowkit::RowWriter::insert(d, header,
+                                  {{QStringLiteral("DarkhastSN"), key(u"0.101")},
+                                   {QStringLiteral("DarkhastType"), 1},
+                                   {QStringLiteral("TKhadamatID"), key(u"1.111")},
+                                   {QStringLiteral("DepID"), key(u"1.101")},
+                                   {QStringLiteral("Date"), m_today},
+                                   {QStringLiteral("DarkhastKonandehID"), 101},
+                                   {QStringLiteral("Vaziat"), int(requests::Drafting)},
+                                   {QStringLiteral("Tozih"), marker}});
     if (!finish(op, inserted.ok, inserted.error, inserted.failure))
         return;
     const QVariant request = inserted.key;
 
     op = step(RowInsert);
-    const rowkit::RowWriter::Target rows{QStringLiteral("tDarkhastHa"), QStringLiteral("DarkhastHaSN"),
-                                         QStringLiteral("tDarkhastHa_Insert"), {}, {}, {}};
-    const rowkit::RowWriter::Result row = rowkit::RowWriter::insert(
-        d, rows,
-        {{QStringLiteral("DarkhastHaSN"), key(u"0.101")}, {QStringLiteral("DarkhastID"), request},
-         {QStringLiteral("GorooheKalaID"), key(u"11.101")}, {QStringLiteral("KalaID"), m_goods},
-         {QStringLiteral("Tedad"), QVariant::fromValue(Decimal::fromWhole(5))},
-         {QStringLiteral("TedadTasvib"), QVariant::fromValue(Decimal::fromWhole(5))}});
+    const rowkit::RowWriter::Target rows{QStringLiteral("tDarkhastHa"),
+                                         QStringLiteral("DarkhastHaSN"),
+                                         QStringLiteral("tDarkhastHa_Insert"),
+                                         {},
+                                         {},
+                                         {}};
+    const rowkit::RowWriter::Result row =
+        rowkit::RowWriter::insert(d, rows,
+                                  {{QStringLiteral("DarkhastHaSN"), key(u"0.101")},
+                                   {QStringLiteral("DarkhastID"), request},
+                                   {QStringLiteral("GorooheKalaID"), key(u"11.101")},
+                                   {QStringLiteral("KalaID"), m_goods},
+                                   {QStringLiteral("Tedad"), QVariant::fromValue(Decimal::fromWhole(5))},
+                                   {QStringLiteral("TedadTasvib"), QVariant::fromValue(Decimal::fromWhole(5))}});
     if (!finish(op, row.ok, row.error, row.failure))
         return;
 
@@ -239,10 +249,11 @@ void TestServerLoss::round(int workstation, db::Database &d, int round)
         return;
 
     op = step(StatusMove);
-    const db::ProcedureResult moved = db::Procedures::call(
-        d, QStringLiteral("_sp_Change_Vaziyat_Darkhast"),
-        {{QStringLiteral("DarkhastSN"), request}, {QStringLiteral("Date"), m_today},
-         {QStringLiteral("Vaziat"), int(requests::Sent)}, {QStringLiteral("OldVaziat"), int(requests::Drafting)}});
+    const db::ProcedureResult moved = db::Procedures::call(d, QStringLiteral("_sp_Change_Vaziyat_Darkhast"),
+                                                           {{QStringLiteral("DarkhastSN"), request},
+                                                            {QStringLiteral("Date"), m_today},
+                                                            {QStringLiteral("Vaziat"), int(requests::Sent)},
+                                                            {QStringLiteral("OldVaziat"), int(requests::Drafting)}});
     finish(op, moved.ok, moved.error, moved.failure);
     // A workstation's user takes a moment between two requests.
     QThread::msleep(5);
@@ -273,8 +284,14 @@ QString TestServerLoss::state()
         QMutexLocker l(&j.lock);
         const Op last = j.ops.isEmpty() ? Op() : j.ops.last();
         lines << QStringLiteral("ws%1: %2 clean, %3 ops, last round %4 step %5 phases %6-%7 %8 %9")
-                     .arg(w).arg(clean).arg(j.ops.size()).arg(last.round).arg(int(last.step)).arg(last.began)
-                     .arg(last.ended).arg(last.ok ? QStringLiteral("ok") : QStringLiteral("failed"), last.message);
+                     .arg(w)
+                     .arg(clean)
+                     .arg(j.ops.size())
+                     .arg(last.round)
+                     .arg(int(last.step))
+                     .arg(last.began)
+                     .arg(last.ended)
+                     .arg(last.ok ? QStringLiteral("ok") : QStringLiteral("failed"), last.message);
     }
     return lines.join(u'\n');
 }
@@ -323,7 +340,8 @@ void TestServerLoss::workstationsWorkOnAfterTheServerReturns()
     m_phase.storeRelease(Restarting);
     QVERIFY2(m_cluster->restart(), qPrintable(m_cluster->error()));
     m_phase.storeRelease(Restarted);
-    QVERIFY2(waitForCleanRounds(Restarted, 3), qPrintable(QStringLiteral("a workstation did not work again after the restart:\n") + state()));
+    QVERIFY2(waitForCleanRounds(Restarted, 3),
+             qPrintable(QStringLiteral("a workstation did not work again after the restart:\n") + state()));
     const int lostAtRestart = logLines(QStringLiteral("connection lost"));
     QVERIFY2(lostAtRestart >= kWorkstations, qPrintable(QString::number(lostAtRestart)));
 
@@ -331,7 +349,8 @@ void TestServerLoss::workstationsWorkOnAfterTheServerReturns()
     m_phase.storeRelease(Ending);
     QVERIFY(m_cluster->terminateSessions(m_server.database) >= kWorkstations);
     m_phase.storeRelease(Ended);
-    QVERIFY2(waitForCleanRounds(Ended, 3), qPrintable(QStringLiteral("a workstation did not work again after its session was ended:\n") + state()));
+    QVERIFY2(waitForCleanRounds(Ended, 3),
+             qPrintable(QStringLiteral("a workstation did not work again after its session was ended:\n") + state()));
     QVERIFY(logLines(QStringLiteral("connection lost")) >= lostAtRestart + kWorkstations);
     QVERIFY(logLines(QStringLiteral("connection reopened")) >= 2 * kWorkstations);
 
@@ -344,10 +363,10 @@ void TestServerLoss::workstationsWorkOnAfterTheServerReturns()
 
     // What each operation left in the database.
     auto d = db::Database::open(m_server, QStringLiteral("Kelvandar"));
-    const db::RecordSet stored = d->query(QStringLiteral(
-        "SELECT h.Tozih, h.Vaziat, h.DarkhastKonandehDate, COUNT(r.DarkhastHaSN) AS Rows"
-        " FROM tDarkhast h LEFT JOIN tDarkhastHa r ON r.DarkhastID = h.DarkhastSN"
-        " WHERE h.Tozih LIKE 'ws%' GROUP BY h.DarkhastSN, h.Tozih, h.Vaziat, h.DarkhastKonandehDate"));
+    const db::RecordSet stored = d->query(
+        QStringLiteral("SELECT h.Tozih, h.Vaziat, h.DarkhastKonandehDate, COUNT(r.DarkhastHaSN) AS Rows"
+                       " FROM tDarkhast h LEFT JOIN tDarkhastHa r ON r.DarkhastID = h.DarkhastSN"
+                       " WHERE h.Tozih LIKE 'ws%' GROUP BY h.DarkhastSN, h.Tozih, h.Vaziat, h.DarkhastKonandehDate"));
     struct Stored {
         int headers = 0;
         qint64 rows = 0;
@@ -428,9 +447,7 @@ QWidget *TestServerLoss::openDraftingScreen(QMdiArea &area)
     // Opened as the menu opens it: from the event loop.
     QPointer<QWidget> screen;
     bool done = false;
-    QTimer::singleShot(0, &area, [&] {
-        screen = ScreenRegistry::open(QStringLiteral("mnuDarkhastMake"), &area);
-    });
+    QTimer::singleShot(0, &area, [&] { screen = ScreenRegistry::open(QStringLiteral("mnuDarkhastMake"), &area); });
     QTimer::singleShot(0, &area, [&] { done = true; });
     QDeadlineTimer deadline(30000);
     while (!done && !deadline.hasExpired())

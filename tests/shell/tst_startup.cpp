@@ -149,8 +149,8 @@ void TestStartup::commandLineWords_data()
     QTest::newRow("one word") << QStringLiteral("55") << 3 << 1 << W{"55", "", ""};
     QTest::newRow("two words, two blanks") << QStringLiteral("55  secret") << 3 << 2 << W{"55", "secret", ""};
     QTest::newRow("tab separates") << QStringLiteral("55\tsecret") << 3 << 2 << W{"55", "secret", ""};
-    QTest::newRow("leading and trailing blanks") << QStringLiteral(" \t55 secret\t ") << 3 << 2
-                                                 << W{"55", "secret", ""};
+    QTest::newRow("leading and trailing blanks")
+        << QStringLiteral(" \t55 secret\t ") << 3 << 2 << W{"55", "secret", ""};
     QTest::newRow("more words than slots") << QStringLiteral("a b c d e") << 3 << 5 << W{"a", "b", "c"};
     QTest::newRow("persian password") << QStringLiteral("12 رمز") << 2 << 2 << W{"12", QStringLiteral("رمز")};
 }
@@ -182,7 +182,7 @@ void TestStartup::companyWordIsDecoded()
 
 void TestStartup::templateCreation_data()
 {
-    QTest::addColumn<int>("failures");   // creations that fail before one succeeds
+    QTest::addColumn<int>("failures"); // creations that fail before one succeeds
     QTest::addColumn<bool>("throws");
     QTest::addColumn<bool>("created");
     QTest::addColumn<QString>("error");
@@ -231,7 +231,7 @@ void TestStartup::templateCreation()
 
 void TestStartup::todayIsKeptInJalaliParts()
 {
-    mdlMain::SetToday(QDate(2026, 3, 21));   // 1 Farvardin 1405
+    mdlMain::SetToday(QDate(2026, 3, 21)); // 1 Farvardin 1405
     QCOMPARE(mdlMain::SysDate(), QDate(2026, 3, 21));
     QCOMPARE(mdlMain::SysDateShamsi(), QStringLiteral("14050101"));
     QCOMPARE(mdlMain::SysYear(), 1405);
@@ -243,7 +243,7 @@ void TestStartup::todayIsKeptInJalaliParts()
 
 void TestStartup::mainWindowBeforeLogin()
 {
-    os::Clock::setFakeNow(QDateTime(QDate(2026, 12, 13), QTime(10, 0)));   // 1405/09/22
+    os::Clock::setFakeNow(QDateTime(QDate(2026, 12, 13), QTime(10, 0))); // 1405/09/22
     gUserName.clear();
     gServerName.clear();
     mdiMain w;
@@ -351,7 +351,7 @@ void TestStartup::exitMenuClosesTheWindow()
     w.mnuExit->trigger();
     QVERIFY(!w.isVisible());
     QCOMPARE(unloaded.size(), 1);
-    QVERIFY(!mdlTemplate::gTemplate);   // the system object is released
+    QVERIFY(!mdlTemplate::gTemplate); // the system object is released
 }
 
 // The first start shows the main window maximized; later starts show it as
@@ -409,17 +409,17 @@ void TestStartup::closingBeforeLoginWritesNoLogout()
 void TestStartup::closingAfterLoginWritesLogout()
 {
     testsupport::TestDb db;
-    gMainConnection = new rowkit::Connection(db.server().serverText(), QStringLiteral("Kelvandar"),
-                                             db.server().user, db.server().password);
+    gMainConnection = new rowkit::Connection(db.server().serverText(), QStringLiteral("Kelvandar"), db.server().user,
+                                             db.server().password);
     QVERIFY2(gMainConnection->OpenConnection(), qPrintable(gMainConnection->LastError()));
-    gUserID = 55;   // the user who logged in
+    gUserID = 55; // the user who logged in
     gMainConnection->SetSession(db::Session{gUserID, 23, Key()});
     const Key identifier = gIdentifier;
     gIdentifier = *Key::parse(u"0.101");
     const int before = countLogs(db.main(), QStringLiteral("Logout"));
     QString caption;
     {
-        testsupport::ScriptedPrompts prompts;   // a failing write would show a message
+        testsupport::ScriptedPrompts prompts; // a failing write would show a message
         mdiMain w;
         w.Load(QString());
         w.show();
@@ -429,7 +429,8 @@ void TestStartup::closingAfterLoginWritesLogout()
     gIdentifier = identifier;
     QCOMPARE(countLogs(db.main(), QStringLiteral("Logout")), before + 1);
     const db::RecordSet rs = db.main().query(
-        QStringLiteral("SELECT Status, Field1Name, Field1Value FROM Logs WHERE TableName = ? ORDER BY LogSN"), {QStringLiteral("Logout")});
+        QStringLiteral("SELECT Status, Field1Name, Field1Value FROM Logs WHERE TableName = ? ORDER BY LogSN"),
+        {QStringLiteral("Logout")});
     QCOMPARE(rs.integer(rs.rowCount() - 1, u"Status"), 4);
     QCOMPARE(rs.text(rs.rowCount() - 1, u"Field1Name"), QStringLiteral("mdiMain"));
     QCOMPARE(rs.text(rs.rowCount() - 1, u"Field1Value"), caption);

@@ -82,7 +82,7 @@ private slots:
     void serverPasswordOfStartInfo_data()
     {
         QTest::addColumn<QString>("stored");
-        QTest::addColumn<QString>("password");   // what the connections are given
+        QTest::addColumn<QString>("password"); // what the connections are given
         QTest::addColumn<bool>("rewritten");
 
         const QString current = mdlTemplate::EncodeStr(QStringLiteral("kelvandar-pass"));

@@ -74,7 +74,7 @@ void TestTimers::init()
     gMainConnection = new rowkit::Connection(m_db->server().serverText(), QStringLiteral("Kelvandar"),
                                              m_db->server().user, m_db->server().password);
     QVERIFY2(gMainConnection->OpenConnection(), qPrintable(gMainConnection->LastError()));
-    gUserID = 55;   // the user who logged in
+    gUserID = 55; // the user who logged in
     gMainConnection->SetSession(db::Session{gUserID, 23, Key()});
     gIdentifier = *Key::parse(u"0.101");
     Date_Module::ResetServerDateCache();
@@ -125,8 +125,8 @@ void TestTimers::timersAtStart()
 
     mdiMain w;
     const QTimer *t = nullptr;
-    for (const QTimer *candidate : {&w.tmrFirstForm, &w.tmrCheckDate, &w.tmrRefreshAccess, &w.TimerAlertGharardad,
-                                    &w.tmrDarkhastAlert})
+    for (const QTimer *candidate :
+         {&w.tmrFirstForm, &w.tmrCheckDate, &w.tmrRefreshAccess, &w.TimerAlertGharardad, &w.tmrDarkhastAlert})
         if (candidate->objectName() == timer)
             t = candidate;
     QVERIFY(t);
@@ -136,7 +136,7 @@ void TestTimers::timersAtStart()
 
 void TestTimers::dateMovedSinceLogin_data()
 {
-    QTest::addColumn<int>("loginDay");    // days from the server's date
+    QTest::addColumn<int>("loginDay"); // days from the server's date
     QTest::addColumn<QTime>("loginTime");
     QTest::addColumn<int>("laterDay");
     QTest::addColumn<QTime>("laterTime");
@@ -178,7 +178,7 @@ void TestTimers::dateMovedSinceLogin()
 
 void TestTimers::serverDateThatDiffersIsLogged_data()
 {
-    QTest::addColumn<int>("daysOff");   // the workstation's date against the server's
+    QTest::addColumn<int>("daysOff"); // the workstation's date against the server's
 
     QTest::newRow("same date") << 0;
     QTest::newRow("a day behind") << -1;
@@ -192,7 +192,7 @@ void TestTimers::serverDateThatDiffersIsLogged()
 
     db::Database &d = m_db->main();
     const int before = dateRows(d);
-    testsupport::ScriptedPrompts prompts;   // a failing log write would show a message
+    testsupport::ScriptedPrompts prompts; // a failing log write would show a message
     const QDateTime serverBefore = d.serverNow();
     const QDateTime workstation(serverBefore.date().addDays(daysOff), QTime(10, 0));
     logInAt(workstation);
@@ -201,10 +201,10 @@ void TestTimers::serverDateThatDiffersIsLogged()
     QCOMPARE(m_ends, 0);
     QCOMPARE(dateRows(d), before + (daysOff != 0 ? 1 : 0));
     if (daysOff != 0) {
-        const db::RecordSet rs = d.query(
-            QStringLiteral("SELECT Status, Field1Name, Field1Value, Field2Name FROM Logs WHERE TableName = ? "
-                           "ORDER BY LogSN DESC"),
-            {QStringLiteral("Date")});
+        const db::RecordSet rs =
+            d.query(QStringLiteral("SELECT Status, Field1Name, Field1Value, Field2Name FROM Logs WHERE TableName = ? "
+                                   "ORDER BY LogSN DESC"),
+                    {QStringLiteral("Date")});
         QCOMPARE(rs.integer(0, u"Status"), 4);
         QCOMPARE(rs.text(0, u"Field1Name"), QStringLiteral("SysDate"));
         QCOMPARE(rs.text(0, u"Field1Value"), mdlTemplate::ShamsiDate(workstation.date(), 3));

@@ -32,7 +32,7 @@ private slots:
     void initTestCase()
     {
         QStandardPaths::setTestModeEnabled(true);
-        gExeName = QStringLiteral("Kelvandar");   // the section of StartInfo.ini
+        gExeName = QStringLiteral("Kelvandar"); // the section of StartInfo.ini
         QVERIFY(mdlTemplate::CreateTemplate());
     }
     void cleanupTestCase()
@@ -48,7 +48,8 @@ private slots:
         QDir().mkpath(QFileInfo(ini).absolutePath());
         QFile f(ini);
         QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(QStringLiteral("[Kelvandar]\nServerIP=%1\nServerPassword=\n").arg(m_db->server().serverText()).toUtf8());
+        f.write(
+            QStringLiteral("[Kelvandar]\nServerIP=%1\nServerPassword=\n").arg(m_db->server().serverText()).toUtf8());
         f.close();
         gSystemLocationSN = Key::parse(u"1.111").value();
     }
@@ -65,13 +66,13 @@ private slots:
         ScriptedPrompts prompts;
         frmUsersInThisApp f;
         auto common = m_db->open(QStringLiteral("Common"));
-        const db::RecordSet expected = common->query(QStringLiteral(
-            "SELECT DISTINCT u.UserName, a.Name, a.Sharh FROM uGroupUser gu"
-            " JOIN tUsers u ON u.UserID = gu.UserID"
-            " JOIN uGroupAccess ga ON ga.UserGroupID = gu.UserGroupID"
-            " JOIN uAccess a ON a.AccessSN = ga.AccessID"
-            " WHERE gu.SystemLocationID = ? AND ga.Enable + ga.Ins + ga.Upd + ga.Del > 0"),
-            {QVariant::fromValue(gSystemLocationSN)});
+        const db::RecordSet expected =
+            common->query(QStringLiteral("SELECT DISTINCT u.UserName, a.Name, a.Sharh FROM uGroupUser gu"
+                                         " JOIN tUsers u ON u.UserID = gu.UserID"
+                                         " JOIN uGroupAccess ga ON ga.UserGroupID = gu.UserGroupID"
+                                         " JOIN uAccess a ON a.AccessSN = ga.AccessID"
+                                         " WHERE gu.SystemLocationID = ? AND ga.Enable + ga.Ins + ga.Upd + ga.Del > 0"),
+                          {QVariant::fromValue(gSystemLocationSN)});
         QVERIFY(expected.rowCount() > 0);
         QVERIFY(f.vwAccess->DataRows() >= expected.rowCount());
         QVERIFY(f.cmdReportToExcel->isEnabled());
@@ -92,25 +93,30 @@ private slots:
         QCOMPARE(rows.size(), f.vwAccess->DataRows() + 1);
         // The captions as the list shows them: Persian, the item's key and
         // name left out.
-        QCOMPARE(rows.at(0), (QStringList{"كد كاربر", "نام خانوادگي و نام", "دسترسي", "فعال", "ايجاد", "تغيير", "حذف", "مقدار"}));
+        QCOMPARE(rows.at(0),
+                 (QStringList{"كد كاربر", "نام خانوادگي و نام", "دسترسي", "فعال", "ايجاد", "تغيير", "حذف", "مقدار"}));
         for (int r = 0; r < f.vwAccess->DataRows(); ++r) {
             const QStringList &cells = rows.at(r + 1);
-            QVERIFY2(cells.contains(f.vwAccess->FieldText(QStringLiteral("UserName"), r + 1)), qPrintable(cells.join(u'|')));
-            QVERIFY2(cells.contains(f.vwAccess->FieldText(QStringLiteral("AcSharh"), r + 1)), qPrintable(cells.join(u'|')));
-            QVERIFY2(!cells.contains(f.vwAccess->FieldText(QStringLiteral("AcName"), r + 1)), qPrintable(cells.join(u'|')));
+            QVERIFY2(cells.contains(f.vwAccess->FieldText(QStringLiteral("UserName"), r + 1)),
+                     qPrintable(cells.join(u'|')));
+            QVERIFY2(cells.contains(f.vwAccess->FieldText(QStringLiteral("AcSharh"), r + 1)),
+                     qPrintable(cells.join(u'|')));
+            QVERIFY2(!cells.contains(f.vwAccess->FieldText(QStringLiteral("AcName"), r + 1)),
+                     qPrintable(cells.join(u'|')));
         }
         // Every granted pair is in the sheet, the item by its description.
         for (int i = 0; i < expected.rowCount(); ++i) {
             bool found = false;
             for (int r = 1; r < rows.size() && !found; ++r)
-                found = rows.at(r).contains(expected.text(i, u"UserName")) && rows.at(r).contains(expected.text(i, u"Sharh"));
+                found = rows.at(r).contains(expected.text(i, u"UserName"))
+                    && rows.at(r).contains(expected.text(i, u"Sharh"));
             QVERIFY2(found, qPrintable(expected.text(i, u"UserName") + u' ' + expected.text(i, u"Name")));
         }
     }
 
     void exportNeedsItsRight()
     {
-        logInAs(106);   // holds no right on "cmdReportToExcel"
+        logInAs(106); // holds no right on "cmdReportToExcel"
         ScriptedPrompts prompts;
         frmUsersInThisApp f;
         QVERIFY(f.vwAccess->DataRows() > 0);
@@ -130,8 +136,9 @@ private:
         rowkit::Connection c(m_db->server().serverText(), QStringLiteral("Kelvandar"), m_db->server().user,
                              m_db->server().password);
         QVERIFY(c.OpenConnection());
-        mdlUserspj::SetAccessRows(c.SPRecordset(QStringLiteral("_spv_SystemUserAccess"),
-                                                {mdlUserspj::ApplicationNo, user, QVariant::fromValue(gSystemLocationSN)}));
+        mdlUserspj::SetAccessRows(
+            c.SPRecordset(QStringLiteral("_spv_SystemUserAccess"),
+                          {mdlUserspj::ApplicationNo, user, QVariant::fromValue(gSystemLocationSN)}));
     }
 
     std::unique_ptr<testsupport::TestDb> m_db;

@@ -96,7 +96,7 @@ void TestUtilities::pathTail()
 void TestUtilities::rowColours_data()
 {
     QTest::addColumn<QVariant>("status");
-    QTest::addColumn<QColor>("colour");   // invalid: the row keeps its own colour
+    QTest::addColumn<QColor>("colour"); // invalid: the row keeps its own colour
     QTest::newRow("5 being drafted") << QVariant(QStringLiteral("5")) << QColor(254, 251, 199);
     QTest::newRow("1 sent") << QVariant(QStringLiteral("1")) << QColor(255, 255, 255);
     QTest::newRow("2 confirmed") << QVariant(QStringLiteral("2")) << QColor(200, 230, 253);
@@ -124,7 +124,7 @@ void TestUtilities::rowColours()
 
     for (int c = 0; c < 4; ++c)
         QCOMPARE(backgroundOf(m, 0, c), colour.isValid() ? colour : own);
-    QCOMPARE(backgroundOf(m, 1, 0), QColor(255, 100, 96));   // each row by its own status
+    QCOMPARE(backgroundOf(m, 1, 0), QColor(255, 100, 96)); // each row by its own status
 }
 
 void TestUtilities::twoColumnGridIsNotColoured()
@@ -157,7 +157,7 @@ void TestUtilities::gridRowsTakeTheirStatusColourAsTheyArePainted()
     g.SetTextMatrix(1, 2, QStringLiteral("2"));
     QCOMPARE(back(1, 1), QColor(200, 230, 253));
     g.SetTextMatrix(1, 2, QStringLiteral("9"));
-    QCOMPARE(back(1, 1), QColor());   // a status without a colour keeps the grid's own
+    QCOMPARE(back(1, 1), QColor()); // a status without a colour keeps the grid's own
     g.SetCell(rowkit::cpBackColor, 2, 1, 2, 1, QColor(1, 2, 3));
     QCOMPARE(back(2, 1), QColor(1, 2, 3));
     QCOMPARE(back(2, 2), QColor(199, 254, 226));
@@ -205,14 +205,18 @@ void TestUtilities::readIni_data()
     QTest::addColumn<QString>("section");
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("value");
-    QTest::newRow("value") << QStringLiteral("Kelvandar") << QStringLiteral("ServerIP") << QStringLiteral("10.1.2.3,1433");
-    QTest::newRow("any case") << QStringLiteral("KELVANDAR") << QStringLiteral("serverip") << QStringLiteral("10.1.2.3,1433");
+    QTest::newRow("value") << QStringLiteral("Kelvandar") << QStringLiteral("ServerIP")
+                           << QStringLiteral("10.1.2.3,1433");
+    QTest::newRow("any case") << QStringLiteral("KELVANDAR") << QStringLiteral("serverip")
+                              << QStringLiteral("10.1.2.3,1433");
     QTest::newRow("quoted") << QStringLiteral("Kelvandar") << QStringLiteral("Name") << QStringLiteral(" سرور مركزي ");
     QTest::newRow("empty value") << QStringLiteral("Kelvandar") << QStringLiteral("Empty") << QString();
-    QTest::newRow("key of another section") << QStringLiteral("Kelvandar") << QStringLiteral("Other")
-                                            << QStringLiteral("default");
-    QTest::newRow("missing key") << QStringLiteral("Kelvandar") << QStringLiteral("Missing") << QStringLiteral("default");
-    QTest::newRow("missing section") << QStringLiteral("Nothing") << QStringLiteral("ServerIP") << QStringLiteral("default");
+    QTest::newRow("key of another section")
+        << QStringLiteral("Kelvandar") << QStringLiteral("Other") << QStringLiteral("default");
+    QTest::newRow("missing key") << QStringLiteral("Kelvandar") << QStringLiteral("Missing")
+                                 << QStringLiteral("default");
+    QTest::newRow("missing section") << QStringLiteral("Nothing") << QStringLiteral("ServerIP")
+                                     << QStringLiteral("default");
     QTest::newRow("commented key") << QStringLiteral("Kelvandar") << QStringLiteral("Old") << QStringLiteral("default");
 }
 
@@ -227,7 +231,8 @@ void TestUtilities::readIni()
     QFile f(file);
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(QStringLiteral("\xFEFF[Kelvandar]\r\nServerIP = 10.1.2.3,1433\r\nName=\" سرور مركزي \"\r\nEmpty=\r\n"
-                           ";Old=1\r\n[Second]\r\nOther=2\r\n").toUtf8());
+                           ";Old=1\r\n[Second]\r\nOther=2\r\n")
+                .toUtf8());
     f.close();
 
     QCOMPARE(mdlPJ::ReadIni(file, section, key, QStringLiteral("default")), value);

@@ -23,7 +23,10 @@ using namespace structures::allocation;
 
 namespace {
 
-QVariant dec(const char *t) { return QVariant::fromValue(Decimal::parse(QString::fromLatin1(t)).value()); }
+QVariant dec(const char *t)
+{
+    return QVariant::fromValue(Decimal::parse(QString::fromLatin1(t)).value());
+}
 const Key kFraction = Key::parse(u"0.999").value();
 const QString kStockDate = QStringLiteral("14051229");
 
@@ -57,16 +60,17 @@ private:
 
     std::unique_ptr<testsupport::TestDb> m_db;
     Key m_bottleA, m_bottleB, m_cap, m_material;
-    QString m_stockA, m_stockB, m_stockM;   // at kStockDate, as the report prints them
+    QString m_stockA, m_stockB, m_stockM; // at kStockDate, as the report prints them
     qint64 m_codeA = 0, m_codeB = 0;
 };
 
 Key TestAllocationQueries::goodsOf(const char *kind, int skip)
 {
-    const RecordSet rs = m_db->main().query(QStringLiteral("SELECT KalaSN FROM Anbar.aKala WHERE NoeKalaID = ? AND NOT EXISTS"
-                                                           " (SELECT 1 FROM tSakhtar s WHERE s.KalaID = KalaSN)"
-                                                           " ORDER BY KalaCode"),
-                                            {kv(Key::parse(QString::fromLatin1(kind)).value())});
+    const RecordSet rs =
+        m_db->main().query(QStringLiteral("SELECT KalaSN FROM Anbar.aKala WHERE NoeKalaID = ? AND NOT EXISTS"
+                                          " (SELECT 1 FROM tSakhtar s WHERE s.KalaID = KalaSN)"
+                                          " ORDER BY KalaCode"),
+                           {kv(Key::parse(QString::fromLatin1(kind)).value())});
     return rs.rowCount() > skip ? rs.key(skip, u"KalaSN") : Key();
 }
 
@@ -75,11 +79,15 @@ Key TestAllocationQueries::addVersion(Key goods, int noskheh, const char *date, 
 {
     Database &d = m_db->main();
     const Key v = Keys::insert(d, QStringLiteral("tSakhtar"), QStringLiteral("SakhtarSN"), kFraction,
-                               {{QStringLiteral("KalaID"), kv(goods)}, {QStringLiteral("Noskheh"), noskheh},
-                                {QStringLiteral("EjraDate"), QString::fromLatin1(date)}, {QStringLiteral("Vazn"), dec(vazn)},
-                                {QStringLiteral("Taghrib"), dec(vazn)}, {QStringLiteral("Vaziat"), 4}});
+                               {{QStringLiteral("KalaID"), kv(goods)},
+                                {QStringLiteral("Noskheh"), noskheh},
+                                {QStringLiteral("EjraDate"), QString::fromLatin1(date)},
+                                {QStringLiteral("Vazn"), dec(vazn)},
+                                {QStringLiteral("Taghrib"), dec(vazn)},
+                                {QStringLiteral("Vaziat"), 4}});
     Keys::insert(d, QStringLiteral("tSakhtarHa"), QStringLiteral("SakhtarHaSN"), kFraction,
-                 {{QStringLiteral("SakhtarID"), kv(v)}, {QStringLiteral("AvaliehKalaID"), kv(material)},
+                 {{QStringLiteral("SakhtarID"), kv(v)},
+                  {QStringLiteral("AvaliehKalaID"), kv(material)},
                   {QStringLiteral("Meghdar"), dec(meghdar)}});
     return v;
 }
@@ -93,8 +101,10 @@ void TestAllocationQueries::initTestCase()
     m_cap = goodsOf("8.101", 0);
     m_material = goodsOf("1.101", 0);
     QVERIFY(m_bottleA.isValid() && m_bottleB.isValid() && m_cap.isValid() && m_material.isValid());
-    m_codeA = d.scalar(QStringLiteral("SELECT KalaCode FROM Anbar.aKala WHERE KalaSN = ?"), {kv(m_bottleA)}).toLongLong();
-    m_codeB = d.scalar(QStringLiteral("SELECT KalaCode FROM Anbar.aKala WHERE KalaSN = ?"), {kv(m_bottleB)}).toLongLong();
+    m_codeA =
+        d.scalar(QStringLiteral("SELECT KalaCode FROM Anbar.aKala WHERE KalaSN = ?"), {kv(m_bottleA)}).toLongLong();
+    m_codeB =
+        d.scalar(QStringLiteral("SELECT KalaCode FROM Anbar.aKala WHERE KalaSN = ?"), {kv(m_bottleB)}).toLongLong();
     // Bottle A: version 1 from Farvardin (25 g, 40 %), version 2 from
     // Khordad (30 g, 50 %); a later temporary version does not count.
     addVersion(m_bottleA, 1, "14050101", "25", m_material, "40");
@@ -112,20 +122,24 @@ void TestAllocationQueries::initTestCase()
     // A plan row and the quantity the moulds took of it.
     const auto planned = [&](int month, Key goods, QVariant code, const char *niaz, int taken) {
         d.exec(QStringLiteral("INSERT INTO %1 (PPYear, Mah, KalaSN, KalaCode, KalaDsc, Niaz, Vahed)"
-                              " VALUES (1405, ?, ?, ?, 'x', ?, 'عدد')").arg(kPlanRows),
+                              " VALUES (1405, ?, ?, ?, 'x', ?, 'عدد')")
+                   .arg(kPlanRows),
                {month, kv(goods), code, dec(niaz)});
-        d.exec(QStringLiteral("INSERT INTO %1 (RowNo, TakhsisKala) SELECT MAX(RowNo), ? FROM %2").arg(kPlanTaken, kPlanRows),
+        d.exec(QStringLiteral("INSERT INTO %1 (RowNo, TakhsisKala) SELECT MAX(RowNo), ? FROM %2")
+                   .arg(kPlanTaken, kPlanRows),
                {taken});
     };
     for (int month = 1; month <= 4; ++month)
         for (const auto &p : plan)
             planned(month, p.goods, p.code, p.niaz, p.taken);
-    planned(4, m_cap, d.scalar(QStringLiteral("SELECT KalaCode FROM Anbar.aKala WHERE KalaSN = ?"), {kv(m_cap)}), "100", 100);
+    planned(4, m_cap, d.scalar(QStringLiteral("SELECT KalaCode FROM Anbar.aKala WHERE KalaSN = ?"), {kv(m_cap)}), "100",
+            100);
 
     // The production plan of the year: bottle A planned by two factories,
     // bottle B by one, the cap in Tir only.
     d.exec(QStringLiteral("DELETE FROM ProductPlanning.pPlanKala WHERE PPYear = 1405"));
-    const RecordSet factories = d.query(QStringLiteral("SELECT FactorySN FROM ProductPlanning.pFactory ORDER BY FactorySN"));
+    const RecordSet factories =
+        d.query(QStringLiteral("SELECT FactorySN FROM ProductPlanning.pFactory ORDER BY FactorySN"));
     QVERIFY(factories.rowCount() >= 2);
     const auto planRow = [&](int month, int factory, Key goods, const char *niaz) {
         d.exec(QStringLiteral("INSERT INTO ProductPlanning.pPlanKala (PPYear, Mah, FactoryID, KalaSN, Niaz)"
@@ -148,7 +162,8 @@ void TestAllocationQueries::initTestCase()
     m_stockM = stockText(m_material);
     QVERIFY(Decimal::parse(m_stockA).value() >= Decimal::fromWhole(700));
 
-    d.exec(QStringLiteral("INSERT INTO %1 (MouldRow, GhalebSN, GhalebNO, Sharh) VALUES (1, 1.999, 11, 'الف'), (2, 2.999, 12, 'ب')")
+    d.exec(QStringLiteral(
+               "INSERT INTO %1 (MouldRow, GhalebSN, GhalebNO, Sharh) VALUES (1, 1.999, 11, 'الف'), (2, 2.999, 12, 'ب')")
                .arg(kMoulds));
     for (int month = 1; month <= 2; ++month)
         d.exec(QStringLiteral("INSERT INTO %1 (MouldRow, PPYear, Mah, ZarfiatGhaleb, TakhsisGhaleb)"
@@ -193,14 +208,14 @@ void TestAllocationQueries::planNeed_data()
     QTest::addColumn<int>("toMonth");
     QTest::addColumn<GoodsKind>("kind");
     QTest::addColumn<bool>("onlyB");
-    QTest::addColumn<QStringList>("expected");   // month or -, goods A/B/C, taken, need - taken
-    QTest::newRow("per month, one month") << Split::PerMonth << 2 << 2 << GoodsKind::Both << false
-                                          << QStringList{"2/A/1000/200", "2/B/500/0.5"};
-    QTest::newRow("from-month after to-month: empty") << Split::PerMonth << 3 << 2 << GoodsKind::Both << false
-                                                      << QStringList{};
+    QTest::addColumn<QStringList>("expected"); // month or -, goods A/B/C, taken, need - taken
+    QTest::newRow("per month, one month")
+        << Split::PerMonth << 2 << 2 << GoodsKind::Both << false << QStringList{"2/A/1000/200", "2/B/500/0.5"};
+    QTest::newRow("from-month after to-month: empty")
+        << Split::PerMonth << 3 << 2 << GoodsKind::Both << false << QStringList{};
     QTest::newRow("caps only") << Split::PerMonth << 1 << 12 << GoodsKind::Cap << false << QStringList{"4/C/100/0"};
-    QTest::newRow("summed, one goods by its code") << Split::Summed << 1 << 3 << GoodsKind::Bottle << true
-                                                   << QStringList{"-/B/1500/1.5"};
+    QTest::newRow("summed, one goods by its code")
+        << Split::Summed << 1 << 3 << GoodsKind::Bottle << true << QStringList{"-/B/1500/1.5"};
 }
 
 void TestAllocationQueries::planNeed()
@@ -214,13 +229,16 @@ void TestAllocationQueries::planNeed()
     const CodeRange goods = onlyB ? CodeRange{m_codeB, m_codeB} : CodeRange{};
     const ReportQuery q = planNeedQuery(split, {1405, fromMonth, toMonth}, kind, goods);
     QStringList got;
-    for (QString row : rows(q, {split == Split::PerMonth ? QStringLiteral("Mah") : QStringLiteral("PPYear"),
-                                QStringLiteral("KalaSN"), QStringLiteral("TakhsisKala"), QStringLiteral("DiffTakhsis")})) {
+    for (QString row : rows(q,
+                            {split == Split::PerMonth ? QStringLiteral("Mah") : QStringLiteral("PPYear"),
+                             QStringLiteral("KalaSN"), QStringLiteral("TakhsisKala"), QStringLiteral("DiffTakhsis")})) {
         QStringList parts = row.split(u'/');
         if (split == Split::Summed)
             parts[0] = QStringLiteral("-");
         const Key goodsKey = Key::parse(parts[1]).value_or(Key());
-        parts[1] = goodsKey == m_bottleA ? QStringLiteral("A") : goodsKey == m_bottleB ? QStringLiteral("B") : QStringLiteral("C");
+        parts[1] = goodsKey == m_bottleA ? QStringLiteral("A")
+            : goodsKey == m_bottleB      ? QStringLiteral("B")
+                                         : QStringLiteral("C");
         got << parts.join(u'/');
     }
     QCOMPARE(got, expected);
@@ -230,9 +248,10 @@ void TestAllocationQueries::mouldCapacity_data()
 {
     QTest::addColumn<Split>("split");
     QTest::addColumn<int>("fromNo");
-    QTest::addColumn<QStringList>("expected");   // month or year, mould number, capacity, given, spare
+    QTest::addColumn<QStringList>("expected"); // month or year, mould number, capacity, given, spare
     QTest::newRow("per month") << Split::PerMonth << 0
-                               << QStringList{"1/11/600/600/0", "1/12/616.5/0/616.5", "2/11/600/600/0", "2/12/616.5/0/616.5"};
+                               << QStringList{"1/11/600/600/0", "1/12/616.5/0/616.5", "2/11/600/600/0",
+                                              "2/12/616.5/0/616.5"};
     QTest::newRow("summed, from mould 12") << Split::Summed << 12 << QStringList{"1405/12/1233/0/1233"};
 }
 
@@ -243,9 +262,11 @@ void TestAllocationQueries::mouldCapacity()
     QFETCH(QStringList, expected);
     const CodeRange moulds = fromNo ? CodeRange{fromNo, std::nullopt} : CodeRange{};
     const ReportQuery q = mouldCapacityQuery(split, {1405, 1, 12}, moulds);
-    QCOMPARE(rows(q, {split == Split::PerMonth ? QStringLiteral("Mah") : QStringLiteral("PPYear"), QStringLiteral("GhalebNO"),
-                      QStringLiteral("ZarfiatGhaleb"), QStringLiteral("TakhsisGhaleb"), QStringLiteral("DiffTakhsisGhaleb")}),
-             expected);
+    QCOMPARE(
+        rows(q,
+             {split == Split::PerMonth ? QStringLiteral("Mah") : QStringLiteral("PPYear"), QStringLiteral("GhalebNO"),
+              QStringLiteral("ZarfiatGhaleb"), QStringLiteral("TakhsisGhaleb"), QStringLiteral("DiffTakhsisGhaleb")}),
+        expected);
 }
 
 void TestAllocationQueries::materialNeed_data()
@@ -269,9 +290,8 @@ void TestAllocationQueries::materialNeed_data()
         << QStringList{"1/M/10", "1/-/0", "2/M/10", "2/-/0", "3/M/15", "3/-/0", "4/M/15", "4/-/0"};
     QTest::newRow("by material summed, from-month after to-month: empty")
         << MaterialMode::MaterialSummed << 4 << 1 << QStringList{"AvaliehKalaID", "NiazMavad"} << QStringList{};
-    QTest::newRow("by material summed")
-        << MaterialMode::MaterialSummed << 1 << 4 << QStringList{"AvaliehKalaID", "NiazMavad"}
-        << QStringList{"M/50", "-/0"};
+    QTest::newRow("by material summed") << MaterialMode::MaterialSummed << 1 << 4
+                                        << QStringList{"AvaliehKalaID", "NiazMavad"} << QStringList{"M/50", "-/0"};
 }
 
 void TestAllocationQueries::materialNeed()
@@ -297,7 +317,8 @@ void TestAllocationQueries::materialNeedTooLarge()
 {
     Database &d = m_db->main();
     d.exec(QStringLiteral("INSERT INTO %1 (PPYear, Mah, KalaSN, KalaCode, KalaDsc, Niaz, Vahed)"
-                          " VALUES (1405, 9, ?, ?, 'x', 1, 'عدد')").arg(kPlanRows),
+                          " VALUES (1405, 9, ?, ?, 'x', 1, 'عدد')")
+               .arg(kPlanRows),
            {kv(m_bottleA), m_codeA});
     d.exec(QStringLiteral("INSERT INTO %1 (RowNo, TakhsisKala) SELECT MAX(RowNo), 100000000000000 FROM %2")
                .arg(kPlanTaken, kPlanRows));
@@ -308,10 +329,13 @@ void TestAllocationQueries::materialNeedTooLarge()
     } catch (const DbError &e) {
         refusal = e.message();
     }
-    QCOMPARE(refusal, QStringLiteral("نياز مواد كالاي %1 در ماه 1405/09 بيش از اندازه بزرگ است؛ مقدار آن يا وزن"
-                                     " و درصدهاي ساختار آن را بررسي كنيد").arg(m_codeA));
+    QCOMPARE(refusal,
+             QStringLiteral("نياز مواد كالاي %1 در ماه 1405/09 بيش از اندازه بزرگ است؛ مقدار آن يا وزن"
+                            " و درصدهاي ساختار آن را بررسي كنيد")
+                 .arg(m_codeA));
     dropMaterialTable(d, table);
-    d.exec(QStringLiteral("DELETE FROM %1 WHERE RowNo IN (SELECT RowNo FROM %2 WHERE Mah = 9)").arg(kPlanTaken, kPlanRows));
+    d.exec(QStringLiteral("DELETE FROM %1 WHERE RowNo IN (SELECT RowNo FROM %2 WHERE Mah = 9)")
+               .arg(kPlanTaken, kPlanRows));
     d.exec(QStringLiteral("DELETE FROM %1 WHERE Mah = 9").arg(kPlanRows));
 }
 
@@ -339,8 +363,8 @@ void TestAllocationQueries::needReport_data()
                        QStringList{a, "2", "3000", "46", m_stockA}.join(u'/'),
                        QStringList{b, "-", "2002", "0", m_stockB}.join(u'/')};
     QTest::newRow("by material per month, caps")
-        << MaterialMode::MaterialPerMonth << 1 << 4 << GoodsKind::Cap << QStringList{"Mah", "AvaliehKalaID", "NiazMavad"}
-        << QStringList{"4/M/4"};
+        << MaterialMode::MaterialPerMonth << 1 << 4 << GoodsKind::Cap
+        << QStringList{"Mah", "AvaliehKalaID", "NiazMavad"} << QStringList{"4/M/4"};
     QTest::newRow("by material summed, bottles and caps")
         << MaterialMode::MaterialSummed << 1 << 4 << GoodsKind::Both << QStringList{"AvaliehKalaID", "NiazMavad"}
         << QStringList{"M/80", "-/0"};

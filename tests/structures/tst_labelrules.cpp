@@ -24,7 +24,10 @@ using namespace structures;
 
 namespace {
 
-QVariant kv(QStringView text) { return QVariant::fromValue(Key::parse(text).value()); }
+QVariant kv(QStringView text)
+{
+    return QVariant::fromValue(Key::parse(text).value());
+}
 
 const Key kFraction = Key::parse(u"0.999").value();
 constexpr int kSuper = 55, kClerk = 126, kViewer = 127;
@@ -93,10 +96,11 @@ void TestLabelRules::initTestCase()
     m_db = std::make_unique<testsupport::TestDb>();
     Database &d = m_db->main();
     // The labels the label screen lists (not finally inactive).
-    const RecordSet labels = d.query(QStringLiteral("SELECT KalaSN FROM Anbar.aKala WHERE NoeKalaID = ? AND IsActive <= 2 AND NOT EXISTS"
-                                                    " (SELECT 1 FROM tSakhtarLabel p WHERE p.KalaID = KalaSN)"
-                                                    " ORDER BY KalaCode"),
-                                     {kv(u"9.101")});
+    const RecordSet labels =
+        d.query(QStringLiteral("SELECT KalaSN FROM Anbar.aKala WHERE NoeKalaID = ? AND IsActive <= 2 AND NOT EXISTS"
+                               " (SELECT 1 FROM tSakhtarLabel p WHERE p.KalaID = KalaSN)"
+                               " ORDER BY KalaCode"),
+                {kv(u"9.101")});
     for (int i = 0; i < labels.rowCount(); ++i)
         m_labels << labels.key(i, u"KalaSN");
     QVERIFY(m_labels.size() > 12);
@@ -109,7 +113,8 @@ void TestLabelRules::initTestCase()
                    {{QStringLiteral("Code"), 902}, {QStringLiteral("Sharh"), QStringLiteral("رنگ زمينه")}});
     const auto value = [&](Key parameter, int code, const QString &name) {
         return add(QStringLiteral("tLabelParamHa"), QStringLiteral("LabelParamHaSN"),
-                   {{QStringLiteral("LabelParamID"), kv(parameter)}, {QStringLiteral("Code"), code},
+                   {{QStringLiteral("LabelParamID"), kv(parameter)},
+                    {QStringLiteral("Code"), code},
                     {QStringLiteral("Sharh"), name}});
     };
     m_small = value(m_size, 1, QStringLiteral("كوچك"));
@@ -120,23 +125,29 @@ void TestLabelRules::initTestCase()
 Key TestLabelRules::addFormula(int vaziyat)
 {
     return add(QStringLiteral("tSakhtarMavad"), QStringLiteral("SakhtarMavadSN"),
-               {{QStringLiteral("KalaID"), kv(m_material)}, {QStringLiteral("FormulNo"), 1},
-                {QStringLiteral("EjraDate"), QStringLiteral("14050101")}, {QStringLiteral("Vaziyat"), vaziyat}});
+               {{QStringLiteral("KalaID"), kv(m_material)},
+                {QStringLiteral("FormulNo"), 1},
+                {QStringLiteral("EjraDate"), QStringLiteral("14050101")},
+                {QStringLiteral("Vaziyat"), vaziyat}});
 }
 
 Key TestLabelRules::addPaper(Key label, int standard, int vaziyat)
 {
     return add(QStringLiteral("tSakhtarLabel"), QStringLiteral("SakhtarLabelSN"),
-               {{QStringLiteral("KalaID"), kv(label)}, {QStringLiteral("GorooheKalaID"), kv(m_paper)},
-                {QStringLiteral("Tedad"), 12}, {QStringLiteral("Standard"), standard},
+               {{QStringLiteral("KalaID"), kv(label)},
+                {QStringLiteral("GorooheKalaID"), kv(m_paper)},
+                {QStringLiteral("Tedad"), 12},
+                {QStringLiteral("Standard"), standard},
                 {QStringLiteral("Vaziyat"), vaziyat}});
 }
 
 Key TestLabelRules::addValue(Key label, const QVariant &parameter, const QVariant &value, int vaziat)
 {
     return add(QStringLiteral("tLabelXParam"), QStringLiteral("LabelXParamSN"),
-               {{QStringLiteral("KalaID"), kv(label)}, {QStringLiteral("OptJahat"), 0},
-                {QStringLiteral("LabelParamID"), parameter}, {QStringLiteral("LabelParamHaID"), value},
+               {{QStringLiteral("KalaID"), kv(label)},
+                {QStringLiteral("OptJahat"), 0},
+                {QStringLiteral("LabelParamID"), parameter},
+                {QStringLiteral("LabelParamHaID"), value},
                 {QStringLiteral("Vaziat"), vaziat}});
 }
 
@@ -147,7 +158,7 @@ void TestLabelRules::goodsTheListsOffer_data()
 {
     QTest::addColumn<QString>("table");
     QTest::addColumn<QString>("column");
-    QTest::addColumn<QString>("goods");   // a query giving it
+    QTest::addColumn<QString>("goods"); // a query giving it
     QTest::addColumn<QString>("error");
 
     const QString raw = QStringLiteral("SELECT MIN(KalaSN) FROM vw_aKala WHERE NoeKalaID = 1.101 AND IsActive = 1");
@@ -159,23 +170,38 @@ void TestLabelRules::goodsTheListsOffer_data()
     const QString notRaw = QStringLiteral("كالاي فرمول و مواد آن بايد از مواد اوليه باشند");
     const QString notLabel = QStringLiteral("اين كالا اتيكت نيست");
 
-    QTest::newRow("a formula of a raw material") << "tSakhtarMavad" << "KalaID" << raw << QString();
-    QTest::newRow("a formula of a bottle") << "tSakhtarMavad" << "KalaID" << bottle << notRaw;
-    QTest::newRow("a formula of no goods") << "tSakhtarMavad" << "KalaID" << none << notRaw;
-    QTest::newRow("a raw material in a formula") << "tSakhtarMavadHa" << "KalaID" << raw << QString();
-    QTest::newRow("a bottle in a formula") << "tSakhtarMavadHa" << "KalaID" << bottle << notRaw;
-    QTest::newRow("a cap in a formula") << "tSakhtarMavadHa" << "KalaID" << cap << notRaw;
-    QTest::newRow("a finally inactive raw material in a formula")
-        << "tSakhtarMavadHa" << "KalaID" << "SELECT 99998.999" << notRaw;
-    QTest::newRow("a paper of a label") << "tSakhtarLabel" << "KalaID" << label << QString();
-    QTest::newRow("a paper of a bottle") << "tSakhtarLabel" << "KalaID" << bottle << notLabel;
-    QTest::newRow("a label on a label paper") << "tSakhtarLabel" << "GorooheKalaID" << paper << QString();
-    QTest::newRow("a label on a bottle as its paper") << "tSakhtarLabel" << "GorooheKalaID" << bottle
-                                                      << QStringLiteral("اين كالا از كاغذهاي اتيكت نيست");
-    QTest::newRow("a label beside it") << "tSakhtarLabelHa" << "KalaID" << label << QString();
-    QTest::newRow("a raw material beside it") << "tSakhtarLabelHa" << "KalaID" << raw << notLabel;
-    QTest::newRow("a label's parameter value") << "tLabelXParam" << "KalaID" << label << QString();
-    QTest::newRow("a cap's parameter value") << "tLabelXParam" << "KalaID" << cap << notLabel;
+    QTest::newRow("a formula of a raw material") << "tSakhtarMavad"
+                                                 << "KalaID" << raw << QString();
+    QTest::newRow("a formula of a bottle") << "tSakhtarMavad"
+                                           << "KalaID" << bottle << notRaw;
+    QTest::newRow("a formula of no goods") << "tSakhtarMavad"
+                                           << "KalaID" << none << notRaw;
+    QTest::newRow("a raw material in a formula") << "tSakhtarMavadHa"
+                                                 << "KalaID" << raw << QString();
+    QTest::newRow("a bottle in a formula") << "tSakhtarMavadHa"
+                                           << "KalaID" << bottle << notRaw;
+    QTest::newRow("a cap in a formula") << "tSakhtarMavadHa"
+                                        << "KalaID" << cap << notRaw;
+    QTest::newRow("a finally inactive raw material in a formula") << "tSakhtarMavadHa"
+                                                                  << "KalaID"
+                                                                  << "SELECT 99998.999" << notRaw;
+    QTest::newRow("a paper of a label") << "tSakhtarLabel"
+                                        << "KalaID" << label << QString();
+    QTest::newRow("a paper of a bottle") << "tSakhtarLabel"
+                                         << "KalaID" << bottle << notLabel;
+    QTest::newRow("a label on a label paper") << "tSakhtarLabel"
+                                              << "GorooheKalaID" << paper << QString();
+    QTest::newRow("a label on a bottle as its paper")
+        << "tSakhtarLabel"
+        << "GorooheKalaID" << bottle << QStringLiteral("اين كالا از كاغذهاي اتيكت نيست");
+    QTest::newRow("a label beside it") << "tSakhtarLabelHa"
+                                       << "KalaID" << label << QString();
+    QTest::newRow("a raw material beside it") << "tSakhtarLabelHa"
+                                              << "KalaID" << raw << notLabel;
+    QTest::newRow("a label's parameter value") << "tLabelXParam"
+                                               << "KalaID" << label << QString();
+    QTest::newRow("a cap's parameter value") << "tLabelXParam"
+                                             << "KalaID" << cap << notLabel;
 }
 
 void TestLabelRules::goodsTheListsOffer()
@@ -187,10 +213,11 @@ void TestLabelRules::goodsTheListsOffer()
 
     Database &d = m_db->main();
     // A raw material of the warehouse made finally inactive.
-    d.exec(QStringLiteral("INSERT INTO Anbar.aKala (KalaSN, KalaCode, Dsc, VahedeSanjeshID, GorooheKalaID, NoeKalaID, IsActive)"
-                          " SELECT 99998.999, 99998999, 'ماده اوليه غير فعال نهايي', VahedeSanjeshID, GorooheKalaID, NoeKalaID, 3"
-                          " FROM Anbar.aKala WHERE KalaSN = (SELECT MIN(KalaSN) FROM Anbar.aKala WHERE NoeKalaID = 1.101)"
-                          " AND NOT EXISTS (SELECT 1 FROM Anbar.aKala WHERE KalaSN = 99998.999)"));
+    d.exec(QStringLiteral(
+        "INSERT INTO Anbar.aKala (KalaSN, KalaCode, Dsc, VahedeSanjeshID, GorooheKalaID, NoeKalaID, IsActive)"
+        " SELECT 99998.999, 99998999, 'ماده اوليه غير فعال نهايي', VahedeSanjeshID, GorooheKalaID, NoeKalaID, 3"
+        " FROM Anbar.aKala WHERE KalaSN = (SELECT MIN(KalaSN) FROM Anbar.aKala WHERE NoeKalaID = 1.101)"
+        " AND NOT EXISTS (SELECT 1 FROM Anbar.aKala WHERE KalaSN = 99998.999)"));
     QVariantMap values{{column, d.scalar(goods)}};
     QString key;
     if (table == u"tSakhtarMavad") {
@@ -214,9 +241,8 @@ void TestLabelRules::goodsTheListsOffer()
     }
     values.insert(key, kv(kFraction));
     actAs(kClerk);
-    const rowkit::RowWriter::Result r = rowkit::RowWriter::insert(d, target(table.toLatin1().constData(),
-                                                                            key.toLatin1().constData()),
-                                                                  values);
+    const rowkit::RowWriter::Result r =
+        rowkit::RowWriter::insert(d, target(table.toLatin1().constData(), key.toLatin1().constData()), values);
     d.setSession(Session{});
     QCOMPARE(r.ok ? QString() : r.error, error);
 }
@@ -227,10 +253,11 @@ void TestLabelRules::componentListAndWriteAgree()
 {
     Database &d = m_db->main();
     const suppliers::Condition offered = structures::formulaGoods(true);
-    const RecordSet all = d.query(QStringLiteral("SELECT KalaSN, CASE WHEN %1 THEN 1 ELSE 0 END AS Offered FROM vw_aKala"
-                                                 " ORDER BY KalaSN")
-                                      .arg(offered.sql),
-                                  offered.params);
+    const RecordSet all =
+        d.query(QStringLiteral("SELECT KalaSN, CASE WHEN %1 THEN 1 ELSE 0 END AS Offered FROM vw_aKala"
+                               " ORDER BY KalaSN")
+                    .arg(offered.sql),
+                offered.params);
     const Key formula = addFormula(1);
     int taken = 0;
     actAs(kClerk);
@@ -252,7 +279,7 @@ void TestLabelRules::componentListAndWriteAgree()
 void TestLabelRules::formulaPercent_data()
 {
     QTest::addColumn<QVariant>("amount");
-    QTest::addColumn<QString>("percent");   // empty: no number
+    QTest::addColumn<QString>("percent"); // empty: no number
     QTest::newRow("a quarter") << QVariant(QStringLiteral("0.25")) << "25";
     QTest::newRow("seven decimals") << QVariant(QStringLiteral("0.1234567")) << "12.3457";
     QTest::newRow("tie at the seventh, even stays") << QVariant(QStringLiteral("0.1234565")) << "12.3456";
@@ -281,33 +308,52 @@ void TestLabelRules::amountKeptAsTyped()
     Database &d = m_db->main();
     actAs(kClerk);
     const Key formula = addFormula(1);
-    const rowkit::RowWriter::Result line =
-        rowkit::RowWriter::insert(d, kFormulaLines,
-                                  {{QStringLiteral("SakhtarMavadHaSN"), kv(u"0.101")},
-                                   {QStringLiteral("SakhtarMavadID"), kv(formula)},
-                                   {QStringLiteral("KalaID"), kv(m_material)},
-                                   {QStringLiteral("Meghdar"), QStringLiteral("0.1234567")},
-                                   {QStringLiteral("Darsad"), QVariant::fromValue(*structures::formulaPercent(
-                                                                  QStringLiteral("0.1234567")))}});
+    const rowkit::RowWriter::Result line = rowkit::RowWriter::insert(
+        d, kFormulaLines,
+        {{QStringLiteral("SakhtarMavadHaSN"), kv(u"0.101")},
+         {QStringLiteral("SakhtarMavadID"), kv(formula)},
+         {QStringLiteral("KalaID"), kv(m_material)},
+         {QStringLiteral("Meghdar"), QStringLiteral("0.1234567")},
+         {QStringLiteral("Darsad"), QVariant::fromValue(*structures::formulaPercent(QStringLiteral("0.1234567")))}});
     QVERIFY2(line.ok, qPrintable(line.error));
-    const RecordSet rs = d.query(QStringLiteral("SELECT Meghdar, Darsad FROM tSakhtarMavadHa WHERE SakhtarMavadID = ?"),
-                                 {kv(formula)});
+    const RecordSet rs =
+        d.query(QStringLiteral("SELECT Meghdar, Darsad FROM tSakhtarMavadHa WHERE SakhtarMavadID = ?"), {kv(formula)});
     QCOMPARE(*structures::formulaPercent(rs.value(0, u"Meghdar")), Decimal::parse(u"12.3457").value());
     QCOMPARE(Decimal::fromVariantOrZero(rs.value(0, u"Darsad")), Decimal::parse(u"12.3457").value());
 }
 
 void TestLabelRules::percentFollowsTheAmount_data()
 {
-    QTest::addColumn<QString>("amount");     // the new line's
-    QTest::addColumn<QString>("percent");    // given with it; "" none
-    QTest::addColumn<QString>("column");     // then changed alone; "" none
+    QTest::addColumn<QString>("amount");  // the new line's
+    QTest::addColumn<QString>("percent"); // given with it; "" none
+    QTest::addColumn<QString>("column");  // then changed alone; "" none
     QTest::addColumn<QString>("value");
-    QTest::addColumn<QString>("stored");     // the percentage stored at the end
-    QTest::newRow("a new line without its percentage") << "0.1234567" << "" << "" << "" << "12.3457";
-    QTest::newRow("a new line with a wrong percentage") << "0.5" << "99" << "" << "" << "50";
-    QTest::newRow("the amount changed, the percentage not") << "0.5" << "50" << "Meghdar" << "0.25" << "25";
-    QTest::newRow("the percentage changed alone") << "0.5" << "50" << "Darsad" << "7" << "50";
-    QTest::newRow("the amount emptied") << "0.5" << "50" << "Meghdar" << "" << "-";
+    QTest::addColumn<QString>("stored"); // the percentage stored at the end
+    QTest::newRow("a new line without its percentage") << "0.1234567"
+                                                       << ""
+                                                       << ""
+                                                       << ""
+                                                       << "12.3457";
+    QTest::newRow("a new line with a wrong percentage") << "0.5"
+                                                        << "99"
+                                                        << ""
+                                                        << ""
+                                                        << "50";
+    QTest::newRow("the amount changed, the percentage not") << "0.5"
+                                                            << "50"
+                                                            << "Meghdar"
+                                                            << "0.25"
+                                                            << "25";
+    QTest::newRow("the percentage changed alone") << "0.5"
+                                                  << "50"
+                                                  << "Darsad"
+                                                  << "7"
+                                                  << "50";
+    QTest::newRow("the amount emptied") << "0.5"
+                                        << "50"
+                                        << "Meghdar"
+                                        << ""
+                                        << "-";
 }
 
 // Whatever a writer gives for the percentage, the write keeps it the
@@ -335,8 +381,8 @@ void TestLabelRules::percentFollowsTheAmount()
     };
     if (!column.isEmpty()) {
         const rowkit::RowWriter::Result changed = rowkit::RowWriter::update(
-            d, kFormulaLines, line.key, {{column, value.isEmpty() ? QVariant() : QVariant(value)}}, {{column, read(column)}},
-            {});
+            d, kFormulaLines, line.key, {{column, value.isEmpty() ? QVariant() : QVariant(value)}},
+            {{column, read(column)}}, {});
         QVERIFY2(changed.ok, qPrintable(changed.error));
     }
     const auto got = Decimal::fromVariant(read(QStringLiteral("Darsad")));
@@ -345,7 +391,7 @@ void TestLabelRules::percentFollowsTheAmount()
 
 void TestLabelRules::paperCommands_data()
 {
-    QTest::addColumn<int>("vaziyat");          // 0: no paper fetched
+    QTest::addColumn<int>("vaziyat"); // 0: no paper fetched
     QTest::addColumn<bool>("superUser");
     QTest::addColumn<int>("paperRights");
     QTest::addColumn<int>("byRights");
@@ -358,10 +404,10 @@ void TestLabelRules::paperCommands_data()
                                   << QList<bool>{false, false, false, false, false, false, false};
     QTest::newRow("temporary, all rights") << 1 << false << (E | I | U | D) << (E | I | U | D) << true
                                            << QList<bool>{true, true, true, true, true, true, true};
-    QTest::newRow("temporary, no by-product rows")
-        << 1 << false << (E | U) << (E | I | U | D) << false << QList<bool>{true, false, true, false, false, true, true};
-    QTest::newRow("temporary, insert only") << 1 << false << (E | I) << (E | I) << true
-                                            << QList<bool>{false, false, true, false, false, false, false};
+    QTest::newRow("temporary, no by-product rows") << 1 << false << (E | U) << (E | I | U | D) << false
+                                                   << QList<bool>{true, false, true, false, false, true, true};
+    QTest::newRow("temporary, insert only")
+        << 1 << false << (E | I) << (E | I) << true << QList<bool>{false, false, true, false, false, false, false};
     QTest::newRow("temporary, viewer") << 1 << false << E << E << true
                                        << QList<bool>{false, false, false, false, false, false, false};
     QTest::newRow("final, all rights") << 4 << false << (E | I | U | D) << (E | I | U | D) << true
@@ -440,7 +486,8 @@ void TestLabelRules::whoMayChange()
     QCOMPARE(got, allowed);
     // What was refused left the rows as they were.
     if (!allowed.first())
-        QVERIFY(d.scalar(QStringLiteral("SELECT Tozih FROM tSakhtarMavad WHERE SakhtarMavadSN = ?"), {kv(formula)}).isNull());
+        QVERIFY(d.scalar(QStringLiteral("SELECT Tozih FROM tSakhtarMavad WHERE SakhtarMavadSN = ?"), {kv(formula)})
+                    .isNull());
     QCOMPARE(d.scalar(QStringLiteral("SELECT COUNT(*) FROM tLabelXParam WHERE LabelXParamSN = ?"), {kv(value)}).toInt(),
              allowed.last() ? 0 : 1);
 }
@@ -470,21 +517,23 @@ void TestLabelRules::staleDataView()
                                         {QStringLiteral("SakhtarMavadID"), kv(formula)},
                                         {QStringLiteral("KalaID"), kv(m_material)}})
                  .ok);
-    QCOMPARE(d.scalar(QStringLiteral("SELECT Tedad FROM tSakhtarLabel WHERE SakhtarLabelSN = ?"), {kv(paper)}).toInt(), 12);
+    QCOMPARE(d.scalar(QStringLiteral("SELECT Tedad FROM tSakhtarLabel WHERE SakhtarLabelSN = ?"), {kv(paper)}).toInt(),
+             12);
     // A formula without execution date is refused, also for the super user.
     actAs(kSuper);
-    const rowkit::RowWriter::Result undated = rowkit::RowWriter::insert(
-        d, kFormulas,
-        {{QStringLiteral("SakhtarMavadSN"), kv(u"0.101")}, {QStringLiteral("KalaID"), kv(m_material)},
-         {QStringLiteral("EjraDate"), QString()}});
+    const rowkit::RowWriter::Result undated =
+        rowkit::RowWriter::insert(d, kFormulas,
+                                  {{QStringLiteral("SakhtarMavadSN"), kv(u"0.101")},
+                                   {QStringLiteral("KalaID"), kv(m_material)},
+                                   {QStringLiteral("EjraDate"), QString()}});
     QVERIFY(!undated.ok);
     QCOMPARE(undated.error, kMsgFormulaDateRequired);
 }
 
 void TestLabelRules::standardPaper_data()
 {
-    QTest::addColumn<bool>("otherStandard");   // the label already has a standard paper
-    QTest::addColumn<int>("write");            // 0 insert a paper, 1 save the standard paper again, 2 mark a paper
+    QTest::addColumn<bool>("otherStandard"); // the label already has a standard paper
+    QTest::addColumn<int>("write");          // 0 insert a paper, 1 save the standard paper again, 2 mark a paper
     QTest::addColumn<int>("standard");
     QTest::addColumn<bool>("accepted");
     QTest::newRow("first standard") << false << 0 << 1 << true;
@@ -508,9 +557,9 @@ void TestLabelRules::standardPaper()
     actAs(kClerk);
     // The check the screen asks first.
     const Key asked = write == 1 ? existing : write == 2 ? plain : Key();
-    const ProcedureResult check = Procedures::call(d, QStringLiteral("_sp_ChckUniqueStd_SakhtarLabel"),
-                                                   {{QStringLiteral("KalaID"), kv(label)},
-                                                    {QStringLiteral("SakhtarLabelSN"), kv(asked)}});
+    const ProcedureResult check =
+        Procedures::call(d, QStringLiteral("_sp_ChckUniqueStd_SakhtarLabel"),
+                         {{QStringLiteral("KalaID"), kv(label)}, {QStringLiteral("SakhtarLabelSN"), kv(asked)}});
     QVERIFY2(check.ok, qPrintable(check.error));
     if (standard == 1)
         QCOMPARE(check.rows.value(0, 0).toInt() == 1, accepted);
@@ -522,23 +571,23 @@ void TestLabelRules::standardPaper()
                                        {QStringLiteral("GorooheKalaID"), kv(m_paper)},
                                        {QStringLiteral("Standard"), standard}});
     else
-        r = rowkit::RowWriter::update(d, kPapers, kv(asked),
-                                      {{QStringLiteral("Standard"), standard}, {QStringLiteral("Tedad"), 24}},
-                                      {{QStringLiteral("Standard"), write == 1 ? 1 : 0}, {QStringLiteral("Tedad"), 12}},
-                                      {});
+        r = rowkit::RowWriter::update(
+            d, kPapers, kv(asked), {{QStringLiteral("Standard"), standard}, {QStringLiteral("Tedad"), 24}},
+            {{QStringLiteral("Standard"), write == 1 ? 1 : 0}, {QStringLiteral("Tedad"), 12}}, {});
     QCOMPARE(r.ok, accepted);
     if (!accepted)
         QCOMPARE(r.error, kMsgOneStandardPaper);
-    QCOMPARE(d.scalar(QStringLiteral("SELECT COUNT(*) FROM tSakhtarLabel WHERE KalaID = ? AND Standard = 1"), {kv(label)})
-                 .toInt(),
-             otherStandard || (write == 0 && standard == 1) ? 1 : 0);
+    QCOMPARE(
+        d.scalar(QStringLiteral("SELECT COUNT(*) FROM tSakhtarLabel WHERE KalaID = ? AND Standard = 1"), {kv(label)})
+            .toInt(),
+        otherStandard || (write == 0 && standard == 1) ? 1 : 0);
 }
 
 void TestLabelRules::valueOfItsParameter_data()
 {
-    QTest::addColumn<int>("parameter");   // 0 size, 1 colour
-    QTest::addColumn<int>("value");       // 0 none, 1 small (size), 2 red (colour)
-    QTest::addColumn<bool>("update");     // change a stored row instead of adding one
+    QTest::addColumn<int>("parameter"); // 0 size, 1 colour
+    QTest::addColumn<int>("value");     // 0 none, 1 small (size), 2 red (colour)
+    QTest::addColumn<bool>("update");   // change a stored row instead of adding one
     QTest::addColumn<bool>("accepted");
     QTest::newRow("its own value") << 0 << 1 << false << true;
     QTest::newRow("no value yet") << 1 << 0 << false << true;
@@ -566,10 +615,9 @@ void TestLabelRules::valueOfItsParameter()
             changed.insert(QStringLiteral("LabelParamID"), p);
         if (value)
             changed.insert(QStringLiteral("LabelParamHaID"), v);
-        r = rowkit::RowWriter::update(d, kValues, kv(row), changed,
-                                      {{QStringLiteral("LabelParamID"), kv(m_size)},
-                                       {QStringLiteral("LabelParamHaID"), kv(m_small)}},
-                                      {});
+        r = rowkit::RowWriter::update(
+            d, kValues, kv(row), changed,
+            {{QStringLiteral("LabelParamID"), kv(m_size)}, {QStringLiteral("LabelParamHaID"), kv(m_small)}}, {});
     } else {
         r = rowkit::RowWriter::insert(d, kValues,
                                       {{QStringLiteral("LabelXParamSN"), kv(u"0.101")},
@@ -608,12 +656,15 @@ void TestLabelRules::finalising()
     addValue(label, kv(m_colour), kv(m_red));
     addPaper(other, 0);
     actAs(user);
-    const ProcedureResult r = Procedures::call(d, QStringLiteral("_sp_Change_Vaziyat_LabelXSakhtar"),
-                                               {{QStringLiteral("KalaID"), kv(label)}, {QStringLiteral("Vaziyat"), vaziyat}});
+    const ProcedureResult r =
+        Procedures::call(d, QStringLiteral("_sp_Change_Vaziyat_LabelXSakhtar"),
+                         {{QStringLiteral("KalaID"), kv(label)}, {QStringLiteral("Vaziyat"), vaziyat}});
     QCOMPARE(r.ok, done);
     const auto temporary = [&](Key k) {
-        return d.scalar(QStringLiteral("SELECT COUNT(*) FROM tSakhtarLabel WHERE KalaID = ? AND Vaziyat = 1"), {kv(k)}).toInt()
-               + d.scalar(QStringLiteral("SELECT COUNT(*) FROM tLabelXParam WHERE KalaID = ? AND Vaziat = 1"), {kv(k)}).toInt();
+        return d.scalar(QStringLiteral("SELECT COUNT(*) FROM tSakhtarLabel WHERE KalaID = ? AND Vaziyat = 1"), {kv(k)})
+                   .toInt()
+            + d.scalar(QStringLiteral("SELECT COUNT(*) FROM tLabelXParam WHERE KalaID = ? AND Vaziat = 1"), {kv(k)})
+                  .toInt();
     };
     QCOMPARE(temporary(label), done ? 0 : 4);
     // Another label's papers stay as they were.

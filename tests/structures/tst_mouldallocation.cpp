@@ -136,11 +136,12 @@ QList<Key> TestMouldAllocation::addMoulds(const QList<M> &moulds)
     QList<Key> keys;
     int no = 0;
     for (const M &m : moulds) {
-        const Key mould = Keys::insert(d, QStringLiteral("tGhaleb"), QStringLiteral("GhalebSN"), kFraction,
-                                       {{QStringLiteral("KalaID"), kv(m_goods.last())},
-                                        {QStringLiteral("GhalebNO"), ++no},
-                                        {QStringLiteral("Sharh"), QStringLiteral("قالب %1").arg(no)},
-                                        {QStringLiteral("ShorooDate"), m.start.isNull() ? QStringLiteral("") : m.start}});
+        const Key mould =
+            Keys::insert(d, QStringLiteral("tGhaleb"), QStringLiteral("GhalebSN"), kFraction,
+                         {{QStringLiteral("KalaID"), kv(m_goods.last())},
+                          {QStringLiteral("GhalebNO"), ++no},
+                          {QStringLiteral("Sharh"), QStringLiteral("قالب %1").arg(no)},
+                          {QStringLiteral("ShorooDate"), m.start.isNull() ? QStringLiteral("") : m.start}});
         for (const auto &[goods, capacity] : m.goods)
             Keys::insert(d, QStringLiteral("tTolidateGhaleb"), QStringLiteral("TolidateGhalebSN"), kFraction,
                          {{QStringLiteral("GhalebID"), kv(mould)},
@@ -148,7 +149,8 @@ QList<Key> TestMouldAllocation::addMoulds(const QList<M> &moulds)
                           {QStringLiteral("ZarfiateTolid"), dec(capacity)}});
         for (const auto &[from, inactive] : m.periods)
             Keys::insert(d, QStringLiteral("tGhalebXPeymankar"), QStringLiteral("GhalebXPeymankarSN"), kFraction,
-                         {{QStringLiteral("GhalebID"), kv(mould)}, {QStringLiteral("AzDate"), from},
+                         {{QStringLiteral("GhalebID"), kv(mould)},
+                          {QStringLiteral("AzDate"), from},
                           {QStringLiteral("GheyreFaal"), inactive}});
         keys << mould;
     }
@@ -165,8 +167,8 @@ void TestMouldAllocation::addPlan(const QList<P> &plan)
 
 QStringList TestMouldAllocation::planTable(const QList<Key> &goods)
 {
-    const RecordSet rs = m_db->main().query(
-        QStringLiteral("SELECT Mah, KalaSN, TakhsisKala FROM %1").arg(allocation::kPlanTable));
+    const RecordSet rs =
+        m_db->main().query(QStringLiteral("SELECT Mah, KalaSN, TakhsisKala FROM %1").arg(allocation::kPlanTable));
     QStringList rows;
     for (int i = 0; i < rs.rowCount(); ++i)
         rows << QStringLiteral("%1/%2=%3")
@@ -179,8 +181,9 @@ QStringList TestMouldAllocation::planTable(const QList<Key> &goods)
 
 QStringList TestMouldAllocation::mouldTable(const QList<Key> &moulds)
 {
-    const RecordSet rs = m_db->main().query(
-        QStringLiteral("SELECT GhalebSN, PPYear, Mah, ZarfiatGhaleb, TakhsisGhaleb FROM %1").arg(allocation::kMouldTable));
+    const RecordSet rs =
+        m_db->main().query(QStringLiteral("SELECT GhalebSN, PPYear, Mah, ZarfiatGhaleb, TakhsisGhaleb FROM %1")
+                               .arg(allocation::kMouldTable));
     QStringList rows;
     for (int i = 0; i < rs.rowCount(); ++i) {
         const auto capacity = Decimal::fromVariant(rs.value(i, u"ZarfiatGhaleb"));
@@ -262,11 +265,13 @@ void TestMouldAllocation::allocation_data()
         << QList<M>{{{}, {{0, "100000000000000"}}, {}}, {{}, {{0, "20"}}, {}}} << QList<P>{{7, 0, "500"}}
         << QStringList{"7/0=500"} << QStringList{"M0 7 - 0", "M1 7 600 500"} << 1 << 0;
     QTest::newRow("skipped months; a later mould still allocates")
-        << QList<M>{{{}, {{-1, "20"}}, {}}, {{}, {{0, ""}, {1, "20"}}, {}}, {{}, {{2, "-5"}}, {}}, {{}, {{0, "20"}}, {}}}
-        << QList<P>{{7, 0, "500"}, {8, 0, "100"}}
-        << QStringList{"7/0=500", "8/0=100"}
-        << QStringList{"M0 7 600 0", "M0 8 600 0", "M1 7 300 300", "M1 8 300 100", "M2 7 -150 0", "M2 8 -150 0",
-                       "M3 7 600 200", "M3 8 600 0"}
+        << QList<M>{{{}, {{-1, "20"}}, {}},
+                    {{}, {{0, ""}, {1, "20"}}, {}},
+                    {{}, {{2, "-5"}}, {}},
+                    {{}, {{0, "20"}}, {}}}
+        << QList<P>{{7, 0, "500"}, {8, 0, "100"}} << QStringList{"7/0=500", "8/0=100"}
+        << QStringList{"M0 7 600 0",  "M0 8 600 0",  "M1 7 300 300", "M1 8 300 100",
+                       "M2 7 -150 0", "M2 8 -150 0", "M3 7 600 200", "M3 8 600 0"}
         << 4 << 0;
 }
 
@@ -301,15 +306,18 @@ void TestMouldAllocation::allocation()
 
 void TestMouldAllocation::capacityNeverNegative_data()
 {
-    QTest::addColumn<bool>("update");     // false: a new goods row
+    QTest::addColumn<bool>("update"); // false: a new goods row
     QTest::addColumn<QString>("capacity");
     QTest::addColumn<QString>("refusal");
     const QString negative = QStringLiteral("ظرفيت توليد نبايد كمتر از 0 باشد");
     QTest::newRow("new, negative") << false << "-5" << negative;
-    QTest::newRow("new, none") << false << "" << "";
-    QTest::newRow("new, zero") << false << "0" << "";
+    QTest::newRow("new, none") << false << ""
+                               << "";
+    QTest::newRow("new, zero") << false << "0"
+                               << "";
     QTest::newRow("changed to negative") << true << "-0.5" << negative;
-    QTest::newRow("changed to a capacity") << true << "12.5" << "";
+    QTest::newRow("changed to a capacity") << true << "12.5"
+                                           << "";
 }
 
 // Whatever a screen checked, the write keeps a goods row's daily capacity
@@ -323,7 +331,8 @@ void TestMouldAllocation::capacityNeverNegative()
     Database &d = m_db->main();
     d.setSession(Session{126, 23, Key::parse(u"1.111").value()});
     const Key mould = addMoulds({M{}}).first();
-    const rowkit::RowWriter::Target goodsRows{QStringLiteral("tTolidateGhaleb"), QStringLiteral("TolidateGhalebSN"), {}, {}, {}, {}};
+    const rowkit::RowWriter::Target goodsRows{
+        QStringLiteral("tTolidateGhaleb"), QStringLiteral("TolidateGhalebSN"), {}, {}, {}, {}};
     QVariantMap values{{QStringLiteral("TolidateGhalebSN"), QVariant::fromValue(kFraction)},
                        {QStringLiteral("GhalebID"), kv(mould)},
                        {QStringLiteral("KalaID"), kv(m_goods.at(0))},
@@ -335,7 +344,8 @@ void TestMouldAllocation::capacityNeverNegative()
                                       {{QStringLiteral("ZarfiateTolid"), dec("20")}}, {});
     }
     QCOMPARE(r.ok ? QString() : r.error, refusal);
-    const QVariant stored = d.scalar(QStringLiteral("SELECT MIN(ZarfiateTolid) FROM tTolidateGhaleb WHERE GhalebID = ?"), {kv(mould)});
+    const QVariant stored =
+        d.scalar(QStringLiteral("SELECT MIN(ZarfiateTolid) FROM tTolidateGhaleb WHERE GhalebID = ?"), {kv(mould)});
     QVERIFY(stored.isNull() || !Decimal::fromVariantOrZero(stored).isNegative());
 }
 
@@ -345,13 +355,13 @@ void TestMouldAllocation::mouldNames_data()
     QTest::addColumn<QVariant>("plate");
     QTest::addColumn<QString>("sharh");
     QTest::addColumn<QString>("number");
-    QTest::addColumn<QString>("description");   // %name: the mould's goods name, %key its key
-    QTest::newRow("its number and description") << 7 << QVariant(3) << QStringLiteral("قالب آبي") << QStringLiteral("7")
-                                                << QStringLiteral("قالب آبي");
+    QTest::addColumn<QString>("description"); // %name: the mould's goods name, %key its key
+    QTest::newRow("its number and description")
+        << 7 << QVariant(3) << QStringLiteral("قالب آبي") << QStringLiteral("7") << QStringLiteral("قالب آبي");
     QTest::newRow("entered on screen: the plate number and its name")
         << 0 << QVariant(3) << QStringLiteral(" ") << QStringLiteral("3") << QStringLiteral("%name");
-    QTest::newRow("neither number: its name and key") << 0 << QVariant() << QString() << QString()
-                                                      << QStringLiteral("%name (%key)");
+    QTest::newRow("neither number: its name and key")
+        << 0 << QVariant() << QString() << QString() << QStringLiteral("%name (%key)");
 }
 
 // A mould is named alike in the results and in the closing message.
@@ -373,7 +383,8 @@ void TestMouldAllocation::mouldNames()
     Keys::insert(d, QStringLiteral("tTolidateGhaleb"), QStringLiteral("TolidateGhalebSN"), kFraction,
                  {{QStringLiteral("GhalebID"), kv(mould)}, {QStringLiteral("KalaID"), kv(m_goods.at(0))}});
     addPlan({{7, 0, "500"}});
-    const QString name = d.scalar(QStringLiteral("SELECT Dsc FROM Anbar.aKala WHERE KalaSN = ?"), {kv(m_goods.last())}).toString();
+    const QString name =
+        d.scalar(QStringLiteral("SELECT Dsc FROM Anbar.aKala WHERE KalaSN = ?"), {kv(m_goods.last())}).toString();
     description.replace(QStringLiteral("%name"), name).replace(QStringLiteral("%key"), mould.toString());
 
     const allocation::Result r = allocation::allocate(d);
@@ -394,9 +405,12 @@ void TestMouldAllocation::generatedSetMatchesReference()
     for (int i = 0; i < 30; ++i) {
         M m;
         if (i % 4 == 1)
-            m.start = QStringLiteral("1405%1%2").arg(1 + i % 12, 2, 10, QLatin1Char('0')).arg(1 + (i * 7) % 28, 2, 10, QLatin1Char('0'));
+            m.start = QStringLiteral("1405%1%2")
+                          .arg(1 + i % 12, 2, 10, QLatin1Char('0'))
+                          .arg(1 + (i * 7) % 28, 2, 10, QLatin1Char('0'));
         for (int g = 0; g <= i % 4; ++g)
-            m.goods << qMakePair((i * 5 + g * 3) % 12, QString::number(5 + (i * 13 + g * 7) % 40) + QStringLiteral(".25"));
+            m.goods << qMakePair((i * 5 + g * 3) % 12,
+                                 QString::number(5 + (i * 13 + g * 7) % 40) + QStringLiteral(".25"));
         if (i % 5 == 2)
             m.periods << qMakePair(QStringLiteral("14040101"), 0) << qMakePair(QStringLiteral("14050101"), i % 2);
         moulds << m;
@@ -416,7 +430,10 @@ void TestMouldAllocation::generatedSetMatchesReference()
     QCOMPARE(planTable(m_goods), fastPlan);
     QCOMPARE(mouldTable(keys), fastMoulds);
     // Nothing taken beyond a need.
-    QCOMPARE(m_db->main().scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE TakhsisKala > Niaz").arg(allocation::kPlanTable)).toInt(), 0);
+    QCOMPARE(m_db->main()
+                 .scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE TakhsisKala > Niaz").arg(allocation::kPlanTable))
+                 .toInt(),
+             0);
 }
 
 // More mould months than the results are written at a time: every one
@@ -434,16 +451,18 @@ void TestMouldAllocation::everyMouldMonthWritten()
                    {year, month, m_factory, kv(m_goods.at(0)), dec("100000")});
 
     allocation::allocate(d);
-    QCOMPARE(d.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(allocation::kMouldTable)).toInt(), kCount * kYears * 12);
+    QCOMPARE(d.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(allocation::kMouldTable)).toInt(),
+             kCount * kYears * 12);
     QCOMPARE(d.scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT DISTINCT GhalebSN, PPYear, Mah FROM %1) m")
                           .arg(allocation::kMouldTable))
                  .toInt(),
              kCount * kYears * 12);
-    const RecordSet given = d.query(QStringLiteral("SELECT m.PPYear, m.Mah, SUM(m.TakhsisGhaleb) AS Given, COUNT(*) AS Moulds"
-                                                   " FROM %1 m GROUP BY m.PPYear, m.Mah ORDER BY m.PPYear, m.Mah")
-                                        .arg(allocation::kMouldTable));
-    const RecordSet taken = d.query(QStringLiteral("SELECT PPYear, Mah, TakhsisKala FROM %1 ORDER BY PPYear, Mah")
-                                        .arg(allocation::kPlanTable));
+    const RecordSet given =
+        d.query(QStringLiteral("SELECT m.PPYear, m.Mah, SUM(m.TakhsisGhaleb) AS Given, COUNT(*) AS Moulds"
+                               " FROM %1 m GROUP BY m.PPYear, m.Mah ORDER BY m.PPYear, m.Mah")
+                    .arg(allocation::kMouldTable));
+    const RecordSet taken = d.query(
+        QStringLiteral("SELECT PPYear, Mah, TakhsisKala FROM %1 ORDER BY PPYear, Mah").arg(allocation::kPlanTable));
     QCOMPARE(given.rowCount(), kYears * 12);
     QCOMPARE(taken.rowCount(), kYears * 12);
     for (int i = 0; i < given.rowCount(); ++i) {

@@ -18,7 +18,10 @@ using namespace db;
 
 namespace {
 
-QVariant kv(QStringView text) { return QVariant::fromValue(Key::parse(text).value()); }
+QVariant kv(QStringView text)
+{
+    return QVariant::fromValue(Key::parse(text).value());
+}
 
 constexpr int kClerk = 126, kViewer = 127, kCompany = 23;
 const Key kTehran = Key::parse(u"1.111").value();
@@ -84,17 +87,20 @@ QVariant TestMouldGuards::supplier(const QString &unit, int status)
     d().exec(QStringLiteral("INSERT INTO tPeymankar (PeymankarSN, PeymankarNo, Sharh) VALUES (?, ?, 'سازنده آزمايشي')"),
              {key, 60000 + m_serial});
     if (!unit.isEmpty())
-        d().exec(QStringLiteral("INSERT INTO tKelvandarXPeymankar (KelvandarXPeymankarSN, KelvandarID, PeymankarID, Res2f)"
-                                " VALUES (?, ?, ?, ?)"),
-                 {key, kv(unit), key, status});
+        d().exec(
+            QStringLiteral("INSERT INTO tKelvandarXPeymankar (KelvandarXPeymankarSN, KelvandarID, PeymankarID, Res2f)"
+                           " VALUES (?, ?, ?, ?)"),
+            {key, kv(unit), key, status});
     return key;
 }
 
 QVariant TestMouldGuards::mould(const QVariant &maker)
 {
     const QVariant key = kv(QStringLiteral("%1.999").arg(61000 + ++m_serial));
-    d().exec(QStringLiteral("INSERT INTO tGhaleb (GhalebSN, KalaID, SazandehID) VALUES (?, (SELECT MIN(KalaSN) FROM vw_aKala), ?)"),
-             {key, maker});
+    d().exec(
+        QStringLiteral(
+            "INSERT INTO tGhaleb (GhalebSN, KalaID, SazandehID) VALUES (?, (SELECT MIN(KalaSN) FROM vw_aKala), ?)"),
+        {key, maker});
     return key;
 }
 
@@ -103,8 +109,8 @@ QVariant TestMouldGuards::mould(const QVariant &maker)
 // another column of the mould changes.
 void TestMouldGuards::maker_data()
 {
-    QTest::addColumn<QString>("write");   // new, maker, other column
-    QTest::addColumn<QString>("unit");    // the maker's link; empty: none
+    QTest::addColumn<QString>("write"); // new, maker, other column
+    QTest::addColumn<QString>("unit");  // the maker's link; empty: none
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("error");
 
@@ -114,7 +120,8 @@ void TestMouldGuards::maker_data()
         QTest::addRow("%s: active in another unit only", write) << write << "2.101" << 1 << kNotOffered;
         QTest::addRow("%s: linked to no unit", write) << write << QString() << 1 << kNotOffered;
     }
-    QTest::newRow("another column of a mould whose maker went inactive") << "other column" << "1.101" << 2 << QString();
+    QTest::newRow("another column of a mould whose maker went inactive") << "other column"
+                                                                         << "1.101" << 2 << QString();
 }
 
 void TestMouldGuards::maker()
@@ -127,10 +134,11 @@ void TestMouldGuards::maker()
     const QVariant maker = supplier(unit, status);
     const QString told = as(kClerk, [&] {
         if (write == u"new")
-            return rowkit::RowWriter::insert(d(), kMoulds,
-                                             {{QStringLiteral("GhalebSN"), kv(u"0.101")},
-                                              {QStringLiteral("KalaID"), d().scalar(QStringLiteral("SELECT MIN(KalaSN) FROM vw_aKala"))},
-                                              {QStringLiteral("SazandehID"), maker}});
+            return rowkit::RowWriter::insert(
+                d(), kMoulds,
+                {{QStringLiteral("GhalebSN"), kv(u"0.101")},
+                 {QStringLiteral("KalaID"), d().scalar(QStringLiteral("SELECT MIN(KalaSN) FROM vw_aKala"))},
+                 {QStringLiteral("SazandehID"), maker}});
         const QVariant m = mould(write == u"maker" ? QVariant() : maker);
         const QVariantMap changed = write == u"maker" ? QVariantMap{{QStringLiteral("SazandehID"), maker}}
                                                       : QVariantMap{{QStringLiteral("Kaviteh"), 8}};
@@ -149,7 +157,8 @@ void TestMouldGuards::makerListAndWriteAgree()
     supplier(QStringLiteral("1.101"), 1);
     supplier(QStringLiteral("1.101"), 2);
     supplier(QStringLiteral("19.101"), 1);
-    const suppliers::Condition offered = structures::mouldMakers(QStringLiteral("PeymankarSN"), Key::parse(u"1.101").value());
+    const suppliers::Condition offered =
+        structures::mouldMakers(QStringLiteral("PeymankarSN"), Key::parse(u"1.101").value());
     const RecordSet all = d().query(QStringLiteral("SELECT PeymankarSN, CASE WHEN %1 THEN 1 ELSE 0 END AS Offered"
                                                    " FROM tPeymankar ORDER BY PeymankarSN")
                                         .arg(offered.sql),
@@ -160,7 +169,8 @@ void TestMouldGuards::makerListAndWriteAgree()
         const QVariant m = mould(QVariant());
         const QString told = as(kClerk, [&] {
             const QVariantMap changed{{QStringLiteral("SazandehID"), QVariant::fromValue(all.key(r, u"PeymankarSN"))}};
-            return rowkit::RowWriter::update(d(), kMoulds, m, changed, {{QStringLiteral("SazandehID"), QVariant()}}, changed);
+            return rowkit::RowWriter::update(d(), kMoulds, m, changed, {{QStringLiteral("SazandehID"), QVariant()}},
+                                             changed);
         });
         const bool listed = all.integer(r, u"Offered") == 1;
         QVERIFY2(told.isEmpty() == listed, qPrintable(all.key(r, u"PeymankarSN").toString()));
@@ -177,38 +187,58 @@ void TestMouldGuards::rows_data()
     QTest::addColumn<QString>("table");
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("column");
-    QTest::addColumn<QString>("value");   // a query giving it
+    QTest::addColumn<QString>("value"); // a query giving it
     QTest::addColumn<QString>("error");
 
     const QString anyGoods = QStringLiteral("SELECT MIN(KalaSN) FROM vw_aKala");
     const QString none = QStringLiteral("SELECT 99999.101");
     const QString aSupplier = QStringLiteral("SELECT MIN(PeymankarSN) FROM tPeymankar");
     const QString aStatus = QStringLiteral("SELECT MIN(GhalebVaziatSN) FROM tGhalebVaziat");
-    QTest::newRow("a goods row") << kClerk << "tTolidateGhaleb" << "TolidateGhalebSN" << "KalaID" << anyGoods << QString();
-    QTest::newRow("a goods row of no goods") << kClerk << "tTolidateGhaleb" << "TolidateGhalebSN" << "KalaID" << none
-                                             << kNoGoods;
-    QTest::newRow("a capacity below zero") << kClerk << "tTolidateGhaleb" << "TolidateGhalebSN" << "ZarfiateTolid"
+    QTest::newRow("a goods row") << kClerk << "tTolidateGhaleb"
+                                 << "TolidateGhalebSN"
+                                 << "KalaID" << anyGoods << QString();
+    QTest::newRow("a goods row of no goods") << kClerk << "tTolidateGhaleb"
+                                             << "TolidateGhalebSN"
+                                             << "KalaID" << none << kNoGoods;
+    QTest::newRow("a capacity below zero") << kClerk << "tTolidateGhaleb"
+                                           << "TolidateGhalebSN"
+                                           << "ZarfiateTolid"
                                            << "SELECT -1" << QStringLiteral("ظرفيت توليد نبايد كمتر از 0 باشد");
-    QTest::newRow("a contractor period") << kClerk << "tGhalebXPeymankar" << "GhalebXPeymankarSN" << "PeymankarID"
-                                         << aSupplier << QString();
+    QTest::newRow("a contractor period") << kClerk << "tGhalebXPeymankar"
+                                         << "GhalebXPeymankarSN"
+                                         << "PeymankarID" << aSupplier << QString();
     QTest::newRow("a contractor period of no supplier")
-        << kClerk << "tGhalebXPeymankar" << "GhalebXPeymankarSN" << "TPeymankarID" << none
-        << QStringLiteral("اين پيمانكار در اطلاعات تامين كنندگان وجود ندارد");
-    QTest::newRow("a data sheet") << kClerk << "tGhalebXSpec" << "GhalebSpecSN" << "GhalebVaziatID" << aStatus
-                                     << QString();
-    QTest::newRow("a data sheet of no status") << kClerk << "tGhalebXSpec" << "GhalebSpecSN" << "GhalebVaziatID" << none
-                                                  << QStringLiteral("اين وضعيت قالب تعريف نشده است");
-    QTest::newRow("a machine condition") << kClerk << "tGhalebXSituation" << "SituationSN" << "MacType" << "SELECT 'پرس'"
-                                         << QString();
+        << kClerk << "tGhalebXPeymankar"
+        << "GhalebXPeymankarSN"
+        << "TPeymankarID" << none << QStringLiteral("اين پيمانكار در اطلاعات تامين كنندگان وجود ندارد");
+    QTest::newRow("a data sheet") << kClerk << "tGhalebXSpec"
+                                  << "GhalebSpecSN"
+                                  << "GhalebVaziatID" << aStatus << QString();
+    QTest::newRow("a data sheet of no status")
+        << kClerk << "tGhalebXSpec"
+        << "GhalebSpecSN"
+        << "GhalebVaziatID" << none << QStringLiteral("اين وضعيت قالب تعريف نشده است");
+    QTest::newRow("a machine condition") << kClerk << "tGhalebXSituation"
+                                         << "SituationSN"
+                                         << "MacType"
+                                         << "SELECT 'پرس'" << QString();
     const struct {
         const char *table, *key;
-    } lower[] = {{"tTolidateGhaleb", "TolidateGhalebSN"}, {"tGhalebXPeymankar", "GhalebXPeymankarSN"},
-                 {"tGhalebXSpec", "GhalebSpecSN"}, {"tGhalebXSituation", "SituationSN"}};
+    } lower[] = {{"tTolidateGhaleb", "TolidateGhalebSN"},
+                 {"tGhalebXPeymankar", "GhalebXPeymankarSN"},
+                 {"tGhalebXSpec", "GhalebSpecSN"},
+                 {"tGhalebXSituation", "SituationSN"}};
     for (const auto &l : lower)
         QTest::addRow("%s by the viewer", l.table) << kViewer << l.table << l.key << QString() << QString() << kNoRight;
-    QTest::newRow("a mould by the viewer") << kViewer << "tGhaleb" << "GhalebSN" << "KalaID" << anyGoods << kNoRight;
-    QTest::newRow("a mould of no goods") << kClerk << "tGhaleb" << "GhalebSN" << "KalaID" << none << kNoGoods;
-    QTest::newRow("a mould status by the viewer") << kViewer << "tGhalebVaziat" << "GhalebVaziatSN" << "GhalebVaziatDsc"
+    QTest::newRow("a mould by the viewer") << kViewer << "tGhaleb"
+                                           << "GhalebSN"
+                                           << "KalaID" << anyGoods << kNoRight;
+    QTest::newRow("a mould of no goods") << kClerk << "tGhaleb"
+                                         << "GhalebSN"
+                                         << "KalaID" << none << kNoGoods;
+    QTest::newRow("a mould status by the viewer") << kViewer << "tGhalebVaziat"
+                                                  << "GhalebVaziatSN"
+                                                  << "GhalebVaziatDsc"
                                                   << "SELECT 'آزمايشي'" << kNoRight;
 }
 
@@ -238,8 +268,10 @@ void TestMouldGuards::rows()
 void TestMouldGuards::aStatusInUseStays()
 {
     const QVariant status = kv(u"62001.999"), spec = kv(u"62002.999");
-    d().exec(QStringLiteral("INSERT INTO tGhalebVaziat (GhalebVaziatSN, GhalebVaziatCode, GhalebVaziatDsc) VALUES (?, 91, 'آزمايشي')"),
-             {status});
+    d().exec(
+        QStringLiteral(
+            "INSERT INTO tGhalebVaziat (GhalebVaziatSN, GhalebVaziatCode, GhalebVaziatDsc) VALUES (?, 91, 'آزمايشي')"),
+        {status});
     d().exec(QStringLiteral("INSERT INTO tGhalebXSpec (GhalebSpecSN, GhalebID, GhalebVaziatID) VALUES (?, ?, ?)"),
              {spec, mould(QVariant()), status});
     const rowkit::RowWriter::Target statuses = target("tGhalebVaziat", "GhalebVaziatSN");

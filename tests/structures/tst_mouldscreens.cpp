@@ -95,7 +95,11 @@ private slots:
     void needReport();
 
 private:
-    template<class Form> Form *open(const QString &item) { return qobject_cast<Form *>(ScreenRegistry::open(item, &m_area)); }
+    template<class Form>
+    Form *open(const QString &item)
+    {
+        return qobject_cast<Form *>(ScreenRegistry::open(item, &m_area));
+    }
     QVariant value(const QString &sql, const QVariantList &params = {}) { return f.value(sql, params); }
     QWidget *component(frmGhaleb_ *form, const char *column)
     {
@@ -137,13 +141,24 @@ void TestMouldScreens::menuItems_data()
     QTest::addColumn<QString>("form");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<bool>("enabled");
-    QTest::newRow("clerk, register") << 126 << "mnuGhaleb" << "frmGhaleb_" << "اطلاعات قالبها" << true;
-    QTest::newRow("viewer, register") << 127 << "mnuGhaleb" << "frmGhaleb_" << "اطلاعات قالبها" << true;
-    QTest::newRow("clerk, statuses") << 126 << "mnuGhalebVaziat" << "frmGhalebVaziat" << "فرم انواع وضعيت هاي قالب"
-                                     << true;
-    QTest::newRow("buyer, register") << 104 << "mnuGhaleb" << "" << "" << false;
-    QTest::newRow("viewer, need report") << 127 << "mnuViewerNiaz" << "frmViewerNiaz" << "گزارش نياز مواد اوليه" << true;
-    QTest::newRow("buyer, need report") << 104 << "mnuViewerNiaz" << "" << "" << false;
+    QTest::newRow("clerk, register") << 126 << "mnuGhaleb"
+                                     << "frmGhaleb_"
+                                     << "اطلاعات قالبها" << true;
+    QTest::newRow("viewer, register") << 127 << "mnuGhaleb"
+                                      << "frmGhaleb_"
+                                      << "اطلاعات قالبها" << true;
+    QTest::newRow("clerk, statuses") << 126 << "mnuGhalebVaziat"
+                                     << "frmGhalebVaziat"
+                                     << "فرم انواع وضعيت هاي قالب" << true;
+    QTest::newRow("buyer, register") << 104 << "mnuGhaleb"
+                                     << ""
+                                     << "" << false;
+    QTest::newRow("viewer, need report") << 127 << "mnuViewerNiaz"
+                                         << "frmViewerNiaz"
+                                         << "گزارش نياز مواد اوليه" << true;
+    QTest::newRow("buyer, need report") << 104 << "mnuViewerNiaz"
+                                        << ""
+                                        << "" << false;
 }
 
 void TestMouldScreens::menuItems()
@@ -230,8 +245,8 @@ void TestMouldScreens::registerMoulds()
     goods->Fields()(QStringLiteral("KalaID"))->SetValue(m_goods);
     goods->Fields()(QStringLiteral("ZarfiateTolid"))->SetValue(QVariant::fromValue(Decimal::fromWhole(250)));
     QVERIFY(goods->RunCommand(rowkit::cmdSave));
-    QCOMPARE(Decimal::fromVariantOrZero(value(QStringLiteral("SELECT ZarfiateTolid FROM tTolidateGhaleb WHERE GhalebID = ?"),
-                                              {injection})),
+    QCOMPARE(Decimal::fromVariantOrZero(
+                 value(QStringLiteral("SELECT ZarfiateTolid FROM tTolidateGhaleb WHERE GhalebID = ?"), {injection})),
              Decimal::fromWhole(250));
     form->sstDown->setCurrentIndex(0);
     QCOMPARE(form->sstDown->currentIndex(), 0);
@@ -241,7 +256,8 @@ void TestMouldScreens::registerMoulds()
     periods->Fields()(QStringLiteral("AzDate"))->SetValue(QStringLiteral("14050101"));
     periods->Fields()(QStringLiteral("GheyreFaal"))->SetValue(1);
     QVERIFY(periods->RunCommand(rowkit::cmdSave));
-    QCOMPARE(value(QStringLiteral("SELECT GheyreFaal FROM tGhalebXPeymankar WHERE GhalebID = ?"), {injection}).toInt(), 1);
+    QCOMPARE(value(QStringLiteral("SELECT GheyreFaal FROM tGhalebXPeymankar WHERE GhalebID = ?"), {injection}).toInt(),
+             1);
     QCOMPARE(prompts.texts(), QStringList());
 }
 
@@ -275,10 +291,9 @@ void TestMouldScreens::lowerTabsKeepAnUnsavedRow()
 frmGhaleb_ *TestMouldScreens::openAtNewMould(QVariant *mould)
 {
     f.loginAs(126);
-    *mould = QVariant::fromValue(db::Keys::insert(f.db().main(), QStringLiteral("tGhaleb"), QStringLiteral("GhalebSN"),
-                                                  Key::parse(u"0.999").value(),
-                                                  {{QStringLiteral("KalaID"), m_goods},
-                                                   {QStringLiteral("GhalebNO"), 900 + ++m_moulds}}));
+    *mould = QVariant::fromValue(db::Keys::insert(
+        f.db().main(), QStringLiteral("tGhaleb"), QStringLiteral("GhalebSN"), Key::parse(u"0.999").value(),
+        {{QStringLiteral("KalaID"), m_goods}, {QStringLiteral("GhalebNO"), 900 + ++m_moulds}}));
     auto *form = open<frmGhaleb_>(QStringLiteral("mnuGhaleb"));
     if (!form)
         return nullptr;
@@ -312,8 +327,9 @@ void TestMouldScreens::picture()
         file.write("not a picture");
     }
     const auto stored = [&] {
-        return QStringList{value(QStringLiteral("SELECT GhalebImg FROM tGhaleb WHERE GhalebSN = ?"), {mould}).toString(),
-                           value(QStringLiteral("SELECT COUNT(*) FROM Files WHERE EslahatId = ?"), {mould}).toString()};
+        return QStringList{
+            value(QStringLiteral("SELECT GhalebImg FROM tGhaleb WHERE GhalebSN = ?"), {mould}).toString(),
+            value(QStringLiteral("SELECT COUNT(*) FROM Files WHERE EslahatId = ?"), {mould}).toString()};
     };
     const auto bytes = [](const QString &path) {
         QFile file(path);
@@ -411,7 +427,7 @@ void TestMouldScreens::pictureRefused()
         QVERIFY(image.save(&buffer, "JPG"));
         const qsizetype frame = bytes.indexOf(QByteArray("\xff\xc0", 2));
         QVERIFY(frame > 0);
-        for (const int at : {5, 7}) {   // height, then width: 30000 is 0x7530
+        for (const int at : {5, 7}) { // height, then width: 30000 is 0x7530
             bytes[frame + at] = char(0x75);
             bytes[frame + at + 1] = char(0x30);
         }
@@ -575,7 +591,8 @@ void TestMouldScreens::resultScreensOwnTheirData()
     f.loginAs(127);
     ScriptedPrompts prompts;
     db::Database &site = f.db().main();
-    const db::RecordSet capacities = site.query(QStringLiteral("SELECT TolidateGhalebSN, ZarfiateTolid FROM tTolidateGhaleb"));
+    const db::RecordSet capacities =
+        site.query(QStringLiteral("SELECT TolidateGhalebSN, ZarfiateTolid FROM tTolidateGhaleb"));
     const auto restore = qScopeGuard([&] {
         for (int i = 0; i < capacities.rowCount(); ++i)
             site.exec(QStringLiteral("UPDATE tTolidateGhaleb SET ZarfiateTolid = ? WHERE TolidateGhalebSN = ?"),
@@ -640,7 +657,8 @@ void TestMouldScreens::failedCalculationEnablesNoResult()
     form->cmdCalc->click();
     session.exec(QStringLiteral("DROP TABLE %1").arg(structures::allocation::kPlanTable));
     QCOMPARE(prompts.texts().size(), 1);
-    QVERIFY2(prompts.texts().at(0).startsWith(QStringLiteral("محاسبه تخصيص قالب انجام نشد: ")), qPrintable(prompts.texts().at(0)));
+    QVERIFY2(prompts.texts().at(0).startsWith(QStringLiteral("محاسبه تخصيص قالب انجام نشد: ")),
+             qPrintable(prompts.texts().at(0)));
     for (QPushButton *b : {form->cmdOk, form->cmdBarAvard, form->cmdZarfiat, form->cmdNiazMavad})
         QVERIFY(!b->isEnabled());
     QVERIFY(!form->ProgressBar1->isVisible());
@@ -665,9 +683,10 @@ void TestMouldScreens::needReport()
     // Goods with a structure: one line per plan row and line of its version
     // (a goods without one: one line); materials: one line per material
     // and month.
-    const int planned = count(QStringLiteral("SELECT COUNT(*) FROM vw_pNiazFromProductPlanning p INNER JOIN vw_aKala k"
-                                             " ON k.KalaSN = p.KalaSN WHERE p.PPYear = ? AND k.NoeKalaID IN (7.101, 8.101)"),
-                              {year});
+    const int planned =
+        count(QStringLiteral("SELECT COUNT(*) FROM vw_pNiazFromProductPlanning p INNER JOIN vw_aKala k"
+                             " ON k.KalaSN = p.KalaSN WHERE p.PPYear = ? AND k.NoeKalaID IN (7.101, 8.101)"),
+              {year});
     QVERIFY(planned > 0);
     const struct {
         bool byMaterial, summed, total;

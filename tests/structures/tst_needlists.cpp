@@ -19,8 +19,14 @@ Q_DECLARE_METATYPE(MaterialMode)
 
 namespace {
 
-QVariant dec(const char *t) { return QVariant::fromValue(Decimal::parse(QString::fromLatin1(t)).value()); }
-QString u(const char *t) { return QString::fromUtf8(t); }
+QVariant dec(const char *t)
+{
+    return QVariant::fromValue(Decimal::parse(QString::fromLatin1(t)).value());
+}
+QString u(const char *t)
+{
+    return QString::fromUtf8(t);
+}
 
 db::RecordSet goodsRows()
 {
@@ -66,25 +72,24 @@ void TestNeedLists::lists_data()
     QTest::addColumn<bool>("total");
     QTest::addColumn<bool>("empty");
     QTest::addColumn<QString>("title");
-    QTest::addColumn<QStringList>("once");       // texts printed exactly once
+    QTest::addColumn<QStringList>("once"); // texts printed exactly once
     QTest::addColumn<QStringList>("contents");
-    QTest::addColumn<QString>("sum");            // the total printed, empty: no "مجموع" line
+    QTest::addColumn<QString>("sum"); // the total printed, empty: no "مجموع" line
 
     const QStringList goodsOnce{"7001", u("بطري الف"), "25", "30", "7002", "7.5", "300"};
     const QStringList goodsContents{"7001", "7001", "7001", "7002"};
-    QTest::newRow("goods per month, total") << MaterialMode::GoodsPerMonth << true << false
-                                            << u("ليست نياز مواد تشكيل دهنده درب / بطري") << goodsOnce
-                                            << goodsContents << "45.5";
-    QTest::newRow("goods summed, no total") << MaterialMode::GoodsSummed << false << false
-                                            << u("ليست نياز مواد تشكيل دهنده درب / بطري-سرجمع") << goodsOnce
-                                            << goodsContents << QString();
-    QTest::newRow("materials per month, total") << MaterialMode::MaterialPerMonth << true << false
-                                                << u("ليست نياز مواد درب / بطري- تفكيك ماه")
-                                                << QStringList{"1102", "38", "7.5"}
-                                                << QStringList{"1101", "1101", "1102"} << "65.5";
-    QTest::newRow("materials summed, empty list") << MaterialMode::MaterialSummed << true << true
-                                                  << u("ليست نياز مواد درب / بطري-سرجمع") << QStringList{}
-                                                  << QStringList{} << QString();
+    QTest::newRow("goods per month, total")
+        << MaterialMode::GoodsPerMonth << true << false << u("ليست نياز مواد تشكيل دهنده درب / بطري") << goodsOnce
+        << goodsContents << "45.5";
+    QTest::newRow("goods summed, no total")
+        << MaterialMode::GoodsSummed << false << false << u("ليست نياز مواد تشكيل دهنده درب / بطري-سرجمع") << goodsOnce
+        << goodsContents << QString();
+    QTest::newRow("materials per month, total")
+        << MaterialMode::MaterialPerMonth << true << false << u("ليست نياز مواد درب / بطري- تفكيك ماه")
+        << QStringList{"1102", "38", "7.5"} << QStringList{"1101", "1101", "1102"} << "65.5";
+    QTest::newRow("materials summed, empty list")
+        << MaterialMode::MaterialSummed << true << true << u("ليست نياز مواد درب / بطري-سرجمع") << QStringList{}
+        << QStringList{} << QString();
 }
 
 void TestNeedLists::lists()

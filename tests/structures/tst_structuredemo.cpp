@@ -27,7 +27,10 @@ using namespace db;
 
 namespace {
 
-QVariant kv(QStringView text) { return QVariant::fromValue(Key::parse(text).value()); }
+QVariant kv(QStringView text)
+{
+    return QVariant::fromValue(Key::parse(text).value());
+}
 
 const QString kBottle = QStringLiteral("بطري پت 500 سي سي شفاف");
 const QString kPet = QStringLiteral("گرانول پت گريد بادي");
@@ -80,8 +83,8 @@ Decimal TestStructureDemo::figure(const stock::Fragment &f, bool byGroup, const 
 {
     const QString outer = byGroup ? QStringLiteral("Anbar.aGorooheKala o WHERE o.GorooheKalaSN = ?")
                                   : QStringLiteral("Anbar.aKala o WHERE o.KalaSN = ?");
-    const RecordSet rs =
-        m_db->main().query(QStringLiteral("SELECT %1 AS Figure FROM %2").arg(f.text, outer), f.params + QVariantList{subject});
+    const RecordSet rs = m_db->main().query(QStringLiteral("SELECT %1 AS Figure FROM %2").arg(f.text, outer),
+                                            f.params + QVariantList{subject});
     return rs.decimal(0, u"Figure");
 }
 
@@ -90,7 +93,8 @@ void TestStructureDemo::versionsInEveryState_data()
     QTest::addColumn<QString>("type");
     QTest::addColumn<int>("vaziat");
     QTest::addColumn<int>("isDone");
-    for (const auto &[name, type] : {std::pair{"bottles", "7.101"}, std::pair{"caps", "8.101"}, std::pair{"products", "3.101"}}) {
+    for (const auto &[name, type] :
+         {std::pair{"bottles", "7.101"}, std::pair{"caps", "8.101"}, std::pair{"products", "3.101"}}) {
         QTest::addRow("%s, temporary", name) << type << int(structures::Temporary) << int(structures::NotDone);
         QTest::addRow("%s, final", name) << type << int(structures::Final) << int(structures::NotDone);
         QTest::addRow("%s, acted on", name) << type << int(structures::Final) << int(structures::Done);
@@ -104,11 +108,11 @@ void TestStructureDemo::versionsInEveryState()
     QFETCH(int, isDone);
     // Listed on the product screen under the type, as the last version of
     // its goods or once every version is shown.
-    const RecordSet rs = m_db->main().query(
-        QStringLiteral("SELECT s.SakhtarSN, s.UserID_Name, s.Vazn FROM tSakhtar s"
-                       " WHERE s.KalaID IN (SELECT KalaSN FROM vw_aKala WHERE NoeKalaID = ?)"
-                       " AND s.Vaziat = ? AND COALESCE(s.IsDone, 1) = ?"),
-        {kv(type), vaziat, isDone});
+    const RecordSet rs =
+        m_db->main().query(QStringLiteral("SELECT s.SakhtarSN, s.UserID_Name, s.Vazn FROM tSakhtar s"
+                                          " WHERE s.KalaID IN (SELECT KalaSN FROM vw_aKala WHERE NoeKalaID = ?)"
+                                          " AND s.Vaziat = ? AND COALESCE(s.IsDone, 1) = ?"),
+                           {kv(type), vaziat, isDone});
     QVERIFY(!rs.isEmpty());
     for (int r = 0; r < rs.rowCount(); ++r) {
         QVERIFY(rs.text(r, u"UserID_Name").contains(u'_'));
@@ -121,13 +125,15 @@ void TestStructureDemo::finalVersionsKeepTheirOrder()
     // Each final version passes the save check as it stands: no final
     // version of its goods with a higher number has an earlier date.
     Database &d = m_db->main();
-    const RecordSet rs = d.query(QStringLiteral("SELECT SakhtarSN, KalaID, Noskheh, EjraDate FROM tSakhtar WHERE Vaziat = ?"),
-                                 {int(structures::Final)});
+    const RecordSet rs =
+        d.query(QStringLiteral("SELECT SakhtarSN, KalaID, Noskheh, EjraDate FROM tSakhtar WHERE Vaziat = ?"),
+                {int(structures::Final)});
     QVERIFY(!rs.isEmpty());
     for (int r = 0; r < rs.rowCount(); ++r) {
-        const auto refusal = structures::saveCheck(
-            d, {rs.key(r, u"SakhtarSN"), rs.key(r, u"KalaID"), int(rs.integer(r, u"Noskheh")), rs.text(r, u"EjraDate"),
-                int(structures::Final)});
+        const auto refusal =
+            structures::saveCheck(d,
+                                  {rs.key(r, u"SakhtarSN"), rs.key(r, u"KalaID"), int(rs.integer(r, u"Noskheh")),
+                                   rs.text(r, u"EjraDate"), int(structures::Final)});
         QVERIFY2(!refusal, qPrintable(rs.text(r, u"EjraDate") + QLatin1Char(' ') + refusal.value_or(QString())));
     }
 }
@@ -139,7 +145,7 @@ void TestStructureDemo::versionInForceFollowsTheDates_data()
     // a temporary 4 of today.
     QTest::addColumn<int>("yearsBack");
     QTest::addColumn<QString>("monthDay");
-    QTest::addColumn<int>("noskheh");   // 0: none in force
+    QTest::addColumn<int>("noskheh"); // 0: none in force
     QTest::newRow("before the first final") << 1 << "0114" << 0;
     QTest::newRow("on the first final's day") << 1 << "0115" << 1;
     QTest::newRow("between the first and the second") << 1 << "0630" << 1;
@@ -159,7 +165,8 @@ void TestStructureDemo::versionInForceFollowsTheDates()
     QCOMPARE(inForce.has_value(), noskheh != 0);
     if (!inForce)
         return;
-    QCOMPARE(int(d.scalar(QStringLiteral("SELECT Noskheh FROM tSakhtar WHERE SakhtarSN = ?"), {QVariant::fromValue(*inForce)})
+    QCOMPARE(int(d.scalar(QStringLiteral("SELECT Noskheh FROM tSakhtar WHERE SakhtarSN = ?"),
+                          {QVariant::fromValue(*inForce)})
                      .toLongLong()),
              noskheh);
     // The weight a report reads is that version's.
@@ -179,21 +186,23 @@ void TestStructureDemo::linesOfRawMaterialsFromSeveralGroups()
                                      " (SELECT 1 FROM tSakhtarHa h WHERE h.SakhtarID = s.SakhtarSN)"))
                  .toInt(),
              0);
-    QCOMPARE(d.scalar(QStringLiteral("SELECT COUNT(*) FROM tSakhtarHa h INNER JOIN vw_aKala k ON k.KalaSN = h.AvaliehKalaID"
-                                     " WHERE k.NoeKalaID <> ?"),
-                      {kv(u"1.101")})
-                 .toInt(),
-             0);
+    QCOMPARE(
+        d.scalar(QStringLiteral("SELECT COUNT(*) FROM tSakhtarHa h INNER JOIN vw_aKala k ON k.KalaSN = h.AvaliehKalaID"
+                                " WHERE k.NoeKalaID <> ?"),
+                 {kv(u"1.101")})
+            .toInt(),
+        0);
     // The group list of a line finds each material's group.
     QVERIFY(d.scalar(QStringLiteral("SELECT COUNT(DISTINCT k.GorooheKalaID) FROM tSakhtarHa h"
                                     " INNER JOIN vw_aKala k ON k.KalaSN = h.AvaliehKalaID"))
                 .toInt()
             > 2);
     // An older version still shows a material out of use for a while.
-    QVERIFY(d.scalar(QStringLiteral("SELECT COUNT(*) FROM tSakhtarHa h INNER JOIN vw_aKala k ON k.KalaSN = h.AvaliehKalaID"
-                                    " WHERE k.ISActive = 2"))
-                .toInt()
-            > 0);
+    QVERIFY(
+        d.scalar(QStringLiteral("SELECT COUNT(*) FROM tSakhtarHa h INNER JOIN vw_aKala k ON k.KalaSN = h.AvaliehKalaID"
+                                " WHERE k.ISActive = 2"))
+            .toInt()
+        > 0);
 }
 
 void TestStructureDemo::stockReceiptsAndPlan()
@@ -212,7 +221,8 @@ void TestStructureDemo::stockReceiptsAndPlan()
     QVERIFY(figure(mojoodiAnbarG(d, m_today, group), true, granules) > petFinal);
     // Part of the polypropylene is held at the contractor.
     const Decimal ppAll = figure(mojoodiAnbarVaziyat(d, m_today, column, stock::Documents::FinalOnly), false, pp);
-    const Decimal ppThere = figure(mojoodiAnbarVaziyatVintaro(d, m_today, column, stock::Documents::FinalOnly), false, pp);
+    const Decimal ppThere =
+        figure(mojoodiAnbarVaziyatVintaro(d, m_today, column, stock::Documents::FinalOnly), false, pp);
     QVERIFY(ppThere > Decimal());
     QVERIFY(ppThere < ppAll);
     QVERIFY(figure(mojoodiAnbarGVintaro(d, m_today, group), true, granules) >= ppThere);
@@ -220,8 +230,9 @@ void TestStructureDemo::stockReceiptsAndPlan()
     const QString yearStart = QString::number(m_year) + QStringLiteral("0101");
     const Decimal thisYear = figure(sumResidAnbarMavad(d, column, yearStart, m_today), false, pet);
     QVERIFY(thisYear > Decimal());
-    QVERIFY(figure(sumResidAnbarMavad(d, column, QString::number(m_year - 1) + QStringLiteral("0101"), m_today), false, pet)
-            > thisYear);
+    QVERIFY(
+        figure(sumResidAnbarMavad(d, column, QString::number(m_year - 1) + QStringLiteral("0101"), m_today), false, pet)
+        > thisYear);
     QVERIFY(figure(sumResidAnbarMavadG(d, group, yearStart, m_today), true, granules) >= thisYear);
 
     // The plan of this year and the next, of every goods with a structure.
@@ -261,12 +272,13 @@ void TestStructureDemo::formulasInBothStatuses()
     Database &d = m_db->main();
     QCOMPARE(d.scalar(QStringLiteral("SELECT COUNT(DISTINCT Vaziyat) FROM tSakhtarMavad")).toInt(), 2);
     // Every formula makes a raw material of raw materials, and has lines.
-    QCOMPARE(d.scalar(QStringLiteral("SELECT COUNT(*) FROM tSakhtarMavad m INNER JOIN Anbar.aKala k ON k.KalaSN = m.KalaID"
-                                     " WHERE k.NoeKalaID <> ? OR NOT EXISTS"
-                                     " (SELECT 1 FROM tSakhtarMavadHa h WHERE h.SakhtarMavadID = m.SakhtarMavadSN)"),
-                      {kv(u"1.101")})
-                 .toInt(),
-             0);
+    QCOMPARE(
+        d.scalar(QStringLiteral("SELECT COUNT(*) FROM tSakhtarMavad m INNER JOIN Anbar.aKala k ON k.KalaSN = m.KalaID"
+                                " WHERE k.NoeKalaID <> ? OR NOT EXISTS"
+                                " (SELECT 1 FROM tSakhtarMavadHa h WHERE h.SakhtarMavadID = m.SakhtarMavadSN)"),
+                 {kv(u"1.101")})
+            .toInt(),
+        0);
     const RecordSet lines = d.query(QStringLiteral("SELECT Meghdar, Darsad FROM tSakhtarMavadHa"));
     bool sevenDecimals = false;
     for (int r = 0; r < lines.rowCount(); ++r) {
@@ -287,8 +299,9 @@ void TestStructureDemo::labelsOnTheirPapers()
                                      " (SELECT 1 FROM vw_aKalaEtiket e WHERE e.KalaSN = p.GorooheKalaID)"))
                  .toInt(),
              0);
-    const RecordSet labels = d.query(QStringLiteral("SELECT KalaID, SUM(Standard) AS s, MIN(Vaziyat) AS v FROM tSakhtarLabel"
-                                                    " GROUP BY KalaID ORDER BY MIN(Vaziyat)"));
+    const RecordSet labels =
+        d.query(QStringLiteral("SELECT KalaID, SUM(Standard) AS s, MIN(Vaziyat) AS v FROM tSakhtarLabel"
+                               " GROUP BY KalaID ORDER BY MIN(Vaziyat)"));
     QVERIFY(labels.rowCount() > 1);
     for (int r = 0; r < labels.rowCount(); ++r)
         QCOMPARE(labels.integer(r, u"s"), 1);

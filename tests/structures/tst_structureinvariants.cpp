@@ -28,20 +28,29 @@ using Target = rowkit::RowWriter::Target;
 
 namespace {
 
-const Target kVersions{QStringLiteral("tSakhtar"), QStringLiteral("SakhtarSN"), QStringLiteral("__SP_tSakhtar_Insert"),
-                       QStringLiteral("__SP_tSakhtar_Update"), {}, key(u"0.101")};
+const Target kVersions{QStringLiteral("tSakhtar"),
+                       QStringLiteral("SakhtarSN"),
+                       QStringLiteral("__SP_tSakhtar_Insert"),
+                       QStringLiteral("__SP_tSakhtar_Update"),
+                       {},
+                       key(u"0.101")};
 const Target kLines{QStringLiteral("tSakhtarHa"), QStringLiteral("SakhtarHaSN"), {}, {}, {}, key(u"0.101")};
 const Target kFormulas{QStringLiteral("tSakhtarMavad"), QStringLiteral("SakhtarMavadSN"), {}, {}, {}, key(u"0.101")};
-const Target kFormulaLines{QStringLiteral("tSakhtarMavadHa"), QStringLiteral("SakhtarMavadHaSN"), {}, {}, {}, key(u"0.101")};
+const Target kFormulaLines{
+    QStringLiteral("tSakhtarMavadHa"), QStringLiteral("SakhtarMavadHaSN"), {}, {}, {}, key(u"0.101")};
 const Target kParams{QStringLiteral("tLabelParam"), QStringLiteral("LabelParamSN"), {}, {}, {}, key(u"0.101")};
 const Target kParamValues{QStringLiteral("tLabelParamHa"), QStringLiteral("LabelParamHaSN"), {}, {}, {}, key(u"0.101")};
 const Target kPapers{QStringLiteral("tSakhtarLabel"), QStringLiteral("SakhtarLabelSN"), {}, {}, {}, key(u"0.101")};
-const Target kByProducts{QStringLiteral("tSakhtarLabelHa"), QStringLiteral("SakhtarLabelHaSN"), {}, {}, {}, key(u"0.101")};
+const Target kByProducts{
+    QStringLiteral("tSakhtarLabelHa"), QStringLiteral("SakhtarLabelHaSN"), {}, {}, {}, key(u"0.101")};
 const Target kLabelValues{QStringLiteral("tLabelXParam"), QStringLiteral("LabelXParamSN"), {}, {}, {}, key(u"0.101")};
-const Target kMouldStatuses{QStringLiteral("tGhalebVaziat"), QStringLiteral("GhalebVaziatSN"), {}, {}, {}, key(u"0.101")};
+const Target kMouldStatuses{
+    QStringLiteral("tGhalebVaziat"), QStringLiteral("GhalebVaziatSN"), {}, {}, {}, key(u"0.101")};
 const Target kSpecs{QStringLiteral("tGhalebXSpec"), QStringLiteral("GhalebSpecSN"), {}, {}, {}, key(u"0.101")};
-const Target kMouldGoods{QStringLiteral("tTolidateGhaleb"), QStringLiteral("TolidateGhalebSN"), {}, {}, {}, key(u"0.101")};
-const Target kPeriods{QStringLiteral("tGhalebXPeymankar"), QStringLiteral("GhalebXPeymankarSN"), {}, {}, {}, key(u"0.101")};
+const Target kMouldGoods{
+    QStringLiteral("tTolidateGhaleb"), QStringLiteral("TolidateGhalebSN"), {}, {}, {}, key(u"0.101")};
+const Target kPeriods{
+    QStringLiteral("tGhalebXPeymankar"), QStringLiteral("GhalebXPeymankarSN"), {}, {}, {}, key(u"0.101")};
 
 // The material need list the allocation's result screen fills.
 const QString kMaterialTable = QStringLiteral("Z_tmp_MavadRun");
@@ -53,10 +62,11 @@ QVariant goodsOf(WriteStep &s, const QString &types, int outsidePercent = 8)
     if (s.chance(2))
         return kv(Key::compose(90000 + s.below(100), siteFraction()));
     const auto goods = s.chance(outsidePercent)
-                           ? anyRow(s, QStringLiteral("SELECT KalaSN FROM vw_aKala ORDER BY KalaSN"))
-                           : anyRow(s, QStringLiteral("SELECT KalaSN FROM vw_aKala WHERE NoeKalaID IN (%1) AND IsActive <= 2"
-                                                      " ORDER BY KalaSN")
-                                           .arg(types));
+        ? anyRow(s, QStringLiteral("SELECT KalaSN FROM vw_aKala ORDER BY KalaSN"))
+        : anyRow(s,
+                 QStringLiteral("SELECT KalaSN FROM vw_aKala WHERE NoeKalaID IN (%1) AND IsActive <= 2"
+                                " ORDER BY KalaSN")
+                     .arg(types));
     return goods ? kv(goods->key(u"KalaSN")) : QVariant();
 }
 
@@ -65,8 +75,9 @@ QVariant goodsOf(WriteStep &s, const QString &types, int outsidePercent = 8)
 void changeOrDeleteNewest(WriteStep &s, int way, const Target &target, const QString &columns, const QString &noun,
                           const QString &changeName, const std::function<QVariantMap(const PickedRow &)> &change)
 {
-    const auto row = s.pick(QStringLiteral("SELECT %1%2 FROM %3 ORDER BY %1 DESC")
-                                .arg(target.keyColumn, columns.isEmpty() ? QString() : QStringLiteral(", ") + columns, target.table));
+    const auto row = s.pick(
+        QStringLiteral("SELECT %1%2 FROM %3 ORDER BY %1 DESC")
+            .arg(target.keyColumn, columns.isEmpty() ? QString() : QStringLiteral(", ") + columns, target.table));
     if (!row)
         return s.skip(QStringLiteral("no ") + noun);
     if (way < 8)
@@ -146,9 +157,12 @@ void changeVersion(WriteStep &s)
                     {{QStringLiteral("Vaziat"), version->integer(u"Vaziat") == 1 ? 4 : 1}});
         return;
     case 2:
-    case 3: s.updateRow(QStringLiteral("version date"), kVersions, sn, {{QStringLiteral("EjraDate"), nearDay(s)}}); return;
+    case 3:
+        s.updateRow(QStringLiteral("version date"), kVersions, sn, {{QStringLiteral("EjraDate"), nearDay(s)}});
+        return;
     case 4:
-        s.updateRow(QStringLiteral("version weight"), kVersions, sn, {{QStringLiteral("Vazn"), dv(Decimal(10 + s.below(90)))}});
+        s.updateRow(QStringLiteral("version weight"), kVersions, sn,
+                    {{QStringLiteral("Vazn"), dv(Decimal(10 + s.below(90)))}});
         return;
     case 5: s.deleteRow(QStringLiteral("delete version"), kVersions, sn); return;
     case 6:
@@ -177,7 +191,9 @@ void versionLine(WriteStep &s)
         return;
     }
     changeOrDeleteNewest(s, way, kLines, {}, QStringLiteral("version line"), QStringLiteral("version line amount"),
-                         [&](const PickedRow &) { return QVariantMap{{QStringLiteral("Meghdar"), dv(Decimal(1 + s.below(60)))}}; });
+                         [&](const PickedRow &) {
+                             return QVariantMap{{QStringLiteral("Meghdar"), dv(Decimal(1 + s.below(60)))}};
+                         });
 }
 
 // --- Raw-material formulas -------------------------------------------------------
@@ -213,9 +229,11 @@ void formula(WriteStep &s)
         values.insert(QStringLiteral("Darsad"), s.chance(90) && percent ? dv(*percent) : dv(Decimal(s.below(100))));
         s.insertRow(QStringLiteral("formula line"), kFormulaLines, values);
     } else if (way < 8) {
-        s.updateRow(QStringLiteral("formula status"), kFormulas, sn, {{QStringLiteral("Vaziyat"), f->integer(u"Vaziyat") == 1 ? 4 : 1}});
+        s.updateRow(QStringLiteral("formula status"), kFormulas, sn,
+                    {{QStringLiteral("Vaziyat"), f->integer(u"Vaziyat") == 1 ? 4 : 1}});
     } else if (way < 9) {
-        const auto line = s.pick(QStringLiteral("SELECT SakhtarMavadHaSN FROM tSakhtarMavadHa ORDER BY SakhtarMavadHaSN DESC"));
+        const auto line =
+            s.pick(QStringLiteral("SELECT SakhtarMavadHaSN FROM tSakhtarMavadHa ORDER BY SakhtarMavadHaSN DESC"));
         if (!line)
             return s.skip(QStringLiteral("no formula line"));
         if (s.chance(50))
@@ -253,7 +271,8 @@ void labelParameters(WriteStep &s)
         return;
     }
     if (way < 9) {
-        const auto value = anyRow(s, QStringLiteral("SELECT LabelParamHaSN FROM tLabelParamHa ORDER BY LabelParamHaSN"));
+        const auto value =
+            anyRow(s, QStringLiteral("SELECT LabelParamHaSN FROM tLabelParamHa ORDER BY LabelParamHaSN"));
         if (!value)
             return s.skip(QStringLiteral("no parameter value"));
         s.deleteRow(QStringLiteral("delete parameter value"), kParamValues, kv(value->key(u"LabelParamHaSN")));
@@ -293,7 +312,8 @@ void labelStructure(WriteStep &s)
         return;
     }
     if (way < 5) {
-        const auto paper = s.pick(QStringLiteral("SELECT SakhtarLabelSN FROM tSakhtarLabel ORDER BY SakhtarLabelSN DESC"));
+        const auto paper =
+            s.pick(QStringLiteral("SELECT SakhtarLabelSN FROM tSakhtarLabel ORDER BY SakhtarLabelSN DESC"));
         if (!paper)
             return s.skip(QStringLiteral("no paper"));
         s.insertRow(QStringLiteral("label by-product"), kByProducts,
@@ -308,10 +328,12 @@ void labelStructure(WriteStep &s)
         const auto param = anyRow(s, QStringLiteral("SELECT LabelParamSN FROM tLabelParam ORDER BY LabelParamSN"));
         if (!param)
             return s.skip(QStringLiteral("no parameter"));
-        const auto value = s.chance(90) ? anyRow(s, QStringLiteral("SELECT LabelParamHaSN FROM tLabelParamHa WHERE LabelParamID = ?"
-                                                                   " ORDER BY LabelParamHaSN"),
-                                                 {kv(param->key(u"LabelParamSN"))})
-                                        : anyRow(s, QStringLiteral("SELECT LabelParamHaSN FROM tLabelParamHa ORDER BY LabelParamHaSN"));
+        const auto value = s.chance(90)
+            ? anyRow(s,
+                     QStringLiteral("SELECT LabelParamHaSN FROM tLabelParamHa WHERE LabelParamID = ?"
+                                    " ORDER BY LabelParamHaSN"),
+                     {kv(param->key(u"LabelParamSN"))})
+            : anyRow(s, QStringLiteral("SELECT LabelParamHaSN FROM tLabelParamHa ORDER BY LabelParamHaSN"));
         QVariantMap values{{QStringLiteral("LabelXParamSN"), kv(siteFraction())},
                            {QStringLiteral("KalaID"), labelToWork(s)},
                            {QStringLiteral("OptJahat"), s.below(2)},
@@ -323,7 +345,8 @@ void labelStructure(WriteStep &s)
         return;
     }
     if (way < 10) {
-        const auto paper = s.pick(QStringLiteral("SELECT SakhtarLabelSN, Standard FROM tSakhtarLabel ORDER BY SakhtarLabelSN DESC"));
+        const auto paper =
+            s.pick(QStringLiteral("SELECT SakhtarLabelSN, Standard FROM tSakhtarLabel ORDER BY SakhtarLabelSN DESC"));
         if (!paper)
             return s.skip(QStringLiteral("no paper"));
         if (s.chance(70))
@@ -338,7 +361,8 @@ void labelStructure(WriteStep &s)
         if (!value)
             return s.skip(QStringLiteral("no label value"));
         if (s.chance(60)) {
-            const auto other = anyRow(s, QStringLiteral("SELECT LabelParamHaSN FROM tLabelParamHa ORDER BY LabelParamHaSN"));
+            const auto other =
+                anyRow(s, QStringLiteral("SELECT LabelParamHaSN FROM tLabelParamHa ORDER BY LabelParamHaSN"));
             if (!other)
                 return s.skip(QStringLiteral("no parameter value"));
             s.updateRow(QStringLiteral("label value"), kLabelValues, value->value(u"LabelXParamSN"),
@@ -382,7 +406,8 @@ void mould(WriteStep &s)
             values.insert(QStringLiteral("SazandehID"), makerToName(s));
         const auto r = s.insertRow(QStringLiteral("new mould"), mouldsTarget(), values);
         if (r.ok)
-            s.call(QStringLiteral("plate of the new mould"), QStringLiteral("__GhalebPalqueNo"), {{QStringLiteral("GhalebSN"), r.key}});
+            s.call(QStringLiteral("plate of the new mould"), QStringLiteral("__GhalebPalqueNo"),
+                   {{QStringLiteral("GhalebSN"), r.key}});
         return;
     }
     const auto m = mouldToWork(s);
@@ -390,7 +415,8 @@ void mould(WriteStep &s)
         return s.skip(QStringLiteral("no mould"));
     const QVariant sn = m->value(u"GhalebSN");
     if (way < 7)
-        s.updateRow(QStringLiteral("mould maker"), mouldsTarget(), sn, {{QStringLiteral("SazandehID"), makerToName(s)}});
+        s.updateRow(QStringLiteral("mould maker"), mouldsTarget(), sn,
+                    {{QStringLiteral("SazandehID"), makerToName(s)}});
     else if (way < 9)
         s.updateRow(QStringLiteral("mould status"), mouldsTarget(), sn, {{QStringLiteral("Status"), s.below(2)}});
     else
@@ -408,7 +434,8 @@ void mouldStatus(WriteStep &s)
                      {QStringLiteral("GhalebVaziatDsc"), QStringLiteral("وضعيت آزمايشي")}});
     } else if (way < 7) {
         const auto m = mouldToWork(s);
-        const auto status = anyRow(s, QStringLiteral("SELECT GhalebVaziatSN FROM tGhalebVaziat ORDER BY GhalebVaziatSN"));
+        const auto status =
+            anyRow(s, QStringLiteral("SELECT GhalebVaziatSN FROM tGhalebVaziat ORDER BY GhalebVaziatSN"));
         if (!m || !status)
             return s.skip(QStringLiteral("no mould or status"));
         s.insertRow(QStringLiteral("mould data sheet"), kSpecs,
@@ -417,7 +444,8 @@ void mouldStatus(WriteStep &s)
                      {QStringLiteral("GhalebVaziatID"), kv(status->key(u"GhalebVaziatSN"))},
                      {QStringLiteral("CapInDay"), dv(Decimal(s.below(5000)))}});
     } else {
-        const auto status = anyRow(s, QStringLiteral("SELECT GhalebVaziatSN FROM tGhalebVaziat ORDER BY GhalebVaziatSN"));
+        const auto status =
+            anyRow(s, QStringLiteral("SELECT GhalebVaziatSN FROM tGhalebVaziat ORDER BY GhalebVaziatSN"));
         if (!status)
             return s.skip(QStringLiteral("no mould status"));
         s.deleteRow(QStringLiteral("delete mould status"), kMouldStatuses, kv(status->key(u"GhalebVaziatSN")));
@@ -435,7 +463,8 @@ void mouldGoods(WriteStep &s)
         // Mostly a goods the plan needs.
         QVariant goods;
         if (s.chance(70))
-            if (const auto planned = anyRow(s, QStringLiteral("SELECT DISTINCT KalaSN FROM vw_pNiazFromProductPlanning ORDER BY KalaSN")))
+            if (const auto planned = anyRow(
+                    s, QStringLiteral("SELECT DISTINCT KalaSN FROM vw_pNiazFromProductPlanning ORDER BY KalaSN")))
                 goods = kv(planned->key(u"KalaSN"));
         if (!goods.isValid())
             goods = goodsOf(s, QStringLiteral("7.101, 8.101"));
@@ -446,10 +475,11 @@ void mouldGoods(WriteStep &s)
                      {QStringLiteral("ZarfiateTolid"), dv(Decimal(s.chance(95) ? s.below(3000) : -s.below(100)))}});
         return;
     }
-    changeOrDeleteNewest(s, way, kMouldGoods, {}, QStringLiteral("mould goods"), QStringLiteral("mould capacity"),
-                         [&](const PickedRow &) {
-                             return QVariantMap{{QStringLiteral("ZarfiateTolid"), dv(Decimal(s.chance(95) ? s.below(3000) : -1))}};
-                         });
+    changeOrDeleteNewest(
+        s, way, kMouldGoods, {}, QStringLiteral("mould goods"), QStringLiteral("mould capacity"),
+        [&](const PickedRow &) {
+            return QVariantMap{{QStringLiteral("ZarfiateTolid"), dv(Decimal(s.chance(95) ? s.below(3000) : -1))}};
+        });
 }
 
 void mouldPeriod(WriteStep &s)
@@ -471,18 +501,20 @@ void mouldPeriod(WriteStep &s)
         s.insertRow(QStringLiteral("contractor period"), kPeriods, values);
         return;
     }
-    changeOrDeleteNewest(s, way, kPeriods, QStringLiteral("GheyreFaal"), QStringLiteral("contractor period"),
-                         QStringLiteral("period active or not"), [](const PickedRow &row) {
-                             return QVariantMap{{QStringLiteral("GheyreFaal"), row.integer(u"GheyreFaal") == 1 ? 0 : 1}};
-                         });
+    changeOrDeleteNewest(
+        s, way, kPeriods, QStringLiteral("GheyreFaal"), QStringLiteral("contractor period"),
+        QStringLiteral("period active or not"), [](const PickedRow &row) {
+            return QVariantMap{{QStringLiteral("GheyreFaal"), row.integer(u"GheyreFaal") == 1 ? 0 : 1}};
+        });
 }
 
 // The production plan's own system changes a need (stood in for by SQL).
 void planChanges(WriteStep &s)
 {
     s.actAs(kSuper);
-    const auto row = anyRow(s, QStringLiteral("SELECT PPYear, Mah, FactoryID, KalaSN, Niaz FROM ProductPlanning.pPlanKala"
-                                              " ORDER BY PPYear, Mah, FactoryID, KalaSN"));
+    const auto row = anyRow(s,
+                            QStringLiteral("SELECT PPYear, Mah, FactoryID, KalaSN, Niaz FROM ProductPlanning.pPlanKala"
+                                           " ORDER BY PPYear, Mah, FactoryID, KalaSN"));
     if (!row)
         return s.skip(QStringLiteral("no plan row"));
     const Decimal niaz = s.chance(5) ? Decimal(-s.below(100)) : Decimal(s.below(20000));
@@ -503,7 +535,8 @@ void planChanges(WriteStep &s)
 void allocate(WriteStep &s)
 {
     s.actAsOneOf({kStructureClerk, kStructureViewer, kSuper});
-    const auto year = anyRow(s, QStringLiteral("SELECT DISTINCT PPYear FROM vw_pNiazFromProductPlanning ORDER BY PPYear"));
+    const auto year =
+        anyRow(s, QStringLiteral("SELECT DISTINCT PPYear FROM vw_pNiazFromProductPlanning ORDER BY PPYear"));
     s.other(QStringLiteral("mould allocation and its material list"), [&] {
         structures::allocation::allocate(s.db());
         structures::allocation::fillMaterialNeed(s.db(), kMaterialTable,

@@ -46,7 +46,10 @@ using testsupport::ScriptedPrompts;
 
 namespace {
 
-QVariant kv(QStringView text) { return QVariant::fromValue(Key::parse(text).value()); }
+QVariant kv(QStringView text)
+{
+    return QVariant::fromValue(Key::parse(text).value());
+}
 
 int indexOfKey(QComboBox *combo, const QVariant &key)
 {
@@ -99,7 +102,8 @@ private slots:
     void labelRoad();
 
 private:
-    template<class Form> Form *open(const QString &item)
+    template<class Form>
+    Form *open(const QString &item)
     {
         auto *screen = qobject_cast<Form *>(ScreenRegistry::open(item, &m_area));
         return screen;
@@ -160,10 +164,10 @@ QVariant TestStructureScreens::addVersion(const QVariant &goods, int noskheh, in
 {
     ++m_versions;
     const QVariant version = kv(QStringLiteral("%1.999").arg(991000 + m_versions));
-    f.db().main().exec(QStringLiteral("INSERT INTO tSakhtar (SakhtarSN, KalaID, Noskheh, EjraDate, Vaziat, IsDone)"
-                                      " VALUES (?, ?, ?, ?, ?, 1)"),
-                       {version, goods, noskheh, QStringLiteral("1405%1").arg(noskheh, 2, 10, QLatin1Char('0')) + "01",
-                        vaziat});
+    f.db().main().exec(
+        QStringLiteral("INSERT INTO tSakhtar (SakhtarSN, KalaID, Noskheh, EjraDate, Vaziat, IsDone)"
+                       " VALUES (?, ?, ?, ?, ?, 1)"),
+        {version, goods, noskheh, QStringLiteral("1405%1").arg(noskheh, 2, 10, QLatin1Char('0')) + "01", vaziat});
     if (material.isValid())
         f.db().main().exec(QStringLiteral("INSERT INTO tSakhtarHa (SakhtarHaSN, SakhtarID, AvaliehKalaID, Meghdar)"
                                           " VALUES (?, ?, ?, 100)"),
@@ -209,18 +213,39 @@ void TestStructureScreens::menuItems_data()
     QTest::addColumn<QString>("form");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<bool>("enabled");
-    QTest::newRow("clerk, containers") << 126 << "mnuSakhtareZarf" << "frmSakhtar_" << "ساختار بطري / درب" << true;
-    QTest::newRow("viewer, products") << 127 << "mnuSakhtarN" << "frmSakhtarN_" << "ساختار محصول" << true;
-    QTest::newRow("clerk, alert recipients") << 126 << "mnuAlertSakhtarAccess" << "frmUserAlertSakhtar" << "" << false;
-    QTest::newRow("buyer, containers") << 104 << "mnuSakhtareZarf" << "frmSakhtar_" << "" << false;
-    QTest::newRow("super user, containers") << 55 << "mnuSakhtareZarf" << "frmSakhtar_" << "ساختار بطري / درب" << true;
-    QTest::newRow("super user, products") << 55 << "mnuSakhtarN" << "frmSakhtarN_" << "ساختار محصول" << true;
-    QTest::newRow("clerk, formulas") << 126 << "mnuSakhtareMavad" << "frmSakhtarMavad" << "ساختار مواد اوليه" << true;
-    QTest::newRow("clerk, label parameters") << 126 << "mnuLabelParam" << "frmLabelParam" << "پارامترهاي اتيكت" << true;
-    QTest::newRow("viewer, labels") << 127 << "mnuSakhtareLabel" << "frmSakhtarLabel" << "ساختار اتيكت" << true;
-    QTest::newRow("buyer, formulas") << 104 << "mnuSakhtareMavad" << "frmSakhtarMavad" << "" << false;
-    QTest::newRow("super user, alert recipients")
-        << 55 << "mnuAlertSakhtarAccess" << "frmUserAlertSakhtar" << "دسترسي كاربران به هشدار تغيير ساختار ظروف" << true;
+    QTest::newRow("clerk, containers") << 126 << "mnuSakhtareZarf"
+                                       << "frmSakhtar_"
+                                       << "ساختار بطري / درب" << true;
+    QTest::newRow("viewer, products") << 127 << "mnuSakhtarN"
+                                      << "frmSakhtarN_"
+                                      << "ساختار محصول" << true;
+    QTest::newRow("clerk, alert recipients") << 126 << "mnuAlertSakhtarAccess"
+                                             << "frmUserAlertSakhtar"
+                                             << "" << false;
+    QTest::newRow("buyer, containers") << 104 << "mnuSakhtareZarf"
+                                       << "frmSakhtar_"
+                                       << "" << false;
+    QTest::newRow("super user, containers") << 55 << "mnuSakhtareZarf"
+                                            << "frmSakhtar_"
+                                            << "ساختار بطري / درب" << true;
+    QTest::newRow("super user, products") << 55 << "mnuSakhtarN"
+                                          << "frmSakhtarN_"
+                                          << "ساختار محصول" << true;
+    QTest::newRow("clerk, formulas") << 126 << "mnuSakhtareMavad"
+                                     << "frmSakhtarMavad"
+                                     << "ساختار مواد اوليه" << true;
+    QTest::newRow("clerk, label parameters") << 126 << "mnuLabelParam"
+                                             << "frmLabelParam"
+                                             << "پارامترهاي اتيكت" << true;
+    QTest::newRow("viewer, labels") << 127 << "mnuSakhtareLabel"
+                                    << "frmSakhtarLabel"
+                                    << "ساختار اتيكت" << true;
+    QTest::newRow("buyer, formulas") << 104 << "mnuSakhtareMavad"
+                                     << "frmSakhtarMavad"
+                                     << "" << false;
+    QTest::newRow("super user, alert recipients") << 55 << "mnuAlertSakhtarAccess"
+                                                  << "frmUserAlertSakhtar"
+                                                  << "دسترسي كاربران به هشدار تغيير ساختار ظروف" << true;
 }
 
 void TestStructureScreens::menuItems()
@@ -374,8 +399,8 @@ void TestStructureScreens::productScreenOffersItsType()
     QVERIFY(goods && goods->count() > 0);
     const QStringList caps = [&] {
         QStringList keys;
-        const db::RecordSet rs = f.db().main().query(QStringLiteral("SELECT KalaSN FROM Anbar.aKala WHERE NoeKalaID = ?"),
-                                                     {kv(u"8.101")});
+        const db::RecordSet rs =
+            f.db().main().query(QStringLiteral("SELECT KalaSN FROM Anbar.aKala WHERE NoeKalaID = ?"), {kv(u"8.101")});
         for (int i = 0; i < rs.rowCount(); ++i)
             keys << rs.key(i, u"KalaSN").toString();
         return keys;
@@ -450,7 +475,7 @@ void TestStructureScreens::alertRecipient()
 void TestStructureScreens::materialListBoundAgain_data()
 {
     QTest::addColumn<int>("command");
-    QTest::addColumn<int>("lines");   // stored afterwards
+    QTest::addColumn<int>("lines"); // stored afterwards
     QTest::newRow("line saved") << int(rowkit::cmdSave) << 1;
     QTest::newRow("line abandoned") << int(rowkit::cmdAbort) << 0;
 }
@@ -486,9 +511,9 @@ void TestStructureScreens::materialListBoundAgain()
 
 void TestStructureScreens::groupNarrowsMaterials_data()
 {
-    QTest::addColumn<bool>("leaveGroup");   // else: enter the raw-material combo
-    QTest::addColumn<int>("lineCommand");   // 0: the line is only shown
-    QTest::addColumn<bool>("ownList");      // the focus goes to or comes from the combo's own list
+    QTest::addColumn<bool>("leaveGroup"); // else: enter the raw-material combo
+    QTest::addColumn<int>("lineCommand"); // 0: the line is only shown
+    QTest::addColumn<bool>("ownList");    // the focus goes to or comes from the combo's own list
     for (bool leave : {true, false}) {
         const char *event = leave ? "leaving the group" : "entering the material";
         QTest::addRow("%s, new line", event) << leave << int(rowkit::cmdNew) << false;
@@ -525,7 +550,8 @@ void TestStructureScreens::groupNarrowsMaterials()
 
     // A combo's list opening or closing moves the focus too; the user
     // neither leaves the group nor enters the material by it.
-    QFocusEvent event(leaveGroup ? QEvent::FocusOut : QEvent::FocusIn, ownList ? Qt::PopupFocusReason : Qt::OtherFocusReason);
+    QFocusEvent event(leaveGroup ? QEvent::FocusOut : QEvent::FocusIn,
+                      ownList ? Qt::PopupFocusReason : Qt::OtherFocusReason);
     QApplication::sendEvent(leaveGroup ? static_cast<QWidget *>(form->dbcGKalaID) : form->dbcKalaID, &event);
     if (lineCommand && !ownList) {
         // The material is chosen again, from the group's active goods.
@@ -538,8 +564,8 @@ void TestStructureScreens::groupNarrowsMaterials()
         if (lineCommand)
             QVERIFY(lines->RunCommand(rowkit::cmdAbort));
     }
-    QCOMPARE(Key::fromVariantOrZero(value(QStringLiteral("SELECT AvaliehKalaID FROM tSakhtarHa WHERE SakhtarID = ?"),
-                                          {version})),
+    QCOMPARE(Key::fromVariantOrZero(
+                 value(QStringLiteral("SELECT AvaliehKalaID FROM tSakhtarHa WHERE SakhtarID = ?"), {version})),
              Key::fromVariantOrZero(granule));
     QCOMPARE(prompts.texts(), QStringList());
 }
@@ -547,7 +573,7 @@ void TestStructureScreens::groupNarrowsMaterials()
 void TestStructureScreens::lastVersionsToggle_data()
 {
     QTest::addColumn<QString>("item");
-    QTest::addColumn<bool>("byAnotherType");   // else by "تائيد"
+    QTest::addColumn<bool>("byAnotherType"); // else by "تائيد"
     QTest::newRow("containers, تائيد") << "mnuSakhtareZarf" << false;
     QTest::newRow("products, تائيد") << "mnuSakhtarN" << false;
     QTest::newRow("products, another goods type shown") << "mnuSakhtarN" << true;
@@ -603,12 +629,18 @@ void TestStructureScreens::helpPages_data()
 {
     QTest::addColumn<QString>("item");
     QTest::addColumn<QString>("page");
-    QTest::newRow("containers") << "mnuSakhtareZarf" << "Html\\Sakhtar Zoroof.htm";
-    QTest::newRow("products") << "mnuSakhtarN" << "Html\\Sakhtar Zoroof.htm";
-    QTest::newRow("alert recipients") << "mnuAlertSakhtarAccess" << "Html\\Dastresi Alarm Sakhtar Zoroof.htm";
-    QTest::newRow("formulas: none") << "mnuSakhtareMavad" << "";
-    QTest::newRow("label parameters") << "mnuLabelParam" << "Html\\Parametr Etiket.htm";
-    QTest::newRow("labels") << "mnuSakhtareLabel" << "Html\\Sakhtar Etiket.htm";
+    QTest::newRow("containers") << "mnuSakhtareZarf"
+                                << "Html\\Sakhtar Zoroof.htm";
+    QTest::newRow("products") << "mnuSakhtarN"
+                              << "Html\\Sakhtar Zoroof.htm";
+    QTest::newRow("alert recipients") << "mnuAlertSakhtarAccess"
+                                      << "Html\\Dastresi Alarm Sakhtar Zoroof.htm";
+    QTest::newRow("formulas: none") << "mnuSakhtareMavad"
+                                    << "";
+    QTest::newRow("label parameters") << "mnuLabelParam"
+                                      << "Html\\Parametr Etiket.htm";
+    QTest::newRow("labels") << "mnuSakhtareLabel"
+                            << "Html\\Sakhtar Etiket.htm";
 }
 
 void TestStructureScreens::helpPages()
@@ -637,8 +669,8 @@ void TestStructureScreens::formulaRoad()
     QVERIFY(!form->chkLastVer && !form->cmdIsDone && !form->cmdCopy);
     CXDataView *formulas = form->DataViewSakhtar;
     CXDataView *lines = form->DataViewSakhtarHa;
-    const QVariant made = value(QStringLiteral("SELECT MIN(KalaSN) FROM Anbar.aKala WHERE NoeKalaID = ? AND IsActive = 1"),
-                                {kv(u"1.101")});
+    const QVariant made = value(
+        QStringLiteral("SELECT MIN(KalaSN) FROM Anbar.aKala WHERE NoeKalaID = ? AND IsActive = 1"), {kv(u"1.101")});
     const QVariant component = value(QStringLiteral("SELECT MAX(KalaSN) FROM Anbar.aKala WHERE NoeKalaID = ?"
                                                     " AND IsActive = 1"),
                                      {kv(u"1.101")});
@@ -676,9 +708,10 @@ void TestStructureScreens::formulaRoad()
         QCOMPARE(*structures::formulaPercent(rs.value(0, u"Meghdar")), Decimal::parse(percent).value());
     }
     // A line edited without retyping its amount keeps the stored percentage.
-    lines->Grid()->SetRow(lines->GetKeyRow(value(QStringLiteral("SELECT SakhtarMavadHaSN FROM tSakhtarMavadHa"
-                                                                 " WHERE SakhtarMavadID = ? AND Darsad > 12 AND Darsad < 13"),
-                                                  {formula})));
+    lines->Grid()->SetRow(
+        lines->GetKeyRow(value(QStringLiteral("SELECT SakhtarMavadHaSN FROM tSakhtarMavadHa"
+                                              " WHERE SakhtarMavadID = ? AND Darsad > 12 AND Darsad < 13"),
+                               {formula})));
     QVERIFY(lines->RunCommand(rowkit::cmdEdit));
     lines->Fields()(QStringLiteral("Tozih"))->SetValue(QStringLiteral("رنگ پايه"));
     QVERIFY(lines->RunCommand(rowkit::cmdSave));
@@ -762,9 +795,10 @@ void TestStructureScreens::labelRoad()
                *values = form->DVLabelXParam;
     QVERIFY(!labels->CommandEnabled(rowkit::cmdNew) || !(labels->AccessRight() & rowkit::accInsert));
     // A label without papers.
-    const QVariant label = value(QStringLiteral("SELECT MIN(KalaSN) FROM Anbar.aKala k WHERE NoeKalaID = ? AND IsActive = 1"
-                                                " AND NOT EXISTS (SELECT 1 FROM tSakhtarLabel p WHERE p.KalaID = k.KalaSN)"),
-                                 {kv(u"9.101")});
+    const QVariant label =
+        value(QStringLiteral("SELECT MIN(KalaSN) FROM Anbar.aKala k WHERE NoeKalaID = ? AND IsActive = 1"
+                             " AND NOT EXISTS (SELECT 1 FROM tSakhtarLabel p WHERE p.KalaID = k.KalaSN)"),
+              {kv(u"9.101")});
     labels->Grid()->SetRow(labels->GetKeyRow(label));
     QCOMPARE(papers->DataRows(), 0);
     QVERIFY(!papers->CommandEnabled(rowkit::cmdEdit));
@@ -790,19 +824,22 @@ void TestStructureScreens::labelRoad()
     prompts.clear();
     papers->Fields()(QStringLiteral("Standard"))->SetValue(0);
     QVERIFY(papers->RunCommand(rowkit::cmdSave));
-    QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM tSakhtarLabel WHERE KalaID = ? AND Standard = 1"), {label}).toInt(), 1);
+    QCOMPARE(
+        value(QStringLiteral("SELECT COUNT(*) FROM tSakhtarLabel WHERE KalaID = ? AND Standard = 1"), {label}).toInt(),
+        1);
     QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM tSakhtarLabel WHERE KalaID = ?"), {label}).toInt(), 2);
 
     // A by-product on the standard paper.
     papers->Grid()->SetRow(papers->GetKeyRow(standardPaper));
     QVERIFY(byProducts->CommandEnabled(rowkit::cmdNew));
-    const QVariant other = value(QStringLiteral("SELECT MAX(KalaSN) FROM Anbar.aKala WHERE NoeKalaID = ? AND IsActive = 1"),
-                                 {kv(u"9.101")});
+    const QVariant other = value(
+        QStringLiteral("SELECT MAX(KalaSN) FROM Anbar.aKala WHERE NoeKalaID = ? AND IsActive = 1"), {kv(u"9.101")});
     QVERIFY(byProducts->RunCommand(rowkit::cmdNew));
     byProducts->Fields()(QStringLiteral("KalaID"))->SetValue(other);
     byProducts->Fields()(QStringLiteral("Tedad"))->SetValue(2);
     QVERIFY(byProducts->RunCommand(rowkit::cmdSave));
-    QCOMPARE(value(QStringLiteral("SELECT KalaID FROM tSakhtarLabelHa WHERE SakhtarLabelID = ?"), {standardPaper}), other);
+    QCOMPARE(value(QStringLiteral("SELECT KalaID FROM tSakhtarLabelHa WHERE SakhtarLabelID = ?"), {standardPaper}),
+             other);
 
     // Values: the list follows the chosen parameter, empty without one or
     // for a parameter without values.
@@ -819,26 +856,31 @@ void TestStructureScreens::labelRoad()
     values->Fields()(QStringLiteral("LabelParamID"))->SetValue(size);
     focusIn(form->dbcLabelParamHa);
     QCOMPARE(form->dbcLabelParamHa->count(), 3);
-    const QVariant large = value(QStringLiteral("SELECT LabelParamHaSN FROM tLabelParamHa WHERE LabelParamID = ? AND Code = 3"),
-                                 {size});
+    const QVariant large =
+        value(QStringLiteral("SELECT LabelParamHaSN FROM tLabelParamHa WHERE LabelParamID = ? AND Code = 3"), {size});
     values->Fields()(QStringLiteral("LabelParamHaID"))->SetValue(large);
     QVERIFY(values->RunCommand(rowkit::cmdSave));
     QVERIFY(values->RunCommand(rowkit::cmdNew));
     values->Fields()(QStringLiteral("OptJahat"))->SetValue(1);
     values->Fields()(QStringLiteral("LabelParamID"))->SetValue(colour);
     values->Fields()(QStringLiteral("LabelParamHaID"))
-        ->SetValue(value(QStringLiteral("SELECT MIN(LabelParamHaSN) FROM tLabelParamHa WHERE LabelParamID = ?"), {colour}));
+        ->SetValue(
+            value(QStringLiteral("SELECT MIN(LabelParamHaSN) FROM tLabelParamHa WHERE LabelParamID = ?"), {colour}));
     QVERIFY(values->RunCommand(rowkit::cmdSave));
     QCOMPARE(prompts.texts(), QStringList());
-    QCOMPARE(value(QStringLiteral("SELECT COUNT(DISTINCT OptJahat) FROM tLabelXParam WHERE KalaID = ?"), {label}).toInt(), 2);
+    QCOMPARE(
+        value(QStringLiteral("SELECT COUNT(DISTINCT OptJahat) FROM tLabelXParam WHERE KalaID = ?"), {label}).toInt(),
+        2);
     // The grid names each row's value.
     QVERIFY(!values->Fields()(QStringLiteral("LabelParamHaID"))->Text().isEmpty());
 
     // Finalising while a value is being entered does nothing; then it makes
     // every paper and value final, closed to the clerk.
     const auto temporary = [&] {
-        return value(QStringLiteral("SELECT COUNT(*) FROM tSakhtarLabel WHERE KalaID = ? AND Vaziyat = 1"), {label}).toInt()
-               + value(QStringLiteral("SELECT COUNT(*) FROM tLabelXParam WHERE KalaID = ? AND Vaziat = 1"), {label}).toInt();
+        return value(QStringLiteral("SELECT COUNT(*) FROM tSakhtarLabel WHERE KalaID = ? AND Vaziyat = 1"), {label})
+                   .toInt()
+            + value(QStringLiteral("SELECT COUNT(*) FROM tLabelXParam WHERE KalaID = ? AND Vaziat = 1"), {label})
+                  .toInt();
     };
     QVERIFY(values->RunCommand(rowkit::cmdNew));
     form->cmdNahaiee->click();

@@ -22,8 +22,14 @@ using namespace structures;
 
 namespace {
 
-QVariant kv(QStringView text) { return QVariant::fromValue(Key::parse(text).value()); }
-QVariant dec(const char *text) { return QVariant::fromValue(Decimal::parse(QString::fromLatin1(text)).value()); }
+QVariant kv(QStringView text)
+{
+    return QVariant::fromValue(Key::parse(text).value());
+}
+QVariant dec(const char *text)
+{
+    return QVariant::fromValue(Decimal::parse(QString::fromLatin1(text)).value());
+}
 
 const Key kFraction = Key::parse(u"0.999").value();
 constexpr int kSuper = 55, kClerk = 126, kViewer = 127;
@@ -35,11 +41,14 @@ struct V {
     int vaziat;
 };
 
-const rowkit::RowWriter::Target kVersions{QStringLiteral("tSakhtar"), QStringLiteral("SakhtarSN"),
+const rowkit::RowWriter::Target kVersions{QStringLiteral("tSakhtar"),
+                                          QStringLiteral("SakhtarSN"),
                                           QStringLiteral("__SP_tSakhtar_Insert"),
-                                          QStringLiteral("__SP_tSakhtar_Update"), QString(), {}};
-const rowkit::RowWriter::Target kLines{QStringLiteral("tSakhtarHa"), QStringLiteral("SakhtarHaSN"), QString(), QString(),
-                                       QString(), {}};
+                                          QStringLiteral("__SP_tSakhtar_Update"),
+                                          QString(),
+                                          {}};
+const rowkit::RowWriter::Target kLines{
+    QStringLiteral("tSakhtarHa"), QStringLiteral("SakhtarHaSN"), QString(), QString(), QString(), {}};
 
 } // namespace
 
@@ -112,26 +121,32 @@ Key TestStructureVersions::addVersion(Key goods, const V &v, const QVariant &isD
                                       const char *taghrib)
 {
     return Keys::insert(m_db->main(), QStringLiteral("tSakhtar"), QStringLiteral("SakhtarSN"), kFraction,
-                        {{QStringLiteral("KalaID"), kv(goods)}, {QStringLiteral("Noskheh"), v.noskheh},
-                         {QStringLiteral("EjraDate"), v.date}, {QStringLiteral("Vazn"), dec(vazn)},
-                         {QStringLiteral("Taghrib"), dec(taghrib)}, {QStringLiteral("Vaziat"), v.vaziat},
-                         {QStringLiteral("IsDone"), isDone}, {QStringLiteral("UserID_Name"), QStringLiteral("55_test")},
+                        {{QStringLiteral("KalaID"), kv(goods)},
+                         {QStringLiteral("Noskheh"), v.noskheh},
+                         {QStringLiteral("EjraDate"), v.date},
+                         {QStringLiteral("Vazn"), dec(vazn)},
+                         {QStringLiteral("Taghrib"), dec(taghrib)},
+                         {QStringLiteral("Vaziat"), v.vaziat},
+                         {QStringLiteral("IsDone"), isDone},
+                         {QStringLiteral("UserID_Name"), QStringLiteral("55_test")},
                          {QStringLiteral("DateSabt"), QStringLiteral("14050101")}});
 }
 
 Key TestStructureVersions::addLine(Key version, Key material, const char *meghdar)
 {
     return Keys::insert(m_db->main(), QStringLiteral("tSakhtarHa"), QStringLiteral("SakhtarHaSN"), kFraction,
-                        {{QStringLiteral("SakhtarID"), kv(version)}, {QStringLiteral("AvaliehKalaID"), kv(material)},
+                        {{QStringLiteral("SakhtarID"), kv(version)},
+                         {QStringLiteral("AvaliehKalaID"), kv(material)},
                          {QStringLiteral("Meghdar"), dec(meghdar)}});
 }
 
 QVariantMap TestStructureVersions::versionValues(Key key)
 {
-    const RecordSet rs = m_db->main().query(QStringLiteral("SELECT SakhtarSN, NoeSakhtar, KalaID, Noskheh, EjraDate, Vazn,"
-                                                           " Taghrib, Vaziat, UserID_Name, DateSabt, IsDone"
-                                                           " FROM tSakhtar WHERE SakhtarSN = ?"),
-                                            {kv(key)});
+    const RecordSet rs =
+        m_db->main().query(QStringLiteral("SELECT SakhtarSN, NoeSakhtar, KalaID, Noskheh, EjraDate, Vazn,"
+                                          " Taghrib, Vaziat, UserID_Name, DateSabt, IsDone"
+                                          " FROM tSakhtar WHERE SakhtarSN = ?"),
+                           {kv(key)});
     QVariantMap m;
     for (const QString &c : QStringList{"SakhtarSN", "NoeSakhtar", "KalaID", "Noskheh", "EjraDate", "Vazn", "Taghrib",
                                         "Vaziat", "UserID_Name", "DateSabt", "IsDone"})
@@ -142,25 +157,19 @@ QVariantMap TestStructureVersions::versionValues(Key key)
 void TestStructureVersions::saveCheck_data()
 {
     QTest::addColumn<QList<V>>("stored");
-    QTest::addColumn<V>("saved");   // number 0: a new version
+    QTest::addColumn<V>("saved"); // number 0: a new version
     QTest::addColumn<QString>("refusal");
     const QString d1 = QStringLiteral("14050101"), d2 = QStringLiteral("14050201"), d3 = QStringLiteral("14050301");
-    QTest::newRow("equal dates, new version after a final")
-        << QList<V>{{1, d1, 4}} << V{0, d1, 4} << QString();
-    QTest::newRow("equal dates, earlier version made final")
-        << QList<V>{{2, d1, 4}} << V{1, d1, 4} << QString();
+    QTest::newRow("equal dates, new version after a final") << QList<V>{{1, d1, 4}} << V{0, d1, 4} << QString();
+    QTest::newRow("equal dates, earlier version made final") << QList<V>{{2, d1, 4}} << V{1, d1, 4} << QString();
     QTest::newRow("new final earlier than an existing final")
         << QList<V>{{1, d2, 4}} << V{0, d1, 4} << kMsgLaterFinalExists;
-    QTest::newRow("new final later than an existing final")
-        << QList<V>{{1, d2, 4}} << V{0, d3, 4} << QString();
+    QTest::newRow("new final later than an existing final") << QList<V>{{1, d2, 4}} << V{0, d3, 4} << QString();
     QTest::newRow("version 3 dated before final 2")
         << QList<V>{{1, d1, 4}, {2, d3, 4}} << V{3, d2, 4} << kMsgDateOutOfOrder;
-    QTest::newRow("version 1 dated after final 2")
-        << QList<V>{{2, d2, 4}} << V{1, d3, 4} << kMsgDateOutOfOrder;
-    QTest::newRow("version 2 between finals 1 and 3")
-        << QList<V>{{1, d1, 4}, {3, d3, 4}} << V{2, d2, 4} << QString();
-    QTest::newRow("temporary versions are not checked")
-        << QList<V>{{1, d3, 4}} << V{0, d1, 1} << QString();
+    QTest::newRow("version 1 dated after final 2") << QList<V>{{2, d2, 4}} << V{1, d3, 4} << kMsgDateOutOfOrder;
+    QTest::newRow("version 2 between finals 1 and 3") << QList<V>{{1, d1, 4}, {3, d3, 4}} << V{2, d2, 4} << QString();
+    QTest::newRow("temporary versions are not checked") << QList<V>{{1, d3, 4}} << V{0, d1, 1} << QString();
     QTest::newRow("other temporary versions do not count")
         << QList<V>{{1, d1, 4}, {2, d3, 1}} << V{3, d2, 4} << QString();
     QTest::newRow("empty date, temporary") << QList<V>{} << V{0, QString(), 1} << kMsgDateRequired;
@@ -184,15 +193,19 @@ void TestStructureVersions::saveCheck()
 
     // The procedures run the same check again, as the super user.
     actAs(kSuper);
-    QVariantMap values{{QStringLiteral("KalaID"), kv(goods)}, {QStringLiteral("EjraDate"), saved.date},
-                       {QStringLiteral("Vaziat"), saved.vaziat}, {QStringLiteral("Noskheh"), saved.noskheh}};
+    QVariantMap values{{QStringLiteral("KalaID"), kv(goods)},
+                       {QStringLiteral("EjraDate"), saved.date},
+                       {QStringLiteral("Vaziat"), saved.vaziat},
+                       {QStringLiteral("Noskheh"), saved.noskheh}};
     values.insert(QStringLiteral("SakhtarSN"), saved.noskheh ? kv(own) : kv(u"0.101"));
     const ProcedureResult r = Procedures::call(
         d, saved.noskheh ? QStringLiteral("__SP_tSakhtar_Update") : QStringLiteral("__SP_tSakhtar_Insert"), values);
     QCOMPARE(r.ok ? QString() : r.error, refusal);
-    const int finals = int(d.scalar(QStringLiteral("SELECT COUNT(*) FROM tSakhtar WHERE KalaID = ? AND Vaziat = 4"),
-                                    {kv(goods)}).toLongLong());
-    const int storedFinals = int(std::count_if(stored.cbegin(), stored.cend(), [](const V &v) { return v.vaziat == 4; }));
+    const int finals =
+        int(d.scalar(QStringLiteral("SELECT COUNT(*) FROM tSakhtar WHERE KalaID = ? AND Vaziat = 4"), {kv(goods)})
+                .toLongLong());
+    const int storedFinals =
+        int(std::count_if(stored.cbegin(), stored.cend(), [](const V &v) { return v.vaziat == 4; }));
     QCOMPARE(finals, storedFinals + (refusal.isEmpty() && saved.vaziat == 4 ? 1 : 0));
 }
 
@@ -229,9 +242,9 @@ void TestStructureVersions::numbersAndCopy()
     const Key source = addVersion(goods, {7, QStringLiteral("14050701"), 4}, 4, "30", "31");
     addLine(source, material, "60");
     addLine(source, m_goods.at(1), "40.25");
-    const ProcedureResult copy = Procedures::call(d, QStringLiteral("__SP_CopyVersion"),
-                                                  {{QStringLiteral("SakhtarSN"), kv(source)},
-                                                   {QStringLiteral("UserID_Name"), QStringLiteral("55_مدير سيستم")}});
+    const ProcedureResult copy = Procedures::call(
+        d, QStringLiteral("__SP_CopyVersion"),
+        {{QStringLiteral("SakhtarSN"), kv(source)}, {QStringLiteral("UserID_Name"), QStringLiteral("55_مدير سيستم")}});
     QVERIFY2(copy.ok, qPrintable(copy.error));
     const Key copied = Key::fromVariant(copy.output(u"NewSakhtarSN")).value();
     QVERIFY(copied > source);
@@ -249,7 +262,8 @@ void TestStructureVersions::numbersAndCopy()
     QCOMPARE(lines.decimal(0, u"Meghdar").toString(), QStringLiteral("40.25"));
     QCOMPARE(lines.key(1, u"AvaliehKalaID"), material);
     // A version that is gone cannot be copied.
-    QVERIFY(!Procedures::call(d, QStringLiteral("__SP_CopyVersion"), {{QStringLiteral("SakhtarSN"), kv(u"999999.999")}}).ok);
+    QVERIFY(!Procedures::call(d, QStringLiteral("__SP_CopyVersion"), {{QStringLiteral("SakhtarSN"), kv(u"999999.999")}})
+                 .ok);
 }
 
 void TestStructureVersions::whoMayChange_data()
@@ -294,8 +308,7 @@ void TestStructureVersions::whoMayChange()
                                       {QStringLiteral("Meghdar"), QStringLiteral("10")}})
                .ok;
     got << rowkit::RowWriter::update(d, kLines, kv(line), {{QStringLiteral("Meghdar"), QStringLiteral("45")}},
-                                     {{QStringLiteral("Meghdar"), QVariant::fromValue(Decimal::fromWhole(50))}},
-                                     {})
+                                     {{QStringLiteral("Meghdar"), QVariant::fromValue(Decimal::fromWhole(50))}}, {})
                .ok;
     got << rowkit::RowWriter::remove(d, kLines, kv(line), {}).ok;
     got << Procedures::call(d, QStringLiteral("__SP_CopyVersion"), {{QStringLiteral("SakhtarSN"), kv(version)}}).ok;
@@ -318,15 +331,17 @@ void TestStructureVersions::staleDataView()
     actAs(kClerk);
     QVariantMap values = read;
     values.insert(QStringLiteral("Vazn"), QStringLiteral("9"));
-    const rowkit::RowWriter::Result edit = rowkit::RowWriter::update(
-        d, kVersions, kv(version), {{QStringLiteral("Vazn"), QStringLiteral("9")}},
-        {{QStringLiteral("Vazn"), read.value(QStringLiteral("Vazn"))}}, values);
+    const rowkit::RowWriter::Result edit =
+        rowkit::RowWriter::update(d, kVersions, kv(version), {{QStringLiteral("Vazn"), QStringLiteral("9")}},
+                                  {{QStringLiteral("Vazn"), read.value(QStringLiteral("Vazn"))}}, values);
     QVERIFY(!edit.ok);
     QVERIFY(edit.stale);
-    const rowkit::RowWriter::Result line = rowkit::RowWriter::insert(
-        d, kLines,
-        {{QStringLiteral("SakhtarHaSN"), kv(u"0.101")}, {QStringLiteral("SakhtarID"), kv(version)},
-         {QStringLiteral("AvaliehKalaID"), kv(material)}, {QStringLiteral("Meghdar"), QStringLiteral("10")}});
+    const rowkit::RowWriter::Result line =
+        rowkit::RowWriter::insert(d, kLines,
+                                  {{QStringLiteral("SakhtarHaSN"), kv(u"0.101")},
+                                   {QStringLiteral("SakhtarID"), kv(version)},
+                                   {QStringLiteral("AvaliehKalaID"), kv(material)},
+                                   {QStringLiteral("Meghdar"), QStringLiteral("10")}});
     QVERIFY(!line.ok);
     QCOMPARE(d.scalar(QStringLiteral("SELECT COUNT(*) FROM tSakhtarHa WHERE SakhtarID = ?"), {kv(version)}).toInt(), 0);
     // A procedure called with the status the screen showed gets the same answer.
@@ -388,20 +403,24 @@ void TestStructureVersions::codesTheProceduresKeep()
 // inactive (its list offers them), and others typed in.
 void TestStructureVersions::goodsOfVersionsAndLines_data()
 {
-    QTest::addColumn<QString>("write");   // version or line
-    QTest::addColumn<QString>("goods");   // a query giving it
+    QTest::addColumn<QString>("write"); // version or line
+    QTest::addColumn<QString>("goods"); // a query giving it
     QTest::addColumn<QString>("error");
     const QString none = QStringLiteral("SELECT 99999.101");
-    QTest::newRow("a version of a bottle") << "version" << "SELECT MIN(KalaSN) FROM vw_aKala WHERE NoeKalaID = 7.101"
-                                           << QString();
-    QTest::newRow("a version of no goods") << "version" << none << QStringLiteral("اين كالا در اطلاعات انبار وجود ندارد");
+    QTest::newRow("a version of a bottle") << "version"
+                                           << "SELECT MIN(KalaSN) FROM vw_aKala WHERE NoeKalaID = 7.101" << QString();
+    QTest::newRow("a version of no goods")
+        << "version" << none << QStringLiteral("اين كالا در اطلاعات انبار وجود ندارد");
     QTest::newRow("a line of an active raw material")
-        << "line" << "SELECT MIN(KalaSN) FROM vw_aKala WHERE NoeKalaID = 1.101 AND IsActive = 1" << QString();
+        << "line"
+        << "SELECT MIN(KalaSN) FROM vw_aKala WHERE NoeKalaID = 1.101 AND IsActive = 1" << QString();
     QTest::newRow("a line of a temporarily inactive goods")
-        << "line" << "SELECT MIN(KalaSN) FROM vw_aKala WHERE IsActive = 2" << QString();
+        << "line"
+        << "SELECT MIN(KalaSN) FROM vw_aKala WHERE IsActive = 2" << QString();
     const QString notOffered = QStringLiteral("اين ماده اوليه در اطلاعات انبار نيست يا غير فعال نهايي است");
-    QTest::newRow("a line of a finally inactive goods") << "line" << "SELECT MIN(KalaSN) FROM vw_aKala WHERE IsActive = 3"
-                                                        << notOffered;
+    QTest::newRow("a line of a finally inactive goods")
+        << "line"
+        << "SELECT MIN(KalaSN) FROM vw_aKala WHERE IsActive = 3" << notOffered;
     QTest::newRow("a line of no goods") << "line" << none << notOffered;
 }
 
@@ -454,27 +473,33 @@ void TestStructureVersions::actedOn()
     Database &d = m_db->main();
     const Key version = addVersion(freshGoods(), {1, QStringLiteral("14050101"), vaziat}, isDone);
     actAs(user);
-    const ProcedureResult r = Procedures::call(d, QStringLiteral("__SP_tSakhtar_IsDone"),
-                                               {{QStringLiteral("SakhtarSN"), kv(version)}});
+    const ProcedureResult r =
+        Procedures::call(d, QStringLiteral("__SP_tSakhtar_IsDone"), {{QStringLiteral("SakhtarSN"), kv(version)}});
     QCOMPARE(r.ok, ok);
     const QVariant after = versionValues(version).value(QStringLiteral("IsDone"));
     if (ok)
         QCOMPARE(after.toInt(), 4);
     else
-        QCOMPARE(after.isNull() ? QVariant() : QVariant(after.toInt()), isDone.isNull() ? QVariant() : QVariant(isDone.toInt()));
+        QCOMPARE(after.isNull() ? QVariant() : QVariant(after.toInt()),
+                 isDone.isNull() ? QVariant() : QVariant(isDone.toInt()));
 }
 
 void TestStructureVersions::versionInForceAndWeights_data()
 {
     QTest::addColumn<QString>("date");
-    QTest::addColumn<int>("noskheh");   // 0: none in force
+    QTest::addColumn<int>("noskheh"); // 0: none in force
     QTest::addColumn<QString>("vazn");
     QTest::addColumn<QString>("taghrib");
-    QTest::newRow("before the first final") << "14041229" << 0 << "" << "";
-    QTest::newRow("on the first final's date") << "14050101" << 1 << "10" << "10.5";
-    QTest::newRow("a temporary version is ignored") << "14050215" << 1 << "10" << "10.5";
-    QTest::newRow("equal dates: the higher number") << "14050301" << 4 << "30" << "31";
-    QTest::newRow("after every final") << "14051230" << 4 << "30" << "31";
+    QTest::newRow("before the first final") << "14041229" << 0 << ""
+                                            << "";
+    QTest::newRow("on the first final's date") << "14050101" << 1 << "10"
+                                               << "10.5";
+    QTest::newRow("a temporary version is ignored") << "14050215" << 1 << "10"
+                                                    << "10.5";
+    QTest::newRow("equal dates: the higher number") << "14050301" << 4 << "30"
+                                                    << "31";
+    QTest::newRow("after every final") << "14051230" << 4 << "30"
+                                       << "31";
 }
 
 void TestStructureVersions::versionInForceAndWeights()
@@ -493,9 +518,9 @@ void TestStructureVersions::versionInForceAndWeights()
     // The weights over a column, as a report's query reads them.
     const Fragment w = vaznKalaSql(d, Operand::column(QStringLiteral("o.KalaSN")), Operand::value(date));
     const Fragment t = vaznKalaTaghribSql(d, Operand::column(QStringLiteral("o.KalaSN")), Operand::value(date));
-    const RecordSet rs = d.query(QStringLiteral("SELECT %1 AS Vazn, %2 AS Taghrib FROM Anbar.aKala o WHERE o.KalaSN = ?")
-                                     .arg(w.text, t.text),
-                                 w.params + t.params + QVariantList{kv(goods)});
+    const RecordSet rs = d.query(
+        QStringLiteral("SELECT %1 AS Vazn, %2 AS Taghrib FROM Anbar.aKala o WHERE o.KalaSN = ?").arg(w.text, t.text),
+        w.params + t.params + QVariantList{kv(goods)});
     QCOMPARE(rs.value(0, u"Vazn").isNull() ? QString() : rs.decimal(0, u"Vazn").toString(), vazn);
     QCOMPARE(rs.value(0, u"Taghrib").isNull() ? QString() : rs.decimal(0, u"Taghrib").toString(), taghrib);
 }
@@ -514,9 +539,10 @@ void TestStructureVersions::versionViews()
     QCOMPARE(top.rowCount(), 2);
     QCOMPARE(top.key(0, u"SakhtarSN"), topA);
     QCOMPARE(top.key(1, u"SakhtarSN"), onlyB);
-    const RecordSet named = d.query(QStringLiteral("SELECT v.KalaNoskheh, k.KalaCode, k.Dsc FROM _vw_Sakhtar v"
-                                                   " INNER JOIN vw_aKala k ON k.KalaSN = v.KalaID WHERE v.SakhtarSN = ?"),
-                                    {kv(topA)});
+    const RecordSet named =
+        d.query(QStringLiteral("SELECT v.KalaNoskheh, k.KalaCode, k.Dsc FROM _vw_Sakhtar v"
+                               " INNER JOIN vw_aKala k ON k.KalaSN = v.KalaID WHERE v.SakhtarSN = ?"),
+                {kv(topA)});
     QCOMPARE(named.text(0, u"KalaNoskheh"),
              QStringLiteral("%1 - %2 - نسخه 2").arg(named.text(0, u"KalaCode"), named.text(0, u"Dsc")));
 }
@@ -557,7 +583,8 @@ void TestStructureVersions::twoWorkstations()
     for (int i = 0; i < rounds; ++i) {
         const Key g = freshGoods();
         contested << g;
-        pairs.append({addVersion(g, {1, QStringLiteral("14050101"), 1}), addVersion(g, {2, QStringLiteral("14050101"), 1})});
+        pairs.append(
+            {addVersion(g, {1, QStringLiteral("14050101"), 1}), addVersion(g, {2, QStringLiteral("14050101"), 1})});
     }
     QAtomicInt refused;
     // Each workstation takes the version of the pair not yet taken.
@@ -566,12 +593,12 @@ void TestStructureVersions::twoWorkstations()
         w.setSession(super);
         const bool first = taken[round].fetchAndAddRelaxed(1) == 0;
         const Key version = first ? pairs.at(round).first : pairs.at(round).second;
-        const ProcedureResult r = Procedures::call(w, QStringLiteral("__SP_tSakhtar_Update"),
-                                                   {{QStringLiteral("SakhtarSN"), kv(version)},
-                                                    {QStringLiteral("KalaID"), kv(contested.at(round))},
-                                                    {QStringLiteral("EjraDate"),
-                                                     first ? QStringLiteral("14050301") : QStringLiteral("14050201")},
-                                                    {QStringLiteral("Vaziat"), 4}});
+        const ProcedureResult r = Procedures::call(
+            w, QStringLiteral("__SP_tSakhtar_Update"),
+            {{QStringLiteral("SakhtarSN"), kv(version)},
+             {QStringLiteral("KalaID"), kv(contested.at(round))},
+             {QStringLiteral("EjraDate"), first ? QStringLiteral("14050301") : QStringLiteral("14050201")},
+             {QStringLiteral("Vaziat"), 4}});
         if (r.ok)
             return;
         if (r.error == kMsgDateOutOfOrder)
@@ -583,8 +610,9 @@ void TestStructureVersions::twoWorkstations()
     QVERIFY2(finals.isEmpty(), qPrintable(finals));
     QCOMPARE(refused.loadRelaxed(), rounds);
     for (const Key &g : std::as_const(contested))
-        QCOMPARE(d.scalar(QStringLiteral("SELECT COUNT(*) FROM tSakhtar WHERE KalaID = ? AND Vaziat = 4"), {kv(g)}).toInt(),
-                 1);
+        QCOMPARE(
+            d.scalar(QStringLiteral("SELECT COUNT(*) FROM tSakhtar WHERE KalaID = ? AND Vaziat = 4"), {kv(g)}).toInt(),
+            1);
 }
 
 QTEST_GUILESS_MAIN(TestStructureVersions)

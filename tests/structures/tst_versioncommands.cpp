@@ -29,30 +29,29 @@ private slots:
         const int all = Enabled | Insert | Update | Delete;
         const std::optional<ShownVersion> none;
         const auto v = [](int vaziat, QVariant isDone) { return std::optional(ShownVersion{vaziat, isDone}); };
-        QTest::newRow("no version, every right") << none << false << all << all
-                                                 << QList<bool>{false, false, false, false, false, false};
-        QTest::newRow("no version, super user") << none << true << all << all
-                                                << QList<bool>{true, true, true, true, true, false};
+        QTest::newRow("no version, every right")
+            << none << false << all << all << QList<bool>{false, false, false, false, false, false};
+        QTest::newRow("no version, super user")
+            << none << true << all << all << QList<bool>{true, true, true, true, true, false};
         QTest::newRow("temporary, rights one by one")
             << v(1, 1) << false << (Enabled | Update) << (Enabled | Insert | Update)
             << QList<bool>{true, false, true, true, false, false};
-        QTest::newRow("temporary, delete rights only")
-            << v(1, 1) << false << (Enabled | Delete) << (Enabled | Delete)
-            << QList<bool>{false, true, false, false, true, false};
+        QTest::newRow("temporary, delete rights only") << v(1, 1) << false << (Enabled | Delete) << (Enabled | Delete)
+                                                       << QList<bool>{false, true, false, false, true, false};
         QTest::newRow("temporary, view only") << v(1, 1) << false << int(Enabled) << int(Enabled)
                                               << QList<bool>{false, false, false, false, false, false};
-        QTest::newRow("temporary, super user") << v(1, 1) << true << all << all
-                                               << QList<bool>{true, true, true, true, true, false};
+        QTest::newRow("temporary, super user")
+            << v(1, 1) << true << all << all << QList<bool>{true, true, true, true, true, false};
         QTest::newRow("final, not acted on, every right")
             << v(4, 1) << false << all << all << QList<bool>{false, false, false, false, false, true};
-        QTest::newRow("final, acted-on flag NULL") << v(4, QVariant()) << false << int(Enabled) << 0
-                                                   << QList<bool>{false, false, false, false, false, true};
+        QTest::newRow("final, acted-on flag NULL")
+            << v(4, QVariant()) << false << int(Enabled) << 0 << QList<bool>{false, false, false, false, false, true};
         QTest::newRow("final, acted on") << v(4, 4) << false << all << all
                                          << QList<bool>{false, false, false, false, false, false};
-        QTest::newRow("final, acted on, super user") << v(4, 4) << true << all << all
-                                                     << QList<bool>{true, true, true, true, true, false};
-        QTest::newRow("final, not acted on, super user") << v(4, 1) << true << all << all
-                                                         << QList<bool>{true, true, true, true, true, true};
+        QTest::newRow("final, acted on, super user")
+            << v(4, 4) << true << all << all << QList<bool>{true, true, true, true, true, false};
+        QTest::newRow("final, not acted on, super user")
+            << v(4, 1) << true << all << all << QList<bool>{true, true, true, true, true, true};
     }
 
     void commands()

@@ -84,9 +84,10 @@ QString TestContracts::addContract(int status)
 {
     const int serial = 7000 + ++m_serial;
     const QString sn = QStringLiteral("%1.999").arg(serial);
-    d().exec(QStringLiteral("INSERT INTO tContract (ContractID, Tarafegharardadid, NoeGharardadid, SDate, EDate, Status)"
-                            " VALUES (?, ?, ?, '14030101', '14031230', ?)"),
-             {kv(sn), kv(QStringLiteral("9.101")), kv(QStringLiteral("1.111")), status});
+    d().exec(
+        QStringLiteral("INSERT INTO tContract (ContractID, Tarafegharardadid, NoeGharardadid, SDate, EDate, Status)"
+                       " VALUES (?, ?, ?, '14030101', '14031230', ?)"),
+        {kv(sn), kv(QStringLiteral("9.101")), kv(QStringLiteral("1.111")), status});
     d().exec(QStringLiteral("INSERT INTO tContractHa (ContractHaID, ContractID, GorooheKalaID) VALUES (?, ?, ?)"),
              {kv(QStringLiteral("%1.998").arg(serial)), kv(sn), kv(QStringLiteral("31.101"))});
     d().exec(QStringLiteral("INSERT INTO tContractHaBrand (ContractHaBrandID, ContractID, BrandId) VALUES (?, ?, ?)"),
@@ -119,9 +120,8 @@ void TestContracts::locks_data()
         const char *name;
         QString table;
         int op;
-    } writes[] = {{"header changed", header, upd}, {"header deleted", header, del},
-                  {"group added", group, ins},     {"group changed", group, upd},
-                  {"group deleted", group, del},   {"brand added", brand, ins},
+    } writes[] = {{"header changed", header, upd}, {"header deleted", header, del}, {"group added", group, ins},
+                  {"group changed", group, upd},   {"group deleted", group, del},   {"brand added", brand, ins},
                   {"brand changed", brand, upd},   {"brand deleted", brand, del}};
     for (const auto &s : states)
         for (const auto &w : writes)
@@ -150,7 +150,8 @@ void TestContracts::locks()
     if (table == QLatin1String("tContract")) {
         w.keyColumn = QStringLiteral("ContractID");
         if (w.op == GuardedWrite::Insert)
-            w.values = {{QStringLiteral("Status"), status}, {QStringLiteral("Tarafegharardadid"), kv(QStringLiteral("9.101"))}};
+            w.values = {{QStringLiteral("Status"), status},
+                        {QStringLiteral("Tarafegharardadid"), kv(QStringLiteral("9.101"))}};
         else
             w.key = kv(contract);
         if (w.op == GuardedWrite::Update)
@@ -180,17 +181,23 @@ void TestContracts::rowsNameWhatTheirListsOffer_data()
 {
     QTest::addColumn<QString>("table");
     QTest::addColumn<QString>("column");
-    QTest::addColumn<QString>("value");   // a query giving it
+    QTest::addColumn<QString>("value"); // a query giving it
     QTest::addColumn<QString>("error");
 
     const QString noGroup = QStringLiteral("اين گروه كالا در اطلاعات انبار وجود ندارد");
     const QString noBrand = QStringLiteral("اين برند در اطلاعات فروشگاهها وجود ندارد");
-    QTest::newRow("a goods group of the warehouse") << "tContractHa" << "GorooheKalaID"
+    QTest::newRow("a goods group of the warehouse") << "tContractHa"
+                                                    << "GorooheKalaID"
                                                     << "SELECT MIN(GorooheKalaSN) FROM vw_aGorooheKala" << QString();
-    QTest::newRow("a goods group of none") << "tContractHa" << "GorooheKalaID" << "SELECT 99999.101" << noGroup;
-    QTest::newRow("a brand of the stores") << "tContractHaBrand" << "BrandId" << "SELECT MIN(BrandId) FROM vw_Brand"
-                                           << QString();
-    QTest::newRow("a brand of none") << "tContractHaBrand" << "BrandId" << "SELECT 99999.101" << noBrand;
+    QTest::newRow("a goods group of none") << "tContractHa"
+                                           << "GorooheKalaID"
+                                           << "SELECT 99999.101" << noGroup;
+    QTest::newRow("a brand of the stores") << "tContractHaBrand"
+                                           << "BrandId"
+                                           << "SELECT MIN(BrandId) FROM vw_Brand" << QString();
+    QTest::newRow("a brand of none") << "tContractHaBrand"
+                                     << "BrandId"
+                                     << "SELECT 99999.101" << noBrand;
 }
 
 void TestContracts::rowsNameWhatTheirListsOffer()
@@ -252,14 +259,15 @@ void TestContracts::backToTemporary()
 
     const QString contract = exists ? addContract(status) : QStringLiteral("6999.999");
     d().setSession({user, 23, Key::parse(u"1.111").value()});
-    const ProcedureResult r =
-        Procedures::call(d(), QStringLiteral("__SP_tContract_Temporary"), {{QStringLiteral("ContractId"), kv(contract)}});
+    const ProcedureResult r = Procedures::call(d(), QStringLiteral("__SP_tContract_Temporary"),
+                                               {{QStringLiteral("ContractId"), kv(contract)}});
     d().setSession({});
     QCOMPARE(r.error, error);
     QCOMPARE(r.ok, error.isEmpty());
     if (!exists)
         return;
-    const RecordSet rs = d().query(QStringLiteral("SELECT Status, uUserid FROM tContract WHERE ContractID = ?"), {kv(contract)});
+    const RecordSet rs =
+        d().query(QStringLiteral("SELECT Status, uUserid FROM tContract WHERE ContractID = ?"), {kv(contract)});
     QCOMPARE(int(rs.integer(0, u"Status")), error.isEmpty() ? 1 : status);
     if (error.isEmpty())
         QCOMPARE(int(rs.integer(0, u"uUserid")), 55);
@@ -269,12 +277,18 @@ void TestContracts::proposedEnd_data()
 {
     QTest::addColumn<QString>("today");
     QTest::addColumn<QString>("end");
-    QTest::newRow("1403, a leap year") << "14030105" << "14031230";
-    QTest::newRow("1403, its last day") << "14031230" << "14031230";
-    QTest::newRow("1404") << "14040105" << "14041229";
-    QTest::newRow("1404 in Esfand") << "14041201" << "14041229";
-    QTest::newRow("1408, leap") << "14080601" << "14081230";
-    QTest::newRow("not a date") << "140313" << "";
+    QTest::newRow("1403, a leap year") << "14030105"
+                                       << "14031230";
+    QTest::newRow("1403, its last day") << "14031230"
+                                        << "14031230";
+    QTest::newRow("1404") << "14040105"
+                          << "14041229";
+    QTest::newRow("1404 in Esfand") << "14041201"
+                                    << "14041229";
+    QTest::newRow("1408, leap") << "14080601"
+                                << "14081230";
+    QTest::newRow("not a date") << "140313"
+                                << "";
 }
 
 void TestContracts::proposedEnd()
@@ -313,11 +327,16 @@ void TestContracts::typeBoxes_data()
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("box");
-    QTest::newRow("outright purchase by its key") << "1.111" << "خريد قطعي" << 0;
-    QTest::newRow("a type named so") << "7.111" << "قطعي" << 0;
-    QTest::newRow("trust") << "2.111" << "اماني" << 1;
-    QTest::newRow("booth") << "3.111" << "غرفه اي" << 2;
-    QTest::newRow("another name") << "8.111" << "توليدي" << -1;
+    QTest::newRow("outright purchase by its key") << "1.111"
+                                                  << "خريد قطعي" << 0;
+    QTest::newRow("a type named so") << "7.111"
+                                     << "قطعي" << 0;
+    QTest::newRow("trust") << "2.111"
+                           << "اماني" << 1;
+    QTest::newRow("booth") << "3.111"
+                           << "غرفه اي" << 2;
+    QTest::newRow("another name") << "8.111"
+                                  << "توليدي" << -1;
 }
 
 void TestContracts::typeBoxes()
@@ -344,7 +363,8 @@ void TestContracts::salesBySupplierAndDay()
     QCOMPARE(rs.text(0, u"Date1"), QStringLiteral("1403"));
     QCOMPARE(rs.text(0, u"Date2"), QStringLiteral("1403/10"));
     QCOMPARE(rs.text(0, u"Peymankar"), QStringLiteral("بازرگاني آريا تجارت"));
-    QCOMPARE(d().scalar(QStringLiteral("SELECT BrandName FROM vw_Brand WHERE BrandId = ?"), {kv(QStringLiteral("56003.101"))})
+    QCOMPARE(d().scalar(QStringLiteral("SELECT BrandName FROM vw_Brand WHERE BrandId = ?"),
+                        {kv(QStringLiteral("56003.101"))})
                  .toString(),
              QStringLiteral("سن ايچ"));
 }
@@ -354,18 +374,23 @@ void TestContracts::salesBySupplierAndDay()
 // margins, the day without sales left out.
 void TestContracts::salesOutline()
 {
-    d().exec(QStringLiteral("INSERT INTO tPeymankar (PeymankarSN, PeymankarNo, Sharh, TarafeSanadID) VALUES (?, ?, ?, ?)"),
-             {kv(QStringLiteral("9990.999")), 99990, QStringLiteral("فروشنده آزمايشي"), kv(QStringLiteral("9990.999"))});
+    d().exec(
+        QStringLiteral("INSERT INTO tPeymankar (PeymankarSN, PeymankarNo, Sharh, TarafeSanadID) VALUES (?, ?, ?, ?)"),
+        {kv(QStringLiteral("9990.999")), 99990, QStringLiteral("فروشنده آزمايشي"), kv(QStringLiteral("9990.999"))});
     const struct {
         const char *store, *date;
         int sales, purchases;
-    } days[] = {{"0.401", "14041228", 1000, 700}, {"0.402", "14041228", 1000, 900}, {"0.401", "14050105", 0, 100},
-                {"0.401", "14050110", 4000, 3000}, {"0.402", "14050201", 1000, 1000}};
+    } days[] = {{"0.401", "14041228", 1000, 700},
+                {"0.402", "14041228", 1000, 900},
+                {"0.401", "14050105", 0, 100},
+                {"0.401", "14050110", 4000, 3000},
+                {"0.402", "14050201", 1000, 1000}};
     for (const auto &day : days)
-        d().exec(QStringLiteral("INSERT INTO Pos.SupplierDailySale (Identifier, SaleDate, TarafeSanadId, NetPrice, BuyPrice)"
-                                " VALUES (?, ?, ?, ?, ?)"),
-                 {kv(QString::fromLatin1(day.store)), QString::fromLatin1(day.date), kv(QStringLiteral("9990.999")),
-                  day.sales, day.purchases});
+        d().exec(
+            QStringLiteral("INSERT INTO Pos.SupplierDailySale (Identifier, SaleDate, TarafeSanadId, NetPrice, BuyPrice)"
+                           " VALUES (?, ?, ?, ?, ?)"),
+            {kv(QString::fromLatin1(day.store)), QString::fromLatin1(day.date), kv(QStringLiteral("9990.999")),
+             day.sales, day.purchases});
 
     const QList<suppliers::sales::OutlineRow> rows = suppliers::sales::salesOutline(d());
     QStringList mine;
@@ -375,20 +400,19 @@ void TestContracts::salesOutline()
             daysSales = daysSales + r.sales;
         if (r.supplier != QStringLiteral("99990 - فروشنده آزمايشي"))
             continue;
-        const QString key = r.level == suppliers::sales::Day     ? r.date
-                            : r.level == suppliers::sales::Month ? r.month
-                            : r.level == suppliers::sales::Year  ? r.year
-                                                                 : QStringLiteral("supplier");
+        const QString key = r.level == suppliers::sales::Day ? r.date
+            : r.level == suppliers::sales::Month             ? r.month
+            : r.level == suppliers::sales::Year              ? r.year
+                                                             : QStringLiteral("supplier");
         mine << QStringLiteral("%1 %2 %3 %4 %5")
                     .arg(int(r.level))
                     .arg(key, r.sales.toString(), r.purchases.toString(),
                          r.margin ? r.margin->toString() : QStringLiteral("-"));
     }
-    const QStringList expected = {
-        "1 supplier 7000 5700 15",     "2 1404 2000 1600 20",        "3 1404/12 2000 1600 20",
-        "4 14041228 2000 1600 20",     "2 1405 5000 4100 12.5",      "3 1405/01 4000 3100 25",
-        "4 14050105 0 100 -",          "4 14050110 4000 3000 25",    "3 1405/02 1000 1000 0",
-        "4 14050201 1000 1000 0"};
+    const QStringList expected = {"1 supplier 7000 5700 15", "2 1404 2000 1600 20",     "3 1404/12 2000 1600 20",
+                                  "4 14041228 2000 1600 20", "2 1405 5000 4100 12.5",   "3 1405/01 4000 3100 25",
+                                  "4 14050105 0 100 -",      "4 14050110 4000 3000 25", "3 1405/02 1000 1000 0",
+                                  "4 14050201 1000 1000 0"};
     QCOMPARE(mine, expected);
     // The grand total first, over every supplier's days; the fixture last.
     QCOMPARE(int(rows.first().level), int(suppliers::sales::GrandTotal));

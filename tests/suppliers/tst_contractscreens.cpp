@@ -41,7 +41,10 @@
 
 namespace {
 
-QVariant kv(const QString &text) { return QVariant::fromValue(Key::parse(text).value()); }
+QVariant kv(const QString &text)
+{
+    return QVariant::fromValue(Key::parse(text).value());
+}
 
 const QString kLocked = QStringLiteral("اين قرارداد نهايي يا باطل شده است و قابل تغيير نمي باشد");
 
@@ -68,7 +71,10 @@ private slots:
 
 private:
     QWidget *open(const QString &item) { return m_site->open(item); }
-    QVariant stored(const QString &sql, const QVariantList &params = {}) { return m_site->db().main().scalar(sql, params); }
+    QVariant stored(const QString &sql, const QVariantList &params = {})
+    {
+        return m_site->db().main().scalar(sql, params);
+    }
 
     std::unique_ptr<testsupport::LoggedIn> m_site;
     QTemporaryDir m_templates;
@@ -107,8 +113,12 @@ void TestContractScreens::menusOpenTheScreens_data()
     QTest::addColumn<QString>("item");
     QTest::addColumn<QString>("form");
     QTest::addColumn<QString>("caption");
-    QTest::newRow("contracts") << 104 << "mnuContract" << "frmContract" << "قرارداد ها";
-    QTest::newRow("staff contracts") << 104 << "mnuGharardadPersonel" << "frmGharardadPersonel" << "قرارداد كاركنان";
+    QTest::newRow("contracts") << 104 << "mnuContract"
+                               << "frmContract"
+                               << "قرارداد ها";
+    QTest::newRow("staff contracts") << 104 << "mnuGharardadPersonel"
+                                     << "frmGharardadPersonel"
+                                     << "قرارداد كاركنان";
 }
 
 void TestContractScreens::menusOpenTheScreens()
@@ -139,7 +149,7 @@ void TestContractScreens::contractLockedAndBack()
     contracts->Fields()(QStringLiteral("Tarafegharardadid"))->SetValue(kv(QStringLiteral("10.101")));
     contracts->Fields()(QStringLiteral("NoeGharardadid"))->SetValue(kv(QStringLiteral("2.111")));
     contracts->Fields()(QStringLiteral("Margin"))->SetValue(150);
-    {   // A percentage above 100 is refused before it is written.
+    { // A percentage above 100 is refused before it is written.
         testsupport::ScriptedPrompts prompts;
         QVERIFY(!contracts->Save());
         prompts.acknowledgeUnexpected();
@@ -197,8 +207,9 @@ void TestContractScreens::contractLockedAndBack()
         QVERIFY2(prompts.texts().join(u'\n').contains(kLocked), qPrintable(prompts.texts().join(u'\n')));
     }
     contracts->Abort();
-    QCOMPARE(Decimal::fromVariantOrZero(stored(QStringLiteral("SELECT Margin FROM tContract WHERE ContractID = ?"), {key})),
-             Decimal(20));
+    QCOMPARE(
+        Decimal::fromVariantOrZero(stored(QStringLiteral("SELECT Margin FROM tContract WHERE ContractID = ?"), {key})),
+        Decimal(20));
 
     // The super user sees "موقت" and puts it back.
     QVERIFY(m_site->loginAs(55));
@@ -235,19 +246,19 @@ void TestContractScreens::contractDocumentAndSummary()
     const QString text = testsupport::docxText(m_opened.first());
     QVERIFY2(text.contains(QStringLiteral("نام تامين كننده: بازرگاني آريا تجارت")), qPrintable(text));
     QVERIFY(text.contains(QStringLiteral("شعبه: شعبه شريعتي")));
-    QCOMPARE(text.count(u'['), 1);   // the economic code he has not got
+    QCOMPARE(text.count(u'['), 1); // the economic code he has not got
     // Printed again: a new copy; the template keeps its placeholders.
     QTest::mouseClick(screen->cmdPrintGharardad, Qt::LeftButton);
     QCOMPARE(m_opened.size(), 2);
     QVERIFY(m_opened.at(0) != m_opened.at(1));
-    QVERIFY(testsupport::docxText(m_templates.filePath(QStringLiteral("Template.docx"))).contains(QStringLiteral("[Sharh]")));
+    QVERIFY(testsupport::docxText(m_templates.filePath(QStringLiteral("Template.docx")))
+                .contains(QStringLiteral("[Sharh]")));
 
     // The summary: the supplier, the terms, the groups and brands, the type
     // ticked, the user; to PDF and read back.
     testsupport::ScriptedPrompts none;
-    const auto printed = testsupport::printedWindow(m_site->db().main(), [screen] {
-        QTest::mouseClick(screen->cmdPrint, Qt::LeftButton);
-    });
+    const auto printed = testsupport::printedWindow(m_site->db().main(),
+                                                    [screen] { QTest::mouseClick(screen->cmdPrint, Qt::LeftButton); });
     QCOMPARE(none.texts(), QStringList());
     QVERIFY(printed);
     QCOMPARE(printed->layout().name, QStringLiteral("rptContract"));
@@ -255,9 +266,10 @@ void TestContractScreens::contractDocumentAndSummary()
     QVERIFY2(doc.unknownColumns.isEmpty(), qPrintable(doc.unknownColumns.join(u',')));
     QCOMPARE(doc.pageCount(), 1);
     const QStringList texts = testsupport::pageTexts(doc);
-    for (const QString &t : {QStringLiteral("فرم خلاصه وضعيت قرارداد تامين كنندگان"), QStringLiteral("بازرگاني آريا تجارت"),
-                             QStringLiteral("كارتن و جعبه، نايلون و ملزومات بسته بندي"), QStringLiteral("مهرام، كاله"),
-                             QStringLiteral("1403/12/30"), QStringLiteral("بانك ملت"), QStringLiteral("زهرا محمدي")})
+    for (const QString &t :
+         {QStringLiteral("فرم خلاصه وضعيت قرارداد تامين كنندگان"), QStringLiteral("بازرگاني آريا تجارت"),
+          QStringLiteral("كارتن و جعبه، نايلون و ملزومات بسته بندي"), QStringLiteral("مهرام، كاله"),
+          QStringLiteral("1403/12/30"), QStringLiteral("بانك ملت"), QStringLiteral("زهرا محمدي")})
         QVERIFY2(texts.contains(t), qPrintable(t));
     // "قطعي" ticked for the outright purchase type, the others not.
     const reporting::PageItem *x = testsupport::itemWithText(doc, QStringLiteral("X"));
@@ -306,7 +318,8 @@ void TestContractScreens::salesOutline()
     QCOMPARE(g->TextMatrix(1, 1), QStringLiteral("جمع كل"));
     QCOMPARE(g->TextMatrix(1, 0), QStringLiteral("+"));
     QCOMPARE(visible(), 1);
-    const Decimal sales = Decimal::fromVariantOrZero(stored(QStringLiteral("SELECT SUM(NetPrice) FROM Vw_RptGharardad")));
+    const Decimal sales =
+        Decimal::fromVariantOrZero(stored(QStringLiteral("SELECT SUM(NetPrice) FROM Vw_RptGharardad")));
     QCOMPARE(g->TextDisplay(1, 6), NumberFormat::format(sales, u"#,#"));
     // Opened: the three suppliers, each closed.
     report->toggle(1);
@@ -381,8 +394,10 @@ void TestContractScreens::documentsGoWithTheirScreen_data()
     QTest::addColumn<QString>("item");
     QTest::addColumn<QString>("button");
 
-    QTest::newRow("a contract") << "mnuContract" << "cmdPrintGharardad";
-    QTest::newRow("a staff contract") << "mnuGharardadPersonel" << "CmdPrint";
+    QTest::newRow("a contract") << "mnuContract"
+                                << "cmdPrintGharardad";
+    QTest::newRow("a staff contract") << "mnuGharardadPersonel"
+                                      << "CmdPrint";
 }
 
 void TestContractScreens::documentsGoWithTheirScreen()

@@ -42,8 +42,14 @@
 
 namespace {
 
-Key key(QStringView text) { return Key::parse(text).value(); }
-QVariant kv(QStringView text) { return QVariant::fromValue(key(text)); }
+Key key(QStringView text)
+{
+    return Key::parse(text).value();
+}
+QVariant kv(QStringView text)
+{
+    return QVariant::fromValue(key(text));
+}
 
 const Key kTehranSite = key(u"0.101");
 // Demo local lists: 1 final for Vanak and Sadeghieh, 2 temporary for Vanak.
@@ -108,16 +114,17 @@ void TestLocalAndImportScreens::initTestCase()
     m_db = std::make_unique<testsupport::TestDb>();
     QVERIFY(testsupport::writeStartInfo(*m_db));
     QVERIFY2(testsupport::openMainConnection(*m_db, 55, kTehranSite), qPrintable(gMainConnection->LastError()));
-    os::Clock::setFakeNow(QDateTime(QDate(2041, 4, 10), QTime(10, 0)));   // 1420/01/22
+    os::Clock::setFakeNow(QDateTime(QDate(2041, 4, 10), QTime(10, 0))); // 1420/01/22
     // Goods the sheets name.
     const db::RecordSet first = m_db->main().query(
         QStringLiteral("SELECT VahedeSanjeshID, GorooheKalaID, NoeKalaID FROM Anbar.aKala ORDER BY KalaSN LIMIT 1"));
     int n = 0;
     for (int code : {1234, 1236, 1238, 1239})
-        m_db->main().exec(QStringLiteral("INSERT INTO Anbar.aKala (KalaSN, KalaCode, Dsc, VahedeSanjeshID, GorooheKalaID,"
-                                         " NoeKalaID) VALUES (?, ?, ?, ?, ?, ?)"),
-                          {kv(QStringLiteral("%1.977").arg(++n)), code, QStringLiteral("كالاي %1").arg(code),
-                           first.value(0, 0), first.value(0, 1), first.value(0, 2)});
+        m_db->main().exec(
+            QStringLiteral("INSERT INTO Anbar.aKala (KalaSN, KalaCode, Dsc, VahedeSanjeshID, GorooheKalaID,"
+                           " NoeKalaID) VALUES (?, ?, ?, ?, ?, ?)"),
+            {kv(QStringLiteral("%1.977").arg(++n)), code, QStringLiteral("كالاي %1").arg(code), first.value(0, 0),
+             first.value(0, 1), first.value(0, 2)});
 }
 
 void TestLocalAndImportScreens::cleanupTestCase()
@@ -223,8 +230,9 @@ void TestLocalAndImportScreens::showingRules()
     QCOMPARE(s->cmdFinal->isEnabled(), finalEnabled);
     QCOMPARE(s->DvGharardadHa->DataView()->EffectiveAccess(), rowsMask);
     QCOMPARE(s->dvKelvandar->DataView()->EffectiveAccess(), storesMask);
-    QCOMPARE(testsupport::hiddenColumns(s->DvGharardadHa->FlexGrid(), {QStringLiteral("Tedad"), QStringLiteral("Margin")}),
-             QStringList{QStringLiteral("Tedad")});
+    QCOMPARE(
+        testsupport::hiddenColumns(s->DvGharardadHa->FlexGrid(), {QStringLiteral("Tedad"), QStringLiteral("Margin")}),
+        QStringList{QStringLiteral("Tedad")});
     // The net price and margin computed in the query: 980 - 40 + 88 = 1028,
     // (1200 - 1028) x 100 / 1200 = 14.3333.
     s->DvGharardadHa->Refresh();
@@ -293,14 +301,16 @@ void TestLocalAndImportScreens::newListMadeFinalThenLocked()
         s->dvKelvandar->Fields()(QStringLiteral("KelvandarID"))->SetValue(kv(store));
         QVERIFY(s->dvKelvandar->Save());
     }
-    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tGharardadKelvandarLocal WHERE GharardadID = ?"), {kv(list)}), 2);
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tGharardadKelvandarLocal WHERE GharardadID = ?"), {kv(list)}),
+             2);
 
     {
         testsupport::ScriptedPrompts prompts;
         prompts.answerButton(rowkit::Prompts::IdYes);
         s->cmdFinal->click();
-        QCOMPARE(prompts.texts(), QStringList{QStringLiteral("قرارداد بعد از نهايي كردن قابل تغيير نمي باشد.") + u'\n'
-                                              + QStringLiteral("آيا مطمئن هستيد؟")});
+        QCOMPARE(prompts.texts(),
+                 QStringList{QStringLiteral("قرارداد بعد از نهايي كردن قابل تغيير نمي باشد.") + u'\n'
+                             + QStringLiteral("آيا مطمئن هستيد؟")});
     }
     QCOMPARE(count(QStringLiteral("SELECT Vaziyat FROM tGharardadLocal WHERE GharardadSN = ?"), {kv(list)}), 2);
     QCOMPARE(h->CurrentKey(), list);
@@ -312,8 +322,8 @@ void TestLocalAndImportScreens::newListMadeFinalThenLocked()
     {
         testsupport::ScriptedPrompts prompts;
         prompts.answerButton(rowkit::Prompts::IdOk);
-        const db::ProcedureResult r = gMainConnection->CallProcedure(
-            QStringLiteral("SP_tGharardadLocal_Delete"), {{QStringLiteral("GharardadSN"), kv(list)}});
+        const db::ProcedureResult r = gMainConnection->CallProcedure(QStringLiteral("SP_tGharardadLocal_Delete"),
+                                                                     {{QStringLiteral("GharardadSN"), kv(list)}});
         QCOMPARE(r.error, QStringLiteral("اين قرارداد نهايي شده است و قابل تغيير نمي باشد"));
         prompts.acknowledgeUnexpected();
     }
@@ -339,18 +349,20 @@ void TestLocalAndImportScreens::listWithoutRowsIsNotMadeFinal()
         s->cmdFinal->click();
         QCOMPARE(prompts.texts(), QStringList{QStringLiteral("رديفهاي اين قرارداد تعريف نشده اند.")});
     }
-    QCOMPARE(count(QStringLiteral("SELECT Vaziyat FROM tGharardadLocal WHERE GharardadSN = ?"), {kv(h->CurrentKey())}), 1);
+    QCOMPARE(count(QStringLiteral("SELECT Vaziyat FROM tGharardadLocal WHERE GharardadSN = ?"), {kv(h->CurrentKey())}),
+             1);
     s->close();
 }
 
 QString TestLocalAndImportScreens::xlsxOfFirmRows()
 {
     const QString path = m_dir.filePath(QStringLiteral("firm.xlsx"));
-    if (!testsupport::writeXlsxBook(path, {{QStringLiteral("Sheet1"),
-                                            {{"barcode", "price", "discount", "duties", "consumer"},
-                                             {"0000000000001234", "=1000+250.5:1250.5", "", "", "#1500"},
-                                             {"x'; DROP TABLE tGharardadHa; --", "#10"},
-                                             {"#1236", "#777", QStringLiteral("١٠"), "", "#900"}}}}))
+    if (!testsupport::writeXlsxBook(path,
+                                    {{QStringLiteral("Sheet1"),
+                                      {{"barcode", "price", "discount", "duties", "consumer"},
+                                       {"0000000000001234", "=1000+250.5:1250.5", "", "", "#1500"},
+                                       {"x'; DROP TABLE tGharardadHa; --", "#10"},
+                                       {"#1236", "#777", QStringLiteral("١٠"), "", "#900"}}}}))
         return {};
     return path;
 }
@@ -379,9 +391,9 @@ QString TestLocalAndImportScreens::xlsxNotCalculated()
 // listed.
 void TestLocalAndImportScreens::importFromTheEntryScreen_data()
 {
-    QTest::addColumn<QString>("file");   // "xls": the committed one; "xlsx", "written": made here
+    QTest::addColumn<QString>("file"); // "xls": the committed one; "xlsx", "written": made here
     QTest::addColumn<int>("sheets");
-    QTest::addColumn<QStringList>("rows");       // goods code|price|discount%|duties%|consumer price
+    QTest::addColumn<QStringList>("rows"); // goods code|price|discount%|duties%|consumer price
     QTest::addColumn<QStringList>("unmatched");
 
     QTest::newRow("xls") << "xls" << 3
@@ -413,9 +425,10 @@ void TestLocalAndImportScreens::importFromTheEntryScreen()
     const QString list = h->CurrentKey();
     QVERIFY(s->cmdFromExcel->isEnabled());
 
-    const QString path = file == u"xls"       ? testsupport::sourceDir() + QStringLiteral("/tests/suppliers/fixtures/pricelist.xls")
-                         : file == u"written" ? xlsxNotCalculated()
-                                              : xlsxOfFirmRows();
+    const QString path = file == u"xls"
+        ? testsupport::sourceDir() + QStringLiteral("/tests/suppliers/fixtures/pricelist.xls")
+        : file == u"written" ? xlsxNotCalculated()
+                             : xlsxOfFirmRows();
     QStringList shownUnmatched, messages;
     bool driven = false;
     int sheetsShown = 0, tempRows = 0;
@@ -489,14 +502,16 @@ void TestLocalAndImportScreens::importIntoAFinalListIsRefused()
     dialog.choose(QStringLiteral("BarCode"), QStringLiteral("barcode"));
     dialog.loadTemporary();
     QCOMPARE(dialog.dvTempRows->DataRows(), 3);
-    const int before = count(QStringLiteral("SELECT COUNT(*) FROM tGharardadHa WHERE GharardadId = ?"), {kv(kFinalMain)});
+    const int before =
+        count(QStringLiteral("SELECT COUNT(*) FROM tGharardadHa WHERE GharardadId = ?"), {kv(kFinalMain)});
     testsupport::ScriptedPrompts prompts;
     prompts.answerButton(rowkit::Prompts::IdYes).answerButton(rowkit::Prompts::IdOk);
     dialog.insertIntoList();
     QCOMPARE(prompts.texts().size(), 2);
     QVERIFY2(prompts.texts().at(1).startsWith(QStringLiteral("اين قرارداد نهايي شده است و قابل تغيير نمي باشد")),
              qPrintable(prompts.texts().at(1)));
-    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tGharardadHa WHERE GharardadId = ?"), {kv(kFinalMain)}), before);
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tGharardadHa WHERE GharardadId = ?"), {kv(kFinalMain)}),
+             before);
 }
 
 // A row whose margin the entry screen would question (9.09, the demo asks
@@ -506,10 +521,10 @@ void TestLocalAndImportScreens::importAsksAboutLowMargins()
 {
     m_window.loginAs(104);
     const QString path = m_dir.filePath(QStringLiteral("margins.xlsx"));
-    QVERIFY(testsupport::writeXlsxBook(path, {{QStringLiteral("Sheet1"),
-                                               {{"barcode", "price", "consumer"},
-                                                {"#1238", "#1000", "#1100"},
-                                                {"#1239", "#1000", "#1500"}}}}));
+    QVERIFY(testsupport::writeXlsxBook(
+        path,
+        {{QStringLiteral("Sheet1"),
+          {{"barcode", "price", "consumer"}, {"#1238", "#1000", "#1100"}, {"#1239", "#1000", "#1500"}}}}));
     db::Database &d = m_db->main();
     d.exec(QStringLiteral("INSERT INTO tGharardad (GharardadSN, GharardadNO, Sharh, NoeGharardadID, TarafeGharardadID,"
                           " AzDate, TaDate, LimitId, Vaziyat) VALUES (?, 98800001, 'margins', ?, ?, '13980101',"
@@ -525,8 +540,8 @@ void TestLocalAndImportScreens::importAsksAboutLowMargins()
     dialog.choose(QStringLiteral("SalePrice"), QStringLiteral("consumer"));
     dialog.loadTemporary();
     QCOMPARE(dialog.dvTempRows->DataRows(), 2);
-    const QString question = QStringLiteral("باركد 1238:") + u'\n'
-                             + QStringLiteral("حاشيه سود اين كالا كمتراز 10 است آيا ادامه مي دهيد؟");
+    const QString question =
+        QStringLiteral("باركد 1238:") + u'\n' + QStringLiteral("حاشيه سود اين كالا كمتراز 10 است آيا ادامه مي دهيد؟");
     const auto rows = [&] {
         return count(QStringLiteral("SELECT COUNT(*) FROM tGharardadHa WHERE GharardadId = ?"), {kv(u"988.999")});
     };
@@ -539,7 +554,9 @@ void TestLocalAndImportScreens::importAsksAboutLowMargins()
     QCOMPARE(rows(), 0);
     {
         testsupport::ScriptedPrompts prompts;
-        prompts.answerButton(rowkit::Prompts::IdYes).answerButton(rowkit::Prompts::IdYes).answerButton(rowkit::Prompts::IdOk);
+        prompts.answerButton(rowkit::Prompts::IdYes)
+            .answerButton(rowkit::Prompts::IdYes)
+            .answerButton(rowkit::Prompts::IdOk);
         dialog.CmdInsertDataBase->click();
         QCOMPARE(prompts.texts().value(1), question);
         QCOMPARE(prompts.texts().value(2), QStringLiteral("عمليات درج با موفقيت به اتمام رسيد."));
@@ -553,19 +570,16 @@ void TestLocalAndImportScreens::importAsksAboutLowMargins()
 void TestLocalAndImportScreens::alertWindow_data()
 {
     QTest::addColumn<QString>("today");
-    QTest::addColumn<QStringList>("starts");   // start dates of final lists, ':t' for a temporary one
+    QTest::addColumn<QStringList>("starts"); // start dates of final lists, ':t' for a temporary one
     QTest::addColumn<QStringList>("shown");
 
-    QTest::newRow("three days shown, four not") << "14240330"
-                                                << QStringList{"14240327", "14240326", "14240330:t"}
-                                                << QStringList{"14240327"};
-    QTest::newRow("across a month's end") << "14240402"
-                                          << QStringList{"14240330", "14240329", "14240331", "14240401"}
+    QTest::newRow("three days shown, four not")
+        << "14240330" << QStringList{"14240327", "14240326", "14240330:t"} << QStringList{"14240327"};
+    QTest::newRow("across a month's end") << "14240402" << QStringList{"14240330", "14240329", "14240331", "14240401"}
                                           << QStringList{"14240330", "14240331", "14240401"};
     // 1428 is a leap year: Esfand has 30 days.
-    QTest::newRow("across a leap year's end") << "14290102"
-                                              << QStringList{"14281229", "14281228", "14281230"}
-                                              << QStringList{"14281229", "14281230"};
+    QTest::newRow("across a leap year's end")
+        << "14290102" << QStringList{"14281229", "14281228", "14281230"} << QStringList{"14281229", "14281230"};
 }
 
 void TestLocalAndImportScreens::alertWindow()
@@ -622,7 +636,7 @@ void TestLocalAndImportScreens::alertWindow()
 // The main window keeps the alert after login only when it found new lists.
 void TestLocalAndImportScreens::alertAtLogin_data()
 {
-    QTest::addColumn<QString>("start");   // of a final list; empty: none new
+    QTest::addColumn<QString>("start"); // of a final list; empty: none new
     QTest::addColumn<bool>("shown");
 
     QTest::newRow("a list started yesterday") << "14200121" << true;

@@ -147,14 +147,14 @@ void TestLocalLists::numbering_data()
         << qint64(8100001);
     QTest::newRow("next of a year") << "local:9100001@14090101;local:9100002@14090201" << qint64(0) << "14090301"
                                     << qint64(9100003);
-    QTest::newRow("last year's local lists do not count") << "local:10100001@14100101" << qint64(0) << "14110101"
-                                                          << qint64(11100001);
-    QTest::newRow("a free proposal is kept") << "local:12100001@14120101" << qint64(12100005) << "14120301"
-                                             << qint64(12100005);
-    QTest::newRow("a taken proposal gives the next free one") << "local:13100001@14130101" << qint64(13100001)
-                                                              << "14130301" << qint64(13100002);
-    QTest::newRow("the main series' first number is not a local one") << QString() << qint64(14100000) << "14140301"
-                                                                      << qint64(14100001);
+    QTest::newRow("last year's local lists do not count")
+        << "local:10100001@14100101" << qint64(0) << "14110101" << qint64(11100001);
+    QTest::newRow("a free proposal is kept")
+        << "local:12100001@14120101" << qint64(12100005) << "14120301" << qint64(12100005);
+    QTest::newRow("a taken proposal gives the next free one")
+        << "local:13100001@14130101" << qint64(13100001) << "14130301" << qint64(13100002);
+    QTest::newRow("the main series' first number is not a local one")
+        << QString() << qint64(14100000) << "14140301" << qint64(14100001);
 }
 
 void TestLocalLists::numbering()
@@ -166,7 +166,8 @@ void TestLocalLists::numbering()
 
     int n = 0;
     for (const QString &row : before.split(u';', Qt::SkipEmptyParts)) {
-        const QString table = row.startsWith(u"main:") ? QStringLiteral("tGharardad") : QStringLiteral("tGharardadLocal");
+        const QString table =
+            row.startsWith(u"main:") ? QStringLiteral("tGharardad") : QStringLiteral("tGharardadLocal");
         const QStringList p = row.section(u':', 1).split(u'@');
         d().exec(QStringLiteral("INSERT INTO %1 (GharardadSN, GharardadNO, AzDate) VALUES (?, ?, ?)").arg(table),
                  {kv(QStringLiteral("%1%2.994").arg(p[0].left(2)).arg(++n)), p[0].toLongLong(), p[1]});
@@ -262,14 +263,16 @@ void TestLocalLists::deleting()
     QCOMPARE(r.error, error);
     const int left = error.isEmpty() ? 0 : 1;
     for (const char *table : {"tGharardadLocal", "tGharardadHaLocal", "tGharardadKelvandarLocal"}) {
-        const QString column = qstrcmp(table, "tGharardadLocal") == 0 ? QStringLiteral("GharardadSN")
-                                                                        : QStringLiteral("GharardadId");
-        QCOMPARE(d().scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(QString::fromLatin1(table), column),
-                            {kv(list)})
-                     .toInt(),
-                 left);
+        const QString column =
+            qstrcmp(table, "tGharardadLocal") == 0 ? QStringLiteral("GharardadSN") : QStringLiteral("GharardadId");
+        QCOMPARE(
+            d().scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(QString::fromLatin1(table), column),
+                       {kv(list)})
+                .toInt(),
+            left);
     }
-    QCOMPARE(callAs(104, QStringLiteral("SP_tGharardadLocal_Delete"), {{QStringLiteral("GharardadSN"), kv(QStringLiteral("1.777"))}})
+    QCOMPARE(callAs(104, QStringLiteral("SP_tGharardadLocal_Delete"),
+                    {{QStringLiteral("GharardadSN"), kv(QStringLiteral("1.777"))}})
                  .error,
              kGone);
 }
@@ -291,30 +294,32 @@ void TestLocalLists::writeGuards_data()
     QTest::newRow("title of a final list") << "tGharardadLocal" << upd << 2 << "Sharh" << title << kLocked;
     QTest::newRow("a final list deleted") << "tGharardadLocal" << del << 2 << QString() << QVariant() << kLocked;
     QTest::newRow("made final by hand") << "tGharardadLocal" << upd << 1 << "Vaziyat" << QVariant(2) << byProcedures;
-    QTest::newRow("renumbered by hand") << "tGharardadLocal" << upd << 1 << "GharardadNO" << QVariant(77) << byProcedures;
+    QTest::newRow("renumbered by hand") << "tGharardadLocal" << upd << 1 << "GharardadNO" << QVariant(77)
+                                        << byProcedures;
     QTest::newRow("a rent on a firm-purchase list") << "tGharardadLocal" << upd << 1 << "HireAmount" << QVariant(5000)
                                                     << QStringLiteral("اجاره بها فقط براي مصوبه هاي غرفه اي مي باشد");
     QTest::newRow("made a booth list") << "tGharardadLocal" << upd << 1 << "NoeGharardadID"
                                        << kv(QStringLiteral("3.111")) << QString();
     QTest::newRow("inserted final") << "tGharardadLocal" << ins << 1 << "Vaziyat" << QVariant(2) << byProcedures;
-    QTest::newRow("a row of a temporary list") << "tGharardadHaLocal" << upd << 1 << "SalePrice" << QVariant(1300)
-                                               << QString();
-    QTest::newRow("a row of a final list") << "tGharardadHaLocal" << upd << 2 << "SalePrice" << QVariant(1300)
-                                           << kLocked;
+    QTest::newRow("a row of a temporary list")
+        << "tGharardadHaLocal" << upd << 1 << "SalePrice" << QVariant(1300) << QString();
+    QTest::newRow("a row of a final list")
+        << "tGharardadHaLocal" << upd << 2 << "SalePrice" << QVariant(1300) << kLocked;
     // The margin on the consumer price as it is (the demo refuses below 5).
     QTest::newRow("a row under the least margin") << "tGharardadHaLocal" << upd << 1 << "SalePrice" << QVariant(1050)
                                                   << QStringLiteral("حاشيه سود اين كالا كمتر از 5 است");
-    QTest::newRow("a row added to a final list") << "tGharardadHaLocal" << ins << 2 << QString() << QVariant() << kLocked;
-    QTest::newRow("a row of a final list deleted") << "tGharardadHaLocal" << del << 2 << QString() << QVariant()
-                                                   << kLocked;
-    QTest::newRow("a row moved into a final list") << "tGharardadHaLocal" << upd << 1 << "GharardadId"
-                                                   << QVariant() << kLocked;
-    QTest::newRow("a store added to a temporary list") << "tGharardadKelvandarLocal" << ins << 1 << QString()
-                                                       << QVariant() << QString();
-    QTest::newRow("a store added to a final list") << "tGharardadKelvandarLocal" << ins << 2 << QString() << QVariant()
-                                                   << kLocked;
-    QTest::newRow("a store of a final list removed") << "tGharardadKelvandarLocal" << del << 2 << QString()
-                                                     << QVariant() << kLocked;
+    QTest::newRow("a row added to a final list")
+        << "tGharardadHaLocal" << ins << 2 << QString() << QVariant() << kLocked;
+    QTest::newRow("a row of a final list deleted")
+        << "tGharardadHaLocal" << del << 2 << QString() << QVariant() << kLocked;
+    QTest::newRow("a row moved into a final list")
+        << "tGharardadHaLocal" << upd << 1 << "GharardadId" << QVariant() << kLocked;
+    QTest::newRow("a store added to a temporary list")
+        << "tGharardadKelvandarLocal" << ins << 1 << QString() << QVariant() << QString();
+    QTest::newRow("a store added to a final list")
+        << "tGharardadKelvandarLocal" << ins << 2 << QString() << QVariant() << kLocked;
+    QTest::newRow("a store of a final list removed")
+        << "tGharardadKelvandarLocal" << del << 2 << QString() << QVariant() << kLocked;
 }
 
 void TestLocalLists::writeGuards()
@@ -384,14 +389,16 @@ void TestLocalLists::rowWithoutItsPrices()
 
     const QString list = addLocal(1, false);
     // A goods of the supplier's price lists, as the row's list offers it.
-    const QVariant goods = d().scalar(QStringLiteral("SELECT MIN(KalaID) FROM vw_KalaPeymankar WHERE TarafeGharardadId = ?"),
-                                      {kv(QStringLiteral("1.101"))});
+    const QVariant goods =
+        d().scalar(QStringLiteral("SELECT MIN(KalaID) FROM vw_KalaPeymankar WHERE TarafeGharardadId = ?"),
+                   {kv(QStringLiteral("1.101"))});
     QVERIFY(!goods.isNull());
     const ProcedureResult r = callAs(104, QStringLiteral("SP_tGharardadHaLocal_Insert"),
                                      testsupport::writes::newListRow(kv(list), goods, prices));
     QCOMPARE(r.ok ? QString() : r.error, error);
-    QCOMPARE(d().scalar(QStringLiteral("SELECT COUNT(*) FROM tGharardadHaLocal WHERE GharardadId = ?"), {kv(list)}).toInt(),
-             error.isEmpty() ? 1 : 0);
+    QCOMPARE(
+        d().scalar(QStringLiteral("SELECT COUNT(*) FROM tGharardadHaLocal WHERE GharardadId = ?"), {kv(list)}).toInt(),
+        error.isEmpty() ? 1 : 0);
 }
 
 // Two workstations on one local list with one row (PostgreSQL): the first
@@ -402,9 +409,12 @@ void TestLocalLists::finalAndRowsInTurn_data()
     QTest::addColumn<QString>("first");
     QTest::addColumn<QString>("second");
     QTest::addColumn<QString>("refusal");
-    QTest::newRow("made final, then its row deleted") << "final" << "delete row" << kLocked;
-    QTest::newRow("its row deleted, then made final") << "delete row" << "final" << kNoRows;
-    QTest::newRow("made final, then a store") << "final" << "store" << kLocked;
+    QTest::newRow("made final, then its row deleted") << "final"
+                                                      << "delete row" << kLocked;
+    QTest::newRow("its row deleted, then made final") << "delete row"
+                                                      << "final" << kNoRows;
+    QTest::newRow("made final, then a store") << "final"
+                                              << "store" << kLocked;
 }
 
 void TestLocalLists::finalAndRowsInTurn()
@@ -416,36 +426,41 @@ void TestLocalLists::finalAndRowsInTurn()
     QFETCH(QString, refusal);
 
     const QString list = addLocal(1);
-    const QVariant row = d().scalar(QStringLiteral("SELECT GharardadHaSN FROM tGharardadHaLocal WHERE GharardadId = ?"),
-                                    {kv(list)});
+    const QVariant row =
+        d().scalar(QStringLiteral("SELECT GharardadHaSN FROM tGharardadHaLocal WHERE GharardadId = ?"), {kv(list)});
     const auto write = [&](Database &w, const QString &what) -> QString {
         w.setSession({104, 23, Key::parse(u"1.111").value()});
         if (what == u"final") {
-            const ProcedureResult r = Procedures::call(w, QStringLiteral("SP_MakeGharardadLocalFinal_II"),
-                                                       {{QStringLiteral("GharardadSN"), kv(list)}, {QStringLiteral("UserID"), 104}});
+            const ProcedureResult r =
+                Procedures::call(w, QStringLiteral("SP_MakeGharardadLocalFinal_II"),
+                                 {{QStringLiteral("GharardadSN"), kv(list)}, {QStringLiteral("UserID"), 104}});
             return r.ok ? QString() : r.error;
         }
         if (what == u"store") {
-            const rowkit::RowWriter::Target stores{QStringLiteral("tGharardadKelvandarLocal"),
-                                                   QStringLiteral("GharardadKelvandarSN"), {}, {}, {}, {}};
-            const auto r = rowkit::RowWriter::insert(w, stores,
-                                                     {{QStringLiteral("GharardadKelvandarSN"), kv(QStringLiteral("0.101"))},
-                                                      {QStringLiteral("GharardadID"), kv(list)},
-                                                      {QStringLiteral("KelvandarID"), kv(QStringLiteral("32.101"))}});
+            const rowkit::RowWriter::Target stores{
+                QStringLiteral("tGharardadKelvandarLocal"), QStringLiteral("GharardadKelvandarSN"), {}, {}, {}, {}};
+            const auto r =
+                rowkit::RowWriter::insert(w, stores,
+                                          {{QStringLiteral("GharardadKelvandarSN"), kv(QStringLiteral("0.101"))},
+                                           {QStringLiteral("GharardadID"), kv(list)},
+                                           {QStringLiteral("KelvandarID"), kv(QStringLiteral("32.101"))}});
             return r.ok ? QString() : r.error;
         }
-        const rowkit::RowWriter::Target rows{QStringLiteral("tGharardadHaLocal"), QStringLiteral("GharardadHaSN"), {}, {}, {}, {}};
+        const rowkit::RowWriter::Target rows{
+            QStringLiteral("tGharardadHaLocal"), QStringLiteral("GharardadHaSN"), {}, {}, {}, {}};
         const auto r = rowkit::RowWriter::remove(w, rows, row, {});
         return r.ok ? QString() : r.error;
     };
     QString firstTold;
     const QString told = testsupport::writeWhileHeld(
-        d(), m_db->server(), [&](Database &m) { firstTold = write(m, first); }, [&](Database &w) { return write(w, second); });
+        d(), m_db->server(), [&](Database &m) { firstTold = write(m, first); },
+        [&](Database &w) { return write(w, second); });
     d().setSession({});
     QCOMPARE(firstTold, QString());
     QCOMPARE(told, refusal);
-    QCOMPARE(d().query(QStringLiteral("SELECT 1 FROM tGharardadLocal g WHERE g.GharardadSN = ? AND g.Vaziyat = 2 AND NOT EXISTS"
-                                      " (SELECT 1 FROM tGharardadHaLocal h WHERE h.GharardadId = g.GharardadSN)"),
+    QCOMPARE(d().query(QStringLiteral(
+                           "SELECT 1 FROM tGharardadLocal g WHERE g.GharardadSN = ? AND g.Vaziyat = 2 AND NOT EXISTS"
+                           " (SELECT 1 FROM tGharardadHaLocal h WHERE h.GharardadId = g.GharardadSN)"),
                        {kv(list)})
                  .rowCount(),
              0);
@@ -458,7 +473,7 @@ void TestLocalLists::finalAndRowsInTurn()
 // screen's pickers or not; the write of the Tehran unit's buyer (104).
 void TestLocalLists::takenAsThePickersOffer_data()
 {
-    QTest::addColumn<QString>("pick");    // supplier, goods or store
+    QTest::addColumn<QString>("pick"); // supplier, goods or store
     QTest::addColumn<bool>("offered");
 
     for (const char *pick : {"supplier", "goods", "store"}) {
@@ -487,7 +502,10 @@ void TestLocalLists::takenAsThePickersOffer()
         const suppliers::Condition c = suppliers::locallists::supplierChoices(QStringLiteral("PeymankarSN"), tehran);
         const QString sql = QStringLiteral("SELECT PeymankarSN FROM tPeymankar WHERE %1 %2 ORDER BY PeymankarSN")
                                 .arg(offered ? QString() : QStringLiteral("NOT"), u'(' + c.sql + u')');
-        w = {GuardedWrite::Update, QStringLiteral("tGharardadLocal"), QStringLiteral("GharardadSN"), kv(list),
+        w = {GuardedWrite::Update,
+             QStringLiteral("tGharardadLocal"),
+             QStringLiteral("GharardadSN"),
+             kv(list),
              {{QStringLiteral("TarafeGharardadID"), one(sql, c.params)}}};
         message = QStringLiteral("اين تامين كننده در اين واحد فعال نيست");
     } else if (pick == u"goods") {
@@ -500,15 +518,21 @@ void TestLocalLists::takenAsThePickersOffer()
             suppliers::locallists::goodsChoices(QStringLiteral("KalaSN"), Key::fromVariantOrZero(supplier));
         const QString sql = QStringLiteral("SELECT KalaSN FROM vw_aKala WHERE %1 %2 ORDER BY KalaSN")
                                 .arg(offered ? QString() : QStringLiteral("NOT"), u'(' + c.sql + u')');
-        w = {GuardedWrite::Insert, QStringLiteral("tGharardadHaLocal"), QStringLiteral("GharardadHaSN"), {},
+        w = {GuardedWrite::Insert,
+             QStringLiteral("tGharardadHaLocal"),
+             QStringLiteral("GharardadHaSN"),
+             {},
              {{QStringLiteral("GharardadId"), kv(list)}, {QStringLiteral("KalaID"), one(sql, c.params)}}};
         message = QStringLiteral("اين كالا در مصوبه هاي تامين كننده اين قرارداد نيست");
     } else {
         const suppliers::Condition c = suppliers::locallists::storeChoices(QStringLiteral("KelvandarSN"), 104);
         const QString sql = QStringLiteral("SELECT KelvandarSN FROM tKelvandar WHERE %1 %2 ORDER BY KelvandarSN")
                                 .arg(offered ? QString() : QStringLiteral("NOT"), u'(' + c.sql + u')');
-        w = {GuardedWrite::Insert, QStringLiteral("tGharardadKelvandarLocal"), QStringLiteral("GharardadKelvandarSN"),
-             {}, {{QStringLiteral("GharardadID"), kv(list)}, {QStringLiteral("KelvandarID"), one(sql, c.params)}}};
+        w = {GuardedWrite::Insert,
+             QStringLiteral("tGharardadKelvandarLocal"),
+             QStringLiteral("GharardadKelvandarSN"),
+             {},
+             {{QStringLiteral("GharardadID"), kv(list)}, {QStringLiteral("KelvandarID"), one(sql, c.params)}}};
         message = QStringLiteral("اين فروشگاه از فروشگاههاي محل شما نيست");
     }
     QVERIFY(!w.values.last().isNull());

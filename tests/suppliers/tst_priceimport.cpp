@@ -45,7 +45,10 @@ const ColumnMap &codePriceSale()
     return map;
 }
 
-office::Cell text(const QString &t) { return {office::Cell::Text, t}; }
+office::Cell text(const QString &t)
+{
+    return {office::Cell::Text, t};
+}
 
 // A sheet of the given header and rows; "" is an empty cell, "#n" a number.
 office::Sheet sheetOf(const QStringList &header, const QList<QStringList> &rows)
@@ -55,8 +58,9 @@ office::Sheet sheetOf(const QStringList &header, const QList<QStringList> &rows)
     for (const QStringList &r : rows) {
         QList<office::Cell> cells;
         for (const QString &c : r)
-            cells << (c.isEmpty() ? office::Cell() : c.startsWith(u'#') ? office::Cell{office::Cell::Number, c.mid(1)}
-                                                                          : text(c));
+            cells << (c.isEmpty()              ? office::Cell()
+                          : c.startsWith(u'#') ? office::Cell{office::Cell::Number, c.mid(1)}
+                                               : text(c));
         s.rows << cells;
     }
     return s;
@@ -108,7 +112,8 @@ QString rowsXml(const QList<QStringList> &rows)
             else if (cell.startsWith(u'!'))
                 xml += QStringLiteral("<c r=\"%1\" t=\"e\"><v>%2</v></c>").arg(ref, cell.mid(1));
             else
-                xml += QStringLiteral("<c r=\"%1\" t=\"inlineStr\"><is><t>%2</t></is></c>").arg(ref, cell.toHtmlEscaped());
+                xml +=
+                    QStringLiteral("<c r=\"%1\" t=\"inlineStr\"><is><t>%2</t></is></c>").arg(ref, cell.toHtmlEscaped());
         }
         xml += QStringLiteral("</row>");
     }
@@ -185,8 +190,8 @@ void TestPriceImport::initTestCase()
     for (qint64 code : std::as_const(codes))
         d().exec(QStringLiteral("INSERT INTO Anbar.aKala (KalaSN, KalaCode, Dsc, VahedeSanjeshID, GorooheKalaID,"
                                 " NoeKalaID) VALUES (?, ?, ?, ?, ?, ?)"),
-                 {kv(QStringLiteral("%1.977").arg(++n)), code, QStringLiteral("كالاي %1").arg(code),
-                  first.value(0, 0), first.value(0, 1), first.value(0, 2)});
+                 {kv(QStringLiteral("%1.977").arg(++n)), code, QStringLiteral("كالاي %1").arg(code), first.value(0, 0),
+                  first.value(0, 1), first.value(0, 2)});
     d().commit();
     d().setSession({104, 23, Key::parse(u"1.111").value()});
 }
@@ -199,10 +204,10 @@ void TestPriceImport::cleanupTestCase()
 QString TestPriceImport::addList(const QString &type, int vaziyat)
 {
     const QString sn = QStringLiteral("%1.979").arg(++m_serial);
-    d().exec(QStringLiteral("INSERT INTO tGharardad (GharardadSN, GharardadNO, NoeGharardadID, TarafeGharardadID,"
-                            " AzDate, LimitId, Vaziyat) VALUES (?, ?, ?, ?, '13980101', ?, ?)"),
-             {kv(sn), 98700000 + m_serial, kv(type), kv(QStringLiteral("1.101")), kv(QStringLiteral("1.101")),
-              vaziyat});
+    d().exec(
+        QStringLiteral("INSERT INTO tGharardad (GharardadSN, GharardadNO, NoeGharardadID, TarafeGharardadID,"
+                       " AzDate, LimitId, Vaziyat) VALUES (?, ?, ?, ?, '13980101', ?, ?)"),
+        {kv(sn), 98700000 + m_serial, kv(type), kv(QStringLiteral("1.101")), kv(QStringLiteral("1.101")), vaziyat});
     return sn;
 }
 
@@ -217,8 +222,8 @@ QList<QStringList> TestPriceImport::rowsOf(const QString &list)
     QList<QStringList> out;
     for (int r = 0; r < rs.rowCount(); ++r) {
         QStringList row{QString::number(rs.value(r, u"KalaCode").toLongLong())};
-        for (const char *c : {"Price", "PricePercent", "DiscountPercent", "VatPercent", "AdsPercent", "KasrPercent",
-                              "SalePrice"})
+        for (const char *c :
+             {"Price", "PricePercent", "DiscountPercent", "VatPercent", "AdsPercent", "KasrPercent", "SalePrice"})
             row << rs.decimal(r, QString::fromLatin1(c)).toString();
         row << QString::number(rs.integer(r, u"iUserid"));
         out << row;
@@ -229,7 +234,7 @@ QList<QStringList> TestPriceImport::rowsOf(const QString &list)
 void TestPriceImport::barcodes_data()
 {
     QTest::addColumn<QString>("barcode");
-    QTest::addColumn<qint64>("code");   // -1: names no goods
+    QTest::addColumn<qint64>("code"); // -1: names no goods
 
     QTest::newRow("digits") << "1234" << qint64(1234);
     QTest::newRow("zeros in front") << "0000000000001234" << qint64(1234);
@@ -263,28 +268,43 @@ void TestPriceImport::cellValues_data()
 {
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("cell");
-    QTest::addColumn<QString>("value");   // "none": too large to keep
+    QTest::addColumn<QString>("value"); // "none": too large to keep
 
     const int n = office::Cell::Number, t = office::Cell::Text, e = office::Cell::Empty;
-    QTest::newRow("number") << n << "1250.5" << "1250.5";
-    QTest::newRow("fraction beyond four places, rounded") << n << "0.33335" << "0.3334";
-    QTest::newRow("negative") << n << "-3" << "-3";
-    QTest::newRow("empty") << e << "" << "0";
-    QTest::newRow("blank text") << t << "   " << "0";
+    QTest::newRow("number") << n << "1250.5"
+                            << "1250.5";
+    QTest::newRow("fraction beyond four places, rounded") << n << "0.33335"
+                                                          << "0.3334";
+    QTest::newRow("negative") << n << "-3"
+                              << "-3";
+    QTest::newRow("empty") << e << ""
+                           << "0";
+    QTest::newRow("blank text") << t << "   "
+                                << "0";
     // A text is read as the number it shows, or stops the load.
-    QTest::newRow("text in words") << t << "ten" << "none";
-    QTest::newRow("text with a unit after the number") << t << "12.5 kg" << "none";
-    QTest::newRow("text with blanks around") << t << "  7 " << "7";
-    QTest::newRow("thousands signs") << t << "1,200,000" << "1200000";
-    QTest::newRow("thousands signs and a fraction") << t << "-1,250.75" << "-1250.75";
+    QTest::newRow("text in words") << t << "ten"
+                                   << "none";
+    QTest::newRow("text with a unit after the number") << t << "12.5 kg"
+                                                       << "none";
+    QTest::newRow("text with blanks around") << t << "  7 "
+                                             << "7";
+    QTest::newRow("thousands signs") << t << "1,200,000"
+                                     << "1200000";
+    QTest::newRow("thousands signs and a fraction") << t << "-1,250.75"
+                                                    << "-1250.75";
     QTest::newRow("Persian digits") << t << QStringLiteral("۱۲۰۰۰") << "12000";
     QTest::newRow("Arabic digits and signs") << t << QStringLiteral("١٬٢٠٠٫٥") << "1200.5";
     QTest::newRow("a right-to-left mark in front") << t << QStringLiteral("\u200F۱,۲۵۰") << "1250";
-    QTest::newRow("a thousands sign out of place") << t << "1,2" << "none";
-    QTest::newRow("a sign alone") << t << "-" << "none";
-    QTest::newRow("formula-looking text") << t << "=2+3" << "none";
-    QTest::newRow("too large") << n << "100000000000000000000" << "none";
-    QTest::newRow("too large as text") << t << "100,000,000,000,000,000,000" << "none";
+    QTest::newRow("a thousands sign out of place") << t << "1,2"
+                                                   << "none";
+    QTest::newRow("a sign alone") << t << "-"
+                                  << "none";
+    QTest::newRow("formula-looking text") << t << "=2+3"
+                                          << "none";
+    QTest::newRow("too large") << n << "100000000000000000000"
+                               << "none";
+    QTest::newRow("too large as text") << t << "100,000,000,000,000,000,000"
+                                       << "none";
 }
 
 void TestPriceImport::cellValues()
@@ -303,22 +323,25 @@ void TestPriceImport::readsXlsx()
 {
     const QString path = m_dir.filePath(QStringLiteral("list.xlsx"));
     QVERIFY(testsupport::writeXlsxBook(
-        path, {{QStringLiteral("Sheet1"),
-                {{QStringLiteral("باركد"), "", "#2024", "price", "price"},
-                 {"#1234567890123456", "#1e17", "=1000+250.5:1250.5", "'; DELETE FROM tGharardadHa; --", "#-0.25"},
-                 {},
-                 {"A1236"}}},
-               {QStringLiteral("قيمتها"), {}}}));
+        path,
+        {{QStringLiteral("Sheet1"),
+          {{QStringLiteral("باركد"), "", "#2024", "price", "price"},
+           {"#1234567890123456", "#1e17", "=1000+250.5:1250.5", "'; DELETE FROM tGharardadHa; --", "#-0.25"},
+           {},
+           {"A1236"}}},
+         {QStringLiteral("قيمتها"), {}}}));
     office::Workbook book;
     QVERIFY2(book.open(path), qPrintable(book.errorText()));
     QCOMPARE(book.sheetNames(), (QStringList{QStringLiteral("Sheet1"), QStringLiteral("قيمتها")}));
     const office::Sheet s = book.sheet(QStringLiteral("Sheet1"));
     QVERIFY2(book.errorText().isEmpty(), qPrintable(book.errorText()));
-    QCOMPARE(s.columns, (QStringList{QStringLiteral("باركد"), QStringLiteral("F2"), QStringLiteral("2024"),
-                                     QStringLiteral("price"), QStringLiteral("price2")}));
+    QCOMPARE(s.columns,
+             (QStringList{QStringLiteral("باركد"), QStringLiteral("F2"), QStringLiteral("2024"),
+                          QStringLiteral("price"), QStringLiteral("price2")}));
     // The empty sheet row 3 is left out; the rows keep the sheet's numbers.
-    QCOMPARE(cells(s), QStringLiteral("#1234567890123456|#100000000000000000|#1250.5|'; DELETE FROM tGharardadHa; --|#-0.25\n"
-                                      "A1236||||"));
+    QCOMPARE(cells(s),
+             QStringLiteral("#1234567890123456|#100000000000000000|#1250.5|'; DELETE FROM tGharardadHa; --|#-0.25\n"
+                            "A1236||||"));
     QCOMPARE(s.rowNumbers, (QList<int>{2, 4}));
     QVERIFY(book.sheet(QStringLiteral("قيمتها")).rows.isEmpty());
     QVERIFY(book.sheet(QStringLiteral("Sheet9")).columns.isEmpty());
@@ -333,12 +356,14 @@ void TestPriceImport::readsXls()
     QCOMPARE(book.sheetNames(),
              (QStringList{QStringLiteral("Sheet1"), QStringLiteral("قيمتها"), QStringLiteral("فرمولها")}));
     const office::Sheet s = book.sheet(QStringLiteral("Sheet1"));
-    QCOMPARE(s.columns, (QStringList{QStringLiteral("barcode"), QStringLiteral("price"), QStringLiteral("discount"),
-                                     QStringLiteral("duties"), QStringLiteral("consumer"), QStringLiteral("F6")}));
+    QCOMPARE(s.columns,
+             (QStringList{QStringLiteral("barcode"), QStringLiteral("price"), QStringLiteral("discount"),
+                          QStringLiteral("duties"), QStringLiteral("consumer"), QStringLiteral("F6")}));
     QCOMPARE(s.rows.size(), 8);
     QCOMPARE(cells(s).section(u'\n', 6, 6), QStringLiteral("0001238|#1500|۱۰|#0|#1900|Persian digits as text"));
     QCOMPARE(cells(s).section(u'\n', 0, 0), QStringLiteral("#1234|#1000|#5|#9|#1200|first"));
-    QCOMPARE(cells(s).section(u'\n', 7, 7), QStringLiteral("#1239|#99999999999|#0|#0|#120000000000|large whole numbers"));
+    QCOMPARE(cells(s).section(u'\n', 7, 7),
+             QStringLiteral("#1239|#99999999999|#0|#0|#120000000000|large whole numbers"));
     QCOMPARE(cells(book.sheet(QStringLiteral("قيمتها"))), QStringLiteral("#1234|#990"));
     QVERIFY(!office::Workbook().open(m_dir.filePath(QStringLiteral("missing.xls"))));
 }
@@ -351,8 +376,9 @@ void TestPriceImport::xlsFormulasGiveTheirValues()
     QVERIFY(book.open(testsupport::sourceDir() + QStringLiteral("/tests/suppliers/fixtures/pricelist.xls")));
     const office::Sheet s = book.sheet(QStringLiteral("فرمولها"));
     QVERIFY2(book.errorText().isEmpty(), qPrintable(book.errorText()));
-    QCOMPARE(cells(s), QStringLiteral("#1234|#1250.5|#1500.6|متن\n"
-                                      "#1236|#DIV/0!|#1800|TRUE"));
+    QCOMPARE(cells(s),
+             QStringLiteral("#1234|#1250.5|#1500.6|متن\n"
+                            "#1236|#DIV/0!|#1800|TRUE"));
     QCOMPARE(s.rows.at(1).at(1).kind, office::Cell::Text);
 
     // Loaded: a price computed by a formula goes in as its value; an error
@@ -366,7 +392,8 @@ void TestPriceImport::xlsFormulasGiveTheirValues()
     Import import;
     QString error;
     QVERIFY2(import.load(d(), first, Layout::FirmPurchase, map, error), qPrintable(error));
-    QCOMPARE(d().query(QStringLiteral("SELECT Price FROM T_excel")).decimal(0, u"Price").toString(), QStringLiteral("1250.5"));
+    QCOMPARE(d().query(QStringLiteral("SELECT Price FROM T_excel")).decimal(0, u"Price").toString(),
+             QStringLiteral("1250.5"));
     QVERIFY(!import.load(d(), s, Layout::FirmPurchase, map, error));
     QCOMPARE(error, QStringLiteral("رديف 3 اكسل، ستون «price» (قيمت خريد): «#DIV/0!» عدد نيست"));
 }
@@ -377,50 +404,62 @@ void TestPriceImport::xlsFormulasGiveTheirValues()
 // computes it; any other is no value, and the load stops at its cell.
 void TestPriceImport::formulasWithoutTheirValues_data()
 {
-    QTest::addColumn<QString>("formulas");   // cells of B2 and B3
-    QTest::addColumn<QString>("calcPr");     // the workbook's calculation settings
-    QTest::addColumn<QString>("read");       // B2|B3 as read
-    QTest::addColumn<QString>("loaded");     // the prices loaded, or the load's error
+    QTest::addColumn<QString>("formulas"); // cells of B2 and B3
+    QTest::addColumn<QString>("calcPr");   // the workbook's calculation settings
+    QTest::addColumn<QString>("read");     // B2|B3 as read
+    QTest::addColumn<QString>("loaded");   // the prices loaded, or the load's error
 
     const QString none;
     const QString onLoad = QStringLiteral("<calcPr calcId=\"124519\" fullCalcOnLoad=\"1\"/>");
     const auto unknown = [](const QString &cell, const QString &formula) {
-        return QStringLiteral("رديف %1 اكسل، ستون «price» (قيمت خريد): مقدار فرمول «=%2» در فايل ذخيره نشده است و خوانده"
-                              " نمي شود؛ فايل را در اكسل باز كنيد و دوباره ذخيره كنيد")
+        return QStringLiteral(
+                   "رديف %1 اكسل، ستون «price» (قيمت خريد): مقدار فرمول «=%2» در فايل ذخيره نشده است و خوانده"
+                   " نمي شود؛ فايل را در اكسل باز كنيد و دوباره ذخيره كنيد")
             .arg(cell, formula);
     };
-    QTest::newRow("a reference") << "<c r=\"B2\"><f>C2</f></c>" << none << "#1000|" << "1000|0";
-    QTest::newRow("an empty stored value") << "<c r=\"B2\"><f>C2</f><v></v></c>" << none << "#1000|" << "1000|0";
-    QTest::newRow("a price with its duties") << "<c r=\"B2\"><f>C2*1.09</f></c>" << none << "#1090|" << "1090|0";
+    QTest::newRow("a reference") << "<c r=\"B2\"><f>C2</f></c>" << none << "#1000|"
+                                 << "1000|0";
+    QTest::newRow("an empty stored value") << "<c r=\"B2\"><f>C2</f><v></v></c>" << none << "#1000|"
+                                           << "1000|0";
+    QTest::newRow("a price with its duties") << "<c r=\"B2\"><f>C2*1.09</f></c>" << none << "#1090|"
+                                             << "1090|0";
     QTest::newRow("fixed references, brackets, a percent, signs")
-        << "<c r=\"B2\"><f>($C$2-C$3)*(1+9%)/-2</f></c>" << none << "#-541.185|" << "-541.185|0";
-    QTest::newRow("blanks around the operators") << "<c r=\"B2\"><f> + C2 * 2 </f></c>" << none << "#2000|" << "2000|0";
-    QTest::newRow("a number with an exponent") << "<c r=\"B2\"><f>1.5E3</f></c>" << none << "#1500|" << "1500|0";
-    QTest::newRow("a third, to fifteen digits")
-        << "<c r=\"B2\"><f>C2/3</f></c>" << none << "#333.333333333333|" << "333.3333|0";
-    QTest::newRow("an empty cell counts as 0") << "<c r=\"B2\"><f>C2+E2</f></c>" << none << "#1000|" << "1000|0";
+        << "<c r=\"B2\"><f>($C$2-C$3)*(1+9%)/-2</f></c>" << none << "#-541.185|"
+        << "-541.185|0";
+    QTest::newRow("blanks around the operators") << "<c r=\"B2\"><f> + C2 * 2 </f></c>" << none << "#2000|"
+                                                 << "2000|0";
+    QTest::newRow("a number with an exponent") << "<c r=\"B2\"><f>1.5E3</f></c>" << none << "#1500|"
+                                               << "1500|0";
+    QTest::newRow("a third, to fifteen digits") << "<c r=\"B2\"><f>C2/3</f></c>" << none << "#333.333333333333|"
+                                                << "333.3333|0";
+    QTest::newRow("an empty cell counts as 0") << "<c r=\"B2\"><f>C2+E2</f></c>" << none << "#1000|"
+                                               << "1000|0";
     QTest::newRow("a formula reading one below it")
-        << "<c r=\"B2\"><f>B3*2</f></c><c r=\"B3\"><f>C3+1</f></c>" << none << "#16|#8" << "16|8";
+        << "<c r=\"B2\"><f>B3*2</f></c><c r=\"B3\"><f>C3+1</f></c>" << none << "#16|#8"
+        << "16|8";
     QTest::newRow("a shared formula")
         << "<c r=\"B2\"><f t=\"shared\" ref=\"B2:B3\" si=\"0\">C2*2</f></c><c r=\"B3\"><f t=\"shared\" si=\"0\"/></c>"
-        << none << "#2000|#14" << "2000|14";
+        << none << "#2000|#14"
+        << "2000|14";
     QTest::newRow("a division by zero shows its error")
         << "<c r=\"B2\"><f>C2/(C3-7)</f></c>" << none << "#DIV/0!|"
         << QStringLiteral("رديف 2 اكسل، ستون «price» (قيمت خريد): «#DIV/0!» عدد نيست");
     QTest::newRow("a reference to a text shows the text")
-        << "<c r=\"B2\"><f>D2</f></c>" << none << "abc|" << QStringLiteral("رديف 2 اكسل، ستون «price» (قيمت خريد): «abc» عدد نيست");
+        << "<c r=\"B2\"><f>D2</f></c>" << none << "abc|"
+        << QStringLiteral("رديف 2 اكسل، ستون «price» (قيمت خريد): «abc» عدد نيست");
     QTest::newRow("a function") << "<c r=\"B2\"><f>ROUND(C2*1.09,0)</f></c>" << none << "?=ROUND(C2*1.09,0)|"
                                 << unknown("2", "ROUND(C2*1.09,0)");
-    QTest::newRow("a range") << "<c r=\"B2\"><f>SUM(C2:C3)</f></c>" << none << "?=SUM(C2:C3)|" << unknown("2", "SUM(C2:C3)");
-    QTest::newRow("another sheet's cell") << "<c r=\"B2\"><f>Sheet2!C2</f></c>" << none << "?=Sheet2!C2|"
-                                          << unknown("2", "Sheet2!C2");
+    QTest::newRow("a range") << "<c r=\"B2\"><f>SUM(C2:C3)</f></c>" << none << "?=SUM(C2:C3)|"
+                             << unknown("2", "SUM(C2:C3)");
+    QTest::newRow("another sheet's cell")
+        << "<c r=\"B2\"><f>Sheet2!C2</f></c>" << none << "?=Sheet2!C2|" << unknown("2", "Sheet2!C2");
     QTest::newRow("a text in arithmetic") << "<c r=\"B2\"><f>D2*2</f></c>" << none << "?=D2*2|" << unknown("2", "D2*2");
-    QTest::newRow("a text in the formula") << "<c r=\"B2\"><f>\"12\"+1</f></c>" << none << "?=\"12\"+1|"
-                                           << unknown("2", "\"12\"+1");
-    QTest::newRow("two references side by side") << "<c r=\"B2\"><f>C2 C3</f></c>" << none << "?=C2 C3|"
-                                                 << unknown("2", "C2 C3");
-    QTest::newRow("formulas reading each other") << "<c r=\"B2\"><f>B3</f></c><c r=\"B3\"><f>B2+1</f></c>" << none
-                                                 << "?=B3|?=B2+1" << unknown("2", "B3");
+    QTest::newRow("a text in the formula")
+        << "<c r=\"B2\"><f>\"12\"+1</f></c>" << none << "?=\"12\"+1|" << unknown("2", "\"12\"+1");
+    QTest::newRow("two references side by side")
+        << "<c r=\"B2\"><f>C2 C3</f></c>" << none << "?=C2 C3|" << unknown("2", "C2 C3");
+    QTest::newRow("formulas reading each other")
+        << "<c r=\"B2\"><f>B3</f></c><c r=\"B3\"><f>B2+1</f></c>" << none << "?=B3|?=B2+1" << unknown("2", "B3");
     QTest::newRow("a formula below a formula it cannot read")
         << "<c r=\"B2\"><f>SUM(C2:C3)</f></c><c r=\"B3\"><f>B2+1</f></c>" << none << "?=SUM(C2:C3)|?=B2+1"
         << unknown("2", "SUM(C2:C3)");
@@ -430,17 +469,21 @@ void TestPriceImport::formulasWithoutTheirValues_data()
     QTest::newRow("a hundred brackets within each other")
         << QStringLiteral("<c r=\"B2\"><f>%1</f></c>").arg(deep) << none << QStringLiteral("?=%1|").arg(deep)
         << unknown("2", deep);
-    QTest::newRow("a stored value") << "<c r=\"B2\"><f>SUM(C2:C3)</f><v>1007</v></c>" << none << "#1007|" << "1007|0";
+    QTest::newRow("a stored value") << "<c r=\"B2\"><f>SUM(C2:C3)</f><v>1007</v></c>" << none << "#1007|"
+                                    << "1007|0";
     QTest::newRow("a stored text") << "<c r=\"B2\" t=\"str\"><f>D2</f><v>abc</v></c>" << none << "abc|"
                                    << QStringLiteral("رديف 2 اكسل، ستون «price» (قيمت خريد): «abc» عدد نيست");
     QTest::newRow("calculated on load: computed over the stored 0")
-        << "<c r=\"B2\"><f>C2*2</f><v>0</v></c>" << onLoad << "#2000|" << "2000|0";
+        << "<c r=\"B2\"><f>C2*2</f><v>0</v></c>" << onLoad << "#2000|"
+        << "2000|0";
     QTest::newRow("calculated on load: a stored 0 not computed")
         << "<c r=\"B2\"><f>SUM(C2:C3)</f><v>0</v></c>" << onLoad << "?=SUM(C2:C3)|" << unknown("2", "SUM(C2:C3)");
     QTest::newRow("calculated on load: another stored value kept")
-        << "<c r=\"B2\"><f>SUM(C2:C3)</f><v>1007</v></c>" << onLoad << "#1007|" << "1007|0";
+        << "<c r=\"B2\"><f>SUM(C2:C3)</f><v>1007</v></c>" << onLoad << "#1007|"
+        << "1007|0";
     QTest::newRow("calculated on load: computed from a cell computed")
-        << "<c r=\"B2\"><f>B3+1</f><v>0</v></c><c r=\"B3\"><f>C3*2</f><v>0</v></c>" << onLoad << "#15|#14" << "15|14";
+        << "<c r=\"B2\"><f>B3+1</f><v>0</v></c><c r=\"B3\"><f>C3*2</f><v>0</v></c>" << onLoad << "#15|#14"
+        << "15|14";
 }
 
 void TestPriceImport::formulasWithoutTheirValues()
@@ -498,10 +541,8 @@ void TestPriceImport::mergedRangesReadAsTheSheetShows_data()
     QTest::addColumn<QString>("columns");
     QTest::addColumn<QString>("read");
 
-    const QList<QStringList> sheet{{"code", "price", "sale"},
-                                   {"#1234", "#1000", "#1200"},
-                                   {"#1236", "", "#1300"},
-                                   {"#1238", "", ""}};
+    const QList<QStringList> sheet{
+        {"code", "price", "sale"}, {"#1234", "#1000", "#1200"}, {"#1236", "", "#1300"}, {"#1238", "", ""}};
     QList<QStringList> titled = sheet;
     titled[0][2] = QString();
     QList<QStringList> lastPriced = sheet;
@@ -521,12 +562,12 @@ void TestPriceImport::mergedRangesReadAsTheSheetShows_data()
         QTest::addRow("%s: a block of two rows and two columns", kind)
             << xls << sheet << QStringList{"B2:C3"} << codes << "#1234|#1000|\n#1236|#1000|\n#1238||";
         QTest::addRow("%s: a group's name over its row", kind)
-            << xls << groupRow << QStringList{"A3:C3"} << codes << QStringLiteral("#1234|#1000|#1200\nگروه نوشابه||\n#1238||");
+            << xls << groupRow << QStringList{"A3:C3"} << codes
+            << QStringLiteral("#1234|#1000|#1200\nگروه نوشابه||\n#1238||");
         QTest::addRow("%s: two ranges", kind) << xls << sheet << QStringList{"B2:B3", "C3:C4"} << codes
                                               << "#1234|#1000|#1200\n#1236|#1000|#1300\n#1238||#1300";
-        QTest::addRow("%s: a header over two columns", kind)
-            << xls << titled << QStringList{"B1:C1"} << "code|price|F3"
-            << "#1234|#1000|#1200\n#1236||#1300\n#1238||";
+        QTest::addRow("%s: a header over two columns", kind) << xls << titled << QStringList{"B1:C1"} << "code|price|F3"
+                                                             << "#1234|#1000|#1200\n#1236||#1300\n#1238||";
         QTest::addRow("%s: a range of empty cells", kind)
             << xls << sheet << QStringList{"B3:B4"} << codes << "#1234|#1000|#1200\n#1236||#1300\n#1238||";
         QTest::addRow("%s: a range beyond the last row", kind)
@@ -577,8 +618,8 @@ void TestPriceImport::aMergedPriceGoesOnEveryRow()
 {
     QFETCH(bool, xls);
 
-    const QList<QStringList> rows{{"code", "price", "sale"}, {"#1234", "#1000", "#1200"}, {"#1236", "", "#1250"},
-                                  {"#1238", "", "#1300"}};
+    const QList<QStringList> rows{
+        {"code", "price", "sale"}, {"#1234", "#1000", "#1200"}, {"#1236", "", "#1250"}, {"#1238", "", "#1300"}};
     const QString path = m_dir.filePath(xls ? QStringLiteral("mergedprice.xls") : QStringLiteral("mergedprice.xlsx"));
     if (xls) {
         QVERIFY(testsupport::writeXlsBook(path, {{QStringLiteral("Sheet1"), rows, {"B2:B4"}}}));
@@ -594,12 +635,14 @@ void TestPriceImport::aMergedPriceGoesOnEveryRow()
     const ColumnMap &map = codePriceSale();
     Import import;
     QString error;
-    QVERIFY2(import.load(d(), book.sheet(QStringLiteral("Sheet1")), Layout::FirmPurchase, map, error), qPrintable(error));
+    QVERIFY2(import.load(d(), book.sheet(QStringLiteral("Sheet1")), Layout::FirmPurchase, map, error),
+             qPrintable(error));
     const Import::Result r = import.insert(d(), key(list), kSite);
     QVERIFY2(r.ok, qPrintable(r.error));
-    QCOMPARE(rowsOf(list), (QList<QStringList>{{"1234", "1000", "0", "0", "0", "0", "0", "1200", "104"},
-                                               {"1236", "1000", "0", "0", "0", "0", "0", "1250", "104"},
-                                               {"1238", "1000", "0", "0", "0", "0", "0", "1300", "104"}}));
+    QCOMPARE(rowsOf(list),
+             (QList<QStringList>{{"1234", "1000", "0", "0", "0", "0", "0", "1200", "104"},
+                                 {"1236", "1000", "0", "0", "0", "0", "0", "1250", "104"},
+                                 {"1238", "1000", "0", "0", "0", "0", "0", "1300", "104"}}));
 }
 
 // A cell reads as the sheet shows it: a truth value or an error as its
@@ -609,26 +652,35 @@ void TestPriceImport::aMergedPriceGoesOnEveryRow()
 // as shown, and what shows no number stops the load.
 void TestPriceImport::cellsReadAsTheSheetShows_data()
 {
-    QTest::addColumn<QString>("xlsx");        // cell B2 of an .xlsx (styles below)
-    QTest::addColumn<QString>("xls");         // the same cell of an .xls as XlsBook writes it; "": none
+    QTest::addColumn<QString>("xlsx"); // cell B2 of an .xlsx (styles below)
+    QTest::addColumn<QString>("xls");  // the same cell of an .xls as XlsBook writes it; "": none
     QTest::addColumn<QString>("workbookPr");
     QTest::addColumn<QString>("read");
-    QTest::addColumn<QString>("loaded");      // the discount loaded, or the load's error
+    QTest::addColumn<QString>("loaded"); // the discount loaded, or the load's error
 
     const QString none;
     const auto notANumber = [](const QString &shown) {
         return QStringLiteral("رديف 2 اكسل، ستون «value» (درصد تخفيف): «%1» عدد نيست").arg(shown);
     };
-    QTest::newRow("true") << "<c r=\"B2\" t=\"b\"><v>1</v></c>" << "!TRUE" << none << "TRUE" << notANumber("TRUE");
-    QTest::newRow("false") << "<c r=\"B2\" t=\"b\"><v>0</v></c>" << "!FALSE" << none << "FALSE" << notANumber("FALSE");
-    QTest::newRow("an error") << "<c r=\"B2\" t=\"e\"><v>#N/A</v></c>" << "!#N/A" << none << "#N/A" << notANumber("#N/A");
-    QTest::newRow("a percentage") << "<c r=\"B2\" s=\"1\"><v>0.05</v></c>" << "%0.05" << none << "#5" << "5";
-    QTest::newRow("a percentage of a format of its own")
-        << "<c r=\"B2\" s=\"2\"><v>0.125</v></c>" << "%%0.125" << none << "#12.5" << "12.5";
-    QTest::newRow("a percentage above one") << "<c r=\"B2\" s=\"1\"><v>1.5</v></c>" << "%1.5" << none << "#150" << "150";
-    QTest::newRow("a percentage computed") << "<c r=\"B2\" s=\"1\"><f>7/100</f><v>0.07</v></c>" << none << none
-                                           << "#7" << "7";
-    QTest::newRow("a percent sign in quotes") << "<c r=\"B2\" s=\"9\"><v>5</v></c>" << none << none << "#5" << "5";
+    QTest::newRow("true") << "<c r=\"B2\" t=\"b\"><v>1</v></c>"
+                          << "!TRUE" << none << "TRUE" << notANumber("TRUE");
+    QTest::newRow("false") << "<c r=\"B2\" t=\"b\"><v>0</v></c>"
+                           << "!FALSE" << none << "FALSE" << notANumber("FALSE");
+    QTest::newRow("an error") << "<c r=\"B2\" t=\"e\"><v>#N/A</v></c>"
+                              << "!#N/A" << none << "#N/A" << notANumber("#N/A");
+    QTest::newRow("a percentage") << "<c r=\"B2\" s=\"1\"><v>0.05</v></c>"
+                                  << "%0.05" << none << "#5"
+                                  << "5";
+    QTest::newRow("a percentage of a format of its own") << "<c r=\"B2\" s=\"2\"><v>0.125</v></c>"
+                                                         << "%%0.125" << none << "#12.5"
+                                                         << "12.5";
+    QTest::newRow("a percentage above one") << "<c r=\"B2\" s=\"1\"><v>1.5</v></c>"
+                                            << "%1.5" << none << "#150"
+                                            << "150";
+    QTest::newRow("a percentage computed") << "<c r=\"B2\" s=\"1\"><f>7/100</f><v>0.07</v></c>" << none << none << "#7"
+                                           << "7";
+    QTest::newRow("a percent sign in quotes") << "<c r=\"B2\" s=\"9\"><v>5</v></c>" << none << none << "#5"
+                                              << "5";
     QTest::newRow("thousands signs") << "<c r=\"B2\" s=\"7\"><v>1234567.5</v></c>" << none << none << "#1234567.5"
                                      << "1234567.5";
     QTest::newRow("a date") << "<c r=\"B2\" s=\"3\"><v>45000</v></c>" << none << none << "2023-03-15"
@@ -637,15 +689,16 @@ void TestPriceImport::cellsReadAsTheSheetShows_data()
         << "<c r=\"B2\" s=\"4\"><v>45000.75</v></c>" << none << none << "2023-03-15" << notANumber("2023-03-15");
     QTest::newRow("a date of a locale's format")
         << "<c r=\"B2\" s=\"8\"><v>45000</v></c>" << none << none << "2023-03-15" << notANumber("2023-03-15");
-    QTest::newRow("a date counted from 1904") << "<c r=\"B2\" s=\"3\"><v>45000</v></c>" << none
-                                              << "<workbookPr date1904=\"1\"/>" << "2027-03-16"
-                                              << notANumber("2027-03-16");
+    QTest::newRow("a date counted from 1904")
+        << "<c r=\"B2\" s=\"3\"><v>45000</v></c>" << none << "<workbookPr date1904=\"1\"/>"
+        << "2027-03-16" << notANumber("2027-03-16");
     QTest::newRow("a time") << "<c r=\"B2\" s=\"5\"><v>0.5625</v></c>" << none << none << "13:30:00"
                             << notANumber("13:30:00");
     QTest::newRow("a date and a time") << "<c r=\"B2\" s=\"6\"><v>45000.5625</v></c>" << none << none
                                        << "2023-03-15 13:30:00" << notANumber("2023-03-15 13:30:00");
-    QTest::newRow("an inline text of runs") << "<c r=\"B2\" t=\"inlineStr\"><is><r><t>1</t></r><r><t>2.5</t></r></is></c>"
-                                            << none << none << "12.5" << "12.5";
+    QTest::newRow("an inline text of runs")
+        << "<c r=\"B2\" t=\"inlineStr\"><is><r><t>1</t></r><r><t>2.5</t></r></is></c>" << none << none << "12.5"
+        << "12.5";
 }
 
 void TestPriceImport::cellsReadAsTheSheetShows()
@@ -670,8 +723,9 @@ void TestPriceImport::cellsReadAsTheSheetShows()
             QCOMPARE(error, loaded);
             return;
         }
-        QCOMPARE(d().query(QStringLiteral("SELECT DiscountPercent FROM T_excel")).decimal(0, u"DiscountPercent").toString(),
-                 loaded);
+        QCOMPARE(
+            d().query(QStringLiteral("SELECT DiscountPercent FROM T_excel")).decimal(0, u"DiscountPercent").toString(),
+            loaded);
     };
 
     testsupport::XlsxXml book;
@@ -730,8 +784,8 @@ void TestPriceImport::sheetsStaySparse_data()
     QTest::addColumn<QString>("error");
 
     const QStringList list{QStringLiteral("code"), QStringLiteral("price")};
-    QTest::newRow("500 rows and one value in column XFD") << 0 << (list + QStringList{QStringLiteral("F16384")}) << 500
-                                                          << 501 << QString();
+    QTest::newRow("500 rows and one value in column XFD")
+        << 0 << (list + QStringList{QStringLiteral("F16384")}) << 500 << 501 << QString();
     QTest::newRow("one cell at XFD1048576") << 1 << QStringList{QStringLiteral("F16384")} << 1 << 1048576 << QString();
     QTest::newRow("rows times columns beyond the limit")
         << 2 << QStringList() << 0 << 0
@@ -748,7 +802,8 @@ void TestPriceImport::sheetsStaySparse()
 
     QList<testsupport::XlsxBookCell> cells;
     if (shape == 0) {
-        cells << testsupport::XlsxBookCell{0, 0, QStringLiteral("code")} << testsupport::XlsxBookCell{0, 1, QStringLiteral("price")};
+        cells << testsupport::XlsxBookCell{0, 0, QStringLiteral("code")}
+              << testsupport::XlsxBookCell{0, 1, QStringLiteral("price")};
         for (int r = 1; r <= 500; ++r)
             cells << testsupport::XlsxBookCell{r, 0, QStringLiteral("#%1").arg(500000 + r)}
                   << testsupport::XlsxBookCell{r, 1, QStringLiteral("#%1").arg(1000 + r)};
@@ -782,8 +837,8 @@ void TestPriceImport::sheetsStaySparse()
 void TestPriceImport::columnMap_data()
 {
     QTest::addColumn<QString>("type");
-    QTest::addColumn<QStringList>("map");     // target=column
-    QTest::addColumn<QStringList>("loaded");  // rows, values joined by '|'
+    QTest::addColumn<QStringList>("map");    // target=column
+    QTest::addColumn<QStringList>("loaded"); // rows, values joined by '|'
     QTest::addColumn<QString>("error");
 
     const QString noLayout = QStringLiteral("براي اين نوع قرارداد ساختاري تعريف نشده است");
@@ -793,8 +848,8 @@ void TestPriceImport::columnMap_data()
     QTest::newRow("a numeric header maps") << "2.111" << QStringList{"BarCode=code", "PricePercent=2024"}
                                            << QStringList{"1234|1000|0|0|0|0", "0099|5.5|0|0|0|0"} << QString();
     QTest::newRow("no column for the barcode") << "1.111" << QStringList{"Price=2024"} << QStringList{} << QString();
-    QTest::newRow("Blank... for the barcode") << "1.111" << QStringList{"BarCode=Blank...", "Price=2024"}
-                                              << QStringList{} << QString();
+    QTest::newRow("Blank... for the barcode")
+        << "1.111" << QStringList{"BarCode=Blank...", "Price=2024"} << QStringList{} << QString();
     QTest::newRow("another type") << "4.111" << QStringList{"BarCode=code"} << QStringList{} << noLayout;
 }
 
@@ -805,8 +860,9 @@ void TestPriceImport::columnMap()
     QFETCH(QStringList, loaded);
     QFETCH(QString, error);
 
-    const office::Sheet sheet = sheetOf({QStringLiteral("code"), QStringLiteral("2024"), QStringLiteral("sale")},
-                                        {{"#1234", "#1000", "#1200"}, {"", "#7", "#8"}, {"0099", QStringLiteral("۵٫۵"), ""}});
+    const office::Sheet sheet =
+        sheetOf({QStringLiteral("code"), QStringLiteral("2024"), QStringLiteral("sale")},
+                {{"#1234", "#1000", "#1200"}, {"", "#7", "#8"}, {"0099", QStringLiteral("۵٫۵"), ""}});
     ColumnMap columns;
     for (const QString &m : map)
         columns.insert(m.section(u'=', 0, 0), m.section(u'=', 1));
@@ -834,8 +890,7 @@ void TestPriceImport::importsXlsAsTyped()
 {
     const QString list = addList(QStringLiteral("1.111"));
     Import import;
-    QCOMPARE(import.insert(d(), key(list), kSite).error,
-             QStringLiteral("ابتدا اطلاعات را در ساختار موقت درج نماييد"));
+    QCOMPARE(import.insert(d(), key(list), kSite).error, QStringLiteral("ابتدا اطلاعات را در ساختار موقت درج نماييد"));
 
     office::Workbook book;
     QVERIFY(book.open(testsupport::sourceDir() + QStringLiteral("/tests/suppliers/fixtures/pricelist.xls")));
@@ -849,27 +904,30 @@ void TestPriceImport::importsXlsAsTyped()
     QVERIFY2(import.load(d(), book.sheet(QStringLiteral("Sheet1")), Layout::FirmPurchase, map, error,
                          [&](int, int) { ++steps; }),
              qPrintable(error));
-    QCOMPARE(import.loadedRows(), 7);   // the row without a barcode is left out
+    QCOMPARE(import.loadedRows(), 7); // the row without a barcode is left out
     QCOMPARE(steps, 8);
 
     const Import::Result r = import.insert(d(), key(list), kSite);
     QVERIFY2(r.ok, qPrintable(r.error));
     QCOMPARE(r.inserted, 4);
-    QCOMPARE(r.unmatched, (QStringList{QStringLiteral("'--; DROP TABLE tGharardadHa"),
-                                       QStringLiteral("000000000000001235"), QStringLiteral("AB1237")}));
-    QCOMPARE(rowsOf(list), (QList<QStringList>{
-                               {"1234", "1000", "0", "5", "9", "0", "0", "1200", "104"},
-                               {"1236", "1500.5", "0", "2.5", "0", "0", "0", "1800", "104"},
-                               {"1238", "1500", "0", "10", "0", "0", "0", "1900", "104"},
-                               {"1239", "99999999999", "0", "0", "0", "0", "0", "120000000000", "104"},
-                           }));
+    QCOMPARE(r.unmatched,
+             (QStringList{QStringLiteral("'--; DROP TABLE tGharardadHa"), QStringLiteral("000000000000001235"),
+                          QStringLiteral("AB1237")}));
+    QCOMPARE(rowsOf(list),
+             (QList<QStringList>{
+                 {"1234", "1000", "0", "5", "9", "0", "0", "1200", "104"},
+                 {"1236", "1500.5", "0", "2.5", "0", "0", "0", "1800", "104"},
+                 {"1238", "1500", "0", "10", "0", "0", "0", "1900", "104"},
+                 {"1239", "99999999999", "0", "0", "0", "0", "0", "120000000000", "104"},
+             }));
     QCOMPARE(d().scalar(QStringLiteral("SELECT COUNT(*) FROM T_Error")).toInt(), 3);
 
     // The same load is inserted once.
     const Import::Result again = import.insert(d(), key(list), kSite);
     QVERIFY(!again.ok);
-    QCOMPARE(again.error, QStringLiteral("اين اطلاعات يك بار درج شده است؛ براي درج دوباره آن را دوباره در ساختار موقت"
-                                         " درج نماييد"));
+    QCOMPARE(again.error,
+             QStringLiteral("اين اطلاعات يك بار درج شده است؛ براي درج دوباره آن را دوباره در ساختار موقت"
+                            " درج نماييد"));
     QCOMPARE(rowsOf(list).size(), 4);
 }
 
@@ -878,10 +936,9 @@ void TestPriceImport::importsXlsAsTyped()
 void TestPriceImport::importsPercentagesByTheStoredType()
 {
     const QString list = addList(QStringLiteral("2.111"));
-    const office::Sheet sheet = sheetOf({QStringLiteral("code"), QStringLiteral("share"), QStringLiteral("ads"),
-                                         QStringLiteral("sale")},
-                                        {{"#1234", "#12", "#2.5", "#450000"},
-                                         {"#1236", "15", QStringLiteral("٢٫٥"), QStringLiteral("380,000")}});
+    const office::Sheet sheet = sheetOf(
+        {QStringLiteral("code"), QStringLiteral("share"), QStringLiteral("ads"), QStringLiteral("sale")},
+        {{"#1234", "#12", "#2.5", "#450000"}, {"#1236", "15", QStringLiteral("٢٫٥"), QStringLiteral("380,000")}});
     const ColumnMap map{{QStringLiteral("BarCode"), QStringLiteral("code")},
                         {QStringLiteral("PricePercent"), QStringLiteral("share")},
                         {QStringLiteral("AdsPercent"), QStringLiteral("ads")},
@@ -897,8 +954,9 @@ void TestPriceImport::importsPercentagesByTheStoredType()
     QVERIFY(import.load(d(), sheet, Layout::Percentages, map, error));
     const Import::Result r = import.insert(d(), key(list), kSite);
     QVERIFY2(r.ok, qPrintable(r.error));
-    QCOMPARE(rowsOf(list), (QList<QStringList>{{"1234", "0", "12", "0", "0", "2.5", "0", "450000", "104"},
-                                               {"1236", "0", "15", "0", "0", "2.5", "0", "380000", "104"}}));
+    QCOMPARE(rowsOf(list),
+             (QList<QStringList>{{"1234", "0", "12", "0", "0", "2.5", "0", "450000", "104"},
+                                 {"1236", "0", "15", "0", "0", "2.5", "0", "380000", "104"}}));
 }
 
 // Barcodes typed in Persian or Arabic-Indic digits name the goods of those
@@ -929,12 +987,12 @@ void TestPriceImport::barcodesInAnyDigits()
 void TestPriceImport::aCellThatIsNoNumberStopsTheLoad()
 {
     const QString path = m_dir.filePath(QStringLiteral("text.xlsx"));
-    QVERIFY(testsupport::writeXlsxBook(
-        path, {{QStringLiteral("Sheet1"),
-                {{QStringLiteral("code"), QStringLiteral("price"), QStringLiteral("sale")},
-                 {"#1234", QStringLiteral("1,200"), "#1500"},
-                 {},
-                 {"#1236", QStringLiteral("12 kg"), "#1500"}}}}));
+    QVERIFY(testsupport::writeXlsxBook(path,
+                                       {{QStringLiteral("Sheet1"),
+                                         {{QStringLiteral("code"), QStringLiteral("price"), QStringLiteral("sale")},
+                                          {"#1234", QStringLiteral("1,200"), "#1500"},
+                                          {},
+                                          {"#1236", QStringLiteral("12 kg"), "#1500"}}}}));
     office::Workbook book;
     QVERIFY(book.open(path));
     const QString list = addList(QStringLiteral("1.111"));
@@ -954,21 +1012,20 @@ void TestPriceImport::aCellThatIsNoNumberStopsTheLoad()
 void TestPriceImport::eachGoodsOnceInAList_data()
 {
     QTest::addColumn<QStringList>("barcodes");
-    QTest::addColumn<QString>("held");        // goods code of a row the list has; empty: none
-    QTest::addColumn<bool>("again");          // the same sheet loaded and inserted once before
-    QTest::addColumn<QString>("error");       // a part of the refusal; empty: inserted
-    QTest::addColumn<int>("rows");            // of the list afterwards
+    QTest::addColumn<QString>("held");  // goods code of a row the list has; empty: none
+    QTest::addColumn<bool>("again");    // the same sheet loaded and inserted once before
+    QTest::addColumn<QString>("error"); // a part of the refusal; empty: inserted
+    QTest::addColumn<int>("rows");      // of the list afterwards
 
     QTest::newRow("distinct goods") << QStringList{"1234", "1236"} << QString() << false << QString() << 2;
     QTest::newRow("one goods under two barcodes")
         << QStringList{"1234", "1236", "0001234"} << QString() << false
-        << QStringLiteral("اين باركدها يك كالا را نام مي برند و هر كالا يك بار در قرارداد مي آيد: 1234 و 0001234")
-        << 0;
-    QTest::newRow("a goods the list holds") << QStringList{"1234", "A1236"} << "1236" << false
-                                            << QStringLiteral("اين كالاها در اين قرارداد ثبت شده اند (باركد A1236)")
-                                            << 1;
-    QTest::newRow("the same sheet again") << QStringList{"1234", "1236"} << QString() << true
-                                          << QStringLiteral("(باركد 1234، 1236)") << 2;
+        << QStringLiteral("اين باركدها يك كالا را نام مي برند و هر كالا يك بار در قرارداد مي آيد: 1234 و 0001234") << 0;
+    QTest::newRow("a goods the list holds")
+        << QStringList{"1234", "A1236"} << "1236" << false
+        << QStringLiteral("اين كالاها در اين قرارداد ثبت شده اند (باركد A1236)") << 1;
+    QTest::newRow("the same sheet again")
+        << QStringList{"1234", "1236"} << QString() << true << QStringLiteral("(باركد 1234، 1236)") << 2;
 }
 
 void TestPriceImport::eachGoodsOnceInAList()
@@ -987,7 +1044,8 @@ void TestPriceImport::eachGoodsOnceInAList()
     QList<QStringList> sheetRows;
     for (const QString &b : barcodes)
         sheetRows << QStringList{b, "#1000", "#1500"};
-    const office::Sheet sheet = sheetOf({QStringLiteral("code"), QStringLiteral("price"), QStringLiteral("sale")}, sheetRows);
+    const office::Sheet sheet =
+        sheetOf({QStringLiteral("code"), QStringLiteral("price"), QStringLiteral("sale")}, sheetRows);
     const ColumnMap &map = codePriceSale();
     QString failure;
     if (again) {
@@ -1015,13 +1073,18 @@ void TestPriceImport::marginsAsTheEntryScreen_data()
     QTest::addColumn<QStringList>("asked");
     QTest::addColumn<QString>("error");
 
-    QTest::newRow("13.33 passes") << "1.111" << "#1200" << QStringList() << QString();
-    QTest::newRow("9.09 asked") << "1.111" << "#1100" << QStringList{"1236"} << QString();
-    QTest::newRow("3.85 refused") << "1.111" << "#1040" << QStringList()
+    QTest::newRow("13.33 passes") << "1.111"
+                                  << "#1200" << QStringList() << QString();
+    QTest::newRow("9.09 asked") << "1.111"
+                                << "#1100" << QStringList{"1236"} << QString();
+    QTest::newRow("3.85 refused") << "1.111"
+                                  << "#1040" << QStringList()
                                   << QStringLiteral("باركد 1236: حاشيه سود اين كالا كمتر از 5 است");
-    QTest::newRow("no consumer price") << "1.111" << "" << QStringList()
+    QTest::newRow("no consumer price") << "1.111"
+                                       << "" << QStringList()
                                        << QStringLiteral("باركد 1236: قيمت مصرف كننده اين كالا وارد نشده است");
-    QTest::newRow("a consignment list, its margin whole") << "2.111" << "#1100" << QStringList() << QString();
+    QTest::newRow("a consignment list, its margin whole") << "2.111"
+                                                          << "#1100" << QStringList() << QString();
 }
 
 void TestPriceImport::marginsAsTheEntryScreen()
@@ -1063,7 +1126,7 @@ void TestPriceImport::marginsAsTheEntryScreen()
 void TestPriceImport::manyRowsKeepTheirValues_data()
 {
     QTest::addColumn<int>("sheetRows");
-    QTest::addColumn<int>("blankEvery");   // every n-th row has no barcode; 0: none
+    QTest::addColumn<int>("blankEvery"); // every n-th row has no barcode; 0: none
 
     QTest::newRow("exactly one full statement") << 100 << 0;
     QTest::newRow("two full statements and a short one") << 250 << 0;
@@ -1079,7 +1142,7 @@ void TestPriceImport::manyRowsKeepTheirValues()
     // Row r: goods 500000 + r, price 1000 + r, discount r % 50, consumer
     // price 3000.
     QList<QStringList> rows;
-    QList<int> kept;   // the sheet rows with a barcode, in order
+    QList<int> kept; // the sheet rows with a barcode, in order
     for (int r = 1; r <= sheetRows; ++r) {
         const bool blank = blankEvery > 0 && r % blankEvery == 0;
         rows << QStringList{blank ? QString() : QStringLiteral("#%1").arg(500000 + r),
@@ -1108,9 +1171,10 @@ void TestPriceImport::manyRowsKeepTheirValues()
     QCOMPARE(loaded.rowCount(), int(kept.size()));
     for (int i = 0; i < loaded.rowCount(); ++i) {
         const int r = kept.at(i);
-        const QString got = QStringLiteral("%1|%2|%3|%4").arg(loaded.integer(i, u"RowNo")).arg(loaded.text(i, u"BarCode"),
-                                                                  loaded.decimal(i, u"Price").toString(),
-                                                                  loaded.decimal(i, u"DiscountPercent").toString());
+        const QString got = QStringLiteral("%1|%2|%3|%4")
+                                .arg(loaded.integer(i, u"RowNo"))
+                                .arg(loaded.text(i, u"BarCode"), loaded.decimal(i, u"Price").toString(),
+                                     loaded.decimal(i, u"DiscountPercent").toString());
         QCOMPARE(got, QStringLiteral("%1|%2|%3|%4").arg(i + 1).arg(500000 + r).arg(1000 + r).arg(r % 50));
     }
 
@@ -1134,13 +1198,14 @@ void TestPriceImport::failureHalfwayLeavesNothing_data()
 {
     QTest::addColumn<int>("vaziyat");
     QTest::addColumn<QString>("lastDiscount");
-    QTest::addColumn<int>("site");   // the database: 0 as it is, 1 its disk full, 2 read-only
+    QTest::addColumn<int>("site"); // the database: 0 as it is, 1 its disk full, 2 read-only
     QTest::addColumn<QString>("loadError");
     QTest::addColumn<QString>("insertError");
 
-    QTest::newRow("a percentage over 100 in the last row") << 1 << "#150" << 0 << QString() << QStringLiteral("باركد 1236");
-    QTest::newRow("a number too large in the last row") << 1 << "#100000000000000000000" << 0 << QStringLiteral("رديف 3")
-                                                        << QString();
+    QTest::newRow("a percentage over 100 in the last row")
+        << 1 << "#150" << 0 << QString() << QStringLiteral("باركد 1236");
+    QTest::newRow("a number too large in the last row")
+        << 1 << "#100000000000000000000" << 0 << QStringLiteral("رديف 3") << QString();
     QTest::newRow("a final list") << 2 << "#5" << 0 << QString()
                                   << QStringLiteral("اين قرارداد نهايي شده است و قابل تغيير نمي باشد");
     // What the site suffers is told as such, and blames no row.
@@ -1173,7 +1238,8 @@ void TestPriceImport::failureHalfwayLeavesNothing()
     // Enough rows that they need pages the database does not have yet.
     for (int code = 500001; site == 1 && code <= 500400; ++code)
         rows << QStringList{QStringLiteral("#%1").arg(code), QStringLiteral("#5"), QStringLiteral("#900")};
-    const office::Sheet sheet = sheetOf({QStringLiteral("code"), QStringLiteral("discount"), QStringLiteral("sale")}, rows);
+    const office::Sheet sheet =
+        sheetOf({QStringLiteral("code"), QStringLiteral("discount"), QStringLiteral("sale")}, rows);
     const bool loaded = import.load(d(), sheet, Layout::FirmPurchase, map, error);
     if (!loadError.isEmpty()) {
         QVERIFY(!loaded);
@@ -1223,13 +1289,14 @@ void TestPriceImport::rowProcedureByPosition_data()
     QTest::addColumn<QStringList>("rows");
     QTest::addColumn<QString>("error");
 
-    QTest::newRow("firm purchase") << "tGharardadha_Insert" << "1.111" << 1
-                                   << QStringList{"1236", "980.5", "0", "3", "9", "0", "0", "1250", "104"}
-                                   << QString();
-    QTest::newRow("percentages") << "SP_tGharardadha_Insert" << "3.111" << 1
-                                 << QStringList{"1236", "0", "12", "3", "0", "2", "1", "1250", "104"}
+    QTest::newRow("firm purchase") << "tGharardadha_Insert"
+                                   << "1.111" << 1
+                                   << QStringList{"1236", "980.5", "0", "3", "9", "0", "0", "1250", "104"} << QString();
+    QTest::newRow("percentages") << "SP_tGharardadha_Insert"
+                                 << "3.111" << 1 << QStringList{"1236", "0", "12", "3", "0", "2", "1", "1250", "104"}
                                  << QString();
-    QTest::newRow("a final list") << "tGharardadha_Insert" << "1.111" << 2 << QStringList{}
+    QTest::newRow("a final list") << "tGharardadha_Insert"
+                                  << "1.111" << 2 << QStringList{}
                                   << QStringLiteral("اين قرارداد نهايي شده است و قابل تغيير نمي باشد");
 }
 
@@ -1245,11 +1312,31 @@ void TestPriceImport::rowProcedureByPosition()
     const bool firm = type == u"1.111";
     const QVariant none;
     const auto d = [](const char *t) { return QVariant::fromValue(Decimal::parse(QString::fromLatin1(t)).value()); };
-    const ProcedureResult r = Procedures::callPositional(
-        this->d(), procedure,
-        {QVariant::fromValue(kSite), kv(list), kv(QStringLiteral("3.977")), none, firm ? d("980.5") : d("0"),
-         firm ? d("0") : d("12"), d("0"), d("3"), d("0"), firm ? d("9") : d("0"), d("1250"), none, none, none, none,
-         none, firm ? d("0") : d("2"), firm ? d("0") : d("1"), 104, QStringLiteral("14200122"), none, none, 0, d("0")});
+    const ProcedureResult r = Procedures::callPositional(this->d(), procedure,
+                                                         {QVariant::fromValue(kSite),
+                                                          kv(list),
+                                                          kv(QStringLiteral("3.977")),
+                                                          none,
+                                                          firm ? d("980.5") : d("0"),
+                                                          firm ? d("0") : d("12"),
+                                                          d("0"),
+                                                          d("3"),
+                                                          d("0"),
+                                                          firm ? d("9") : d("0"),
+                                                          d("1250"),
+                                                          none,
+                                                          none,
+                                                          none,
+                                                          none,
+                                                          none,
+                                                          firm ? d("0") : d("2"),
+                                                          firm ? d("0") : d("1"),
+                                                          104,
+                                                          QStringLiteral("14200122"),
+                                                          none,
+                                                          none,
+                                                          0,
+                                                          d("0")});
     QCOMPARE(r.error, error);
     const QList<QStringList> stored = rowsOf(list);
     QCOMPARE(stored.isEmpty() ? QStringList() : stored.first(), rows);

@@ -38,8 +38,14 @@ using suppliers::pricelistprint::Form;
 
 namespace {
 
-Key key(QStringView text) { return Key::parse(text).value(); }
-QVariant kv(QStringView text) { return QVariant::fromValue(key(text)); }
+Key key(QStringView text)
+{
+    return Key::parse(text).value();
+}
+QVariant kv(QStringView text)
+{
+    return QVariant::fromValue(key(text));
+}
 
 // Persian comes out of a PDF one joined letter form at a time: the letters
 // and digits alone, forms folded to letters.
@@ -52,7 +58,10 @@ QString letters(const QString &text)
     return out;
 }
 
-Form formOf(int f) { return static_cast<Form>(f); }
+Form formOf(int f)
+{
+    return static_cast<Form>(f);
+}
 
 } // namespace
 
@@ -92,7 +101,7 @@ void TestPriceListPrint::initTestCase()
     m_man = std::make_unique<reports::CReportMan>();
     m_man->mainDatabase = [this] { return &m_db->main(); };
     gReportMan = m_man.get();
-    os::Clock::setFakeNow(QDateTime(QDate(2041, 4, 10), QTime(10, 5)));   // 1420/01/22
+    os::Clock::setFakeNow(QDateTime(QDate(2041, 4, 10), QTime(10, 5))); // 1420/01/22
 
     // A booth list of the site's store, kept locally: one row at a price,
     // one at 0 (no profit).
@@ -132,29 +141,36 @@ void TestPriceListPrint::profits_data()
 {
     QTest::addColumn<int>("form");
     QTest::addColumn<QString>("type");
-    QTest::addColumn<QString>("row");   // pricePercent ads kasr vat sale saleDiscount final
+    QTest::addColumn<QString>("row"); // pricePercent ads kasr vat sale saleDiscount final
     QTest::addColumn<QString>("profit");
 
     const QString firm = QStringLiteral("خريد قطعي"), consignment = QStringLiteral("اماني"),
                   booth = QStringLiteral("غرفه اي");
     // F = 1000 - 50 + 90 = 1040 against 1200: 13.33...
-    QTest::newRow("list, firm") << int(Form::List) << firm << "0 0 0 0 1200 0 1040" << "13.3";
+    QTest::newRow("list, firm") << int(Form::List) << firm << "0 0 0 0 1200 0 1040"
+                                << "13.3";
     // The list form takes the consumer's 10 % off first: (1080 - 1040) / 1200.
-    QTest::newRow("list, consumer discount") << int(Form::List) << firm << "0 0 0 0 1200 10 1040" << "3.3";
+    QTest::newRow("list, consumer discount") << int(Form::List) << firm << "0 0 0 0 1200 10 1040"
+                                             << "3.3";
     QTest::newRow("local ignores the consumer discount") << int(Form::Local) << firm << "0 0 0 0 1200 10 1040"
                                                          << "13.3";
-    QTest::newRow("a loss") << int(Form::Local) << firm << "0 0 0 0 1000 0 1040" << "-4";
-    QTest::newRow("no consumer price") << int(Form::List) << firm << "0 0 0 0 0 0 1040" << "";
+    QTest::newRow("a loss") << int(Form::Local) << firm << "0 0 0 0 1000 0 1040"
+                            << "-4";
+    QTest::newRow("no consumer price") << int(Form::List) << firm << "0 0 0 0 0 0 1040"
+                                       << "";
     QTest::newRow("list, consignment: no deduction") << int(Form::List) << consignment << "12 2 1 9 450000 0 0"
                                                      << "5";
-    QTest::newRow("local, consignment: with deduction") << int(Form::Local) << consignment
-                                                        << "12 2 1 9 450000 0 0" << "6";
-    QTest::newRow("local, booth in percent") << int(Form::Local) << booth << "12 2 1 9 450000 0 0" << "6";
-    QTest::newRow("report, consignment in percent") << int(Form::Approvals) << consignment
-                                                    << "12 2 1 9 450000 0 0" << "6";
+    QTest::newRow("local, consignment: with deduction") << int(Form::Local) << consignment << "12 2 1 9 450000 0 0"
+                                                        << "6";
+    QTest::newRow("local, booth in percent") << int(Form::Local) << booth << "12 2 1 9 450000 0 0"
+                                             << "6";
+    QTest::newRow("report, consignment in percent") << int(Form::Approvals) << consignment << "12 2 1 9 450000 0 0"
+                                                    << "6";
     // The report prints a booth list by its prices: (450000 - 0) / 450000.
-    QTest::newRow("report, booth by prices") << int(Form::Approvals) << booth << "12 2 1 9 450000 0 0" << "100";
-    QTest::newRow("rounded half away from zero") << int(Form::Local) << firm << "0 0 0 0 800 0 799.6" << "0.1";
+    QTest::newRow("report, booth by prices") << int(Form::Approvals) << booth << "12 2 1 9 450000 0 0"
+                                             << "100";
+    QTest::newRow("rounded half away from zero") << int(Form::Local) << firm << "0 0 0 0 800 0 799.6"
+                                                 << "0.1";
 }
 
 void TestPriceListPrint::profits()
@@ -176,11 +192,21 @@ void TestPriceListPrint::lastProfit_data()
     QTest::addColumn<QString>("lastSale");
     QTest::addColumn<QString>("last");
     QTest::addColumn<QString>("profit");
-    QTest::newRow("both") << "1500" << "1200" << "20";
-    QTest::newRow("no previous price") << "1500" << "" << "";
-    QTest::newRow("no previous consumer price") << "" << "1200" << "";
-    QTest::newRow("consumer price 0") << "0" << "1200" << "";
-    QTest::newRow("price 0") << "1500" << "0" << "";
+    QTest::newRow("both") << "1500"
+                          << "1200"
+                          << "20";
+    QTest::newRow("no previous price") << "1500"
+                                       << ""
+                                       << "";
+    QTest::newRow("no previous consumer price") << ""
+                                                << "1200"
+                                                << "";
+    QTest::newRow("consumer price 0") << "0"
+                                      << "1200"
+                                      << "";
+    QTest::newRow("price 0") << "1500"
+                             << "0"
+                             << "";
 }
 
 void TestPriceListPrint::lastProfit()
@@ -254,35 +280,41 @@ void TestPriceListPrint::printedDocuments_data()
     QTest::addColumn<QStringList>("row");
 
     QTest::newRow("national firm list")
-        << "PrintGharardad" << QVariantList{kv(u"1.101")}
-        << QStringList{QStringLiteral("فرم قرارداد"), QStringLiteral("في خريد"), QStringLiteral("تخفيف مقابل ماليات"),
-                       QStringLiteral("1404/01/05"), QStringLiteral("1404/12/29"), QStringLiteral("نهايي"),
-                       QStringLiteral("13.3"), QStringLiteral("معاونت بازرگاني")}
-        << QStringList{QStringLiteral(":مربوط به فروشگاه"), QStringLiteral("درصد مشاركت")} 
+        << "PrintGharardad" << QVariantList{kv(u"1.101")} << QStringList{QStringLiteral("فرم قرارداد"),
+                                                                         QStringLiteral("في خريد"),
+                                                                         QStringLiteral("تخفيف مقابل ماليات"),
+                                                                         QStringLiteral("1404/01/05"),
+                                                                         QStringLiteral("1404/12/29"),
+                                                                         QStringLiteral("نهايي"),
+                                                                         QStringLiteral("13.3"),
+                                                                         QStringLiteral("معاونت بازرگاني")}
+        << QStringList{QStringLiteral(":مربوط به فروشگاه"), QStringLiteral("درصد مشاركت")}
         << QStringList{QStringLiteral("فرم قرارداد"), QStringLiteral("4100000"), QStringLiteral("13.3")}
         // No previous list: empty previous prices and profit.
-        << (QStringList{QStringLiteral("1"), QStringLiteral("110001"), QStringLiteral("گرانول پلي اتيلن سبك گريد تزريقي"),
-                        QStringLiteral("كيلوگرم")}
-            << QStringList{"1,000", "50", "0.0", "90", "0.0", "", "950", "", "1040", "13.3", "1,200", "0.0", "", "1,200", ""});
+        << (QStringList{QStringLiteral("1"), QStringLiteral("110001"),
+                        QStringLiteral("گرانول پلي اتيلن سبك گريد تزريقي"), QStringLiteral("كيلوگرم")}
+            << QStringList{"1,000", "50", "0.0", "90", "0.0", "", "950", "", "1040", "13.3", "1,200", "0.0", "",
+                           "1,200", ""});
     QTest::newRow("amendment with its previous prices")
-        << "PrintGharardad" << QVariantList{kv(u"5.101")}
-        << QStringList{QStringLiteral("موقت"), QStringLiteral("2")} << QStringList{QStringLiteral(":مربوط به فروشگاه")}
-        << QStringList{QStringLiteral("4100004")}
-        << (QStringList{QStringLiteral("1"), QStringLiteral("110001"), QStringLiteral("گرانول پلي اتيلن سبك گريد تزريقي"),
-                        QStringLiteral("كيلوگرم")}
-            << QStringList{"1,000", "50", "0.0", "90", "0.0", "", "950", "1,040", "1040", "13.3", "1,200", "0.0", "1,200",
-                           "1,200", "13.3"});
+        << "PrintGharardad" << QVariantList{kv(u"5.101")} << QStringList{QStringLiteral("موقت"), QStringLiteral("2")}
+        << QStringList{QStringLiteral(":مربوط به فروشگاه")} << QStringList{QStringLiteral("4100004")}
+        << (QStringList{QStringLiteral("1"), QStringLiteral("110001"),
+                        QStringLiteral("گرانول پلي اتيلن سبك گريد تزريقي"), QStringLiteral("كيلوگرم")}
+            << QStringList{"1,000", "50", "0.0", "90", "0.0", "", "950", "1,040", "1040", "13.3", "1,200", "0.0",
+                           "1,200", "1,200", "13.3"});
     QTest::newRow("consignment list of two stores")
         << "PrintGharardad" << QVariantList{kv(u"2.101")}
-        << QStringList{QStringLiteral("درصد مشاركت"), QStringLiteral("درصد تبليغات"), QStringLiteral(":مربوط به فروشگاه"),
-                       QStringLiteral("فروشگاه ونك, فروشگاه صادقيه"), QStringLiteral("موقت")}
+        << QStringList{QStringLiteral("درصد مشاركت"), QStringLiteral("درصد تبليغات"),
+                       QStringLiteral(":مربوط به فروشگاه"), QStringLiteral("فروشگاه ونك, فروشگاه صادقيه"),
+                       QStringLiteral("موقت")}
         << QStringList{QStringLiteral("تخفيف مقابل ماليات"), QStringLiteral("كلوندار فروشگاه ونك")}
         << QStringList{QStringLiteral("فروشگاه ونك, فروشگاه صادقيه"), QStringLiteral("4100001")}
         // The participation percent in the price column, the advertising
         // percent printed; profit 12 + 2 - 0.
         << (QStringList{QStringLiteral("1"), QStringLiteral("110008"), QStringLiteral("گرانول پلي پروپيلن گريد بادي"),
                         QStringLiteral("كيلوگرم")}
-            << QStringList{"12", "0", "0.0", "0", "0.0", "2.0", "0", "", "", "14.0", "450,000", "0.0", "", "450,000", ""});
+            << QStringList{"12", "0", "0.0", "0", "0.0", "2.0", "0", "", "", "14.0", "450,000", "0.0", "", "450,000",
+                           ""});
     QTest::newRow("local booth list")
         << "PrintGharardadLocal" << QVariantList{kv(u"90.101")}
         << QStringList{QStringLiteral("درصد مشاركت"), QStringLiteral("درصد كسري"), QStringLiteral("مسئول فروش"),
@@ -291,8 +323,8 @@ void TestPriceListPrint::printedDocuments_data()
                        QStringLiteral("معاونت بازرگاني")}
         << QStringList{QStringLiteral("مسئول فروش"), QStringLiteral("4100900")}
         // 12 + 2 + 1 - 9, the deduction in its own column.
-        << (QStringList{QStringLiteral("1"), QStringLiteral("110001"), QStringLiteral("گرانول پلي اتيلن سبك گريد تزريقي"),
-                        QStringLiteral("كيلوگرم")}
+        << (QStringList{QStringLiteral("1"), QStringLiteral("110001"),
+                        QStringLiteral("گرانول پلي اتيلن سبك گريد تزريقي"), QStringLiteral("كيلوگرم")}
             << QStringList{"12", "0", "0.0", "0", "9.0", "2.0", "1.0", "", "", "6.0", "5,000", "0.0", "", "5,000"});
     QTest::newRow("approvals report: consignment and booth")
         << "PrintGharardad2" << QVariantList{kv(u"2.101"), kv(u"3.101")}
@@ -307,7 +339,8 @@ void TestPriceListPrint::printedDocuments_data()
         // numbers its rows anew and prints 15 + 3 + 2 - 0.
         << (QStringList{QStringLiteral("2"), QStringLiteral("110009"), QStringLiteral("گرانول پلي پروپيلن گريد فيلم"),
                         QStringLiteral("كيلوگرم")}
-            << QStringList{"15", "0", "0.0", "0", "0.0", "3.0", "2.0", "", "", "20.0", "380,000", "0.0", "", "380,000"});
+            << QStringList{"15", "0", "0.0", "0", "0.0", "3.0", "2.0", "", "", "20.0", "380,000", "0.0", "",
+                           "380,000"});
 }
 
 void TestPriceListPrint::printedDocuments()
@@ -340,12 +373,15 @@ void TestPriceListPrint::printedFromTheScreens_data()
     QTest::addColumn<QString>("list");
     QTest::addColumn<QStringList>("texts");
     const QStringList twoStores{QStringLiteral("4100001"), QStringLiteral("فروشگاه ونك, فروشگاه صادقيه")};
-    QTest::newRow("entry screen, print command") << "mnuGharardad" << "2.101" << twoStores;
-    QTest::newRow("cartable, print button") << "mnuGharardadKartable" << "2.101" << twoStores;
+    QTest::newRow("entry screen, print command") << "mnuGharardad"
+                                                 << "2.101" << twoStores;
+    QTest::newRow("cartable, print button") << "mnuGharardadKartable"
+                                            << "2.101" << twoStores;
     // At the end stage the lists view may be edited (for an amendment): it
     // prints there too.
     QTest::newRow("cartable, a list at the end stage")
-        << "mnuGharardadKartable" << "1.101" << QStringList{QStringLiteral("4100000"), QStringLiteral("نهايي")};
+        << "mnuGharardadKartable"
+        << "1.101" << QStringList{QStringLiteral("4100000"), QStringLiteral("نهايي")};
 }
 
 void TestPriceListPrint::printedFromTheScreens()

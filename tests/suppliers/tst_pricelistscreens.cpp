@@ -38,8 +38,14 @@
 
 namespace {
 
-Key key(QStringView text) { return Key::parse(text).value(); }
-QVariant kv(QStringView text) { return QVariant::fromValue(key(text)); }
+Key key(QStringView text)
+{
+    return Key::parse(text).value();
+}
+QVariant kv(QStringView text)
+{
+    return QVariant::fromValue(key(text));
+}
 
 const Key kTehranSite = key(u"0.101");
 const QString kSure = QStringLiteral("آيا مطمئن هستيد؟");
@@ -110,7 +116,7 @@ void TestPriceListScreens::initTestCase()
     m_db = std::make_unique<testsupport::TestDb>();
     QVERIFY(testsupport::writeStartInfo(*m_db));
     QVERIFY2(testsupport::openMainConnection(*m_db, 55, kTehranSite), qPrintable(gMainConnection->LastError()));
-    os::Clock::setFakeNow(QDateTime(QDate(2041, 4, 10), QTime(10, 0)));   // 1420/01/22
+    os::Clock::setFakeNow(QDateTime(QDate(2041, 4, 10), QTime(10, 0))); // 1420/01/22
 }
 
 void TestPriceListScreens::cleanupTestCase()
@@ -211,7 +217,7 @@ void TestPriceListScreens::showingRules_data()
     QTest::addColumn<QString>("list");
     QTest::addColumn<bool>("deletable");
     QTest::addColumn<bool>("sendable");      // send and the discount mark
-    QTest::addColumn<bool>("rowsDeletable");  // delete-all
+    QTest::addColumn<bool>("rowsDeletable"); // delete-all
     QTest::addColumn<bool>("fromExcel");
     QTest::addColumn<int>("rowsMask");
     QTest::addColumn<int>("storesMask");
@@ -220,8 +226,8 @@ void TestPriceListScreens::showingRules_data()
     QTest::newRow("temporary in the chain, two stores") << kTwoStores << true << false << true << true << 15 << 15;
     QTest::newRow("temporary national, not sent") << kNotSent << true << true << true << true << 15 << 8;
     // A type the sheet import has no columns for ("قرارداد توليد").
-    QTest::newRow("temporary of a type the import cannot read") << "type 4.111" << true << true << true << false << 15
-                                                                << 8;
+    QTest::newRow("temporary of a type the import cannot read")
+        << "type 4.111" << true << true << true << false << 15 << 8;
 }
 
 void TestPriceListScreens::showingRules()
@@ -257,22 +263,24 @@ void TestPriceListScreens::showingRules()
 
     if (!fromExcel && rowsDeletable) {
         s->close();
-        return;   // another type leaves the columns as they were
+        return; // another type leaves the columns as they were
     }
     // Columns by type: a firm purchase list shows prices and the margin, a
     // consignment or booth list the percentages.
     const bool firm = list == kAmendedFinal;
-    QCOMPARE(testsupport::hiddenColumns(s->DvGharardadHa->FlexGrid(), {QStringLiteral("Price"), QStringLiteral("Margin"),
-                                                                      QStringLiteral("PricePercent")}),
-             (firm ? QStringList{QStringLiteral("PricePercent")} : QStringList{QStringLiteral("Price"), QStringLiteral("Margin")}));
+    QCOMPARE(
+        testsupport::hiddenColumns(s->DvGharardadHa->FlexGrid(),
+                                   {QStringLiteral("Price"), QStringLiteral("Margin"), QStringLiteral("PricePercent")}),
+        (firm ? QStringList{QStringLiteral("PricePercent")}
+              : QStringList{QStringLiteral("Price"), QStringLiteral("Margin")}));
     s->close();
 }
 
 void TestPriceListScreens::newListWithRows_data()
 {
     QTest::addColumn<QString>("salePrice");
-    QTest::addColumn<int>("answer");        // to the warning; 0: none asked
-    QTest::addColumn<QString>("message");   // what the save shows; empty: nothing
+    QTest::addColumn<int>("answer");      // to the warning; 0: none asked
+    QTest::addColumn<QString>("message"); // what the save shows; empty: nothing
     QTest::addColumn<bool>("saved");
 
     // Net price 1000 - 50 + 90 = 1040; the demo refuses below 5 and asks below 10.
@@ -283,8 +291,8 @@ void TestPriceListScreens::newListWithRows_data()
                                     << "حاشيه سود اين كالا كمتراز 10 است آيا ادامه مي دهيد؟" << false;
     QTest::newRow("4.59 refused") << "1090" << int(rowkit::Prompts::IdOk) << "حاشيه سود اين كالا كمتر از 5 است"
                                   << false;
-    QTest::newRow("no consumer price") << "0" << int(rowkit::Prompts::IdOk)
-                                       << "قيمت مصرف كننده اين كالا وارد نشده است" << false;
+    QTest::newRow("no consumer price") << "0" << int(rowkit::Prompts::IdOk) << "قيمت مصرف كننده اين كالا وارد نشده است"
+                                       << false;
 }
 
 void TestPriceListScreens::newListWithRows()
@@ -303,11 +311,12 @@ void TestPriceListScreens::newListWithRows()
     // The year's series: 1420 starts at 20100000.
     QCOMPARE(count(QStringLiteral("SELECT GharardadNO FROM tGharardad WHERE GharardadSN = ?"), {kv(list)}),
              20100000 + before);
-    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tGharardad WHERE GharardadSN = ? AND Vaziyat = 1"
-                                  " AND StatusId IS NULL AND Version = 1 AND AzDate = '14200122' AND TaDate = '14201230'"
-                                  " AND iUserid = 104"),
-                   {kv(list)}),
-             1);
+    QCOMPARE(
+        count(QStringLiteral("SELECT COUNT(*) FROM tGharardad WHERE GharardadSN = ? AND Vaziyat = 1"
+                             " AND StatusId IS NULL AND Version = 1 AND AzDate = '14200122' AND TaDate = '14201230'"
+                             " AND iUserid = 104"),
+              {kv(list)}),
+        1);
     QVERIFY(s->cmdSendToKartable->isEnabled());
 
     CXDataView *rows = s->DvGharardadHa;
@@ -358,11 +367,12 @@ void TestPriceListScreens::aGoodsOncePerList()
         f(QStringLiteral("SalePrice"))->SetText(QStringLiteral("1500"));
         testsupport::ScriptedPrompts prompts;
         prompts.answerButton(rowkit::Prompts::IdOk);
-        const bool again = i == 1;   // the goods of the first row again
+        const bool again = i == 1; // the goods of the first row again
         QCOMPARE(rows->Save(), !again);
         if (again) {
-            QCOMPARE(prompts.texts(),
-                     QStringList{QStringLiteral("اين كالا در اين قرارداد ثبت شده است؛ هر كالا يك بار در قرارداد مي آيد")});
+            QCOMPARE(
+                prompts.texts(),
+                QStringList{QStringLiteral("اين كالا در اين قرارداد ثبت شده است؛ هر كالا يك بار در قرارداد مي آيد")});
             QVERIFY(rows->Abort());
         }
     }
@@ -414,9 +424,9 @@ void TestPriceListScreens::sendingIntoTheChain()
         s->cmdSendToKartable->click();
         QCOMPARE(prompts.texts(), QStringList{QStringLiteral("رديفهاي اين قرارداد تعريف نشده اند.")});
     }
-    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tGharardad WHERE GharardadSN = ? AND StatusId IS NULL"),
-                   {kv(list)}),
-             1);
+    QCOMPARE(
+        count(QStringLiteral("SELECT COUNT(*) FROM tGharardad WHERE GharardadSN = ? AND StatusId IS NULL"), {kv(list)}),
+        1);
     QVERIFY(s->DvGharardadHa->AddNew());
     rowkit::FieldCollection &f = s->DvGharardadHa->Fields();
     f(QStringLiteral("KalaID"))->SetValue(kv(u"2.101"));
@@ -447,14 +457,14 @@ void TestPriceListScreens::amendingAFinalList_data()
 {
     QTest::addColumn<QString>("list");
     QTest::addColumn<int>("answer");
-    QTest::addColumn<QString>("message");   // after Yes; empty: No was answered
-    QTest::addColumn<int>("copies");        // amendments of the list afterwards
+    QTest::addColumn<QString>("message"); // after Yes; empty: No was answered
+    QTest::addColumn<int>("copies");      // amendments of the list afterwards
 
     QTest::newRow("no") << kFinalWithPermit << int(rowkit::Prompts::IdNo) << "" << 0;
     QTest::newRow("already amended") << kAmendedFinal << int(rowkit::Prompts::IdYes)
                                      << "براي اين قرارداد قبلاً اصلاحيه صادر شده است." << 1;
-    QTest::newRow("amended") << kFinalWithPermit << int(rowkit::Prompts::IdYes)
-                             << "اصلاحيه قرارداد با موفقيت انجام شد" << 1;
+    QTest::newRow("amended") << kFinalWithPermit << int(rowkit::Prompts::IdYes) << "اصلاحيه قرارداد با موفقيت انجام شد"
+                             << 1;
 }
 
 void TestPriceListScreens::amendingAFinalList()
@@ -470,7 +480,7 @@ void TestPriceListScreens::amendingAFinalList()
     s->dvGharardad->SetCurrentKey(list);
     QCOMPARE(s->dvGharardad->CurrentKey(), list);
     const QString question = QStringLiteral("اين قرارداد در وضعيت نهايي مي باشد") + u'\n'
-                             + QStringLiteral("آيا براي صدور قرارداد اصلاحي مطمئن هستيد؟");
+        + QStringLiteral("آيا براي صدور قرارداد اصلاحي مطمئن هستيد؟");
     {
         testsupport::ScriptedPrompts prompts;
         prompts.answerButton(answer);
@@ -482,7 +492,8 @@ void TestPriceListScreens::amendingAFinalList()
     // The edit itself never starts; the final list stays as it was.
     QCOMPARE(s->dvGharardad->State(), int(rowkit::stBrowse));
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tGharardad WHERE ParentId = ?"), {kv(list)}), copies);
-    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tGharardad WHERE GharardadSN = ? AND Vaziyat = 2"), {kv(list)}), 1);
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tGharardad WHERE GharardadSN = ? AND Vaziyat = 2"), {kv(list)}),
+             1);
     if (list == kFinalWithPermit && copies == 1) {
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tGharardad WHERE ParentId = ? AND Version = 2"
                                       " AND Vaziyat = 1 AND StatusId IS NULL"),
@@ -564,7 +575,7 @@ void TestPriceListScreens::rowColumnsCaptioned()
     QWidget *screen = m_window.open(item);
     QVERIFY(screen);
     CXDataView *rows = item == u"mnuGharardad" ? qobject_cast<frmGharardadPos *>(screen)->DvGharardadHa
-                                              : qobject_cast<frmGharardadKartable *>(screen)->DvGharardadHa;
+                                               : qobject_cast<frmGharardadKartable *>(screen)->DvGharardadHa;
     rowkit::Grid *g = rows->FlexGrid();
     QStringList uncaptioned;
     int shown = 0;
@@ -591,20 +602,20 @@ QString TestPriceListScreens::fixtureList(const QString &stage, int vaziyat, con
     db::Database &d = m_db->main();
     d.exec(QStringLiteral("INSERT INTO tGharardad (GharardadSN, GharardadNO, Sharh, NoeGharardadID, TarafeGharardadID,"
                           " AzDate, TaDate, LimitId, StatusId, Vaziyat) VALUES (?, ?, 'fixture', ?, ?, ?, ?, ?, ?, ?)"),
-           {kv(sn), 500 + n, kv(u"1.111"), kv(u"6.101"), azDate, azDate.left(4) + QStringLiteral("1229"),
-            kv(u"1.101"), stage.isEmpty() ? QVariant() : kv(stage), vaziyat});
+           {kv(sn), 500 + n, kv(u"1.111"), kv(u"6.101"), azDate, azDate.left(4) + QStringLiteral("1229"), kv(u"1.101"),
+            stage.isEmpty() ? QVariant() : kv(stage), vaziyat});
     int r = 0;
     for (const auto &[goods, sale] : rows)
         d.exec(QStringLiteral("INSERT INTO tGharardadHa (GharardadHaSN, GharardadId, KalaID, Price, SalePrice)"
                               " VALUES (?, ?, ?, 100, ?)"),
-               {kv(QStringLiteral("%1%2.999").arg(900 - n).arg(++r)), kv(sn), kv(QStringLiteral("%1.101").arg(goods)), sale});
+               {kv(QStringLiteral("%1%2.999").arg(900 - n).arg(++r)), kv(sn), kv(QStringLiteral("%1.101").arg(goods)),
+                sale});
     return sn;
 }
 
 frmGharardadKartable *TestPriceListScreens::openCartable()
 {
-    auto *s = qobject_cast<frmGharardadKartable *>(
-        m_window.open(QStringLiteral("mnuGharardadKartable")));
+    auto *s = qobject_cast<frmGharardadKartable *>(m_window.open(QStringLiteral("mnuGharardadKartable")));
     if (s) {
         s->txtDate->SetDateString(QStringLiteral("13900101"));
         s->applyFilter();
@@ -615,14 +626,20 @@ frmGharardadKartable *TestPriceListScreens::openCartable()
 void TestPriceListScreens::cartableStageButtons_data()
 {
     QTest::addColumn<QString>("stage");
-    QTest::addColumn<QString>("next");       // caption; empty: hidden
-    QTest::addColumn<QString>("previous");   // caption; empty: hidden
+    QTest::addColumn<QString>("next");     // caption; empty: hidden
+    QTest::addColumn<QString>("previous"); // caption; empty: hidden
     QTest::addColumn<bool>("final");
     QTest::addColumn<int>("listsMask");
 
-    QTest::newRow("first stage 10") << "1.101" << "ارسال به مدير تداركات" << "" << false << 8;
-    QTest::newRow("middle stage 20") << "2.101" << "ارسال به مدير عامل" << "بازگشت به كارشناس تداركات" << false << 8;
-    QTest::newRow("end stage 30") << "3.101" << "" << "بازگشت به مدير تداركات" << true << 10;
+    QTest::newRow("first stage 10") << "1.101"
+                                    << "ارسال به مدير تداركات"
+                                    << "" << false << 8;
+    QTest::newRow("middle stage 20") << "2.101"
+                                     << "ارسال به مدير عامل"
+                                     << "بازگشت به كارشناس تداركات" << false << 8;
+    QTest::newRow("end stage 30") << "3.101"
+                                  << ""
+                                  << "بازگشت به مدير تداركات" << true << 10;
 }
 
 void TestPriceListScreens::cartableStageButtons()
@@ -634,7 +651,7 @@ void TestPriceListScreens::cartableStageButtons()
     QFETCH(int, listsMask);
 
     const QString list = fixtureList(stage, 1, QStringLiteral("13990101"), {{7, 500}});
-    frmGharardadKartable *s = openCartable();   // as 55, who acts at every stage
+    frmGharardadKartable *s = openCartable(); // as 55, who acts at every stage
     QVERIFY(s);
     s->dvGharardad->SetCurrentKey(list);
     QCOMPARE(s->dvGharardad->CurrentKey(), list);
@@ -666,7 +683,7 @@ void TestPriceListScreens::cartableRoadToFinalAndAmendment()
     const auto stageIs = [&](const char *stage) {
         return count(QStringLiteral("SELECT COUNT(*) FROM tGharardad WHERE GharardadSN = ? AND StatusId = ?"),
                      {kv(list), kv(QString::fromLatin1(stage))})
-               == 1;
+            == 1;
     };
     // Each demo user presses one button on the list, answering with `answer`
     // (and `reason` to the reason box when given).
@@ -744,8 +761,8 @@ void TestPriceListScreens::cartableGainOnNationalStock()
     // 10 has no previous price.
     fixtureList(QString(), 2, QStringLiteral("13980101"), {{9, 1000}});
     const QString list = fixtureList(QStringLiteral("1.101"), 1, QStringLiteral("13980301"), {{9, 900}, {10, 400}});
-    const Decimal stock = Decimal::fromVariantOrZero(
-        m_db->main().scalar(QStringLiteral("SELECT SUM(Mojoodi) FROM Pos.StoreStock WHERE ProductId = ?"), {kv(u"9.101")}));
+    const Decimal stock = Decimal::fromVariantOrZero(m_db->main().scalar(
+        QStringLiteral("SELECT SUM(Mojoodi) FROM Pos.StoreStock WHERE ProductId = ?"), {kv(u"9.101")}));
     QVERIFY(stock > Decimal());
 
     frmGharardadKartable *s = openCartable();
@@ -758,8 +775,10 @@ void TestPriceListScreens::cartableGainOnNationalStock()
     QVERIFY(sood >= 0);
     const Decimal loss = Decimal::fromWhole(-100) * stock;
     for (int r = 0; r < 2; ++r) {
-        const bool fell = Key::fromVariantOrZero(testsupport::cellValue(g, r, QStringLiteral("KalaID"))) == key(u"9.101");
-        QCOMPARE(Decimal::fromVariantOrZero(testsupport::cellValue(g, r, QStringLiteral("Sood"))), fell ? loss : Decimal());
+        const bool fell =
+            Key::fromVariantOrZero(testsupport::cellValue(g, r, QStringLiteral("KalaID"))) == key(u"9.101");
+        QCOMPARE(Decimal::fromVariantOrZero(testsupport::cellValue(g, r, QStringLiteral("Sood"))),
+                 fell ? loss : Decimal());
         QCOMPARE(g->RowRuleColor(r), fell ? QColor(245, 12, 141) : QColor());
     }
     QVERIFY(g->HasSumRow());
@@ -785,8 +804,9 @@ void TestPriceListScreens::cartableTemporaryOnlyAndQuickSend()
         prompts.answerButton(rowkit::Prompts::IdYes);
         prompts.answerButton(rowkit::Prompts::IdOk);
         s->cmdSendToStore->click();
-        QCOMPARE(prompts.texts(), (QStringList{kSure, kSure,
-                                               QStringLiteral("تا چند لحظه ديگر اطلاعات براي كليه فروشگاهها ارسال خواهد شد")}));
+        QCOMPARE(
+            prompts.texts(),
+            (QStringList{kSure, kSure, QStringLiteral("تا چند لحظه ديگر اطلاعات براي كليه فروشگاهها ارسال خواهد شد")}));
     }
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tReplicationRequest")), before + 1);
     s->close();
@@ -909,7 +929,8 @@ void TestPriceListScreens::chainOfOneStage()
     // (its code comes first, the demo's end stage gives up its mark).
     db::Database &d = m_db->main();
     d.exec(QStringLiteral("UPDATE Status SET EndStatus = 0 WHERE StatusId = ?"), {kv(u"3.101")});
-    d.exec(QStringLiteral("INSERT INTO Status (StatusId, Code, Dsc, EndStatus) VALUES (?, 5, 'تاييد', 1)"), {kv(u"9.999")});
+    d.exec(QStringLiteral("INSERT INTO Status (StatusId, Code, Dsc, EndStatus) VALUES (?, 5, 'تاييد', 1)"),
+           {kv(u"9.999")});
     d.exec(QStringLiteral("INSERT INTO StatusChanges (StatusChangesId, StatusId, Userid) VALUES (?, ?, 55)"),
            {kv(u"9.999"), kv(u"9.999")});
     const QString list = fixtureList(QStringLiteral("9.999"), 1, QStringLiteral("13960101"), {{12, 100}});

@@ -21,18 +21,28 @@ using namespace db;
 
 namespace {
 
-QVariant kv(const QString &text) { return QVariant::fromValue(Key::parse(text).value()); }
+QVariant kv(const QString &text)
+{
+    return QVariant::fromValue(Key::parse(text).value());
+}
 QVariant dec(const QString &text)
 {
     return text.isEmpty() ? QVariant() : QVariant::fromValue(Decimal::parse(text).value());
 }
-QString serial(int n) { return QStringLiteral("%1.999").arg(n); }
+QString serial(int n)
+{
+    return QStringLiteral("%1.999").arg(n);
+}
 
 const Key kFraction = Key::parse(u"0.999").value();
 using Target = rowkit::RowWriter::Target;
 const Target kContracts{QStringLiteral("tGharardad"), QStringLiteral("GharardadSN"), {}, {}, {}, kFraction};
-const Target kProductionContracts{QStringLiteral("tGharardad"), QStringLiteral("GharardadSN"), {}, {},
-                                  suppliers::production::deleteProcedure(), kFraction};
+const Target kProductionContracts{QStringLiteral("tGharardad"),
+                                  QStringLiteral("GharardadSN"),
+                                  {},
+                                  {},
+                                  suppliers::production::deleteProcedure(),
+                                  kFraction};
 const Target kLinks{QStringLiteral("tGharardadHaXSanad"), QStringLiteral("GharardadHaXSanadSN"), {}, {}, {}, kFraction};
 
 // Keys: supplier, party and goods 958; types 958 (group 7) and 959 (group
@@ -84,24 +94,31 @@ void TestProductionContracts::initTestCase()
     m_db = std::make_unique<testsupport::TestDb>();
     Database &db = m_db->main();
     db.setSession(Session{kSuperUserId, 23, Key::parse(u"1.111").value()});
-    db.exec(QStringLiteral("INSERT INTO Anbar.aAnbar (AnbarSN, AnbarCode, Dsc, Identifier) VALUES (958.999, 9958, 'انبار آزمون', 0.999)"));
-    db.exec(QStringLiteral("INSERT INTO Anbar.aTarafeSanad (TarafeSanadSN, TarafeSanadCode, Dsc) VALUES (958.999, 99958, 'طرف آزمون')"));
-    db.exec(QStringLiteral("INSERT INTO tPeymankar (PeymankarSN, PeymankarNo, Sharh, TarafeSanadID) VALUES (958.999, 9958, 'پيمانكار آزمون', 958.999)"));
-    const RecordSet any = db.query(QStringLiteral("SELECT VahedeSanjeshID, GorooheKalaID, NoeKalaID FROM Anbar.aKala ORDER BY KalaSN LIMIT 1"));
+    db.exec(QStringLiteral(
+        "INSERT INTO Anbar.aAnbar (AnbarSN, AnbarCode, Dsc, Identifier) VALUES (958.999, 9958, 'انبار آزمون', 0.999)"));
+    db.exec(QStringLiteral(
+        "INSERT INTO Anbar.aTarafeSanad (TarafeSanadSN, TarafeSanadCode, Dsc) VALUES (958.999, 99958, 'طرف آزمون')"));
+    db.exec(QStringLiteral(
+        "INSERT INTO tPeymankar (PeymankarSN, PeymankarNo, Sharh, TarafeSanadID) VALUES (958.999, 9958, 'پيمانكار آزمون', 958.999)"));
+    const RecordSet any = db.query(
+        QStringLiteral("SELECT VahedeSanjeshID, GorooheKalaID, NoeKalaID FROM Anbar.aKala ORDER BY KalaSN LIMIT 1"));
     db.exec(QStringLiteral("INSERT INTO Anbar.aKala (KalaSN, KalaCode, Dsc, VahedeSanjeshID, GorooheKalaID, NoeKalaID)"
                            " VALUES (958.999, 9995801, 'قطعه آزمون', ?, ?, ?)"),
             {any.value(0, u"VahedeSanjeshID"), any.value(0, u"GorooheKalaID"), any.value(0, u"NoeKalaID")});
     addReceipt(9581, "100");
     addReceipt(9582, "30");
-    db.exec(QStringLiteral("INSERT INTO tNoeGharardad (NoeGharardadSN, Sharh, Res2f) VALUES (958.999, 'توليد قطعه', '7')"));
-    db.exec(QStringLiteral("INSERT INTO tNoeGharardad (NoeGharardadSN, Sharh, Res2f) VALUES (959.999, 'توليد قالب', '8')"));
+    db.exec(
+        QStringLiteral("INSERT INTO tNoeGharardad (NoeGharardadSN, Sharh, Res2f) VALUES (958.999, 'توليد قطعه', '7')"));
+    db.exec(
+        QStringLiteral("INSERT INTO tNoeGharardad (NoeGharardadSN, Sharh, Res2f) VALUES (959.999, 'توليد قالب', '8')"));
     addContract(958, serial(958));
     addContract(959, serial(959));
     // An invoice line of group 7 took 60 of the row of 100.
     db.exec(QStringLiteral("INSERT INTO tNoeFactor (NoeFactorSN, Sharh, Res2f) VALUES (958.999, 'خريد آزمون', '7')"));
     db.exec(QStringLiteral("INSERT INTO tFactor (FactorSN, KelvandarID, NoeFactorID, SaderKonandehID, Date, Res4f)"
                            " VALUES (958.999, 1.101, 958.999, 958.999, '14050312', '1')"));
-    db.exec(QStringLiteral("INSERT INTO tFactorHa (FactorHaSN, FactorID, KalaID, Tedad) VALUES (958.999, 958.999, 958.999, 60)"));
+    db.exec(QStringLiteral(
+        "INSERT INTO tFactorHa (FactorHaSN, FactorID, KalaID, Tedad) VALUES (958.999, 958.999, 958.999, 60)"));
     db.exec(QStringLiteral("INSERT INTO tFactorHaXSanad (FactorHaXSanadSN, FactorHaID, RadifeSanadID, Meghdar, Res2f)"
                            " VALUES (958.999, 958.999, ?, 60, '7')"),
             {kv(kRow100)});
@@ -115,21 +132,27 @@ void TestProductionContracts::cleanupTestCase()
 void TestProductionContracts::addReceipt(int n, const char *quantity)
 {
     Database &db = m_db->main();
-    db.exec(QStringLiteral("INSERT INTO Anbar.aSanad (SanadSN, Shomareh, Date, MoaserDate, TarakoneshID, AnbarID, TarafeSanadID,"
-                           " Vaziyat) VALUES (?, ?, '14050310', '14050310', 1, 958.999, 958.999, 4)"),
+    db.exec(QStringLiteral(
+                "INSERT INTO Anbar.aSanad (SanadSN, Shomareh, Date, MoaserDate, TarakoneshID, AnbarID, TarafeSanadID,"
+                " Vaziyat) VALUES (?, ?, '14050310', '14050310', 1, 958.999, 958.999, 4)"),
             {kv(serial(n)), 77000 + n});
-    db.exec(QStringLiteral("INSERT INTO Anbar.aRadifeSanad (RadifeSanadSN, SanadID, KalaID, MeghdareVaredeh) VALUES (?, ?, 958.999, ?)"),
-            {kv(serial(n * 10 + 1)), kv(serial(n)), dec(QString::fromLatin1(quantity))});
+    db.exec(
+        QStringLiteral(
+            "INSERT INTO Anbar.aRadifeSanad (RadifeSanadSN, SanadID, KalaID, MeghdareVaredeh) VALUES (?, ?, 958.999, ?)"),
+        {kv(serial(n * 10 + 1)), kv(serial(n)), dec(QString::fromLatin1(quantity))});
 }
 
 Key TestProductionContracts::addContract(int n, const QString &type)
 {
     Database &db = m_db->main();
-    db.exec(QStringLiteral("INSERT INTO tGharardad (GharardadSN, GharardadNO, NoeGharardadID, TarafeGharardadID, AzDate, TaDate,"
-                           " Vaziyat, IsProduction, KelvandarID) VALUES (?, ?, ?, 958.999, '14050101', '14051229', 1, 1, 1.101)"),
+    db.exec(QStringLiteral(
+                "INSERT INTO tGharardad (GharardadSN, GharardadNO, NoeGharardadID, TarafeGharardadID, AzDate, TaDate,"
+                " Vaziyat, IsProduction, KelvandarID) VALUES (?, ?, ?, 958.999, '14050101', '14051229', 1, 1, 1.101)"),
             {kv(serial(n)), 9950000 + n, kv(type)});
-    db.exec(QStringLiteral("INSERT INTO tGharardadHa (GharardadHaSN, GharardadId, KalaID, Tedad, Ojrat) VALUES (?, ?, 958.999, 200, 1000)"),
-            {kv(serial(n)), kv(serial(n))});
+    db.exec(
+        QStringLiteral(
+            "INSERT INTO tGharardadHa (GharardadHaSN, GharardadId, KalaID, Tedad, Ojrat) VALUES (?, ?, 958.999, 200, 1000)"),
+        {kv(serial(n)), kv(serial(n))});
     return Key::parse(serial(n)).value();
 }
 
@@ -165,7 +188,7 @@ int TestProductionContracts::count(const QString &sql, const QVariantList &param
 void TestProductionContracts::contractNumbers_data()
 {
     QTest::addColumn<QVariant>("number");
-    QTest::addColumn<QString>("refusal");   // a part of the message; empty: saved
+    QTest::addColumn<QString>("refusal"); // a part of the message; empty: saved
     QTest::newRow("a new number") << QVariant(qint64(9958100)) << "";
     QTest::newRow("typed as text") << QVariant(QStringLiteral("9958101")) << "";
     QTest::newRow("none") << QVariant(0) << "وارد نشده";
@@ -185,7 +208,9 @@ void TestProductionContracts::contractNumbers()
     const auto r = insertContract(number, QStringLiteral("1000"), QString());
     if (refusal.isEmpty()) {
         QVERIFY2(r.ok, qPrintable(r.error));
-        QCOMPARE(m_db->main().scalar(QStringLiteral("SELECT GharardadNO FROM tGharardad WHERE GharardadSN = ?"), {r.key}).toLongLong(),
+        QCOMPARE(m_db->main()
+                     .scalar(QStringLiteral("SELECT GharardadNO FROM tGharardad WHERE GharardadSN = ?"), {r.key})
+                     .toLongLong(),
                  number.toLongLong());
         m_db->main().exec(QStringLiteral("DELETE FROM tGharardad WHERE GharardadSN = ?"), {r.key});
     } else {
@@ -197,7 +222,7 @@ void TestProductionContracts::contractNumbers()
 
 void TestProductionContracts::markKept_data()
 {
-    QTest::addColumn<bool>("production");   // a production contract, else a price list
+    QTest::addColumn<bool>("production"); // a production contract, else a price list
     QTest::addColumn<int>("mark");
     QTest::addColumn<QString>("refusal");
     QTest::newRow("a production contract made a price list") << true << 0 << "به مصوبه تبديل نمي شود";
@@ -210,14 +235,16 @@ void TestProductionContracts::markKept()
     QFETCH(int, mark);
     QFETCH(QString, refusal);
     Database &db = m_db->main();
-    const QVariant key = production ? kv(serial(958))
-                                    : db.scalar(QStringLiteral("SELECT MIN(GharardadSN) FROM tGharardad WHERE IsProduction = 0 AND Vaziyat = 1"));
+    const QVariant key = production
+        ? kv(serial(958))
+        : db.scalar(QStringLiteral("SELECT MIN(GharardadSN) FROM tGharardad WHERE IsProduction = 0 AND Vaziyat = 1"));
     QVERIFY(!key.isNull());
     const auto r = rowkit::RowWriter::update(db, kContracts, key, {{QStringLiteral("IsProduction"), mark}},
                                              {{QStringLiteral("IsProduction"), 1 - mark}}, {});
     QVERIFY(!r.ok);
     QVERIFY2(r.error.contains(refusal), qPrintable(r.error));
-    QCOMPARE(db.scalar(QStringLiteral("SELECT IsProduction FROM tGharardad WHERE GharardadSN = ?"), {key}).toInt(), 1 - mark);
+    QCOMPARE(db.scalar(QStringLiteral("SELECT IsProduction FROM tGharardad WHERE GharardadSN = ?"), {key}).toInt(),
+             1 - mark);
 }
 
 void TestProductionContracts::payableAmount_data()
@@ -225,12 +252,28 @@ void TestProductionContracts::payableAmount_data()
     QTest::addColumn<QString>("total");
     QTest::addColumn<QString>("discount");
     QTest::addColumn<QString>("changedDiscount");
-    QTest::addColumn<QString>("payable");         // after the insert
-    QTest::addColumn<QString>("payableAfter");    // after the discount changed
-    QTest::newRow("whole amounts") << "1000000" << "250000" << "300000" << "750000" << "700000";
-    QTest::newRow("fractions exact") << "0.3" << "0.1" << "0.2" << "0.2" << "0.1";
-    QTest::newRow("no discount") << "5000" << "" << "5000" << "5000" << "0";
-    QTest::newRow("no total") << "" << "" << "100" << "0" << "-100";
+    QTest::addColumn<QString>("payable");      // after the insert
+    QTest::addColumn<QString>("payableAfter"); // after the discount changed
+    QTest::newRow("whole amounts") << "1000000"
+                                   << "250000"
+                                   << "300000"
+                                   << "750000"
+                                   << "700000";
+    QTest::newRow("fractions exact") << "0.3"
+                                     << "0.1"
+                                     << "0.2"
+                                     << "0.2"
+                                     << "0.1";
+    QTest::newRow("no discount") << "5000"
+                                 << ""
+                                 << "5000"
+                                 << "5000"
+                                 << "0";
+    QTest::newRow("no total") << ""
+                              << ""
+                              << "100"
+                              << "0"
+                              << "-100";
 }
 
 void TestProductionContracts::payableAmount()
@@ -244,7 +287,8 @@ void TestProductionContracts::payableAmount()
     const auto r = insertContract(qint64(9958200), total, discount);
     QVERIFY2(r.ok, qPrintable(r.error));
     const auto stored = [&] {
-        return Decimal::fromVariantOrZero(db.scalar(QStringLiteral("SELECT Mablagh FROM tGharardad WHERE GharardadSN = ?"), {r.key}));
+        return Decimal::fromVariantOrZero(
+            db.scalar(QStringLiteral("SELECT Mablagh FROM tGharardad WHERE GharardadSN = ?"), {r.key}));
     };
     QCOMPARE(stored().toString(), payable);
     const auto u = rowkit::RowWriter::update(db, kContracts, r.key, {{QStringLiteral("Takhfif"), dec(changedDiscount)}},
@@ -270,7 +314,8 @@ void TestProductionContracts::typeGroups()
     QFETCH(QVariant, res2f);
     QFETCH(int, group);
     Database &db = m_db->main();
-    db.exec(QStringLiteral("INSERT INTO tNoeGharardad (NoeGharardadSN, Sharh, Res2f) VALUES (957.999, 'نوع آزمون', ?)"), {res2f});
+    db.exec(QStringLiteral("INSERT INTO tNoeGharardad (NoeGharardadSN, Sharh, Res2f) VALUES (957.999, 'نوع آزمون', ?)"),
+            {res2f});
     const ProcedureResult r =
         Procedures::callPositional(db, QStringLiteral("_sp_Get_NoeGharardad_Group"), {kv(serial(957))});
     db.exec(QStringLiteral("DELETE FROM tNoeGharardad WHERE NoeGharardadSN = 957.999"));
@@ -283,13 +328,19 @@ void TestProductionContracts::rowLinks_data()
     QTest::addColumn<QString>("row");
     QTest::addColumn<QString>("receiptRow");
     QTest::addColumn<QString>("quantity");
-    QTest::addColumn<QString>("refusal");   // a part of the message; empty: saved
-    QTest::newRow("25 of the 40 left") << serial(958) << kRow100 << "25" << "";
-    QTest::newRow("all 40 left") << serial(958) << kRow100 << "40" << "";
-    QTest::newRow("45: over the 40 left") << serial(958) << kRow100 << "45" << "مانده قابل تخصيص اين رديف رسيد: 40";
-    QTest::newRow("0") << serial(958) << kRow100 << "0" << "بزرگتر از صفر";
-    QTest::newRow("another sum group takes the whole 100") << serial(959) << kRow100 << "100" << "";
-    QTest::newRow("a receipt row that is none") << serial(958) << serial(1) << "1" << "اسناد نهايي انبار";
+    QTest::addColumn<QString>("refusal"); // a part of the message; empty: saved
+    QTest::newRow("25 of the 40 left") << serial(958) << kRow100 << "25"
+                                       << "";
+    QTest::newRow("all 40 left") << serial(958) << kRow100 << "40"
+                                 << "";
+    QTest::newRow("45: over the 40 left") << serial(958) << kRow100 << "45"
+                                          << "مانده قابل تخصيص اين رديف رسيد: 40";
+    QTest::newRow("0") << serial(958) << kRow100 << "0"
+                       << "بزرگتر از صفر";
+    QTest::newRow("another sum group takes the whole 100") << serial(959) << kRow100 << "100"
+                                                           << "";
+    QTest::newRow("a receipt row that is none") << serial(958) << serial(1) << "1"
+                                                << "اسناد نهايي انبار";
 }
 
 void TestProductionContracts::rowLinks()
@@ -303,14 +354,17 @@ void TestProductionContracts::rowLinks()
     if (refusal.isEmpty()) {
         QVERIFY2(r.ok, qPrintable(r.error));
         // The link carries its contract type's sum group.
-        QCOMPARE(db.scalar(QStringLiteral("SELECT Res2f FROM tGharardadHaXSanad WHERE GharardadHaXSanadSN = ?"), {r.key}).toString(),
-                 row == serial(959) ? QStringLiteral("8") : QStringLiteral("7"));
+        QCOMPARE(
+            db.scalar(QStringLiteral("SELECT Res2f FROM tGharardadHaXSanad WHERE GharardadHaXSanadSN = ?"), {r.key})
+                .toString(),
+            row == serial(959) ? QStringLiteral("8") : QStringLiteral("7"));
         db.exec(QStringLiteral("DELETE FROM tGharardadHaXSanad WHERE GharardadHaXSanadSN = ?"), {r.key});
     } else {
         QVERIFY(!r.ok);
         QVERIFY2(r.error.contains(refusal), qPrintable(r.error));
     }
-    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tGharardadHaXSanad WHERE GharardadHaID IN (958.999, 959.999)")), 0);
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tGharardadHaXSanad WHERE GharardadHaID IN (958.999, 959.999)")),
+             0);
 }
 
 void TestProductionContracts::repickedLink()
@@ -320,12 +374,14 @@ void TestProductionContracts::repickedLink()
     Database &db = m_db->main();
     const auto saved = link(db, serial(958), kRow100, "40");
     QVERIFY2(saved.ok, qPrintable(saved.error));
-    const auto tooMuch = rowkit::RowWriter::update(db, kLinks, saved.key, {{QStringLiteral("RadifeSanadID"), kv(kRow30)}},
-                                                   {{QStringLiteral("RadifeSanadID"), kv(kRow100)}}, {});
+    const auto tooMuch =
+        rowkit::RowWriter::update(db, kLinks, saved.key, {{QStringLiteral("RadifeSanadID"), kv(kRow30)}},
+                                  {{QStringLiteral("RadifeSanadID"), kv(kRow100)}}, {});
     QVERIFY(!tooMuch.ok);
     QVERIFY2(tooMuch.error.contains(QStringLiteral(": 30")), qPrintable(tooMuch.error));
     const auto moved = rowkit::RowWriter::update(
-        db, kLinks, saved.key, {{QStringLiteral("RadifeSanadID"), kv(kRow30)}, {QStringLiteral("Meghdar"), dec(QStringLiteral("30"))}},
+        db, kLinks, saved.key,
+        {{QStringLiteral("RadifeSanadID"), kv(kRow30)}, {QStringLiteral("Meghdar"), dec(QStringLiteral("30"))}},
         {{QStringLiteral("RadifeSanadID"), kv(kRow100)}, {QStringLiteral("Meghdar"), dec(QStringLiteral("40"))}}, {});
     QVERIFY2(moved.ok, qPrintable(moved.error));
     // The row of 100 has its 40 again for another link of the group.
@@ -339,19 +395,24 @@ void TestProductionContracts::contractGoesWithItsRows()
     Database &db = m_db->main();
     const Key contract = addContract(960, serial(958));
     const QVariant c = QVariant::fromValue(contract);
-    db.exec(QStringLiteral("INSERT INTO tGharardadXParam (GharardadXParamSN, GharardadID, Meghdar) VALUES (960.999, 960.999, '12')"));
-    db.exec(QStringLiteral("INSERT INTO tZamanbandiePardakht (ZamanbandiePardakhtSN, GharardadID, Date, NahvehPardakht, Mablagh)"
-                           " VALUES (960.999, 960.999, '14050501', 1, 5000)"));
-    db.exec(QStringLiteral("INSERT INTO tAvarezeGharardad (AvarezeGharardadSN, GharardadID, Mablagh) VALUES (960.999, 960.999, 90)"));
-    db.exec(QStringLiteral("INSERT INTO tGharardadHaXParam (GharardadHaXParamSN, GharardadHaID, Meghdar) VALUES (960.999, 960.999, '3')"));
-    db.exec(QStringLiteral("INSERT INTO tZamanbandieTahvil (ZamanbandieTahvilSN, GharardadHaID, Dately, Tedad) VALUES (960.999, 960.999, '14050601', 50)"));
+    db.exec(QStringLiteral(
+        "INSERT INTO tGharardadXParam (GharardadXParamSN, GharardadID, Meghdar) VALUES (960.999, 960.999, '12')"));
+    db.exec(QStringLiteral(
+        "INSERT INTO tZamanbandiePardakht (ZamanbandiePardakhtSN, GharardadID, Date, NahvehPardakht, Mablagh)"
+        " VALUES (960.999, 960.999, '14050501', 1, 5000)"));
+    db.exec(QStringLiteral(
+        "INSERT INTO tAvarezeGharardad (AvarezeGharardadSN, GharardadID, Mablagh) VALUES (960.999, 960.999, 90)"));
+    db.exec(QStringLiteral(
+        "INSERT INTO tGharardadHaXParam (GharardadHaXParamSN, GharardadHaID, Meghdar) VALUES (960.999, 960.999, '3')"));
+    db.exec(QStringLiteral(
+        "INSERT INTO tZamanbandieTahvil (ZamanbandieTahvilSN, GharardadHaID, Dately, Tedad) VALUES (960.999, 960.999, '14050601', 50)"));
     QVERIFY(link(db, serial(960), kRow30, "10").ok);
     const auto r = rowkit::RowWriter::remove(db, kProductionContracts, c, {});
     QVERIFY2(r.ok, qPrintable(r.error));
-    for (const char *table : {"tGharardad WHERE GharardadSN", "tGharardadHa WHERE GharardadId", "tGharardadXParam WHERE GharardadID",
-                              "tZamanbandiePardakht WHERE GharardadID", "tAvarezeGharardad WHERE GharardadID",
-                              "tGharardadHaXParam WHERE GharardadHaID", "tZamanbandieTahvil WHERE GharardadHaID",
-                              "tGharardadHaXSanad WHERE GharardadHaID"})
+    for (const char *table : {"tGharardad WHERE GharardadSN", "tGharardadHa WHERE GharardadId",
+                              "tGharardadXParam WHERE GharardadID", "tZamanbandiePardakht WHERE GharardadID",
+                              "tAvarezeGharardad WHERE GharardadID", "tGharardadHaXParam WHERE GharardadHaID",
+                              "tZamanbandieTahvil WHERE GharardadHaID", "tGharardadHaXSanad WHERE GharardadHaID"})
         QVERIFY2(count(QStringLiteral("SELECT COUNT(*) FROM %1 = ?").arg(QLatin1String(table)), {c}) == 0, table);
 }
 
@@ -360,9 +421,12 @@ void TestProductionContracts::contractNamedByAChequeRequest()
     Database &db = m_db->main();
     const Key contract = addContract(961, serial(958));
     const QVariant c = QVariant::fromValue(contract);
-    db.exec(QStringLiteral("INSERT INTO tZamanbandieTahvil (ZamanbandieTahvilSN, GharardadHaID, Dately, Tedad) VALUES (961.999, 961.999, '14050601', 50)"));
-    db.exec(QStringLiteral("INSERT INTO tDarkhastCheck (DarkhastCheckSN, DarkhastCheckDate) VALUES (961.999, '14050701')"));
-    db.exec(QStringLiteral("INSERT INTO tDarkhastCheckHa (DarkhastCheckHaSN, DarkhastCheckID, GharardadID, Mablagh) VALUES (961.999, 961.999, 961.999, 100)"));
+    db.exec(QStringLiteral(
+        "INSERT INTO tZamanbandieTahvil (ZamanbandieTahvilSN, GharardadHaID, Dately, Tedad) VALUES (961.999, 961.999, '14050601', 50)"));
+    db.exec(
+        QStringLiteral("INSERT INTO tDarkhastCheck (DarkhastCheckSN, DarkhastCheckDate) VALUES (961.999, '14050701')"));
+    db.exec(QStringLiteral(
+        "INSERT INTO tDarkhastCheckHa (DarkhastCheckHaSN, DarkhastCheckID, GharardadID, Mablagh) VALUES (961.999, 961.999, 961.999, 100)"));
     const auto r = rowkit::RowWriter::remove(db, kProductionContracts, c, {});
     QVERIFY(!r.ok);
     QVERIFY(r.failure);
@@ -380,14 +444,19 @@ void TestProductionContracts::rowGoesWithItsChildren()
     // deliveries and receipt links along; the contract stays.
     Database &db = m_db->main();
     addContract(964, serial(958));
-    db.exec(QStringLiteral("INSERT INTO tGharardadHaXParam (GharardadHaXParamSN, GharardadHaID, Meghdar) VALUES (964.999, 964.999, '3')"));
-    db.exec(QStringLiteral("INSERT INTO tZamanbandieTahvil (ZamanbandieTahvilSN, GharardadHaID, Dately, Tedad) VALUES (964.999, 964.999, '14050601', 50)"));
+    db.exec(QStringLiteral(
+        "INSERT INTO tGharardadHaXParam (GharardadHaXParamSN, GharardadHaID, Meghdar) VALUES (964.999, 964.999, '3')"));
+    db.exec(QStringLiteral(
+        "INSERT INTO tZamanbandieTahvil (ZamanbandieTahvilSN, GharardadHaID, Dately, Tedad) VALUES (964.999, 964.999, '14050601', 50)"));
     QVERIFY(link(db, serial(964), kRow30, "5").ok);
     const Target rows{QStringLiteral("tGharardadHa"), QStringLiteral("GharardadHaSN"), {}, {}, {}, kFraction};
     const auto r = rowkit::RowWriter::remove(db, rows, kv(serial(964)), {});
     QVERIFY2(r.ok, qPrintable(r.error));
     for (const char *table : {"tGharardadHaXParam", "tZamanbandieTahvil", "tGharardadHaXSanad"})
-        QVERIFY2(count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE GharardadHaID = 964.999").arg(QLatin1String(table))) == 0, table);
+        QVERIFY2(
+            count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE GharardadHaID = 964.999").arg(QLatin1String(table)))
+                == 0,
+            table);
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tGharardad WHERE GharardadSN = 964.999")), 1);
 }
 
@@ -398,11 +467,16 @@ void TestProductionContracts::reportGoodsRange_data()
     QTest::addColumn<QString>("from");
     QTest::addColumn<QString>("to");
     QTest::addColumn<bool>("listed");
-    QTest::newRow("up to a longer code") << "" << "20000000" << true;
-    QTest::newRow("from a shorter code") << "100000" << "" << true;
-    QTest::newRow("the code itself") << "9995801" << "9995801" << true;
-    QTest::newRow("below it") << "" << "9995800" << false;
-    QTest::newRow("above it") << "9995802" << "" << false;
+    QTest::newRow("up to a longer code") << ""
+                                         << "20000000" << true;
+    QTest::newRow("from a shorter code") << "100000"
+                                         << "" << true;
+    QTest::newRow("the code itself") << "9995801"
+                                     << "9995801" << true;
+    QTest::newRow("below it") << ""
+                              << "9995800" << false;
+    QTest::newRow("above it") << "9995802"
+                              << "" << false;
 }
 
 void TestProductionContracts::reportGoodsRange()
@@ -432,7 +506,7 @@ void TestProductionContracts::reportRemainders_data()
     QTest::addColumn<QString>("quantity");
     QTest::addColumn<QStringList>("links");
     QTest::addColumn<QString>("remainder");
-    QTest::addColumn<bool>("received");   // listed as "رسيد شده", else as "رسيد نشده"
+    QTest::addColumn<bool>("received"); // listed as "رسيد شده", else as "رسيد نشده"
     QTest::newRow("nothing linked") << "100" << QStringList{} << "100" << false;
     QTest::newRow("linked in part") << "100" << QStringList{"60", "15.5"} << "24.5" << false;
     QTest::newRow("0.1 and 0.2 of 0.3: received in full") << "0.3" << QStringList{"0.1", "0.2"} << "0" << true;
@@ -450,8 +524,9 @@ void TestProductionContracts::reportRemainders()
     db.exec(QStringLiteral("UPDATE tGharardadHa SET Tedad = ? WHERE GharardadHaSN = 963.999"), {dec(quantity)});
     int n = 0;
     for (const QString &l : links)
-        db.exec(QStringLiteral("INSERT INTO tGharardadHaXSanad (GharardadHaXSanadSN, GharardadHaID, RadifeSanadID, Meghdar, Res2f)"
-                               " VALUES (?, 963.999, ?, ?, '7')"),
+        db.exec(QStringLiteral(
+                    "INSERT INTO tGharardadHaXSanad (GharardadHaXSanadSN, GharardadHaID, RadifeSanadID, Meghdar, Res2f)"
+                    " VALUES (?, 963.999, ?, ?, '7')"),
                 {kv(serial(9630 + ++n)), kv(kRow100), dec(l)});
     const RecordSet row = db.query(QStringLiteral("SELECT TedadResid, MajmooResid, Mandeh FROM vw_Gharardad_Report"
                                                   " WHERE GharardadSN = ?"),

@@ -48,8 +48,14 @@ using testsupport::ScriptedPrompts;
 
 namespace {
 
-QVariant kv(QStringView text) { return QVariant::fromValue(Key::parse(text).value()); }
-QString keyText(const QVariant &v) { return Key::fromVariantOrZero(v).toString(); }
+QVariant kv(QStringView text)
+{
+    return QVariant::fromValue(Key::parse(text).value());
+}
+QString keyText(const QVariant &v)
+{
+    return Key::fromVariantOrZero(v).toString();
+}
 
 const QString kOpen = QStringLiteral("58001.101"), kVoid = QStringLiteral("58002.101"),
               kTerminated = QStringLiteral("58003.101"), kClosed = QStringLiteral("58004.101");
@@ -97,7 +103,10 @@ private slots:
 
 private:
     frmVGharardad *report();
-    QVariant stored(const QString &sql, const QVariantList &params = {}) { return m_site->db().main().scalar(sql, params); }
+    QVariant stored(const QString &sql, const QVariantList &params = {})
+    {
+        return m_site->db().main().scalar(sql, params);
+    }
 
     std::unique_ptr<testsupport::LoggedIn> m_site;
 };
@@ -105,7 +114,10 @@ private:
 void TestProductionScreens::initTestCase()
 {
     m_site = std::make_unique<testsupport::LoggedIn>(QStringLiteral("tst_productionscreens"));
-    QCOMPARE(stored(QStringLiteral("SELECT COUNT(*) FROM tGharardad WHERE IsProduction = 1 AND GharardadNO BETWEEN 330 AND 333")).toInt(), 4);
+    QCOMPARE(stored(QStringLiteral(
+                        "SELECT COUNT(*) FROM tGharardad WHERE IsProduction = 1 AND GharardadNO BETWEEN 330 AND 333"))
+                 .toInt(),
+             4);
 }
 
 void TestProductionScreens::cleanupTestCase()
@@ -156,25 +168,46 @@ void TestProductionScreens::helpPages()
 
 void TestProductionScreens::reportFilters_data()
 {
-    QTest::addColumn<QString>("receipts");     // the option checked
-    QTest::addColumn<QString>("type");         // a type selected, or none
-    QTest::addColumn<QString>("fromGoods");    // goods codes of the range boxes, or none
+    QTest::addColumn<QString>("receipts");  // the option checked
+    QTest::addColumn<QString>("type");      // a type selected, or none
+    QTest::addColumn<QString>("fromGoods"); // goods codes of the range boxes, or none
     QTest::addColumn<QString>("toGoods");
-    QTest::addColumn<QString>("fromDay");      // month and day of this year the range starts on, or the default
+    QTest::addColumn<QString>("fromDay"); // month and day of this year the range starts on, or the default
     QTest::addColumn<QStringList>("expected");
     const QString masterbatch = QStringLiteral("masterbatch"), granule = QStringLiteral("granule");
-    QTest::newRow("both, every type") << "optBoth" << "" << "" << "" << "" << QStringList{kOpen, kClosed, kVoid, kTerminated};
-    QTest::newRow("received in full") << "optReceived" << "" << "" << "" << "" << QStringList{kClosed};
-    QTest::newRow("not yet received") << "optNotReceived" << "" << "" << "" << "" << QStringList{kOpen, kVoid, kTerminated};
-    QTest::newRow("the parts type") << "optBoth" << "58001.111" << "" << "" << "" << QStringList{kVoid, kTerminated};
-    QTest::newRow("goods range of the masterbatch alone") << "optBoth" << "" << masterbatch << masterbatch << ""
-                                                          << QStringList{kClosed};
-    QTest::newRow("goods range of the granule alone") << "optBoth" << "" << granule << granule << ""
-                                                      << QStringList{kOpen, kVoid, kTerminated};
+    QTest::newRow("both, every type") << "optBoth"
+                                      << ""
+                                      << ""
+                                      << ""
+                                      << "" << QStringList{kOpen, kClosed, kVoid, kTerminated};
+    QTest::newRow("received in full") << "optReceived"
+                                      << ""
+                                      << ""
+                                      << ""
+                                      << "" << QStringList{kClosed};
+    QTest::newRow("not yet received") << "optNotReceived"
+                                      << ""
+                                      << ""
+                                      << ""
+                                      << "" << QStringList{kOpen, kVoid, kTerminated};
+    QTest::newRow("the parts type") << "optBoth"
+                                    << "58001.111"
+                                    << ""
+                                    << ""
+                                    << "" << QStringList{kVoid, kTerminated};
+    QTest::newRow("goods range of the masterbatch alone")
+        << "optBoth"
+        << "" << masterbatch << masterbatch << "" << QStringList{kClosed};
+    QTest::newRow("goods range of the granule alone")
+        << "optBoth"
+        << "" << granule << granule << "" << QStringList{kOpen, kVoid, kTerminated};
     // The start date alone counts: the open contract runs to the year's end
     // but started the day before.
-    QTest::newRow("from the day after the open one started") << "optBoth" << "" << "" << "" << "0112"
-                                                             << QStringList{kClosed, kVoid, kTerminated};
+    QTest::newRow("from the day after the open one started") << "optBoth"
+                                                             << ""
+                                                             << ""
+                                                             << ""
+                                                             << "0112" << QStringList{kClosed, kVoid, kTerminated};
 }
 
 void TestProductionScreens::reportFilters()
@@ -198,8 +231,9 @@ void TestProductionScreens::reportFilters()
     // The goods of the demo's receipt rows, by their codes.
     const auto codeOf = [this](const QString &which) {
         const QString row = which == u"granule" ? QStringLiteral("52001.101") : QStringLiteral("52002.101");
-        return stored(QStringLiteral("SELECT k.KalaCode FROM Anbar.aKala k INNER JOIN Anbar.aRadifeSanad r ON r.KalaID = k.KalaSN"
-                                     " WHERE r.RadifeSanadSN = ?"),
+        return stored(QStringLiteral(
+                          "SELECT k.KalaCode FROM Anbar.aKala k INNER JOIN Anbar.aRadifeSanad r ON r.KalaID = k.KalaSN"
+                          " WHERE r.RadifeSanadSN = ?"),
                       {kv(row)})
             .toString();
     };
@@ -260,8 +294,10 @@ void TestProductionScreens::hiddenBySubUnit_data()
     QTest::addColumn<QStringList>("listed");
     QTest::addColumn<QString>("newSubUnit");
     QTest::newRow("both") << true << true << QStringList{kOpen, kClosed, kVoid, kTerminated} << "";
-    QTest::newRow("ZururazudUriroza alone") << true << false << QStringList{kOpen, kClosed, kVoid} << "ZURURAZUDURIROZA";
-    QTest::newRow("RevovozivIroz alone") << false << true << QStringList{kOpen, kClosed, kTerminated} << "REVOVOZIVIROZ";
+    QTest::newRow("ZururazudUriroza alone")
+        << true << false << QStringList{kOpen, kClosed, kVoid} << "ZURURAZUDURIROZA";
+    QTest::newRow("RevovozivIroz alone") << false << true << QStringList{kOpen, kClosed, kTerminated}
+                                         << "REVOVOZIVIROZ";
     QTest::newRow("neither: every contract") << false << false << QStringList{kOpen, kClosed, kVoid, kTerminated} << "";
 }
 
@@ -273,7 +309,7 @@ void TestProductionScreens::hiddenBySubUnit()
     QFETCH(QString, newSubUnit);
     Database &d = m_site->db().main();
     // The rights taken away for the case, put back afterwards.
-    QList<std::pair<int, int>> removed;   // right serial, item
+    QList<std::pair<int, int>> removed; // right serial, item
     for (const auto &[item, kept] : {std::pair{"ZururazudUriroza", zururazud}, std::pair{"RevovozivIroz", revovoziv}}) {
         if (kept)
             continue;
@@ -386,14 +422,17 @@ void TestProductionScreens::contractWithEveryChild()
     QCOMPARE(screen->ms2->text(), QStringLiteral("750,000"));
     const QVariant contract = stored(QStringLiteral("SELECT GharardadSN FROM tGharardad WHERE GharardadNO = 339"));
     QVERIFY(contract.isValid() && !contract.isNull());
-    QCOMPARE(stored(QStringLiteral("SELECT IsProduction FROM tGharardad WHERE GharardadSN = ?"), {contract}).toInt(), 1);
-    QCOMPARE(Decimal::fromVariantOrZero(stored(QStringLiteral("SELECT Mablagh FROM tGharardad WHERE GharardadSN = ?"), {contract}))
+    QCOMPARE(stored(QStringLiteral("SELECT IsProduction FROM tGharardad WHERE GharardadSN = ?"), {contract}).toInt(),
+             1);
+    QCOMPARE(Decimal::fromVariantOrZero(
+                 stored(QStringLiteral("SELECT Mablagh FROM tGharardad WHERE GharardadSN = ?"), {contract}))
                  .toString(),
              QStringLiteral("750000"));
 
     // A row without a unit wage is refused; with one it is saved.
     CXDataView *rows = screen->DataViewGharardadHa;
-    const QVariant granule = stored(QStringLiteral("SELECT KalaID FROM Anbar.aRadifeSanad WHERE RadifeSanadSN = 52001.101"));
+    const QVariant granule =
+        stored(QStringLiteral("SELECT KalaID FROM Anbar.aRadifeSanad WHERE RadifeSanadSN = 52001.101"));
     QVERIFY(rows->AddNew());
     rows->Fields()(QStringLiteral("KalaID"))->SetValue(granule);
     rows->Fields()(QStringLiteral("Tedad"))->SetText(QStringLiteral("100"));
@@ -406,10 +445,13 @@ void TestProductionScreens::contractWithEveryChild()
     QVERIFY2(rows->Save(), qPrintable(prompts.texts().join(u';')));
     QCOMPARE(stored(QStringLiteral("SELECT COUNT(*) FROM tGharardadHa WHERE GharardadId = ?"), {contract}).toInt(), 1);
     // The goods are written, and the saved row shows them as the list does.
-    QCOMPARE(Key::fromVariantOrZero(stored(QStringLiteral("SELECT KalaID FROM tGharardadHa WHERE GharardadId = ?"), {contract})),
+    QCOMPARE(Key::fromVariantOrZero(
+                 stored(QStringLiteral("SELECT KalaID FROM tGharardadHa WHERE GharardadId = ?"), {contract})),
              Key::fromVariantOrZero(granule));
-    const QString goods = stored(QStringLiteral("SELECT CAST(KalaCode AS VARCHAR(30)) || ' - ' || Dsc FROM vw_aKala WHERE KalaSN = ?"),
-                                 {granule}).toString();
+    const QString goods =
+        stored(QStringLiteral("SELECT CAST(KalaCode AS VARCHAR(30)) || ' - ' || Dsc FROM vw_aKala WHERE KalaSN = ?"),
+               {granule})
+            .toString();
     QVERIFY(!goods.isEmpty());
     {
         rowkit::Grid *g = rows->FlexGrid();
@@ -424,16 +466,25 @@ void TestProductionScreens::contractWithEveryChild()
         QVERIFY2(dv->Save(), qPrintable(prompts.texts().join(u';')));
         QCOMPARE(dv->DataRows(), 1);
     };
-    addChild(screen->DataViewGharardadXParam, {{QStringLiteral("GharardadParamID"), kv(u"1.111")}, {QStringLiteral("Meghdar"), QStringLiteral("12")}});
-    addChild(screen->DataViewZamanbandiePardakht, {{QStringLiteral("HazinehID"), kv(u"1.111")},
-                                                   {QStringLiteral("Date"), QStringLiteral("14050601")},
-                                                   {QStringLiteral("NahvehPardakht"), 1},
-                                                   {QStringLiteral("Mablagh"), QStringLiteral("750000")}});
-    addChild(screen->DataViewAvarezeGharardad, {{QStringLiteral("NoeAvarezID"), kv(u"1.111")}, {QStringLiteral("Mablagh"), QStringLiteral("45000")}});
-    addChild(screen->DataViewGharardadHaXParam, {{QStringLiteral("GharardadParamID"), kv(u"2.111")}, {QStringLiteral("Meghdar"), QStringLiteral("4")}});
-    addChild(screen->DataViewZamanbandieTahvil, {{QStringLiteral("Dately"), QStringLiteral("14050701")}, {QStringLiteral("Tedad"), QStringLiteral("100")}});
+    addChild(screen->DataViewGharardadXParam,
+             {{QStringLiteral("GharardadParamID"), kv(u"1.111")}, {QStringLiteral("Meghdar"), QStringLiteral("12")}});
+    addChild(screen->DataViewZamanbandiePardakht,
+             {{QStringLiteral("HazinehID"), kv(u"1.111")},
+              {QStringLiteral("Date"), QStringLiteral("14050601")},
+              {QStringLiteral("NahvehPardakht"), 1},
+              {QStringLiteral("Mablagh"), QStringLiteral("750000")}});
+    addChild(screen->DataViewAvarezeGharardad,
+             {{QStringLiteral("NoeAvarezID"), kv(u"1.111")}, {QStringLiteral("Mablagh"), QStringLiteral("45000")}});
+    addChild(screen->DataViewGharardadHaXParam,
+             {{QStringLiteral("GharardadParamID"), kv(u"2.111")}, {QStringLiteral("Meghdar"), QStringLiteral("4")}});
+    addChild(
+        screen->DataViewZamanbandieTahvil,
+        {{QStringLiteral("Dately"), QStringLiteral("14050701")}, {QStringLiteral("Tedad"), QStringLiteral("100")}});
     for (const char *table : {"tGharardadXParam", "tZamanbandiePardakht", "tAvarezeGharardad"})
-        QCOMPARE(stored(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE GharardadID = ?").arg(QLatin1String(table)), {contract}).toInt(), 1);
+        QCOMPARE(stored(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE GharardadID = ?").arg(QLatin1String(table)),
+                        {contract})
+                     .toInt(),
+                 1);
 
     // With a row, the type is locked while the contract is edited.
     QVERIFY(header->Edit());
@@ -487,8 +538,9 @@ void TestProductionScreens::receiptLinkedThroughThePicker()
     QCOMPARE(Decimal::fromVariantOrZero(f(QStringLiteral("Meghdar"))->Value()).toString(), QStringLiteral("2000"));
     // Another workstation ties 1000 of the row meanwhile: the 2000 proposed
     // is now over what is left, and refused.
-    m_site->db().main().exec(QStringLiteral("INSERT INTO tGharardadHaXSanad (GharardadHaXSanadSN, GharardadHaID, RadifeSanadID, Meghdar, Res2f)"
-                                     " VALUES (58999.101, 58003.101, 52001.101, 1000, '3')"));
+    m_site->db().main().exec(QStringLiteral(
+        "INSERT INTO tGharardadHaXSanad (GharardadHaXSanadSN, GharardadHaID, RadifeSanadID, Meghdar, Res2f)"
+        " VALUES (58999.101, 58003.101, 52001.101, 1000, '3')"));
     prompts.answerButton(rowkit::Prompts::IdOk);
     QVERIFY(!links->Save());
     QVERIFY2(prompts.texts().join(u';').contains(QStringLiteral("مانده قابل تخصيص اين رديف رسيد: 1000")),
@@ -499,7 +551,8 @@ void TestProductionScreens::receiptLinkedThroughThePicker()
                     {kv(kVoid)})
                  .toString(),
              QStringLiteral("3"));
-    m_site->db().main().exec(QStringLiteral("DELETE FROM tGharardadHaXSanad WHERE GharardadHaXSanadSN <> 58001.101 AND GharardadHaXSanadSN <> 58004.101"));
+    m_site->db().main().exec(QStringLiteral(
+        "DELETE FROM tGharardadHaXSanad WHERE GharardadHaXSanadSN <> 58001.101 AND GharardadHaXSanadSN <> 58004.101"));
 }
 
 QTEST_MAIN(TestProductionScreens)

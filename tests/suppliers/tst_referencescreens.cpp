@@ -38,8 +38,14 @@
 
 namespace {
 
-Key key(QStringView text) { return Key::parse(text).value(); }
-QVariant keyValue(QStringView text) { return QVariant::fromValue(key(text)); }
+Key key(QStringView text)
+{
+    return Key::parse(text).value();
+}
+QVariant keyValue(QStringView text)
+{
+    return QVariant::fromValue(key(text));
+}
 
 // The view a test works on: the units of frmKelvandar, the one view of the
 // other screens.
@@ -132,16 +138,18 @@ void TestReferenceScreens::initTestCase()
     // characters and Latin letters; one written with ي/ك; one written with
     // ی/ک as a Persian keyboard types them.
     db::Database &d = m_db->main();
-    const db::RecordSet any = d.query(QStringLiteral("SELECT VahedeSanjeshID, NoeKalaID FROM Anbar.aKala WHERE KalaSN = ?"),
-                                      {keyValue(u"1.101")});
+    const db::RecordSet any = d.query(
+        QStringLiteral("SELECT VahedeSanjeshID, NoeKalaID FROM Anbar.aKala WHERE KalaSN = ?"), {keyValue(u"1.101")});
     const QList<std::pair<QString, QString>> goods{{QStringLiteral("9001.101"), QStringLiteral("O'Ring 50% tire_x")},
                                                    {QStringLiteral("9002.101"), QStringLiteral("قالب كيك سيليكوني")},
                                                    {QStringLiteral("9003.101"), QStringLiteral("سینی استیل کوچک")}};
     int code = 990001;
     for (const auto &[sn, dsc] : goods)
-        d.exec(QStringLiteral("INSERT INTO Anbar.aKala (KalaSN, KalaCode, Dsc, VahedeSanjeshID, GorooheKalaID, NoeKalaID) "
-                              "VALUES (?, ?, ?, ?, ?, ?)"),
-               {keyValue(sn), code++, dsc, any.value(0, u"VahedeSanjeshID"), keyValue(u"41.101"), any.value(0, u"NoeKalaID")});
+        d.exec(
+            QStringLiteral("INSERT INTO Anbar.aKala (KalaSN, KalaCode, Dsc, VahedeSanjeshID, GorooheKalaID, NoeKalaID) "
+                           "VALUES (?, ?, ?, ?, ?, ?)"),
+            {keyValue(sn), code++, dsc, any.value(0, u"VahedeSanjeshID"), keyValue(u"41.101"),
+             any.value(0, u"NoeKalaID")});
     m_goods = count(QStringLiteral("SELECT COUNT(*) FROM Anbar.aKala"));
 }
 
@@ -193,35 +201,43 @@ void TestReferenceScreens::opensWithDemoRowsAndCaptions_data()
 {
     QTest::addColumn<QString>("item");
     QTest::addColumn<QString>("table");
-    QTest::addColumn<int>("rows");     // -1: every goods, -2: every unit, -3: every goods-per-kind row
-    QTest::addColumn<QStringList>("captions");   // "Field=caption"
+    QTest::addColumn<int>("rows");             // -1: every goods, -2: every unit, -3: every goods-per-kind row
+    QTest::addColumn<QStringList>("captions"); // "Field=caption"
 
-    QTest::newRow("units") << "mnuKelvandar" << "tKelvandar" << 6
+    QTest::newRow("units") << "mnuKelvandar"
+                           << "tKelvandar" << 6
                            << QStringList{"KelvandarNO=كد كلوندار", "Sharh=نام كلوندار", "Identifier=كد مشخصه",
                                           "res2f=دپارتمان"};
-    QTest::newRow("supplier services") << "mnuPKhadamat" << "tPKhadamat" << 3
+    QTest::newRow("supplier services") << "mnuPKhadamat"
+                                       << "tPKhadamat" << 3
                                        << QStringList{"PKhadamatSN=كد نوع خدمات", "Sharh=خدمات پيمانكاران"};
-    QTest::newRow("cost types") << "mnuHazineh" << "tHazineh" << 5
-                                << QStringList{"Sharh=نوع هزينه", "Res2f=وضعيت", "IN_Factor=فاكتور"};
-    QTest::newRow("duty types") << "mnuAvarez" << "tNoeAvarez" << 2
+    QTest::newRow("cost types") << "mnuHazineh"
+                                << "tHazineh" << 5 << QStringList{"Sharh=نوع هزينه", "Res2f=وضعيت", "IN_Factor=فاكتور"};
+    QTest::newRow("duty types") << "mnuAvarez"
+                                << "tNoeAvarez" << 2
                                 << QStringList{"Sharh=نوع عوارض", "rial=تاثير در ريال انبار؟", "Moin=حساب معين"};
-    QTest::newRow("contract parameters") << "mnuGarardadParam" << "tGharardadParam" << 2
-                                         << QStringList{"Sharh=پارامتر قرارداد"};
-    QTest::newRow("contract types") << "mnuNoeGharardad" << "tNoeGharardad" << 5
-                                    << QStringList{"Sharh=نوع قرارداد", "Res2f=گروه سرجمع"};
-    QTest::newRow("units of measure") << "mnuVahedeSanjesh" << "aVahedeSanjesh" << -2
-                                      << QStringList{"VahedeSanjeshCode=كد واحد سنجش"};
-    QTest::newRow("goods") << "mnuKala" << "aKala" << -1 << QStringList{"KalaCode=كد كالا"};
-    QTest::newRow("departments") << "mnuDeparteman" << "tDeparteman" << 4
+    QTest::newRow("contract parameters") << "mnuGarardadParam"
+                                         << "tGharardadParam" << 2 << QStringList{"Sharh=پارامتر قرارداد"};
+    QTest::newRow("contract types") << "mnuNoeGharardad"
+                                    << "tNoeGharardad" << 5 << QStringList{"Sharh=نوع قرارداد", "Res2f=گروه سرجمع"};
+    QTest::newRow("units of measure") << "mnuVahedeSanjesh"
+                                      << "aVahedeSanjesh" << -2 << QStringList{"VahedeSanjeshCode=كد واحد سنجش"};
+    QTest::newRow("goods") << "mnuKala"
+                           << "aKala" << -1 << QStringList{"KalaCode=كد كالا"};
+    QTest::newRow("departments") << "mnuDeparteman"
+                                 << "tDeparteman" << 4
                                  << QStringList{"Depname=نام واحد", QStringLiteral("DepCode=\u06A9د واحد"),
                                                 "TarafeSanad=طرف سند"};
-    QTest::newRow("operation types") << "mnuNoeAmaliat" << "tNoeAmaliat" << 3
+    QTest::newRow("operation types") << "mnuNoeAmaliat"
+                                     << "tNoeAmaliat" << 3
                                      << QStringList{"NoeAmaliatCode=كد عمليات", "Sharh=عمليات", "res2f=وضعيت"};
-    QTest::newRow("goods per kind") << "mnuKhadamtXKala" << "tTKhadamatXKala" << -3
+    QTest::newRow("goods per kind") << "mnuKhadamtXKala"
+                                    << "tTKhadamatXKala" << -3
                                     << QStringList{"GorooheKalaID=گروه كالا", "KalaCode=كد كالا", "Disabled=غير فعال"};
-    QTest::newRow("commissions") << "mnupoorsant" << "PoorsantPercent" << 1
-                                 << QStringList{"P1=زير 50 درصد", "P5=بالاي 100 درصد"};
-    QTest::newRow("goods search") << "mnuKalaSearch" << "_vw_KalaSearch" << 0
+    QTest::newRow("commissions") << "mnupoorsant"
+                                 << "PoorsantPercent" << 1 << QStringList{"P1=زير 50 درصد", "P5=بالاي 100 درصد"};
+    QTest::newRow("goods search") << "mnuKalaSearch"
+                                  << "_vw_KalaSearch" << 0
                                   << QStringList{"KalaCode=كد كالا", "Dsc=شرح كالا", "NoeMahsoolDsc=نوع محصول"};
 }
 
@@ -261,12 +277,18 @@ void TestReferenceScreens::insertEditDelete_data()
     // Units take .101 whatever the site, the kinds the site identifier, the
     // code tables .111.
     QTest::newRow("unit") << "mnuKelvandar" << QStringList{"KelvandarNO=7", "Sharh=كلوندار آزمايشي", "Identifier=0.777"}
-                          << "0.101" << "Sharh";
-    QTest::newRow("supplier service") << "mnuPKhadamat" << QStringList{"Sharh=نصب"} << "0.111" << "Sharh";
-    QTest::newRow("cost type") << "mnuHazineh" << QStringList{"Sharh=هزينه گمرك"} << "0.111" << "Sharh";
-    QTest::newRow("duty type") << "mnuAvarez" << QStringList{"Sharh=عوارض گمركي", "Darsad=4"} << "0.111" << "Sharh";
-    QTest::newRow("contract parameter") << "mnuGarardadParam" << QStringList{"Sharh=رنگ"} << "0.111" << "Sharh";
-    QTest::newRow("contract type") << "mnuNoeGharardad" << QStringList{"Sharh=قرارداد خدمات"} << "0.111" << "Sharh";
+                          << "0.101"
+                          << "Sharh";
+    QTest::newRow("supplier service") << "mnuPKhadamat" << QStringList{"Sharh=نصب"} << "0.111"
+                                      << "Sharh";
+    QTest::newRow("cost type") << "mnuHazineh" << QStringList{"Sharh=هزينه گمرك"} << "0.111"
+                               << "Sharh";
+    QTest::newRow("duty type") << "mnuAvarez" << QStringList{"Sharh=عوارض گمركي", "Darsad=4"} << "0.111"
+                               << "Sharh";
+    QTest::newRow("contract parameter") << "mnuGarardadParam" << QStringList{"Sharh=رنگ"} << "0.111"
+                                        << "Sharh";
+    QTest::newRow("contract type") << "mnuNoeGharardad" << QStringList{"Sharh=قرارداد خدمات"} << "0.111"
+                                   << "Sharh";
     // A department's key is typed: none is proposed.
     QTest::newRow("department") << "mnuDeparteman" << QStringList{"DepID=5.101", "Depname=واحد كيفيت"} << "0.101"
                                 << "DepName";
@@ -298,8 +320,10 @@ void TestReferenceScreens::insertEditDelete()
     QVERIFY(view->Edit());
     type(view, {editField + QStringLiteral("=نام تازه")});
     QVERIFY(view->Save());
-    QCOMPARE(m_db->main().scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(editField, table, keyColumn),
-                                 {QVariant::fromValue(newKey)}).toString(),
+    QCOMPARE(m_db->main()
+                 .scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(editField, table, keyColumn),
+                         {QVariant::fromValue(newKey)})
+                 .toString(),
              QStringLiteral("نام تازه"));
 
     testsupport::ScriptedPrompts prompts;
@@ -343,19 +367,34 @@ void TestReferenceScreens::unitKindsFollowTheUnit()
 
 void TestReferenceScreens::referencedRowIsNotDeleted_data()
 {
-    QTest::addColumn<QString>("view");   // "units" or "kinds"
+    QTest::addColumn<QString>("view"); // "units" or "kinds"
     QTest::addColumn<QString>("rowKey");
     QTest::addColumn<QString>("table");
     QTest::addColumn<QString>("keyColumn");
-    QTest::addColumn<QString>("referrer");   // the caption of the table the message names
+    QTest::addColumn<QString>("referrer"); // the caption of the table the message names
 
     // The unit has entered price lists, is linked to suppliers and pays
     // some in cash: the cash-payment suppliers are found first.
-    QTest::newRow("unit with kinds, suppliers and price lists") << "units" << "1.101" << "tKelvandar" << "KelvandarSN"
+    QTest::newRow("unit with kinds, suppliers and price lists") << "units"
+                                                                << "1.101"
+                                                                << "tKelvandar"
+                                                                << "KelvandarSN"
                                                                 << "تامين كننده پرداخت نقدي";
-    QTest::newRow("kind handled by a unit") << "kinds" << "5.111" << "tTKhadamat" << "TKhadamatSN" << "خدمات واحد كلونداري";
-    QTest::newRow("kind with goods and requests") << "kinds" << "2.111" << "tTKhadamat" << "TKhadamatSN" << "درخواست";
-    QTest::newRow("department of a unit") << "departments" << "1.101" << "tDeparteman" << "DepID" << "درخواست";
+    QTest::newRow("kind handled by a unit") << "kinds"
+                                            << "5.111"
+                                            << "tTKhadamat"
+                                            << "TKhadamatSN"
+                                            << "خدمات واحد كلونداري";
+    QTest::newRow("kind with goods and requests") << "kinds"
+                                                  << "2.111"
+                                                  << "tTKhadamat"
+                                                  << "TKhadamatSN"
+                                                  << "درخواست";
+    QTest::newRow("department of a unit") << "departments"
+                                          << "1.101"
+                                          << "tDeparteman"
+                                          << "DepID"
+                                          << "درخواست";
 }
 
 void TestReferenceScreens::referencedRowIsNotDeleted()
@@ -376,9 +415,11 @@ void TestReferenceScreens::referencedRowIsNotDeleted()
     testsupport::ScriptedPrompts prompts;
     prompts.answerButton(rowkit::Prompts::IdOk);
     QVERIFY(!v->RunCommand(rowkit::cmdDelete));
-    QCOMPARE(prompts.texts(), QStringList{QStringLiteral("اين رديف در «%1» به كار رفته است و حذف نمي شود").arg(referrer)});
+    QCOMPARE(prompts.texts(),
+             QStringList{QStringLiteral("اين رديف در «%1» به كار رفته است و حذف نمي شود").arg(referrer)});
     QCOMPARE(v->State(), int(rowkit::stBrowse));
-    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(table, keyColumn), {keyValue(rowKey)}), 1);
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(table, keyColumn), {keyValue(rowKey)}),
+             1);
     screen->close();
 }
 
@@ -434,7 +475,8 @@ void TestReferenceScreens::codesTabWithoutViewRightHasNoGrid()
     // A user who may open the menu items and see the duty types, not the costs.
     db::RecordSet rights({QStringLiteral("Name"), QStringLiteral("Enabled"), QStringLiteral("Ins"),
                           QStringLiteral("Upd"), QStringLiteral("Del")});
-    for (const QString &item : {QStringLiteral("mnuHazineh"), QStringLiteral("mnuAvarez"), QStringLiteral("tNoeAvarez")})
+    for (const QString &item :
+         {QStringLiteral("mnuHazineh"), QStringLiteral("mnuAvarez"), QStringLiteral("tNoeAvarez")})
         rights.appendRow({item, QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")});
     testsupport::actAs(101);
     mdlUserspj::SetAccessRows(rights);
@@ -484,7 +526,7 @@ void TestReferenceScreens::supplierServicesScreenTakesTheSiteIdentifier()
     frmPKhadamat screen;
     CXDataView *v = screen.DataViewPKhadamat;
     QCOMPARE(v->DataRows(), 3);
-    QCOMPARE(v->Fields()(QStringLiteral("Sharh"))->Caption(), QStringLiteral("شرح خدمات"));   // the dictionary's
+    QCOMPARE(v->Fields()(QStringLiteral("Sharh"))->Caption(), QStringLiteral("شرح خدمات")); // the dictionary's
     QVERIFY(v->AddNew());
     type(v, {QStringLiteral("Sharh=تعمير قالب")});
     QVERIFY(v->Save());
@@ -511,19 +553,30 @@ void TestReferenceScreens::warehouseCodesAreViewOnly()
 void TestReferenceScreens::goodsSearch_data()
 {
     QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("matches");   // SQL condition on Anbar goods k and group g giving the expected rows
+    QTest::addColumn<QString>("matches"); // SQL condition on Anbar goods k and group g giving the expected rows
 
-    QTest::newRow("by code") << "990001" << "k.KalaCode = 990001";
-    QTest::newRow("by a piece of the code") << "11000" << "CAST(k.KalaCode AS VARCHAR(30)) LIKE '%11000%'";
-    QTest::newRow("by name") << "O'Ring" << "k.KalaSN = 9001.101";
-    QTest::newRow("Latin in another case") << "o'RING" << "k.KalaSN = 9001.101";
-    QTest::newRow("apostrophe alone") << "'" << "k.KalaSN = 9001.101";
-    QTest::newRow("percent stands for any text") << "ring%tire" << "k.KalaSN = 9001.101";
-    QTest::newRow("underscore stands for one character") << "g_50" << "k.KalaSN = 9001.101";
-    QTest::newRow("typed ی/ک, stored ي/ك") << "کیک سیلیکونی" << "k.KalaSN = 9002.101";
-    QTest::newRow("typed ي/ك, stored ی/ک") << "سيني استيل كوچك" << "k.KalaSN = 9003.101";
-    QTest::newRow("by group name") << "لوازم برقي" << "g.Dsc LIKE '%لوازم برقي%' OR k.Dsc LIKE '%لوازم برقي%'";
-    QTest::newRow("empty lists every goods") << "" << "1 = 1";
+    QTest::newRow("by code") << "990001"
+                             << "k.KalaCode = 990001";
+    QTest::newRow("by a piece of the code") << "11000"
+                                            << "CAST(k.KalaCode AS VARCHAR(30)) LIKE '%11000%'";
+    QTest::newRow("by name") << "O'Ring"
+                             << "k.KalaSN = 9001.101";
+    QTest::newRow("Latin in another case") << "o'RING"
+                                           << "k.KalaSN = 9001.101";
+    QTest::newRow("apostrophe alone") << "'"
+                                      << "k.KalaSN = 9001.101";
+    QTest::newRow("percent stands for any text") << "ring%tire"
+                                                 << "k.KalaSN = 9001.101";
+    QTest::newRow("underscore stands for one character") << "g_50"
+                                                         << "k.KalaSN = 9001.101";
+    QTest::newRow("typed ی/ک, stored ي/ك") << "کیک سیلیکونی"
+                                           << "k.KalaSN = 9002.101";
+    QTest::newRow("typed ي/ك, stored ی/ک") << "سيني استيل كوچك"
+                                           << "k.KalaSN = 9003.101";
+    QTest::newRow("by group name") << "لوازم برقي"
+                                   << "g.Dsc LIKE '%لوازم برقي%' OR k.Dsc LIKE '%لوازم برقي%'";
+    QTest::newRow("empty lists every goods") << ""
+                                             << "1 = 1";
 }
 
 void TestReferenceScreens::goodsSearch()
@@ -594,12 +647,15 @@ void TestReferenceScreens::goodsSearchSavesTheGridAsExcel()
 void TestReferenceScreens::newDepartmentTakesTheNextKey_data()
 {
     QTest::addColumn<int>("user");
-    QTest::addColumn<QString>("typed");   // the key typed; empty: none
+    QTest::addColumn<QString>("typed"); // the key typed; empty: none
     QTest::addColumn<QString>("name");
 
-    QTest::newRow("procurement expert, key not shown") << 104 << "" << "واحد كنترل كيفيت";
-    QTest::newRow("super user, key left empty") << 55 << "" << "واحد انبارها";
-    QTest::newRow("super user types the key") << 55 << "27.101" << "واحد فروش";
+    QTest::newRow("procurement expert, key not shown") << 104 << ""
+                                                       << "واحد كنترل كيفيت";
+    QTest::newRow("super user, key left empty") << 55 << ""
+                                                << "واحد انبارها";
+    QTest::newRow("super user types the key") << 55 << "27.101"
+                                              << "واحد فروش";
 }
 
 void TestReferenceScreens::newDepartmentTakesTheNextKey()
@@ -629,8 +685,8 @@ void TestReferenceScreens::newDepartmentTakesTheNextKey()
     QCOMPARE(view->State(), int(rowkit::stNew));
     QVERIFY(rowkit::isEmptyValue(view->Fields()(QStringLiteral("DepID"))->Value()));
     const int row = view->CurrentRow();
-    QVERIFY(grid->model()->setData(grid->model()->index(row, grid->modelColOf(grid->ColIndex(QStringLiteral("Depname")))),
-                                   name));
+    QVERIFY(grid->model()->setData(
+        grid->model()->index(row, grid->modelColOf(grid->ColIndex(QStringLiteral("Depname")))), name));
     if (!typed.isEmpty())
         QVERIFY(grid->model()->setData(grid->model()->index(row, grid->modelColOf(keyColumn)), typed));
     testsupport::ScriptedPrompts prompts;
@@ -644,15 +700,17 @@ void TestReferenceScreens::newDepartmentTakesTheNextKey()
     else
         QCOMPARE(saved, key(typed));
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tDeparteman")), before + 1);
-    QCOMPARE(m_db->main().scalar(QStringLiteral("SELECT DepName FROM tDeparteman WHERE DepID = ?"),
-                                 {QVariant::fromValue(saved)}).toString(),
-             name);
+    QCOMPARE(
+        m_db->main()
+            .scalar(QStringLiteral("SELECT DepName FROM tDeparteman WHERE DepID = ?"), {QVariant::fromValue(saved)})
+            .toString(),
+        name);
     form->close();
 }
 
 void TestReferenceScreens::commissionEntryLine_data()
 {
-    QTest::addColumn<QStringList>("rights");   // on PoorsantPercent: Enabled, Ins, Upd, Del; empty: the super user
+    QTest::addColumn<QStringList>("rights"); // on PoorsantPercent: Enabled, Ins, Upd, Del; empty: the super user
     QTest::addColumn<bool>("added");
 
     QTest::newRow("super user") << QStringList{} << true;
@@ -698,8 +756,10 @@ void TestReferenceScreens::commissionEntryLine()
     QCOMPARE(view->DataRows(), before + 1);
     const Key saved = Key::fromVariantOrZero(view->CurrentRecord().value(u"PoorsantPercentSN"));
     QCOMPARE(saved.fraction(), gIdentifier);
-    QCOMPARE(m_db->main().query(QStringLiteral("SELECT P1 FROM PoorsantPercent WHERE PoorsantPercentSN = ?"),
-                                {QVariant::fromValue(saved)}).decimal(0, u"P1"),
+    QCOMPARE(m_db->main()
+                 .query(QStringLiteral("SELECT P1 FROM PoorsantPercent WHERE PoorsantPercentSN = ?"),
+                        {QVariant::fromValue(saved)})
+                 .decimal(0, u"P1"),
              Decimal::parse(u"2.5").value());
     form->close();
 }

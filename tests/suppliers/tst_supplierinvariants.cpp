@@ -23,29 +23,47 @@ using Target = rowkit::RowWriter::Target;
 
 namespace {
 
-const Target kLists{QStringLiteral("tGharardad"), QStringLiteral("GharardadSN"), QStringLiteral("SP_tGharardad_Insert"), {},
+const Target kLists{QStringLiteral("tGharardad"),           QStringLiteral("GharardadSN"),
+                    QStringLiteral("SP_tGharardad_Insert"), {},
                     QStringLiteral("SP_tGharardad_Delete"), key(u"0.101")};
-const Target kRows{QStringLiteral("tGharardadHa"), QStringLiteral("GharardadHaSN"), QStringLiteral("SP_tGharardadHa_Insert"), {},
-                   {}, key(u"0.101")};
-const Target kStores{QStringLiteral("tGharardadKelvandar"), QStringLiteral("GharardadKelvandarSN"), {}, {}, {}, key(u"0.101")};
+const Target kRows{QStringLiteral("tGharardadHa"),
+                   QStringLiteral("GharardadHaSN"),
+                   QStringLiteral("SP_tGharardadHa_Insert"),
+                   {},
+                   {},
+                   key(u"0.101")};
+const Target kStores{
+    QStringLiteral("tGharardadKelvandar"), QStringLiteral("GharardadKelvandarSN"), {}, {}, {}, key(u"0.101")};
 const Target kPermits{QStringLiteral("AutomaticDemandsEdits"), QStringLiteral("TableId"), {}, {}, {}, key(u"0.101")};
 const Target kStageUsers{QStringLiteral("StatusChanges"), QStringLiteral("StatusChangesId"), {}, {}, {}, key(u"0.101")};
 const Target kStages{QStringLiteral("Status"), QStringLiteral("StatusId"), {}, {}, {}, key(u"0.101")};
-const Target kLocals{QStringLiteral("tGharardadLocal"), QStringLiteral("GharardadSN"), QStringLiteral("SP_tGharardadLocal_Insert"),
-                     {}, QStringLiteral("SP_tGharardadLocal_Delete"), key(u"0.101")};
-const Target kLocalRows{QStringLiteral("tGharardadHaLocal"), QStringLiteral("GharardadHaSN"),
-                        QStringLiteral("SP_tGharardadHaLocal_Insert"), {}, {}, key(u"0.101")};
-const Target kLocalStores{QStringLiteral("tGharardadKelvandarLocal"), QStringLiteral("GharardadKelvandarSN"), {}, {}, {},
-                          key(u"0.101")};
+const Target kLocals{QStringLiteral("tGharardadLocal"),           QStringLiteral("GharardadSN"),
+                     QStringLiteral("SP_tGharardadLocal_Insert"), {},
+                     QStringLiteral("SP_tGharardadLocal_Delete"), key(u"0.101")};
+const Target kLocalRows{QStringLiteral("tGharardadHaLocal"),
+                        QStringLiteral("GharardadHaSN"),
+                        QStringLiteral("SP_tGharardadHaLocal_Insert"),
+                        {},
+                        {},
+                        key(u"0.101")};
+const Target kLocalStores{
+    QStringLiteral("tGharardadKelvandarLocal"), QStringLiteral("GharardadKelvandarSN"), {}, {}, {}, key(u"0.101")};
 const Target kContracts{QStringLiteral("tContract"), QStringLiteral("ContractID"), {}, {}, {}, key(u"0.101")};
 const Target kContractGroups{QStringLiteral("tContractHa"), QStringLiteral("ContractHaID"), {}, {}, {}, key(u"0.101")};
-const Target kContractBrands{QStringLiteral("tContractHaBrand"), QStringLiteral("ContractHaBrandID"), {}, {}, {}, key(u"0.101")};
-const Target kProduction{QStringLiteral("tGharardad"), QStringLiteral("GharardadSN"), {}, {},
-                         QStringLiteral("SP_tGharardadTolid_Delete"), key(u"0.101")};
-const Target kProductionRows{QStringLiteral("tGharardadHa"), QStringLiteral("GharardadHaSN"), {}, {}, {}, key(u"0.101")};
-const Target kServices{QStringLiteral("tPeymankarXPKhadamat"), QStringLiteral("PeymankarXPKhadamatSN"), {}, {}, {},
-                       key(u"0.101")};
-const Target kCapacities{QStringLiteral("tZarfiateTolid"), QStringLiteral("ZarfiateTolidSN"), {}, {}, {}, key(u"0.101")};
+const Target kContractBrands{
+    QStringLiteral("tContractHaBrand"), QStringLiteral("ContractHaBrandID"), {}, {}, {}, key(u"0.101")};
+const Target kProduction{QStringLiteral("tGharardad"),
+                         QStringLiteral("GharardadSN"),
+                         {},
+                         {},
+                         QStringLiteral("SP_tGharardadTolid_Delete"),
+                         key(u"0.101")};
+const Target kProductionRows{
+    QStringLiteral("tGharardadHa"), QStringLiteral("GharardadHaSN"), {}, {}, {}, key(u"0.101")};
+const Target kServices{
+    QStringLiteral("tPeymankarXPKhadamat"), QStringLiteral("PeymankarXPKhadamatSN"), {}, {}, {}, key(u"0.101")};
+const Target kCapacities{
+    QStringLiteral("tZarfiateTolid"), QStringLiteral("ZarfiateTolidSN"), {}, {}, {}, key(u"0.101")};
 
 // The code tables of the base-data screens: table, key, name column, the
 // key's fraction.
@@ -54,8 +72,8 @@ struct CodeTable {
     const char16_t *fraction;
 };
 const CodeTable kCodeTables[] = {
-    {"tPKhadamat", "PKhadamatSN", "Sharh", u"0.111"},     {"tHazineh", "HazinehSN", "Sharh", u"0.111"},
-    {"tNoeAvarez", "NoeAvarezSN", "Sharh", u"0.111"},     {"tGharardadParam", "GharardadParamSN", "Sharh", u"0.111"},
+    {"tPKhadamat", "PKhadamatSN", "Sharh", u"0.111"},       {"tHazineh", "HazinehSN", "Sharh", u"0.111"},
+    {"tNoeAvarez", "NoeAvarezSN", "Sharh", u"0.111"},       {"tGharardadParam", "GharardadParamSN", "Sharh", u"0.111"},
     {"tNoeGharardad", "NoeGharardadSN", "Sharh", u"0.111"}, {"tNoeAmaliat", "NoeAmaliatSN", "Sharh", u"0.101"},
     {"tDeparteman", "DepID", "DepName", u"0.101"},
 };
@@ -82,8 +100,10 @@ QVariant goodsToName(WriteStep &s, const QVariant &list = {}, const QString &row
         return kv(Key::compose(90000 + s.below(100), key(u"0.101")));
     if (list.isValid() && s.chance(10)) {
         // One the list already names.
-        if (const auto held = anyRow(s, QStringLiteral("SELECT KalaID FROM %1 WHERE GharardadId = ? AND KalaID IS NOT NULL"
-                                                       " ORDER BY GharardadHaSN").arg(rows),
+        if (const auto held = anyRow(s,
+                                     QStringLiteral("SELECT KalaID FROM %1 WHERE GharardadId = ? AND KalaID IS NOT NULL"
+                                                    " ORDER BY GharardadHaSN")
+                                         .arg(rows),
                                      {list}))
             return kv(held->key(u"KalaID"));
     }
@@ -113,7 +133,7 @@ QVariantMap rowPrices(WriteStep &s, bool local)
     else if (way < 14)
         v.insert(QStringLiteral("SalePrice"), dv(Decimal(price + s.below(int(price / 20) + 1))));
     else if (way < 16)
-        v.remove(QStringLiteral("Price"));   // nothing typed but what the list's type shows
+        v.remove(QStringLiteral("Price")); // nothing typed but what the list's type shows
     else if (way < 17)
         v.insert(QStringLiteral("SalePrice"), dv(Decimal(0)));
     else if (way < 18)
@@ -141,8 +161,8 @@ void newList(WriteStep &s)
                        {QStringLiteral("LimitId"), kv(s.chance(50) ? key(u"1.101") : key(u"2.101"))},
                        {QStringLiteral("KelvandarID"), kv(siteUnit())},
                        {QStringLiteral("DaysTasvieh"), s.below(60)},
-                       {QStringLiteral("HireAmount"), dv(type == key(u"3.111") || s.chance(10) ? Decimal(s.below(5) * 1000000)
-                                                                                                : Decimal())}};
+                       {QStringLiteral("HireAmount"),
+                        dv(type == key(u"3.111") || s.chance(10) ? Decimal(s.below(5) * 1000000) : Decimal())}};
     if (const auto supplier = supplierToName(s))
         values.insert(QStringLiteral("TarafeGharardadID"), kv(*supplier));
     s.insertRow(QStringLiteral("new price list"), kLists, values);
@@ -169,8 +189,9 @@ void changeList(WriteStep &s)
     case 1:
     case 2:
         // The scope: national, or a list of some stores.
-        changed.insert(QStringLiteral("LimitId"),
-                       kv(Key::fromVariantOrZero(list->value(u"LimitId")) == key(u"1.101") ? key(u"2.101") : key(u"1.101")));
+        changed.insert(
+            QStringLiteral("LimitId"),
+            kv(Key::fromVariantOrZero(list->value(u"LimitId")) == key(u"1.101") ? key(u"2.101") : key(u"1.101")));
         break;
     case 3: changed.insert(QStringLiteral("NoeGharardadID"), kv(listType(s))); break;
     case 4: changed.insert(QStringLiteral("HireAmount"), dv(Decimal(s.below(3) * 1000000))); break;
@@ -185,9 +206,7 @@ void changeList(WriteStep &s)
                                               QStringLiteral("Version")}),
                        2);
         break;
-    default:
-        changed.insert(QStringLiteral("AzDate"), today(s.db()));
-        break;
+    default: changed.insert(QStringLiteral("AzDate"), today(s.db())); break;
     }
     if (changed.isEmpty())
         return s.skip(QStringLiteral("no supplier to name"));
@@ -212,7 +231,8 @@ void newRow(WriteStep &s)
     QVariantMap values = rowPrices(s, false);
     values.insert(QStringLiteral("GharardadHaSN"), kv(siteFraction()));
     values.insert(QStringLiteral("GharardadId"), list->value(u"GharardadSN"));
-    values.insert(QStringLiteral("KalaID"), goodsToName(s, list->value(u"GharardadSN"), QStringLiteral("tGharardadHa")));
+    values.insert(QStringLiteral("KalaID"),
+                  goodsToName(s, list->value(u"GharardadSN"), QStringLiteral("tGharardadHa")));
     if (s.chance(70)) {
         s.insertRow(QStringLiteral("new list row"), kRows, values);
         return;
@@ -225,14 +245,16 @@ void newRow(WriteStep &s)
 void changeRow(WriteStep &s)
 {
     s.actAsOneOf({kBuyer, kConfirmer, kApprover, kSuper});
-    const auto row = s.pick(QStringLiteral("SELECT h.GharardadHaSN, h.GharardadId FROM tGharardadHa h INNER JOIN tGharardad g"
-                                           " ON g.GharardadSN = h.GharardadId WHERE g.IsProduction = 0"
-                                           " ORDER BY CASE WHEN g.Vaziyat = 1 THEN 0 ELSE 1 END, h.GharardadHaSN DESC"));
+    const auto row =
+        s.pick(QStringLiteral("SELECT h.GharardadHaSN, h.GharardadId FROM tGharardadHa h INNER JOIN tGharardad g"
+                              " ON g.GharardadSN = h.GharardadId WHERE g.IsProduction = 0"
+                              " ORDER BY CASE WHEN g.Vaziyat = 1 THEN 0 ELSE 1 END, h.GharardadHaSN DESC"));
     if (!row)
         return s.skip(QStringLiteral("no list row"));
     QVariantMap changed;
     if (s.chance(20))
-        changed.insert(QStringLiteral("KalaID"), goodsToName(s, row->value(u"GharardadId"), QStringLiteral("tGharardadHa")));
+        changed.insert(QStringLiteral("KalaID"),
+                       goodsToName(s, row->value(u"GharardadId"), QStringLiteral("tGharardadHa")));
     else if (const auto other = s.chance(10) ? listToWork(s) : std::nullopt)
         changed.insert(QStringLiteral("GharardadId"), other->value(u"GharardadSN"));
     else
@@ -271,7 +293,8 @@ void changeStores(WriteStep &s)
                      {QStringLiteral("KelvandarID"), kv(store->key(u"KelvandarSN"))}});
         return;
     }
-    const auto store = s.pick(QStringLiteral("SELECT GharardadKelvandarSN FROM tGharardadKelvandar ORDER BY GharardadKelvandarSN DESC"));
+    const auto store = s.pick(
+        QStringLiteral("SELECT GharardadKelvandarSN FROM tGharardadKelvandar ORDER BY GharardadKelvandarSN DESC"));
     if (!store)
         return s.skip(QStringLiteral("no list store"));
     s.deleteRow(QStringLiteral("delete list store"), kStores, store->value(u"GharardadKelvandarSN"));
@@ -281,8 +304,8 @@ void changeStores(WriteStep &s)
 void actAtStage(WriteStep &s, const QVariant &stage)
 {
     if (s.chance(85) && stage.isValid() && !stage.isNull()) {
-        if (const auto user = anyRow(s, QStringLiteral("SELECT Userid FROM StatusChanges WHERE StatusId = ? ORDER BY Userid"),
-                                     {stage})) {
+        if (const auto user = anyRow(
+                s, QStringLiteral("SELECT Userid FROM StatusChanges WHERE StatusId = ? ORDER BY Userid"), {stage})) {
             s.actAs(int(user->integer(u"Userid")));
             return;
         }
@@ -304,25 +327,31 @@ void moveList(WriteStep &s)
         return;
     }
     const auto code = s.db().scalar(QStringLiteral("SELECT Code FROM Status WHERE StatusId = ?"), {stage});
-    const bool end = s.db().scalar(QStringLiteral("SELECT EndStatus FROM Status WHERE StatusId = ?"), {stage}).toInt() == 1;
+    const bool end =
+        s.db().scalar(QStringLiteral("SELECT EndStatus FROM Status WHERE StatusId = ?"), {stage}).toInt() == 1;
     const int way = s.below(10);
     if (end && way < 6) {
         s.call(QStringLiteral("make final"), QStringLiteral("SP_MakeGharardadFinal_II"),
-               {{QStringLiteral("GharardadSN"), sn}, {QStringLiteral("UserID"), s.user()}, {QStringLiteral("OldStatusId"), stage}});
+               {{QStringLiteral("GharardadSN"), sn},
+                {QStringLiteral("UserID"), s.user()},
+                {QStringLiteral("OldStatusId"), stage}});
         return;
     }
     const bool back = way >= 7;
-    const QVariant target = s.db().scalar(back ? QStringLiteral("SELECT StatusId FROM Status WHERE Code < ? ORDER BY Code DESC LIMIT 1")
-                                               : QStringLiteral("SELECT StatusId FROM Status WHERE Code > ? ORDER BY Code LIMIT 1"),
-                                          {code});
+    const QVariant target =
+        s.db().scalar(back ? QStringLiteral("SELECT StatusId FROM Status WHERE Code < ? ORDER BY Code DESC LIMIT 1")
+                           : QStringLiteral("SELECT StatusId FROM Status WHERE Code > ? ORDER BY Code LIMIT 1"),
+                      {code});
     if (!target.isValid() || target.isNull())
         return s.skip(QStringLiteral("no stage that way"));
-    QVariantMap params{{QStringLiteral("GharardadSN"), sn}, {QStringLiteral("StatusId"), target},
-                       {QStringLiteral("UserID"), s.user()}, {QStringLiteral("OldStatusId"), stage}};
+    QVariantMap params{{QStringLiteral("GharardadSN"), sn},
+                       {QStringLiteral("StatusId"), target},
+                       {QStringLiteral("UserID"), s.user()},
+                       {QStringLiteral("OldStatusId"), stage}};
     if (back)
         params.insert(QStringLiteral("ReasonDsc"), s.chance(90) ? QStringLiteral("قيمتها بررسي شود") : QString());
-    s.call(back ? QStringLiteral("back a stage") : QStringLiteral("next stage"), QStringLiteral("SP_SendGharardadToStatus"),
-           params);
+    s.call(back ? QStringLiteral("back a stage") : QStringLiteral("next stage"),
+           QStringLiteral("SP_SendGharardadToStatus"), params);
 }
 
 void amendList(WriteStep &s)
@@ -403,7 +432,8 @@ void stageUsers(WriteStep &s)
                      {QStringLiteral("Userid"), s.oneOf(QList<int>{kBuyer, kConfirmer, kApprover, kOtherBuyer})}});
         return;
     }
-    const auto row = anyRow(s, QStringLiteral("SELECT StatusChangesId FROM StatusChanges WHERE Userid <> 55 ORDER BY StatusChangesId"));
+    const auto row = anyRow(
+        s, QStringLiteral("SELECT StatusChangesId FROM StatusChanges WHERE Userid <> 55 ORDER BY StatusChangesId"));
     if (!row)
         return s.skip(QStringLiteral("no stage user"));
     s.deleteRow(QStringLiteral("delete stage user"), kStageUsers, kv(row->key(u"StatusChangesId")));
@@ -435,7 +465,7 @@ void importRows(WriteStep &s)
             if (k == u"BarCode") {
                 c.kind = office::Cell::Text;
                 c.text = s.chance(90) && !goods.isEmpty() ? goods.text(s.below(goods.rowCount()), u"KalaCode")
-                                                         : QStringLiteral("999999%1").arg(s.below(100));
+                                                          : QStringLiteral("999999%1").arg(s.below(100));
             } else if (k == u"SalePrice") {
                 c.text = QString::number(s.chance(85) ? 50000 + s.below(50000) : 0);
             } else if (k == u"Price") {
@@ -447,14 +477,15 @@ void importRows(WriteStep &s)
         }
         sheet.rows << cells;
     }
-    s.other(QStringLiteral("import %1 sheet row(s) into list %2").arg(rows).arg(list->key(u"GharardadSN").toString()), [&] {
-        suppliers::priceimport::Import import;
-        QString error;
-        if (!import.load(s.db(), sheet, layout, map, error))
-            return error.isEmpty() ? QStringLiteral("(not loaded)") : error;
-        const auto result = import.insert(s.db(), list->key(u"GharardadSN"), siteFraction());
-        return result.ok ? QString() : result.error;
-    });
+    s.other(QStringLiteral("import %1 sheet row(s) into list %2").arg(rows).arg(list->key(u"GharardadSN").toString()),
+            [&] {
+                suppliers::priceimport::Import import;
+                QString error;
+                if (!import.load(s.db(), sheet, layout, map, error))
+                    return error.isEmpty() ? QStringLiteral("(not loaded)") : error;
+                const auto result = import.insert(s.db(), list->key(u"GharardadSN"), siteFraction());
+                return result.ok ? QString() : result.error;
+            });
 }
 
 // --- Local lists ---------------------------------------------------------------
@@ -492,12 +523,14 @@ void localList(WriteStep &s)
         values.insert(QStringLiteral("GharardadHaSN"), kv(siteFraction()));
         values.insert(QStringLiteral("GharardadId"), sn);
         // The goods of the supplier's lists, as the screen's list offers.
-        const auto offered = s.chance(85) ? anyRow(s, QStringLiteral("SELECT KalaID FROM vw_KalaPeymankar WHERE TarafeGharardadId = ?"
-                                                                     " ORDER BY KalaID"),
-                                                   {list->value(u"TarafeGharardadID")})
-                                          : std::nullopt;
-        values.insert(QStringLiteral("KalaID"), offered ? kv(offered->key(u"KalaID"))
-                                                        : goodsToName(s, sn, QStringLiteral("tGharardadHaLocal")));
+        const auto offered = s.chance(85)
+            ? anyRow(s,
+                     QStringLiteral("SELECT KalaID FROM vw_KalaPeymankar WHERE TarafeGharardadId = ?"
+                                    " ORDER BY KalaID"),
+                     {list->value(u"TarafeGharardadID")})
+            : std::nullopt;
+        values.insert(QStringLiteral("KalaID"),
+                      offered ? kv(offered->key(u"KalaID")) : goodsToName(s, sn, QStringLiteral("tGharardadHaLocal")));
         s.insertRow(QStringLiteral("new local row"), kLocalRows, values);
     } else if (way < 7) {
         const auto store = anyRow(s, QStringLiteral("SELECT KelvandarSN FROM tKelvandar ORDER BY KelvandarSN"));
@@ -509,10 +542,12 @@ void localList(WriteStep &s)
                      {QStringLiteral("KelvandarID"), kv(store->key(u"KelvandarSN"))}});
     } else if (way < 9) {
         s.call(QStringLiteral("make local final"), QStringLiteral("SP_MakeGharardadLocalFinal_II"),
-               {{QStringLiteral("GharardadSN"), sn}, {QStringLiteral("UserID"), s.user()},
+               {{QStringLiteral("GharardadSN"), sn},
+                {QStringLiteral("UserID"), s.user()},
                 {QStringLiteral("Vaziyat"), list->integer(u"Vaziyat")}});
     } else if (s.chance(50)) {
-        const auto row = s.pick(QStringLiteral("SELECT GharardadHaSN FROM tGharardadHaLocal ORDER BY GharardadHaSN DESC"));
+        const auto row =
+            s.pick(QStringLiteral("SELECT GharardadHaSN FROM tGharardadHaLocal ORDER BY GharardadHaSN DESC"));
         if (!row)
             return s.skip(QStringLiteral("no local row"));
         s.deleteRow(QStringLiteral("delete local row"), kLocalRows, row->value(u"GharardadHaSN"));
@@ -602,7 +637,8 @@ void productionContract(WriteStep &s)
         s.insertRow(QStringLiteral("new production contract"), kProduction, values);
         return;
     }
-    const auto contract = s.pick(QStringLiteral("SELECT GharardadSN FROM tGharardad WHERE IsProduction = 1 ORDER BY GharardadSN DESC"));
+    const auto contract =
+        s.pick(QStringLiteral("SELECT GharardadSN FROM tGharardad WHERE IsProduction = 1 ORDER BY GharardadSN DESC"));
     if (!contract)
         return s.skip(QStringLiteral("no production contract"));
     const QVariant sn = contract->value(u"GharardadSN");
@@ -632,7 +668,8 @@ void productionContract(WriteStep &s)
 void servicesAndCapacity(WriteStep &s)
 {
     s.actAsOneOf({kBuyer, kBuyer, kSuper, kConfirmer});
-    const auto link = anyRow(s, QStringLiteral("SELECT KelvandarXPeymankarSN FROM tKelvandarXPeymankar ORDER BY KelvandarXPeymankarSN"));
+    const auto link = anyRow(
+        s, QStringLiteral("SELECT KelvandarXPeymankarSN FROM tKelvandarXPeymankar ORDER BY KelvandarXPeymankarSN"));
     if (!link)
         return s.skip(QStringLiteral("no unit link"));
     const QVariant l = kv(link->key(u"KelvandarXPeymankarSN"));
@@ -657,7 +694,8 @@ void servicesAndCapacity(WriteStep &s)
                      {QStringLiteral("StartDate"), today(s.db())}});
         return;
     case 3: {
-        const auto row = anyRow(s, QStringLiteral("SELECT ZarfiateTolidSN FROM tZarfiateTolid ORDER BY ZarfiateTolidSN"));
+        const auto row =
+            anyRow(s, QStringLiteral("SELECT ZarfiateTolidSN FROM tZarfiateTolid ORDER BY ZarfiateTolidSN"));
         if (!row)
             return s.skip(QStringLiteral("no capacity"));
         s.updateRow(QStringLiteral("capacity moved to a link"), kCapacities, kv(row->key(u"ZarfiateTolidSN")),
@@ -665,7 +703,8 @@ void servicesAndCapacity(WriteStep &s)
         return;
     }
     default: {
-        const auto row = anyRow(s, QStringLiteral("SELECT PeymankarXPKhadamatSN FROM tPeymankarXPKhadamat ORDER BY PeymankarXPKhadamatSN"));
+        const auto row = anyRow(
+            s, QStringLiteral("SELECT PeymankarXPKhadamatSN FROM tPeymankarXPKhadamat ORDER BY PeymankarXPKhadamatSN"));
         if (!row)
             return s.skip(QStringLiteral("no service"));
         s.deleteRow(QStringLiteral("delete supplier service"), kServices, kv(row->key(u"PeymankarXPKhadamatSN")));
@@ -686,7 +725,8 @@ void codeTables(WriteStep &s)
         s.insertRow(QStringLiteral("new code of %1").arg(QLatin1String(c.table)), target, values);
         return;
     }
-    const auto row = anyRow(s, QStringLiteral("SELECT %1 FROM %2 ORDER BY %1").arg(QLatin1String(c.key), QLatin1String(c.table)));
+    const auto row =
+        anyRow(s, QStringLiteral("SELECT %1 FROM %2 ORDER BY %1").arg(QLatin1String(c.key), QLatin1String(c.table)));
     if (!row)
         return s.skip(QStringLiteral("no code"));
     s.deleteRow(QStringLiteral("delete code of %1").arg(QLatin1String(c.table)), target,

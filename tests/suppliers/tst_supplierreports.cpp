@@ -39,7 +39,10 @@ using namespace suppliers::supplierreports;
 
 namespace {
 
-Key key(QStringView text) { return Key::parse(text).value(); }
+Key key(QStringView text)
+{
+    return Key::parse(text).value();
+}
 
 // The letters and digits of a text, presentation forms folded: how a PDF's
 // extracted text compares with what was printed.
@@ -51,7 +54,10 @@ QString letters(const QString &text)
             out += c;
     return out;
 }
-QVariant kv(QStringView text) { return QVariant::fromValue(key(text)); }
+QVariant kv(QStringView text)
+{
+    return QVariant::fromValue(key(text));
+}
 
 // Fixture suppliers (new ones, .960) and goods with codes 9601.. 9603.
 const QString kS1 = QStringLiteral("1.960"), kS2 = QStringLiteral("2.960"), kS3 = QStringLiteral("3.960");
@@ -94,7 +100,7 @@ private:
 
     std::unique_ptr<testsupport::TestDb> m_db;
     testsupport::MainWindowLogin m_window;
-    QHash<QString, QString> m_names;   // list key -> fixture name
+    QHash<QString, QString> m_names; // list key -> fixture name
 };
 
 namespace {
@@ -121,8 +127,9 @@ void addSupplierListFixture(db::Database &d)
                     {"3.963", "2.101", kS1, kS3, false},
                     {"4.963", "1.101", kS3, kS2, true}};
     for (const auto &f : invoices)
-        d.exec(QStringLiteral("INSERT INTO tFactor (FactorSN, KelvandarID, Date, SaderKonandehID, TahvilGirandehID, SanadId)"
-                              " VALUES (?, ?, ?, ?, ?, ?)"),
+        d.exec(QStringLiteral(
+                   "INSERT INTO tFactor (FactorSN, KelvandarID, Date, SaderKonandehID, TahvilGirandehID, SanadId)"
+                   " VALUES (?, ?, ?, ?, ?, ?)"),
                {kv(QString::fromLatin1(f.key)), kv(QString::fromLatin1(f.unit)), QStringLiteral("13980505"),
                 kv(f.issuer), kv(f.receiver), f.posted ? kv(u"77.963") : QVariant()});
 }
@@ -145,15 +152,13 @@ void TestSupplierReports::initTestCase()
                 first.value(0, 0), first.value(0, 1), first.value(0, 2)});
     int n = 0;
     for (const QString &s : {kS1, kS2, kS3})
-        d.exec(QStringLiteral("INSERT INTO tPeymankar (PeymankarSN, PeymankarNo, Sharh, CodeEghtesadi) VALUES (?, ?, ?, ?)"),
+        d.exec(QStringLiteral(
+                   "INSERT INTO tPeymankar (PeymankarSN, PeymankarNo, Sharh, CodeEghtesadi) VALUES (?, ?, ?, ?)"),
                {kv(s), 9600 + ++n, QStringLiteral("تامين كننده آزمايشي %1").arg(n), QStringLiteral("41114%1").arg(n)});
     const FixtureList lists[] = {
-        {"L1", "91.960", kS1, "13980110", 2, {9601, 9602}},
-        {"L2", "92.960", kS2, "13980210", 2, {9601}},
-        {"L3", "93.960", kS1, "13980310", 2, {9602, 9603}},
-        {"L4", "94.960", kS2, "13990110", 2, {9602}},
-        {"L5", "95.960", kS1, "13980120", 2, {9601}, true},
-        {"L6", "96.960", kS1, "13980310", 2, {9603}},
+        {"L1", "91.960", kS1, "13980110", 2, {9601, 9602}}, {"L2", "92.960", kS2, "13980210", 2, {9601}},
+        {"L3", "93.960", kS1, "13980310", 2, {9602, 9603}}, {"L4", "94.960", kS2, "13990110", 2, {9602}},
+        {"L5", "95.960", kS1, "13980120", 2, {9601}, true}, {"L6", "96.960", kS1, "13980310", 2, {9603}},
         {"L7", "97.960", kS2, "13980215", 1, {9601}},
     };
     int row = 0;
@@ -192,7 +197,7 @@ QStringList TestSupplierReports::rowsOf(const db::ReportQuery &query, const char
     QStringList rows;
     for (int r = 0; r < rs.rowCount(); ++r)
         rows << listName(rs.value(r, QString::fromLatin1(listColumn))) + u':'
-                    + QString::number(rs.value(r, QString::fromLatin1(codeColumn)).toLongLong());
+                + QString::number(rs.value(r, QString::fromLatin1(codeColumn)).toLongLong());
     rows.sort();
     return rows;
 }
@@ -201,7 +206,7 @@ QStringList TestSupplierReports::rowsOf(const db::ReportQuery &query, const char
 void TestSupplierReports::goodsOfLists_data()
 {
     QTest::addColumn<QString>("supplier");
-    QTest::addColumn<int>("goods");   // 0: none chosen
+    QTest::addColumn<int>("goods"); // 0: none chosen
     QTest::addColumn<bool>("latest");
     QTest::addColumn<QStringList>("rows");
 
@@ -307,17 +312,16 @@ void TestSupplierReports::printedLists()
     // Once per supplier's group (the PDF's text loses the lam-alef ligature:
     // the title is looked for on the pages).
     QCOMPARE(testsupport::pageTexts(goods).count(QStringLiteral("کالاي تامين کنندگان")), 2);
-    const QStringList expected{QStringLiteral("تامين كننده آزمايشي 1"),
-                               QStringLiteral("تامين كننده آزمايشي 2"), QStringLiteral("411142"),
-                               QStringLiteral("96000002"), QStringLiteral("واحدسنجش")};
+    const QStringList expected{QStringLiteral("تامين كننده آزمايشي 1"), QStringLiteral("تامين كننده آزمايشي 2"),
+                               QStringLiteral("411142"), QStringLiteral("96000002"), QStringLiteral("واحدسنجش")};
     const db::ReportQuery card = suppliers::supplierreports::identityCard(key(kS2));
     const reporting::Document identity =
         reporting::Renderer::render(suppliers::RptShenasnameh(context), m_db->main().query(card.sql(), card.params()));
     for (const auto &[doc, file, texts] :
          {std::tuple{&goods, "goods.pdf", expected},
           std::tuple{&identity, "card.pdf",
-                     QStringList{QStringLiteral("گزارش شناسنامه"), QStringLiteral("9601"),
-                                 QStringLiteral("9602"), QStringLiteral("1398/02/10"), QStringLiteral("مدير سيستم")}}}) {
+                     QStringList{QStringLiteral("گزارش شناسنامه"), QStringLiteral("9601"), QStringLiteral("9602"),
+                                 QStringLiteral("1398/02/10"), QStringLiteral("مدير سيستم")}}}) {
         QString text, error;
         const QString path = dir.filePath(QString::fromLatin1(file));
         QVERIFY2(testsupport::pdfText(*doc, path, &text, &error), qPrintable(error));
@@ -383,13 +387,13 @@ void TestSupplierReports::supplierListPrint()
         QSKIP("pdftotext is not installed");
     const QString flat = letters(text);
     for (const QString &t : {QStringLiteral("شركت صنايع بسته بندي كلوندار"), QStringLiteral("تامين كننده آزمايشي 1"),
-                             QStringLiteral("تامين كننده آزمايشي 2"), QStringLiteral("9601"), QStringLiteral("1420/01/22"),
-                             QStringLiteral("10:05"), QStringLiteral("مدير سيستم")})
+                             QStringLiteral("تامين كننده آزمايشي 2"), QStringLiteral("9601"),
+                             QStringLiteral("1420/01/22"), QStringLiteral("10:05"), QStringLiteral("مدير سيستم")})
         QVERIFY2(flat.contains(letters(t)), qPrintable(t + QStringLiteral(" in ") + text));
     const QImage page = testsupport::pdfPageImage(path);
     if (page.isNull())
         QSKIP("pdftoppm is not installed");
-    QVERIFY(page.height() > page.width());   // A4 portrait
+    QVERIFY(page.height() > page.width()); // A4 portrait
     QVERIFY(testsupport::inkedPixels(page) > 500);
 }
 
@@ -402,8 +406,7 @@ void TestSupplierReports::reportScreens()
     QVERIFY(!QTest::currentTestFailed());
 
     // Report 01: empty until "تاييد"; a supplier's lists of the dates.
-    auto *r01 = qobject_cast<frmrptKalaGharardad *>(
-        m_window.open(QStringLiteral("mnuR01GharardadKala")));
+    auto *r01 = qobject_cast<frmrptKalaGharardad *>(m_window.open(QStringLiteral("mnuR01GharardadKala")));
     QVERIFY(r01);
     QCOMPARE(r01->Viewer->DataRows(), 0);
     r01->FDateCtrl->SetValue(QStringLiteral("13980101"));
@@ -455,10 +458,12 @@ void TestSupplierReports::reportScreens()
     // The unit's suppliers, from the reports menu.
     auto *list = qobject_cast<suppliers::dsrRPeymankar *>(m_window.open(QStringLiteral("mnuRPeymankar")));
     QVERIFY(list);
-    QVERIFY(QTest::qWaitFor([list] { return !list->isRunning() && list->pages() && list->pages()->pageCount() > 0; }, 20000));
+    QVERIFY(QTest::qWaitFor([list] { return !list->isRunning() && list->pages() && list->pages()->pageCount() > 0; },
+                            20000));
     QVERIFY2(list->lastError().isEmpty(), qPrintable(list->lastError()));
-    const QVariant anyName = m_db->main().scalar(QStringLiteral("SELECT MIN(Name) FROM vw_Peymankar WHERE KelvandarID = ?"),
-                                                 {QVariant::fromValue(gKelvandarSN)});
+    const QVariant anyName =
+        m_db->main().scalar(QStringLiteral("SELECT MIN(Name) FROM vw_Peymankar WHERE KelvandarID = ?"),
+                            {QVariant::fromValue(gKelvandarSN)});
     QVERIFY(!anyName.toString().isEmpty());
     QVERIFY(testsupport::itemWithText(list->Pages(), anyName.toString()));
     list->close();

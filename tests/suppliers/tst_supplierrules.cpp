@@ -107,8 +107,8 @@ void TestSupplierRules::addLink(const QVariant &key, const QVariant &unit, const
 void TestSupplierRules::unitSupplierLists_data()
 {
     QTest::addColumn<QString>("supplier");
-    QTest::addColumn<bool>("offered");    // active in unit A: new documents offer it
-    QTest::addColumn<bool>("reported");   // linked to unit A at all: its reports list it
+    QTest::addColumn<bool>("offered");  // active in unit A: new documents offer it
+    QTest::addColumn<bool>("reported"); // linked to unit A at all: its reports list it
 
     QTest::newRow("active link") << "12345.101" << true << true;
     QTest::newRow("inactive link") << "12346.101" << false << true;
@@ -139,21 +139,38 @@ void TestSupplierRules::unitSupplierLists()
 void TestSupplierRules::contactProcedure_data()
 {
     QTest::addColumn<int>("user");
-    QTest::addColumn<QVariant>("givenUser");   // the UserID the caller passes
+    QTest::addColumn<QVariant>("givenUser"); // the UserID the caller passes
     QTest::addColumn<QString>("supplier");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("family");
-    QTest::addColumn<QString>("refusal");      // empty: saved
-    QTest::addColumn<QString>("partyMasool");  // the party's contact name after the call
+    QTest::addColumn<QString>("refusal");     // empty: saved
+    QTest::addColumn<QString>("partyMasool"); // the party's contact name after the call
 
-    QTest::newRow("with a party") << 104 << QVariant(104) << "12345.101" << "نيما" << "صالحي" << ""
+    QTest::newRow("with a party") << 104 << QVariant(104) << "12345.101"
+                                  << "نيما"
+                                  << "صالحي"
+                                  << ""
                                   << "نيما صالحي";
-    QTest::newRow("empty contact name") << 104 << QVariant(104) << "12345.101" << "" << "" << "" << " ";
-    QTest::newRow("without a party") << 104 << QVariant(104) << "12346.101" << "مينا" << "" << "" << "";
-    QTest::newRow("without update right") << 107 << QVariant(107) << "12345.101" << "نيما" << "صالحي"
-                                          << "شما اجازه تغيير مشخصات تامين كنندگان را نداريد" << "";
-    QTest::newRow("another user's number") << 104 << QVariant(55) << "12345.101" << "نيما" << "صالحي"
-                                           << "اين كار فقط به نام كاربري كه وارد سيستم شده است انجام مي شود" << "";
+    QTest::newRow("empty contact name") << 104 << QVariant(104) << "12345.101"
+                                        << ""
+                                        << ""
+                                        << ""
+                                        << " ";
+    QTest::newRow("without a party") << 104 << QVariant(104) << "12346.101"
+                                     << "مينا"
+                                     << ""
+                                     << ""
+                                     << "";
+    QTest::newRow("without update right") << 107 << QVariant(107) << "12345.101"
+                                          << "نيما"
+                                          << "صالحي"
+                                          << "شما اجازه تغيير مشخصات تامين كنندگان را نداريد"
+                                          << "";
+    QTest::newRow("another user's number") << 104 << QVariant(55) << "12345.101"
+                                           << "نيما"
+                                           << "صالحي"
+                                           << "اين كار فقط به نام كاربري كه وارد سيستم شده است انجام مي شود"
+                                           << "";
 }
 
 void TestSupplierRules::contactProcedure()
@@ -167,25 +184,25 @@ void TestSupplierRules::contactProcedure()
     QFETCH(QString, partyMasool);
 
     const QString stamp = QString::fromLatin1(QTest::currentDataTag());
-    d().exec(QStringLiteral("UPDATE tPeymankar SET Telephone = ? WHERE PeymankarSN = ?"), {QStringLiteral("old"), k(supplier)});
+    d().exec(QStringLiteral("UPDATE tPeymankar SET Telephone = ? WHERE PeymankarSN = ?"),
+             {QStringLiteral("old"), k(supplier)});
     d().exec(QStringLiteral("UPDATE Anbar.aTarafeSanad SET Telephone = ?, Masool = NULL WHERE TarafeSanadSN = ?"),
              {QStringLiteral("old"), kParty});
-    const QVariant party = d().scalar(QStringLiteral("SELECT TarafeSanadID FROM tPeymankar WHERE PeymankarSN = ?"),
-                                      {k(supplier)});
+    const QVariant party =
+        d().scalar(QStringLiteral("SELECT TarafeSanadID FROM tPeymankar WHERE PeymankarSN = ?"), {k(supplier)});
     d().setSession(Session{user, kCompany, kTehran});
-    const ProcedureResult r = Procedures::call(
-        d(), QStringLiteral("__aTarafeSanad_Update_ForPeymankar"),
-        {{QStringLiteral("TarafeSanadID"), party},
-         {QStringLiteral("UserID"), givenUser},
-         {QStringLiteral("Daftar"), QStringLiteral("دفتر ") + stamp},
-         {QStringLiteral("Karkhaneh"), QStringLiteral("كارخانه ") + stamp},
-         {QStringLiteral("Masool"), name + u' ' + family},
-         {QStringLiteral("Telephone"), stamp},
-         {QStringLiteral("Fax"), QStringLiteral("021-1")},
-         {QStringLiteral("Mobile"), QStringLiteral("0912")},
-         {QStringLiteral("PeymankarSN"), k(supplier)},
-         {QStringLiteral("MasoolName"), name},
-         {QStringLiteral("MasoolFamily"), family}});
+    const ProcedureResult r = Procedures::call(d(), QStringLiteral("__aTarafeSanad_Update_ForPeymankar"),
+                                               {{QStringLiteral("TarafeSanadID"), party},
+                                                {QStringLiteral("UserID"), givenUser},
+                                                {QStringLiteral("Daftar"), QStringLiteral("دفتر ") + stamp},
+                                                {QStringLiteral("Karkhaneh"), QStringLiteral("كارخانه ") + stamp},
+                                                {QStringLiteral("Masool"), name + u' ' + family},
+                                                {QStringLiteral("Telephone"), stamp},
+                                                {QStringLiteral("Fax"), QStringLiteral("021-1")},
+                                                {QStringLiteral("Mobile"), QStringLiteral("0912")},
+                                                {QStringLiteral("PeymankarSN"), k(supplier)},
+                                                {QStringLiteral("MasoolName"), name},
+                                                {QStringLiteral("MasoolFamily"), family}});
     d().setSession(Session{});
 
     QCOMPARE(r.error, refusal);
@@ -224,9 +241,10 @@ void TestSupplierRules::linkedRowsNameTheLinksSupplier_data()
     QTest::addColumn<QString>("keyColumn");
     QTest::addColumn<QVariantMap>("values");
 
-    QTest::newRow("service") << "tPeymankarXPKhadamat" << "PeymankarXPKhadamatSN"
-                             << QVariantMap{{QStringLiteral("PKhadamatID"), k(u"1.111")}};
-    QTest::newRow("capacity") << "tZarfiateTolid" << "ZarfiateTolidSN"
+    QTest::newRow("service") << "tPeymankarXPKhadamat"
+                             << "PeymankarXPKhadamatSN" << QVariantMap{{QStringLiteral("PKhadamatID"), k(u"1.111")}};
+    QTest::newRow("capacity") << "tZarfiateTolid"
+                              << "ZarfiateTolidSN"
                               << QVariantMap{{QStringLiteral("KalaID"), k(u"1.101")},
                                              {QStringLiteral("Zarfiat"), 100},
                                              {QStringLiteral("StartDate"), QStringLiteral("14030101")}};
@@ -257,8 +275,8 @@ void TestSupplierRules::linkedRowsNameTheLinksSupplier()
     QCOMPARE(d().query(supplierOf, {inserted.key}).key(0, u"PeymankarID"), Key::parse(u"12347.101").value());
 
     // The link given to another supplier takes its rows along.
-    const rowkit::RowWriter::Target links{QStringLiteral("tKelvandarXPeymankar"), QStringLiteral("KelvandarXPeymankarSN"),
-                                          {}, {}, {}, {}};
+    const rowkit::RowWriter::Target links{
+        QStringLiteral("tKelvandarXPeymankar"), QStringLiteral("KelvandarXPeymankarSN"), {}, {}, {}, {}};
     const rowkit::RowWriter::Result relinked = rowkit::RowWriter::update(
         d(), links, k(u"12347.101"), {{QStringLiteral("PeymankarID"), k(u"12348.101")}}, {}, {});
     QVERIFY2(relinked.ok, qPrintable(relinked.error));
@@ -275,14 +293,17 @@ void TestSupplierRules::linkedRowsNameTheLinksSupplier()
 void TestSupplierRules::aSupplierInUseStays_data()
 {
     QTest::addColumn<QString>("table");
-    QTest::addColumn<QString>("insert");   // '?' the supplier, then the row's key
+    QTest::addColumn<QString>("insert"); // '?' the supplier, then the row's key
 
-    QTest::newRow("an order") << "tSefaresh"
-                              << "INSERT INTO tSefaresh (PeymankarID, SefareshSN, SefareshNO, Res2f) VALUES (?, ?, '77001', 4)";
-    QTest::newRow("an invoice it issued") << "tFactor"
-                                          << "INSERT INTO tFactor (SaderKonandehID, FactorSN, FactorNO) VALUES (?, ?, 'F-77002')";
+    QTest::newRow("an order")
+        << "tSefaresh"
+        << "INSERT INTO tSefaresh (PeymankarID, SefareshSN, SefareshNO, Res2f) VALUES (?, ?, '77001', 4)";
+    QTest::newRow("an invoice it issued")
+        << "tFactor"
+        << "INSERT INTO tFactor (SaderKonandehID, FactorSN, FactorNO) VALUES (?, ?, 'F-77002')";
     QTest::newRow("an invoice holding its economic code")
-        << "tFactor" << "INSERT INTO tFactor (TahvilGirandehID, FactorSN, FactorNO) VALUES (?, ?, 'F-77003')";
+        << "tFactor"
+        << "INSERT INTO tFactor (TahvilGirandehID, FactorSN, FactorNO) VALUES (?, ?, 'F-77003')";
     QTest::newRow("a mould at the contractor")
         << "tGhalebXPeymankar"
         << "INSERT INTO tGhalebXPeymankar (PeymankarID, GhalebXPeymankarSN, GhalebID) VALUES (?, ?, (SELECT MIN(GhalebSN) FROM tGhaleb))";
@@ -307,23 +328,26 @@ void TestSupplierRules::aSupplierInUseStays()
     d().exec(QStringLiteral("DELETE FROM tKelvandarXPeymankar WHERE PeymankarID = ?"), {supplier});
 
     d().setSession(Session{55, kCompany, kTehran});
-    const rowkit::RowWriter::Target suppliers{QStringLiteral("tPeymankar"), QStringLiteral("PeymankarSN"), {}, {}, {}, {}};
+    const rowkit::RowWriter::Target suppliers{
+        QStringLiteral("tPeymankar"), QStringLiteral("PeymankarSN"), {}, {}, {}, {}};
     const rowkit::RowWriter::Result refused = rowkit::RowWriter::remove(d(), suppliers, supplier, {});
     QVERIFY(!refused.ok);
     QVERIFY(refused.failure);
     QCOMPARE(int(refused.failure->kind()), int(DbError::Kind::Referenced));
     QCOMPARE(refused.failure->table().compare(table, Qt::CaseInsensitive), 0);
-    QCOMPARE(d().scalar(QStringLiteral("SELECT COUNT(*) FROM tPeymankar WHERE PeymankarSN = ?"), {supplier}).toInt(), 1);
+    QCOMPARE(d().scalar(QStringLiteral("SELECT COUNT(*) FROM tPeymankar WHERE PeymankarSN = ?"), {supplier}).toInt(),
+             1);
 
-    const QString key = table == u"tSefaresh"   ? QStringLiteral("SefareshSN")
-                        : table == u"tFactor"   ? QStringLiteral("FactorSN")
-                        : table == u"tGhaleb"   ? QStringLiteral("GhalebSN")
-                                                : QStringLiteral("GhalebXPeymankarSN");
+    const QString key = table == u"tSefaresh" ? QStringLiteral("SefareshSN")
+        : table == u"tFactor"                 ? QStringLiteral("FactorSN")
+        : table == u"tGhaleb"                 ? QStringLiteral("GhalebSN")
+                                              : QStringLiteral("GhalebXPeymankarSN");
     d().exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(table, key), {row});
     const rowkit::RowWriter::Result removed = rowkit::RowWriter::remove(d(), suppliers, supplier, {});
     d().setSession(Session{});
     QVERIFY2(removed.ok, qPrintable(removed.error));
-    QCOMPARE(d().scalar(QStringLiteral("SELECT COUNT(*) FROM tPeymankar WHERE PeymankarSN = ?"), {supplier}).toInt(), 0);
+    QCOMPARE(d().scalar(QStringLiteral("SELECT COUNT(*) FROM tPeymankar WHERE PeymankarSN = ?"), {supplier}).toInt(),
+             0);
 }
 
 // An operation type of the base-data screen, deleted there (its own
@@ -332,7 +356,7 @@ void TestSupplierRules::aSupplierInUseStays()
 void TestSupplierRules::anOperationTypeInUseStays_data()
 {
     QTest::addColumn<QString>("table");
-    QTest::addColumn<QString>("insert");   // '?' the operation type, then the line's key
+    QTest::addColumn<QString>("insert"); // '?' the operation type, then the line's key
 
     QTest::newRow("an order line") << "tSefareshHa"
                                    << "INSERT INTO tSefareshHa (NoeAmaliatID, SefareshHaSN, SefareshID) VALUES (?, ?,"
@@ -348,20 +372,22 @@ void TestSupplierRules::anOperationTypeInUseStays()
     QFETCH(QString, insert);
 
     const QVariant type = k(u"77091.101"), line = k(u"77092.999");
-    d().exec(QStringLiteral("INSERT INTO tNoeAmaliat (NoeAmaliatSN, NoeAmaliatCode, Sharh) VALUES (?, '91', 'عمليات آزمايشي')"),
+    d().exec(QStringLiteral(
+                 "INSERT INTO tNoeAmaliat (NoeAmaliatSN, NoeAmaliatCode, Sharh) VALUES (?, '91', 'عمليات آزمايشي')"),
              {type});
     d().exec(insert, {type, line});
 
     d().setSession(Session{55, kCompany, kTehran});
-    const rowkit::RowWriter::Target types{QStringLiteral("tNoeAmaliat"), QStringLiteral("NoeAmaliatSN"), {}, {}, {}, {}};
+    const rowkit::RowWriter::Target types{
+        QStringLiteral("tNoeAmaliat"), QStringLiteral("NoeAmaliatSN"), {}, {}, {}, {}};
     const rowkit::RowWriter::Result refused = rowkit::RowWriter::remove(d(), types, type, {});
     QVERIFY(!refused.ok);
     QVERIFY(refused.failure);
     QCOMPARE(int(refused.failure->kind()), int(DbError::Kind::Referenced));
     QCOMPARE(refused.failure->table().compare(table, Qt::CaseInsensitive), 0);
 
-    d().exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(table, table == u"tSefareshHa" ? QStringLiteral("SefareshHaSN")
-                                                                                              : QStringLiteral("FactorHaSN")),
+    d().exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
+                 .arg(table, table == u"tSefareshHa" ? QStringLiteral("SefareshHaSN") : QStringLiteral("FactorHaSN")),
              {line});
     const rowkit::RowWriter::Result removed = rowkit::RowWriter::remove(d(), types, type, {});
     d().setSession(Session{});
@@ -382,8 +408,8 @@ void TestSupplierRules::capacityOfAGoods()
     QFETCH(bool, known);
     const QVariant goods = known ? d().scalar(QStringLiteral("SELECT MIN(KalaSN) FROM vw_aKala")) : k(u"99999.101");
     d().setSession(Session{104, kCompany, kTehran});
-    const rowkit::RowWriter::Target capacities{QStringLiteral("tZarfiateTolid"), QStringLiteral("ZarfiateTolidSN"), {}, {}, {},
-                                               {}};
+    const rowkit::RowWriter::Target capacities{
+        QStringLiteral("tZarfiateTolid"), QStringLiteral("ZarfiateTolidSN"), {}, {}, {}, {}};
     const rowkit::RowWriter::Result r =
         rowkit::RowWriter::insert(d(), capacities,
                                   {{QStringLiteral("ZarfiateTolidSN"), k(u"0.101")},
@@ -399,10 +425,13 @@ void TestSupplierRules::capacityOfAGoods()
 void TestSupplierRules::unitOfTheSession_data()
 {
     QTest::addColumn<QString>("location");
-    QTest::addColumn<QString>("unit");   // empty: none
-    QTest::newRow("Tehran") << "1.111" << "1.101";
-    QTest::newRow("Qazvin") << "2.111" << "2.101";
-    QTest::newRow("Saveh") << "3.111" << "19.101";
+    QTest::addColumn<QString>("unit"); // empty: none
+    QTest::newRow("Tehran") << "1.111"
+                            << "1.101";
+    QTest::newRow("Qazvin") << "2.111"
+                            << "2.101";
+    QTest::newRow("Saveh") << "3.111"
+                           << "19.101";
     QTest::newRow("view only") << "4.111" << QString();
 }
 
@@ -440,8 +469,8 @@ void TestSupplierRules::whoWritesSuppliers()
     QFETCH(bool, written);
 
     const bool links = table == u"tKelvandarXPeymankar";
-    const rowkit::RowWriter::Target target{table, links ? QStringLiteral("KelvandarXPeymankarSN") : QStringLiteral("PeymankarSN"),
-                                           {}, {}, {}, {}};
+    const rowkit::RowWriter::Target target{
+        table, links ? QStringLiteral("KelvandarXPeymankarSN") : QStringLiteral("PeymankarSN"), {}, {}, {}, {}};
     const QVariant key = links ? k(u"12345.101") : k(u"12348.101");
     const QString column = links ? QStringLiteral("Tozih") : QStringLiteral("Telephone");
     const QString stored = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(column, table, target.keyColumn);
@@ -481,7 +510,8 @@ void TestSupplierRules::oneSupplierPerNumberAndParty()
     const int before = d().scalar(QStringLiteral("SELECT COUNT(*) FROM tPeymankar")).toInt();
 
     d().setSession(Session{55, kCompany, kTehran});
-    const rowkit::RowWriter::Target suppliers{QStringLiteral("tPeymankar"), QStringLiteral("PeymankarSN"), {}, {}, {}, {}};
+    const rowkit::RowWriter::Target suppliers{
+        QStringLiteral("tPeymankar"), QStringLiteral("PeymankarSN"), {}, {}, {}, {}};
     QVariantMap row{{QStringLiteral("PeymankarSN"), k(u"0.101")},
                     {QStringLiteral("PeymankarNo"), number},
                     {QStringLiteral("Sharh"), QStringLiteral("تامين كننده تكراري")},

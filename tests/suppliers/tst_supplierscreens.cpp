@@ -40,8 +40,14 @@
 
 namespace {
 
-Key key(QStringView text) { return Key::parse(text).value(); }
-QVariant keyValue(QStringView text) { return QVariant::fromValue(key(text)); }
+Key key(QStringView text)
+{
+    return Key::parse(text).value();
+}
+QVariant keyValue(QStringView text)
+{
+    return QVariant::fromValue(key(text));
+}
 
 const Key kTehranSite = Key::parse(u"0.101").value();
 const QString kRefused = QStringLiteral("شما اجازه تغيير مشخصات تامين كنندگان را نداريد");
@@ -87,7 +93,7 @@ private:
     std::unique_ptr<testsupport::TestDb> m_db;
     testsupport::MainWindowLogin m_window;
     std::unique_ptr<reports::CReportMan> m_man;
-    qint64 m_rightSerial = 9000;   // past the demo's rights
+    qint64 m_rightSerial = 9000; // past the demo's rights
 };
 
 void TestSupplierScreens::initTestCase()
@@ -140,11 +146,13 @@ void TestSupplierScreens::setRight(int group, const QString &item, int enable, i
     db::Database &d = m_db->main();
     const QVariant access = d.scalar(QStringLiteral("SELECT AccessSN FROM Common.uAccess WHERE Name = ?"), {item});
     const QVariant groupKey = QVariant::fromValue(Key::fromUnits(qint64(group) * Key::One + 1110));
-    d.exec(QStringLiteral("DELETE FROM Common.uGroupAccess WHERE UserGroupID = ? AND AccessID = ?"), {groupKey, access});
+    d.exec(QStringLiteral("DELETE FROM Common.uGroupAccess WHERE UserGroupID = ? AND AccessID = ?"),
+           {groupKey, access});
     const qint64 serial = ++m_rightSerial;
-    d.exec(QStringLiteral("INSERT INTO Common.uGroupAccess (GroupAccessSN, UserGroupID, AccessID, Enable, Ins, Upd, Del)"
-                          " VALUES (?, ?, ?, ?, ?, ?, ?)"),
-           {QVariant::fromValue(Key::fromUnits(serial * Key::One + 1110)), groupKey, access, enable, ins, upd, del});
+    d.exec(
+        QStringLiteral("INSERT INTO Common.uGroupAccess (GroupAccessSN, UserGroupID, AccessID, Enable, Ins, Upd, Del)"
+                       " VALUES (?, ?, ?, ?, ?, ?, ?)"),
+        {QVariant::fromValue(Key::fromUnits(serial * Key::One + 1110)), groupKey, access, enable, ins, upd, del});
 }
 
 int TestSupplierScreens::count(const QString &sql, const QVariantList &params)
@@ -156,7 +164,7 @@ void TestSupplierScreens::accessByUser_data()
 {
     QTest::addColumn<int>("user");
     QTest::addColumn<QString>("screen");
-    QTest::addColumn<int>("mask");   // 8 view, 1 insert, 2 update, 4 delete
+    QTest::addColumn<int>("mask"); // 8 view, 1 insert, 2 update, 4 delete
 
     QTest::newRow("base data, super user") << 55 << "frmPeymankar3" << 15;
     QTest::newRow("base data, every right on the table") << 106 << "frmPeymankar3" << 8;
@@ -209,7 +217,8 @@ void TestSupplierScreens::menuItems_data()
     QTest::addColumn<int>("user");
     QTest::addColumn<QStringList>("reached");
 
-    const QStringList all{QStringLiteral("mnuPeymankar2"), QStringLiteral("mnuPeymankar"), QStringLiteral("mnuLogCross")};
+    const QStringList all{QStringLiteral("mnuPeymankar2"), QStringLiteral("mnuPeymankar"),
+                          QStringLiteral("mnuLogCross")};
     QTest::newRow("super user") << 55 << all;
     QTest::newRow("procurement expert") << 104 << all;
     QTest::newRow("accountant") << 106 << QStringList{QStringLiteral("mnuLogCross")};
@@ -249,22 +258,42 @@ void TestSupplierScreens::menuItems()
 void TestSupplierScreens::referencedRowIsNotDeleted_data()
 {
     QTest::addColumn<QString>("item");
-    QTest::addColumn<QString>("supplier");   // the supplier made current first; empty: none
-    QTest::addColumn<QString>("rowKey");     // the row to delete, in the last view
+    QTest::addColumn<QString>("supplier"); // the supplier made current first; empty: none
+    QTest::addColumn<QString>("rowKey");   // the row to delete, in the last view
     QTest::addColumn<QString>("table");
     QTest::addColumn<QString>("keyColumn");
     QTest::addColumn<QString>("referrer");
 
-    QTest::newRow("supplier with links") << "mnuPeymankar2" << "" << "3.101" << "tPeymankar" << "PeymankarSN"
+    QTest::newRow("supplier with links") << "mnuPeymankar2"
+                                         << ""
+                                         << "3.101"
+                                         << "tPeymankar"
+                                         << "PeymankarSN"
                                          << "تامين كننده واحد كلونداري";
-    QTest::newRow("link with services") << "mnuPeymankar2" << "11.101" << "8.101" << "tKelvandarXPeymankar"
-                                        << "KelvandarXPeymankarSN" << "خدمات تامين كننده";
-    QTest::newRow("link with capacity") << "mnuPeymankar2" << "10.101" << "7.101" << "tKelvandarXPeymankar"
-                                        << "KelvandarXPeymankarSN" << "ظرفيت توليد";
-    QTest::newRow("party of a supplier") << "mnuLogCross" << "" << "3.101" << "Anbar.aTarafeSanad" << "TarafeSanadSN"
+    QTest::newRow("link with services") << "mnuPeymankar2"
+                                        << "11.101"
+                                        << "8.101"
+                                        << "tKelvandarXPeymankar"
+                                        << "KelvandarXPeymankarSN"
+                                        << "خدمات تامين كننده";
+    QTest::newRow("link with capacity") << "mnuPeymankar2"
+                                        << "10.101"
+                                        << "7.101"
+                                        << "tKelvandarXPeymankar"
+                                        << "KelvandarXPeymankarSN"
+                                        << "ظرفيت توليد";
+    QTest::newRow("party of a supplier") << "mnuLogCross"
+                                         << ""
+                                         << "3.101"
+                                         << "Anbar.aTarafeSanad"
+                                         << "TarafeSanadSN"
                                          << "تامين كننده";
-    QTest::newRow("party of a department") << "mnuLogCross" << "" << "16.101" << "Anbar.aTarafeSanad"
-                                           << "TarafeSanadSN" << "واحد";
+    QTest::newRow("party of a department") << "mnuLogCross"
+                                           << ""
+                                           << "16.101"
+                                           << "Anbar.aTarafeSanad"
+                                           << "TarafeSanadSN"
+                                           << "واحد";
 }
 
 void TestSupplierScreens::referencedRowIsNotDeleted()
@@ -295,8 +324,10 @@ void TestSupplierScreens::referencedRowIsNotDeleted()
     testsupport::ScriptedPrompts prompts;
     prompts.answerButton(rowkit::Prompts::IdOk);
     QVERIFY(!v->RunCommand(rowkit::cmdDelete));
-    QCOMPARE(prompts.texts(), QStringList{QStringLiteral("اين رديف در «%1» به كار رفته است و حذف نمي شود").arg(referrer)});
-    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(table, keyColumn), {keyValue(rowKey)}), 1);
+    QCOMPARE(prompts.texts(),
+             QStringList{QStringLiteral("اين رديف در «%1» به كار رفته است و حذف نمي شود").arg(referrer)});
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(table, keyColumn), {keyValue(rowKey)}),
+             1);
     screen->close();
 }
 
@@ -308,21 +339,23 @@ void TestSupplierScreens::fromNewSupplierToTheBuyersScreen()
     QVERIFY(base);
     CXDataView *sv = base->DataViewPeymankar;
     QVERIFY(sv->AddNew());
-    type(sv, {QStringLiteral("PeymankarNo=3001"), QStringLiteral("Sharh=شركت آزمايشي البرز"),
-              QStringLiteral("MasoolName=بهرام")});
+    type(sv,
+         {QStringLiteral("PeymankarNo=3001"), QStringLiteral("Sharh=شركت آزمايشي البرز"),
+          QStringLiteral("MasoolName=بهرام")});
     sv->Fields()(QStringLiteral("TarafeSanadID"))->SetValue(keyValue(u"10.101"));
     sv->Fields()(QStringLiteral("IsPeymankar"))->SetValue(1);
     QCOMPARE(sv->Fields()(QStringLiteral("Res1f"))->Value().toString(), peymankarscreens::today8());
     QVERIFY(sv->Save());
     const QVariant supplier = sv->CurrentRecord().value(u"PeymankarSN");
     QCOMPARE(Key::fromVariant(supplier)->fraction(), key(u"0.101"));
-    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tPeymankar WHERE PeymankarSN = ? AND TarafeSanadID = ? AND Res1f = ?"),
+    QCOMPARE(count(QStringLiteral(
+                       "SELECT COUNT(*) FROM tPeymankar WHERE PeymankarSN = ? AND TarafeSanadID = ? AND Res1f = ?"),
                    {supplier, keyValue(u"10.101"), peymankarscreens::today8()}),
              1);
 
     CXDataView *lv = base->DataViewKelvandarXPeymankar;
     QVERIFY(lv->AddNew());
-    QCOMPARE(lv->Fields()(QStringLiteral("Res2f"))->Value().toInt(), 1);   // a new link starts active
+    QCOMPARE(lv->Fields()(QStringLiteral("Res2f"))->Value().toInt(), 1); // a new link starts active
     lv->Fields()(QStringLiteral("KelvandarID"))->SetValue(keyValue(u"1.101"));
     QVERIFY(lv->Save());
     QVERIFY(lv->AddNew());
@@ -340,17 +373,19 @@ void TestSupplierScreens::fromNewSupplierToTheBuyersScreen()
     auto *screen = qobject_cast<frmPeymankar *>(m_window.open(QStringLiteral("mnuPeymankar")));
     QVERIFY(screen);
     CXDataView *v = screen->DataViewPeymankar;
-    QCOMPARE(v->DataRows(), count(QStringLiteral("SELECT COUNT(*) FROM tKelvandarXPeymankar WHERE KelvandarID = ?"),
-                                  {keyValue(u"1.101")}));
+    QCOMPARE(
+        v->DataRows(),
+        count(QStringLiteral("SELECT COUNT(*) FROM tKelvandarXPeymankar WHERE KelvandarID = ?"), {keyValue(u"1.101")}));
     QVERIFY(v->GetKeyRow(supplier) >= 0);
-    QCOMPARE(v->GetKeyRow(keyValue(u"6.101")), -1);   // linked to Qazvin only
-    QVERIFY(v->GetKeyRow(keyValue(u"5.101")) >= 0);   // inactive in Tehran: still one of its suppliers
+    QCOMPARE(v->GetKeyRow(keyValue(u"6.101")), -1); // linked to Qazvin only
+    QVERIFY(v->GetKeyRow(keyValue(u"5.101")) >= 0); // inactive in Tehran: still one of its suppliers
 
     // Contact data reach the supplier and its party.
     v->SetCurrentKey(Key::fromVariant(supplier)->toString());
     QVERIFY(v->Edit());
-    type(v, {QStringLiteral("MasoolFamily=نادري"), QStringLiteral("Telephone=021-77001122"),
-             QStringLiteral("Daftar=تهران، خيابان ملت")});
+    type(v,
+         {QStringLiteral("MasoolFamily=نادري"), QStringLiteral("Telephone=021-77001122"),
+          QStringLiteral("Daftar=تهران، خيابان ملت")});
     {
         testsupport::ScriptedPrompts prompts;
         QVERIFY(v->Save());
@@ -359,8 +394,8 @@ void TestSupplierScreens::fromNewSupplierToTheBuyersScreen()
     QCOMPARE(v->State(), int(rowkit::stBrowse));
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tPeymankar WHERE PeymankarSN = ? AND MasoolFamily = ?"
                                   " AND Telephone = ? AND Daftar = ? AND Sharh = ?"),
-                   {supplier, QStringLiteral("نادري"), QStringLiteral("021-77001122"), QStringLiteral("تهران، خيابان ملت"),
-                    QStringLiteral("شركت آزمايشي البرز")}),
+                   {supplier, QStringLiteral("نادري"), QStringLiteral("021-77001122"),
+                    QStringLiteral("تهران، خيابان ملت"), QStringLiteral("شركت آزمايشي البرز")}),
              1);
     const auto party = [this](const char *column) {
         return m_db->main().scalar(QStringLiteral("SELECT %1 FROM Anbar.aTarafeSanad WHERE TarafeSanadSN = ?")
@@ -400,14 +435,16 @@ void TestSupplierScreens::fromNewSupplierToTheBuyersScreen()
     setRight(5, QStringLiteral("tPeymankar"), 1, 0, 1, 0);
     QCOMPARE(v->State(), int(rowkit::stBrowse));
     QCOMPARE(v->Fields()(QStringLiteral("Mobile"))->Value().toString(), QStringLiteral("09180000015"));
-    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tPeymankar WHERE Mobile = ?"), {QStringLiteral("09189999999")}), 0);
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tPeymankar WHERE Mobile = ?"), {QStringLiteral("09189999999")}),
+             0);
 
     // A service and a capacity on the new supplier's Tehran link.
     v->SetCurrentKey(Key::fromVariant(supplier)->toString());
     CXDataView *links = screen->DataViewKelvandarXPeymankar;
     QCOMPARE(links->DataRows(), 2);
     const QVariant tehranLink = m_db->main().scalar(
-        QStringLiteral("SELECT KelvandarXPeymankarSN FROM tKelvandarXPeymankar WHERE PeymankarID = ? AND KelvandarID = ?"),
+        QStringLiteral(
+            "SELECT KelvandarXPeymankarSN FROM tKelvandarXPeymankar WHERE PeymankarID = ? AND KelvandarID = ?"),
         {supplier, keyValue(u"1.101")});
     links->SetCurrentKey(Key::fromVariant(tehranLink)->toString());
     CXDataView *services = screen->DataViewPeymankarXPKhadamat;
@@ -420,13 +457,15 @@ void TestSupplierScreens::fromNewSupplierToTheBuyersScreen()
     capacity->Fields()(QStringLiteral("KalaID"))->SetValue(keyValue(u"1.101"));
     type(capacity, {QStringLiteral("Zarfiat=250")});
     QVERIFY(capacity->Save());
-    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tPeymankarXPKhadamat WHERE KelvandarXPeymankarID = ? AND PeymankarID = ?"),
+    QCOMPARE(count(QStringLiteral(
+                       "SELECT COUNT(*) FROM tPeymankarXPKhadamat WHERE KelvandarXPeymankarID = ? AND PeymankarID = ?"),
                    {tehranLink, supplier}),
              1);
-    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tZarfiateTolid WHERE KelvandarXPeymankarID = ? AND PeymankarID = ?"
-                                  " AND StartDate = ?"),
-                   {tehranLink, supplier, peymankarscreens::today8()}),
-             1);
+    QCOMPARE(
+        count(QStringLiteral("SELECT COUNT(*) FROM tZarfiateTolid WHERE KelvandarXPeymankarID = ? AND PeymankarID = ?"
+                             " AND StartDate = ?"),
+              {tehranLink, supplier, peymankarscreens::today8()}),
+        1);
     screen->close();
 
     // The buyer looks at the parties but changes none.
@@ -454,7 +493,7 @@ void TestSupplierScreens::excelOfTheUnitsSuppliers()
         QCOMPARE(prompts.prompts().last().title, QStringLiteral("EXCEL"));
     }
     const QList<QStringList> rows = testsupport::xlsxRows(path);
-    QCOMPARE(rows.size(), screen->DataViewPeymankar->DataRows() + 1);   // the heading row first
+    QCOMPARE(rows.size(), screen->DataViewPeymankar->DataRows() + 1); // the heading row first
     QVERIFY(rows.at(0).contains(QStringLiteral("عنوان")));
     bool named = false;
     for (const QStringList &r : rows)
@@ -476,7 +515,7 @@ void TestSupplierScreens::unitKindOfAParty()
     auto *parties = qobject_cast<frmTarafeSanad *>(m_window.open(QStringLiteral("mnuLogCross")));
     QVERIFY(parties);
     CXDataView *pv = parties->DataViewTarafeSanad;
-    pv->SetCurrentKey(QStringLiteral("14.101"));   // 2003, the repair unit
+    pv->SetCurrentKey(QStringLiteral("14.101")); // 2003, the repair unit
     QCOMPARE(pv->CurrentKey(), QStringLiteral("14.101"));
     QCOMPARE(pv->CurrentRecord().value(u"NoeVahedID").value<Key>(), key(u"2.101"));
     QVERIFY(pv->Edit());
@@ -544,8 +583,8 @@ void TestSupplierScreens::supplierCardAsPdf()
     QVERIFY(text.waitForFinished());
     const QString printed = QString::fromUtf8(text.readAllStandardOutput());
     const QString today = peymankarscreens::today8();
-    for (const QString &expected :
-         {QStringLiteral("1004"), QStringLiteral("021-55667788"), today.mid(2, 2) + u'/' + today.mid(4, 2) + u'/' + today.mid(6, 2)})
+    for (const QString &expected : {QStringLiteral("1004"), QStringLiteral("021-55667788"),
+                                    today.mid(2, 2) + u'/' + today.mid(4, 2) + u'/' + today.mid(6, 2)})
         QVERIFY2(printed.contains(expected), qPrintable(expected + QStringLiteral(" in ") + printed));
     // Persian comes out of the PDF one joined letter form at a time, in
     // reading order: compare the letters alone, forms folded to letters.
@@ -559,8 +598,9 @@ void TestSupplierScreens::supplierCardAsPdf()
 
     // A5 portrait: 148 x 210 mm, at 72 pixels an inch 420 x 595.
     QProcess image;
-    image.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-png"),
-                                              QStringLiteral("-singlefile"), pdf, dir.filePath(QStringLiteral("card"))});
+    image.start(QStringLiteral("pdftoppm"),
+                {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf,
+                 dir.filePath(QStringLiteral("card"))});
     QVERIFY(image.waitForFinished());
     const QImage png(dir.filePath(QStringLiteral("card.png")));
     QVERIFY(!png.isNull());
@@ -573,15 +613,23 @@ void TestSupplierScreens::supplierCardAsPdf()
 void TestSupplierScreens::helpKeyAndClosing_data()
 {
     QTest::addColumn<QString>("item");
-    QTest::addColumn<QString>("help");   // empty: F1 opens nothing
-    QTest::newRow("units") << "mnuKelvandar" << "Html\\Kelvandar.htm";
-    QTest::newRow("suppliers and parties") << "mnuPeymankar2" << "Html\\Taraf Sanad Mali Pymankaran.htm";
-    QTest::newRow("unit's suppliers") << "mnuPeymankar" << "Html\\Paymankaran.htm";
-    QTest::newRow("departments") << "mnuDeparteman" << "Html\\Vaheds.htm";
-    QTest::newRow("price lists") << "mnuGharardad" << "Html\\Gharardad.htm";
-    QTest::newRow("price-list cartable") << "mnuGharardadKartable" << "Html\\Gharardad.htm";
-    QTest::newRow("approval stages, no help") << "mnuStatus" << "";
-    QTest::newRow("staff report, no help") << "mnuLogCross" << "";
+    QTest::addColumn<QString>("help"); // empty: F1 opens nothing
+    QTest::newRow("units") << "mnuKelvandar"
+                           << "Html\\Kelvandar.htm";
+    QTest::newRow("suppliers and parties") << "mnuPeymankar2"
+                                           << "Html\\Taraf Sanad Mali Pymankaran.htm";
+    QTest::newRow("unit's suppliers") << "mnuPeymankar"
+                                      << "Html\\Paymankaran.htm";
+    QTest::newRow("departments") << "mnuDeparteman"
+                                 << "Html\\Vaheds.htm";
+    QTest::newRow("price lists") << "mnuGharardad"
+                                 << "Html\\Gharardad.htm";
+    QTest::newRow("price-list cartable") << "mnuGharardadKartable"
+                                         << "Html\\Gharardad.htm";
+    QTest::newRow("approval stages, no help") << "mnuStatus"
+                                              << "";
+    QTest::newRow("staff report, no help") << "mnuLogCross"
+                                           << "";
 }
 
 void TestSupplierScreens::helpKeyAndClosing()

@@ -30,10 +30,10 @@ QWidget *draftChequeRequest(Program &program, const ScriptedPrompts &prompts, co
         return nullptr;
     rowkit::Grid *requests = gridWithColumn(screen, QStringLiteral("جهت تامين كننده"));
     const bool header = requests && clickNear(requests, QStringLiteral("جديد"))
-                        && chooseIn(screen, QStringLiteral("نوع پرداخت"), QStringLiteral("هزينه حمل"))
-                        && chooseIn(screen, QStringLiteral("جهت تامين كننده"), supplier)
-                        && typeInto(screen, QStringLiteral("تاريخ نياز چك"), neededOn)
-                        && chooseIn(screen, QStringLiteral("نوع دستور"), QStringLiteral("چك"));
+        && chooseIn(screen, QStringLiteral("نوع پرداخت"), QStringLiteral("هزينه حمل"))
+        && chooseIn(screen, QStringLiteral("جهت تامين كننده"), supplier)
+        && typeInto(screen, QStringLiteral("تاريخ نياز چك"), neededOn)
+        && chooseIn(screen, QStringLiteral("نوع دستور"), QStringLiteral("چك"));
     keepPicture(screen, QStringLiteral("cheque-request-header"));
     if (!header || !clickNear(requests, QStringLiteral("ذخيره")) || !nothingAsked(prompts))
         return nullptr;

@@ -27,7 +27,9 @@ QString Violation::text(int maxRows) const
         out += QStringLiteral("  its query failed: %1\n").arg(rows.value(0, 0).toString());
         return out;
     }
-    out += QStringLiteral("  %1 row(s) break it; %2\n").arg(rows.rowCount()).arg(rows.columns().join(QStringLiteral(" | ")));
+    out += QStringLiteral("  %1 row(s) break it; %2\n")
+               .arg(rows.rowCount())
+               .arg(rows.columns().join(QStringLiteral(" | ")));
     for (int r = 0; r < rows.rowCount() && r < maxRows; ++r) {
         QStringList cells;
         for (int c = 0; c < rows.columnCount(); ++c)

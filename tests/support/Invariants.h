@@ -18,9 +18,9 @@ class Database;
 namespace testsupport {
 
 struct Invariant {
-    QString name;    // short, unique: "paid-within-payable"
-    QString holds;   // the one sentence it promises
-    QString sql;     // the rows that break it; its first columns name them
+    QString name;  // short, unique: "paid-within-payable"
+    QString holds; // the one sentence it promises
+    QString sql;   // the rows that break it; its first columns name them
 };
 
 struct Violation {

@@ -9,8 +9,9 @@ bool waitsForALock(db::Database &observer, const QThread &worker, int timeoutMs)
     QElapsedTimer clock;
     clock.start();
     while (!worker.isFinished() && clock.elapsed() < timeoutMs) {
-        if (observer.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock'"
-                                           " AND datname = current_database()"))
+        if (observer
+                .scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock'"
+                                       " AND datname = current_database()"))
                 .toInt()
             > 0)
             return true;

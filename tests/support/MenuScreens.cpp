@@ -21,7 +21,7 @@ void check(const QString &item, const QString &form, const QString &caption, QMd
     QVERIFY(screen->isEnabled());
 }
 
-}
+} // namespace
 
 void checkMenuOpensScreen(const QString &item, const QString &form, const QString &caption)
 {
@@ -43,4 +43,4 @@ void menuItemRows(std::initializer_list<MenuItemCase> items, std::initializer_li
                 << QString::fromLatin1(i.item) << QString::fromLatin1(i.form) << QString::fromUtf16(i.caption) << user;
 }
 
-}
+} // namespace testsupport

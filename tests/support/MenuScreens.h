@@ -22,4 +22,4 @@ struct MenuItemCase {
 };
 void menuItemRows(std::initializer_list<MenuItemCase> items, std::initializer_list<int> users);
 
-}
+} // namespace testsupport

@@ -50,8 +50,8 @@ Run bash(const QStringList &arguments, const QProcessEnvironment &env = QProcess
 Run withCluster(const QString &folder, const QString &command)
 {
     return bash({QStringLiteral("-c"),
-                 QStringLiteral("set -e; source \"$0/common.sh\"; source \"$1/env\"; %1").arg(command),
-                 scriptsFolder(), folder});
+                 QStringLiteral("set -e; source \"$0/common.sh\"; source \"$1/env\"; %1").arg(command), scriptsFolder(),
+                 folder});
 }
 
 } // namespace

@@ -76,8 +76,9 @@ QStringList columnBelow(const reporting::Document &d, const QString &head)
             if (i.kind == reporting::PageItem::Kind::Text && i.rect.top() > h->rect.top()
                 && qAbs(i.rect.left() - h->rect.left()) < 1 && qAbs(i.rect.width() - h->rect.width()) < 1)
                 cells.append(&i);
-    std::stable_sort(cells.begin(), cells.end(),
-                     [](const reporting::PageItem *a, const reporting::PageItem *b) { return a->rect.top() < b->rect.top(); });
+    std::stable_sort(cells.begin(), cells.end(), [](const reporting::PageItem *a, const reporting::PageItem *b) {
+        return a->rect.top() < b->rect.top();
+    });
     for (const reporting::PageItem *c : cells)
         out.append(c->text);
     return out;
@@ -183,10 +184,13 @@ QString pdfPageDiffers(const reporting::Document &d, const QString &path, QImage
     const QImage painted = pageImage(d);
     if (qAbs(drawn.width() - painted.width()) > 2 || qAbs(drawn.height() - painted.height()) > 2)
         return QStringLiteral("%1 x %2 in the PDF, %3 x %4 on the page")
-            .arg(drawn.width()).arg(drawn.height()).arg(painted.width()).arg(painted.height());
+            .arg(drawn.width())
+            .arg(drawn.height())
+            .arg(painted.width())
+            .arg(painted.height());
     const int w = painted.width(), h = painted.height();
-    for (const QRect &part : {QRect(0, 0, w, h / 4), QRect(0, h / 4, w, h / 4), QRect(0, 0, w / 2, h),
-                              QRect(w / 2, 0, w - w / 2, h)}) {
+    for (const QRect &part :
+         {QRect(0, 0, w, h / 4), QRect(0, h / 4, w, h / 4), QRect(0, 0, w / 2, h), QRect(w / 2, 0, w - w / 2, h)}) {
         const int inPdf = inkedPixels(drawn, part), onPage = inkedPixels(painted, part);
         if (onPage == 0 || qAbs(inPdf - onPage) * 100 > onPage * 15)
             return QStringLiteral("%1 dark pixels in the PDF, %2 on the page").arg(inPdf).arg(onPage);

@@ -65,8 +65,7 @@ QStringList checkedNames()
 
 WriteStep::WriteStep(db::Database &db, quint32 seed, int workstation)
     : m_db(db), m_random(seed), m_workstation(workstation)
-{
-}
+{}
 
 void WriteStep::actAs(int user)
 {
@@ -102,7 +101,9 @@ std::optional<PickedRow> WriteStep::pick(const QString &sql, const QVariantList 
 Decimal WriteStep::amountNear(Decimal near)
 {
     switch (below(10)) {
-    case 0: case 1: case 2: return near;
+    case 0:
+    case 1:
+    case 2: return near;
     case 3: return near - Decimal(1);
     case 4: return near + Decimal(1);
     case 5: return Decimal::mulDiv(near, Decimal(1), Decimal(2), Rounding::Down);
@@ -126,8 +127,7 @@ rowkit::RowWriter::Result WriteStep::insertRow(const QString &what, const rowkit
 {
     const rowkit::RowWriter::Result r = rowkit::RowWriter::insert(m_db, target, values);
     record(QStringLiteral("%1: insert %2 (%3)%4")
-               .arg(what, target.table, shown(values),
-                    r.ok ? QStringLiteral(" as %1").arg(shown(r.key)) : QString()),
+               .arg(what, target.table, shown(values), r.ok ? QStringLiteral(" as %1").arg(shown(r.key)) : QString()),
            r.ok, r.error);
     return r;
 }
@@ -415,7 +415,8 @@ void runWrite(const RandomWrite &w, WriteStep &step)
     } catch (const db::DbError &e) {
         // A read of the write's own choosing failed: a fault of the run
         // or of the schema, not a refusal.
-        throw Escaped{QStringLiteral("%1: database error outside a write: %2 %3").arg(w.name, e.message(), e.engineText())};
+        throw Escaped{
+            QStringLiteral("%1: database error outside a write: %2 %3").arg(w.name, e.message(), e.engineText())};
     } catch (const std::exception &e) {
         throw Escaped{QStringLiteral("%1: %2").arg(w.name, QString::fromLocal8Bit(e.what()))};
     }
@@ -486,8 +487,9 @@ QStringList apply(const RandomRun &run, Site &site, const PlannedStep &s, QMap<Q
     QElapsedTimer clock;
     clock.start();
     while (!site.second->done() && clock.elapsed() < 20000) {
-        if (site.observer->scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock'"
-                                                 " AND datname = current_database()"))
+        if (site.observer
+                ->scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock'"
+                                        " AND datname = current_database()"))
                 .toInt()
             > 0) {
             waited = true;
@@ -504,8 +506,8 @@ QStringList apply(const RandomRun &run, Site &site, const PlannedStep &s, QMap<Q
     if (!site.second->waitDone(120000))
         throw Escaped{QStringLiteral("the second workstation's write did not end")};
     lines << QStringLiteral("  A's transaction %1").arg(commit);
-    lines << QStringLiteral("  B %1%2").arg(waited ? QStringLiteral("(waited for A) ") : QString(),
-                                            otherLines.join(QStringLiteral("; ")));
+    lines << QStringLiteral("  B %1%2")
+                 .arg(waited ? QStringLiteral("(waited for A) ") : QString(), otherLines.join(QStringLiteral("; ")));
     if (tally) {
         count(a, first);
         Tally &t = (*tally)[b.name];
@@ -522,10 +524,10 @@ QStringList apply(const RandomRun &run, Site &site, const PlannedStep &s, QMap<Q
 
 struct Outcome {
     bool broken = false;
-    QString error;                 // an escaped exception
-    QList<Violation> violations;   // at the last step run
+    QString error;               // an escaped exception
+    QList<Violation> violations; // at the last step run
     int stepsRun = 0;
-    QStringList lines;             // numbered
+    QStringList lines; // numbered
 };
 
 // Runs `steps` on a fresh site, checking `invariants` (all of them, or the

@@ -81,7 +81,11 @@ public:
     // 0 .. n-1; true `percent` times in a hundred; one of the items.
     int below(int n) { return n <= 0 ? 0 : int(m_random.bounded(n)); }
     bool chance(int percent) { return int(m_random.bounded(100)) < percent; }
-    template<class T> const T &oneOf(const QList<T> &items) { return items.at(below(int(items.size()))); }
+    template<class T>
+    const T &oneOf(const QList<T> &items)
+    {
+        return items.at(below(int(items.size())));
+    }
 
     // One row of `sql`, leaning to its first rows (order the query newest
     // first, so that a run keeps coming back to the documents it made);

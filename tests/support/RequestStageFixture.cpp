@@ -98,7 +98,7 @@ bool RequestStageFixture::makeCurrent(frmDarkhastStage *form, const QString &req
     if (!selectRow(form->DataViewTKhadamat, kind) || !selectRow(form->DataViewDarkhast, keyValue(request)))
         return false;
     return Key::fromVariantOrZero(form->DataViewDarkhast->CurrentRecord().value(u"DarkhastSN"))
-           == Key::fromVariantOrZero(keyValue(request));
+        == Key::fromVariantOrZero(keyValue(request));
 }
 
 void RequestStageFixture::keep(QWidget *form)
@@ -130,7 +130,7 @@ QStringList RequestStageFixture::enabledButtons(frmDarkhastStage *form)
 bool RequestStageFixture::clickStatus(frmDarkhastStage *form, requests::StatusButton button)
 {
     return chooseTab(form, form->sstParent->tabText(0))
-           && clickNamed(form, QString::fromLatin1(requests::rule(button).name));
+        && clickNamed(form, QString::fromLatin1(requests::rule(button).name));
 }
 
 QString RequestStageFixture::today()

@@ -23,13 +23,13 @@ namespace testsupport {
 // 11.101 with quantities 10, 20, ... (row keys: the request's serial followed
 // by the row number, "80021.101").
 struct FixtureRequest {
-    QString sn;              // "8001.101"
+    QString sn; // "8001.101"
     int status;
     int rows;
     QString dep = QStringLiteral("1.101");
     QString kind = QStringLiteral("1.111");
     int drafter = 101;
-    QString date{};          // empty: today
+    QString date{}; // empty: today
 };
 
 class RequestStageFixture {
@@ -49,7 +49,8 @@ public:
     void add(const FixtureRequest &request);
     // A new screen, shown; with `request` it is made current (its kind
     // first): nullptr when the screen does not list it.
-    template<class Form> Form *open(const QString &request = {})
+    template<class Form>
+    Form *open(const QString &request = {})
     {
         auto *form = new Form;
         keep(form);

@@ -23,7 +23,10 @@ RoadFixture::~RoadFixture()
     m_db.reset();
 }
 
-QVariant RoadFixture::value(const QString &sql, const QVariantList &params) { return m_db->main().scalar(sql, params); }
+QVariant RoadFixture::value(const QString &sql, const QVariantList &params)
+{
+    return m_db->main().scalar(sql, params);
+}
 
 void RoadFixture::stepEnded()
 {

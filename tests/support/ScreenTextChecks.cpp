@@ -48,8 +48,8 @@ bool allowedWord(const QString &text)
 // the Persian keyboard's letters is matched too.
 QString systemLetters(QString text)
 {
-    text.replace(QChar(0x06CC), QChar(0x064A));   // ی -> ي
-    text.replace(QChar(0x06A9), QChar(0x0643));   // ک -> ك
+    text.replace(QChar(0x06CC), QChar(0x064A)); // ی -> ي
+    text.replace(QChar(0x06A9), QChar(0x0643)); // ک -> ك
     return text;
 }
 
@@ -57,8 +57,14 @@ QString systemLetters(QString text)
 QString bare(const QString &text)
 {
     QString t = text;
-    t.remove(QChar(0x200E)).remove(QChar(0x200F)).remove(QChar(0x202A)).remove(QChar(0x202B))
-        .remove(QChar(0x202C)).remove(QChar(0x2066)).remove(QChar(0x2067)).remove(QChar(0x2069));
+    t.remove(QChar(0x200E))
+        .remove(QChar(0x200F))
+        .remove(QChar(0x202A))
+        .remove(QChar(0x202B))
+        .remove(QChar(0x202C))
+        .remove(QChar(0x2066))
+        .remove(QChar(0x2067))
+        .remove(QChar(0x2069));
     return t.trimmed();
 }
 
@@ -75,7 +81,10 @@ QString nameOf(const QWidget *w)
     return name;
 }
 
-QString quoted(const QString &text) { return u'"' + text + u'"'; }
+QString quoted(const QString &text)
+{
+    return u'"' + text + u'"';
+}
 
 // The text a view's delegate paints in a cell (grouping, dates and options
 // as the grid shows them), else the model's display text.
@@ -137,7 +146,7 @@ QString captionOf(const QWidget *box)
             continue;
         const QRect lg = l->geometry();
         if (lg.bottom() < g.top() || lg.top() > g.bottom())
-            continue;   // not in its row
+            continue; // not in its row
         const int gap = lg.left() >= g.right() ? lg.left() - g.right() : g.left() - lg.right();
         if (gap < 0)
             continue;
@@ -231,9 +240,8 @@ bool isCompactOrShortDate(const QString &text)
 
 bool headsMoneyOrQuantity(const QString &caption)
 {
-    static const char16_t *const words[] = {u"مبلغ", u"قيمت", u"تعداد", u"مقدار", u"جمع", u"مانده",
-                                            u"بدهكار", u"بستانكار", u"ريال", u"تخفيف", u"ماليات",
-                                            u"نياز", u"بها"};
+    static const char16_t *const words[] = {u"مبلغ",     u"قيمت", u"تعداد", u"مقدار",  u"جمع",  u"مانده", u"بدهكار",
+                                            u"بستانكار", u"ريال", u"تخفيف", u"ماليات", u"نياز", u"بها"};
     const QString c = systemLetters(caption);
     for (const char16_t *w : words)
         if (c.contains(QString::fromUtf16(w)))
@@ -285,7 +293,7 @@ bool excused(const QString &form, const QString &fault)
 {
     struct Excuse {
         const char *form;
-        const char *fault;   // a pattern the whole fault matches
+        const char *fault; // a pattern the whole fault matches
     };
     // The site identifier (0.101) is a value users type and read, not a
     // record's key; the administrator's log screen is captioned "Logs", its

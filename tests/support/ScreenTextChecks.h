@@ -25,10 +25,10 @@ QStringList textFaults(QWidget *window);
 bool excused(const QString &form, const QString &fault);
 
 // The single tests behind textFaults, for its own test.
-bool isIdentifier(const QString &text);        // "DarkhastNo", "rpt_1"
-bool showsKey(const QString &text);            // "52003.101", "شماره سيستم 68002.101"
-bool isUngroupedNumber(const QString &text);   // "120000000", "4500.5"
-bool isCompactOrShortDate(const QString &text);   // "14050818", "05/09/23", also inside a text
+bool isIdentifier(const QString &text);         // "DarkhastNo", "rpt_1"
+bool showsKey(const QString &text);             // "52003.101", "شماره سيستم 68002.101"
+bool isUngroupedNumber(const QString &text);    // "120000000", "4500.5"
+bool isCompactOrShortDate(const QString &text); // "14050818", "05/09/23", also inside a text
 // Whether a caption heads an amount or a quantity ("مبلغ فاكتور", "تعداد").
 bool headsMoneyOrQuantity(const QString &caption);
 

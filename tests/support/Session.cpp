@@ -44,8 +44,8 @@ bool openMainConnection(const TestDb &db, int user, Key identifier)
 bool openMainConnection(const db::ServerInfo &server, int user, Key identifier)
 {
     closeMainConnection();
-    gMainConnection = new rowkit::Connection(server.serverText(), QStringLiteral("Kelvandar"), server.user,
-                                             server.password);
+    gMainConnection =
+        new rowkit::Connection(server.serverText(), QStringLiteral("Kelvandar"), server.user, server.password);
     if (!gMainConnection->OpenConnection())
         return false;
     DefineFieldDictionary(*gMainConnection);

@@ -30,6 +30,6 @@ void settingsPerProcess()
     qAddPostRoutine(removeOwnSettings);
 }
 
-}
+} // namespace
 
 Q_COREAPP_STARTUP_FUNCTION(settingsPerProcess)

@@ -26,7 +26,10 @@ bool failed(const QString &why)
     return false;
 }
 
-QString today() { return db::clockToday(); }
+QString today()
+{
+    return db::clockToday();
+}
 
 bool nothingAsked(const ScriptedPrompts &prompts, const QString &what)
 {
@@ -38,30 +41,35 @@ bool nothingAsked(const ScriptedPrompts &prompts, const QString &what)
 QVariant receiveGoods(TestDb &testDb, int receiptNo, const QString &supplier, const QList<ReceivedGoods> &goods)
 {
     db::Database &db = testDb.main();
-    const QVariant party = db.scalar(QStringLiteral("SELECT TarafeSanadID FROM tPeymankar WHERE Sharh = ?"), {supplier});
+    const QVariant party =
+        db.scalar(QStringLiteral("SELECT TarafeSanadID FROM tPeymankar WHERE Sharh = ?"), {supplier});
     if (!party.isValid() || party.isNull()) {
         failed(QStringLiteral("no warehouse party for ") + supplier);
         return {};
     }
     const QVariant receipt = demo::key(receiptNo, 101);
-    db.exec(QStringLiteral("INSERT INTO Anbar.aSanad (SanadSN, Shomareh, Date, MoaserDate, TarakoneshID, AnbarID,"
-                           " TarafeSanadID, Vaziyat) VALUES (?, ?, ?, ?, 1, (SELECT AnbarSN FROM Anbar.aAnbar WHERE AnbarCode = 104), ?, 4)"),
-            {receipt, receiptNo, today(), today(), party});
+    db.exec(
+        QStringLiteral(
+            "INSERT INTO Anbar.aSanad (SanadSN, Shomareh, Date, MoaserDate, TarakoneshID, AnbarID,"
+            " TarafeSanadID, Vaziyat) VALUES (?, ?, ?, ?, 1, (SELECT AnbarSN FROM Anbar.aAnbar WHERE AnbarCode = 104), ?, 4)"),
+        {receipt, receiptNo, today(), today(), party});
     for (int i = 0; i < goods.size(); ++i) {
         const auto quantity = Decimal::parse(goods[i].quantity);
         if (!quantity) {
             failed(QStringLiteral("not a quantity: ") + goods[i].quantity);
             return {};
         }
-        db.exec(QStringLiteral("INSERT INTO Anbar.aRadifeSanad (RadifeSanadSN, SanadID, KalaID, GoroohekalaID, MeghdareVaredeh,"
-                               " MeghdareSadereh) SELECT ?, ?, KalaSN, GorooheKalaID, ?, ? FROM Anbar.aKala WHERE Dsc = ?"),
-                {demo::key(receiptNo * 10 + i, 101), receipt, QVariant::fromValue(*quantity), QVariant::fromValue(Decimal()),
-                 goods[i].goods});
+        db.exec(QStringLiteral(
+                    "INSERT INTO Anbar.aRadifeSanad (RadifeSanadSN, SanadID, KalaID, GoroohekalaID, MeghdareVaredeh,"
+                    " MeghdareSadereh) SELECT ?, ?, KalaSN, GorooheKalaID, ?, ? FROM Anbar.aKala WHERE Dsc = ?"),
+                {demo::key(receiptNo * 10 + i, 101), receipt, QVariant::fromValue(*quantity),
+                 QVariant::fromValue(Decimal()), goods[i].goods});
     }
-    const int rows = db.scalar(QStringLiteral("SELECT COUNT(*) FROM vw_aRadifeSanad r INNER JOIN vw_Sanad s ON s.SanadId = r.SanadID"
-                                              " WHERE s.SanadId = ?"),
-                               {receipt})
-                         .toInt();
+    const int rows =
+        db.scalar(QStringLiteral("SELECT COUNT(*) FROM vw_aRadifeSanad r INNER JOIN vw_Sanad s ON s.SanadId = r.SanadID"
+                                 " WHERE s.SanadId = ?"),
+                  {receipt})
+            .toInt();
     if (rows != goods.size()) {
         failed(QStringLiteral("the receipt offers %1 rows of %2").arg(rows).arg(goods.size()));
         return {};
@@ -78,10 +86,10 @@ QWidget *newStoreInvoice(Program &program, const ScriptedPrompts &prompts, const
     keepPicture(screen, QStringLiteral("invoices"));
     rowkit::Grid *invoices = gridWithColumn(screen, QStringLiteral("شماره فاكتور"));
     const bool header = invoices && clickNear(invoices, QStringLiteral("جديد"))
-                        && chooseTab(screen, QStringLiteral("ايجاد / اصلاح"))
-                        && typeInto(screen, QStringLiteral("شماره فاكتور"), invoiceNo)
-                        && chooseIn(screen, QStringLiteral("تامين كننده"), supplier)
-                        && chooseIn(screen, QStringLiteral("رسيد انبار"), QString::number(receiptNo));
+        && chooseTab(screen, QStringLiteral("ايجاد / اصلاح"))
+        && typeInto(screen, QStringLiteral("شماره فاكتور"), invoiceNo)
+        && chooseIn(screen, QStringLiteral("تامين كننده"), supplier)
+        && chooseIn(screen, QStringLiteral("رسيد انبار"), QString::number(receiptNo));
     keepPicture(screen, QStringLiteral("invoice-header"));
     const QString date = shownIn(screen, QStringLiteral("تاريخ"));
     if (header && date != jalali::toSlash(today())) {

@@ -74,10 +74,14 @@ db::ServerInfo TestDb::postgresFromEnvironment(bool *present)
     for (const QString &part : env.split(u' ', Qt::SkipEmptyParts)) {
         const QString k = part.section(u'=', 0, 0).toLower();
         const QString v = part.section(u'=', 1);
-        if (k == QLatin1String("host")) s.host = v;
-        else if (k == QLatin1String("port")) s.port = v.toInt();
-        else if (k == QLatin1String("user")) s.user = v;
-        else if (k == QLatin1String("password")) s.password = v;
+        if (k == QLatin1String("host"))
+            s.host = v;
+        else if (k == QLatin1String("port"))
+            s.port = v.toInt();
+        else if (k == QLatin1String("user"))
+            s.user = v;
+        else if (k == QLatin1String("password"))
+            s.password = v;
     }
     return s;
 }
@@ -91,7 +95,7 @@ namespace {
 // clock gets a template of that day.
 struct SiteTemplate {
     db::ServerInfo server;
-    QTemporaryDir dir;   // SQLite
+    QTemporaryDir dir; // SQLite
     bool ready = false;
 };
 
@@ -172,8 +176,9 @@ TestDb::TestDb(bool withDemoData)
     m_server = postgresFromEnvironment(&pg);
     if (pg) {
         // The program's own login, as a site creates it.
-        adminExec(m_server, QStringLiteral("DO $$ BEGIN CREATE ROLE kelvandar LOGIN SUPERUSER;"
-                                           " EXCEPTION WHEN duplicate_object OR unique_violation THEN NULL; END $$"));
+        adminExec(m_server,
+                  QStringLiteral("DO $$ BEGIN CREATE ROLE kelvandar LOGIN SUPERUSER;"
+                                 " EXCEPTION WHEN duplicate_object OR unique_violation THEN NULL; END $$"));
     } else {
         if (!m_dir.isValid())
             qFatal("no temporary folder");

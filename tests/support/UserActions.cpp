@@ -398,7 +398,8 @@ QAction *menuAction(mdiMain &main, const QStringList &captions, bool failing)
                 if (a->isVisible() && !a->isSeparator())
                     shown << plain(a->text());
             if (failing)
-                fail(QStringLiteral("the menu shows no «%1»; it shows: %2").arg(path, shown.join(QStringLiteral(" | "))));
+                fail(QStringLiteral("the menu shows no «%1»; it shows: %2")
+                         .arg(path, shown.join(QStringLiteral(" | "))));
             return nullptr;
         }
         if (!found->isEnabled()) {
@@ -488,8 +489,9 @@ QAbstractButton *commandNear(QWidget *anchor, const QString &caption, bool enabl
                 return gapBetween(anchor, a) < gapBetween(anchor, b);
             });
             if (gapBetween(anchor, found.at(0)) == gapBetween(anchor, found.at(1))) {
-                fail(QStringLiteral("%1 controls captioned «%2» as near to %3").arg(found.size()).arg(caption,
-                                                                                                      anchor->objectName()));
+                fail(QStringLiteral("%1 controls captioned «%2» as near to %3")
+                         .arg(found.size())
+                         .arg(caption, anchor->objectName()));
                 return nullptr;
             }
         }
@@ -508,7 +510,9 @@ QAbstractButton *option(QWidget *scope, const QString &caption, bool enabled)
 {
     const QList<QAbstractButton *> found = buttonsCaptioned(scope, caption, true);
     if (found.size() != 1) {
-        fail(QStringLiteral("%1 shown options captioned «%2» in %3").arg(found.size()).arg(caption, scope->objectName()));
+        fail(QStringLiteral("%1 shown options captioned «%2» in %3")
+                 .arg(found.size())
+                 .arg(caption, scope->objectName()));
         return nullptr;
     }
     if (enabled && !found.first()->isEnabled()) {
@@ -667,7 +671,9 @@ QWidget *field(QWidget *scope, const QString &caption)
         if (frame->isVisible() && plain(frame->title()) == wanted)
             found << frame;
     if (found.size() != 1) {
-        fail(QStringLiteral("%1 fields labelled «%2»; labels shown: %3").arg(found.size()).arg(caption, shownLabels(scope)));
+        fail(QStringLiteral("%1 fields labelled «%2»; labels shown: %3")
+                 .arg(found.size())
+                 .arg(caption, shownLabels(scope)));
         return nullptr;
     }
     return found.first();
@@ -781,8 +787,8 @@ bool choose(QComboBox *combo, const QString &entry)
         QStringList entries;
         for (int i = 0; i < combo->count() && i < 20; ++i)
             entries << combo->itemText(i);
-        refusal = QStringLiteral("the list %1 has no «%2»; it has: %3").arg(combo->objectName(), entry,
-                                                                           entries.join(QStringLiteral(" | ")));
+        refusal = QStringLiteral("the list %1 has no «%2»; it has: %3")
+                      .arg(combo->objectName(), entry, entries.join(QStringLiteral(" | ")));
     }
     if (!refusal.isEmpty()) {
         QTest::keyClick(list, Qt::Key_Escape);
@@ -931,7 +937,8 @@ bool clickCell(rowkit::Grid *grid, int row, const QString &caption)
     // A click on the cell already chosen opens it once the time for a
     // double click has passed.
     // (until then the cell takes no key).
-    const bool editable = (index.flags() & Qt::ItemIsEditable) && grid->editTriggers() != QAbstractItemView::NoEditTriggers;
+    const bool editable =
+        (index.flags() & Qt::ItemIsEditable) && grid->editTriggers() != QAbstractItemView::NoEditTriggers;
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(index).center());
     settle();
     // On a busy machine the view's timer fires late: wait for the editor,
@@ -996,7 +1003,8 @@ bool leaveCell(rowkit::Grid *grid)
     }
     QTest::keyClick(typingTarget(grid), Qt::Key_Return);
     settle();
-    if (!waitUntil([editor] { return !editor->hasFocus() && !editor->isAncestorOf(QApplication::focusWidget()); }, 5000)) {
+    if (!waitUntil([editor] { return !editor->hasFocus() && !editor->isAncestorOf(QApplication::focusWidget()); },
+                   5000)) {
         fail(QStringLiteral("Enter does not leave the open cell"));
         return false;
     }
@@ -1060,7 +1068,8 @@ bool tickRow(QWidget *scope, const QString &checkCaption, const QString &caption
 {
     const auto column = [](QTableView *view, const QString &heading) {
         for (int c = 0; c < view->model()->columnCount(); ++c)
-            if (!view->isColumnHidden(c) && plain(view->model()->headerData(c, Qt::Horizontal).toString()) == plain(heading))
+            if (!view->isColumnHidden(c)
+                && plain(view->model()->headerData(c, Qt::Horizontal).toString()) == plain(heading))
                 return c;
         return -1;
     };
@@ -1168,8 +1177,8 @@ bool maximize(QWidget *screen)
     const int height = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &bar, sub);
     const QPoint onTitle(sub->width() / 2, std::max(1, height / 2));
     // The pointer comes over the title bar first, as the user's hand does.
-    QMouseEvent over(QEvent::MouseMove, QPointF(onTitle), sub->mapToGlobal(QPointF(onTitle)), Qt::NoButton, Qt::NoButton,
-                     Qt::NoModifier);
+    QMouseEvent over(QEvent::MouseMove, QPointF(onTitle), sub->mapToGlobal(QPointF(onTitle)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(sub, &over);
     QTest::mouseDClick(sub, Qt::LeftButton, Qt::NoModifier, onTitle);
     settle();
@@ -1202,8 +1211,8 @@ bool closeWindow(QWidget *screen)
         QStyleOptionComplex controls;
         controls.initFrom(buttons);
         controls.subControls = QStyle::SC_MdiCloseButton | QStyle::SC_MdiNormalButton | QStyle::SC_MdiMinButton;
-        const QRect box = buttons->style()->subControlRect(QStyle::CC_MdiControls, &controls, QStyle::SC_MdiCloseButton,
-                                                           buttons);
+        const QRect box =
+            buttons->style()->subControlRect(QStyle::CC_MdiControls, &controls, QStyle::SC_MdiCloseButton, buttons);
         const QPointF at(box.center());
         QMouseEvent over(QEvent::MouseMove, at, buttons->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
         QCoreApplication::sendEvent(buttons, &over);

@@ -115,7 +115,8 @@ QWidget *windowBroughtUpBy(const std::function<void()> &step);
 QList<QWidget *> shownWindows();
 // Those of them that are a Form (a screen brought forward again is one of
 // them, not a second).
-template<class Form> QList<Form *> shownWindowsOf()
+template<class Form>
+QList<Form *> shownWindowsOf()
 {
     QList<Form *> out;
     for (QWidget *w : shownWindows())
@@ -126,7 +127,8 @@ template<class Form> QList<Form *> shownWindowsOf()
 // The window of kind Form that a click on the command named `name` inside
 // `scope` brought up (one not shown before); nullptr when none came up (the
 // test failed when the command is not there to click).
-template<class Form> Form *broughtUpByClickOn(QWidget *scope, const QString &name)
+template<class Form>
+Form *broughtUpByClickOn(QWidget *scope, const QString &name)
 {
     const QList<Form *> before = shownWindowsOf<Form>();
     clickNamed(scope, name);

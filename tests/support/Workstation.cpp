@@ -56,7 +56,8 @@ QString runRacing(const db::ServerInfo &server, int count, int times, const Raci
     });
 }
 
-QString writeWhileHeld(db::Database &main, const db::ServerInfo &server, const std::function<void(db::Database &)> &hold,
+QString writeWhileHeld(db::Database &main, const db::ServerInfo &server,
+                       const std::function<void(db::Database &)> &hold,
                        const std::function<QString(db::Database &)> &write)
 {
     QString told;

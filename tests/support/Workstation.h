@@ -18,7 +18,8 @@ class Workstation : public QThread {
 public:
     using Work = std::function<void(db::Database &, int round, QString &error)>;
     Workstation(const db::ServerInfo &server, int times, Work work)
-        : m_server(server), m_times(times), m_work(std::move(work)) {}
+        : m_server(server), m_times(times), m_work(std::move(work))
+    {}
 
     QString error;
     // Ends the run after the round under way.
@@ -51,7 +52,8 @@ QString runRacing(const db::ServerInfo &server, int count, int times, const Raci
 // transaction commits. What `write` returned (empty: it was done). A write
 // that does not lock reads what was there before `hold` and is done.
 // Meaningful on a server only (SQLite writes one transaction at a time).
-QString writeWhileHeld(db::Database &main, const db::ServerInfo &server, const std::function<void(db::Database &)> &hold,
+QString writeWhileHeld(db::Database &main, const db::ServerInfo &server,
+                       const std::function<void(db::Database &)> &hold,
                        const std::function<QString(db::Database &)> &write);
 
 } // namespace testsupport

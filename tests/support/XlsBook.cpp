@@ -125,7 +125,7 @@ QByteArray cellRecord(int r, int c, const QString &cell, QStringList &strings)
     if (cell.startsWith(u'#')) {
         u16(b, kPlain);
         f64(b, cell.mid(1).toDouble());
-        return record(0x0203, b);   // NUMBER
+        return record(0x0203, b); // NUMBER
     }
     if (cell.startsWith(QStringLiteral("%%")) || cell.startsWith(u'%')) {
         const bool two = cell.startsWith(QStringLiteral("%%"));
@@ -139,13 +139,13 @@ QByteArray cellRecord(int r, int c, const QString &cell, QStringList &strings)
         const bool truth = value == u"TRUE" || value == u"FALSE";
         u8(b, truth ? (value == u"TRUE" ? 1 : 0) : errorCode(value));
         u8(b, truth ? 0 : 1);
-        return record(0x0205, b);   // BOOLERR
+        return record(0x0205, b); // BOOLERR
     }
     u16(b, kPlain);
     if (!strings.contains(cell))
         strings << cell;
     u32(b, quint32(strings.indexOf(cell)));
-    return record(0x00FD, b);   // LABELSST
+    return record(0x00FD, b); // LABELSST
 }
 
 QByteArray sheetStream(const XlsBookSheet &sheet, QStringList &strings, bool &ok)
@@ -178,7 +178,7 @@ QByteArray sheetStream(const XlsBookSheet &sheet, QStringList &strings, bool &ok
             u16(body, c1);
             u16(body, c2);
         }
-        merged = record(0x00E5, body);   // MERGEDCELLS
+        merged = record(0x00E5, body); // MERGEDCELLS
     }
     return bof(0x0010) + record(0x0200, dimension) + cells + merged + record(0x000A, {});
 }
@@ -194,14 +194,14 @@ QByteArray workbookStream(const QList<XlsBookSheet> &sheets, bool &ok)
         QByteArray f;
         u16(f, 164);
         f += biffString(QStringLiteral("0.00%"));
-        formats = record(0x041E, f);   // FORMAT
+        formats = record(0x041E, f); // FORMAT
     }
     QByteArray xfs;
     for (int i = 0; i < 18; ++i) {
         QByteArray x;
-        u16(x, 0);                                           // font
-        u16(x, i == kPercent ? 9 : i == kPercentTwo ? 164 : 0);   // number format
-        u16(x, i < kPlain ? 0xFFF5 : 0x0001);                // style, or a cell's format
+        u16(x, 0);                                              // font
+        u16(x, i == kPercent ? 9 : i == kPercentTwo ? 164 : 0); // number format
+        u16(x, i < kPlain ? 0xFFF5 : 0x0001);                   // style, or a cell's format
         x.append(14, '\0');
         xfs += record(0x00E0, x);
     }
@@ -220,7 +220,7 @@ QByteArray workbookStream(const QList<XlsBookSheet> &sheets, bool &ok)
             u32(b, offsets.value(i));
             u16(b, 0);
             b += biffString(sheets.at(i).name, true);
-            g += record(0x0085, b);   // BOUNDSHEET
+            g += record(0x0085, b); // BOUNDSHEET
         }
         return g + record(0x00FC, sst) + record(0x000A, {});
     };
@@ -278,18 +278,18 @@ QByteArray compoundFile(const QByteArray &stream, bool &ok)
     header.append(6, '\0');
     for (quint32 v : {0u, 1u, 1u, 0u, 4096u, kEnd, 0u, kEnd, 0u})
         u32(header, v);
-    u32(header, 0);   // the FAT's one sector
+    u32(header, 0); // the FAT's one sector
     for (int i = 1; i < 109; ++i)
         u32(header, kFree);
     QByteArray fat;
     u32(fat, kFatSector);
-    u32(fat, kEnd);   // the directory
+    u32(fat, kEnd); // the directory
     for (int i = 0; i < sectors; ++i)
         u32(fat, i + 1 < sectors ? quint32(3 + i) : kEnd);
     while (fat.size() < kSector)
         u32(fat, kFree);
     QByteArray directory = directoryEntry(QStringLiteral("Root Entry"), 5, 1, kEnd, 0)
-                           + directoryEntry(QStringLiteral("Workbook"), 2, kNoStream, 2, quint32(stream.size()));
+        + directoryEntry(QStringLiteral("Workbook"), 2, kNoStream, 2, quint32(stream.size()));
     while (directory.size() < kSector)
         directory += directoryEntry(QString(), 0, kNoStream, 0, 0);
     QByteArray body = stream;

@@ -14,8 +14,8 @@ void writeCell(lxw_worksheet *sheet, int r, int c, const QString &cell)
     if (cell.startsWith(u'#'))
         office::xlsxwriter().worksheet_write_number(sheet, r, c, cell.mid(1).toDouble(), nullptr);
     else if (cell.startsWith(u'=') && cell.contains(u':'))
-        office::xlsxwriter().worksheet_write_formula_num(sheet, r, c, cell.section(u':', 0, 0).toUtf8().constData(), nullptr,
-                                    cell.section(u':', 1).toDouble());
+        office::xlsxwriter().worksheet_write_formula_num(sheet, r, c, cell.section(u':', 0, 0).toUtf8().constData(),
+                                                         nullptr, cell.section(u':', 1).toDouble());
     else
         office::xlsxwriter().worksheet_write_string(sheet, r, c, cell.toUtf8().constData(), nullptr);
 }
@@ -59,17 +59,19 @@ bool writeXlsxXml(const QString &path, const XlsxXml &xml)
     const QString main = QStringLiteral("http://schemas.openxmlformats.org/spreadsheetml/2006/main");
     const QString rel = QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships");
     const QString type = rel + QStringLiteral("/");
-    QString types = head + QStringLiteral("<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
-                                          "<Default Extension=\"rels\" ContentType=\"application/"
-                                          "vnd.openxmlformats-package.relationships+xml\"/>"
-                                          "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
-                                          "<Override PartName=\"/xl/workbook.xml\" ContentType=\"application/"
-                                          "vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
-                                          "<Override PartName=\"/xl/worksheets/sheet1.xml\" ContentType=\"application/"
-                                          "vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>");
-    QString rels = head + QStringLiteral("<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-                                         "<Relationship Id=\"rId1\" Type=\"%1worksheet\" Target=\"worksheets/sheet1.xml\"/>")
-                              .arg(type);
+    QString types = head
+        + QStringLiteral("<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+                         "<Default Extension=\"rels\" ContentType=\"application/"
+                         "vnd.openxmlformats-package.relationships+xml\"/>"
+                         "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+                         "<Override PartName=\"/xl/workbook.xml\" ContentType=\"application/"
+                         "vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
+                         "<Override PartName=\"/xl/worksheets/sheet1.xml\" ContentType=\"application/"
+                         "vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>");
+    QString rels = head
+        + QStringLiteral("<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                         "<Relationship Id=\"rId1\" Type=\"%1worksheet\" Target=\"worksheets/sheet1.xml\"/>")
+              .arg(type);
     if (!xml.styles.isEmpty()) {
         types += QStringLiteral("<Override PartName=\"/xl/styles.xml\" ContentType=\"application/"
                                 "vnd.openxmlformats-officedocument.spreadsheetml.styles+xml\"/>");
@@ -86,27 +88,31 @@ bool writeXlsxXml(const QString &path, const XlsxXml &xml)
     QList<office::PackagePart> parts{
         {QStringLiteral("[Content_Types].xml"), types.toUtf8()},
         {QStringLiteral("_rels/.rels"),
-         (head + QStringLiteral("<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-                                "<Relationship Id=\"rId1\" Type=\"%1officeDocument\" Target=\"xl/workbook.xml\"/>"
-                                "</Relationships>")
-                      .arg(type))
+         (head
+          + QStringLiteral("<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                           "<Relationship Id=\"rId1\" Type=\"%1officeDocument\" Target=\"xl/workbook.xml\"/>"
+                           "</Relationships>")
+                .arg(type))
              .toUtf8()},
         {QStringLiteral("xl/workbook.xml"),
-         (head + QStringLiteral("<workbook xmlns=\"%1\" xmlns:r=\"%2\">%3<sheets><sheet name=\"Sheet1\" sheetId=\"1\""
-                                " r:id=\"rId1\"/></sheets>%4</workbook>")
-                      .arg(main, rel, xml.workbookPr, xml.calcPr))
+         (head
+          + QStringLiteral("<workbook xmlns=\"%1\" xmlns:r=\"%2\">%3<sheets><sheet name=\"Sheet1\" sheetId=\"1\""
+                           " r:id=\"rId1\"/></sheets>%4</workbook>")
+                .arg(main, rel, xml.workbookPr, xml.calcPr))
              .toUtf8()},
         {QStringLiteral("xl/_rels/workbook.xml.rels"), rels.toUtf8()},
         {QStringLiteral("xl/worksheets/sheet1.xml"),
-         (head + QStringLiteral("<worksheet xmlns=\"%1\" xmlns:r=\"%2\"><sheetData>%3</sheetData>%4</worksheet>")
-                      .arg(main, rel, xml.sheetData, xml.afterData))
+         (head
+          + QStringLiteral("<worksheet xmlns=\"%1\" xmlns:r=\"%2\"><sheetData>%3</sheetData>%4</worksheet>")
+                .arg(main, rel, xml.sheetData, xml.afterData))
              .toUtf8()}};
     if (!xml.styles.isEmpty())
-        parts << office::PackagePart{QStringLiteral("xl/styles.xml"),
-                                     (head + QStringLiteral("<styleSheet xmlns=\"%1\">%2</styleSheet>").arg(main, xml.styles))
-                                         .toUtf8()};
+        parts << office::PackagePart{
+            QStringLiteral("xl/styles.xml"),
+            (head + QStringLiteral("<styleSheet xmlns=\"%1\">%2</styleSheet>").arg(main, xml.styles)).toUtf8()};
     if (!xml.strings.isEmpty()) {
-        QString sst = head + QStringLiteral("<sst xmlns=\"%1\" count=\"%2\" uniqueCount=\"%2\">").arg(main).arg(xml.strings.size());
+        QString sst = head
+            + QStringLiteral("<sst xmlns=\"%1\" count=\"%2\" uniqueCount=\"%2\">").arg(main).arg(xml.strings.size());
         for (const QString &s : xml.strings)
             sst += QStringLiteral("<si><t>%1</t></si>").arg(s.toHtmlEscaped());
         parts << office::PackagePart{QStringLiteral("xl/sharedStrings.xml"), (sst + QStringLiteral("</sst>")).toUtf8()};

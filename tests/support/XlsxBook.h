@@ -30,12 +30,12 @@ bool writeXlsxCells(const QString &path, const QString &sheet, const QList<XlsxB
 // as a program that writes the package itself does (formulas without their
 // values, styles of its own).
 struct XlsxXml {
-    QString sheetData;    // the inside of <sheetData>: "<row r=\"1\"><c r=\"A1\">..."
-    QString afterData;    // what follows it in the sheet: "<mergeCells ...>"
-    QString calcPr;       // the workbook's calculation settings: "<calcPr fullCalcOnLoad=\"1\"/>"; "": none
-    QString workbookPr;   // the workbook's properties: "<workbookPr date1904=\"1\"/>"; "": none
-    QString styles;       // the inside of <styleSheet>; "": no styles part
-    QStringList strings;  // the shared strings, each a plain text
+    QString sheetData;   // the inside of <sheetData>: "<row r=\"1\"><c r=\"A1\">..."
+    QString afterData;   // what follows it in the sheet: "<mergeCells ...>"
+    QString calcPr;      // the workbook's calculation settings: "<calcPr fullCalcOnLoad=\"1\"/>"; "": none
+    QString workbookPr;  // the workbook's properties: "<workbookPr date1904=\"1\"/>"; "": none
+    QString styles;      // the inside of <styleSheet>; "": no styles part
+    QStringList strings; // the shared strings, each a plain text
 };
 bool writeXlsxXml(const QString &path, const XlsxXml &xml);
 

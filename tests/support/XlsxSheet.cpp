@@ -17,7 +17,8 @@ QByteArray entry(const QString &path, const char *name)
     if (!zip)
         return {};
     QByteArray bytes;
-    if (office::minizip().unzLocateFile(zip, name, 1) == UNZ_OK && office::minizip().unzOpenCurrentFile(zip) == UNZ_OK) {
+    if (office::minizip().unzLocateFile(zip, name, 1) == UNZ_OK
+        && office::minizip().unzOpenCurrentFile(zip) == UNZ_OK) {
         char buffer[65536];
         int n = 0;
         while ((n = office::minizip().unzReadCurrentFile(zip, buffer, sizeof buffer)) > 0)
@@ -62,7 +63,8 @@ QList<QList<XlsxCell>> xlsxCells(const QString &path)
             rows.last().append(XlsxCell());
         } else if (x.name() == u"v" && !rows.isEmpty() && !rows.last().isEmpty()) {
             const QString v = x.readElementText();
-            rows.last().last() = type == u"s" ? XlsxCell{shared.value(v.toInt()), false} : XlsxCell{v, type.isEmpty() || type == u"n"};
+            rows.last().last() =
+                type == u"s" ? XlsxCell{shared.value(v.toInt()), false} : XlsxCell{v, type.isEmpty() || type == u"n"};
         } else if (x.name() == u"is" && !rows.isEmpty() && !rows.last().isEmpty()) {
             rows.last().last() = {x.readElementText(QXmlStreamReader::IncludeChildElements), false};
         }

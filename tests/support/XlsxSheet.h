@@ -11,7 +11,7 @@ namespace testsupport {
 
 struct XlsxCell {
     QString text;
-    bool number = false;   // written as a number (no string type)
+    bool number = false; // written as a number (no string type)
 };
 
 // The rows of the first sheet; empty when the file cannot be read.

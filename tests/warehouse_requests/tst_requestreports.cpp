@@ -18,9 +18,18 @@ using namespace warehouse_requests;
 
 namespace {
 
-Key key(const QString &text) { return Key::parse(text).value(); }
-QVariant kv(const QString &text) { return QVariant::fromValue(key(text)); }
-QVariant dec(const char *text) { return QVariant::fromValue(Decimal::parse(QString::fromLatin1(text)).value()); }
+Key key(const QString &text)
+{
+    return Key::parse(text).value();
+}
+QVariant kv(const QString &text)
+{
+    return QVariant::fromValue(key(text));
+}
+QVariant dec(const char *text)
+{
+    return QVariant::fromValue(Decimal::parse(QString::fromLatin1(text)).value());
+}
 
 // An issue-note row of a case: issued quantity, document state, void.
 struct Note {
@@ -77,11 +86,12 @@ private:
     QString next() { return QStringLiteral("%1.999").arg(++m_serial); }
     // A request approved on kDay; returns its key. Rows: group, goods or
     // not, approved, closed; the row keys go to `rows`.
-    QString addRequest(int type, qint64 number, const QString &kind, const QList<Line> &lines, QStringList *rows = nullptr);
+    QString addRequest(int type, qint64 number, const QString &kind, const QList<Line> &lines,
+                       QStringList *rows = nullptr);
     // A warehouse document with one row per issue; `request` is the
     // document's DarkhastID, `rowColumn` names what each row serves.
-    void addDocument(int vaziyat, const QVariant &request, const char *rowColumn, const QVariant &served,
-                     char group, const char *qty, bool voided);
+    void addDocument(int vaziyat, const QVariant &request, const char *rowColumn, const QVariant &served, char group,
+                     const char *qty, bool voided);
     QString addPermit(const QString &number, const char *approved, bool closed);
 
     std::unique_ptr<testsupport::TestDb> m_db;
@@ -93,7 +103,8 @@ private:
 void TestRequestReports::initTestCase()
 {
     m_db = std::make_unique<testsupport::TestDb>();
-    const db::RecordSet goods = d().query(QStringLiteral("SELECT KalaSN, GorooheKalaID FROM Anbar.aKala ORDER BY KalaCode"));
+    const db::RecordSet goods =
+        d().query(QStringLiteral("SELECT KalaSN, GorooheKalaID FROM Anbar.aKala ORDER BY KalaCode"));
     QVERIFY(goods.rowCount() > 1);
     m_goodsA = goods.value(0, u"KalaSN");
     m_groupA = goods.value(0, u"GorooheKalaID");
@@ -126,13 +137,14 @@ QString TestRequestReports::addRequest(int type, qint64 number, const QString &k
     return sn;
 }
 
-void TestRequestReports::addDocument(int vaziyat, const QVariant &request, const char *rowColumn, const QVariant &served,
-                                     char group, const char *qty, bool voided)
+void TestRequestReports::addDocument(int vaziyat, const QVariant &request, const char *rowColumn,
+                                     const QVariant &served, char group, const char *qty, bool voided)
 {
     const QString sn = next();
-    d().exec(QStringLiteral("INSERT INTO Anbar.aSanad (SanadSN, Shomareh, Date, MoaserDate, AnbarID, Vaziyat, DarkhastID)"
-                            " VALUES (?, ?, ?, ?, ?, ?, ?)"),
-             {kv(sn), 800000 + m_serial, kDay, kDay, kv(QStringLiteral("1.101")), vaziyat, request});
+    d().exec(
+        QStringLiteral("INSERT INTO Anbar.aSanad (SanadSN, Shomareh, Date, MoaserDate, AnbarID, Vaziyat, DarkhastID)"
+                       " VALUES (?, ?, ?, ?, ?, ?, ?)"),
+        {kv(sn), 800000 + m_serial, kDay, kDay, kv(QStringLiteral("1.101")), vaziyat, request});
     d().exec(QStringLiteral("INSERT INTO Anbar.aRadifeSanad (RadifeSanadSN, SanadID, KalaID, GoroohekalaID,"
                             " MeghdareVaredeh, MeghdareSadereh, ESVaziyat, %1) VALUES (?, ?, ?, ?, 0, ?, ?, ?)")
                  .arg(QLatin1String(rowColumn)),
@@ -183,8 +195,8 @@ void TestRequestReports::openRows_data()
         row("issued above") << list << false << "5" << QList<Note>{{"3"}, {"4", 1}} << "7" << 2 << false;
         row("0.1 + 0.2 against 0.3") << list << false << "0.3" << QList<Note>{{"0.1"}, {"0.2"}} << "0.3" << 2 << false;
         row("only void notes") << list << false << "5" << QList<Note>{{"5", 4, true}} << "0" << 0 << true;
-        row("partly, a void note besides") << list << false << "5" << QList<Note>{{"2"}, {"3", 4, true}} << "2" << 1
-                                           << true;
+        row("partly, a void note besides")
+            << list << false << "5" << QList<Note>{{"2"}, {"3", 4, true}} << "2" << 1 << true;
         // A closed row is never open; a production request has no closed
         // rows: one not fully issued stays open.
         row("closed, partly issued") << list << true << "5" << QList<Note>{{"1"}} << "1" << 1 << (list == 4);
@@ -209,7 +221,8 @@ void TestRequestReports::openRows()
         row = addPermit(QStringLiteral("P%1").arg(number), approvedText.constData(), closed);
     } else {
         QStringList rows;
-        request = kv(addRequest(list, number, QStringLiteral("1.111"), {{'A', true, approvedText.constData(), closed}}, &rows));
+        request = kv(
+            addRequest(list, number, QStringLiteral("1.111"), {{'A', true, approvedText.constData(), closed}}, &rows));
         row = rows.first();
     }
     for (const Note &n : notes)
@@ -292,8 +305,8 @@ void TestRequestReports::delivery_data()
     QTest::newRow("group A full, B none") << twoGroups << QList<Issue>{{'A', "5"}} << yes;
     QTest::newRow("group A over-issued") << twoGroups << QList<Issue>{{'A', "6"}} << yes;
     QTest::newRow("both partly") << twoGroups << QList<Issue>{{'A', "4"}, {'B', "2"}} << no;
-    QTest::newRow("0.1 + 0.2 against 0.3") << QList<Line>{{'A', true, "0.3"}} << QList<Issue>{{'A', "0.1"}, {'A', "0.2"}}
-                                         << yes;
+    QTest::newRow("0.1 + 0.2 against 0.3")
+        << QList<Line>{{'A', true, "0.3"}} << QList<Issue>{{'A', "0.1"}, {'A', "0.2"}} << yes;
     QTest::newRow("temporary document ignored") << twoGroups << QList<Issue>{{'A', "5", 1}} << no;
     QTest::newRow("void row ignored") << twoGroups << QList<Issue>{{'A', "5", 4, true}} << no;
     QTest::newRow("closed row left out of the approved total")
@@ -330,7 +343,8 @@ void TestRequestReports::kindsOfTheUnitAndGoodsName()
     const qint64 mine = ++m_number, other = ++m_number;
     addRequest(2, mine, QStringLiteral("2.111"), {{'A', true, "1", true}});
     addRequest(2, other, QStringLiteral("3.111"), {{'A', true, "1"}});
-    const QString goodsName = d().scalar(QStringLiteral("SELECT Dsc FROM Anbar.aKala WHERE KalaSN = ?"), {m_goodsA}).toString();
+    const QString goodsName =
+        d().scalar(QStringLiteral("SELECT Dsc FROM Anbar.aKala WHERE KalaSN = ?"), {m_goodsA}).toString();
 
     WarehouseRequestsFilter f;
     f.unit = key(QStringLiteral("1.101"));
@@ -368,8 +382,8 @@ QString TestRequestReports::addPermit(const QString &number, const char *approve
     const QString sn = next();
     d().exec(QStringLiteral("INSERT INTO tMojavez (MojavezSN, MojavezNO, TKhadamatID, Date, DepID, Vaziat, MojavezType,"
                             " FAnbarID, TarafeSanadID) VALUES (?, ?, ?, ?, ?, 4, 8, ?, ?)"),
-             {kv(sn), number, kv(QStringLiteral("5.111")), kDay, kv(QStringLiteral("1.101")), kv(QStringLiteral("1.101")),
-              kv(QStringLiteral("1.101"))});
+             {kv(sn), number, kv(QStringLiteral("5.111")), kDay, kv(QStringLiteral("1.101")),
+              kv(QStringLiteral("1.101")), kv(QStringLiteral("1.101"))});
     const QString row = next();
     d().exec(QStringLiteral("INSERT INTO tMojavezHa (MojavezHaSN, MojavezID, GorooheKalaID, KalaID, Tedad, TedadTasvib,"
                             " Res1f) VALUES (?, ?, ?, ?, ?, ?, ?)"),
@@ -382,9 +396,12 @@ void TestRequestReports::permitNumbersAsText_data()
     QTest::addColumn<QString>("from");
     QTest::addColumn<QString>("to");
     QTest::addColumn<QStringList>("listed");
-    QTest::newRow("10 to 9: both") << "T10" << "T9" << QStringList{"T10", "T9"};
-    QTest::newRow("from 9: not 10") << "T9" << "" << QStringList{"T9"};
-    QTest::newRow("to 10: not 9") << "" << "T10" << QStringList{"T10"};
+    QTest::newRow("10 to 9: both") << "T10"
+                                   << "T9" << QStringList{"T10", "T9"};
+    QTest::newRow("from 9: not 10") << "T9"
+                                    << "" << QStringList{"T9"};
+    QTest::newRow("to 10: not 9") << ""
+                                  << "T10" << QStringList{"T10"};
 }
 
 void TestRequestReports::permitNumbersAsText()
@@ -392,7 +409,8 @@ void TestRequestReports::permitNumbersAsText()
     QFETCH(QString, from);
     QFETCH(QString, to);
     QFETCH(QStringList, listed);
-    if (!d().scalar(QStringLiteral("SELECT COUNT(*) FROM tMojavez WHERE MojavezNO = ?"), {QStringLiteral("T9")}).toInt()) {
+    if (!d().scalar(QStringLiteral("SELECT COUNT(*) FROM tMojavez WHERE MojavezNO = ?"), {QStringLiteral("T9")})
+             .toInt()) {
         addPermit(QStringLiteral("T9"), "1", false);
         addPermit(QStringLiteral("T10"), "1", false);
     }

@@ -45,15 +45,19 @@ namespace {
 // What a list shows per line: a key of the line and its issued sum.
 using Lines = QMap<QString, QString>;
 
-QString keyText(const QVariant &v) { return Key::fromVariantOrZero(v).toString(); }
+QString keyText(const QVariant &v)
+{
+    return Key::fromVariantOrZero(v).toString();
+}
 
 Lines shown(QueryScreen *form, const QString &keyColumn)
 {
     Lines lines;
     const int first = form->Viewer->Grid()->FixedRows();
     for (int r = 0; r < form->Viewer->DataRows(); ++r)
-        lines.insert(keyText(form->Viewer->FieldValue(keyColumn, first + r)),
-                     Decimal::fromVariantOrZero(form->Viewer->FieldValue(QStringLiteral("SumHavaleh"), first + r)).toString());
+        lines.insert(
+            keyText(form->Viewer->FieldValue(keyColumn, first + r)),
+            Decimal::fromVariantOrZero(form->Viewer->FieldValue(QStringLiteral("SumHavaleh"), first + r)).toString());
     return lines;
 }
 
@@ -128,7 +132,8 @@ QMap<QString, Decimal> TestRequestReportScreens::issued(const char *referenceCol
 {
     QMap<QString, Decimal> sums;
     const db::RecordSet rs = m_site->db().main().query(
-        QStringLiteral("SELECT %1 AS Served, MeghdareSadereh FROM Anbar.aRadifeSanad WHERE ESVaziyat IS NULL AND %1 IS NOT NULL")
+        QStringLiteral(
+            "SELECT %1 AS Served, MeghdareSadereh FROM Anbar.aRadifeSanad WHERE ESVaziyat IS NULL AND %1 IS NOT NULL")
             .arg(QLatin1String(referenceColumn)));
     for (int i = 0; i < rs.rowCount(); ++i)
         sums[rs.key(i, u"Served").toString()] += rs.decimal(i, u"MeghdareSadereh");
@@ -170,9 +175,8 @@ void TestRequestReportScreens::menuItems_data()
     // 104 a procurement expert, 105 a storekeeper; 101 drafts requests only.
     for (int user : {104, 105, 101})
         for (const auto &i : items)
-            QTest::addRow("%d %s", user, i.item)
-                << user << QString::fromLatin1(i.item) << QString::fromLatin1(i.form) << QString::fromUtf16(i.caption)
-                << (user != 101);
+            QTest::addRow("%d %s", user, i.item) << user << QString::fromLatin1(i.item) << QString::fromLatin1(i.form)
+                                                 << QString::fromUtf16(i.caption) << (user != 101);
 }
 
 void TestRequestReportScreens::menuItems()
@@ -260,9 +264,11 @@ void TestRequestReportScreens::requestReports()
         const int first = form->Viewer->Grid()->FixedRows();
         for (int r = 0; r < form->Viewer->DataRows(); ++r) {
             const QVariant goods = form->Viewer->FieldValue(QStringLiteral("KalaID"), first + r);
-            got.insert(goods.isNull() ? QStringLiteral("group ") + keyText(form->Viewer->FieldValue(QStringLiteral("GorooheKalaID"), first + r))
+            got.insert(goods.isNull() ? QStringLiteral("group ")
+                               + keyText(form->Viewer->FieldValue(QStringLiteral("GorooheKalaID"), first + r))
                                       : keyText(goods),
-                       Decimal::fromVariantOrZero(form->Viewer->FieldValue(QStringLiteral("SumHavaleh"), first + r)).toString());
+                       Decimal::fromVariantOrZero(form->Viewer->FieldValue(QStringLiteral("SumHavaleh"), first + r))
+                           .toString());
         }
         QCOMPARE(got, want);
     } else {
@@ -291,12 +297,12 @@ void TestRequestReportScreens::permitReport()
     (summed ? form.optSarjam : form.optTafkik)->setChecked(true);
     form.chkHavalehNo->setChecked(true);
     QVERIFY(testsupport::clickNamedQuietly(&form, QStringLiteral("cmdOk")));
-    const QList<Stored> rows = stored(
-        QStringLiteral("SELECT h.MojavezHaSN AS RowKey, h.GorooheKalaID AS GroupKey, h.KalaID AS Goods,"
-                       " h.TedadTasvib AS Approved, h.Res1f AS Closed"
-                       " FROM tMojavez m INNER JOIN tMojavezHa h ON h.MojavezID = m.MojavezSN"
-                       " WHERE m.MojavezType = 8 AND m.Vaziat = 4 AND m.Date BETWEEN ? AND ?"),
-        {form.FromDate(), form.ToDate()});
+    const QList<Stored> rows =
+        stored(QStringLiteral("SELECT h.MojavezHaSN AS RowKey, h.GorooheKalaID AS GroupKey, h.KalaID AS Goods,"
+                              " h.TedadTasvib AS Approved, h.Res1f AS Closed"
+                              " FROM tMojavez m INNER JOIN tMojavezHa h ON h.MojavezID = m.MojavezSN"
+                              " WHERE m.MojavezType = 8 AND m.Vaziat = 4 AND m.Date BETWEEN ? AND ?"),
+               {form.FromDate(), form.ToDate()});
     const QMap<QString, Decimal> out = issued("MojavezHaID");
     const Lines want = expected(rows, out, open, summed);
     QVERIFY(!want.isEmpty());
@@ -306,9 +312,10 @@ void TestRequestReportScreens::permitReport()
     if (summed) {
         Lines got;
         for (int r = 0; r < form.Viewer->DataRows(); ++r)
-            got.insert(keyText(form.Viewer->FieldValue(QStringLiteral("KalaID"), g->FixedRows() + r)),
-                       Decimal::fromVariantOrZero(form.Viewer->FieldValue(QStringLiteral("SumHavaleh"), g->FixedRows() + r))
-                           .toString());
+            got.insert(
+                keyText(form.Viewer->FieldValue(QStringLiteral("KalaID"), g->FixedRows() + r)),
+                Decimal::fromVariantOrZero(form.Viewer->FieldValue(QStringLiteral("SumHavaleh"), g->FixedRows() + r))
+                    .toString());
         QCOMPARE(got, want);
         // The totals leave the issue-note numbers out; the group code is hidden.
         QCOMPARE(g->ColIndex(QStringLiteral("HavalehNo")), -1);
@@ -359,8 +366,10 @@ void TestRequestReportScreens::warehouseRequestsOfTheUnit()
     QCOMPARE(states.value(QStringLiteral("مواد شوينده خط پركن")), QStringLiteral("تحويل شد"));
     QCOMPARE(states.value(QStringLiteral("ملزومات آزمايشگاه كنترل كيفيت")), QStringLiteral("تحويل نشد"));
     const int last = g->Rows() - 1;
-    QCOMPARE(g->Cell(rowkit::cpForeColor, last, g->ColIndex(QStringLiteral("DarkhastTedad"))).value<QColor>(), QColor(255, 0, 0));
-    QCOMPARE(g->Cell(rowkit::cpForeColor, last, g->ColIndex(QStringLiteral("TedadTasvib"))).value<QColor>(), QColor(0, 192, 0));
+    QCOMPARE(g->Cell(rowkit::cpForeColor, last, g->ColIndex(QStringLiteral("DarkhastTedad"))).value<QColor>(),
+             QColor(255, 0, 0));
+    QCOMPARE(g->Cell(rowkit::cpForeColor, last, g->ColIndex(QStringLiteral("TedadTasvib"))).value<QColor>(),
+             QColor(0, 192, 0));
 }
 
 void TestRequestReportScreens::rowsOpenTheirIssueNotes_data()
@@ -392,7 +401,8 @@ void TestRequestReportScreens::rowsOpenTheirIssueNotes()
     QVERIFY(testsupport::clickNamed(form.get(), QStringLiteral("cmdSefaresh")));
     frmVDarkhastKalaHavaleh *notes = frmVDarkhastKalaHavaleh::OpenInstance(notesForm);
     QVERIFY(notes);
-    QCOMPARE(notes->pDarkhastHaSN, Key::fromVariantOrZero(form->Viewer->FieldValue(QStringLiteral("DarkhastHaSN"), withNotes)));
+    QCOMPARE(notes->pDarkhastHaSN,
+             Key::fromVariantOrZero(form->Viewer->FieldValue(QStringLiteral("DarkhastHaSN"), withNotes)));
     QCOMPARE(notes->Viewer->DataRows(), form->Viewer->FieldValue(QStringLiteral("CountHavaleh"), withNotes).toInt());
     notes->close();
 
@@ -443,10 +453,14 @@ void TestRequestReportScreens::excel_data()
 {
     QTest::addColumn<QString>("form");
     QTest::addColumn<QString>("caption");
-    QTest::newRow("13") << "frmVDarkhastKala" << "تعداد درخواستي";
-    QTest::newRow("production") << "frmVDarkhastTFA" << "تعداد درخواستي";
-    QTest::newRow("20") << "frmvDarkhastAnbar" << "وضعيت تحويل";
-    QTest::newRow("16") << "frmVMojavezAmani" << "طرف سند";
+    QTest::newRow("13") << "frmVDarkhastKala"
+                        << "تعداد درخواستي";
+    QTest::newRow("production") << "frmVDarkhastTFA"
+                                << "تعداد درخواستي";
+    QTest::newRow("20") << "frmvDarkhastAnbar"
+                        << "وضعيت تحويل";
+    QTest::newRow("16") << "frmVMojavezAmani"
+                        << "طرف سند";
 }
 
 void TestRequestReportScreens::excel()

@@ -32,7 +32,10 @@
 
 namespace {
 
-QVariant kv(QStringView text) { return QVariant::fromValue(Key::parse(text).value()); }
+QVariant kv(QStringView text)
+{
+    return QVariant::fromValue(Key::parse(text).value());
+}
 
 // The letters and digits of a text, presentation forms folded.
 QString letters(const QString &text)
@@ -68,7 +71,7 @@ private slots:
 private:
     std::unique_ptr<testsupport::TestDb> m_db;
     std::unique_ptr<mdiMain> m_main;
-    QString m_delivering, m_other;   // warehouse names
+    QString m_delivering, m_other; // warehouse names
 };
 
 void TestTransferReport::initTestCase()
@@ -82,8 +85,10 @@ void TestTransferReport::initTestCase()
         QStringLiteral("SELECT VahedeSanjeshID, GorooheKalaID, NoeKalaID FROM Anbar.aKala ORDER BY KalaSN LIMIT 1"));
     d.exec(QStringLiteral("INSERT INTO Anbar.aKala (KalaSN, KalaCode, Dsc, VahedeSanjeshID, GorooheKalaID, NoeKalaID)"
                           " VALUES (?, ?, ?, ?, ?, ?)"),
-           {kv(kGoods), 95401, QStringLiteral("كالاي انتقالي آزمايشي"), like.value(0, 0), like.value(0, 1), like.value(0, 2)});
-    const db::RecordSet warehouses = d.query(QStringLiteral("SELECT AnbarSN, Dsc FROM Anbar.aAnbar ORDER BY AnbarSN LIMIT 2"));
+           {kv(kGoods), 95401, QStringLiteral("كالاي انتقالي آزمايشي"), like.value(0, 0), like.value(0, 1),
+            like.value(0, 2)});
+    const db::RecordSet warehouses =
+        d.query(QStringLiteral("SELECT AnbarSN, Dsc FROM Anbar.aAnbar ORDER BY AnbarSN LIMIT 2"));
     const QVariant delivering = warehouses.value(0, 0), other = warehouses.value(1, 0);
     m_delivering = warehouses.text(0, u"Dsc");
     m_other = warehouses.text(1, u"Dsc");
@@ -94,8 +99,8 @@ void TestTransferReport::initTestCase()
         const char *key;
         int type, number, vaziat;
         const char *date;
-    } requests[] = {{"1.540", 3, 954001, 4, "13700110"}, {"2.540", 3, 954002, 1, "13700120"},
-                    {"3.540", 2, 954003, 4, "13700115"}};
+    } requests[] = {
+        {"1.540", 3, 954001, 4, "13700110"}, {"2.540", 3, 954002, 1, "13700120"}, {"3.540", 2, 954003, 4, "13700115"}};
     for (const auto &r : requests)
         d.exec(QStringLiteral("INSERT INTO tDarkhast (DarkhastSN, DarkhastNO, DarkhastType, TKhadamatID, DepID, Date,"
                               " Vaziat, FAnbarID, TAnbarID) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
@@ -117,8 +122,10 @@ void TestTransferReport::initTestCase()
         const char *date;
         const QVariant &warehouse;
         int vaziyat;
-    } documents[] = {{"1.542", 954101, "13691210", delivering, 4}, {"2.542", 954102, "13691210", other, 4},
-                     {"3.542", 954103, "13700112", delivering, 4}, {"4.542", 954104, "13700113", delivering, 1}};
+    } documents[] = {{"1.542", 954101, "13691210", delivering, 4},
+                     {"2.542", 954102, "13691210", other, 4},
+                     {"3.542", 954103, "13700112", delivering, 4},
+                     {"4.542", 954104, "13700113", delivering, 1}};
     for (const auto &s : documents)
         d.exec(QStringLiteral("INSERT INTO Anbar.aSanad (SanadSN, Shomareh, Date, MoaserDate, AnbarID, Vaziyat)"
                               " VALUES (?, ?, ?, ?, ?, ?)"),
@@ -132,12 +139,13 @@ void TestTransferReport::initTestCase()
                 {"3.543", "3.542", "0", "3", true, false},   {"4.543", "4.542", "100", "0", false, false},
                 {"5.543", "4.542", "0", "2", true, false},   {"6.543", "1.542", "7", "0", false, true}};
     for (const auto &r : rows)
-        d.exec(QStringLiteral("INSERT INTO Anbar.aRadifeSanad (RadifeSanadSN, SanadID, KalaID, GoroohekalaID,"
-                              " MeghdareVaredeh, MeghdareSadereh, ESVaziyat, DarkhastHaID) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+        d.exec(QStringLiteral(
+                   "INSERT INTO Anbar.aRadifeSanad (RadifeSanadSN, SanadID, KalaID, GoroohekalaID,"
+                   " MeghdareVaredeh, MeghdareSadereh, ESVaziyat, DarkhastHaID) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
                {kv(QString::fromLatin1(r.key)), kv(QString::fromLatin1(r.document)), kv(kGoods), like.value(0, 1),
                 QVariant::fromValue(Decimal::parse(QString::fromLatin1(r.in)).value()),
-                QVariant::fromValue(Decimal::parse(QString::fromLatin1(r.out)).value()), r.voided ? QVariant(1) : QVariant(),
-                r.requestRow ? kv(kRowGoods) : QVariant()});
+                QVariant::fromValue(Decimal::parse(QString::fromLatin1(r.out)).value()),
+                r.voided ? QVariant(1) : QVariant(), r.requestRow ? kv(kRowGoods) : QVariant()});
     QVERIFY(testsupport::writeStartInfo(*m_db));
 }
 
@@ -164,10 +172,10 @@ void TestTransferReport::rowFigures_data()
                                          << QStringLiteral("5");
     QTest::newRow("before the issue") << kRowGoods << QStringLiteral("13700111") << QStringLiteral("10")
                                       << QStringLiteral("5");
-    QTest::newRow("before every document") << kRowGoods << QStringLiteral("13691209") << QStringLiteral("0")
-                                           << QStringLiteral("5");
-    QTest::newRow("a row naming only a group") << kRowGroup << QStringLiteral("13700201") << QStringLiteral("0")
-                                               << QStringLiteral("0");
+    QTest::newRow("before every document")
+        << kRowGoods << QStringLiteral("13691209") << QStringLiteral("0") << QStringLiteral("5");
+    QTest::newRow("a row naming only a group")
+        << kRowGroup << QStringLiteral("13700201") << QStringLiteral("0") << QStringLiteral("0");
 }
 
 void TestTransferReport::rowFigures()
@@ -177,8 +185,9 @@ void TestTransferReport::rowFigures()
     QFETCH(QString, stock);
     QFETCH(QString, issued);
     const db::stock::Fragment select = warehouse_requests::transferreport::rowsSelect(m_db->main(), date);
-    const db::RecordSet rs = m_db->main().query(
-        QStringLiteral("SELECT * FROM (%1) x WHERE x.DarkhastHaSN = ?").arg(select.text), select.params + QVariantList{kv(row)});
+    const db::RecordSet rs =
+        m_db->main().query(QStringLiteral("SELECT * FROM (%1) x WHERE x.DarkhastHaSN = ?").arg(select.text),
+                           select.params + QVariantList{kv(row)});
     QCOMPARE(rs.rowCount(), 1);
     QCOMPARE(Decimal::fromVariantOrZero(rs.value(0, u"Mojoodi")).toString(), stock);
     QCOMPARE(Decimal::fromVariantOrZero(rs.value(0, u"TededTahvil")).toString(), issued);
@@ -206,7 +215,7 @@ void TestTransferReport::rangeGiven()
 void TestTransferReport::screen()
 {
     mdlUserspj::ClearAccessRows();
-    const QString failure = testsupport::loginDemoUser(104);   // a procurement expert
+    const QString failure = testsupport::loginDemoUser(104); // a procurement expert
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
     m_main = std::make_unique<mdiMain>();
     m_main->tmrFirstForm.stop();
@@ -242,11 +251,12 @@ void TestTransferReport::screen()
     const auto rowCount = [rows] { return rows->Rows() - rows->FixedRows(); };
     requests->SetRow(requests->FixedRows() + 1);
     QTRY_COMPARE(rowCount(), 0);
-    QVERIFY(!form->Print());   // nothing to print
+    QVERIFY(!form->Print()); // nothing to print
     requests->SetRow(requests->FixedRows());
     QTRY_COMPARE(rowCount(), 2);
-    QCOMPARE(Key::fromVariantOrZero(form->dvDarkhastHa->FieldValue(QStringLiteral("DarkhastSNHidden"), rows->FixedRows())),
-             Key::parse(u"1.540").value());
+    QCOMPARE(
+        Key::fromVariantOrZero(form->dvDarkhastHa->FieldValue(QStringLiteral("DarkhastSNHidden"), rows->FixedRows())),
+        Key::parse(u"1.540").value());
 
     reports::rptPrintGrid *print = form->Print();
     QVERIFY(print);
@@ -260,13 +270,12 @@ void TestTransferReport::screen()
         QSKIP("pdftotext is not installed");
     const QString flat = letters(text);
     for (const QString &t : {QStringLiteral("954001"), QStringLiteral("1370/01/10"), m_delivering, m_other,
-                             QStringLiteral("انبار تحويل دهنده"), QStringLiteral("95401"),
-                             QStringLiteral("موجودي")})
+                             QStringLiteral("انبار تحويل دهنده"), QStringLiteral("95401"), QStringLiteral("موجودي")})
         QVERIFY2(flat.contains(letters(t)), qPrintable(t + QStringLiteral(" in ") + text));
     const QImage page = testsupport::pdfPageImage(path);
     if (page.isNull())
         QSKIP("pdftoppm is not installed");
-    QVERIFY(page.width() > page.height());   // A4 landscape
+    QVERIFY(page.width() > page.height()); // A4 landscape
     print->close();
     form->close();
 }

@@ -36,21 +36,24 @@ namespace alerts = warehouse_requests::alerts;
 
 namespace {
 
-QVariant kv(QStringView text) { return QVariant::fromValue(Key::parse(text).value()); }
+QVariant kv(QStringView text)
+{
+    return QVariant::fromValue(Key::parse(text).value());
+}
 
 // This test's own requests (fraction .998), kind 1.111 in 1.101 unless said.
 struct OwnRequest {
     const char *sn;
     int type, status;
     const char *department;
-    const char *res4f;   // delivery mark
-    bool openRow;        // else its one row is closed
+    const char *res4f; // delivery mark
+    bool openRow;      // else its one row is closed
 };
 const OwnRequest kRequests[] = {
-    {"1.998", 2, Sent, "1.101", nullptr, true},       {"2.998", 2, Confirmed, "1.101", nullptr, true},
-    {"3.998", 2, Sent, "2.101", nullptr, true},       {"4.998", 2, Approved, "1.101", nullptr, true},
-    {"5.998", 2, Approved, "1.101", "5", true},       {"6.998", 1, Approved, "1.101", nullptr, true},
-    {"7.998", 1, Approved, "1.101", nullptr, false},  {"8.998", 1, Sent, "1.101", nullptr, true},
+    {"1.998", 2, Sent, "1.101", nullptr, true},      {"2.998", 2, Confirmed, "1.101", nullptr, true},
+    {"3.998", 2, Sent, "2.101", nullptr, true},      {"4.998", 2, Approved, "1.101", nullptr, true},
+    {"5.998", 2, Approved, "1.101", "5", true},      {"6.998", 1, Approved, "1.101", nullptr, true},
+    {"7.998", 1, Approved, "1.101", nullptr, false}, {"8.998", 1, Sent, "1.101", nullptr, true},
 };
 
 // Rights rows of users 9301.. on kind 1.111 in 1.101.
@@ -82,7 +85,8 @@ private slots:
     void treeOfReferredWork();
 
 private:
-    template<class Form> Form *openAlert(const QString &name);
+    template<class Form>
+    Form *openAlert(const QString &name);
     testsupport::RequestStageFixture f;
     std::unique_ptr<mdiMain> m_main;
 };
@@ -94,18 +98,21 @@ void TestWarehouseAlerts::initTestCase()
     db::Database &d = f.db().main();
     int number = 9309000;
     for (const OwnRequest &r : kRequests) {
-        d.exec(QStringLiteral("INSERT INTO tDarkhast (DarkhastSN, DarkhastNO, DarkhastType, TKhadamatID, DepID, Date,"
-                              " DarkhastKonandehID, Vaziat, Res4f, DarkhastKonandehDate) VALUES (?, ?, ?, ?, ?, ?, 101, ?, ?, ?)"),
+        d.exec(QStringLiteral(
+                   "INSERT INTO tDarkhast (DarkhastSN, DarkhastNO, DarkhastType, TKhadamatID, DepID, Date,"
+                   " DarkhastKonandehID, Vaziat, Res4f, DarkhastKonandehDate) VALUES (?, ?, ?, ?, ?, ?, 101, ?, ?, ?)"),
                {kv(QString::fromLatin1(r.sn)), ++number, r.type, kv(u"1.111"), kv(QString::fromLatin1(r.department)),
                 f.today(), r.status, r.res4f ? QVariant(QString::fromLatin1(r.res4f)) : QVariant(), f.today()});
-        d.exec(QStringLiteral("INSERT INTO tDarkhastHa (DarkhastHaSN, DarkhastID, Radif, GorooheKalaID, Tedad, TedadTasvib,"
-                              " TavaghofeSefaresh) VALUES (?, ?, 1, ?, 1, 1, ?)"),
+        d.exec(QStringLiteral(
+                   "INSERT INTO tDarkhastHa (DarkhastHaSN, DarkhastID, Radif, GorooheKalaID, Tedad, TedadTasvib,"
+                   " TavaghofeSefaresh) VALUES (?, ?, 1, ?, 1, 1, ?)"),
                {kv(QString::fromLatin1(r.sn)), kv(QString::fromLatin1(r.sn)), kv(u"13.101"), r.openRow ? 0 : 1});
     }
     int serial = 0;
     for (const RightsRow &r : kRights)
-        d.exec(QStringLiteral("INSERT INTO tDastresiDarkhast (DastresiDarkhastSN, UserID, TKhadamatID, DepID, %1, Disabled,"
-                              " DarkhastType, Res4f) VALUES (?, ?, ?, ?, 1, ?, ?, ?)")
+        d.exec(QStringLiteral(
+                   "INSERT INTO tDastresiDarkhast (DastresiDarkhastSN, UserID, TKhadamatID, DepID, %1, Disabled,"
+                   " DarkhastType, Res4f) VALUES (?, ?, ?, ?, 1, ?, ?, ?)")
                    .arg(QString::fromLatin1(r.flag)),
                {kv(QStringLiteral("%1.996").arg(++serial)), r.user, kv(u"1.111"), kv(u"1.101"), r.disabled, r.type,
                 r.company});
@@ -126,8 +133,8 @@ void TestWarehouseAlerts::waitingByRole_data()
 {
     QTest::addColumn<int>("user");
     QTest::addColumn<int>("company");
-    QTest::addColumn<QString>("site");         // Tahvilazanbar
-    QTest::addColumn<QStringList>("waiting");  // this test's requests
+    QTest::addColumn<QString>("site");        // Tahvilazanbar
+    QTest::addColumn<QStringList>("waiting"); // this test's requests
     QTest::newRow("confirmer: sent, his department") << 9301 << 23 << "T" << QStringList{"1.998"};
     QTest::newRow("approver: confirmed") << 9302 << 23 << "T" << QStringList{"2.998"};
     QTest::newRow("deliverer: approved, not delivered") << 9303 << 23 << "T" << QStringList{"4.998"};
@@ -162,7 +169,8 @@ void TestWarehouseAlerts::waitingByRole()
     QCOMPARE(own, waiting);
 
     // Another user's list is not his to read.
-    const db::ProcedureResult other = db::Procedures::callPositional(*d, QStringLiteral("_sp_MSG_New"), {user + 1, company});
+    const db::ProcedureResult other =
+        db::Procedures::callPositional(*d, QStringLiteral("_sp_MSG_New"), {user + 1, company});
     QVERIFY(!other.ok);
 }
 
@@ -170,7 +178,7 @@ void TestWarehouseAlerts::stageScreens_data()
 {
     QTest::addColumn<int>("type");
     QTest::addColumn<int>("status");
-    QTest::addColumn<QString>("item");   // "" none
+    QTest::addColumn<QString>("item"); // "" none
     QTest::addColumn<bool>("department");
     QTest::newRow("purchase sent") << 1 << 1 << "mnuDarkhastTaeed" << false;
     QTest::newRow("purchase confirmed") << 1 << 2 << "mnuDarkhastTasvib" << false;
@@ -198,7 +206,8 @@ void TestWarehouseAlerts::stageScreens()
         QVERIFY2(ScreenRegistry::has(item), qPrintable(item));
 }
 
-template<class Form> Form *TestWarehouseAlerts::openAlert(const QString &name)
+template<class Form>
+Form *TestWarehouseAlerts::openAlert(const QString &name)
 {
     return qobject_cast<Form *>(AlertHost::openInstance(name));
 }
@@ -222,7 +231,8 @@ void TestWarehouseAlerts::confirmersAlertListsOpenTheScreen()
     // Which row of the list holds a request of `type`; -1 when none.
     const auto rowOfType = [list](int type) {
         for (int r = 0; r < list->DataRows(); ++r)
-            if (list->Viewer->FieldText(QStringLiteral("DarkhastType"), list->Viewer->Grid()->FixedRows() + r).toInt() == type)
+            if (list->Viewer->FieldText(QStringLiteral("DarkhastType"), list->Viewer->Grid()->FixedRows() + r).toInt()
+                == type)
                 return r;
         return -1;
     };
@@ -256,10 +266,12 @@ void TestWarehouseAlerts::confirmersAlertListsOpenTheScreen()
     g->SetRow(g->FixedRows() + rowOfType(3));
     const QString request = Key::fromVariantOrZero(list->Viewer->CurrentRecord().value(u"DarkhastSN")).toString();
     list->FLXDblClick();
-    auto *screen = qobject_cast<frmDarkhastStage *>(ScreenRegistry::openInstance(QStringLiteral("frmDarkhastEnteghalTaeed")));
+    auto *screen =
+        qobject_cast<frmDarkhastStage *>(ScreenRegistry::openInstance(QStringLiteral("frmDarkhastEnteghalTaeed")));
     QVERIFY(screen);
     QCOMPARE(screen->curDrakhastSN.toString(), request);
-    QCOMPARE(Key::fromVariantOrZero(screen->DataViewDarkhast->CurrentRecord().value(u"DarkhastSN")).toString(), request);
+    QCOMPARE(Key::fromVariantOrZero(screen->DataViewDarkhast->CurrentRecord().value(u"DarkhastSN")).toString(),
+             request);
 
     // Again at another request: the open screen is closed and opened anew.
     QPointer<QWidget> first = screen;
@@ -309,7 +321,8 @@ void TestWarehouseAlerts::treeOfReferredWork()
     // (a double click on a folder folds it: all unfolded again)
     QVERIFY(testsupport::clickNamed(tree, QStringLiteral("cmdTools_0")));
     doubleClick(line);
-    auto *delivery = qobject_cast<frmDarkhastTahvil *>(ScreenRegistry::openInstance(QStringLiteral("frmDarkhastTahvil")));
+    auto *delivery =
+        qobject_cast<frmDarkhastTahvil *>(ScreenRegistry::openInstance(QStringLiteral("frmDarkhastTahvil")));
     QVERIFY(delivery);
     QCOMPARE(delivery->ViewerDarkhast->DataRows(), 1);
     QCOMPARE(Key::fromVariantOrZero(delivery->ViewerDarkhast->CurrentRecord().value(u"DarkhastSN")).toString(),

@@ -31,7 +31,10 @@ using testsupport::ScriptedPrompts;
 
 namespace {
 
-QVariant kv(QStringView text) { return QVariant::fromValue(Key::parse(text).value()); }
+QVariant kv(QStringView text)
+{
+    return QVariant::fromValue(Key::parse(text).value());
+}
 
 const QString kDelivered = QStringLiteral("تحويل شد");
 const QString kNotDelivered = QStringLiteral("تحويل نشده");
@@ -94,8 +97,9 @@ void TestWarehouseDelivery::initTestCase()
     d.exec(QStringLiteral("INSERT INTO tDarkhast (DarkhastSN, DarkhastNO, DarkhastType, TKhadamatID, DepID, Date,"
                           " DarkhastKonandehID, Vaziat) VALUES (?, ?, 2, ?, ?, ?, 101, 4)"),
            {kv(kOwn), 9907901, kv(u"1.111"), kv(u"1.101"), f.today()});
-    const QString rows = QStringLiteral("INSERT INTO tDarkhastHa (DarkhastHaSN, DarkhastID, Radif, GorooheKalaID, KalaID,"
-                                        " Tedad, TedadTasvib, TavaghofeSefaresh) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+    const QString rows =
+        QStringLiteral("INSERT INTO tDarkhastHa (DarkhastHaSN, DarkhastID, Radif, GorooheKalaID, KalaID,"
+                       " Tedad, TedadTasvib, TavaghofeSefaresh) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
     d.exec(rows, {kv(u"79011.999"), kv(kOwn), 1, kv(u"13.101"), QVariant(), 5, 5, 0});
     d.exec(rows, {kv(u"79012.999"), kv(kOwn), 2, kv(u"13.101"), m_goods, 7, 6, 1});
     // 103 (an approver) delivers kind 1.111 in 1.101 only.
@@ -200,7 +204,8 @@ void TestWarehouseDelivery::requestsAndRows()
     QVERIFY(selectRow(form->ViewerDarkhast, QStringLiteral("DarkhastSN"), kv(first)));
     const rowkit::Record head = form->ViewerDarkhast->CurrentRecord();
     QCOMPARE(head.value(u"TahSt").toString(), kNotDelivered);
-    QCOMPARE(head.value(u"HavalehNo").toString(), db::stock::requestIssueNumbers(f.db().main(), Key::parse(first).value()));
+    QCOMPARE(head.value(u"HavalehNo").toString(),
+             db::stock::requestIssueNumbers(f.db().main(), Key::parse(first).value()));
     QVERIFY(head.value(u"HavalehNo").toString().contains(u','));
     QList<Decimal> issued;
     for (int r = 0; r < form->ViewerDarkhastHa->DataRows(); ++r)
@@ -226,7 +231,8 @@ void TestWarehouseDelivery::requestsAndRows()
         } else {
             QCOMPARE(Decimal::fromVariantOrZero(rows->FieldValue(QStringLiteral("MojoodiKala"), r)), goodsStock);
             QCOMPARE(rows->FieldValue(QStringLiteral("VAZ"), r).toString(), QStringLiteral("بسته شده"));
-            QCOMPARE(Decimal::fromVariantOrZero(rows->FieldValue(QStringLiteral("TedadTasvib"), r)), Decimal::fromWhole(6));
+            QCOMPARE(Decimal::fromVariantOrZero(rows->FieldValue(QStringLiteral("TedadTasvib"), r)),
+                     Decimal::fromWhole(6));
         }
         seen |= groupOnly ? 1 : 2;
     }
@@ -239,7 +245,7 @@ void TestWarehouseDelivery::openersNarrowTheLists_data()
     QTest::addColumn<QVariantMap>("members");
     QTest::addColumn<int>("kinds");
     QTest::addColumn<int>("departments");
-    QTest::addColumn<QString>("request");   // the one request listed; "" none; "*" some
+    QTest::addColumn<QString>("request"); // the one request listed; "" none; "*" some
     const QVariant zero = QVariant::fromValue(Key());
     QTest::newRow("the menu: all") << QVariantMap{{"curDrakhastSN", zero}, {"curTKhadamatSN", zero}, {"intDepID", 0}}
                                    << 2 << 2 << "*";
@@ -269,7 +275,8 @@ void TestWarehouseDelivery::openersNarrowTheLists()
         QVERIFY(!listed.isEmpty());
     } else if (request.endsWith(u".101")) {
         // The department's approved requests of the kind shown.
-        const QString kind = Key::fromVariantOrZero(form->ViewerTKhadamat->CurrentRecord().value(u"TKhadamatSN")).toString();
+        const QString kind =
+            Key::fromVariantOrZero(form->ViewerTKhadamat->CurrentRecord().value(u"TKhadamatSN")).toString();
         QCOMPARE(listed, approvedOf(kind, request));
         QVERIFY(listed.contains(demoApproved(request)));
     } else {
@@ -307,7 +314,7 @@ void TestWarehouseDelivery::dateBound()
 void TestWarehouseDelivery::buttons_data()
 {
     QTest::addColumn<int>("user");
-    QTest::addColumn<QString>("site");   // Tahvilazanbar
+    QTest::addColumn<QString>("site"); // Tahvilazanbar
     QTest::addColumn<bool>("visible");
     QTest::addColumn<bool>("enabled");
     QTest::newRow("deliverer") << 105 << "T" << true << true;
@@ -367,7 +374,7 @@ void TestWarehouseDelivery::markAndTakeBack()
     QCOMPARE(form->ViewerDarkhastHa->DataRows(), rows);
     QVERIFY(form->cmdRet->isVisible() && form->cmdRet->isEnabled());
     {
-        ScriptedPrompts prompts;   // no question
+        ScriptedPrompts prompts; // no question
         form->cmdRet->click();
     }
     QVERIFY(res4f(first).isNull());

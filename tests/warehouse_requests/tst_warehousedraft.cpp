@@ -50,8 +50,14 @@ using namespace requests;
 
 namespace {
 
-Key key(QStringView text) { return Key::parse(text).value(); }
-QVariant kv(QStringView text) { return QVariant::fromValue(key(text)); }
+Key key(QStringView text)
+{
+    return Key::parse(text).value();
+}
+QVariant kv(QStringView text)
+{
+    return QVariant::fromValue(key(text));
+}
 
 QStringList titles(const ScriptedPrompts &p)
 {
@@ -127,33 +133,51 @@ void TestWarehouseDraft::menuOpensTheScreens_data()
     QTest::addColumn<QString>("item");
     QTest::addColumn<QString>("form");
     QTest::addColumn<QString>("caption");
-    QTest::newRow("from the warehouse") << 101 << "mnuTanzimDarkhastKala" << "frmDarkhastKalaMake_"
+    QTest::newRow("from the warehouse") << 101 << "mnuTanzimDarkhastKala"
+                                        << "frmDarkhastKalaMake_"
                                         << "تنظيم درخواست كالا از انبار";
-    QTest::newRow("transfer") << 101 << "mnuDarkhastEnteghalMake" << "frmDarkhastEnteghalMake"
+    QTest::newRow("transfer") << 101 << "mnuDarkhastEnteghalMake"
+                              << "frmDarkhastEnteghalMake"
                               << "تنظيم درخواست انتقال كالا ";
-    QTest::newRow("production") << 101 << "mnuDarkhastTFATanzim" << "frmDarkhastTFAMake"
+    QTest::newRow("production") << 101 << "mnuDarkhastTFATanzim"
+                                << "frmDarkhastTFAMake"
                                 << "تنظيم درخواست توليد از انبار";
-    QTest::newRow("allowed goods") << 104 << "mnuDarkhastKala" << "frmDarkhastXKala_" << "درخواست / كالا";
-    QTest::newRow("confirm from the warehouse") << 102 << "mnuTaeedDarkhastKala" << "frmDarkhastKalaTaeed"
+    QTest::newRow("allowed goods") << 104 << "mnuDarkhastKala"
+                                   << "frmDarkhastXKala_"
+                                   << "درخواست / كالا";
+    QTest::newRow("confirm from the warehouse") << 102 << "mnuTaeedDarkhastKala"
+                                                << "frmDarkhastKalaTaeed"
                                                 << "تاييد درخواست كالا  از انبار";
-    QTest::newRow("confirm transfer") << 102 << "mnuDarkhastEnteghalTaeed" << "frmDarkhastEnteghalTaeed"
+    QTest::newRow("confirm transfer") << 102 << "mnuDarkhastEnteghalTaeed"
+                                      << "frmDarkhastEnteghalTaeed"
                                       << "تاييد درخواست انتقال";
-    QTest::newRow("confirm production") << 102 << "mnuDarkhastTFATaeed" << "frmDarkhastTFATaeed"
+    QTest::newRow("confirm production") << 102 << "mnuDarkhastTFATaeed"
+                                        << "frmDarkhastTFATaeed"
                                         << "تاييد درخواست توليد از انبار";
-    QTest::newRow("approve from the warehouse") << 103 << "mnuTasvibDarkhastKala" << "frmDarkhastKalaTasvib_"
+    QTest::newRow("approve from the warehouse") << 103 << "mnuTasvibDarkhastKala"
+                                                << "frmDarkhastKalaTasvib_"
                                                 << "تصويب درخواست كالا  از انبار";
-    QTest::newRow("approve transfer") << 103 << "mnuDarkhastEnteghalTasvib" << "frmDarkhastEnteghalTasvib"
+    QTest::newRow("approve transfer") << 103 << "mnuDarkhastEnteghalTasvib"
+                                      << "frmDarkhastEnteghalTasvib"
                                       << "تصويب درخواست انتقال";
-    QTest::newRow("approve production") << 103 << "mnuDarkhastTFATasvib" << "frmDarkhastTFATasvib"
+    QTest::newRow("approve production") << 103 << "mnuDarkhastTFATasvib"
+                                        << "frmDarkhastTFATasvib"
                                         << "تصويب درخواست توليد از انبار";
-    QTest::newRow("approved from the warehouse") << 104 << "mnuDarkhastKalaEjra" << "frmDarkhastKalaEjra"
+    QTest::newRow("approved from the warehouse") << 104 << "mnuDarkhastKalaEjra"
+                                                 << "frmDarkhastKalaEjra"
                                                  << "درخواست كالا  از انبار";
-    QTest::newRow("approved transfer") << 104 << "mnuDarkhastEnteghalEjra" << "frmDarkhastEnteghalEjra"
+    QTest::newRow("approved transfer") << 104 << "mnuDarkhastEnteghalEjra"
+                                       << "frmDarkhastEnteghalEjra"
                                        << "درخواست انتقال از انبار";
-    QTest::newRow("approved production") << 104 << "mnuDarkhastTFAEjra" << "frmDarkhastTFAEjra"
+    QTest::newRow("approved production") << 104 << "mnuDarkhastTFAEjra"
+                                         << "frmDarkhastTFAEjra"
                                          << "درخواست توليد از انبار";
-    QTest::newRow("delivery") << 105 << "mnuDarkhastTahvil" << "frmDarkhastTahvil" << "تحويل درخواست هاي از انبار";
-    QTest::newRow("referred work") << 102 << "mnuAlertTree" << "frmAlertTree" << "كارهاي ارجاعي";
+    QTest::newRow("delivery") << 105 << "mnuDarkhastTahvil"
+                              << "frmDarkhastTahvil"
+                              << "تحويل درخواست هاي از انبار";
+    QTest::newRow("referred work") << 102 << "mnuAlertTree"
+                                   << "frmAlertTree"
+                                   << "كارهاي ارجاعي";
 }
 
 void TestWarehouseDraft::menuOpensTheScreens()
@@ -240,7 +264,8 @@ void TestWarehouseDraft::fromWarehouseRoad()
     prompts.clear();
     prompts.answerButton(rowkit::Prompts::IdOk);
     QVERIFY(header->RunCommand(rowkit::cmdEdit));
-    header->Fields()(QStringLiteral("Date"))->SetValue(Date_Module::ShamsiAddDays(f.today(), 1, QStringLiteral("LONG")));
+    header->Fields()(QStringLiteral("Date"))
+        ->SetValue(Date_Module::ShamsiAddDays(f.today(), 1, QStringLiteral("LONG")));
     QVERIFY(!header->RunCommand(rowkit::cmdSave));
     QCOMPARE(prompts.texts(), QStringList{QStringLiteral("تاريخ درخواست از تاريخ روز جلوتر است")});
     QVERIFY(header->RunCommand(rowkit::cmdAbort));
@@ -272,16 +297,18 @@ void TestWarehouseDraft::transferEditableUntilConfirmed()
     QCOMPARE(f.value(QStringLiteral("SELECT Vaziat || '/' || DarkhastType FROM tDarkhast WHERE DarkhastSN = ?"), {sn})
                  .toString(),
              QStringLiteral("1/3"));
-    QCOMPARE(Key::fromVariantOrZero(f.value(QStringLiteral("SELECT FAnbarID FROM tDarkhast WHERE DarkhastSN = ?"), {sn})),
-             key(u"3.101"));
+    QCOMPARE(
+        Key::fromVariantOrZero(f.value(QStringLiteral("SELECT FAnbarID FROM tDarkhast WHERE DarkhastSN = ?"), {sn})),
+        key(u"3.101"));
 
     // Editable at 1: a row of a group alone is kept.
     CXDataView *rows = form->DataViewDarkhastHa;
     QVERIFY(header->CommandEnabled(rowkit::cmdEdit));
     QVERIFY(rows->RunCommand(rowkit::cmdNew));
     rows->Fields()(QStringLiteral("GorooheKalaID"))->SetValue(kv(u"41.101"));
-    rows->Fields()(QStringLiteral("VahedeSanjeshID"))->SetValue(
-        f.value(QStringLiteral("SELECT MIN(VahedeSanjeshID) FROM Anbar.aKala WHERE GorooheKalaID = ?"), {kv(u"41.101")}));
+    rows->Fields()(QStringLiteral("VahedeSanjeshID"))
+        ->SetValue(f.value(QStringLiteral("SELECT MIN(VahedeSanjeshID) FROM Anbar.aKala WHERE GorooheKalaID = ?"),
+                           {kv(u"41.101")}));
     rows->Fields()(QStringLiteral("Tedad"))->SetValue(QVariant::fromValue(Decimal::fromWhole(2)));
     QVERIFY(rows->RunCommand(rowkit::cmdSave));
     QCOMPARE(prompts.texts(), QStringList());
@@ -304,9 +331,11 @@ void TestWarehouseDraft::productionHeaderAndHiddenColumns()
     // Kind 4.111 hides the need dates, the instalments and the ship-to.
     CXDataView *kinds = form->DataViewTKhadamat;
     kinds->Grid()->SetRow(kinds->GetKeyRow(kv(u"4.111")));
-    const QString sent = Key::fromVariantOrZero(f.value(QStringLiteral(
-        "SELECT MIN(DarkhastSN) FROM tDarkhast WHERE DarkhastType = 4 AND Vaziat = 1 AND DarkhastKonandehID = 101")))
-                             .toString();
+    const QString sent =
+        Key::fromVariantOrZero(
+            f.value(QStringLiteral(
+                "SELECT MIN(DarkhastSN) FROM tDarkhast WHERE DarkhastType = 4 AND Vaziat = 1 AND DarkhastKonandehID = 101")))
+            .toString();
     QVERIFY(f.makeCurrent(form, sent));
     rowkit::Grid *grid = form->DataViewDarkhastHa->FlexGrid();
     for (const char *column : {"NiazDate_Text", "NiazTDate_Text", "HamlDafaat_Text", "aAnbar_AnbarID"}) {
@@ -323,17 +352,19 @@ void TestWarehouseDraft::productionHeaderAndHiddenColumns()
 void TestWarehouseDraft::stockMessage()
 {
     // An approved demo request whose first row had goods issued against it.
-    const QString request = Key::fromVariantOrZero(
-        f.value(QStringLiteral("SELECT DarkhastSN FROM tDarkhast WHERE DarkhastType = 2 AND Vaziat = 4 AND Tozih = ?"),
+    const QString request =
+        Key::fromVariantOrZero(
+            f.value(
+                QStringLiteral("SELECT DarkhastSN FROM tDarkhast WHERE DarkhastType = 2 AND Vaziat = 4 AND Tozih = ?"),
                 {QStringLiteral("ملزومات آزمايشگاه كنترل كيفيت")}))
-                                .toString();
+            .toString();
     f.loginAs(101);
     auto *form = f.open<frmDarkhastKalaMake_>(request);
     QVERIFY(form);
     const rowkit::Record row = form->DataViewDarkhastHa->CurrentRecord();
-    const db::stock::Movement m = db::stock::movement(
-        f.db().main(), Key::fromVariantOrZero(row.value(u"KalaID")),
-        form->DataViewDarkhast->CurrentRecord().text(u"Date"), key(u"1.101"));
+    const db::stock::Movement m =
+        db::stock::movement(f.db().main(), Key::fromVariantOrZero(row.value(u"KalaID")),
+                            form->DataViewDarkhast->CurrentRecord().text(u"Date"), key(u"1.101"));
     QVERIFY(!m.issuedConfirmed.isZero());
     ScriptedPrompts prompts;
     prompts.answerButton(rowkit::Prompts::IdOk);
@@ -351,8 +382,10 @@ void TestWarehouseDraft::stockMessage()
 void TestWarehouseDraft::printing()
 {
     f.loginAs(101);
-    const QString drafting = Key::fromVariantOrZero(f.value(
-        QStringLiteral("SELECT MIN(DarkhastSN) FROM tDarkhast WHERE DarkhastType = 2 AND Vaziat = 5"))).toString();
+    const QString drafting =
+        Key::fromVariantOrZero(
+            f.value(QStringLiteral("SELECT MIN(DarkhastSN) FROM tDarkhast WHERE DarkhastType = 2 AND Vaziat = 5")))
+            .toString();
     auto *form = f.open<frmDarkhastKalaMake_>(drafting);
     QVERIFY(form);
     // Not approved: refused, nothing opened.
@@ -367,11 +400,13 @@ void TestWarehouseDraft::printing()
     // layouts come later; a stand-in serves here.
     reports::ReportRegistry::instance().addDocument(
         {QStringLiteral("DarkhastKala"), QStringLiteral("SELECT DarkhastSN FROM tDarkhast WHERE DarkhastSN = ?")});
-    reports::ReportRegistry::instance().addLayout({QStringLiteral("DarkhastKala"), std::nullopt, std::nullopt, QString(),
-                                                   QStringLiteral("test"),
+    reports::ReportRegistry::instance().addLayout({QStringLiteral("DarkhastKala"), std::nullopt, std::nullopt,
+                                                   QString(), QStringLiteral("test"),
                                                    [](const reports::ReportContext &) { return reporting::Layout(); }});
-    const QString approved = Key::fromVariantOrZero(f.value(
-        QStringLiteral("SELECT MIN(DarkhastSN) FROM tDarkhast WHERE DarkhastType = 2 AND Vaziat = 4"))).toString();
+    const QString approved =
+        Key::fromVariantOrZero(
+            f.value(QStringLiteral("SELECT MIN(DarkhastSN) FROM tDarkhast WHERE DarkhastType = 2 AND Vaziat = 4")))
+            .toString();
     QVERIFY(f.makeCurrent(form, approved));
     prompts.clear();
     form->DataViewDarkhastHa->RunCommand(rowkit::cmdPrint);
@@ -394,10 +429,12 @@ void TestWarehouseDraft::issueCheck()
     f.loginAs(101);
     // The request of the demo whose first row has a final, a temporary and a
     // void issue row, and a third row with none.
-    const QString request = Key::fromVariantOrZero(
-        f.value(QStringLiteral("SELECT DarkhastSN FROM tDarkhast WHERE DarkhastType = 2 AND Vaziat = 4 AND Tozih = ?"),
+    const QString request =
+        Key::fromVariantOrZero(
+            f.value(
+                QStringLiteral("SELECT DarkhastSN FROM tDarkhast WHERE DarkhastType = 2 AND Vaziat = 4 AND Tozih = ?"),
                 {QStringLiteral("ملزومات آزمايشگاه كنترل كيفيت")}))
-                                .toString();
+            .toString();
     auto *form = f.open<frmDarkhastKalaMake_>(request);
     QVERIFY(form);
     ScriptedPrompts prompts;
@@ -410,9 +447,9 @@ void TestWarehouseDraft::issueCheck()
     QCOMPARE(viewer->DataRows(), 3);
     QStringList sums;
     for (int r = 0; r < 3; ++r)
-        sums << QStringLiteral("%1/%2")
-                    .arg(Decimal::fromVariantOrZero(viewer->FieldValue(QStringLiteral("SumHavaleh"), r + 1)).toString(),
-                         viewer->FieldValue(QStringLiteral("CountHavaleh"), r + 1).toString());
+        sums << QStringLiteral("%1/%2").arg(
+            Decimal::fromVariantOrZero(viewer->FieldValue(QStringLiteral("SumHavaleh"), r + 1)).toString(),
+            viewer->FieldValue(QStringLiteral("CountHavaleh"), r + 1).toString());
     sums.sort();
     // 120 final + 30 temporary on the first row (the void 50 not counted),
     // 80 on the second, nothing on the third.
@@ -449,8 +486,10 @@ void TestWarehouseDraft::issueCheck()
     check->close();
 
     // Not approved: refused.
-    const QString sent = Key::fromVariantOrZero(f.value(
-        QStringLiteral("SELECT MIN(DarkhastSN) FROM tDarkhast WHERE DarkhastType = 2 AND Vaziat = 1"))).toString();
+    const QString sent =
+        Key::fromVariantOrZero(
+            f.value(QStringLiteral("SELECT MIN(DarkhastSN) FROM tDarkhast WHERE DarkhastType = 2 AND Vaziat = 1")))
+            .toString();
     QVERIFY(f.makeCurrent(form, sent));
     prompts.clear();
     prompts.answerButton(rowkit::Prompts::IdOk);
@@ -463,12 +502,28 @@ void TestWarehouseDraft::allowedGoodsInBulk_data()
     QTest::addColumn<QString>("from");
     QTest::addColumn<QString>("to");
     QTest::addColumn<QString>("group");
-    QTest::addColumn<QString>("goodsWhere");   // the goods expected, over Anbar.aKala
+    QTest::addColumn<QString>("goodsWhere"); // the goods expected, over Anbar.aKala
     QTest::addColumn<QString>("refusal");
-    QTest::newRow("equal codes") << "110001" << "110001" << "" << "KalaCode = 110001" << "";
-    QTest::newRow("codes as numbers") << "9" << "110002" << "" << "KalaCode BETWEEN 9 AND 110002" << "";
-    QTest::newRow("a group") << "0" << "0" << "12.101" << "GorooheKalaID = 12.101" << "";
-    QTest::newRow("not a number") << "11000a" << "110002" << "" << "" << "محدوده كالا درست تعريف نشده";
+    QTest::newRow("equal codes") << "110001"
+                                 << "110001"
+                                 << ""
+                                 << "KalaCode = 110001"
+                                 << "";
+    QTest::newRow("codes as numbers") << "9"
+                                      << "110002"
+                                      << ""
+                                      << "KalaCode BETWEEN 9 AND 110002"
+                                      << "";
+    QTest::newRow("a group") << "0"
+                             << "0"
+                             << "12.101"
+                             << "GorooheKalaID = 12.101"
+                             << "";
+    QTest::newRow("not a number") << "11000a"
+                                  << "110002"
+                                  << ""
+                                  << ""
+                                  << "محدوده كالا درست تعريف نشده";
 }
 
 void TestWarehouseDraft::allowedGoodsInBulk()
@@ -487,8 +542,9 @@ void TestWarehouseDraft::allowedGoodsInBulk()
     const auto call = [&](const QString &name, QVariantList args) {
         return gMainConnection->CallSP(name, args) == 0 ? QString() : gMainConnection->LastError();
     };
-    const QVariantList insert{from, to, groupKey, QVariant::fromValue(key(u"0.101")), kind, 104,
-                              f.today(), QStringLiteral("ws"), QVariant(), QVariant(), QVariant()};
+    const QVariantList insert{from,       to,         groupKey,  QVariant::fromValue(key(u"0.101")),
+                              kind,       104,        f.today(), QStringLiteral("ws"),
+                              QVariant(), QVariant(), QVariant()};
     const QString error = call(QStringLiteral("__SP_GroupInsert_tDarkhastXKala_"), insert);
     if (!refusal.isEmpty()) {
         QVERIFY2(error.contains(refusal), qPrintable(error));
@@ -498,7 +554,8 @@ void TestWarehouseDraft::allowedGoodsInBulk()
     QVERIFY2(error.isEmpty(), qPrintable(error));
     const QString where = QString(goodsWhere).replace(QStringLiteral("12.101"), QStringLiteral("?"));
     const QVariantList whereParams = goodsWhere.contains(u"12.101") ? QVariantList{kv(u"12.101")} : QVariantList{};
-    const int expected = f.value(QStringLiteral("SELECT COUNT(*) FROM Anbar.aKala WHERE ") + where, whereParams).toInt();
+    const int expected =
+        f.value(QStringLiteral("SELECT COUNT(*) FROM Anbar.aKala WHERE ") + where, whereParams).toInt();
     QVERIFY(expected > 0);
     QCOMPARE(allowed(), expected);
     // A second run adds nothing.
@@ -521,7 +578,8 @@ void TestWarehouseDraft::allowedGoodsLists()
 
     // Refusals before anything is written.
     const auto allowed = [this] {
-        return f.value(QStringLiteral("SELECT COUNT(*) FROM tDarkhastXKala_ WHERE TKhadamatID = ?"), {kv(u"2.111")}).toInt();
+        return f.value(QStringLiteral("SELECT COUNT(*) FROM tDarkhastXKala_ WHERE TKhadamatID = ?"), {kv(u"2.111")})
+            .toInt();
     };
     const int before = allowed();
     form->optKalaXGroup[0]->setChecked(true);
@@ -530,8 +588,8 @@ void TestWarehouseDraft::allowedGoodsLists()
     form->optKalaXGroup[1]->setChecked(true);
     QVERIFY(form->txtFrom->text().isEmpty());
     QVERIFY(testsupport::clickNamed(form, QStringLiteral("cmdSel")));
-    QCOMPARE(prompts.texts(), (QStringList{QStringLiteral("محدوده كالا درست تعريف نشده"),
-                                           QStringLiteral("گروه كالا مشخص نشده")}));
+    QCOMPARE(prompts.texts(),
+             (QStringList{QStringLiteral("محدوده كالا درست تعريف نشده"), QStringLiteral("گروه كالا مشخص نشده")}));
     QCOMPARE(titles(prompts).value(0), QStringLiteral("هشدار"));
     QCOMPARE(allowed(), before);
 
@@ -542,8 +600,8 @@ void TestWarehouseDraft::allowedGoodsLists()
     prompts.clear();
     QVERIFY(testsupport::clickNamed(form, QStringLiteral("cmdSel")));
     QCOMPARE(prompts.texts(), QStringList());
-    const int inGroup = f.value(QStringLiteral("SELECT COUNT(*) FROM Anbar.aKala WHERE GorooheKalaID = ?"), {kv(u"22.101")})
-                            .toInt();
+    const int inGroup =
+        f.value(QStringLiteral("SELECT COUNT(*) FROM Anbar.aKala WHERE GorooheKalaID = ?"), {kv(u"22.101")}).toInt();
     // The grid edited in place ends with its entry line.
     QCOMPARE(form->DVDarkhastXKala->Grid()->Rows() - form->DVDarkhastXKala->Grid()->FixedRows(), inGroup + 1);
     prompts.answerText(saveExcelTo(QStringLiteral("allowed.xlsx"))).answerButton(rowkit::Prompts::IdOk);
@@ -551,14 +609,17 @@ void TestWarehouseDraft::allowedGoodsLists()
     QCOMPARE(testsupport::xlsxRows(saveExcelTo(QStringLiteral("allowed.xlsx"))).size(), 1 + inGroup);
 
     // The drafting screen then offers that group, and only its active goods.
-    const int active = f.value(QStringLiteral("SELECT COUNT(*) FROM Anbar.aKala WHERE GorooheKalaID = ? AND IsActive = 1"),
-                               {kv(u"22.101")})
-                           .toInt();
-    const Condition goods = goodsListOf(*[] {
-        static StageConfig c;
-        c.goodsSource = GoodsSource::AllowedGoods;
-        return &c;
-    }(), key(u"2.111"), kv(u"22.101"));
+    const int active =
+        f.value(QStringLiteral("SELECT COUNT(*) FROM Anbar.aKala WHERE GorooheKalaID = ? AND IsActive = 1"),
+                {kv(u"22.101")})
+            .toInt();
+    const Condition goods = goodsListOf(
+        *[] {
+            static StageConfig c;
+            c.goodsSource = GoodsSource::AllowedGoods;
+            return &c;
+        }(),
+        key(u"2.111"), kv(u"22.101"));
     QCOMPARE(f.db().main().query(goods.text, goods.params).rowCount(), active);
 
     // Removed again, after the question.
@@ -566,7 +627,9 @@ void TestWarehouseDraft::allowedGoodsLists()
     prompts.answerButton(rowkit::Prompts::IdYes);
     QVERIFY(testsupport::clickNamed(form, QStringLiteral("cmdDeSel")));
     QCOMPARE(prompts.texts(), QStringList{QStringLiteral("حذف انجام شود؟")});
-    QCOMPARE(f.value(QStringLiteral("SELECT COUNT(*) FROM tDarkhastXKala_ WHERE TKhadamatID = ?"), {kv(u"2.111")}).toInt(), 0);
+    QCOMPARE(
+        f.value(QStringLiteral("SELECT COUNT(*) FROM tDarkhastXKala_ WHERE TKhadamatID = ?"), {kv(u"2.111")}).toInt(),
+        0);
     form->close();
 }
 

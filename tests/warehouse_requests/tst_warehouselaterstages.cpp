@@ -23,12 +23,16 @@ namespace {
 
 constexpr int kCompany = 23;
 
-QVariant kv(const QString &text) { return QVariant::fromValue(Key::parse(text).value()); }
+QVariant kv(const QString &text)
+{
+    return QVariant::fromValue(Key::parse(text).value());
+}
 
 QString kindOf(int type)
 {
-    return type == FromWarehouse ? QStringLiteral("1.111") : type == Transfer ? QStringLiteral("3.111")
-                                                                              : QStringLiteral("4.111");
+    return type == FromWarehouse ? QStringLiteral("1.111")
+        : type == Transfer       ? QStringLiteral("3.111")
+                                 : QStringLiteral("4.111");
 }
 
 // Users of this test's own rights rows (company 23 unless said):
@@ -87,10 +91,11 @@ void TestWarehouseLaterStages::initTestCase()
     Database &d = m_db->main();
     int serial = 0;
     for (const RightsRow &r : kRightsRows)
-        d.exec(QStringLiteral("INSERT INTO tDastresiDarkhast (DastresiDarkhastSN, UserID, TKhadamatID, DepID,"
-                              " TaeedKonandeh, res1f, Disabled, DarkhastType, Res4f) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-               {kv(QStringLiteral("%1.997").arg(++serial)), r.user, kv(QString::fromLatin1(r.kind)),
-                kv(QString::fromLatin1(r.department)), r.confirm, r.deliver, r.disabled, r.type, r.company});
+        d.exec(
+            QStringLiteral("INSERT INTO tDastresiDarkhast (DastresiDarkhastSN, UserID, TKhadamatID, DepID,"
+                           " TaeedKonandeh, res1f, Disabled, DarkhastType, Res4f) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {kv(QStringLiteral("%1.997").arg(++serial)), r.user, kv(QString::fromLatin1(r.kind)),
+             kv(QString::fromLatin1(r.department)), r.confirm, r.deliver, r.disabled, r.type, r.company});
 }
 
 QVariant TestWarehouseLaterStages::goods(int group, int nth)
@@ -112,9 +117,10 @@ QPair<QString, QString> TestWarehouseLaterStages::addRequest(int type, int statu
                           " DarkhastKonandehID, Vaziat, Res4f) VALUES (?, ?, ?, ?, ?, '14050101', 101, ?, ?)"),
            {kv(sn), 87780000 + n, type, kv(kind.isEmpty() ? kindOf(type) : kind), kv(QStringLiteral("1.101")), status,
             res4f.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(res4f)});
-    d.exec(QStringLiteral("INSERT INTO tDarkhastHa (DarkhastHaSN, DarkhastID, GorooheKalaID, KalaID, Tedad, TedadTasvib)"
-                          " VALUES (?, ?, ?, ?, 10, 10)"),
-           {kv(row), kv(sn), kv(QStringLiteral("13.101")), goods(13, 1)});
+    d.exec(
+        QStringLiteral("INSERT INTO tDarkhastHa (DarkhastHaSN, DarkhastID, GorooheKalaID, KalaID, Tedad, TedadTasvib)"
+                       " VALUES (?, ?, ?, ?, 10, 10)"),
+        {kv(row), kv(sn), kv(QStringLiteral("13.101")), goods(13, 1)});
     return {sn, row};
 }
 
@@ -123,24 +129,38 @@ void TestWarehouseLaterStages::statusButtons_data()
     QTest::addColumn<int>("stage");
     QTest::addColumn<int>("type");
     QTest::addColumn<int>("status");
-    QTest::addColumn<QString>("flags");     // c: may-confirm, a: may-approve
-    QTest::addColumn<QString>("enabled");   // T "تاييد", S "تصويب", E "ابطال"
+    QTest::addColumn<QString>("flags");   // c: may-confirm, a: may-approve
+    QTest::addColumn<QString>("enabled"); // T "تاييد", S "تصويب", E "ابطال"
     const int confirm = int(Stage::Confirm), approve = int(Stage::Approve);
-    QTest::newRow("confirm 2 at 1, confirmer") << confirm << 2 << 1 << "c" << "TE";
-    QTest::newRow("confirm 2 at 2, confirmer") << confirm << 2 << 2 << "c" << "E";
-    QTest::newRow("confirm 3 at 1, confirmer") << confirm << 3 << 1 << "c" << "T";
-    QTest::newRow("confirm 4 at 2, confirmer") << confirm << 4 << 2 << "c" << "";
-    QTest::newRow("confirm 3 at 1, approver") << confirm << 3 << 1 << "a" << "SE";
-    QTest::newRow("confirm 2 at 1, both") << confirm << 2 << 1 << "ca" << "TSE";
-    QTest::newRow("confirm 2 at 5") << confirm << 2 << 5 << "ca" << "";
-    QTest::newRow("confirm 4 at 4") << confirm << 4 << 4 << "ca" << "";
-    QTest::newRow("confirm 2 at 6") << confirm << 2 << 6 << "ca" << "";
-    QTest::newRow("confirm 2 at 1, no flags") << confirm << 2 << 1 << "" << "";
+    QTest::newRow("confirm 2 at 1, confirmer") << confirm << 2 << 1 << "c"
+                                               << "TE";
+    QTest::newRow("confirm 2 at 2, confirmer") << confirm << 2 << 2 << "c"
+                                               << "E";
+    QTest::newRow("confirm 3 at 1, confirmer") << confirm << 3 << 1 << "c"
+                                               << "T";
+    QTest::newRow("confirm 4 at 2, confirmer") << confirm << 4 << 2 << "c"
+                                               << "";
+    QTest::newRow("confirm 3 at 1, approver") << confirm << 3 << 1 << "a"
+                                              << "SE";
+    QTest::newRow("confirm 2 at 1, both") << confirm << 2 << 1 << "ca"
+                                          << "TSE";
+    QTest::newRow("confirm 2 at 5") << confirm << 2 << 5 << "ca"
+                                    << "";
+    QTest::newRow("confirm 4 at 4") << confirm << 4 << 4 << "ca"
+                                    << "";
+    QTest::newRow("confirm 2 at 6") << confirm << 2 << 6 << "ca"
+                                    << "";
+    QTest::newRow("confirm 2 at 1, no flags") << confirm << 2 << 1 << ""
+                                              << "";
     // The approval screen cancels with the approver's flag only.
-    QTest::newRow("approve 2 at 2, confirmer") << approve << 2 << 2 << "c" << "";
-    QTest::newRow("approve 2 at 2, approver") << approve << 2 << 2 << "a" << "SE";
-    QTest::newRow("approve 4 at 2, approver") << approve << 4 << 2 << "a" << "SE";
-    QTest::newRow("approve 3 at 4, approver") << approve << 3 << 4 << "a" << "";
+    QTest::newRow("approve 2 at 2, confirmer") << approve << 2 << 2 << "c"
+                                               << "";
+    QTest::newRow("approve 2 at 2, approver") << approve << 2 << 2 << "a"
+                                              << "SE";
+    QTest::newRow("approve 4 at 2, approver") << approve << 4 << 2 << "a"
+                                              << "SE";
+    QTest::newRow("approve 3 at 4, approver") << approve << 3 << 4 << "a"
+                                              << "";
 }
 
 void TestWarehouseLaterStages::statusButtons()
@@ -170,12 +190,12 @@ void TestWarehouseLaterStages::statusButtons()
 void TestWarehouseLaterStages::rowWrites_data()
 {
     QTest::addColumn<int>("type");
-    QTest::addColumn<QString>("kind");     // empty: the type's demo kind
+    QTest::addColumn<QString>("kind"); // empty: the type's demo kind
     QTest::addColumn<int>("status");
     QTest::addColumn<int>("user");
-    QTest::addColumn<int>("op");           // GuardedWrite::Op
-    QTest::addColumn<QVariantMap>("values");   // "goods:G:N": the Nth active goods of group G
-    QTest::addColumn<QString>("refusal");  // empty: written
+    QTest::addColumn<int>("op");             // GuardedWrite::Op
+    QTest::addColumn<QVariantMap>("values"); // "goods:G:N": the Nth active goods of group G
+    QTest::addColumn<QString>("refusal");    // empty: written
 
     const QString notNow = QStringLiteral("وضعيت اين درخواست در اين فاصله تغيير كرده است و اين تغيير مجاز نيست");
     const QString column = stageRowGapMessage(StageRowGap::Column);
@@ -184,17 +204,22 @@ void TestWarehouseLaterStages::rowWrites_data()
     const QString notAllowed = QStringLiteral("اين كالا براي اين نوع درخواست مجاز نيست");
     const int update = GuardedWrite::Update, insert = GuardedWrite::Insert, remove = GuardedWrite::Delete;
     const QVariantMap lowered{{"Tedad", 8}, {"TedadTasvib", 8}, {"UUserid", 102}, {"UDate", "14050102"}};
-    const QVariantMap texts{{"NiazDate", "14050110"}, {"NiazTDate", "14050120"}, {"HamlDafaat", 1},
-                            {"AnbarID", kv("2.101")}, {"Description", "فوري"}};
+    const QVariantMap texts{{"NiazDate", "14050110"},
+                            {"NiazTDate", "14050120"},
+                            {"HamlDafaat", 1},
+                            {"AnbarID", kv("2.101")},
+                            {"Description", "فوري"}};
     const QVariantMap remark{{"Description", "فوري"}};
 
     // Confirmation: below 2, the confirmer's quantity is the approved one.
     QTest::newRow("2 at 1, confirmer lowers") << 2 << "" << 1 << 102 << update << lowered << "";
     QTest::newRow("2 at 1, confirmer's texts") << 2 << "" << 1 << 102 << update << texts << "";
-    QTest::newRow("2 at 1, approved left behind") << 2 << "" << 1 << 102 << update << QVariantMap{{"Tedad", 8}} << differs;
-    QTest::newRow("2 at 1, approved alone") << 2 << "" << 1 << 102 << update << QVariantMap{{"TedadTasvib", 7}} << differs;
-    QTest::newRow("2 at 1, confirmer's goods") << 2 << "" << 1 << 102 << update
-                                               << QVariantMap{{"KalaID", "goods:13:2"}} << column;
+    QTest::newRow("2 at 1, approved left behind")
+        << 2 << "" << 1 << 102 << update << QVariantMap{{"Tedad", 8}} << differs;
+    QTest::newRow("2 at 1, approved alone")
+        << 2 << "" << 1 << 102 << update << QVariantMap{{"TedadTasvib", 7}} << differs;
+    QTest::newRow("2 at 1, confirmer's goods")
+        << 2 << "" << 1 << 102 << update << QVariantMap{{"KalaID", "goods:13:2"}} << column;
     QTest::newRow("2 at 2, confirmer") << 2 << "" << 2 << 102 << update << remark << notNow;
     QTest::newRow("2 at 5, confirmer") << 2 << "" << 5 << 102 << update << remark << notNow;
     QTest::newRow("3 at 1, confirmer lowers") << 3 << "" << 1 << 102 << update << lowered << "";
@@ -207,33 +232,33 @@ void TestWarehouseLaterStages::rowWrites_data()
     QTest::newRow("3 at 1, row deleted by the confirmer") << 3 << "" << 1 << 102 << remove << QVariantMap() << notNow;
 
     // Approval: at 2, the approved quantity up to the requested one.
-    QTest::newRow("2 at 2, approver lowers") << 2 << "" << 2 << 103 << update
-                                            << QVariantMap{{"TedadTasvib", 6}, {"HamlDafaat", 1}} << "";
+    QTest::newRow("2 at 2, approver lowers")
+        << 2 << "" << 2 << 103 << update << QVariantMap{{"TedadTasvib", 6}, {"HamlDafaat", 1}} << "";
     QTest::newRow("2 at 2, all of it") << 2 << "" << 2 << 103 << update << QVariantMap{{"TedadTasvib", 10}} << "";
-    QTest::newRow("2 at 2, above requested") << 2 << "" << 2 << 103 << update
-                                             << QVariantMap{{"TedadTasvib", "10.5"}} << range;
+    QTest::newRow("2 at 2, above requested")
+        << 2 << "" << 2 << 103 << update << QVariantMap{{"TedadTasvib", "10.5"}} << range;
     QTest::newRow("2 at 2, below zero") << 2 << "" << 2 << 103 << update << QVariantMap{{"TedadTasvib", -1}} << range;
-    QTest::newRow("2 at 2, requested raised") << 2 << "" << 2 << 103 << update
-                                              << QVariantMap{{"Tedad", 12}, {"TedadTasvib", 12}} << column;
-    QTest::newRow("2 at 2, allowed goods") << 2 << "" << 2 << 103 << update
-                                           << QVariantMap{{"KalaID", "goods:13:2"}} << "";
-    QTest::newRow("2 at 2, goods of another group") << 2 << "" << 2 << 103 << update
-                                                    << QVariantMap{{"KalaID", "goods:31:1"}} << notAllowed;
-    QTest::newRow("2 at 2, kind allows no goods") << 2 << "2.111" << 2 << 103 << update
-                                                  << QVariantMap{{"KalaID", "goods:13:2"}} << notAllowed;
-    QTest::newRow("2 at 2, goods emptied") << 2 << "" << 2 << 103 << update << QVariantMap{{"KalaID", QVariant()}}
-                                           << notAllowed;
-    QTest::newRow("3 at 2, approver's goods") << 3 << "" << 2 << 103 << update
-                                              << QVariantMap{{"KalaID", "goods:13:2"}} << column;
-    QTest::newRow("4 at 2, approver's instalments") << 4 << "" << 2 << 103 << update
-                                                    << QVariantMap{{"HamlDafaat", 1}} << "";
+    QTest::newRow("2 at 2, requested raised")
+        << 2 << "" << 2 << 103 << update << QVariantMap{{"Tedad", 12}, {"TedadTasvib", 12}} << column;
+    QTest::newRow("2 at 2, allowed goods")
+        << 2 << "" << 2 << 103 << update << QVariantMap{{"KalaID", "goods:13:2"}} << "";
+    QTest::newRow("2 at 2, goods of another group")
+        << 2 << "" << 2 << 103 << update << QVariantMap{{"KalaID", "goods:31:1"}} << notAllowed;
+    QTest::newRow("2 at 2, kind allows no goods")
+        << 2 << "2.111" << 2 << 103 << update << QVariantMap{{"KalaID", "goods:13:2"}} << notAllowed;
+    QTest::newRow("2 at 2, goods emptied")
+        << 2 << "" << 2 << 103 << update << QVariantMap{{"KalaID", QVariant()}} << notAllowed;
+    QTest::newRow("3 at 2, approver's goods")
+        << 3 << "" << 2 << 103 << update << QVariantMap{{"KalaID", "goods:13:2"}} << column;
+    QTest::newRow("4 at 2, approver's instalments")
+        << 4 << "" << 2 << 103 << update << QVariantMap{{"HamlDafaat", 1}} << "";
     QTest::newRow("4 at 2, confirmer") << 4 << "" << 2 << 102 << update << QVariantMap{{"TedadTasvib", 5}} << notNow;
     QTest::newRow("2 at 2, row added by the approver") << 2 << "" << 2 << 103 << insert << QVariantMap() << notNow;
 
     // Approved: only the super user writes.
     QTest::newRow("4 at 4, approver") << 4 << "" << 4 << 103 << update << QVariantMap{{"TedadTasvib", 5}} << notNow;
-    QTest::newRow("2 at 4, super user") << 2 << "" << 4 << 55 << update
-                                        << QVariantMap{{"Tedad", 3}, {"TedadTasvib", 1}} << "";
+    QTest::newRow("2 at 4, super user") << 2 << "" << 4 << 55 << update << QVariantMap{{"Tedad", 3}, {"TedadTasvib", 1}}
+                                        << "";
 }
 
 void TestWarehouseLaterStages::rowWrites()
@@ -297,8 +322,9 @@ void TestWarehouseLaterStages::closingDeliveredRows()
     QVERIFY2(r.ok == closed, qPrintable(r.error));
     if (!closed)
         QCOMPARE(r.error, QStringLiteral("اين درخواست تحويل شده است و رديف آن بسته نمي شود"));
-    QCOMPARE(m_db->main().scalar(QStringLiteral("SELECT TavaghofeSefaresh FROM tDarkhastHa WHERE DarkhastHaSN = ?"),
-                                 {kv(row)}).toInt(),
+    QCOMPARE(m_db->main()
+                 .scalar(QStringLiteral("SELECT TavaghofeSefaresh FROM tDarkhastHa WHERE DarkhastHaSN = ?"), {kv(row)})
+                 .toInt(),
              closed ? 1 : 0);
 }
 
@@ -325,8 +351,9 @@ void TestWarehouseLaterStages::deliveryRight()
     QFETCH(bool, locked);
     auto d = m_db->open();
     d->setSession({user, kCompany, Key()});
-    const ProcedureResult r = Procedures::callPositional(
-        *d, QStringLiteral("_sp_GetDastresiTahvil"), {user, QStringLiteral("1.111"), QStringLiteral("1.101"), type, kCompany});
+    const ProcedureResult r =
+        Procedures::callPositional(*d, QStringLiteral("_sp_GetDastresiTahvil"),
+                                   {user, QStringLiteral("1.111"), QStringLiteral("1.101"), type, kCompany});
     QVERIFY2(r.ok, qPrintable(r.error));
     QCOMPARE(r.output(u"Show").toInt() == 1, shown);
     QCOMPARE(r.output(u"Lock").toInt() == 1, locked);
@@ -341,25 +368,33 @@ void TestWarehouseLaterStages::delivery_data()
     QTest::addColumn<int>("user");
     QTest::addColumn<int>("type");
     QTest::addColumn<int>("status");
-    QTest::addColumn<QString>("site");     // Tahvilazanbar
-    QTest::addColumn<QString>("before");   // Res4f
+    QTest::addColumn<QString>("site");   // Tahvilazanbar
+    QTest::addColumn<QString>("before"); // Res4f
     QTest::addColumn<int>("mark");
-    QTest::addColumn<QString>("error");    // empty: the mark is set
+    QTest::addColumn<QString>("error"); // empty: the mark is set
     const QString noRight = QStringLiteral("شما مجاز به تحويل اين درخواست نيستيد");
-    QTest::newRow("deliverer marks") << 9102 << 2 << 4 << "T" << "" << 5 << "";
-    QTest::newRow("deliverer takes it back") << 9102 << 2 << 4 << "T" << "5" << 0 << "";
-    QTest::newRow("row without the flag") << 9103 << 2 << 4 << "T" << "" << 5 << noRight;
-    QTest::newRow("deliverer of another department") << 9104 << 2 << 4 << "T" << "" << 5 << noRight;
-    QTest::newRow("disabled row") << 9105 << 2 << 4 << "T" << "" << 5 << noRight;
-    QTest::newRow("another company") << 9106 << 2 << 4 << "T" << "" << 5 << noRight;
-    QTest::newRow("super user without the flag") << kSuperUserId << 2 << 4 << "T" << "5" << 0 << noRight;
-    QTest::newRow("confirmed only") << 9102 << 2 << 2 << "T" << "" << 5
-                                    << QStringLiteral("اين درخواست هنوز تصويب نشده است");
-    QTest::newRow("transfer request") << 9102 << 3 << 4 << "T" << "" << 5
-                                      << QStringLiteral("فقط درخواست كالا از انبار تحويل مي شود");
-    QTest::newRow("site without delivery") << 9102 << 2 << 4 << "N" << "" << 5
-                                           << QStringLiteral("تحويل از انبار در اين سيستم به كار نمي رود");
-    QTest::newRow("unknown mark") << 9102 << 2 << 4 << "T" << "" << 3 << QStringLiteral("علامت تحويل نادرست است");
+    QTest::newRow("deliverer marks") << 9102 << 2 << 4 << "T"
+                                     << "" << 5 << "";
+    QTest::newRow("deliverer takes it back") << 9102 << 2 << 4 << "T"
+                                             << "5" << 0 << "";
+    QTest::newRow("row without the flag") << 9103 << 2 << 4 << "T"
+                                          << "" << 5 << noRight;
+    QTest::newRow("deliverer of another department") << 9104 << 2 << 4 << "T"
+                                                     << "" << 5 << noRight;
+    QTest::newRow("disabled row") << 9105 << 2 << 4 << "T"
+                                  << "" << 5 << noRight;
+    QTest::newRow("another company") << 9106 << 2 << 4 << "T"
+                                     << "" << 5 << noRight;
+    QTest::newRow("super user without the flag") << kSuperUserId << 2 << 4 << "T"
+                                                 << "5" << 0 << noRight;
+    QTest::newRow("confirmed only") << 9102 << 2 << 2 << "T"
+                                    << "" << 5 << QStringLiteral("اين درخواست هنوز تصويب نشده است");
+    QTest::newRow("transfer request") << 9102 << 3 << 4 << "T"
+                                      << "" << 5 << QStringLiteral("فقط درخواست كالا از انبار تحويل مي شود");
+    QTest::newRow("site without delivery") << 9102 << 2 << 4 << "N"
+                                           << "" << 5 << QStringLiteral("تحويل از انبار در اين سيستم به كار نمي رود");
+    QTest::newRow("unknown mark") << 9102 << 2 << 4 << "T"
+                                  << "" << 3 << QStringLiteral("علامت تحويل نادرست است");
 }
 
 void TestWarehouseLaterStages::delivery()
@@ -381,7 +416,8 @@ void TestWarehouseLaterStages::delivery()
     const ProcedureResult r = Procedures::callPositional(*d, QStringLiteral("_sp_Tahvil_Darkhast"), {request, mark});
     main.exec(QStringLiteral("UPDATE Preferences SET PrefVarCharValue = ? WHERE PreferenceKey = ?"),
               {QStringLiteral("T"), QStringLiteral("Tahvilazanbar")});
-    const QVariant after = main.scalar(QStringLiteral("SELECT Res4f FROM tDarkhast WHERE DarkhastSN = ?"), {kv(request)});
+    const QVariant after =
+        main.scalar(QStringLiteral("SELECT Res4f FROM tDarkhast WHERE DarkhastSN = ?"), {kv(request)});
     if (error.isEmpty()) {
         QVERIFY2(r.ok, qPrintable(r.error));
         QCOMPARE(isDelivered(after.toString()), mark == 5);
@@ -412,9 +448,11 @@ void TestWarehouseLaterStages::approvedListGoodsByKind()
     const Key st1Kind = Key::parse(u"31.111").value();
     const Key other = Key::parse(u"1.111").value();
     const QVariant group = kv(QStringLiteral("31.101"));
-    QCOMPARE(listed(goodsListOf(list, st1Kind, group), "KalaSN"), QStringList{Key::fromVariantOrZero(marked).toString()});
+    QCOMPARE(listed(goodsListOf(list, st1Kind, group), "KalaSN"),
+             QStringList{Key::fromVariantOrZero(marked).toString()});
     QVERIFY(!listed(goodsListOf(list, other, group), "KalaSN").contains(Key::fromVariantOrZero(marked).toString()));
-    QVERIFY(listed(goodsListOf(list, other, group), "KalaSN").contains(Key::fromVariantOrZero(goods(31, 1)).toString()));
+    QVERIFY(
+        listed(goodsListOf(list, other, group), "KalaSN").contains(Key::fromVariantOrZero(goods(31, 1)).toString()));
     QVERIFY(listed(groupListOf(list, st1Kind), "GorooheKalaSN").contains(QStringLiteral("31.101")));
     QVERIFY(listed(groupListOf(list, other), "GorooheKalaSN").contains(QStringLiteral("13.101")));
     // A group whose goods are all unmarked is not offered to kind 31.111.

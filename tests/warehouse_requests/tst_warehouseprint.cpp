@@ -27,13 +27,16 @@ using warehouse_requests::warehousePrintSql;
 
 namespace {
 
-QVariant kv(QStringView text) { return QVariant::fromValue(Key::parse(text).value()); }
+QVariant kv(QStringView text)
+{
+    return QVariant::fromValue(Key::parse(text).value());
+}
 
 // Requests of the fixture (keys and numbers no demo request uses).
-const QString kConfirmed = QStringLiteral("9201.101");   // type 2 at 2: two open rows, two closed
-const QString kApproved = QStringLiteral("9202.101");    // type 2 at 4, three signers
-const QString kTransfer = QStringLiteral("9203.101");    // type 3 at 4, from the first warehouse
-const QString kProduction = QStringLiteral("9204.101");  // type 4 at 1, for the first factory
+const QString kConfirmed = QStringLiteral("9201.101");  // type 2 at 2: two open rows, two closed
+const QString kApproved = QStringLiteral("9202.101");   // type 2 at 4, three signers
+const QString kTransfer = QStringLiteral("9203.101");   // type 3 at 4, from the first warehouse
+const QString kProduction = QStringLiteral("9204.101"); // type 4 at 1, for the first factory
 const QString kFreeName = QStringLiteral("پيچ مخصوص قالب");
 
 } // namespace
@@ -66,15 +69,16 @@ void TestWarehousePrint::initTestCase()
     m_db = std::make_unique<testsupport::TestDb>();
     m_security = m_db->open(QStringLiteral("SornikaSecurity"));
     db::Database &d = m_db->main();
-    const db::RecordSet goods =
-        d.query(QStringLiteral("SELECT KalaSN, GorooheKalaID, VahedeSanjeshID, Dsc FROM vw_aKala ORDER BY KalaSN LIMIT 3"));
+    const db::RecordSet goods = d.query(
+        QStringLiteral("SELECT KalaSN, GorooheKalaID, VahedeSanjeshID, Dsc FROM vw_aKala ORDER BY KalaSN LIMIT 3"));
     QCOMPARE(goods.rowCount(), 3);
     for (int r = 0; r < 3; ++r)
         m_goods << goods.text(r, u"Dsc");
     m_store = d.scalar(QStringLiteral("SELECT Dsc FROM vw_aAnbar ORDER BY AnbarSN LIMIT 1")).toString();
     m_factory = d.scalar(QStringLiteral("SELECT Name FROM vw_pFactory ORDER BY FactorySN LIMIT 1")).toString();
     m_company = d.scalar(QStringLiteral("SELECT PrefVarCharValue FROM Preferences WHERE PreferenceKey = ?"),
-                         {QStringLiteral("ReportCompName")}).toString();
+                         {QStringLiteral("ReportCompName")})
+                    .toString();
     for (int user : {101, 102, 103})
         m_users << d.scalar(QStringLiteral("SELECT UserName FROM vw_Users WHERE UserId = ?"), {user}).toString();
 
@@ -99,8 +103,9 @@ void TestWarehousePrint::initTestCase()
         {kProduction, 9999029204, 4, u"4.111", none, none, 1, factory},
     };
     for (const auto &r : requests)
-        d.exec(header, {kv(r.sn), r.number, r.type, kv(r.kind), r.confirmer, r.approver, QStringLiteral("براي تعميرات"),
-                        r.status, r.factory});
+        d.exec(header,
+               {kv(r.sn), r.number, r.type, kv(r.kind), r.confirmer, r.approver, QStringLiteral("براي تعميرات"),
+                r.status, r.factory});
     d.exec(QStringLiteral("UPDATE tDarkhast SET DepID = ? WHERE DarkhastSN IN (?, ?, ?, ?)"),
            {kv(u"1.101"), kv(kConfirmed), kv(kApproved), kv(kTransfer), kv(kProduction)});
 
@@ -118,15 +123,16 @@ void TestWarehousePrint::initTestCase()
         const char *tasvib;
         int closed;
     } rows[] = {
-        {u"92011.101", kConfirmed, 3, 1, false, "7", 1},   {u"92012.101", kConfirmed, 1, 0, false, "1250.5", 0},
-        {u"92013.101", kConfirmed, 2, 2, true, "40", 0},   {u"92014.101", kConfirmed, 4, 1, false, "9", 1},
-        {u"92021.101", kApproved, 2, 1, false, "3", 0},    {u"92022.101", kApproved, 1, 0, false, "12", 0},
-        {u"92031.101", kTransfer, 1, 0, false, "5", 0},    {u"92041.101", kProduction, 1, 1, false, "8", 0},
+        {u"92011.101", kConfirmed, 3, 1, false, "7", 1}, {u"92012.101", kConfirmed, 1, 0, false, "1250.5", 0},
+        {u"92013.101", kConfirmed, 2, 2, true, "40", 0}, {u"92014.101", kConfirmed, 4, 1, false, "9", 1},
+        {u"92021.101", kApproved, 2, 1, false, "3", 0},  {u"92022.101", kApproved, 1, 0, false, "12", 0},
+        {u"92031.101", kTransfer, 1, 0, false, "5", 0},  {u"92041.101", kProduction, 1, 1, false, "8", 0},
     };
     for (const auto &r : rows) {
         const QVariant quantity = QVariant::fromValue(*Decimal::parse(QString::fromLatin1(r.tasvib)));
-        QCOMPARE(d.exec(row, {kv(r.sn), kv(r.request), r.radif, int(r.free), r.free ? kFreeName : QString(), quantity,
-                              quantity, r.closed, m_goods.at(r.goods)}),
+        QCOMPARE(d.exec(row,
+                        {kv(r.sn), kv(r.request), r.radif, int(r.free), r.free ? kFreeName : QString(), quantity,
+                         quantity, r.closed, m_goods.at(r.goods)}),
                  1);
     }
 
@@ -225,19 +231,19 @@ void TestWarehousePrint::printsTheLayout_data()
     QTest::addColumn<int>("company");
     QTest::addColumn<QString>("layout");
     QTest::addColumn<QString>("title");
-    QTest::addColumn<bool>("a4");                 // else 24 x 28 cm
+    QTest::addColumn<bool>("a4"); // else 24 x 28 cm
     QTest::addColumn<QString>("status");
     QTest::addColumn<QColor>("statusColor");
-    QTest::addColumn<QStringList>("quantities");  // in print order
+    QTest::addColumn<QStringList>("quantities"); // in print order
     QTest::addColumn<QStringList>("printed");
     QTest::addColumn<QStringList>("notPrinted");
     const QString kalaForm = QStringLiteral("فرم درخواست كالا از انبار");
     const QStringList confirmedQty{QStringLiteral("1,250.5"), QStringLiteral("40")};
-    const QStringList closed{m_goods.at(1)};   // only on closed rows of that request
-    const QString company = QStringLiteral("شركت آزمايشي سپهر");   // the login's
+    const QStringList closed{m_goods.at(1)};                     // only on closed rows of that request
+    const QString company = QStringLiteral("شركت آزمايشي سپهر"); // the login's
     QTest::newRow("from the warehouse, company 23")
-        << "DarkhastKala" << kConfirmed << 23 << "dsrDarkhastKala_" << "درخواست از انبار" << true << "تصويب نشده"
-        << QColor(Qt::red) << confirmedQty
+        << "DarkhastKala" << kConfirmed << 23 << "dsrDarkhastKala_"
+        << "درخواست از انبار" << true << "تصويب نشده" << QColor(Qt::red) << confirmedQty
         << QStringList{company, QStringLiteral("1403/05/10 - 09:45"), m_store, kFreeName, QStringLiteral("1403/06/01")}
         << closed + QStringList{QStringLiteral("1403/05/02"), m_company};
     QTest::newRow("from the warehouse, company 2")
@@ -246,16 +252,18 @@ void TestWarehousePrint::printsTheLayout_data()
         << QStringList{company, QStringLiteral("1403/05/10 _ 09:45"), QStringLiteral("1403/05/02"), m_users.at(2)}
         << QStringList{m_company};
     QTest::newRow("from the warehouse, another company")
-        << "DarkhastKala" << kConfirmed << 7 << "dsrDarkhastKala" << kalaForm << false << "تصويب نشده" << QColor(Qt::red)
-        << confirmedQty << QStringList{company, kFreeName, QStringLiteral("براي تعميرات")} << closed;
-    QTest::newRow("transfer")
-        << "DarkhastEnteghal" << kTransfer << 23 << "dsrDarkhastEnteghal" << "درخواست انتقال" << false << "تصويب شده"
-        << QColor(Qt::black) << QStringList{QStringLiteral("5")}
-        << QStringList{m_company, m_store, QStringLiteral("درخواست انتقال كالا بين انبارها"), QStringLiteral("QF-AN-07/02")}
-        << QStringList{company};
-    QTest::newRow("production")
-        << "DarkhastTFA" << kProduction << 23 << "dsrDarkhastTFA" << "درخواست توليد از انبار" << false << "تاييد نشده"
-        << QColor(Qt::red) << QStringList{QStringLiteral("8")} << QStringList{m_company, m_factory} << QStringList{company};
+        << "DarkhastKala" << kConfirmed << 7 << "dsrDarkhastKala" << kalaForm << false << "تصويب نشده"
+        << QColor(Qt::red) << confirmedQty << QStringList{company, kFreeName, QStringLiteral("براي تعميرات")} << closed;
+    QTest::newRow("transfer") << "DarkhastEnteghal" << kTransfer << 23 << "dsrDarkhastEnteghal"
+                              << "درخواست انتقال" << false << "تصويب شده" << QColor(Qt::black)
+                              << QStringList{QStringLiteral("5")}
+                              << QStringList{m_company, m_store, QStringLiteral("درخواست انتقال كالا بين انبارها"),
+                                             QStringLiteral("QF-AN-07/02")}
+                              << QStringList{company};
+    QTest::newRow("production") << "DarkhastTFA" << kProduction << 23 << "dsrDarkhastTFA"
+                                << "درخواست توليد از انبار" << false << "تاييد نشده" << QColor(Qt::red)
+                                << QStringList{QStringLiteral("8")} << QStringList{m_company, m_factory}
+                                << QStringList{company};
 }
 
 void TestWarehousePrint::printsTheLayout()

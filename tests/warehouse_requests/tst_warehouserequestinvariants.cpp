@@ -22,7 +22,7 @@ RandomRun warehouseRequestRun()
     RandomRun run;
     run.subsystem = QStringLiteral("warehouse, transfer and production requests");
     run.invariants = requestInvariants() + requestHistoryInvariants() + warehouseRequestInvariants()
-                     + warehouseRequestHistoryInvariants() + permitInvariants() + permitHistoryInvariants();
+        + warehouseRequestHistoryInvariants() + permitInvariants() + permitHistoryInvariants();
     run.writes = requestWrites({2, 3, 4});
     run.writes << rowClosing({2, 3, 4}) << delivery() << rightsEdit({2, 3, 4}) << permitwrites::transferRegistration();
     run.prepare = recordRequestHistory;

@@ -25,9 +25,15 @@ using namespace requests;
 
 namespace {
 
-QVariant kv(const QString &text) { return QVariant::fromValue(Key::parse(text).value()); }
+QVariant kv(const QString &text)
+{
+    return QVariant::fromValue(Key::parse(text).value());
+}
 
-QString today() { return db::clockToday(); }
+QString today()
+{
+    return db::clockToday();
+}
 
 // This year's base of transfer requests of department 1.101 (code 110).
 qint64 transferBase()
@@ -46,16 +52,15 @@ void draftTransfer(Database &d, int, QString &error)
         error = proposal.error;
         return;
     }
-    const ProcedureResult r = Procedures::call(
-        d, QStringLiteral("tDarkhast_Insert"),
-        {{QStringLiteral("DarkhastSN"), kv(QStringLiteral("0.101"))},
-         {QStringLiteral("DarkhastNO"), proposal.output(u"DarkhastNO")},
-         {QStringLiteral("DarkhastType"), int(Transfer)},
-         {QStringLiteral("TKhadamatID"), kv(QStringLiteral("3.111"))},
-         {QStringLiteral("DepID"), kv(QStringLiteral("1.101"))},
-         {QStringLiteral("Date"), db::clockToday()},
-         {QStringLiteral("DarkhastKonandehID"), 101},
-         {QStringLiteral("Vaziat"), int(Sent)}});
+    const ProcedureResult r = Procedures::call(d, QStringLiteral("tDarkhast_Insert"),
+                                               {{QStringLiteral("DarkhastSN"), kv(QStringLiteral("0.101"))},
+                                                {QStringLiteral("DarkhastNO"), proposal.output(u"DarkhastNO")},
+                                                {QStringLiteral("DarkhastType"), int(Transfer)},
+                                                {QStringLiteral("TKhadamatID"), kv(QStringLiteral("3.111"))},
+                                                {QStringLiteral("DepID"), kv(QStringLiteral("1.101"))},
+                                                {QStringLiteral("Date"), db::clockToday()},
+                                                {QStringLiteral("DarkhastKonandehID"), 101},
+                                                {QStringLiteral("Vaziat"), int(Sent)}});
     if (!r.ok)
         error = r.error;
 }
@@ -103,7 +108,7 @@ QString TestWarehouseRules::addRequest(int type, int status, int drafter)
     const int n = ++m_serial;
     const QString sn = QStringLiteral("%1.999").arg(7700 + n);
     const QString kind = type == FromWarehouse || type == Purchase ? QStringLiteral("1.111")
-                         : type == Transfer                        ? QStringLiteral("3.111")
+        : type == Transfer                                         ? QStringLiteral("3.111")
                                                                    : QStringLiteral("4.111");
     Database &d = m_db->main();
     d.exec(QStringLiteral("INSERT INTO tDarkhast (DarkhastSN, DarkhastNO, DarkhastType, TKhadamatID, DepID, Date,"
@@ -159,10 +164,10 @@ void TestWarehouseRules::draftEditing_data()
 {
     QTest::addColumn<int>("type");
     QTest::addColumn<int>("status");
-    QTest::addColumn<int>("drafter");   // who drafted the request
-    QTest::addColumn<int>("user");      // who writes
-    QTest::addColumn<bool>("header");   // may change the header
-    QTest::addColumn<bool>("rows");     // may add a row
+    QTest::addColumn<int>("drafter"); // who drafted the request
+    QTest::addColumn<int>("user");    // who writes
+    QTest::addColumn<bool>("header"); // may change the header
+    QTest::addColumn<bool>("rows");   // may add a row
     // 101 drafts, 102 confirms, 103 approves every type in department 1.101.
     QTest::newRow("2 at 5, its drafter") << 2 << 5 << 101 << 101 << true << true;
     QTest::newRow("2 at 5, another drafter's") << 2 << 5 << 55 << 101 << true << true;
@@ -238,9 +243,10 @@ void TestWarehouseRules::newHeaders()
     GuardedWrite w;
     w.op = GuardedWrite::Insert;
     w.table = QStringLiteral("tDarkhast");
-    w.values = {{QStringLiteral("TKhadamatID"), kv(type == 2 ? QStringLiteral("1.111")
-                                                   : type == 3 ? QStringLiteral("3.111")
-                                                               : QStringLiteral("4.111"))},
+    w.values = {{QStringLiteral("TKhadamatID"),
+                 kv(type == 2       ? QStringLiteral("1.111")
+                        : type == 3 ? QStringLiteral("3.111")
+                                    : QStringLiteral("4.111"))},
                 {QStringLiteral("DepID"), kv(QStringLiteral("2.101"))},
                 {QStringLiteral("DarkhastType"), type},
                 {QStringLiteral("DarkhastKonandehID"), drafter},
@@ -291,15 +297,17 @@ void TestWarehouseRules::statusMoves()
     const QString sn = addRequest(type, from, 101);
     auto d = m_db->open();
     d->setSession({user, 23, Key()});
-    const ProcedureResult r = Procedures::callPositional(
-        *d, QStringLiteral("_sp_Change_Vaziyat_Darkhast"),
-        {kv(sn), user, QStringLiteral("14050102"), to, from, QString(), 23});
+    const ProcedureResult r =
+        Procedures::callPositional(*d, QStringLiteral("_sp_Change_Vaziyat_Darkhast"),
+                                   {kv(sn), user, QStringLiteral("14050102"), to, from, QString(), 23});
     QVERIFY2(r.ok == moved, qPrintable(r.error));
     QCOMPARE(m_db->main().scalar(QStringLiteral("SELECT Vaziat FROM tDarkhast WHERE DarkhastSN = ?"), {kv(sn)}).toInt(),
              moved ? to : from);
     // A cancel without a reason still goes through, with an empty one.
     if (moved && to == Cancelled)
-        QCOMPARE(m_db->main().scalar(QStringLiteral("SELECT DalilEbtal FROM tDarkhast WHERE DarkhastSN = ?"), {kv(sn)}).toString(),
+        QCOMPARE(m_db->main()
+                     .scalar(QStringLiteral("SELECT DalilEbtal FROM tDarkhast WHERE DarkhastSN = ?"), {kv(sn)})
+                     .toString(),
                  QString());
 }
 
@@ -340,10 +348,9 @@ void TestWarehouseRules::twoWorkstationsNumberTransferRequests()
     if (!m_db->isPostgres())
         QSKIP("SQLite writes one transaction at a time");
     const auto numbers = [&] {
-        return m_db->main()
-            .query(QStringLiteral("SELECT COUNT(*) AS n, COUNT(DISTINCT DarkhastNO) AS d FROM tDarkhast"
-                                  " WHERE DarkhastNO BETWEEN ? AND ?"),
-                   {firstNumber(transferBase()), firstNumber(transferBase()) + kSerialsPerBase - 2});
+        return m_db->main().query(QStringLiteral("SELECT COUNT(*) AS n, COUNT(DISTINCT DarkhastNO) AS d FROM tDarkhast"
+                                                 " WHERE DarkhastNO BETWEEN ? AND ?"),
+                                  {firstNumber(transferBase()), firstNumber(transferBase()) + kSerialsPerBase - 2});
     };
     const qint64 before = numbers().integer(0, u"n");
     constexpr int perWorkstation = 12;
@@ -359,7 +366,7 @@ void TestWarehouseRules::draftedRowContent_data()
     QTest::addColumn<int>("type");
     QTest::addColumn<int>("user");
     QTest::addColumn<int>("status");
-    QTest::addColumn<QVariantMap>("changes");   // over the complete row; "-" drops a column
+    QTest::addColumn<QVariantMap>("changes"); // over the complete row; "-" drops a column
     QTest::addColumn<QString>("refusal");
     const auto m = [](const char *column, const QVariant &v) { return QVariantMap{{QString::fromLatin1(column), v}}; };
     const QVariant none = QStringLiteral("-");
@@ -374,17 +381,18 @@ void TestWarehouseRules::draftedRowContent_data()
     QTest::newRow("2: no goods") << 2 << 101 << 5 << m("KalaID", none) << QStringLiteral(" كالا انتخاب نشده است");
     QTest::newRow("2: no group") << 2 << 101 << 5 << m("GorooheKalaID", none)
                                  << QStringLiteral("گروه كالا انتخاب نشده است");
-    QTest::newRow("2: a group without allowed goods") << 2 << 101 << 5
-                                                      << QVariantMap{{QStringLiteral("GorooheKalaID"), kv(QStringLiteral("11.101"))},
-                                                                     {QStringLiteral("KalaID"), QStringLiteral("group 11")}}
-                                                      << groupNotAllowed;
-    QTest::newRow("2: goods of another group") << 2 << 101 << 5 << m("KalaID", QStringLiteral("group 31")) << notAllowed;
-    QTest::newRow("2: inactive allowed goods") << 2 << 101 << 5 << m("KalaID", QStringLiteral("inactive 13"))
-                                               << notAllowed;
-    QTest::newRow("2: approved above requested") << 2 << 101 << 5
-                                                 << QVariantMap{{QStringLiteral("Tedad"), q(1)},
-                                                                {QStringLiteral("TedadTasvib"), q(1000)}}
-                                                 << approvedDiffers;
+    QTest::newRow("2: a group without allowed goods")
+        << 2 << 101 << 5
+        << QVariantMap{{QStringLiteral("GorooheKalaID"), kv(QStringLiteral("11.101"))},
+                       {QStringLiteral("KalaID"), QStringLiteral("group 11")}}
+        << groupNotAllowed;
+    QTest::newRow("2: goods of another group")
+        << 2 << 101 << 5 << m("KalaID", QStringLiteral("group 31")) << notAllowed;
+    QTest::newRow("2: inactive allowed goods")
+        << 2 << 101 << 5 << m("KalaID", QStringLiteral("inactive 13")) << notAllowed;
+    QTest::newRow("2: approved above requested")
+        << 2 << 101 << 5 << QVariantMap{{QStringLiteral("Tedad"), q(1)}, {QStringLiteral("TedadTasvib"), q(1000)}}
+        << approvedDiffers;
     QTest::newRow("2: approved below requested") << 2 << 101 << 5 << m("TedadTasvib", q(0)) << approvedDiffers;
     // Transfer requests take any active goods of the group, or the group alone.
     QTest::newRow("3: group alone") << 3 << 101 << 1 << QVariantMap() << QString();
@@ -397,8 +405,8 @@ void TestWarehouseRules::draftedRowContent_data()
                        {QStringLiteral("KalaID"), QStringLiteral("group 13")}}
         << groupNotAllowed;
     // The approver keeps the approved quantity within the requested one.
-    QTest::newRow("2: approver, above requested") << 2 << 103 << 2 << m("TedadTasvib", q(2))
-                                                  << QStringLiteral("مقدار تصويبي بايد بين صفر و مقدار درخواستي باشد");
+    QTest::newRow("2: approver, above requested")
+        << 2 << 103 << 2 << m("TedadTasvib", q(2)) << QStringLiteral("مقدار تصويبي بايد بين صفر و مقدار درخواستي باشد");
     QTest::newRow("2: approver, within") << 2 << 103 << 2 << m("TedadTasvib", q(0)) << QString();
 }
 
@@ -423,11 +431,12 @@ void TestWarehouseRules::draftedRowContent()
             values.remove(it.key());
         } else if (text.startsWith(u"group ") || text.startsWith(u"inactive ")) {
             const QString group = text.section(u' ', 1) + QStringLiteral(".101");
-            values.insert(it.key(), text.startsWith(u"inactive")
-                                        ? goodsOf(QStringLiteral("tDarkhastXKala_"), group, false)
-                                        : m_db->main().scalar(QStringLiteral("SELECT MIN(KalaSN) FROM Anbar.aKala"
-                                                                             " WHERE GorooheKalaID = ? AND IsActive = 1"),
-                                                              {kv(group)}));
+            values.insert(it.key(),
+                          text.startsWith(u"inactive")
+                              ? goodsOf(QStringLiteral("tDarkhastXKala_"), group, false)
+                              : m_db->main().scalar(QStringLiteral("SELECT MIN(KalaSN) FROM Anbar.aKala"
+                                                                   " WHERE GorooheKalaID = ? AND IsActive = 1"),
+                                                    {kv(group)}));
             QVERIFY(!values.value(it.key()).isNull());
         } else {
             values.insert(it.key(), it.value());
@@ -471,8 +480,8 @@ void TestWarehouseRules::closingWaitsForTheDeliveryMark()
     delivering->commit();
     QVERIFY(closing.wait(60000));
     QCOMPARE(closing.error, QStringLiteral("اين درخواست تحويل شده است و رديف آن بسته نمي شود"));
-    QCOMPARE(m_db->main().scalar(QStringLiteral("SELECT TavaghofeSefaresh FROM tDarkhastHa WHERE DarkhastHaSN = ?"),
-                                 {row})
+    QCOMPARE(m_db->main()
+                 .scalar(QStringLiteral("SELECT TavaghofeSefaresh FROM tDarkhastHa WHERE DarkhastHaSN = ?"), {row})
                  .toInt(),
              0);
 }

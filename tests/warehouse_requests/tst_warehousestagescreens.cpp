@@ -37,7 +37,10 @@ using namespace requests;
 
 namespace {
 
-QVariant kv(QStringView text) { return QVariant::fromValue(Key::parse(text).value()); }
+QVariant kv(QStringView text)
+{
+    return QVariant::fromValue(Key::parse(text).value());
+}
 
 } // namespace
 
@@ -136,7 +139,7 @@ QString TestWarehouseStageScreens::demoRequest(int type, int status)
 void TestWarehouseStageScreens::confirmRoad_data()
 {
     QTest::addColumn<int>("type");
-    QTest::addColumn<QStringList>("atOne");   // the status buttons enabled at 1
+    QTest::addColumn<QStringList>("atOne"); // the status buttons enabled at 1
     QTest::addColumn<QStringList>("atTwo");
     QTest::newRow("from the warehouse") << 2 << QStringList{"cmdEbtal", "cmdTaeed"} << QStringList{"cmdEbtal"};
     QTest::newRow("transfer") << 3 << QStringList{"cmdTaeed"} << QStringList();
@@ -175,10 +178,10 @@ void TestWarehouseStageScreens::confirmRoad()
     // Confirmed: signed, and the rows are locked.
     prompts.answerButton(rowkit::Prompts::IdYes);
     form->StatusButtonClick(StatusButton::Taeed);
-    QCOMPARE(f.value(QStringLiteral("SELECT Vaziat || '/' || TaeedKonandehID FROM tDarkhast WHERE DarkhastSN = ?"),
-                     {kv(sn)})
-                 .toString(),
-             QStringLiteral("2/102"));
+    QCOMPARE(
+        f.value(QStringLiteral("SELECT Vaziat || '/' || TaeedKonandehID FROM tDarkhast WHERE DarkhastSN = ?"), {kv(sn)})
+            .toString(),
+        QStringLiteral("2/102"));
     QCOMPARE(f.enabledButtons(form), atTwo);
     QVERIFY(!rows->CommandEnabled(rowkit::cmdEdit));
 }
@@ -226,11 +229,14 @@ void TestWarehouseStageScreens::draftsAndClosedAreReadOnly()
 void TestWarehouseStageScreens::approveRoad_data()
 {
     QTest::addColumn<int>("type");
-    QTest::addColumn<QString>("permit");   // the "مجوز" column
-    QTest::addColumn<QString>("layout");   // of the print, company 23
-    QTest::newRow("from the warehouse") << 2 << "صادر نشده" << "dsrDarkhastKala_";
-    QTest::newRow("transfer") << 3 << "صادر نشده" << "dsrDarkhastEnteghal";
-    QTest::newRow("production") << 4 << "<none>" << "dsrDarkhastTFA";
+    QTest::addColumn<QString>("permit"); // the "مجوز" column
+    QTest::addColumn<QString>("layout"); // of the print, company 23
+    QTest::newRow("from the warehouse") << 2 << "صادر نشده"
+                                        << "dsrDarkhastKala_";
+    QTest::newRow("transfer") << 3 << "صادر نشده"
+                              << "dsrDarkhastEnteghal";
+    QTest::newRow("production") << 4 << "<none>"
+                                << "dsrDarkhastTFA";
 }
 
 void TestWarehouseStageScreens::approveRoad()
@@ -262,9 +268,10 @@ void TestWarehouseStageScreens::approveRoad()
     rows->Fields()(QStringLiteral("TedadTasvib"))->SetValue(QVariant::fromValue(requested - Decimal::fromWhole(1)));
     QVERIFY(rows->RunCommand(rowkit::cmdSave));
     const auto quantities = [&] {
-        return f.value(QStringLiteral("SELECT CAST(Tedad AS INTEGER) || '/' || CAST(TedadTasvib AS INTEGER)"
-                                      " FROM tDarkhastHa WHERE DarkhastHaSN = ?"),
-                       {row})
+        return f
+            .value(QStringLiteral("SELECT CAST(Tedad AS INTEGER) || '/' || CAST(TedadTasvib AS INTEGER)"
+                                  " FROM tDarkhastHa WHERE DarkhastHaSN = ?"),
+                   {row})
             .toString();
     };
     QCOMPARE(quantities(), QStringLiteral("%1/%2").arg(requested.wholePart()).arg(requested.wholePart() - 1));
@@ -289,7 +296,8 @@ void TestWarehouseStageScreens::approveRoad()
     QVERIFY(printedTexts(form, layout).contains(goodsName));
     prompts.answerButton(rowkit::Prompts::IdYes);
     form->cmdCloseDarkhastHa->click();
-    QCOMPARE(f.value(QStringLiteral("SELECT TavaghofeSefaresh FROM tDarkhastHa WHERE DarkhastHaSN = ?"), {row}).toInt(), 1);
+    QCOMPARE(f.value(QStringLiteral("SELECT TavaghofeSefaresh FROM tDarkhastHa WHERE DarkhastHaSN = ?"), {row}).toInt(),
+             1);
     QVERIFY(!form->cmdCloseDarkhastHa->isEnabled());
 
     // The print leaves the closed row out.
@@ -307,11 +315,12 @@ void TestWarehouseStageScreens::approverPicksAllowedGoods()
     CXDataView *rows = form->DataViewDarkhastHa;
     const rowkit::Record current = rows->CurrentRecord();
     // The goods offered: the kind's allowed goods of the row's group.
-    const int allowed = f.value(QStringLiteral("SELECT COUNT(*) FROM vw_aKala k WHERE k.IsActive = 1 AND k.GorooheKalaID = ?"
-                                               " AND EXISTS (SELECT 1 FROM tDarkhastXKala_ x WHERE x.KalaID = k.KalaSN"
-                                               " AND x.TKhadamatID = ?)"),
-                                {current.value(u"GorooheKalaID"), kv(u"1.111")})
-                            .toInt();
+    const int allowed =
+        f.value(QStringLiteral("SELECT COUNT(*) FROM vw_aKala k WHERE k.IsActive = 1 AND k.GorooheKalaID = ?"
+                               " AND EXISTS (SELECT 1 FROM tDarkhastXKala_ x WHERE x.KalaID = k.KalaSN"
+                               " AND x.TKhadamatID = ?)"),
+                {current.value(u"GorooheKalaID"), kv(u"1.111")})
+            .toInt();
     QVERIFY(allowed > 1);
     QCOMPARE(form->dbcKalaID->count(), allowed);
     const QVariant other = form->dbcKalaID->itemData(form->dbcKalaID->count() - 1);
@@ -322,13 +331,14 @@ void TestWarehouseStageScreens::approverPicksAllowedGoods()
     QVERIFY(rows->RunCommand(rowkit::cmdSave));
     QCOMPARE(prompts.texts(), QStringList());
     const QVariant row = current.value(u"DarkhastHaSN");
-    QCOMPARE(Key::fromVariantOrZero(f.value(QStringLiteral("SELECT KalaID FROM tDarkhastHa WHERE DarkhastHaSN = ?"), {row})),
-             Key::fromVariantOrZero(other));
+    QCOMPARE(
+        Key::fromVariantOrZero(f.value(QStringLiteral("SELECT KalaID FROM tDarkhastHa WHERE DarkhastHaSN = ?"), {row})),
+        Key::fromVariantOrZero(other));
     // The row takes the unit of its new goods.
-    QCOMPARE(Key::fromVariantOrZero(f.value(QStringLiteral("SELECT VahedeSanjeshID FROM tDarkhastHa WHERE DarkhastHaSN = ?"),
-                                            {row})),
-             Key::fromVariantOrZero(f.value(QStringLiteral("SELECT VahedeSanjeshID FROM Anbar.aKala WHERE KalaSN = ?"),
-                                            {other})));
+    QCOMPARE(Key::fromVariantOrZero(
+                 f.value(QStringLiteral("SELECT VahedeSanjeshID FROM tDarkhastHa WHERE DarkhastHaSN = ?"), {row})),
+             Key::fromVariantOrZero(
+                 f.value(QStringLiteral("SELECT VahedeSanjeshID FROM Anbar.aKala WHERE KalaSN = ?"), {other})));
 }
 
 void TestWarehouseStageScreens::deliveredRequestKeepsItsRows()
@@ -343,14 +353,15 @@ void TestWarehouseStageScreens::deliveredRequestKeepsItsRows()
     ScriptedPrompts prompts;
     form->cmdCloseDarkhastHa->click();
     QCOMPARE(prompts.texts(), QStringList());
-    QCOMPARE(f.value(QStringLiteral("SELECT TavaghofeSefaresh FROM tDarkhastHa WHERE DarkhastHaSN = ?"), {row}).toInt(), 0);
+    QCOMPARE(f.value(QStringLiteral("SELECT TavaghofeSefaresh FROM tDarkhastHa WHERE DarkhastHaSN = ?"), {row}).toInt(),
+             0);
     f.db().main().exec(QStringLiteral("UPDATE tDarkhast SET Res4f = NULL WHERE DarkhastSN = ?"), {kv(sn)});
 }
 
 void TestWarehouseStageScreens::approvedLists_data()
 {
     QTest::addColumn<int>("type");
-    QTest::addColumn<QString>("permit");   // the "مجوز" column of a request marked "P-14"
+    QTest::addColumn<QString>("permit"); // the "مجوز" column of a request marked "P-14"
     QTest::newRow("from the warehouse") << 2 << "P-14";
     QTest::newRow("transfer") << 3 << "P-14";
     QTest::newRow("production") << 4 << "<none>";

@@ -16,9 +16,18 @@ using namespace db;
 
 namespace {
 
-Key key(QStringView text) { return Key::parse(text).value(); }
-QVariant kv(QStringView text) { return QVariant::fromValue(key(text)); }
-QVariant dec(const char *text) { return QVariant::fromValue(Decimal::parse(QString::fromLatin1(text)).value()); }
+Key key(QStringView text)
+{
+    return Key::parse(text).value();
+}
+QVariant kv(QStringView text)
+{
+    return QVariant::fromValue(key(text));
+}
+QVariant dec(const char *text)
+{
+    return QVariant::fromValue(Decimal::parse(QString::fromLatin1(text)).value());
+}
 
 // One document of a case: its state, effective date and rows (received,
 // issued, void).
@@ -97,21 +106,20 @@ void TestWarehouseStock::movementOfAGoods_data()
     QTest::addColumn<QStringList>("expected");
     const QString day = QStringLiteral("14050510");
     QTest::newRow("no movement") << QList<Doc>{} << QStringList{"0", "0", "0", "0", "0", "0"};
-    QTest::newRow("final receipt and issue")
-        << QList<Doc>{{4, day, {{"100", "0"}}}, {4, day, {{"0", "30"}}}} << QStringList{"0", "100", "0", "30", "70", "70"};
+    QTest::newRow("final receipt and issue") << QList<Doc>{{4, day, {{"100", "0"}}}, {4, day, {{"0", "30"}}}}
+                                             << QStringList{"0", "100", "0", "30", "70", "70"};
     QTest::newRow("unconfirmed issue subtracted, unconfirmed receipt not")
         << QList<Doc>{{4, day, {{"100", "0"}}}, {1, day, {{"0", "20"}}}, {1, day, {{"50", "0"}}}}
         << QStringList{"50", "100", "20", "0", "80", "100"};
-    QTest::newRow("void rows ignored")
-        << QList<Doc>{{4, day, {{"100", "0"}, {"40", "0", true}}}, {4, day, {{"0", "25", true}}}}
-        << QStringList{"0", "100", "0", "0", "100", "100"};
-    QTest::newRow("later dates ignored")
-        << QList<Doc>{{4, day, {{"100", "0"}}}, {4, QStringLiteral("14050511"), {{"0", "60"}}},
-                      {1, QStringLiteral("14050601"), {{"0", "5"}}}}
-        << QStringList{"0", "100", "0", "0", "100", "100"};
-    QTest::newRow("exact decimals")
-        << QList<Doc>{{4, day, {{"0.1", "0"}, {"0.2", "0"}}}, {4, day, {{"0", "0.3"}}}}
-        << QStringList{"0", "0.3", "0", "0.3", "0", "0"};
+    QTest::newRow("void rows ignored") << QList<Doc>{{4, day, {{"100", "0"}, {"40", "0", true}}},
+                                                     {4, day, {{"0", "25", true}}}}
+                                       << QStringList{"0", "100", "0", "0", "100", "100"};
+    QTest::newRow("later dates ignored") << QList<Doc>{{4, day, {{"100", "0"}}},
+                                                       {4, QStringLiteral("14050511"), {{"0", "60"}}},
+                                                       {1, QStringLiteral("14050601"), {{"0", "5"}}}}
+                                         << QStringList{"0", "100", "0", "0", "100", "100"};
+    QTest::newRow("exact decimals") << QList<Doc>{{4, day, {{"0.1", "0"}, {"0.2", "0"}}}, {4, day, {{"0", "0.3"}}}}
+                                    << QStringList{"0", "0.3", "0", "0.3", "0", "0"};
 }
 
 void TestWarehouseStock::movementOfAGoods()
@@ -124,9 +132,9 @@ void TestWarehouseStock::movementOfAGoods()
     const QString date = QStringLiteral("14050510");
 
     const stock::Movement m = stock::movement(d, goods, date);
-    const QStringList got{m.receivedUnconfirmed.toString(), m.receivedConfirmed.toString(),
-                          m.issuedUnconfirmed.toString(), m.issuedConfirmed.toString(), m.stock().toString(),
-                          stock::goodsStock(d, date, goods).toString()};
+    const QStringList got{
+        m.receivedUnconfirmed.toString(), m.receivedConfirmed.toString(), m.issuedUnconfirmed.toString(),
+        m.issuedConfirmed.toString(),     m.stock().toString(),           stock::goodsStock(d, date, goods).toString()};
     QCOMPARE(got, expected);
     // The group form counts the same rows here: the case's rows are its group.
     QCOMPARE(stock::groupStock(d, date, group).toString(), expected.last());
@@ -134,11 +142,11 @@ void TestWarehouseStock::movementOfAGoods()
     // The fragments of a list give what the evaluation gives.
     const stock::Fragment byGoods = stock::goodsStockSql(d, QStringLiteral("k.KalaSN"), date);
     const stock::Fragment byGroup = stock::groupStockSql(d, QStringLiteral("k.GroupSN"), date);
-    const RecordSet rs = d.query(QStringLiteral("SELECT %1 AS ByGoods, %2 AS ByGroup FROM"
-                                                " (SELECT KalaSN, CAST(? AS NUMERIC(19,4)) AS GroupSN FROM Anbar.aKala WHERE KalaSN = ?) k")
-                                     .arg(byGoods.text, byGroup.text),
-                                 byGoods.params + byGroup.params
-                                     + QVariantList{QVariant::fromValue(group), QVariant::fromValue(goods)});
+    const RecordSet rs = d.query(
+        QStringLiteral("SELECT %1 AS ByGoods, %2 AS ByGroup FROM"
+                       " (SELECT KalaSN, CAST(? AS NUMERIC(19,4)) AS GroupSN FROM Anbar.aKala WHERE KalaSN = ?) k")
+            .arg(byGoods.text, byGroup.text),
+        byGoods.params + byGroup.params + QVariantList{QVariant::fromValue(group), QVariant::fromValue(goods)});
     QCOMPARE(rs.decimal(0, u"ByGoods").toString(), expected.last());
     QCOMPARE(rs.decimal(0, u"ByGroup").toString(), expected.last());
 
@@ -181,7 +189,8 @@ void TestWarehouseStock::issuedSumAndNumbersOfARequest()
                           " VALUES (?, 99990001, 2, '14050501', 4)"),
            {kv(u"9901.999")});
     for (const char *row : {"99011.999", "99012.999", "99013.999"})
-        d.exec(QStringLiteral("INSERT INTO tDarkhastHa (DarkhastHaSN, DarkhastID, Tedad, TedadTasvib) VALUES (?, ?, 10, 10)"),
+        d.exec(QStringLiteral(
+                   "INSERT INTO tDarkhastHa (DarkhastHaSN, DarkhastID, Tedad, TedadTasvib) VALUES (?, ?, 10, 10)"),
                {kv(QString::fromLatin1(row)), kv(u"9901.999")});
     // Notes: 8801 later than 8802; 8803 holds only a void row; 8802 is
     // temporary but issued all the same.
@@ -190,7 +199,8 @@ void TestWarehouseStock::issuedSumAndNumbersOfARequest()
         int number;
         const char *date;
         int vaziyat;
-    } notes[] = {{"8801.999", 8801, "14050520", 4}, {"8802.999", 8802, "14050505", 1}, {"8803.999", 8803, "14050501", 4}};
+    } notes[] = {
+        {"8801.999", 8801, "14050520", 4}, {"8802.999", 8802, "14050505", 1}, {"8803.999", 8803, "14050501", 4}};
     for (const auto &n : notes)
         d.exec(QStringLiteral("INSERT INTO Anbar.aSanad (SanadSN, Shomareh, Date, MoaserDate, Vaziyat)"
                               " VALUES (?, ?, ?, ?, ?)"),
@@ -255,8 +265,9 @@ void TestWarehouseStock::showDate()
     QFETCH(QVariant, stored);
     QFETCH(QVariant, shown);
     for (const char *function : {"fnc_ShowDate", "formatDate"}) {
-        const QVariant got = m_db->main().scalar(QStringLiteral("SELECT %1(CAST(? AS VARCHAR(8)))").arg(QLatin1String(function)),
-                                                 {stored.isValid() ? stored : QVariant(QMetaType::fromType<QString>())});
+        const QVariant got =
+            m_db->main().scalar(QStringLiteral("SELECT %1(CAST(? AS VARCHAR(8)))").arg(QLatin1String(function)),
+                                {stored.isValid() ? stored : QVariant(QMetaType::fromType<QString>())});
         QVERIFY2(got.isNull() == (shown.isNull() || !shown.isValid()), function);
         if (shown.isValid())
             QVERIFY2(got.toString() == shown.toString(), function);

@@ -11,8 +11,8 @@ struct DemoUser {
     int id;
     QString name;
     int personelId;
-    QString semat;       // job title
-    QString password;    // stored only as a hash
+    QString semat;    // job title
+    QString password; // stored only as a hash
     bool active;
 };
 

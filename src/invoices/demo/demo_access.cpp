@@ -31,10 +31,18 @@ const demo::AccessItem kItems[] = {
 
 // Groups: 5 the procurement experts, 7 the accountants.
 const demo::GroupRight kRights[] = {
-    {5, "mnuFactor", E}, {5, "tFactor", All}, {5, "tFactorHa", All},
+    {5, "mnuFactor", E},
+    {5, "tFactor", All},
+    {5, "tFactorHa", All},
     // The accountants reach the store invoices they approve.
-    {7, "mnuFunFactor", E}, {7, "mnuFactor", E}, {7, "tFactor", All}, {7, "tFactorHa", All}, {7, "tFactorReject", All},
-    {7, "cmdTaeedFactor", E}, {7, "cmdEbtal", All}, {7, "CanEditTax", All},
+    {7, "mnuFunFactor", E},
+    {7, "mnuFactor", E},
+    {7, "tFactor", All},
+    {7, "tFactorHa", All},
+    {7, "tFactorReject", All},
+    {7, "cmdTaeedFactor", E},
+    {7, "cmdEbtal", All},
+    {7, "CanEditTax", All},
 };
 
 void fill(db::Database &d)

@@ -16,16 +16,14 @@ using enum demo::RightBits;
 
 constexpr int kFirstItem = 5602;
 const demo::AccessItem kItems[] = {
-    {"tFactorHaEdited", u"اصلاحات فاكتور", "Tbl"},
-    {"tCashPayment", u"تامين كنندگان پرداخت نقدي", "Tbl"},
-    {"mnuFactorEdited", u"اصلاحات فاكتور", "Mnu"},
-    {"mnuFactorChanges", u"تغيير وضعيت فاكتورها", "Mnu"},
+    {"tFactorHaEdited", u"اصلاحات فاكتور", "Tbl"},           {"tCashPayment", u"تامين كنندگان پرداخت نقدي", "Tbl"},
+    {"mnuFactorEdited", u"اصلاحات فاكتور", "Mnu"},           {"mnuFactorChanges", u"تغيير وضعيت فاكتورها", "Mnu"},
     {"mnucashpayment", u"تامين كنندگان پرداخت نقدي", "Mnu"},
 };
 
 // Groups: 5 the procurement experts, 7 the accountants.
 const demo::GroupRight kRights[] = {
-    {5, "mnuFactorEdited", E}, {5, "tFactorHaEdited", All}, {5, "mnucashpayment", E}, {5, "tCashPayment", All},
+    {5, "mnuFactorEdited", E}, {5, "tFactorHaEdited", All}, {5, "mnucashpayment", E},   {5, "tCashPayment", All},
     {7, "mnuFactorEdited", E}, {7, "tFactorHaEdited", E},   {7, "mnuFactorChanges", E}, {7, "tFactorChanges", All},
 };
 
@@ -39,10 +37,12 @@ void fill(db::Database &d)
         int serial, invoice, status;
     } kAuthorisations[] = {{52001, 8003, 2}, {52002, 8008, 1}};
     for (const auto &a : kAuthorisations)
-        d.exec(QStringLiteral("INSERT INTO tFactorChanges (FactorChangeId, KelvandarId, PeymankarId, FactorId, Date, Status, iUserid,"
-                              " iDate) SELECT ?, KelvandarID, SaderKonandehID, FactorSN, Date, ?, 106, Date FROM tFactor"
-                              " WHERE FactorSN = ?"),
-               {demo::key(a.serial, 101), a.status, demo::key(a.invoice, 101)});
+        d.exec(
+            QStringLiteral(
+                "INSERT INTO tFactorChanges (FactorChangeId, KelvandarId, PeymankarId, FactorId, Date, Status, iUserid,"
+                " iDate) SELECT ?, KelvandarID, SaderKonandehID, FactorSN, Date, ?, 106, Date FROM tFactor"
+                " WHERE FactorSN = ?"),
+            {demo::key(a.serial, 101), a.status, demo::key(a.invoice, 101)});
 }
 
 const bool registered = db::DemoData::add({321, QStringLiteral("invoice correction rights"), fill});

@@ -7,8 +7,8 @@ namespace {
 
 struct Preference {
     const char *key;
-    const char16_t *text;   // nullptr: NULL
-    int int1;               // -1: NULL
+    const char16_t *text; // nullptr: NULL
+    int int1;             // -1: NULL
     int int2;
 };
 
@@ -40,9 +40,10 @@ void fill(db::Database &d)
     const auto number = [](int v) { return v < 0 ? QVariant(QMetaType::fromType<int>()) : QVariant(v); };
     for (const Preference &p : kPreferences)
         demo::insert(d, QStringLiteral("Preferences"),
-                     {QStringLiteral("PreferenceKey"), QStringLiteral("PrefVarCharValue"), QStringLiteral("PrefInt1Value"),
-                      QStringLiteral("PrefInt2Value")},
-                     {QString::fromLatin1(p.key), p.text ? QVariant(QString::fromUtf16(p.text)) : QVariant(QMetaType::fromType<QString>()),
+                     {QStringLiteral("PreferenceKey"), QStringLiteral("PrefVarCharValue"),
+                      QStringLiteral("PrefInt1Value"), QStringLiteral("PrefInt2Value")},
+                     {QString::fromLatin1(p.key),
+                      p.text ? QVariant(QString::fromUtf16(p.text)) : QVariant(QMetaType::fromType<QString>()),
                       number(p.int1), number(p.int2)});
 }
 

@@ -31,7 +31,10 @@ using demo::siteKey;
 using namespace db;
 
 // Keys of the head-office site.
-Decimal number(const char *text) { return Decimal::parse(QString::fromLatin1(text)).value(); }
+Decimal number(const char *text)
+{
+    return Decimal::parse(QString::fromLatin1(text)).value();
+}
 
 // The unit the demo is of: Tehran.
 const QVariant kTehran = siteKey(1);
@@ -43,13 +46,13 @@ QString daysAgo(int n)
 }
 
 struct Line {
-    int goods;   // 0 or 1
+    int goods; // 0 or 1
     const char *quantity, *price;
 };
 
 struct Invoice {
     int serial;
-    int supplier;   // 0 or 1
+    int supplier; // 0 or 1
     int status;
     int daysBack;
     Line lines[2];
@@ -67,7 +70,7 @@ const Invoice kInvoices[] = {
 
 struct Receipt {
     int serial;
-    int supplier;   // -1: no party
+    int supplier; // -1: no party
     int daysBack;
     Line rows[2];
 };
@@ -89,25 +92,28 @@ const struct {
 
 void fill(Database &d)
 {
-    const RecordSet suppliers = d.query(QStringLiteral("SELECT p.PeymankarSN, p.TarafeSanadID, p.Sharh FROM tPeymankar p"
-                                                       " INNER JOIN tKelvandarXPeymankar x ON x.PeymankarID = p.PeymankarSN"
-                                                       " WHERE x.KelvandarID = ? AND p.PeymankarSN NOT IN (?, ?)"
-                                                       " AND p.TarafeSanadID IS NOT NULL ORDER BY p.PeymankarSN LIMIT 2"),
-                                        {kTehran, siteKey(3), siteKey(4)});
+    const RecordSet suppliers =
+        d.query(QStringLiteral("SELECT p.PeymankarSN, p.TarafeSanadID, p.Sharh FROM tPeymankar p"
+                               " INNER JOIN tKelvandarXPeymankar x ON x.PeymankarID = p.PeymankarSN"
+                               " WHERE x.KelvandarID = ? AND p.PeymankarSN NOT IN (?, ?)"
+                               " AND p.TarafeSanadID IS NOT NULL ORDER BY p.PeymankarSN LIMIT 2"),
+                {kTehran, siteKey(3), siteKey(4)});
     // Goods of no other invoice or warehouse document, so that the year's
     // figures are these alone.
-    const RecordSet goods = d.query(QStringLiteral(
-        "SELECT k.KalaSN, k.VahedeSanjeshID FROM Anbar.aKala k WHERE k.IsActive = 1"
-        " AND NOT EXISTS (SELECT 1 FROM tFactorHa h WHERE h.KalaID = k.KalaSN)"
-        " AND NOT EXISTS (SELECT 1 FROM Anbar.aRadifeSanad r WHERE r.KalaID = k.KalaSN)"
-        " ORDER BY k.KalaSN LIMIT 2"));
-    const QVariant warehouse = d.scalar(QStringLiteral("SELECT MIN(a.AnbarSN) FROM Anbar.aAnbar a INNER JOIN tKelvandar u"
-                                                       " ON u.Identifier = a.Identifier WHERE u.KelvandarSN = ?"
-                                                       " AND a.ISPeymankari = 0"),
-                                        {kTehran});
-    const QVariant type = d.scalar(QStringLiteral("SELECT MIN(NoeFactorID) FROM tNoeFactorXKelvandar WHERE KelvandarID = ?"
-                                                  " AND Disabled = 0"),
-                                   {kTehran});
+    const RecordSet goods =
+        d.query(QStringLiteral("SELECT k.KalaSN, k.VahedeSanjeshID FROM Anbar.aKala k WHERE k.IsActive = 1"
+                               " AND NOT EXISTS (SELECT 1 FROM tFactorHa h WHERE h.KalaID = k.KalaSN)"
+                               " AND NOT EXISTS (SELECT 1 FROM Anbar.aRadifeSanad r WHERE r.KalaID = k.KalaSN)"
+                               " ORDER BY k.KalaSN LIMIT 2"));
+    const QVariant warehouse =
+        d.scalar(QStringLiteral("SELECT MIN(a.AnbarSN) FROM Anbar.aAnbar a INNER JOIN tKelvandar u"
+                                " ON u.Identifier = a.Identifier WHERE u.KelvandarSN = ?"
+                                " AND a.ISPeymankari = 0"),
+                 {kTehran});
+    const QVariant type =
+        d.scalar(QStringLiteral("SELECT MIN(NoeFactorID) FROM tNoeFactorXKelvandar WHERE KelvandarID = ?"
+                                " AND Disabled = 0"),
+                 {kTehran});
     const QVariant operation = d.scalar(QStringLiteral("SELECT MIN(NoeAmaliatSN) FROM tNoeAmaliat WHERE Res2f = 1"));
     if (suppliers.rowCount() < 2 || goods.rowCount() < 2 || warehouse.isNull() || type.isNull())
         return;
@@ -122,10 +128,12 @@ void fill(Database &d)
         demo::insert(d, QStringLiteral("tFactor"),
                      {QStringLiteral("FactorSN"), QStringLiteral("KelvandarID"), QStringLiteral("NoeFactorID"),
                       QStringLiteral("FactorNO"), QStringLiteral("Date"), QStringLiteral("SaderKonandehID"),
-                      QStringLiteral("Res3f"), QStringLiteral("JameKol"), QStringLiteral("Takhfif"), QStringLiteral("Mablagh"),
-                      QStringLiteral("Res4f"), QStringLiteral("Res5f"), QStringLiteral("DateSabt")},
+                      QStringLiteral("Res3f"), QStringLiteral("JameKol"), QStringLiteral("Takhfif"),
+                      QStringLiteral("Mablagh"), QStringLiteral("Res4f"), QStringLiteral("Res5f"),
+                      QStringLiteral("DateSabt")},
                      {siteKey(f.serial), kTehran, type, QString::number(72000 + f.serial - 7200), day,
-                      suppliers.value(f.supplier, u"PeymankarSN"), day, dv(total), dv(Decimal()), dv(total), QString::number(f.status), QStringLiteral("104_زهرا محمدي"), day});
+                      suppliers.value(f.supplier, u"PeymankarSN"), day, dv(total), dv(Decimal()), dv(total),
+                      QString::number(f.status), QStringLiteral("104_زهرا محمدي"), day});
         for (const Line &l : f.lines) {
             if (l.goods < 0)
                 continue;
@@ -146,9 +154,9 @@ void fill(Database &d)
     for (const Receipt &r : kReceipts) {
         const QString day = daysAgo(r.daysBack);
         demo::insert(d, QStringLiteral("Anbar.aSanad"),
-                     {QStringLiteral("SanadSN"), QStringLiteral("Shomareh"), QStringLiteral("Date"), QStringLiteral("MoaserDate"),
-                      QStringLiteral("TarakoneshID"), QStringLiteral("AnbarID"), QStringLiteral("TarafeSanadID"),
-                      QStringLiteral("Vaziyat")},
+                     {QStringLiteral("SanadSN"), QStringLiteral("Shomareh"), QStringLiteral("Date"),
+                      QStringLiteral("MoaserDate"), QStringLiteral("TarakoneshID"), QStringLiteral("AnbarID"),
+                      QStringLiteral("TarafeSanadID"), QStringLiteral("Vaziyat")},
                      {siteKey(r.serial), 72000 + r.serial - 7200, day, day, 1, warehouse,
                       r.supplier < 0 ? QVariant() : suppliers.value(r.supplier, u"TarafeSanadID"), 4});
         for (const Line &l : r.rows)
@@ -157,24 +165,27 @@ void fill(Database &d)
                 demo::insert(d, QStringLiteral("Anbar.aRadifeSanad"),
                              {QStringLiteral("RadifeSanadSN"), QStringLiteral("SanadID"), QStringLiteral("KalaID"),
                               QStringLiteral("MeghdareVaredeh"), QStringLiteral("FeeRiali")},
-                             {siteKey(rowSerial++), siteKey(r.serial), goods.value(l.goods, u"KalaSN"), dv(number(l.quantity)),
-                              dv(number(l.price))});
+                             {siteKey(rowSerial++), siteKey(r.serial), goods.value(l.goods, u"KalaSN"),
+                              dv(number(l.quantity)), dv(number(l.price))});
             }
     }
     // Each line on its receipt row, the whole row: the rows stand in the
     // order of the invoice's lines.
     int linkSerial = 7201;
     for (const auto &t : kTaken) {
-        const RecordSet lines = d.query(QStringLiteral("SELECT FactorHaSN, Tedad FROM tFactorHa WHERE FactorID = ? ORDER BY FactorHaSN"),
-                                        {siteKey(t.invoice)});
-        const RecordSet head = d.query(QStringLiteral("SELECT Shomareh, Date FROM Anbar.aSanad WHERE SanadSN = ?"), {siteKey(t.receipt)});
+        const RecordSet lines =
+            d.query(QStringLiteral("SELECT FactorHaSN, Tedad FROM tFactorHa WHERE FactorID = ? ORDER BY FactorHaSN"),
+                    {siteKey(t.invoice)});
+        const RecordSet head =
+            d.query(QStringLiteral("SELECT Shomareh, Date FROM Anbar.aSanad WHERE SanadSN = ?"), {siteKey(t.receipt)});
         for (int i = 0; i < lines.rowCount(); ++i)
             demo::insert(d, QStringLiteral("tFactorHaXSanad"),
-                         {QStringLiteral("FactorHaXSanadSN"), QStringLiteral("FactorHaID"), QStringLiteral("RadifeSanadID"),
-                          QStringLiteral("AnbarID"), QStringLiteral("Shomareh"), QStringLiteral("Date"), QStringLiteral("Meghdar"),
-                          QStringLiteral("Res2f")},
-                         {siteKey(linkSerial++), lines.value(i, u"FactorHaSN"), rowsOf.value(t.receipt).value(i), warehouse,
-                          head.text(0, u"Shomareh"), head.text(0, u"Date"), lines.value(i, u"Tedad"), QStringLiteral("1")});
+                         {QStringLiteral("FactorHaXSanadSN"), QStringLiteral("FactorHaID"),
+                          QStringLiteral("RadifeSanadID"), QStringLiteral("AnbarID"), QStringLiteral("Shomareh"),
+                          QStringLiteral("Date"), QStringLiteral("Meghdar"), QStringLiteral("Res2f")},
+                         {siteKey(linkSerial++), lines.value(i, u"FactorHaSN"), rowsOf.value(t.receipt).value(i),
+                          warehouse, head.text(0, u"Shomareh"), head.text(0, u"Date"), lines.value(i, u"Tedad"),
+                          QStringLiteral("1")});
     }
 
     // Cheque request 400 for the invoice to evaluate, confirmed: the pay
@@ -182,15 +193,18 @@ void fill(Database &d)
     const QVariant amount = d.scalar(QStringLiteral("SELECT Mablagh FROM tFactor WHERE FactorSN = ?"), {siteKey(7210)});
     const QString purpose = QStringLiteral("تسويه فاكتور 72010");
     constexpr int kPayOrder = 7201;
-    demo::khazaneh::insertPayOrder(
-        d, {kPayOrder, 400, daysAgo(3),
-            d.scalar(QStringLiteral("SELECT PeymankarNo FROM tPeymankar WHERE PeymankarSN = ?"), {suppliers.value(0, u"PeymankarSN")})
-                .toString(),
-            suppliers.value(0, u"Sharh").toString().trimmed(), Decimal::fromVariantOrZero(amount), purpose});
+    demo::khazaneh::insertPayOrder(d,
+                                   {kPayOrder, 400, daysAgo(3),
+                                    d.scalar(QStringLiteral("SELECT PeymankarNo FROM tPeymankar WHERE PeymankarSN = ?"),
+                                             {suppliers.value(0, u"PeymankarSN")})
+                                        .toString(),
+                                    suppliers.value(0, u"Sharh").toString().trimmed(),
+                                    Decimal::fromVariantOrZero(amount), purpose});
     demo::insert(d, QStringLiteral("tDarkhastCheck"),
-                 {QStringLiteral("DarkhastCheckSN"), QStringLiteral("DarkhastCheckNO"), QStringLiteral("DarkhastCheckDate"),
-                  QStringLiteral("TaeedDate"), QStringLiteral("DarkhastCheckMablagh"), QStringLiteral("HazinehID"),
-                  QStringLiteral("PeymankarID"), QStringLiteral("PayCode"), QStringLiteral("res2f"), QStringLiteral("DarVajh"),
+                 {QStringLiteral("DarkhastCheckSN"), QStringLiteral("DarkhastCheckNO"),
+                  QStringLiteral("DarkhastCheckDate"), QStringLiteral("TaeedDate"),
+                  QStringLiteral("DarkhastCheckMablagh"), QStringLiteral("HazinehID"), QStringLiteral("PeymankarID"),
+                  QStringLiteral("PayCode"), QStringLiteral("res2f"), QStringLiteral("DarVajh"),
                   QStringLiteral("Babat"), QStringLiteral("Vaziyat"), QStringLiteral("KelvandarID")},
                  {siteKey(7201), QStringLiteral("400"), daysAgo(4), daysAgo(3), amount, demo::key(1, 111),
                   suppliers.value(0, u"PeymankarSN"), QStringLiteral("PO%1").arg(kPayOrder, 6, 10, QLatin1Char('0')),

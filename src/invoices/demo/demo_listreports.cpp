@@ -21,9 +21,9 @@ using invoices::demoparts::daysAgo;
 
 void fill(db::Database &d)
 {
-    const db::RecordSet invoice = d.query(QStringLiteral(
-        "SELECT FactorSN, SaderKonandehID, KelvandarID, Date, COALESCE(Price, 0) AS Price FROM tFactor"
-        " WHERE NoeFactorID = 1.842 AND Res4f = '2' AND SanadId IS NOT NULL ORDER BY FactorSN"));
+    const db::RecordSet invoice = d.query(
+        QStringLiteral("SELECT FactorSN, SaderKonandehID, KelvandarID, Date, COALESCE(Price, 0) AS Price FROM tFactor"
+                       " WHERE NoeFactorID = 1.842 AND Res4f = '2' AND SanadId IS NOT NULL ORDER BY FactorSN"));
     if (invoice.isEmpty())
         return;
     const QVariant amount = invoice.value(0, u"Price");
@@ -32,10 +32,12 @@ void fill(db::Database &d)
     const QString purpose = QStringLiteral("تسويه فاكتور فروشگاه");
     // The pay order the confirm placed, under the code it handed back.
     constexpr int kPayOrder = 6801;
-    const db::RecordSet payee = d.query(QStringLiteral("SELECT PeymankarNo, Sharh FROM tPeymankar WHERE PeymankarSN = ?"),
-                                        {invoice.value(0, u"SaderKonandehID")});
-    demo::khazaneh::insertPayOrder(d, {kPayOrder, 380, confirmed, payee.text(0, u"PeymankarNo"), payee.text(0, u"Sharh").trimmed(),
-                                       Decimal::fromVariantOrZero(amount), purpose});
+    const db::RecordSet payee =
+        d.query(QStringLiteral("SELECT PeymankarNo, Sharh FROM tPeymankar WHERE PeymankarSN = ?"),
+                {invoice.value(0, u"SaderKonandehID")});
+    demo::khazaneh::insertPayOrder(d,
+                                   {kPayOrder, 380, confirmed, payee.text(0, u"PeymankarNo"),
+                                    payee.text(0, u"Sharh").trimmed(), Decimal::fromVariantOrZero(amount), purpose});
     insert(d, QStringLiteral("tDarkhastCheck"),
            {QStringLiteral("DarkhastCheckSN"), QStringLiteral("DarkhastCheckNO"), QStringLiteral("DarkhastCheckDate"),
             QStringLiteral("TaeedDate"), QStringLiteral("DarkhastCheckMablagh"), QStringLiteral("HazinehID"),

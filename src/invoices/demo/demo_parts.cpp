@@ -23,10 +23,12 @@ Basis basis(db::Database &d, const QVariant &unit, int goodsCount)
                                          " WHERE x.KelvandarID = ? AND p.PeymankarSN NOT IN (?, ?)"
                                          " AND p.TarafeSanadID IS NOT NULL ORDER BY p.PeymankarSN LIMIT 2"),
                           {unit, demo::key(3, 101), demo::key(4, 101)});
-    b.goods = d.query(QStringLiteral("SELECT KalaSN, VahedeSanjeshID FROM Anbar.aKala ORDER BY KalaSN LIMIT ?"), {goodsCount});
+    b.goods = d.query(QStringLiteral("SELECT KalaSN, VahedeSanjeshID FROM Anbar.aKala ORDER BY KalaSN LIMIT ?"),
+                      {goodsCount});
     b.warehouse = d.scalar(QStringLiteral("SELECT MIN(AnbarSN) FROM Anbar.aAnbar WHERE ISPeymankari = 0"));
-    b.type = d.scalar(QStringLiteral("SELECT MIN(NoeFactorID) FROM tNoeFactorXKelvandar WHERE KelvandarID = ? AND Disabled = 0"),
-                      {unit});
+    b.type = d.scalar(
+        QStringLiteral("SELECT MIN(NoeFactorID) FROM tNoeFactorXKelvandar WHERE KelvandarID = ? AND Disabled = 0"),
+        {unit});
     return b;
 }
 

@@ -17,8 +17,8 @@ QString daysAgo(int n);
 // warehouse not held at a contractor and the first invoice type enabled in
 // the unit.
 struct Basis {
-    db::RecordSet suppliers;   // PeymankarSN, TarafeSanadID
-    db::RecordSet goods;       // KalaSN, VahedeSanjeshID
+    db::RecordSet suppliers; // PeymankarSN, TarafeSanadID
+    db::RecordSet goods;     // KalaSN, VahedeSanjeshID
     QVariant warehouse;
     QVariant type;
     // All of it found (two suppliers, `goodsCount` goods).

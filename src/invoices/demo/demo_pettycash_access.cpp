@@ -20,8 +20,8 @@ const demo::AccessItem kItems[] = {
 
 // Group 7, the accountants.
 const demo::GroupRight kRights[] = {
-    {7, "tTankhah", All}, {7, "tTankhahHa", All}, {7, "mnuTankhah", E}, {7, "mnuFactorTankhah", E},
-    {7, "tHazinehFactor", All}, {7, "tAvarezeFactor", All},
+    {7, "tTankhah", All},       {7, "tTankhahHa", All},     {7, "mnuTankhah", E},
+    {7, "mnuFactorTankhah", E}, {7, "tHazinehFactor", All}, {7, "tAvarezeFactor", All},
 };
 
 void fill(db::Database &d)

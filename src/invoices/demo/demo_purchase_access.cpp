@@ -26,9 +26,9 @@ const demo::AccessItem kItems[] = {
 
 // Group 5, the procurement experts.
 const demo::GroupRight kRights[] = {
-    {5, "tNoeFactor", E},      {5, "tNoeFactorXKelvandar", E}, {5, "tFactorHaAmaliat", All},
-    {5, "tFactorHaXSanad", All}, {5, "tHazinehFactor", All},  {5, "tAvarezeFactor", All},
-    {5, "mnuNoeFactor", E},    {5, "mnuPeyFactor", E},
+    {5, "tNoeFactor", E},        {5, "tNoeFactorXKelvandar", E}, {5, "tFactorHaAmaliat", All},
+    {5, "tFactorHaXSanad", All}, {5, "tHazinehFactor", All},     {5, "tAvarezeFactor", All},
+    {5, "mnuNoeFactor", E},      {5, "mnuPeyFactor", E},
 };
 
 void fill(db::Database &d)

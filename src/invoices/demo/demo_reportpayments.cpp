@@ -24,12 +24,15 @@
 namespace {
 
 using namespace db;
-using demo::insert;
 using demo::decimal;
+using demo::insert;
 using demo::nullText;
 using demo::siteKey;
 
-QVariant text(const char *t) { return t ? QVariant(QString::fromLatin1(t)) : nullText(); }
+QVariant text(const char *t)
+{
+    return t ? QVariant(QString::fromLatin1(t)) : nullText();
+}
 
 // `n` days before today, never before the first day of this year.
 QString daysAgo(int n)
@@ -41,9 +44,9 @@ QString daysAgo(int n)
 
 struct Request {
     int serial;
-    const char *receiptNo, *serialNo;   // DarkhastCheckNO, Shomareh
+    const char *receiptNo, *serialNo; // DarkhastCheckNO, Shomareh
     int status;
-    int invoice;                        // whose supplier it pays
+    int invoice; // whose supplier it pays
     const char *amount;
 };
 
@@ -65,10 +68,8 @@ struct PayOrder {
 // An invoice stands on one request that is not void: each request pays
 // invoices of its own supplier that no other such request holds.
 const Request kRequests[] = {
-    {8201, "450", nullptr, 2, 60001, "60000"},
-    {8202, "455", "451", 2, 60002, "30000"},
-    {8203, "452", nullptr, 2, 60004, "1000000"},
-    {8204, "453", nullptr, 1, 60004, "2000000"},
+    {8201, "450", nullptr, 2, 60001, "60000"},   {8202, "455", "451", 2, 60002, "30000"},
+    {8203, "452", nullptr, 2, 60004, "1000000"}, {8204, "453", nullptr, 1, 60004, "2000000"},
     {8205, "454", nullptr, 6, 60001, "60000"},
 };
 
@@ -103,49 +104,55 @@ void fill(Database &d)
 
     for (const Request &r : kRequests) {
         const QVariant supplier = of(r.invoice, u"SaderKonandehID");
-        const QString payee = d.scalar(QStringLiteral("SELECT Sharh FROM tPeymankar WHERE PeymankarSN = ?"), {supplier}).toString();
+        const QString payee =
+            d.scalar(QStringLiteral("SELECT Sharh FROM tPeymankar WHERE PeymankarSN = ?"), {supplier}).toString();
         const bool sent = r.status != 1;
         insert(d, QStringLiteral("tDarkhastCheck"),
                {QStringLiteral("DarkhastCheckSN"), QStringLiteral("DarkhastCheckNO"), QStringLiteral("Shomareh"),
                 QStringLiteral("DarkhastCheckDate"), QStringLiteral("TaeedDate"), QStringLiteral("NiazDate"),
                 QStringLiteral("DarkhastCheckMablagh"), QStringLiteral("HazinehID"), QStringLiteral("PeymankarID"),
                 QStringLiteral("PayCode"), QStringLiteral("res2f"), QStringLiteral("DarVajh"), QStringLiteral("Babat"),
-                QStringLiteral("Vaziyat"), QStringLiteral("KelvandarID"), QStringLiteral("res3f"), QStringLiteral("res5f")},
-               {siteKey(r.serial), text(r.receiptNo), text(r.serialNo), daysAgo(5), sent ? daysAgo(4) : QStringLiteral(""), daysAgo(2),
-                decimal(r.amount), demo::key(1, 111), supplier,
-                sent ? QVariant(QStringLiteral("PO%1").arg(r.serial, 6, 10, QLatin1Char('0'))) : nullText(), QStringLiteral("1"),
-                payee, QStringLiteral("تسويه فاكتور خريد"), r.status, unit,
-                r.status == 6 ? QVariant(QStringLiteral("درخواست تكراري")) : nullText(), r.status == 6 ? daysAgo(3) : QStringLiteral("")});
+                QStringLiteral("Vaziyat"), QStringLiteral("KelvandarID"), QStringLiteral("res3f"),
+                QStringLiteral("res5f")},
+               {siteKey(r.serial), text(r.receiptNo), text(r.serialNo), daysAgo(5),
+                sent ? daysAgo(4) : QStringLiteral(""), daysAgo(2), decimal(r.amount), demo::key(1, 111), supplier,
+                sent ? QVariant(QStringLiteral("PO%1").arg(r.serial, 6, 10, QLatin1Char('0'))) : nullText(),
+                QStringLiteral("1"), payee, QStringLiteral("تسويه فاكتور خريد"), r.status, unit,
+                r.status == 6 ? QVariant(QStringLiteral("درخواست تكراري")) : nullText(),
+                r.status == 6 ? daysAgo(3) : QStringLiteral("")});
     }
     for (const Line &l : kLines)
         insert(d, QStringLiteral("tDarkhastCheckHa"),
                {QStringLiteral("DarkhastCheckHaSN"), QStringLiteral("DarkhastCheckID"), QStringLiteral("FactorID"),
                 QStringLiteral("Mablagh"), QStringLiteral("Tozih")},
-               {siteKey(l.serial), siteKey(l.request), siteKey(l.invoice), decimal(l.amount), QStringLiteral("فاكتور خريد")});
+               {siteKey(l.serial), siteKey(l.request), siteKey(l.invoice), decimal(l.amount),
+                QStringLiteral("فاكتور خريد")});
 
     for (const PayOrder &o : kPayOrders) {
         const Request &r = *std::find_if(std::begin(kRequests), std::end(kRequests),
                                          [&](const Request &q) { return q.serial == o.serial; });
         const QVariant supplier = of(r.invoice, u"SaderKonandehID");
-        const RecordSet payee = d.query(QStringLiteral("SELECT PeymankarNo, Sharh FROM tPeymankar WHERE PeymankarSN = ?"),
-                                        {supplier});
+        const RecordSet payee =
+            d.query(QStringLiteral("SELECT PeymankarNo, Sharh FROM tPeymankar WHERE PeymankarSN = ?"), {supplier});
         insert(d, QStringLiteral("Khazaneh.PayOrder"),
-               {QStringLiteral("OrderID"), QStringLiteral("OrderNo"), QStringLiteral("OrderDate"), QStringLiteral("PayeeCode"),
-                QStringLiteral("ExportFor"), QStringLiteral("Payamount"), QStringLiteral("Babat"), QStringLiteral("NeedDate"),
-                QStringLiteral("TypeID"), QStringLiteral("PayCode"), QStringLiteral("CurrentStepID"),
-                QStringLiteral("CurrentLocationID"), QStringLiteral("Ebtaled"), QStringLiteral("EbtalDesc"),
-                QStringLiteral("EbtalDate"), QStringLiteral("InsertUser"), QStringLiteral("InsertDate")},
-               {o.serial, o.orderNo, daysAgo(4), payee.text(0, u"PeymankarNo"), payee.text(0, u"Sharh"), decimal(o.amount),
-                QStringLiteral("تسويه فاكتور خريد"), daysAgo(2), 1, QStringLiteral("PO%1").arg(o.serial, 6, 10, QLatin1Char('0')),
-                o.step, o.location, o.cancelled, o.cancelled ? QVariant(QStringLiteral("درخواست تكراري")) : nullText(),
+               {QStringLiteral("OrderID"), QStringLiteral("OrderNo"), QStringLiteral("OrderDate"),
+                QStringLiteral("PayeeCode"), QStringLiteral("ExportFor"), QStringLiteral("Payamount"),
+                QStringLiteral("Babat"), QStringLiteral("NeedDate"), QStringLiteral("TypeID"),
+                QStringLiteral("PayCode"), QStringLiteral("CurrentStepID"), QStringLiteral("CurrentLocationID"),
+                QStringLiteral("Ebtaled"), QStringLiteral("EbtalDesc"), QStringLiteral("EbtalDate"),
+                QStringLiteral("InsertUser"), QStringLiteral("InsertDate")},
+               {o.serial, o.orderNo, daysAgo(4), payee.text(0, u"PeymankarNo"), payee.text(0, u"Sharh"),
+                decimal(o.amount), QStringLiteral("تسويه فاكتور خريد"), daysAgo(2), 1,
+                QStringLiteral("PO%1").arg(o.serial, 6, 10, QLatin1Char('0')), o.step, o.location, o.cancelled,
+                o.cancelled ? QVariant(QStringLiteral("درخواست تكراري")) : nullText(),
                 o.cancelled ? daysAgo(3) : QStringLiteral(""), 106, daysAgo(4)});
         if (o.chequeNo)
             insert(d, QStringLiteral("Khazaneh.Cheque"),
                    {QStringLiteral("ChequeID"), QStringLiteral("OrderID"), QStringLiteral("ChequeNumber"),
                     QStringLiteral("ChequeDate"), QStringLiteral("ChequeAmount"), QStringLiteral("StatusID"),
                     QStringLiteral("StepDate"), QStringLiteral("InsertDate")},
-                   {o.serial, o.serial, QString::fromLatin1(o.chequeNo), daysAgo(o.chequeDaysAgo), decimal(o.amount), o.chequeStatus,
-                    daysAgo(o.chequeDaysAgo), daysAgo(o.chequeDaysAgo)});
+                   {o.serial, o.serial, QString::fromLatin1(o.chequeNo), daysAgo(o.chequeDaysAgo), decimal(o.amount),
+                    o.chequeStatus, daysAgo(o.chequeDaysAgo), daysAgo(o.chequeDaysAgo)});
     }
 
     // PF-60005 on a final settlement, after a void one.

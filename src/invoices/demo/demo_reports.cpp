@@ -54,9 +54,9 @@ void drillDown(Database &d, const demoparts::Basis &basis)
     for (int i = 0; i < 2; ++i) {
         const QString day = daysAgo(16 - i);
         demo::insert(d, QStringLiteral("Anbar.aSanad"),
-                     {QStringLiteral("SanadSN"), QStringLiteral("Shomareh"), QStringLiteral("Date"), QStringLiteral("MoaserDate"),
-                      QStringLiteral("TarakoneshID"), QStringLiteral("AnbarID"), QStringLiteral("TarafeSanadID"),
-                      QStringLiteral("Vaziyat")},
+                     {QStringLiteral("SanadSN"), QStringLiteral("Shomareh"), QStringLiteral("Date"),
+                      QStringLiteral("MoaserDate"), QStringLiteral("TarakoneshID"), QStringLiteral("AnbarID"),
+                      QStringLiteral("TarafeSanadID"), QStringLiteral("Vaziyat")},
                      {siteKey(8191 + i), 80001 + i, day, day, 1, warehouse, suppliers.value(0, u"TarafeSanadID"), 4});
         demo::insert(d, QStringLiteral("Anbar.aRadifeSanad"),
                      {QStringLiteral("RadifeSanadSN"), QStringLiteral("SanadID"), QStringLiteral("KalaID"),
@@ -69,36 +69,39 @@ void drillDown(Database &d, const demoparts::Basis &basis)
                  {QStringLiteral("FactorSN"), QStringLiteral("KelvandarID"), QStringLiteral("NoeFactorID"),
                   QStringLiteral("FactorNO"), QStringLiteral("Date"), QStringLiteral("SaderKonandehID"),
                   QStringLiteral("TahvilGirandehID"), QStringLiteral("Res3f"), QStringLiteral("JameKol"),
-                  QStringLiteral("Takhfif"), QStringLiteral("Mablagh"), QStringLiteral("Res4f"), QStringLiteral("Res5f"),
-                  QStringLiteral("DateSabt")},
-                 {siteKey(8191), kTehran, basis.type, QStringLiteral("PF-80001"), day, suppliers.value(0, u"PeymankarSN"),
-                  suppliers.value(1, u"PeymankarSN"), day, decimal("4000000"), decimal("100000"), decimal("4210000"),
-                  QStringLiteral("4"), QStringLiteral("104_زهرا محمدي"), day});
+                  QStringLiteral("Takhfif"), QStringLiteral("Mablagh"), QStringLiteral("Res4f"),
+                  QStringLiteral("Res5f"), QStringLiteral("DateSabt")},
+                 {siteKey(8191), kTehran, basis.type, QStringLiteral("PF-80001"), day,
+                  suppliers.value(0, u"PeymankarSN"), suppliers.value(1, u"PeymankarSN"), day, decimal("4000000"),
+                  decimal("100000"), decimal("4210000"), QStringLiteral("4"), QStringLiteral("104_زهرا محمدي"), day});
     const QVariant operation = d.scalar(QStringLiteral("SELECT MIN(NoeAmaliatSN) FROM tNoeAmaliat WHERE Res2f = 1"));
     demo::insert(d, QStringLiteral("tFactorHa"),
                  {QStringLiteral("FactorHaSN"), QStringLiteral("FactorID"), QStringLiteral("KalaID"),
                   QStringLiteral("VahedeSanjeshID"), QStringLiteral("Tedad"), QStringLiteral("GheymateVahed"),
                   QStringLiteral("NoeAmaliatID"), QStringLiteral("res2f")},
-                 {siteKey(8191), siteKey(8191), goods.value(0, u"KalaSN"), goods.value(0, u"VahedeSanjeshID"), decimal("50"),
-                  decimal("4000000"), operation, QStringLiteral("1")});
+                 {siteKey(8191), siteKey(8191), goods.value(0, u"KalaSN"), goods.value(0, u"VahedeSanjeshID"),
+                  decimal("50"), decimal("4000000"), operation, QStringLiteral("1")});
     // The first line on both receipts.
     for (int i = 0; i < 2; ++i)
         demo::insert(d, QStringLiteral("tFactorHaXSanad"),
                      {QStringLiteral("FactorHaXSanadSN"), QStringLiteral("FactorHaID"), QStringLiteral("RadifeSanadID"),
-                      QStringLiteral("AnbarID"), QStringLiteral("Shomareh"), QStringLiteral("Date"), QStringLiteral("Meghdar"),
-                      QStringLiteral("Res2f")},
-                     {siteKey(8191 + i), siteKey(8191), siteKey(8191 + i), warehouse, QString::number(80001 + i), daysAgo(16 - i),
-                      decimal(received[i]), QStringLiteral("1")});
+                      QStringLiteral("AnbarID"), QStringLiteral("Shomareh"), QStringLiteral("Date"),
+                      QStringLiteral("Meghdar"), QStringLiteral("Res2f")},
+                     {siteKey(8191 + i), siteKey(8191), siteKey(8191 + i), warehouse, QString::number(80001 + i),
+                      daysAgo(16 - i), decimal(received[i]), QStringLiteral("1")});
     demo::insert(d, QStringLiteral("tHazinehFactor"),
                  {QStringLiteral("HazinehFactorSN"), QStringLiteral("FactorID"), QStringLiteral("HazinehID"),
                   QStringLiteral("Date"), QStringLiteral("NahvehPardakht"), QStringLiteral("ShomarehCheque"),
                   QStringLiteral("ChequeDate"), QStringLiteral("Mablagh"), QStringLiteral("Tozih")},
-                 {siteKey(8191), siteKey(8191), d.scalar(QStringLiteral("SELECT MIN(HazinehSN) FROM tHazineh WHERE Res2f = 1 AND IN_Factor = 1")),
-                  daysAgo(12), 1, QStringLiteral("80017"), daysAgo(12), decimal("250000"), QStringLiteral("حمل تا انبار مركزي")});
+                 {siteKey(8191), siteKey(8191),
+                  d.scalar(QStringLiteral("SELECT MIN(HazinehSN) FROM tHazineh WHERE Res2f = 1 AND IN_Factor = 1")),
+                  daysAgo(12), 1, QStringLiteral("80017"), daysAgo(12), decimal("250000"),
+                  QStringLiteral("حمل تا انبار مركزي")});
     demo::insert(d, QStringLiteral("tAvarezeFactor"),
                  {QStringLiteral("AvarezeFactorSN"), QStringLiteral("FactorID"), QStringLiteral("NoeAvarezID"),
                   QStringLiteral("Mablagh")},
-                 {siteKey(8191), siteKey(8191), d.scalar(QStringLiteral("SELECT MIN(NoeAvarezSN) FROM tNoeAvarez")), decimal("234000")});
+                 {siteKey(8191), siteKey(8191), d.scalar(QStringLiteral("SELECT MIN(NoeAvarezSN) FROM tNoeAvarez")),
+                  decimal("234000")});
 }
 
 void fill(Database &d)
@@ -126,33 +129,37 @@ void fill(Database &d)
     QHash<int, int> receiptOfRow;
     for (const auto &r : receipts) {
         demo::insert(d, QStringLiteral("Anbar.aSanad"),
-                     {QStringLiteral("SanadSN"), QStringLiteral("Shomareh"), QStringLiteral("Date"), QStringLiteral("MoaserDate"),
-                      QStringLiteral("TarakoneshID"), QStringLiteral("AnbarID"), QStringLiteral("TarafeSanadID"),
-                      QStringLiteral("Vaziyat")},
-                     {siteKey(r.number), r.number, receiptDay, receiptDay, 1, warehouse, suppliers.value(r.supplier, u"TarafeSanadID"), 4});
+                     {QStringLiteral("SanadSN"), QStringLiteral("Shomareh"), QStringLiteral("Date"),
+                      QStringLiteral("MoaserDate"), QStringLiteral("TarakoneshID"), QStringLiteral("AnbarID"),
+                      QStringLiteral("TarafeSanadID"), QStringLiteral("Vaziyat")},
+                     {siteKey(r.number), r.number, receiptDay, receiptDay, 1, warehouse,
+                      suppliers.value(r.supplier, u"TarafeSanadID"), 4});
         for (const auto &row : r.rows) {
             if (!row.quantity)
                 continue;
             receiptOfRow.insert(row.serial, r.number);
-            demo::insert(d, QStringLiteral("Anbar.aRadifeSanad"),
-                         {QStringLiteral("RadifeSanadSN"), QStringLiteral("SanadID"), QStringLiteral("KalaID"),
-                          QStringLiteral("MeghdareVaredeh")},
-                         {siteKey(row.serial), siteKey(r.number), goods.value(row.good, u"KalaSN"), decimal(row.quantity)});
+            demo::insert(
+                d, QStringLiteral("Anbar.aRadifeSanad"),
+                {QStringLiteral("RadifeSanadSN"), QStringLiteral("SanadID"), QStringLiteral("KalaID"),
+                 QStringLiteral("MeghdareVaredeh")},
+                {siteKey(row.serial), siteKey(r.number), goods.value(row.good, u"KalaSN"), decimal(row.quantity)});
         }
     }
 
     const auto invoice = [&](int serial, const QVariant &family, const QVariant &supplier, int status, int daysBack,
                              const char *total) {
         const QString day = daysAgo(daysBack);
-        demo::insert(d, QStringLiteral("tFactor"),
-                     {QStringLiteral("FactorSN"), QStringLiteral("KelvandarID"), QStringLiteral("NoeFactorID"),
-                      QStringLiteral("FactorNO"), QStringLiteral("Date"), QStringLiteral("SaderKonandehID"),
-                      QStringLiteral("Res3f"), QStringLiteral("JameKol"), QStringLiteral("Takhfif"), QStringLiteral("Mablagh"),
-                      QStringLiteral("Res2f"), QStringLiteral("Res4f"), QStringLiteral("Res5f"), QStringLiteral("DateSabt")},
-                     {siteKey(serial), kTehran, type, QStringLiteral("PF-%1").arg(serial), day, supplier, day, decimal(total), decimal("0"),
-                      decimal(total), family, QString::number(status), QStringLiteral("104_زهرا محمدي"), day});
+        demo::insert(
+            d, QStringLiteral("tFactor"),
+            {QStringLiteral("FactorSN"), QStringLiteral("KelvandarID"), QStringLiteral("NoeFactorID"),
+             QStringLiteral("FactorNO"), QStringLiteral("Date"), QStringLiteral("SaderKonandehID"),
+             QStringLiteral("Res3f"), QStringLiteral("JameKol"), QStringLiteral("Takhfif"), QStringLiteral("Mablagh"),
+             QStringLiteral("Res2f"), QStringLiteral("Res4f"), QStringLiteral("Res5f"), QStringLiteral("DateSabt")},
+            {siteKey(serial), kTehran, type, QStringLiteral("PF-%1").arg(serial), day, supplier, day, decimal(total),
+             decimal("0"), decimal(total), family, QString::number(status), QStringLiteral("104_زهرا محمدي"), day});
     };
-    const RecordSet operations = d.query(QStringLiteral("SELECT NoeAmaliatSN FROM tNoeAmaliat WHERE Res2f = 1 ORDER BY NoeAmaliatSN LIMIT 2"));
+    const RecordSet operations =
+        d.query(QStringLiteral("SELECT NoeAmaliatSN FROM tNoeAmaliat WHERE Res2f = 1 ORDER BY NoeAmaliatSN LIMIT 2"));
     const QVariant operation = operations.rowCount() > 0 ? operations.value(0, u"NoeAmaliatSN") : QVariant();
     const auto line = [&](int serial, int header, int good, const char *quantity, const char *fee, const char *amount,
                           const char *mode) {
@@ -160,24 +167,26 @@ void fill(Database &d)
                      {QStringLiteral("FactorHaSN"), QStringLiteral("FactorID"), QStringLiteral("KalaID"),
                       QStringLiteral("VahedeSanjeshID"), QStringLiteral("Tedad"), QStringLiteral("Fee"),
                       QStringLiteral("GheymateVahed"), QStringLiteral("NoeAmaliatID"), QStringLiteral("res2f")},
-                     {siteKey(serial), siteKey(header), goods.value(good, u"KalaSN"), goods.value(good, u"VahedeSanjeshID"), decimal(quantity),
-                      *fee ? decimal(fee) : QVariant(), *amount ? decimal(amount) : QVariant(),
+                     {siteKey(serial), siteKey(header), goods.value(good, u"KalaSN"),
+                      goods.value(good, u"VahedeSanjeshID"), decimal(quantity), *fee ? decimal(fee) : QVariant(),
+                      *amount ? decimal(amount) : QVariant(),
                       // A line of several operations keeps none of its own.
                       *mode == '2' ? QVariant() : operation, QString::fromLatin1(mode)});
     };
     const auto link = [&](int serial, int factorLine, int receiptRow, const char *quantity) {
         demo::insert(d, QStringLiteral("tFactorHaXSanad"),
                      {QStringLiteral("FactorHaXSanadSN"), QStringLiteral("FactorHaID"), QStringLiteral("RadifeSanadID"),
-                      QStringLiteral("AnbarID"), QStringLiteral("Shomareh"), QStringLiteral("Date"), QStringLiteral("Meghdar"),
-                      QStringLiteral("Res2f")},
-                     {siteKey(serial), siteKey(factorLine), siteKey(receiptRow), warehouse, QString::number(receiptOfRow.value(receiptRow)),
-                      receiptDay, decimal(quantity),
+                      QStringLiteral("AnbarID"), QStringLiteral("Shomareh"), QStringLiteral("Date"),
+                      QStringLiteral("Meghdar"), QStringLiteral("Res2f")},
+                     {siteKey(serial), siteKey(factorLine), siteKey(receiptRow), warehouse,
+                      QString::number(receiptOfRow.value(receiptRow)), receiptDay, decimal(quantity),
                       QStringLiteral("1")});
     };
     const auto cost = [&](int serial, int header, const char *amount, const char16_t *note) {
         demo::insert(d, QStringLiteral("tHazinehFactor"),
                      {QStringLiteral("HazinehFactorSN"), QStringLiteral("FactorID"), QStringLiteral("HazinehID"),
-                      QStringLiteral("Date"), QStringLiteral("NahvehPardakht"), QStringLiteral("Mablagh"), QStringLiteral("Tozih")},
+                      QStringLiteral("Date"), QStringLiteral("NahvehPardakht"), QStringLiteral("Mablagh"),
+                      QStringLiteral("Tozih")},
                      {siteKey(serial), siteKey(header),
                       d.scalar(QStringLiteral("SELECT MIN(HazinehSN) FROM tHazineh WHERE Res2f = 1 AND IN_Factor = 1")),
                       daysAgo(10), 1, decimal(amount), QString::fromUtf16(note)});
@@ -186,7 +195,8 @@ void fill(Database &d)
         demo::insert(d, QStringLiteral("tAvarezeFactor"),
                      {QStringLiteral("AvarezeFactorSN"), QStringLiteral("FactorID"), QStringLiteral("NoeAvarezID"),
                       QStringLiteral("Mablagh")},
-                     {siteKey(serial), siteKey(header), d.scalar(QStringLiteral("SELECT MIN(NoeAvarezSN) FROM tNoeAvarez")), decimal(amount)});
+                     {siteKey(serial), siteKey(header),
+                      d.scalar(QStringLiteral("SELECT MIN(NoeAvarezSN) FROM tNoeAvarez")), decimal(amount)});
     };
     const QVariant purchase;
     invoice(60001, purchase, first, 4, 11, "60000");
@@ -219,9 +229,11 @@ void fill(Database &d)
     line(60007, 60006, 0, "4", "950", "", "7");
     // Made final with the accountant's fund, its line allocated whole.
     d.exec(QStringLiteral("UPDATE tFactor SET FundId = ? WHERE FactorSN = ?"), {siteKey(2), siteKey(60006)});
-    demo::insert(d, QStringLiteral("tReceiver"),
-                 {QStringLiteral("ReceiverID"), QStringLiteral("FactorHaID"), QStringLiteral("CostCenterID"), QStringLiteral("qnty")},
-                 {siteKey(60007), siteKey(60007), d.scalar(QStringLiteral("SELECT MIN(CostID) FROM vw_Cost")), decimal("4")});
+    demo::insert(
+        d, QStringLiteral("tReceiver"),
+        {QStringLiteral("ReceiverID"), QStringLiteral("FactorHaID"), QStringLiteral("CostCenterID"),
+         QStringLiteral("qnty")},
+        {siteKey(60007), siteKey(60007), d.scalar(QStringLiteral("SELECT MIN(CostID) FROM vw_Cost")), decimal("4")});
     invoice(60007, QStringLiteral("3"), first, 1, 5, "700");
     line(60008, 60007, 0, "1", "", "700", "1");
     drillDown(d, basis);

@@ -18,26 +18,26 @@
 
 namespace {
 
+using demo::decimal;
 using demo::insert;
 using demo::key;
-using demo::decimal;
 
-constexpr int kSite = 101;       // Tehran: site identifier 0.101, unit 1.101
-constexpr int kWarehouse = 4;    // the Tehran packaging warehouse (code 104)
+constexpr int kSite = 101;    // Tehran: site identifier 0.101, unit 1.101
+constexpr int kWarehouse = 4; // the Tehran packaging warehouse (code 104)
 
 // The site of each warehouse code.
 const std::pair<int, int> kWarehouseSites[] = {{101, 842}, {102, 842}, {103, 315}, {104, 101}, {105, 842}};
 
 struct ReceiptRow {
-    int goods;          // aKala serial (.101)
+    int goods; // aKala serial (.101)
     const char *quantity;
 };
 
 struct Receipt {
-    int serial;          // aSanad serial (.101), from 4101
-    int supplier;        // tPeymankar serial (.101)
-    int day;             // day of this year
-    int kind;            // 1 purchase receipt, 105 / 106 documents going back
+    int serial;   // aSanad serial (.101), from 4101
+    int supplier; // tPeymankar serial (.101)
+    int day;      // day of this year
+    int kind;     // 1 purchase receipt, 105 / 106 documents going back
     std::initializer_list<ReceiptRow> rows;
 };
 
@@ -66,7 +66,7 @@ struct ListRow {
 
 struct PriceList {
     int serial, supplier;
-    bool forTehran;      // store scope with the Tehran unit; else national
+    bool forTehran; // store scope with the Tehran unit; else national
     std::initializer_list<ListRow> rows;
 };
 
@@ -77,25 +77,19 @@ const PriceList kLists[] = {
 };
 
 struct Invoice {
-    int serial;          // tFactor serial (.101)
+    int serial; // tFactor serial (.101)
     int receipt;
     bool cashPaid;
     int status;
     int day;
     const char *number;
-    int supplierDeparture;   // percent the typed supplier prices differ by
+    int supplierDeparture; // percent the typed supplier prices differ by
 };
 
 const Invoice kInvoices[] = {
-    {1, 4107, false, 0, 61, "7801", 0},
-    {2, 4107, false, 1, 63, "7802", 0},
-    {3, 4103, false, 2, 52, "7715", 0},
-    {4, 4102, false, 3, 37, "7690", 5},
-    {5, 4101, false, 4, 22, "7655", 0},
-    {6, 4106, true, 0, 33, "3301", 0},
-    {7, 4106, true, 1, 34, "3302", 0},
-    {8, 4104, true, 2, 30, "3298", 2},
-    {9, 4105, true, 3, 46, "3310", 0},
+    {1, 4107, false, 0, 61, "7801", 0}, {2, 4107, false, 1, 63, "7802", 0}, {3, 4103, false, 2, 52, "7715", 0},
+    {4, 4102, false, 3, 37, "7690", 5}, {5, 4101, false, 4, 22, "7655", 0}, {6, 4106, true, 0, 33, "3301", 0},
+    {7, 4106, true, 1, 34, "3302", 0},  {8, 4104, true, 2, 30, "3298", 2},  {9, 4105, true, 3, 46, "3310", 0},
     {10, 4110, true, 4, 67, "3322", 0},
 };
 
@@ -110,7 +104,8 @@ public:
     int year() const { return m_year; }
     QString day(int dayOfYear) const
     {
-        return jalali::compose8(jalali::fromDayNumber(std::min(m_today, jalali::dayNumber(m_year, 1, 1) + dayOfYear - 1)));
+        return jalali::compose8(
+            jalali::fromDayNumber(std::min(m_today, jalali::dayNumber(m_year, 1, 1) + dayOfYear - 1)));
     }
     QString today() const { return jalali::compose8(jalali::fromDayNumber(m_today)); }
 
@@ -123,7 +118,8 @@ using db::dv;
 void receipts(db::Database &d, const Days &days)
 {
     for (const auto &[code, site] : kWarehouseSites)
-        d.exec(QStringLiteral("UPDATE Anbar.aAnbar SET Identifier = ? WHERE AnbarCode = ?"), {demo::identifier(site), code});
+        d.exec(QStringLiteral("UPDATE Anbar.aAnbar SET Identifier = ? WHERE AnbarCode = ?"),
+               {demo::identifier(site), code});
     int row = 41010;
     for (const Receipt &r : kReceipts) {
         const QVariant sn = key(r.serial, kSite);
@@ -131,17 +127,19 @@ void receipts(db::Database &d, const Days &days)
         const QVariant party = d.scalar(QStringLiteral("SELECT TarafeSanadID FROM tPeymankar WHERE PeymankarSN = ?"),
                                         {key(r.supplier, 101)});
         insert(d, QStringLiteral("Anbar.aSanad"),
-               {QStringLiteral("SanadSN"), QStringLiteral("Shomareh"), QStringLiteral("Date"), QStringLiteral("MoaserDate"),
-                QStringLiteral("TarakoneshID"), QStringLiteral("AnbarID"), QStringLiteral("TarafeSanadID"),
-                QStringLiteral("Vaziyat")},
+               {QStringLiteral("SanadSN"), QStringLiteral("Shomareh"), QStringLiteral("Date"),
+                QStringLiteral("MoaserDate"), QStringLiteral("TarakoneshID"), QStringLiteral("AnbarID"),
+                QStringLiteral("TarafeSanadID"), QStringLiteral("Vaziyat")},
                {sn, 41000 + r.serial - 4100, date, date, r.kind, key(kWarehouse, 101), party, 4});
         for (const ReceiptRow &g : r.rows) {
             const bool goingBack = r.kind != 1;
             insert(d, QStringLiteral("Anbar.aRadifeSanad"),
                    {QStringLiteral("RadifeSanadSN"), QStringLiteral("SanadID"), QStringLiteral("KalaID"),
-                    QStringLiteral("GoroohekalaID"), QStringLiteral("MeghdareVaredeh"), QStringLiteral("MeghdareSadereh")},
+                    QStringLiteral("GoroohekalaID"), QStringLiteral("MeghdareVaredeh"),
+                    QStringLiteral("MeghdareSadereh")},
                    {key(++row, kSite), sn, key(g.goods, 101),
-                    d.scalar(QStringLiteral("SELECT GorooheKalaID FROM Anbar.aKala WHERE KalaSN = ?"), {key(g.goods, 101)}),
+                    d.scalar(QStringLiteral("SELECT GorooheKalaID FROM Anbar.aKala WHERE KalaSN = ?"),
+                             {key(g.goods, 101)}),
                     goingBack ? decimal("0") : decimal(g.quantity), goingBack ? decimal(g.quantity) : decimal("0")});
         }
     }
@@ -154,9 +152,9 @@ void priceLists(db::Database &d, const Days &days)
         insert(d, QStringLiteral("tGharardad"),
                {QStringLiteral("GharardadSN"), QStringLiteral("GharardadNO"), QStringLiteral("Sharh"),
                 QStringLiteral("NoeGharardadID"), QStringLiteral("TarafeGharardadID"), QStringLiteral("AzDate"),
-                QStringLiteral("TaDate"), QStringLiteral("LimitId"), QStringLiteral("StatusId"), QStringLiteral("Vaziyat"),
-                QStringLiteral("KelvandarID"), QStringLiteral("DaysTasvieh"), QStringLiteral("iUserid"),
-                QStringLiteral("iDate")},
+                QStringLiteral("TaDate"), QStringLiteral("LimitId"), QStringLiteral("StatusId"),
+                QStringLiteral("Vaziyat"), QStringLiteral("KelvandarID"), QStringLiteral("DaysTasvieh"),
+                QStringLiteral("iUserid"), QStringLiteral("iDate")},
                {key(l.serial, 101), qint64(days.year() % 100) * 1000000 + 100100 + l.serial,
                 l.forTehran ? QStringLiteral("مصوبه فروشگاهي كلوندار مركزي تهران") : QStringLiteral("مصوبه ملي امسال"),
                 key(1, 111), key(l.supplier, 101), jalali::compose8(days.year(), 1, 1),
@@ -174,13 +172,14 @@ void priceLists(db::Database &d, const Days &days)
                     QStringLiteral("Price"), QStringLiteral("Discount"), QStringLiteral("Vat"),
                     QStringLiteral("DiscountPercent"), QStringLiteral("VatPercent"), QStringLiteral("SalePrice"),
                     QStringLiteral("iUserid"), QStringLiteral("idate")},
-                   {key(++row, 101), key(l.serial, 101), key(r.goods, 101), r.price, r.discount, r.vat, r.discountPercent,
-                    r.vatPercent, dv(sale), 104, jalali::compose8(days.year(), 1, 1)});
+                   {key(++row, 101), key(l.serial, 101), key(r.goods, 101), r.price, r.discount, r.vat,
+                    r.discountPercent, r.vatPercent, dv(sale), 104, jalali::compose8(days.year(), 1, 1)});
         }
         if (l.forTehran)
-            insert(d, QStringLiteral("tGharardadKelvandar"),
-                   {QStringLiteral("GharardadKelvandarSN"), QStringLiteral("KelvandarID"), QStringLiteral("GharardadID")},
-                   {key(41, 101), key(1, 101), key(l.serial, 101)});
+            insert(
+                d, QStringLiteral("tGharardadKelvandar"),
+                {QStringLiteral("GharardadKelvandarSN"), QStringLiteral("KelvandarID"), QStringLiteral("GharardadID")},
+                {key(41, 101), key(1, 101), key(l.serial, 101)});
     }
 }
 
@@ -199,17 +198,19 @@ void invoices(db::Database &d, const Days &days)
         const Key receipt = Key::fromVariant(key(i.receipt, kSite)).value();
         const int user = i.cashPaid ? 106 : 104;
         const QString date = days.day(i.day);
-        const QVariant supplier = d.scalar(QStringLiteral("SELECT p.PeymankarSN FROM tPeymankar p INNER JOIN Anbar.aSanad s"
-                                                          " ON s.TarafeSanadID = p.TarafeSanadID WHERE s.SanadSN = ?"
-                                                          " ORDER BY p.PeymankarSN LIMIT 1"),
-                                           {QVariant::fromValue(receipt)});
-        const QString name = d.scalar(QStringLiteral("SELECT UserName FROM Common.tUsers WHERE UserID = ?"), {user}).toString();
+        const QVariant supplier =
+            d.scalar(QStringLiteral("SELECT p.PeymankarSN FROM tPeymankar p INNER JOIN Anbar.aSanad s"
+                                    " ON s.TarafeSanadID = p.TarafeSanadID WHERE s.SanadSN = ?"
+                                    " ORDER BY p.PeymankarSN LIMIT 1"),
+                     {QVariant::fromValue(receipt)});
+        const QString name =
+            d.scalar(QStringLiteral("SELECT UserName FROM Common.tUsers WHERE UserID = ?"), {user}).toString();
         insert(d, QStringLiteral("tFactor"),
                {QStringLiteral("FactorSN"), QStringLiteral("KelvandarID"), QStringLiteral("NoeFactorID"),
                 QStringLiteral("FactorNO"), QStringLiteral("SaderKonandehID"), QStringLiteral("Date"),
-                QStringLiteral("SanadId"), QStringLiteral("FundId"), QStringLiteral("vDiscount"), QStringLiteral("Price"),
-                QStringLiteral("Res4f"), QStringLiteral("Res5f"), QStringLiteral("DateSabt"), QStringLiteral("IUserid"),
-                QStringLiteral("IDate")},
+                QStringLiteral("SanadId"), QStringLiteral("FundId"), QStringLiteral("vDiscount"),
+                QStringLiteral("Price"), QStringLiteral("Res4f"), QStringLiteral("Res5f"), QStringLiteral("DateSabt"),
+                QStringLiteral("IUserid"), QStringLiteral("IDate")},
                {QVariant::fromValue(invoice), key(1, 101),
                 QVariant::fromValue(i.cashPaid ? invoices::kCashPaidMode : invoices::kStoreMode),
                 QString::fromLatin1(i.number), supplier, date, QVariant::fromValue(receipt),
@@ -228,7 +229,8 @@ void invoices(db::Database &d, const Days &days)
                 const Decimal net = invoices::lineNet(lines.decimal(r, u"Tedad"), lines.decimal(r, u"Fee"),
                                                       lines.decimal(r, u"DisCount"), lines.decimal(r, u"vDisCount"),
                                                       lines.decimal(r, u"Vat"));
-                const Decimal typed = (net + net.percent(Decimal::fromWhole(r == 0 ? i.supplierDeparture : 0))).rounded(0);
+                const Decimal typed =
+                    (net + net.percent(Decimal::fromWhole(r == 0 ? i.supplierDeparture : 0))).rounded(0);
                 total += typed;
                 d.exec(QStringLiteral("UPDATE tFactorHa SET SupplierPrice = ? WHERE FactorHaSN = ?"),
                        {dv(typed), lines.value(r, u"FactorHaSN")});
@@ -251,8 +253,8 @@ void invoices(db::Database &d, const Days &days)
     // The cash-paid final invoice carries one of its supplier's two return
     // documents.
     insert(d, QStringLiteral("tFactorReject"),
-           {QStringLiteral("FactorRejectSN"), QStringLiteral("FactorID"), QStringLiteral("SanadId"), QStringLiteral("IUserId"),
-            QStringLiteral("IDate")},
+           {QStringLiteral("FactorRejectSN"), QStringLiteral("FactorID"), QStringLiteral("SanadId"),
+            QStringLiteral("IUserId"), QStringLiteral("IDate")},
            {key(1, kSite), key(8008, kSite), key(4112, kSite), 106, days.day(46)});
 }
 

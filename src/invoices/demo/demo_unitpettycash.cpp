@@ -21,7 +21,8 @@ const QVariant kTehran = siteKey(1), kSupplier = siteKey(2), kServices = siteKey
 
 void fill(Database &d)
 {
-    const RecordSet goods = d.query(QStringLiteral("SELECT KalaSN, VahedeSanjeshID FROM Anbar.aKala ORDER BY KalaSN LIMIT 1 OFFSET 3"));
+    const RecordSet goods =
+        d.query(QStringLiteral("SELECT KalaSN, VahedeSanjeshID FROM Anbar.aKala ORDER BY KalaSN LIMIT 1 OFFSET 3"));
     const QVariant costCentre = d.scalar(QStringLiteral("SELECT MIN(CostID) FROM vw_Cost"));
     if (goods.isEmpty() || costCentre.isNull()
         || d.scalar(QStringLiteral("SELECT COUNT(*) FROM tNoeFactor WHERE NoeFactorSN = ?"), {kServices}).toInt() == 0)
@@ -32,7 +33,7 @@ void fill(Database &d)
         const char *family;
         int status;
         const char *quantity, *price;
-        const char *code, *location;   // res2f and Res4f of the line
+        const char *code, *location; // res2f and Res4f of the line
         const char16_t *goodsName;
     };
     const Invoice invoices[] = {
@@ -43,36 +44,43 @@ void fill(Database &d)
     };
     for (const Invoice &i : invoices) {
         const bool expense = QLatin1String(i.family) == QLatin1String("3");
-        const Decimal amount = Decimal::parse(QString::fromLatin1(i.quantity)).value() * Decimal::parse(QString::fromLatin1(i.price)).value();
+        const Decimal amount = Decimal::parse(QString::fromLatin1(i.quantity)).value()
+            * Decimal::parse(QString::fromLatin1(i.price)).value();
         const QVariant total = expense ? decimal(i.price) : QVariant::fromValue(amount);
-        const QString number = QStringLiteral("%1-%2").arg(expense ? QStringLiteral("TE") : QStringLiteral("TU")).arg(i.serial);
+        const QString number =
+            QStringLiteral("%1-%2").arg(expense ? QStringLiteral("TE") : QStringLiteral("TU")).arg(i.serial);
         demo::insert(d, QStringLiteral("tFactor"),
-                     {QStringLiteral("FactorSN"), QStringLiteral("KelvandarID"), QStringLiteral("NoeFactorID"), QStringLiteral("FactorNO"),
-                      QStringLiteral("Date"), QStringLiteral("SaderKonandehID"), QStringLiteral("Res3f"),
-                      expense ? QStringLiteral("JameKol") : QStringLiteral("TotalPrice"),
+                     {QStringLiteral("FactorSN"), QStringLiteral("KelvandarID"), QStringLiteral("NoeFactorID"),
+                      QStringLiteral("FactorNO"), QStringLiteral("Date"), QStringLiteral("SaderKonandehID"),
+                      QStringLiteral("Res3f"), expense ? QStringLiteral("JameKol") : QStringLiteral("TotalPrice"),
                       expense ? QStringLiteral("Takhfif") : QStringLiteral("Discount"), QStringLiteral("Mablagh"),
-                      QStringLiteral("Price"), QStringLiteral("Res2f"), QStringLiteral("Res4f"), QStringLiteral("FundId"),
-                      QStringLiteral("Res5f"), QStringLiteral("DateSabt")},
-                     {siteKey(i.serial), kTehran, kServices, number, day, kSupplier, day, total, decimal("0"), total, total,
-                      QString::fromLatin1(i.family), QString::number(i.status),
-                      i.status == 4 ? kAccountantsFund : QVariant(QMetaType::fromType<Key>()), QStringLiteral("106_فاطمه موسوي"), day});
+                      QStringLiteral("Price"), QStringLiteral("Res2f"), QStringLiteral("Res4f"),
+                      QStringLiteral("FundId"), QStringLiteral("Res5f"), QStringLiteral("DateSabt")},
+                     {siteKey(i.serial), kTehran, kServices, number, day, kSupplier, day, total, decimal("0"), total,
+                      total, QString::fromLatin1(i.family), QString::number(i.status),
+                      i.status == 4 ? kAccountantsFund : QVariant(QMetaType::fromType<Key>()),
+                      QStringLiteral("106_فاطمه موسوي"), day});
         demo::insert(d, QStringLiteral("tFactorHa"),
-                     {QStringLiteral("FactorHaSN"), QStringLiteral("FactorID"), QStringLiteral("KalaID"), QStringLiteral("VahedeSanjeshID"),
-                      QStringLiteral("Tedad"), expense ? QStringLiteral("GheymateVahed") : QStringLiteral("Fee"), QStringLiteral("res2f"),
+                     {QStringLiteral("FactorHaSN"), QStringLiteral("FactorID"), QStringLiteral("KalaID"),
+                      QStringLiteral("VahedeSanjeshID"), QStringLiteral("Tedad"),
+                      expense ? QStringLiteral("GheymateVahed") : QStringLiteral("Fee"), QStringLiteral("res2f"),
                       QStringLiteral("Res4f"), QStringLiteral("Res1f")},
-                     {siteKey(i.serial), siteKey(i.serial), goods.value(0, u"KalaSN"), goods.value(0, u"VahedeSanjeshID"), decimal(i.quantity),
-                      decimal(i.price), QString::fromLatin1(i.code),
+                     {siteKey(i.serial), siteKey(i.serial), goods.value(0, u"KalaSN"),
+                      goods.value(0, u"VahedeSanjeshID"), decimal(i.quantity), decimal(i.price),
+                      QString::fromLatin1(i.code),
                       i.location ? QVariant(QString::fromLatin1(i.location)) : QVariant(QMetaType::fromType<QString>()),
                       QString::fromUtf16(i.goodsName)});
         demo::insert(d, QStringLiteral("tReceiver"),
-                     {QStringLiteral("ReceiverID"), QStringLiteral("FactorHaID"), QStringLiteral("CostCenterID"), QStringLiteral("qnty")},
+                     {QStringLiteral("ReceiverID"), QStringLiteral("FactorHaID"), QStringLiteral("CostCenterID"),
+                      QStringLiteral("qnty")},
                      {siteKey(i.serial), siteKey(i.serial), costCentre, decimal(i.quantity)});
     }
     demo::insert(d, QStringLiteral("tTankhah"),
-                 {QStringLiteral("TankhahSN"), QStringLiteral("TankhahNo"), QStringLiteral("TankhahDate"), QStringLiteral("KelvandarID"),
-                  QStringLiteral("Vaziyat"), QStringLiteral("Tozih")},
+                 {QStringLiteral("TankhahSN"), QStringLiteral("TankhahNo"), QStringLiteral("TankhahDate"),
+                  QStringLiteral("KelvandarID"), QStringLiteral("Vaziyat"), QStringLiteral("Tozih")},
                  {siteKey(70001), QStringLiteral("390"), day, kTehran, 4, QStringLiteral("تنخواه كلوندار")});
-    demo::insert(d, QStringLiteral("tTankhahHa"), {QStringLiteral("TankhahHaSN"), QStringLiteral("TankhahID"), QStringLiteral("FactorID")},
+    demo::insert(d, QStringLiteral("tTankhahHa"),
+                 {QStringLiteral("TankhahHaSN"), QStringLiteral("TankhahID"), QStringLiteral("FactorID")},
                  {siteKey(70001), siteKey(70001), siteKey(70001)});
 }
 

@@ -19,7 +19,9 @@ const demo::AccessItem kItems[] = {
 
 // Group 7, the accountants.
 const demo::GroupRight kRights[] = {
-    {7, "mnuFactorTankhahKelvandar", E}, {7, "mnuFactorTankhahKelvandar1", E}, {7, "cmdMovaghatFactorTankhah", E},
+    {7, "mnuFactorTankhahKelvandar", E},
+    {7, "mnuFactorTankhahKelvandar1", E},
+    {7, "cmdMovaghatFactorTankhah", E},
     {7, "tFactorHaXSanad", All},
 };
 

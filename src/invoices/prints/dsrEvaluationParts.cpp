@@ -46,7 +46,7 @@ void goodsLine(reporting::SectionBuilder &g, const QString &unitCaption)
 void pageFooter(LayoutBuilder &builder, const QString &userName, bool costSourcesNote)
 {
     const double width = builder.printWidth();
-    const double notes = 2 * RowHeight + 450;   // below the signatures' room
+    const double notes = 2 * RowHeight + 450; // below the signatures' room
     auto foot = builder.pageFooter(notes + (costSourcesNote ? 3 : 2) * RowHeight + 50);
     const double quarter = width / 4;
     const QString signatures[] = {QStringLiteral("تهيه كننده"), QStringLiteral("مدير كلوندار"),

@@ -23,7 +23,10 @@ constexpr double RowHeight = 330;
 // The form's custom sheet, upright, in twips.
 constexpr double SheetWidth = 11907, SheetHeight = 16839.9;
 
-FieldFormat money() { return FieldFormat::number(QStringLiteral("#,#")); }
+FieldFormat money()
+{
+    return FieldFormat::number(QStringLiteral("#,#"));
+}
 
 // Centres every control of a section and puts the number format on the
 // named ones.
@@ -78,8 +81,7 @@ void readCompany(reporting::Layout &layout, const reports::ReportContext &contex
 
 QString printStamp()
 {
-    return Date_Module::TodaySlash() + QStringLiteral(" _ ")
-           + os::Clock::now().toString(QStringLiteral("HH:mm"));
+    return Date_Module::TodaySlash() + QStringLiteral(" _ ") + os::Clock::now().toString(QStringLiteral("HH:mm"));
 }
 
 void printedBy(SectionBuilder &footer, const QString &userName, double width, double y)
@@ -138,30 +140,37 @@ reporting::Layout dsr_Factors_Full(const reports::ReportContext &context)
 
     auto head = b.pageHeader(2700);
     head.label(QStringLiteral("lblCompany"), {(width - 7000) / 2, 0, 7000, 450}, QStringLiteral("نام شركت"))
-        .size(13).bold().center();
+        .size(13)
+        .bold()
+        .center();
     head.label(QStringLiteral("lblTitle"), {(width - 4000) / 2, 450, 4000, 450}, QStringLiteral("فاكتور خريد"))
-        .size(14).bold().center();
+        .size(14)
+        .bold()
+        .center();
     head.label(QStringLiteral("lblPage"), {width - 1600, 0, 900, RowHeight}, QStringLiteral(":صفحه"));
     head.pageNumber(QStringLiteral("txtPageNo"), {width - 700, 0, 700, RowHeight});
     head.field(QStringLiteral("txtVaziyatText"), {0, 450, 2500, RowHeight}, QStringLiteral("VaziyatText")).bold();
-    pair(head, QStringLiteral("FactorNo"), 0, 1000, 1300, 2200, QStringLiteral("شماره فاكتور"), QStringLiteral("FactorNo"));
+    pair(head, QStringLiteral("FactorNo"), 0, 1000, 1300, 2200, QStringLiteral("شماره فاكتور"),
+         QStringLiteral("FactorNo"));
     pair(head, QStringLiteral("Date"), 3700, 1000, 800, 1500, QStringLiteral("تاريخ"), QStringLiteral("Date"));
     pair(head, QStringLiteral("SaderKonandeh"), 6200, 1000, 1200, width - 7400, QStringLiteral("صادر كننده"),
          QStringLiteral("SaderKonandeh"));
-    pair(head, QStringLiteral("Sanad"), 0, 1400, 1600, 1900, QStringLiteral("شماره رسيد انبار"), QStringLiteral("Sanad"));
+    pair(head, QStringLiteral("Sanad"), 0, 1400, 1600, 1900, QStringLiteral("شماره رسيد انبار"),
+         QStringLiteral("Sanad"));
     pair(head, QStringLiteral("DateTahvil"), 3700, 1400, 1200, 1500, QStringLiteral("تاريخ  تحويل"),
          QStringLiteral("DateTahvil"));
     pair(head, QStringLiteral("Kelvandar"), 6600, 1400, 900, width - 7500, QStringLiteral("كلوندار"),
          QStringLiteral("Kelvandar"));
     head.label(QStringLiteral("lblNotice"), {0, 1800, width, 800},
-               QStringLiteral("توجه مهم: معيار تسويه فاكتور ارسالي آن شركت، رسيد تعدادي و ريالي صادره از فروشگاه  مي باشد"
-                              " بررسي و رفع هرگونه مغايرت تا 48 ساعت پس از تاريخ رسيد در واحد بازرگاني امكان پذير خواهد بود"))
-        .size(9).canGrow();
+               QStringLiteral(
+                   "توجه مهم: معيار تسويه فاكتور ارسالي آن شركت، رسيد تعدادي و ريالي صادره از فروشگاه  مي باشد"
+                   " بررسي و رفع هرگونه مغايرت تا 48 ساعت پس از تاريخ رسيد در واحد بازرگاني امكان پذير خواهد بود"))
+        .size(9)
+        .canGrow();
 
     auto detail = b.detail(RowHeight * 2 + 100);
     detail.label(QStringLiteral("lblGoods"), {0, 0, 2500, RowHeight}, QStringLiteral("كالاهاي فاكتور")).bold();
-    detail.subReport(QStringLiteral("SubFactorDetail"), {0, RowHeight + 50, width, RowHeight},
-                     dsrDCHSubFactorDetail_2,
+    detail.subReport(QStringLiteral("SubFactorDetail"), {0, RowHeight + 50, width, RowHeight}, dsrDCHSubFactorDetail_2,
                      QStringLiteral("SELECT * FROM vw_Factor_DCHFactorHa WHERE FactorID = ? ORDER BY KalaCode"),
                      {QStringLiteral("FactorSN")});
 
@@ -195,7 +204,7 @@ reporting::Layout dsrDCHSubFactorHaAsnad()
 {
     LayoutBuilder b(QStringLiteral("dsrDCHSubFactorHaAsnad"));
     subSheet(b);
-    constexpr double X = 1500;   // indented under its line
+    constexpr double X = 1500; // indented under its line
     auto heads = b.reportHeader(RowHeight);
     heads.labelRow(X, 0, RowHeight,
                    {{QStringLiteral("lblShomareh"), 1500, QStringLiteral("شماره سند")},
@@ -213,7 +222,8 @@ reporting::Layout dsrDCHSubFactorHaAsnad()
                      {QStringLiteral("txtMeghdar"), 1500, QStringLiteral("Meghdar")}});
     numbers(detail, {u"txtMeghdarResid", u"txtMeghdar"}, FieldFormat::numberField());
     auto footer = b.reportFooter(RowHeight + 60);
-    footer.label(QStringLiteral("lblSum"), {X + 3000, 0, 4500, RowHeight}, QStringLiteral("مجموع رسيدهاي كالاي فاكتور")).bold();
+    footer.label(QStringLiteral("lblSum"), {X + 3000, 0, 4500, RowHeight}, QStringLiteral("مجموع رسيدهاي كالاي فاكتور"))
+        .bold();
     footer.field(QStringLiteral("txtSumMeghdar"), {X + 7500, 0, 1500, RowHeight}, QStringLiteral("Meghdar"))
         .sum()
         .border()
@@ -260,9 +270,11 @@ reporting::Layout dsrDCHSubFactorDetail()
     for (reporting::Control &c : detail.section().controls)
         c.style.wrap = false;
     detail.label(QStringLiteral("lblAsnad"), {0, RowHeight, 1500, RowHeight}, QStringLiteral("رسيدهاي كالا"));
-    detail.subReport(QStringLiteral("SubFactorHaAsnad"), {0, RowHeight, 11100, RowHeight}, dsrDCHSubFactorHaAsnad,
-                     QStringLiteral("SELECT * FROM vw_Factor_DCHFactorHaXSanad WHERE FactorHaID = ? ORDER BY Shomareh, FactorHaXSanadSN"),
-                     {QStringLiteral("FactorHaSN")});
+    detail.subReport(
+        QStringLiteral("SubFactorHaAsnad"), {0, RowHeight, 11100, RowHeight}, dsrDCHSubFactorHaAsnad,
+        QStringLiteral(
+            "SELECT * FROM vw_Factor_DCHFactorHaXSanad WHERE FactorHaID = ? ORDER BY Shomareh, FactorHaXSanadSN"),
+        {QStringLiteral("FactorHaSN")});
     detail.section().control(u"txtGheymatVahed_Factor")->kind = reporting::ControlKind::Label;
     detail.onFormat(costPrice);
     auto footer = b.reportFooter(RowHeight + 60);
@@ -304,14 +316,21 @@ reporting::Layout amountsSubReport(const QString &name, const AmountsColumn &tex
 
 reporting::Layout dsrDCHSubFactorAvarez()
 {
-    return amountsSubReport(QStringLiteral("dsrDCHSubFactorAvarez"), {QStringLiteral("lblNoeAvarez"), QStringLiteral("نوع عوارض"), QStringLiteral("txtNoeAvarez"), QStringLiteral("NoeAvarez")},
-                            {QStringLiteral("lblMablaghAvarez"), QStringLiteral("مبلغ عوارض"), QStringLiteral("txtMablaghAvarez"), QStringLiteral("MablaghAvarez")}, QStringLiteral("مجموع مبالغ عوارض"));
+    return amountsSubReport(QStringLiteral("dsrDCHSubFactorAvarez"),
+                            {QStringLiteral("lblNoeAvarez"), QStringLiteral("نوع عوارض"),
+                             QStringLiteral("txtNoeAvarez"), QStringLiteral("NoeAvarez")},
+                            {QStringLiteral("lblMablaghAvarez"), QStringLiteral("مبلغ عوارض"),
+                             QStringLiteral("txtMablaghAvarez"), QStringLiteral("MablaghAvarez")},
+                            QStringLiteral("مجموع مبالغ عوارض"));
 }
 
 reporting::Layout dsrDCHSubFactorHazineh()
 {
-    reporting::Layout layout = amountsSubReport(QStringLiteral("dsrDCHSubFactorHazineh"), {QStringLiteral("lblSharh"), QStringLiteral("نوع هزينه"), QStringLiteral("txtSharh"), QStringLiteral("Sharh")},
-                            {QStringLiteral("lblMablagh"), QStringLiteral("مبلغ"), QStringLiteral("txtMablagh"), QStringLiteral("Mablagh")}, QStringLiteral("مجموع هزينه هاي جانبي"));
+    reporting::Layout layout = amountsSubReport(
+        QStringLiteral("dsrDCHSubFactorHazineh"),
+        {QStringLiteral("lblSharh"), QStringLiteral("نوع هزينه"), QStringLiteral("txtSharh"), QStringLiteral("Sharh")},
+        {QStringLiteral("lblMablagh"), QStringLiteral("مبلغ"), QStringLiteral("txtMablagh"), QStringLiteral("Mablagh")},
+        QStringLiteral("مجموع هزينه هاي جانبي"));
     // A click on a side cost lists the invoice's duties.
     layout.setLink(u"txtSharh", QStringLiteral("FactorID"));
     layout.onLink = reports::opensDrillDown(QStringLiteral("dsrRFactorAvarez"));
@@ -326,22 +345,32 @@ reporting::Layout dsrDCH_Factors(const reports::ReportContext &context)
 
     auto head = b.pageHeader(1000);
     head.label(QStringLiteral("lblCompany"), {(width - 7000) / 2, 0, 7000, 450}, QStringLiteral("نام شركت"))
-        .size(13).bold().center();
+        .size(13)
+        .bold()
+        .center();
     head.label(QStringLiteral("lblTitle"), {(width - 3000) / 2, 450, 3000, 450}, QStringLiteral("فاكتور"))
-        .size(14).bold().center();
+        .size(14)
+        .bold()
+        .center();
 
     auto invoice = b.group(QStringLiteral("FactorSN"), RowHeight * 3 + 200);
     auto &g = invoice.header;
-    pair(g, QStringLiteral("SaderKonandeh"), 0, 0, 1200, 4500, QStringLiteral("صادر كننده"), QStringLiteral("SaderKonandeh"));
+    pair(g, QStringLiteral("SaderKonandeh"), 0, 0, 1200, 4500, QStringLiteral("صادر كننده"),
+         QStringLiteral("SaderKonandeh"));
     pair(g, QStringLiteral("SaderKonandehCode"), 5900, 0, 2200, width - 8100, QStringLiteral("صادر كننده كد اقتصادي"),
          QStringLiteral("SaderKonandehCode"));
-    pair(g, QStringLiteral("FactorNo"), 0, RowHeight + 50, 1200, 2000, QStringLiteral("شماره فاكتور"), QStringLiteral("FactorNo"));
-    pair(g, QStringLiteral("Date"), 3400, RowHeight + 50, 1200, 1500, QStringLiteral("تاريخ فاكتور"), QStringLiteral("Date"));
+    pair(g, QStringLiteral("FactorNo"), 0, RowHeight + 50, 1200, 2000, QStringLiteral("شماره فاكتور"),
+         QStringLiteral("FactorNo"));
+    pair(g, QStringLiteral("Date"), 3400, RowHeight + 50, 1200, 1500, QStringLiteral("تاريخ فاكتور"),
+         QStringLiteral("Date"));
     pair(g, QStringLiteral("NoeFactor"), 6300, RowHeight + 50, 1100, width - 7400, QStringLiteral("نوع فاكتور"),
          QStringLiteral("NoeFactor"));
-    pair(g, QStringLiteral("JameKol"), 0, 2 * RowHeight + 100, 1200, 2000, QStringLiteral("جمع كل"), QStringLiteral("JameKol"));
-    pair(g, QStringLiteral("Takhfif"), 3400, 2 * RowHeight + 100, 1200, 1500, QStringLiteral("مبلغ تخفيف"), QStringLiteral("Takhfif"));
-    pair(g, QStringLiteral("Mablagh"), 6300, 2 * RowHeight + 100, 1100, 2000, QStringLiteral("مبلغ نهايي"), QStringLiteral("Mablagh"));
+    pair(g, QStringLiteral("JameKol"), 0, 2 * RowHeight + 100, 1200, 2000, QStringLiteral("جمع كل"),
+         QStringLiteral("JameKol"));
+    pair(g, QStringLiteral("Takhfif"), 3400, 2 * RowHeight + 100, 1200, 1500, QStringLiteral("مبلغ تخفيف"),
+         QStringLiteral("Takhfif"));
+    pair(g, QStringLiteral("Mablagh"), 6300, 2 * RowHeight + 100, 1100, 2000, QStringLiteral("مبلغ نهايي"),
+         QStringLiteral("Mablagh"));
     for (const char16_t *n : {u"txtJameKol", u"txtTakhfif", u"txtMablagh"})
         g.section().control(n)->format = FieldFormat::numberField();
 
@@ -349,7 +378,7 @@ reporting::Layout dsrDCH_Factors(const reports::ReportContext &context)
     // lays its sub-reports side by side, not one below the other): the
     // goods in a second header of the invoice, the duties in its one detail,
     // the side costs in the second header's footer.
-    const double sub = width - 512;   // the tables' own sheet within margins of 400
+    const double sub = width - 512; // the tables' own sheet within margins of 400
     const auto table = [&](SectionBuilder &s, const QString &name, const QString &caption,
                            std::function<reporting::Layout()> layout, const QString &sql) {
         s.height(2 * RowHeight + 100);
@@ -382,10 +411,20 @@ const bool registered = [] {
     reports::ReportRegistry &registry = reports::ReportRegistry::instance();
     registry.addDocument({QStringLiteral("Factor_Full"), factorPrintSql()});
     registry.addDocument({QStringLiteral("Factor_Full_New"), factorPrintSql()});
-    registry.addLayout({QStringLiteral("Factor_Full"), std::nullopt, std::nullopt, {},
-                        QStringLiteral("dsr_Factors_Full"), dsr_Factors_Full, 0});
-    registry.addLayout({QStringLiteral("Factor_Full_New"), std::nullopt, std::nullopt, {},
-                        QStringLiteral("dsrDCH_Factors"), dsrDCH_Factors, 0});
+    registry.addLayout({QStringLiteral("Factor_Full"),
+                        std::nullopt,
+                        std::nullopt,
+                        {},
+                        QStringLiteral("dsr_Factors_Full"),
+                        dsr_Factors_Full,
+                        0});
+    registry.addLayout({QStringLiteral("Factor_Full_New"),
+                        std::nullopt,
+                        std::nullopt,
+                        {},
+                        QStringLiteral("dsrDCH_Factors"),
+                        dsrDCH_Factors,
+                        0});
     return true;
 }();
 

@@ -32,11 +32,15 @@ reporting::Layout dsrRFactor(const reports::ReportContext &)
         {QStringLiteral("FactorNo"), QStringLiteral("شماره فاكتور"), QStringLiteral("FactorNo"), 1400},
         {QStringLiteral("NoeFactor"), QStringLiteral("نوع فاكتور"), QStringLiteral("NoeFactor"), 1500},
         {QStringLiteral("SaderKonandeh"), QStringLiteral("صادر كننده"), QStringLiteral("SaderKonandeh"), 2250},
-        {QStringLiteral("SaderKonandehCode"), QStringLiteral("صادر كننده كد اقتصادي"), QStringLiteral("SaderKonandehCode"), 2250},
+        {QStringLiteral("SaderKonandehCode"), QStringLiteral("صادر كننده كد اقتصادي"),
+         QStringLiteral("SaderKonandehCode"), 2250},
         {QStringLiteral("Date"), QStringLiteral("تاريخ"), QStringLiteral("Date"), 1100, FieldFormat::jalaliDate()},
-        {QStringLiteral("JameKol"), QStringLiteral("جمع كل رديف"), QStringLiteral("JameKol"), 1100, FieldFormat::numberField()},
-        {QStringLiteral("Takhfif"), QStringLiteral("تخفيف"), QStringLiteral("Takhfif"), 950, FieldFormat::numberField()},
-        {QStringLiteral("Mablagh"), QStringLiteral("مبلغ نهايي"), QStringLiteral("Mablagh"), 1150, FieldFormat::numberField()}};
+        {QStringLiteral("JameKol"), QStringLiteral("جمع كل رديف"), QStringLiteral("JameKol"), 1100,
+         FieldFormat::numberField()},
+        {QStringLiteral("Takhfif"), QStringLiteral("تخفيف"), QStringLiteral("Takhfif"), 950,
+         FieldFormat::numberField()},
+        {QStringLiteral("Mablagh"), QStringLiteral("مبلغ نهايي"), QStringLiteral("Mablagh"), 1150,
+         FieldFormat::numberField()}};
 
     auto page = b.pageHeader(3 * RowHeight + 200);
     page.label(QStringLiteral("lblTitle"), {(width - 4000) / 2, 0, 4000, 400}, kTitle).center().bold().size(13);
@@ -46,7 +50,7 @@ reporting::Layout dsrRFactor(const reports::ReportContext &)
     page.label(QStringLiteral("txtPeymankar"), {2000, 450, 6000, RowHeight}, QString()).bold();
     auto detail = b.detail(RowHeight);
     table(page, 2 * RowHeight + 200, detail, columns);
-    
+
     auto footer = b.reportFooter(RowHeight + 60);
     sumLine(footer, columns, {QStringLiteral("JameKol"), QStringLiteral("Takhfif"), QStringLiteral("Mablagh")});
 

@@ -21,9 +21,9 @@ struct ReportContext;
 namespace invoices::drilldown {
 
 // The queries of the chain; each `?` takes the key the clicked link carries.
-QString invoicesOfSupplierSql();   // supplier key, as issuer or as economic code's party
-QString invoiceSql();              // invoice key
-QString linesSql();                // invoice key
+QString invoicesOfSupplierSql(); // supplier key, as issuer or as economic code's party
+QString invoiceSql();            // invoice key
+QString linesSql();              // invoice key
 QString dutiesSql();
 QString costsSql();
 QString invoiceCostsSql();

@@ -15,8 +15,9 @@ QString invoiceCostsSql()
 
 reporting::Layout dsrRFactorHazineh(const reports::ReportContext &)
 {
-    reporting::Layout layout = invoiceTable(QStringLiteral("dsrRFactorHazineh"), costColumns(QStringLiteral("MablaghChek")),
-                                            QStringLiteral("HazinehFactorSN"), {QStringLiteral("MablaghChek")});
+    reporting::Layout layout =
+        invoiceTable(QStringLiteral("dsrRFactorHazineh"), costColumns(QStringLiteral("MablaghChek")),
+                     QStringLiteral("HazinehFactorSN"), {QStringLiteral("MablaghChek")});
     layout.setLink(u"txtFactorNo", QStringLiteral("FactorSN"));
     layout.onLink = reports::opensDrillDown(QStringLiteral("dsrRFactorAvarez"));
     return layout;

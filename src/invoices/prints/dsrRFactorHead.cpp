@@ -17,13 +17,22 @@ using reporting::FieldFormat;
 using reporting::LayoutBuilder;
 using reporting::SectionBuilder;
 
-QString invoiceSql() { return QStringLiteral("SELECT * FROM vw_Factor_R03 WHERE FactorSN = ?"); }
+QString invoiceSql()
+{
+    return QStringLiteral("SELECT * FROM vw_Factor_R03 WHERE FactorSN = ?");
+}
 QString linesSql()
 {
     return QStringLiteral("SELECT * FROM vw_FactorHa_R02 WHERE FactorID = ? ORDER BY FactorHaSN, FactorHaAmaliatSN");
 }
-QString dutiesSql() { return QStringLiteral("SELECT * FROM vw_AvarezFactor_R02 WHERE FactorID = ? ORDER BY AvarezeFactorSN"); }
-QString costsSql() { return QStringLiteral("SELECT * FROM vw_HazinehFactor_R02 WHERE FactorID = ? ORDER BY HazinehFactorSN"); }
+QString dutiesSql()
+{
+    return QStringLiteral("SELECT * FROM vw_AvarezFactor_R02 WHERE FactorID = ? ORDER BY AvarezeFactorSN");
+}
+QString costsSql()
+{
+    return QStringLiteral("SELECT * FROM vw_HazinehFactor_R02 WHERE FactorID = ? ORDER BY HazinehFactorSN");
+}
 
 namespace {
 
@@ -53,7 +62,8 @@ reporting::Layout dsrSRFactorDetail()
         {QStringLiteral("SefareshNo"), QStringLiteral("طبق سفارش"), QStringLiteral("SefareshNo"), 1200},
         {QStringLiteral("Vahed"), QStringLiteral("واحد سنجش"), QStringLiteral("Vahed"), 1000},
         {QStringLiteral("Tedad"), QStringLiteral("تعداد"), QStringLiteral("Tedad"), 1000, FieldFormat::numberField()},
-        {QStringLiteral("Gheymat"), QStringLiteral("مبلغ رديف"), QStringLiteral("Gheymat"), 1700, FieldFormat::numberField()}};
+        {QStringLiteral("Gheymat"), QStringLiteral("مبلغ رديف"), QStringLiteral("Gheymat"), 1700,
+         FieldFormat::numberField()}};
     reporting::Layout layout =
         subTable(b, QStringLiteral("رديفهاي فاكتور"), columns, {QStringLiteral("Tedad"), QStringLiteral("Gheymat")});
     layout.setLink(u"txtKalaCode", QStringLiteral("FactorID"));
@@ -85,7 +95,9 @@ reporting::Layout dsrRFactorHead(const reports::ReportContext &context)
 
     auto page = b.pageHeader(2 * RowHeight + 500);
     page.label(QStringLiteral("lblCompany"), {(width - 7000) / 2, 0, 7000, 450}, QStringLiteral("نام شركت"))
-        .size(13).bold().center();
+        .size(13)
+        .bold()
+        .center();
     page.label(QStringLiteral("lblPage"), {0, 0, 700, RowHeight}, QStringLiteral(":صفحه")).bold();
     page.pageNumber(QStringLiteral("txtPageNo"), {700, 0, 700, RowHeight});
     const double y = 500;
@@ -119,7 +131,8 @@ reporting::Layout dsrRFactorHead(const reports::ReportContext &context)
     tableIn(tables.footer, QStringLiteral("SRFactorHazineh"), dsrSRFactorHazineh, costsSql());
 
     reporting::Layout layout = b.build();
-    requests::darkhastprint::readPreferenceLabel(layout, context.database, u"lblCompany", QStringLiteral("ReportCompName"));
+    requests::darkhastprint::readPreferenceLabel(layout, context.database, u"lblCompany",
+                                                 QStringLiteral("ReportCompName"));
     return layout;
 }
 

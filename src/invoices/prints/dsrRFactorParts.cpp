@@ -8,8 +8,8 @@ namespace {
 
 constexpr double SheetWidth = 11907, SheetHeight = 16839.9;
 
-void pair(reporting::SectionBuilder &s, const QString &name, double x, double y, double captionWidth,
-          double fieldWidth, const QString &caption, const QString &column, const FieldFormat &format = {})
+void pair(reporting::SectionBuilder &s, const QString &name, double x, double y, double captionWidth, double fieldWidth,
+          const QString &caption, const QString &column, const FieldFormat &format = {})
 {
     s.label(QStringLiteral("lbl") + name, {x, y, captionWidth, RowHeight}, caption).bold();
     s.field(QStringLiteral("txt") + name, {x + captionWidth, y, fieldWidth, RowHeight}, column).format(format);
@@ -80,13 +80,14 @@ void sumLine(reporting::SectionBuilder &footer, const QList<Column> &columns, co
     }
 }
 
-
 QList<Column> costColumns(const QString &amountColumn)
 {
     return {{QStringLiteral("Sharh"), QStringLiteral("نوع هزينه"), QStringLiteral("Sharh"), 2000},
-            {QStringLiteral("HazineDate"), QStringLiteral("تاريخ"), QStringLiteral("HazineDate"), 1100, FieldFormat::jalaliDate()},
+            {QStringLiteral("HazineDate"), QStringLiteral("تاريخ"), QStringLiteral("HazineDate"), 1100,
+             FieldFormat::jalaliDate()},
             {QStringLiteral("NahvehPardakht"), QStringLiteral("نحوه پرداخت"), QStringLiteral("NahvehPardakht"), 1100},
-            {QStringLiteral("ChekDate"), QStringLiteral("تاريخ چك"), QStringLiteral("ChekDate"), 1100, FieldFormat::jalaliDate()},
+            {QStringLiteral("ChekDate"), QStringLiteral("تاريخ چك"), QStringLiteral("ChekDate"), 1100,
+             FieldFormat::jalaliDate()},
             {QStringLiteral("ShomarehCheque"), QStringLiteral("شماره چك"), QStringLiteral("ShomarehCheque"), 1300},
             {QStringLiteral("Mablagh"), QStringLiteral("مبلغ"), amountColumn, 1500, FieldFormat::numberField()},
             {QStringLiteral("Tozih"), QStringLiteral("توضيحات"), QStringLiteral("Tozih"), 2600}};
@@ -95,7 +96,8 @@ QList<Column> costColumns(const QString &amountColumn)
 QList<Column> dutyColumns()
 {
     return {{QStringLiteral("NoeAvarez"), QStringLiteral("نوع عوارض"), QStringLiteral("NoeAvarez"), 3000},
-            {QStringLiteral("Darsad"), QStringLiteral("درصد عوارض"), QStringLiteral("Darsad"), 1200, FieldFormat::numberField()},
+            {QStringLiteral("Darsad"), QStringLiteral("درصد عوارض"), QStringLiteral("Darsad"), 1200,
+             FieldFormat::numberField()},
             {QStringLiteral("MablaghAvarez"), QStringLiteral("مبلغ عوارض"), QStringLiteral("MablaghAvarez"), 2000,
              FieldFormat::numberField()}};
 }
@@ -108,7 +110,9 @@ reporting::Layout invoiceTable(const QString &name, const QList<Column> &columns
     const double width = b.printWidth();
     auto page = b.pageHeader(450);
     page.label(QStringLiteral("lblTitle"), {(width - 3000) / 2, 0, 3000, 400}, QStringLiteral("فاكتور"))
-        .center().bold().size(13);
+        .center()
+        .bold()
+        .size(13);
     page.label(QStringLiteral("lblPage"), {0, 0, 700, RowHeight}, QStringLiteral(":صفحه")).bold();
     page.pageNumber(QStringLiteral("txtPageNo"), {700, 0, 700, RowHeight});
     auto invoice = b.group(QStringLiteral("FactorSN"));

@@ -19,7 +19,7 @@ void sheet(reporting::LayoutBuilder &b, double margins);
 double invoiceFields(reporting::SectionBuilder &s, double width);
 
 struct Column {
-    QString name;      // the cells are "lbl" + name and "txt" + name
+    QString name; // the cells are "lbl" + name and "txt" + name
     QString caption;
     QString column;
     double width;

@@ -66,7 +66,9 @@ reporting::Layout dsr_DCH_Arzyabi2(const QString &userName)
 
     auto detail = b.detail(RowHeight);
     detail.label(QStringLiteral("txtRadif"), {0, 0, RadifWidth, RowHeight}, QString()).border().center();
-    detail.field(QStringLiteral("txtTarafeSanadDsc"), {RadifWidth, 0, SourceWidth, RowHeight}, QStringLiteral("TarafeSanadDsc"))
+    detail
+        .field(QStringLiteral("txtTarafeSanadDsc"), {RadifWidth, 0, SourceWidth, RowHeight},
+               QStringLiteral("TarafeSanadDsc"))
         .border()
         .noWrap();
     double x = blocks;
@@ -80,8 +82,9 @@ reporting::Layout dsr_DCH_Arzyabi2(const QString &userName)
                 .center()
                 .size(7)
                 .noWrap();
-            detail.field(QStringLiteral("txt") + QString::fromUtf16(c.column), {x, 0, figure, RowHeight},
-                         QString::fromUtf16(c.column))
+            detail
+                .field(QStringLiteral("txt") + QString::fromUtf16(c.column), {x, 0, figure, RowHeight},
+                       QString::fromUtf16(c.column))
                 .border()
                 .center()
                 .noWrap()
@@ -106,8 +109,9 @@ reporting::Layout dsr_DCH_Arzyabi2(const QString &userName)
 
 reports::ReportWindow *showInvoiceEvaluation(const QVariant &invoice)
 {
-    return show({QStringLiteral("_SP_DarkhastCheck_Arzaibi_Factor"), QStringLiteral("FactorSN"), evaluation::invoiceSubject,
-                 dsr_DCH_Arzyabi2, QStringLiteral("چاپ ارزيابي كالاهاي فاكتور"), QStringLiteral("شماره فاكتور : ")},
+    return show({QStringLiteral("_SP_DarkhastCheck_Arzaibi_Factor"), QStringLiteral("FactorSN"),
+                 evaluation::invoiceSubject, dsr_DCH_Arzyabi2, QStringLiteral("چاپ ارزيابي كالاهاي فاكتور"),
+                 QStringLiteral("شماره فاكتور : ")},
                 invoice);
 }
 

@@ -31,7 +31,8 @@ SectionBuilder heading(LayoutBuilder &b, const InvoiceListPrint &print, bool pri
     page.label(QStringLiteral("rptcap"), {(width - 6000) / 2, 0, 6000, 350}, QString()).bold().center();
     page.label(QStringLiteral("fyear"), {width - 3500, 0, 3500, 350}, QString());
     page.label(QStringLiteral("lblTitle"), {(width - 8000) / 2, 350, 8000, 400}, QString()).bold().size(12).center();
-    page.label(QStringLiteral("lblUser"), {width - 4500, 750, 4500, 350}, QStringLiteral("گزارش گيرنده : ") + print.user);
+    page.label(QStringLiteral("lblUser"), {width - 4500, 750, 4500, 350},
+               QStringLiteral("گزارش گيرنده : ") + print.user);
     if (printedAt)
         page.label(QStringLiteral("LBLREportDate"), {width - 9000, 750, 4000, 350},
                    QStringLiteral("تهيه : ") + print.printed);
@@ -54,7 +55,10 @@ void numberRows(SectionBuilder &detail)
     detail.section().control(u"txtRadif")->kind = reporting::ControlKind::Label;
 }
 
-QString rowNumber(const reporting::Band &band) { return QString::number(band.row() + 1); }
+QString rowNumber(const reporting::Band &band)
+{
+    return QString::number(band.row() + 1);
+}
 
 void money(SectionBuilder &s, std::initializer_list<const char16_t *> names)
 {
@@ -196,14 +200,14 @@ reporting::Layout RptFactors(const InvoiceListPrint &print)
             if (item.name != u"txtRadif" && item.name != u"txtStatus" && item.name != u"txtTasvieh")
                 item.style.color = onRequest ? QColor(255, 0, 0) : QColor(Qt::black);
         if (band.row() == 0)
-            *perPage = {};   // a new run
+            *perPage = {}; // a new run
         if (perPage->rows.size() <= band.row())
             perPage->rows.resize(band.row() + 1);
         for (const QString &column : summed)
             perPage->rows[band.row()][column] = Decimal::fromVariantOrZero(band.value(column));
     });
 
-    const double moneyAt = Date + Status;   // the money columns start left of status and settlement
+    const double moneyAt = Date + Status; // the money columns start left of status and settlement
     const QList<std::tuple<QString, double, double>> cells{{QStringLiteral("Totalprice"), moneyAt + 3 * Money, Money},
                                                            {QStringLiteral("Discount"), moneyAt + 2 * Money, Money},
                                                            {QStringLiteral("vat"), moneyAt + Money, Money},

@@ -19,12 +19,13 @@ QComboBox *supplierBox(QWidget *parent, const QString &name, const QString &boun
     c->setObjectName(name);
     c->setEditable(true);
     if (gMainConnection)
-        gMainConnection->BindComponent(c,
-                                       QStringLiteral("SELECT PeymankarSN, Sharh, PeymankarNo FROM tPeymankar WHERE PeymankarSN IN"
-                                                      " (SELECT PeymankarID FROM tKelvandarXPeymankar WHERE KelvandarID = ?)"
-                                                      " ORDER BY ")
-                                           + orderBy,
-                                       bound, QStringLiteral("Sharh"), {QVariant::fromValue(gKelvandarSN)});
+        gMainConnection->BindComponent(
+            c,
+            QStringLiteral("SELECT PeymankarSN, Sharh, PeymankarNo FROM tPeymankar WHERE PeymankarSN IN"
+                           " (SELECT PeymankarID FROM tKelvandarXPeymankar WHERE KelvandarID = ?)"
+                           " ORDER BY ")
+                + orderBy,
+            bound, QStringLiteral("Sharh"), {QVariant::fromValue(gKelvandarSN)});
     c->setCurrentIndex(-1);
     return c;
 }
@@ -32,8 +33,10 @@ QComboBox *supplierBox(QWidget *parent, const QString &name, const QString &boun
 void goodsBoxes(QWidget *parent, QComboBox **from, QComboBox **to)
 {
     const QString goods = QStringLiteral("SELECT KalaSN, KalaCode, Dsc FROM vw_aKala ORDER BY KalaCode");
-    *from = reportparts::rangeBox(parent, QStringLiteral("dbcFKala"), goods, QStringLiteral("KalaCode"), QStringLiteral("Dsc"));
-    *to = reportparts::rangeBox(parent, QStringLiteral("dbcTKala"), goods, QStringLiteral("KalaCode"), QStringLiteral("Dsc"));
+    *from = reportparts::rangeBox(parent, QStringLiteral("dbcFKala"), goods, QStringLiteral("KalaCode"),
+                                  QStringLiteral("Dsc"));
+    *to = reportparts::rangeBox(parent, QStringLiteral("dbcTKala"), goods, QStringLiteral("KalaCode"),
+                                QStringLiteral("Dsc"));
     queryfilters::pairRange(*from, *to);
 }
 
@@ -43,9 +46,10 @@ QListWidget *invoiceTypesList(QWidget *parent)
     list->setObjectName(QStringLiteral("lstAnbar"));
     list->setSelectionMode(QAbstractItemView::MultiSelection);
     if (gMainConnection)
-        queryfilters::fillKeyedList(list,
-                                    gMainConnection->db().query(QStringLiteral("SELECT NoeFactorSN, Sharh FROM tNoeFactor ORDER BY Sharh")),
-                                    QStringLiteral("NoeFactorSN"), QStringLiteral("Sharh"));
+        queryfilters::fillKeyedList(
+            list,
+            gMainConnection->db().query(QStringLiteral("SELECT NoeFactorSN, Sharh FROM tNoeFactor ORDER BY Sharh")),
+            QStringLiteral("NoeFactorSN"), QStringLiteral("Sharh"));
     return list;
 }
 

@@ -52,18 +52,19 @@ void fill(QComboBox *combo, const db::RecordSet &rows, const QString &key, const
 } // namespace
 
 frmRptFactorOptions::frmRptFactorOptions(const Design &design, QWidget *parent)
-    : ReportDialog({.formName = QString::fromLatin1(design.formName), .caption = design.caption,
+    : ReportDialog({.formName = QString::fromLatin1(design.formName),
+                    .caption = design.caption,
                     .exitCaption = QStringLiteral("بازگشت")},
                    parent),
       m_design(design)
 {
     options()->addWidget(allOrOne(this, design.placeCaption, &optAllPlaces, &optPlace, &dcbPlace, "dcbAnbar"));
-    options()->addWidget(allOrOne(this, QStringLiteral("تامين كننده"), &optAllSuppliers, &optSupplier, &dcbSupplier,
-                                  "dcbPeymankar"));
+    options()->addWidget(
+        allOrOne(this, QStringLiteral("تامين كننده"), &optAllSuppliers, &optSupplier, &dcbSupplier, "dcbPeymankar"));
     db::Database &db = gMainConnection->db();
     fill(dcbPlace, db.query(design.placeSql), design.placeKey, design.placeText);
-    const db::RecordSet suppliers = db.query(QStringLiteral(
-        "SELECT PeymankarSN, PeymankarNo, Sharh FROM tPeymankar ORDER BY PeymankarNo"));
+    const db::RecordSet suppliers =
+        db.query(QStringLiteral("SELECT PeymankarSN, PeymankarNo, Sharh FROM tPeymankar ORDER BY PeymankarNo"));
     dcbSupplier->addItem(QString(), QVariant());
     for (int r = 0; r < suppliers.rowCount(); ++r)
         dcbSupplier->addItem(suppliers.text(r, u"PeymankarNo") + QStringLiteral(" - ") + suppliers.text(r, u"Sharh"),
@@ -152,7 +153,7 @@ InvoiceListPrint frmRptFactorOptions::printLabels() const
     InvoiceListPrint print;
     print.user = gUserName;
     print.printed = now.toString(QStringLiteral("HH:mm")) + QStringLiteral(" - ")
-                    + jalali::toSlash(jalali::compose8(jalali::fromQDate(now.date())));
+        + jalali::toSlash(jalali::compose8(jalali::fromQDate(now.date())));
     print.allPlaces = optAllPlaces->isChecked();
     return print;
 }
@@ -163,7 +164,7 @@ InvoiceListPrint frmRptFactorOptions::printLabels() const
     if (!q.ok()) {
         tell(q.message, QStringLiteral("خطاي اپراتور"));
         QWidget *field = q.focus == OptionField::Warehouse ? static_cast<QWidget *>(dcbPlace)
-                         : q.focus == OptionField::Numbers ? static_cast<QWidget *>(txtFromNo)
+            : q.focus == OptionField::Numbers              ? static_cast<QWidget *>(txtFromNo)
                                                            : static_cast<QWidget *>(dcbSupplier);
         field->setFocus();
         return nullptr;

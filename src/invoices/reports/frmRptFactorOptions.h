@@ -46,10 +46,10 @@ protected:
     struct Design {
         const char *formName;
         QString caption, placeCaption;
-        QString placeSql, placeKey, placeText;        // the warehouse or store combo
-        QString supplierKey;                          // PeymankarSN or PeymankarNo
-        QStringList statuses;                         // the status options, "همه" first
-        bool noRowsMessage = false;                   // no rows: a message and no window
+        QString placeSql, placeKey, placeText; // the warehouse or store combo
+        QString supplierKey;                   // PeymankarSN or PeymankarNo
+        QStringList statuses;                  // the status options, "همه" first
+        bool noRowsMessage = false;            // no rows: a message and no window
     };
     frmRptFactorOptions(const Design &design, QWidget *parent);
 

@@ -20,7 +20,7 @@ QString yearStart()
     return db::serverToday(gMainConnection->db()).left(4) + QStringLiteral("0101");
 }
 
-template <typename Status>
+template<typename Status>
 Status status(int index)
 {
     return static_cast<Status>(index);
@@ -29,16 +29,23 @@ Status status(int index)
 } // namespace
 
 frmRptFactor::frmRptFactor(QWidget *parent)
-    : frmRptFactorOptions({"frmRptFactor", QStringLiteral("گزارش مقايسه فاكتور با رسيد"), QStringLiteral("انبار"),
-                           kWarehouses, QStringLiteral("AnbarSN"), QStringLiteral("Dsc"), QStringLiteral("PeymankarSN"),
-                           {QStringLiteral("همه"), QStringLiteral("ابطال"), QStringLiteral("موقت"),
-                            QStringLiteral("نهائي")},
-                           true},
-                          parent)
+    : frmRptFactorOptions(
+        {"frmRptFactor",
+         QStringLiteral("گزارش مقايسه فاكتور با رسيد"),
+         QStringLiteral("انبار"),
+         kWarehouses,
+         QStringLiteral("AnbarSN"),
+         QStringLiteral("Dsc"),
+         QStringLiteral("PeymankarSN"),
+         {QStringLiteral("همه"), QStringLiteral("ابطال"), QStringLiteral("موقت"), QStringLiteral("نهائي")},
+         true},
+        parent)
 {
     chkNotFactor = addCheck("chkNotFactor", QStringLiteral("فقط رسيد هايي كه فاكتور آنها صادر نشده است"));
-    invoiceDates = addDates(QStringLiteral("از تاريخ فاكتور"), QStringLiteral("تا تاريخ فاكتور"), QStringLiteral("13900101"));
-    receiptDates = addDates(QStringLiteral("از تاريخ رسيد"), QStringLiteral("تا تاريخ رسيد"), QStringLiteral("13900101"));
+    invoiceDates =
+        addDates(QStringLiteral("از تاريخ فاكتور"), QStringLiteral("تا تاريخ فاكتور"), QStringLiteral("13900101"));
+    receiptDates =
+        addDates(QStringLiteral("از تاريخ رسيد"), QStringLiteral("تا تاريخ رسيد"), QStringLiteral("13900101"));
 }
 
 ListReportQuery frmRptFactor::query() const
@@ -53,8 +60,13 @@ ListReportQuery frmRptFactor::query() const
 }
 
 frmRptFactors::frmRptFactors(QWidget *parent)
-    : frmRptFactorOptions({"frmRptFactors", QStringLiteral("گزارش فاكتور"), QStringLiteral("فروشگاه"), kWarehouses,
-                           QStringLiteral("AnbarSN"), QStringLiteral("Dsc"), QStringLiteral("PeymankarSN"),
+    : frmRptFactorOptions({"frmRptFactors",
+                           QStringLiteral("گزارش فاكتور"),
+                           QStringLiteral("فروشگاه"),
+                           kWarehouses,
+                           QStringLiteral("AnbarSN"),
+                           QStringLiteral("Dsc"),
+                           QStringLiteral("PeymankarSN"),
                            {QStringLiteral("همه"), QStringLiteral("ابطال"), QStringLiteral("موقت"),
                             QStringLiteral("نهائي"), QStringLiteral("تاييدمالي"), QStringLiteral("نهايي و تاييد")},
                            false},
@@ -82,9 +94,13 @@ ListReportQuery frmRptFactors::query() const
 }
 
 FrmRptFactorView::FrmRptFactorView(QWidget *parent)
-    : frmRptFactorOptions({"FrmRptFactorView", QStringLiteral("نمايش فاکتور ها"), QStringLiteral("فروشگاه"),
+    : frmRptFactorOptions({"FrmRptFactorView",
+                           QStringLiteral("نمايش فاکتور ها"),
+                           QStringLiteral("فروشگاه"),
                            QStringLiteral("SELECT KelvandarSN, Sharh FROM tKelvandar ORDER BY KelvandarNO"),
-                           QStringLiteral("KelvandarSN"), QStringLiteral("Sharh"), QStringLiteral("PeymankarNo"),
+                           QStringLiteral("KelvandarSN"),
+                           QStringLiteral("Sharh"),
+                           QStringLiteral("PeymankarNo"),
                            {QStringLiteral("همه"), QStringLiteral("ابطال"), QStringLiteral("موقت"),
                             QStringLiteral("نهائي"), QStringLiteral("تاييد مالي"), QStringLiteral("سند حسابداري")},
                            false},
@@ -95,8 +111,8 @@ FrmRptFactorView::FrmRptFactorView(QWidget *parent)
 
 ListReportQuery FrmRptFactorView::query() const
 {
-    return storeInvoiceQuery({placeChoice(), supplierChoice(), numbers(), dates(invoiceDates),
-                              status<StoreReportStatus>(statusIndex())});
+    return storeInvoiceQuery(
+        {placeChoice(), supplierChoice(), numbers(), dates(invoiceDates), status<StoreReportStatus>(statusIndex())});
 }
 
 ::reports::ReportWindow *FrmRptFactorView::show(db::RecordSet rows)

@@ -24,9 +24,10 @@ QueryScreenDesign reportDesign()
     d.caption = QStringLiteral("گزارش پيگيري فاكتورهايي كه براي آنها درخواست چك در خزانه داري شده");
     d.helpPage = QStringLiteral("Html\\Re Darkhast Chek Factor.htm");
     d.dateCaption = QStringLiteral("تاريخ فاكتور");
-    d.columnCaptions = QStringLiteral("|شماره درخواست چك|تاريخ نياز چك|تاريخ فاكتور|شماره فاكتور|پيمانكار|مبلغ درخواستي|بابت"
-                                      "|مرحله جاري|محل جاري|دليل ابطال|مشخصات چك|تاريخ چك|مبلغ چك|وضعيت چك|در وجه|شماره چك")
-                           .split(u'|');
+    d.columnCaptions =
+        QStringLiteral("|شماره درخواست چك|تاريخ نياز چك|تاريخ فاكتور|شماره فاكتور|پيمانكار|مبلغ درخواستي|بابت"
+                       "|مرحله جاري|محل جاري|دليل ابطال|مشخصات چك|تاريخ چك|مبلغ چك|وضعيت چك|در وجه|شماره چك")
+            .split(u'|');
     d.mergedColumns = {QStringLiteral("OrderNo"), QStringLiteral("NiazDate"), QStringLiteral("FactorDate")};
     d.chooserName = QStringLiteral("frmVFactorCheckStatus");
     // The report formats its grid itself.
@@ -56,9 +57,10 @@ frmVFactorCheckStatus::frmVFactorCheckStatus(QWidget *parent) : QueryScreen(repo
     for (QRadioButton *o : {optCheck, optTaeedDate, optNiazDate})
         m_requestDates.frame->layout()->addWidget(o);
 
-    dbcCheckStatus = reportparts::rangeBox(this, QStringLiteral("dbcCheckStatus"),
-                                           QStringLiteral("SELECT StatusID, StatusName FROM Khazaneh.ChequeStatus ORDER BY StatusID"),
-                                           QStringLiteral("StatusID"), QStringLiteral("StatusName"));
+    dbcCheckStatus = reportparts::rangeBox(
+        this, QStringLiteral("dbcCheckStatus"),
+        QStringLiteral("SELECT StatusID, StatusName FROM Khazaneh.ChequeStatus ORDER BY StatusID"),
+        QStringLiteral("StatusID"), QStringLiteral("StatusName"));
     auto *status = new QGroupBox(QStringLiteral("وضعيت چك"), this);
     (new QVBoxLayout(status))->addWidget(dbcCheckStatus);
     chk1 = new QCheckBox(QStringLiteral("فاكتورهاي بدون چك"), this);
@@ -83,9 +85,9 @@ std::optional<db::ReportQuery> frmVFactorCheckStatus::composeQuery()
     ChequeStatusFilter f;
     f.fromDate = FDate1Ctrl->Value();
     f.toDate = TDate1Ctrl->Value();
-    f.dateOf = optTaeedDate->isChecked()  ? ChequeStatusFilter::DateOf::Confirmed
-               : optNiazDate->isChecked() ? ChequeStatusFilter::DateOf::Needed
-                                          : ChequeStatusFilter::DateOf::Cheque;
+    f.dateOf = optTaeedDate->isChecked() ? ChequeStatusFilter::DateOf::Confirmed
+        : optNiazDate->isChecked()       ? ChequeStatusFilter::DateOf::Needed
+                                         : ChequeStatusFilter::DateOf::Cheque;
     f.fromInvoiceDate = FromDate();
     f.toInvoiceDate = ToDate();
     f.status = queryfilters::listedValue(dbcCheckStatus);

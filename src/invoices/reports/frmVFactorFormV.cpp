@@ -50,8 +50,10 @@ frmVFactorFormV::frmVFactorFormV(QWidget *parent) : ViewScreen(parent)
     linesLayout->addWidget(GridBox(linesPage, &linesGrid, nullptr, &linesNavigation), 3);
     auto *beside = new QVBoxLayout;
     QWidget *linksGrid = nullptr, *operationsGrid = nullptr;
-    beside->addWidget(GridBox(linesPage, &linksGrid, nullptr, nullptr, QStringLiteral(" رسيدهاي انبار  هر رديف فاکتور")));
-    beside->addWidget(GridBox(linesPage, &operationsGrid, nullptr, nullptr, QStringLiteral(" هزينه هاي هر رديف فاکتور ")));
+    beside->addWidget(
+        GridBox(linesPage, &linksGrid, nullptr, nullptr, QStringLiteral(" رسيدهاي انبار  هر رديف فاکتور")));
+    beside->addWidget(
+        GridBox(linesPage, &operationsGrid, nullptr, nullptr, QStringLiteral(" هزينه هاي هر رديف فاکتور ")));
     linesLayout->addLayout(beside, 2);
     SSTab1->addTab(linesPage, QStringLiteral("رديف فاکتور"));
     QWidget *costsGrid = nullptr, *costsNavigation = nullptr, *dutiesGrid = nullptr, *dutiesNavigation = nullptr;
@@ -60,12 +62,18 @@ frmVFactorFormV::frmVFactorFormV(QWidget *parent) : ViewScreen(parent)
 
     if (!gMainConnection)
         return;
-    ViewerFactor = makeViewer(grid, navigation, QStringLiteral("vw_FactorFormV_Factor"), QStringLiteral("HiddenFactorSN"));
-    ViewerFactorHa = makeViewer(linesGrid, linesNavigation, QStringLiteral("vw_FactorFormV_FactorHa"), QStringLiteral("HiddenFactorHaSN"));
-    ViewerXSanad = makeViewer(linksGrid, nullptr, QStringLiteral("vw_FactorFormV_FactorHaXSanad"), QStringLiteral("HiddenFactorHaXSanadSN"));
-    ViewerAmaliat = makeViewer(operationsGrid, nullptr, QStringLiteral("vw_FactorFormV_FactorHaAmaliat"), QStringLiteral("HiddenFactorHaAmaliatSN"));
-    ViewerHazineh = makeViewer(costsGrid, costsNavigation, QStringLiteral("vw_FactorFormV_FactorHazineh"), QStringLiteral("HiddenHazinehFactorSN"));
-    ViewerAvarez = makeViewer(dutiesGrid, dutiesNavigation, QStringLiteral("vw_FactorFormV_FactorAvarez"), QStringLiteral("HiddenAvarezeFactorSN"));
+    ViewerFactor =
+        makeViewer(grid, navigation, QStringLiteral("vw_FactorFormV_Factor"), QStringLiteral("HiddenFactorSN"));
+    ViewerFactorHa = makeViewer(linesGrid, linesNavigation, QStringLiteral("vw_FactorFormV_FactorHa"),
+                                QStringLiteral("HiddenFactorHaSN"));
+    ViewerXSanad = makeViewer(linksGrid, nullptr, QStringLiteral("vw_FactorFormV_FactorHaXSanad"),
+                              QStringLiteral("HiddenFactorHaXSanadSN"));
+    ViewerAmaliat = makeViewer(operationsGrid, nullptr, QStringLiteral("vw_FactorFormV_FactorHaAmaliat"),
+                               QStringLiteral("HiddenFactorHaAmaliatSN"));
+    ViewerHazineh = makeViewer(costsGrid, costsNavigation, QStringLiteral("vw_FactorFormV_FactorHazineh"),
+                               QStringLiteral("HiddenHazinehFactorSN"));
+    ViewerAvarez = makeViewer(dutiesGrid, dutiesNavigation, QStringLiteral("vw_FactorFormV_FactorAvarez"),
+                              QStringLiteral("HiddenAvarezeFactorSN"));
     connect(ViewerFactor->Grid(), &rowkit::Grid::RowColChange, this, &frmVFactorFormV::headerMoved);
     connect(ViewerFactorHa->Grid(), &rowkit::Grid::RowColChange, this, &frmVFactorFormV::lineMoved);
     for (CXViewer *v : {ViewerXSanad, ViewerAmaliat, ViewerHazineh, ViewerAvarez})

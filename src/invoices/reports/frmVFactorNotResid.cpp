@@ -30,8 +30,10 @@ QueryScreenDesign reportDesign()
     d.caption = QStringLiteral("گزارش فاكتورهاي رسيد نشده");
     d.helpPage = QStringLiteral("Html\\Re Factor Resid Nashode.htm");
     d.dateCaption = QStringLiteral("تاريخ فاكتور");
-    d.columnCaptions = QStringLiteral("|نوع فاكتور|شماره فاكتور|تاريخ فاكتور|صادركننده|طرف حساب مالي|كد كالا|شرح كالا| واحد | مقدار|وضعيت||")
-                           .split(u'|');
+    d.columnCaptions =
+        QStringLiteral(
+            "|نوع فاكتور|شماره فاكتور|تاريخ فاكتور|صادركننده|طرف حساب مالي|كد كالا|شرح كالا| واحد | مقدار|وضعيت||")
+            .split(u'|');
     d.hiddenColumns = {QStringLiteral("SaderKonandehID"), QStringLiteral("FactorSN")};
     d.chooserName = QStringLiteral("frmVFactorNotResid");
     return d;
@@ -84,8 +86,8 @@ std::optional<db::ReportQuery> frmVFactorNotResid::composeQuery()
         f.supplier = Key::fromVariant(v);
     using invoices::reports::StatusChoice;
     f.status = optMovaghat->isChecked() ? StatusChoice::Temporary
-               : optNahaiee->isChecked() ? StatusChoice::Final
-                                         : StatusChoice::Both;
+        : optNahaiee->isChecked()       ? StatusChoice::Final
+                                        : StatusChoice::Both;
     return invoices::reports::unreceivedLinesQuery(f);
 }
 

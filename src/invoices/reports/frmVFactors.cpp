@@ -18,8 +18,9 @@ namespace {
 // The captions of layout 0 (petty cash) and 1 (the others).
 QStringList captions(int layout)
 {
-    return (QStringLiteral("|||نوع فاكتور |شماره فاكتور|تاريخ فاكتور|تاريخ ثبت فاکتور|پيمانكار|ص كد اقتصادي|شماره قرارداد"
-                           "|مبلغ كل فاكتور|كد كالا|شرح كالا|تعداد|واحد|نوع عمليات|قيمت كل|نرخ واحد به ريال|")
+    return (QStringLiteral(
+                "|||نوع فاكتور |شماره فاكتور|تاريخ فاكتور|تاريخ ثبت فاکتور|پيمانكار|ص كد اقتصادي|شماره قرارداد"
+                "|مبلغ كل فاكتور|كد كالا|شرح كالا|تعداد|واحد|نوع عمليات|قيمت كل|نرخ واحد به ريال|")
             + (layout == 0 ? QStringLiteral("شماره تنخواه") : QStringLiteral("شماره درخواست چك")))
         .split(u'|');
 }
@@ -35,10 +36,11 @@ QueryScreenDesign reportDesign()
     d.hiddenColumns = {QStringLiteral("NoeFactorID"), QStringLiteral("FactorSN"), QStringLiteral("GharardadNO"),
                        QStringLiteral("Peymankar_Coder")};
     // An invoice's header data span its lines.
-    d.mergedColumns = {QStringLiteral("NoeFactorID"), QStringLiteral("FactorSN"),   QStringLiteral("NoeFactor"),
-                       QStringLiteral("FactorNO"),    QStringLiteral("Date"),       QStringLiteral("DateDabt"),
-                       QStringLiteral("Peymankar"),   QStringLiteral("Peymankar_Coder"), QStringLiteral("GharardadNO"),
-                       QStringLiteral("Mablagh")};
+    d.mergedColumns = {QStringLiteral("NoeFactorID"), QStringLiteral("FactorSN"),
+                       QStringLiteral("NoeFactor"),   QStringLiteral("FactorNO"),
+                       QStringLiteral("Date"),        QStringLiteral("DateDabt"),
+                       QStringLiteral("Peymankar"),   QStringLiteral("Peymankar_Coder"),
+                       QStringLiteral("GharardadNO"), QStringLiteral("Mablagh")};
     d.keepViewerFont = true;
     return d;
 }
@@ -50,8 +52,10 @@ frmVFactors::frmVFactors(QWidget *parent) : QueryScreen(reportDesign(), parent)
     using invoices::reports::supplierBox;
     invoices::reports::goodsBoxes(this, &dbcFKala, &dbcTKala);
     // The supplier bounds compare names.
-    dbcFPeymankar = supplierBox(this, QStringLiteral("dbcFPeymankar"), QStringLiteral("Sharh"), QStringLiteral("Sharh"));
-    dbcTPeymankar = supplierBox(this, QStringLiteral("dbcTPeymankar"), QStringLiteral("Sharh"), QStringLiteral("Sharh"));
+    dbcFPeymankar =
+        supplierBox(this, QStringLiteral("dbcFPeymankar"), QStringLiteral("Sharh"), QStringLiteral("Sharh"));
+    dbcTPeymankar =
+        supplierBox(this, QStringLiteral("dbcTPeymankar"), QStringLiteral("Sharh"), QStringLiteral("Sharh"));
     queryfilters::pairRange(dbcFPeymankar, dbcTPeymankar);
     optTankhah = reportparts::option(QStringLiteral("optTankhah"), QStringLiteral("تنخواه دار"));
     optNotTankhah = reportparts::option(QStringLiteral("optNotTankhah"), QStringLiteral("غير تنخواه"));

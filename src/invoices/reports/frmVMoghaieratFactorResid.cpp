@@ -21,8 +21,10 @@ QueryScreenDesign reportDesign()
     d.caption = QStringLiteral("گزارش مغايرت بين فاكتور و رسيد ");
     d.helpPage = QStringLiteral("Html\\Re Moghayerat between Factor Resid.htm");
     d.dateCaption = QStringLiteral("تاريخ فاكتور");
-    d.columnCaptions = QStringLiteral("|نوع فاكتور|شماره فاكتور|تاريخ فاكتور|صادركننده|كد كالا|شرح كالا| واحد | مقدار فاكتور|مجموع رسيد|مقدار مغايرت ")
-                           .split(u'|');
+    d.columnCaptions =
+        QStringLiteral(
+            "|نوع فاكتور|شماره فاكتور|تاريخ فاكتور|صادركننده|كد كالا|شرح كالا| واحد | مقدار فاكتور|مجموع رسيد|مقدار مغايرت ")
+            .split(u'|');
     d.chooserName = QStringLiteral("frmVMoghaieratFactorResid");
     return d;
 }
@@ -42,7 +44,8 @@ frmVMoghaieratFactorResid::frmVMoghaieratFactorResid(QWidget *parent) : QueryScr
     optAllDarkhast = reportparts::option(QStringLiteral("optAllDarkhast"), QStringLiteral("کليه اطلاعات"));
     filterPanel()->addWidget(reportparts::rangeFrame(this, QStringLiteral(" كالا"), dbcFKala, dbcTKala));
     filterPanel()->addWidget(reportparts::rangeFrame(this, QStringLiteral("پيمانکار"), dbcFPeymankar, dbcTPeymankar));
-    filterPanel()->addWidget(reportparts::optionFrame(this, QStringLiteral("تفکيک"), optOpenDarkhast, optAllDarkhast, false));
+    filterPanel()->addWidget(
+        reportparts::optionFrame(this, QStringLiteral("تفکيک"), optOpenDarkhast, optAllDarkhast, false));
 }
 
 frmVMoghaieratFactorResid::~frmVMoghaieratFactorResid()

@@ -30,9 +30,10 @@ QueryScreenDesign reportDesign()
     d.caption = QStringLiteral("گزارش رسيدهاي انبار");
     d.helpPage = QStringLiteral("Html\\Re Resid Kharid.htm");
     d.dateCaption = QStringLiteral("تاريخ رسيد");
-    d.columnCaptions = QStringLiteral("|نوع سند|شماره رسيد| تاريخ رسيد|طرف سند|انبار|نوع كالا| گروه كالا|كد كالا|شرح كالا"
-                                      "|مقدار رسيد|واحد|مجموع فاكتور|تعداد فاكتور|")
-                           .split(u'|');
+    d.columnCaptions =
+        QStringLiteral("|نوع سند|شماره رسيد| تاريخ رسيد|طرف سند|انبار|نوع كالا| گروه كالا|كد كالا|شرح كالا"
+                       "|مقدار رسيد|واحد|مجموع فاكتور|تعداد فاكتور|")
+            .split(u'|');
     d.hiddenColumns = {QStringLiteral("RadifeSanadSN")};
     d.chooserName = QStringLiteral("frmVResidKharid\\0");
     d.totalColumns = {QStringLiteral("MeghdareVaredeh"), QStringLiteral("SumFactor")};
@@ -64,14 +65,17 @@ frmVResidKharid::frmVResidKharid(QWidget *parent) : QueryScreen(reportDesign(), 
 {
     reportparts::numberBoxes(this, &txtFShomareh, &txtTShomareh);
     reportparts::groupAndGoodsBoxes(this, &dbcFGKala, &dbcTGKala, &dbcFKala, &dbcTKala, queryfilters::Pairing::Strict);
-    dbcTarafesanad = reportparts::rangeBox(this, QStringLiteral("dbcTarafesanad"),
-                                           QStringLiteral("SELECT TarafeSanadSN, Dsc, TarafeSanadCode FROM vw_aTarafeSanad ORDER BY Dsc"),
-                                           QStringLiteral("TarafeSanadSN"), QStringLiteral("Dsc"));
-    lstAnbar = keyedList(this, QStringLiteral("lstAnbar"), QStringLiteral("SELECT NoeKalaSN, Dsc FROM vw_aNoeKala ORDER BY Dsc"),
-                         QStringLiteral("NoeKalaSN"));
-    lstTarakonesh1 = keyedList(this, QStringLiteral("lstTarakonesh1"),
-                               QStringLiteral("SELECT TarakoneshID, Dsc FROM lstTarakonesh_Kelvandar ORDER BY TarakoneshID"),
-                               QStringLiteral("TarakoneshID"));
+    dbcTarafesanad = reportparts::rangeBox(
+        this, QStringLiteral("dbcTarafesanad"),
+        QStringLiteral("SELECT TarafeSanadSN, Dsc, TarafeSanadCode FROM vw_aTarafeSanad ORDER BY Dsc"),
+        QStringLiteral("TarafeSanadSN"), QStringLiteral("Dsc"));
+    lstAnbar =
+        keyedList(this, QStringLiteral("lstAnbar"),
+                  QStringLiteral("SELECT NoeKalaSN, Dsc FROM vw_aNoeKala ORDER BY Dsc"), QStringLiteral("NoeKalaSN"));
+    lstTarakonesh1 =
+        keyedList(this, QStringLiteral("lstTarakonesh1"),
+                  QStringLiteral("SELECT TarakoneshID, Dsc FROM lstTarakonesh_Kelvandar ORDER BY TarakoneshID"),
+                  QStringLiteral("TarakoneshID"));
     optOpenDarkhast = reportparts::option(QStringLiteral("optOpenDarkhast"), QStringLiteral("رسيدهاي باز"));
     optAllDarkhast = reportparts::option(QStringLiteral("optAllDarkhast"), QStringLiteral("کليه رسيدها"));
 
@@ -83,7 +87,8 @@ frmVResidKharid::frmVResidKharid(QWidget *parent) : QueryScreen(reportDesign(), 
     filterPanel()->addWidget(party);
     filterPanel()->addWidget(labelled(this, QStringLiteral("انتخاب نوع كالا"), lstAnbar));
     filterPanel()->addWidget(labelled(this, QStringLiteral(" تراكنش"), lstTarakonesh1));
-    filterPanel()->addWidget(reportparts::optionFrame(this, QStringLiteral("رسيدهاي خريد"), optOpenDarkhast, optAllDarkhast, false));
+    filterPanel()->addWidget(
+        reportparts::optionFrame(this, QStringLiteral("رسيدهاي خريد"), optOpenDarkhast, optAllDarkhast, false));
 
     cmdFactor = screenparts::button(this, QStringLiteral("cmdFactor"), QStringLiteral("فاكتور"));
     cmdFactor->setEnabled(false);

@@ -28,9 +28,10 @@ QueryScreenDesign reportDesign()
     d.caption = QStringLiteral("گزارش قيمت كالا");
     d.helpPage = QStringLiteral("Html\\Re Price Kala.htm");
     d.dateCaption = QStringLiteral("تاريخ تاييد درخواست چك");
-    d.columnCaptions = QStringLiteral("|نوع عمليات|كد كالا|شرح كالا|واحد|نام پيمانكار|حداقل قيمت|حداكثر قيمت|اختلاف قيمت"
-                                      "| آخرين قيمت|تعداد فاكتور|||")
-                           .split(u'|');
+    d.columnCaptions =
+        QStringLiteral("|نوع عمليات|كد كالا|شرح كالا|واحد|نام پيمانكار|حداقل قيمت|حداكثر قيمت|اختلاف قيمت"
+                       "| آخرين قيمت|تعداد فاكتور|||")
+            .split(u'|');
     d.hiddenColumns = {QStringLiteral("KalaSN"), QStringLiteral("PeymankarSN"), QStringLiteral("NoeAmaliatSN")};
     d.prints = true;
     return d;
@@ -50,9 +51,10 @@ frmV_GheymateKala::frmV_GheymateKala(QWidget *parent) : QueryScreen(reportDesign
     invoices::reports::goodsBoxes(this, &dbcFKala, &dbcTKala);
     dbcPeymankar = invoices::reports::supplierBox(this, QStringLiteral("dbcPeymankar"), QStringLiteral("PeymankarSN"),
                                                   QStringLiteral("Sharh"));
-    dbcAmaliat = reportparts::rangeBox(this, QStringLiteral("dbcAmaliat"),
-                                       QStringLiteral("SELECT NoeAmaliatSN, Sharh, NoeAmaliatCode FROM tNoeAmaliat ORDER BY Sharh"),
-                                       QStringLiteral("NoeAmaliatSN"), QStringLiteral("Sharh"));
+    dbcAmaliat = reportparts::rangeBox(
+        this, QStringLiteral("dbcAmaliat"),
+        QStringLiteral("SELECT NoeAmaliatSN, Sharh, NoeAmaliatCode FROM tNoeAmaliat ORDER BY Sharh"),
+        QStringLiteral("NoeAmaliatSN"), QStringLiteral("Sharh"));
     filterPanel()->addWidget(reportparts::rangeFrame(this, QStringLiteral("كالا"), dbcFKala, dbcTKala));
     filterPanel()->addWidget(framed(this, QStringLiteral(" فروشنده"), dbcPeymankar));
     filterPanel()->addWidget(framed(this, QStringLiteral("عمليات"), dbcAmaliat));

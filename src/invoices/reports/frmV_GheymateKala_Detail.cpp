@@ -31,7 +31,8 @@ frmV_GheymateKala_Detail::frmV_GheymateKala_Detail(QWidget *parent) : ViewScreen
     const struct {
         const char16_t *label;
         QLineEdit *box;
-    } rows[] = {{u"شرح كالا", txtKalaDsc}, {u"فروشنده", txtPeymankar}, {u"از تاريخ:", txtFDate}, {u"تا تاريخ", txtTDate}};
+    } rows[] = {
+        {u"شرح كالا", txtKalaDsc}, {u"فروشنده", txtPeymankar}, {u"از تاريخ:", txtFDate}, {u"تا تاريخ", txtTDate}};
     int r = 0;
     for (const auto &row : rows) {
         boxes->addWidget(new QLabel(QString::fromUtf16(row.label), this), r / 2, (r % 2) * 2);
@@ -55,13 +56,14 @@ frmV_GheymateKala_Detail::frmV_GheymateKala_Detail(QWidget *parent) : ViewScreen
     Viewer->Init(grid, nullptr);
     connect(Viewer, &CXViewer::GetGridProperties, this, [this] {
         rowkit::Grid *g = Viewer->Grid();
-        g->SetFormatString(QStringLiteral("|نوع فاكتور||شماره فاكتور|تاريخ|پيمانكار|شماره قرارداد|تعداد|بهاي كل|نوع عمليات|قيمت"));
+        g->SetFormatString(
+            QStringLiteral("|نوع فاكتور||شماره فاكتور|تاريخ|پيمانكار|شماره قرارداد|تعداد|بهاي كل|نوع عمليات|قيمت"));
         const struct {
             const char *column;
             int width;
-        } widths[] = {{"GheymatKol", 1134}, {"Tedad", 1134}, {"FactorNO", 1134}, {"GharardadNO", 1134},
-                      {"NoeFactor", 1134}, {"Date", 964},    {"Gheymat", 907},   {"NoeAmaliat", 1701},
-                      {"Peymankar", 2268}};
+        } widths[] = {{"GheymatKol", 1134},  {"Tedad", 1134},      {"FactorNO", 1134},
+                      {"GharardadNO", 1134}, {"NoeFactor", 1134},  {"Date", 964},
+                      {"Gheymat", 907},      {"NoeAmaliat", 1701}, {"Peymankar", 2268}};
         for (const auto &w : widths)
             if (const int c = g->ColIndex(QString::fromLatin1(w.column)); c >= 0)
                 g->SetColWidth(c, w.width);

@@ -22,8 +22,8 @@ FrmPeyXFactor::FrmPeyXFactor(QWidget *parent) : ViewScreen(parent)
     links->SetAccessRight(mdlUserspj::GetAccessRight(QStringLiteral("tKelvandarXPeymankar"))
                           & (rowkit::accUpdate | rowkit::accView));
     links->SetUpdateSPName(QStringLiteral("SP_tKelvandarXPeymankar_Update_Compare"));
-    links->AddJoin(QStringLiteral("tKelvandarXPeymankar"), 3, QStringLiteral("tPeymankar"), QStringLiteral("peymankarid"),
-                   QStringLiteral("peymankarsn"));
+    links->AddJoin(QStringLiteral("tKelvandarXPeymankar"), 3, QStringLiteral("tPeymankar"),
+                   QStringLiteral("peymankarid"), QStringLiteral("peymankarsn"));
     {
         rowkit::FieldCollection &f = links->Fields();
         f.Add(QStringLiteral("KelvandarXPeymankarSn"), QString(), 1);

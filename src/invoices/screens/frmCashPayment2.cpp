@@ -15,8 +15,10 @@ frmCashPayment2::frmCashPayment2(QWidget *parent) : ViewScreen(parent)
     dv->SetNewKeyFraction(gIdentifier);
     rowkit::FieldCollection &f = dv->Fields();
     f.Add(QStringLiteral("CashPaymentId"), QString(), gKeyFieldMode);
-    f.Add(QStringLiteral("PeymankarId->tPeymankar.Sharh"), QStringLiteral("DataCombo"))->SetCaption(QStringLiteral("تامين كننده"));
-    f.Add(QStringLiteral("KelvandarId->tKelvandar.Sharh"), QStringLiteral("DataCombo"))->SetCaption(QStringLiteral("فروشگاه"));
+    f.Add(QStringLiteral("PeymankarId->tPeymankar.Sharh"), QStringLiteral("DataCombo"))
+        ->SetCaption(QStringLiteral("تامين كننده"));
+    f.Add(QStringLiteral("KelvandarId->tKelvandar.Sharh"), QStringLiteral("DataCombo"))
+        ->SetCaption(QStringLiteral("فروشگاه"));
     addEntryStamps(f);
     showTableGrid(dv);
 }

@@ -43,7 +43,8 @@ frmFactorChanges::frmFactorChanges(QWidget *parent) : ViewScreen(parent)
     dv->SetNewKeyFraction(gIdentifier);
     rowkit::FieldCollection &f = dv->Fields();
     f.Add(QStringLiteral("FactorChangeId"), QString(), gKeyFieldMode);
-    f.Add(QStringLiteral("KelvandarId->tKelvandar.Sharh"), QStringLiteral("DataCombo"))->SetCaption(QStringLiteral("فروشگاه"));
+    f.Add(QStringLiteral("KelvandarId->tKelvandar.Sharh"), QStringLiteral("DataCombo"))
+        ->SetCaption(QStringLiteral("فروشگاه"));
     // The combos show a column of the referred row (what the view writes
     // back is its key).
     f.Add(QStringLiteral("PeymankarId->tPeymankar.Sharh"), QStringLiteral("DataCombo"))
@@ -86,11 +87,13 @@ void frmFactorChanges::invoiceEntered()
         return;
     }
     if (rowkit::isEmptyValue(supplier)) {
-        mdlTemplate::MsgBox(QStringLiteral("تامين كننده را انتخاب نماييد"), Information | MsgBoxRight | MsgBoxRtlReading);
+        mdlTemplate::MsgBox(QStringLiteral("تامين كننده را انتخاب نماييد"),
+                            Information | MsgBoxRight | MsgBoxRtlReading);
         return;
     }
     rowkit::Field *invoice = f(QStringLiteral("FactorId"));
-    invoice->SetComboWhere(QStringLiteral("tFactor.SaderKonandehID = ? AND tFactor.KelvandarID = ?"), {supplier, store});
+    invoice->SetComboWhere(QStringLiteral("tFactor.SaderKonandehID = ? AND tFactor.KelvandarID = ?"),
+                           {supplier, store});
     invoice->RefreshCombo();
     invoice->Refresh();
 }
@@ -100,14 +103,15 @@ void frmFactorChanges::cmdFinal_Click()
     const int row = dvFactor->CurrentRow();
     if (row < 0 || dvFactor->DataRows() == 0)
         return;
-    if (mdlTemplate::MsgBox(QStringLiteral("آيا مطمئن هستيد؟"), Irreversible | Exclamation | MsgBoxRight | MsgBoxRtlReading,
-                            QStringLiteral("هشدار"))
+    if (mdlTemplate::MsgBox(QStringLiteral("آيا مطمئن هستيد؟"),
+                            Irreversible | Exclamation | MsgBoxRight | MsgBoxRtlReading, QStringLiteral("هشدار"))
         != IdYes)
         return;
     const rowkit::Record record = dvFactor->CurrentRecord();
-    const auto result = gMainConnection->CallProcedure(QStringLiteral("SP_MakeFactorChangesFinal"),
-                                                {{QStringLiteral("FactorChangeId"), record.value(u"FactorChangeId")},
-                                                 {QStringLiteral("Status"), record.value(u"Status")}});
+    const auto result =
+        gMainConnection->CallProcedure(QStringLiteral("SP_MakeFactorChangesFinal"),
+                                       {{QStringLiteral("FactorChangeId"), record.value(u"FactorChangeId")},
+                                        {QStringLiteral("Status"), record.value(u"Status")}});
     if (!result.ok)
         mdlTemplate::MsgBox(result.error, Critical | MsgBoxRight | MsgBoxRtlReading);
     dvFactor->Refresh();

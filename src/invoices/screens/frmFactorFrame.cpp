@@ -105,7 +105,8 @@ frmFactorFrame::frmFactorFrame(const invoices::FactorConfig &config, QWidget *pa
                                    QStringLiteral("نهايي"), QStringLiteral("رزرو2"), QStringLiteral("باطل شده")}) {
         auto *radio = new QRadioButton(caption, fraVaziat);
         ++option;
-        radio->setVisible(!config.temporaryAndFinalOnly || option == invoices::FamilyTemporary || option == invoices::FamilyFinal);
+        radio->setVisible(!config.temporaryAndFinalOnly || option == invoices::FamilyTemporary
+                          || option == invoices::FamilyFinal);
         options->addWidget(radio);
     }
     fraVaziat->setEnabled(config.statusFrame);
@@ -149,7 +150,8 @@ frmFactorFrame::frmFactorFrame(const invoices::FactorConfig &config, QWidget *pa
     beside->setObjectName(QStringLiteral("tabLineParts"));
     QWidget *links = GridBox(beside, &m_linksHosts[0], &m_linksHosts[1], nullptr);
     cmdSumResid = button("cmdSumResid", QStringLiteral("مجموع رسيد"), links);
-    cmdSearchResid = button("cmdSearchResid", QStringLiteral("جستجوي رسيدهاييكه قبلا به فاكتور اختصاص داده شده اند"), links);
+    cmdSearchResid =
+        button("cmdSearchResid", QStringLiteral("جستجوي رسيدهاييكه قبلا به فاكتور اختصاص داده شده اند"), links);
     links->layout()->addWidget(cmdSumResid);
     links->layout()->addWidget(cmdSearchResid);
     const int linksTab = beside->addTab(links, QStringLiteral(" رسيدهاي انبار  هر رديف فاکتور"));
@@ -246,7 +248,8 @@ void frmFactorFrame::load()
 
     mdlMain::CenterForm(this);
     ClsManiFest::ChangeCtlContainer(this, true);
-    EndsViews({DataViewCost, DataViewXSanad, DataViewAmaliat, DataViewFactorHa, DataViewHazineh, DataViewAvarez, DataViewFactor});
+    EndsViews({DataViewCost, DataViewXSanad, DataViewAmaliat, DataViewFactorHa, DataViewHazineh, DataViewAvarez,
+               DataViewFactor});
 }
 
 void frmFactorFrame::buildHeader(QWidget *grid, QWidget *fields, QWidget *commands, QWidget *navigation)
@@ -259,8 +262,8 @@ void frmFactorFrame::buildHeader(QWidget *grid, QWidget *fields, QWidget *comman
         dv->Init(grid, fields, commands, navigation, 207);
     dv->SetTableName(QStringLiteral("tFactor"));
     dv->SetSQLOrderBy(QStringLiteral("tFactor.FactorNO"));
-    const QString currency = dv->AddJoin(QStringLiteral("tFactor"), 1, QStringLiteral("vw_Currency"), QStringLiteral("CurrencyID"),
-                                         QStringLiteral("CurrencyTypeID"));
+    const QString currency = dv->AddJoin(QStringLiteral("tFactor"), 1, QStringLiteral("vw_Currency"),
+                                         QStringLiteral("CurrencyID"), QStringLiteral("CurrencyTypeID"));
     dv->SetAccessRight(viewRight(QStringLiteral("tFactor")));
     const QString unit = QStringLiteral("?");
     const QVariantList unitParam{QVariant::fromValue(gKelvandarSN)};
@@ -269,9 +272,11 @@ void frmFactorFrame::buildHeader(QWidget *grid, QWidget *fields, QWidget *comman
         field->SetCaption(text);
         return field;
     };
-    f.Add(QStringLiteral("FactorSN"), QStringLiteral("TextBox"), gKeyFieldMode)->SetDefaultValue(QVariant::fromValue(gIdentifier));
+    f.Add(QStringLiteral("FactorSN"), QStringLiteral("TextBox"), gKeyFieldMode)
+        ->SetDefaultValue(QVariant::fromValue(gIdentifier));
     f.Add(QStringLiteral("KelvandarID"), QString(), 1)->SetDefaultValue(QVariant::fromValue(gKelvandarSN));
-    rowkit::Field *type = caption(f.Add(QStringLiteral("NoeFactorID"), QStringLiteral("DataCombo")), QStringLiteral("نوع فاکتور"));
+    rowkit::Field *type =
+        caption(f.Add(QStringLiteral("NoeFactorID"), QStringLiteral("DataCombo")), QStringLiteral("نوع فاکتور"));
     const invoices::Fragment offered = invoices::offeredTypes(m_config, gKelvandarSN);
     type->SetComboWhere(offered.text, offered.params);
     caption(f.Add(QStringLiteral("FactorNO"), QStringLiteral("TextBox")), QStringLiteral("شماره فاكتور"));
@@ -280,29 +285,35 @@ void frmFactorFrame::buildHeader(QWidget *grid, QWidget *fields, QWidget *comman
     const QString activeSuppliers = QStringLiteral(" IN ( SELECT PeymankarID From tKelvandarXPeymankar"
                                                    " Where tKelvandarXPeymankar.Res2f = 1 AND KelvandarID = %1 )")
                                         .arg(unit);
-    rowkit::Field *supplier = caption(f.Add(QStringLiteral("SaderKonandehID->tPeymankar.Sharh AS Peymankar"), QStringLiteral("DataCombo")),
-                                      QStringLiteral("صادر كننده فاكتور"));
+    rowkit::Field *supplier =
+        caption(f.Add(QStringLiteral("SaderKonandehID->tPeymankar.Sharh AS Peymankar"), QStringLiteral("DataCombo")),
+                QStringLiteral("صادر كننده فاكتور"));
     supplier->SetComboWhere(QStringLiteral("tPeymankar.PeymankarSN") + activeSuppliers, unitParam);
     if (m_config.taxParty) {
-        rowkit::Field *taxParty = caption(f.Add(QStringLiteral("TahvilGirandehID->tPeymankar2.Sharh as TahvilGirandehID"),
-                                                QStringLiteral("DataCombo")),
-                                          QStringLiteral("صادر كننده كد اقتصادي"));
+        rowkit::Field *taxParty =
+            caption(f.Add(QStringLiteral("TahvilGirandehID->tPeymankar2.Sharh as TahvilGirandehID"),
+                          QStringLiteral("DataCombo")),
+                    QStringLiteral("صادر كننده كد اقتصادي"));
         // The list reads the table under its own name.
-        taxParty->SetComboWhere(QStringLiteral("tPeymankar.PeymankarSN") + activeSuppliers + QStringLiteral(" AND tPeymankar.ISECoder = 1 "),
+        taxParty->SetComboWhere(QStringLiteral("tPeymankar.PeymankarSN") + activeSuppliers
+                                    + QStringLiteral(" AND tPeymankar.ISECoder = 1 "),
                                 unitParam);
     }
     rowkit::Field *contract = nullptr;
     if (m_config.contract)
-        contract = caption(f.Add(QStringLiteral("GharardadID->GharardadNO"), QStringLiteral("DataCombo")), QStringLiteral("طبق قرارداد"));
+        contract = caption(f.Add(QStringLiteral("GharardadID->GharardadNO"), QStringLiteral("DataCombo")),
+                           QStringLiteral("طبق قرارداد"));
     if (m_config.currency) {
-        rowkit::Field *cur = caption(f.Add(QStringLiteral("CurrencyID->") + currency + QStringLiteral(".CurrencyTypeFr"),
-                                           QStringLiteral("DataCombo")),
-                                     QStringLiteral("نوع ارز"));
+        rowkit::Field *cur =
+            caption(f.Add(QStringLiteral("CurrencyID->") + currency + QStringLiteral(".CurrencyTypeFr"),
+                          QStringLiteral("DataCombo")),
+                    QStringLiteral("نوع ارز"));
         cur->SetComboWhereCondition(currency + QStringLiteral(".ISRaiej = 1 "));
         caption(f.Add(QStringLiteral("NerkhArz"), QStringLiteral("TextBox")), QStringLiteral("نرخ ارز"));
     }
     if (!m_config.viewOnly) {
-        rowkit::Field *delivery = caption(f.Add(QStringLiteral("Res3f"), QStringLiteral("TextBox"), 2), QStringLiteral("تاريخ تحويل فاكتور"));
+        rowkit::Field *delivery =
+            caption(f.Add(QStringLiteral("Res3f"), QStringLiteral("TextBox"), 2), QStringLiteral("تاريخ تحويل فاكتور"));
         delivery->SetDefaultValue(db::clockToday());
     }
     const auto amount = [&](const char *column, const QString &text, const QString &kind = QStringLiteral("TextBox")) {
@@ -330,7 +341,8 @@ void frmFactorFrame::buildHeader(QWidget *grid, QWidget *fields, QWidget *comman
     if (!m_config.viewOnly) {
         rowkit::Field *registrar = caption(f.Add(QStringLiteral("Res5f"), QString(), 1), QStringLiteral("ثبت كننده"));
         registrar->SetDefaultValue(QStringLiteral("%1_%2").arg(gUserID).arg(gUserName));
-        caption(f.Add(QStringLiteral("DateSabt"), QString(), 2), QStringLiteral("تاريخ ثبت فاكتور"))->SetDefaultValue(db::clockToday());
+        caption(f.Add(QStringLiteral("DateSabt"), QString(), 2), QStringLiteral("تاريخ ثبت فاكتور"))
+            ->SetDefaultValue(db::clockToday());
     }
     if (m_config.costPercent) {
         rowkit::Field *percent = caption(f.Add(QStringLiteral("darsadehazineh"), QStringLiteral("TextBox")),
@@ -351,7 +363,8 @@ void frmFactorFrame::buildHeader(QWidget *grid, QWidget *fields, QWidget *comman
     mdlLog::WatchDataView(dv, QStringLiteral("FactorSN"), QStringLiteral("FactorNO"));
     connect(dv, &CXDataView::CommandClick, this, &frmFactorFrame::headerCommand);
     connect(dv, &CXDataView::AfterCommandClick, this, &frmFactorFrame::afterHeaderCommand);
-    connect(dv, &CXDataView::FillDetailsWithData, this, [this](const rowkit::Record &, bool fetched) { headerShown(fetched); });
+    connect(dv, &CXDataView::FillDetailsWithData, this,
+            [this](const rowkit::Record &, bool fetched) { headerShown(fetched); });
 }
 
 QVariant frmFactorFrame::currentInvoice() const
@@ -365,9 +378,10 @@ QVariant frmFactorFrame::currentInvoice() const
 void frmFactorFrame::readFlags()
 {
     const rowkit::Record row = DataViewFactor->CurrentRecord();
-    const db::ProcedureResult r = gMainConnection->CallProcedure(
-        QStringLiteral("_sp_Get_NoeFactor_Info"),
-        {{QStringLiteral("NoeFactorID"), row.value(u"NoeFactorID")}, {QStringLiteral("KelvandarID"), row.value(u"KelvandarID")}});
+    const db::ProcedureResult r =
+        gMainConnection->CallProcedure(QStringLiteral("_sp_Get_NoeFactor_Info"),
+                                       {{QStringLiteral("NoeFactorID"), row.value(u"NoeFactorID")},
+                                        {QStringLiteral("KelvandarID"), row.value(u"KelvandarID")}});
     const auto flag = [&r](const char *name) { return r.output(QString::fromLatin1(name)).toBool(); };
     Flags.defined = r.ok && !r.output(u"Disabled").isNull();
     Flags.disabled = flag("Disabled");
@@ -429,7 +443,7 @@ void frmFactorFrame::headerCommand(int command, bool &cancel)
     if (dbcNoeFactorID && m_config.typeConditions) {
         const QVariant invoice = currentInvoice();
         const bool hasLines = invoice.isValid()
-                              && invoices::purchase::lineCount(gMainConnection->db(), Key::fromVariantOrZero(invoice)) > 0;
+            && invoices::purchase::lineCount(gMainConnection->db(), Key::fromVariantOrZero(invoice)) > 0;
         dbcNoeFactorID->setEnabled(!(command == rowkit::cmdEdit && hasLines));
     }
     if (command != rowkit::cmdSave)
@@ -446,7 +460,8 @@ void frmFactorFrame::headerCommand(int command, bool &cancel)
         header.insert(QStringLiteral("darsadehazineh"), 0);
     const QVariant invoice = currentInvoice();
     const QStringList messages = invoices::purchase::headerSaveMessages(
-        gMainConnection->db(), header, invoice.isValid() ? std::optional<Key>(Key::fromVariantOrZero(invoice)) : std::nullopt, db::clockToday());
+        gMainConnection->db(), header,
+        invoice.isValid() ? std::optional<Key>(Key::fromVariantOrZero(invoice)) : std::nullopt, db::clockToday());
     for (const QString &m : messages)
         error(m == invoices::purchase::dateAfterTodayMessage() ? m_config.dateAfterToday : m);
     if (!messages.isEmpty()) {
@@ -457,7 +472,8 @@ void frmFactorFrame::headerCommand(int command, bool &cancel)
     if (contract && !rowkit::isEmptyValue(contract->Value())) {
         const db::ProcedureResult party = gMainConnection->CallProcedure(
             QStringLiteral("_sp_Get_Gharardad_Peymankar"), {{QStringLiteral("GharardadID"), contract->Value()}});
-        if (Key::fromVariantOrZero(party.output(u"PeymankarID")) != Key::fromVariantOrZero(f(QStringLiteral("SaderKonandehID"))->Value()))
+        if (Key::fromVariantOrZero(party.output(u"PeymankarID"))
+            != Key::fromVariantOrZero(f(QStringLiteral("SaderKonandehID"))->Value()))
             mdlTemplate::MsgBox(QStringLiteral("صادركننده فاكتور با طرف قرارداد يكسان نيست"),
                                 Exclamation | MsgBoxRight | MsgBoxRtlReading, QStringLiteral("اخطار"));
     }
@@ -475,11 +491,14 @@ void frmFactorFrame::showPayable()
     const QVariant invoice = currentInvoice();
     if (!invoice.isValid())
         return;
-    const db::ProcedureResult r = gMainConnection->CallProcedure(
-        QStringLiteral("_sp_GetSet_MablaghKol_Factor"), {{QStringLiteral("FactorSN"), invoice}, {QStringLiteral("Mode"), 1}});
+    const db::ProcedureResult r =
+        gMainConnection->CallProcedure(QStringLiteral("_sp_GetSet_MablaghKol_Factor"),
+                                       {{QStringLiteral("FactorSN"), invoice}, {QStringLiteral("Mode"), 1}});
     if (!r.ok)
         return;
-    if (QWidget *box = DataViewFactor->Fields()(m_config.unitAmounts ? QStringLiteral("Price") : QStringLiteral("Mablagh"))->Component())
+    if (QWidget *box =
+            DataViewFactor->Fields()(m_config.unitAmounts ? QStringLiteral("Price") : QStringLiteral("Mablagh"))
+                ->Component())
         if (auto *edit = qobject_cast<QLineEdit *>(box)) {
             const Decimal payable = Decimal::fromVariantOrZero(r.output(u"Mablagh"));
             edit->setText(m_config.payableFormat ? NumberFormat::formatAmount(payable) : payable.toString());
@@ -492,8 +511,8 @@ bool frmFactorFrame::eventFilter(QObject *watched, QEvent *event)
         rowkit::Field *contract = DataViewFactor->Fields()(QStringLiteral("GharardadID"));
         const QVariant supplier = DataViewFactor->Fields()(QStringLiteral("SaderKonandehID"))->Value();
         if (rowkit::isEmptyValue(supplier)) {
-            mdlTemplate::MsgBox(QStringLiteral("طرف قرارداد وارد نشده است"), Exclamation | MsgBoxRight | MsgBoxRtlReading,
-                                QStringLiteral("توجه"));
+            mdlTemplate::MsgBox(QStringLiteral("طرف قرارداد وارد نشده است"),
+                                Exclamation | MsgBoxRight | MsgBoxRtlReading, QStringLiteral("توجه"));
             if (dbcSaderKonandehID)
                 dbcSaderKonandehID->setFocus();
         } else {
@@ -543,7 +562,8 @@ void frmFactorFrame::SearchFactor()
         return;
     }
     if (!ShowRowOfKey(DataViewFactor->Grid(), QStringLiteral("FactorSN"), pSearchFactorSN))
-        mdlTemplate::MsgBox(QStringLiteral("فاكتور پيدا نشد."), Information | MsgBoxRight | MsgBoxRtlReading, QStringLiteral("توجه"));
+        mdlTemplate::MsgBox(QStringLiteral("فاكتور پيدا نشد."), Information | MsgBoxRight | MsgBoxRtlReading,
+                            QStringLiteral("توجه"));
 }
 
 void frmFactorFrame::changeStatus(int status, const QString &refusalTitle, Key fund)
@@ -553,16 +573,17 @@ void frmFactorFrame::changeStatus(int status, const QString &refusalTitle, Key f
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const QVariant shown = DataViewFactor->CurrentRecord().value(u"Res4f");
-    const db::ProcedureResult r =
-        m_config.finalProcedure.isEmpty()
-            ? gMainConnection->CallProcedure(m_config.statusProcedure, {{QStringLiteral("FactorSN"), invoice},
-                                                                       {QStringLiteral("NewStatus"), status},
-                                                                       {QStringLiteral("Status"), shown}})
-            : gMainConnection->CallProcedure(status == invoices::FamilyFinal ? m_config.finalProcedure : m_config.statusProcedure,
-                                             {{QStringLiteral("FactorSN"), invoice},
-                                              {QStringLiteral("Vaziyat"), status},
-                                              {QStringLiteral("FundID"), QVariant::fromValue(fund)},
-                                              {QStringLiteral("Status"), shown}});
+    const db::ProcedureResult r = m_config.finalProcedure.isEmpty()
+        ? gMainConnection->CallProcedure(m_config.statusProcedure,
+                                         {{QStringLiteral("FactorSN"), invoice},
+                                          {QStringLiteral("NewStatus"), status},
+                                          {QStringLiteral("Status"), shown}})
+        : gMainConnection->CallProcedure(status == invoices::FamilyFinal ? m_config.finalProcedure
+                                                                         : m_config.statusProcedure,
+                                         {{QStringLiteral("FactorSN"), invoice},
+                                          {QStringLiteral("Vaziyat"), status},
+                                          {QStringLiteral("FundID"), QVariant::fromValue(fund)},
+                                          {QStringLiteral("Status"), shown}});
     QApplication::restoreOverrideCursor();
     if (!r.ok) {
         error(r.error, invoices::purchase::refusedForQuantities(r) ? windowTitle() : refusalTitle);
@@ -583,7 +604,8 @@ void frmFactorFrame::cmdNahaei_Click()
         return;
     }
     // The invoice's content first, then its holder.
-    if (const auto refusal = invoices::unitcash::finalisingRefusal(gMainConnection->db(), Key::fromVariantOrZero(currentInvoice()))) {
+    if (const auto refusal =
+            invoices::unitcash::finalisingRefusal(gMainConnection->db(), Key::fromVariantOrZero(currentInvoice()))) {
         error(*refusal, title);
         return;
     }
@@ -607,8 +629,8 @@ void frmFactorFrame::cmdVaziatDarkhast_Click()
     const QVariant invoice = currentInvoice();
     if (!invoice.isValid())
         return;
-    const db::ProcedureResult r = gMainConnection->CallProcedure(QStringLiteral("_sp_Get_Factor_DarkhstCheckShodeh_Info"),
-                                                                 {{QStringLiteral("FactorSN"), invoice}});
+    const db::ProcedureResult r = gMainConnection->CallProcedure(
+        QStringLiteral("_sp_Get_Factor_DarkhstCheckShodeh_Info"), {{QStringLiteral("FactorSN"), invoice}});
     const Decimal requested = Decimal::fromVariantOrZero(r.output(u"Mablagh"));
     const Decimal amount = Decimal::fromVariantOrZero(DataViewFactor->CurrentRecord().value(u"Mablagh"));
     error(QStringLiteral("مجموع مبالغ درخواست چك شده براي اين فاكتور :\n مبلغ فاكتور : \t\t\t%1\n"

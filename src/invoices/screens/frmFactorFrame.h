@@ -45,8 +45,8 @@ public:
     CXDataView *DataViewFactor = nullptr, *DataViewAvarez = nullptr, *DataViewHazineh = nullptr,
                *DataViewFactorHa = nullptr, *DataViewAmaliat = nullptr, *DataViewXSanad = nullptr,
                *DataViewCost = nullptr;
-    QComboBox *dbcNoeFactorID = nullptr, *dbcSaderKonandehID = nullptr, *dbcGharardadID = nullptr,
-              *dbcKalaID = nullptr, *dbcNoeAvarezID = nullptr;
+    QComboBox *dbcNoeFactorID = nullptr, *dbcSaderKonandehID = nullptr, *dbcGharardadID = nullptr, *dbcKalaID = nullptr,
+              *dbcNoeAvarezID = nullptr;
 
     // The current type's conditions in the unit (_sp_Get_NoeFactor_Info);
     // `defined` false when the unit has no row for it.

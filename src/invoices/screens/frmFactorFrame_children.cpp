@@ -38,7 +38,10 @@ using namespace rowkit::Prompts;
 
 namespace {
 
-void error(const QString &text) { mdlTemplate::MsgBox(text, Critical | MsgBoxRight | MsgBoxRtlReading, QStringLiteral("خطا")); }
+void error(const QString &text)
+{
+    mdlTemplate::MsgBox(text, Critical | MsgBoxRight | MsgBoxRtlReading, QStringLiteral("خطا"));
+}
 
 // A view-only child has its grid and navigation only.
 CXDataView *childView(QWidget *owner, QWidget *const hosts[3], const char *table, int options, bool viewOnly)
@@ -51,7 +54,10 @@ CXDataView *childView(QWidget *owner, QWidget *const hosts[3], const char *table
     return dv;
 }
 
-bool editing(const CXDataView *dv) { return dv && (dv->State() == 1 || dv->State() == 2); }
+bool editing(const CXDataView *dv)
+{
+    return dv && (dv->State() == 1 || dv->State() == 2);
+}
 
 } // namespace
 
@@ -77,13 +83,14 @@ void frmFactorFrame::buildDuties()
     CXDataView *dv = DataViewAvarez;
     dv->SetParent(DataViewFactor);
     rowkit::FieldCollection &f = dv->Fields();
-    f.Add(QStringLiteral("AvarezeFactorSN"), QString(), gKeyFieldMode)->SetDefaultValue(QVariant::fromValue(gIdentifier));
+    f.Add(QStringLiteral("AvarezeFactorSN"), QString(), gKeyFieldMode)
+        ->SetDefaultValue(QVariant::fromValue(gIdentifier));
     f.Add(QStringLiteral("FactorID"), QString(), 1);
     rowkit::Field *type = f.Add(QStringLiteral("NoeAvarezID"), QStringLiteral("DataCombo"));
     const bool editable = !m_config.dutyTolerance || invoices::purchase::dutyEditing(gMainConnection->db()).editable;
     // The view-only frame shows the amount as a plain text cell.
-    rowkit::Field *amount =
-        f.Add(QStringLiteral("Mablagh"), editable ? QStringLiteral("TextBox<enabled>") : QStringLiteral("TextBox<disabled>"));
+    rowkit::Field *amount = f.Add(QStringLiteral("Mablagh"),
+                                  editable ? QStringLiteral("TextBox<enabled>") : QStringLiteral("TextBox<disabled>"));
     if (!m_config.viewOnly)
         amount->SetFormat(QStringLiteral("#,###"));
     dbcNoeAvarezID = qobject_cast<QComboBox *>(type->Component());
@@ -91,15 +98,17 @@ void frmFactorFrame::buildDuties()
         dbcNoeAvarezID->installEventFilter(this);
     // The write path decides the tolerance again; the screen says it first.
     if (m_config.dutyTolerance)
-        connect(dv, &CXDataView::GetDataValidation, this, [this](const rowkit::Record &values, rowkit::ValidationMessages &messages) {
-        const QVariant invoice = currentInvoice();
-        if (!invoice.isValid())
-            return;
-        if (const auto refusal = invoices::purchase::dutyRefusal(gMainConnection->db(), Key::fromVariantOrZero(invoice),
-                                                                 Key::fromVariantOrZero(values.value(u"NoeAvarezID")),
-                                                                 Decimal::fromVariantOrZero(values.value(u"Mablagh"))))
-            messages.Add(QStringLiteral("mablagh"), *refusal);
-    });
+        connect(dv, &CXDataView::GetDataValidation, this,
+                [this](const rowkit::Record &values, rowkit::ValidationMessages &messages) {
+                    const QVariant invoice = currentInvoice();
+                    if (!invoice.isValid())
+                        return;
+                    if (const auto refusal =
+                            invoices::purchase::dutyRefusal(gMainConnection->db(), Key::fromVariantOrZero(invoice),
+                                                            Key::fromVariantOrZero(values.value(u"NoeAvarezID")),
+                                                            Decimal::fromVariantOrZero(values.value(u"Mablagh"))))
+                        messages.Add(QStringLiteral("mablagh"), *refusal);
+                });
     connect(dv, &CXDataView::AfterCommandClick, this, [this](int command) {
         if (command == rowkit::cmdSave || command == rowkit::cmdDelete)
             showPayable();
@@ -118,7 +127,7 @@ void frmFactorFrame::dutyProposed()
     if (rowkit::isEmptyValue(type) || !invoice.isValid())
         return;
     const auto proposal = invoices::purchase::proposedDuty(gMainConnection->db(), Key::fromVariantOrZero(invoice),
-                                                          Key::fromVariantOrZero(type));
+                                                           Key::fromVariantOrZero(type));
     if (!proposal)
         return;
     m_lastProposal = *proposal;
@@ -131,7 +140,8 @@ void frmFactorFrame::buildCosts()
     CXDataView *dv = DataViewHazineh;
     dv->SetParent(DataViewFactor);
     rowkit::FieldCollection &f = dv->Fields();
-    f.Add(QStringLiteral("HazinehFactorSN"), QString(), gKeyFieldMode)->SetDefaultValue(QVariant::fromValue(gIdentifier));
+    f.Add(QStringLiteral("HazinehFactorSN"), QString(), gKeyFieldMode)
+        ->SetDefaultValue(QVariant::fromValue(gIdentifier));
     f.Add(QStringLiteral("FactorID"), QString(), 1);
     f.Add(QStringLiteral("HazinehID"), QStringLiteral("DataCombo"))
         ->SetComboWhereCondition(QStringLiteral("tHazineh.res2f = 1 AND tHazineh.IN_Factor = 1 "));
@@ -143,7 +153,8 @@ void frmFactorFrame::buildCosts()
         f.Add(QStringLiteral("ShomarehCheque"), QStringLiteral("TextBox"), 1);
         f.Add(QStringLiteral("ChequeDate"), QStringLiteral("TextBox"), 3);
     }
-    f.Add(QStringLiteral("Mablagh"), QStringLiteral("TextBox"))->SetFormat(m_config.payableFormat ? QStringLiteral("#,###") : QString());
+    f.Add(QStringLiteral("Mablagh"), QStringLiteral("TextBox"))
+        ->SetFormat(m_config.payableFormat ? QStringLiteral("#,###") : QString());
     f.Add(QStringLiteral("Tozih"), QStringLiteral("TextBox"));
     connect(dv, &CXDataView::CommandClick, this, [this](int command, bool &) {
         if (command != rowkit::cmdPrint)
@@ -172,25 +183,33 @@ void frmFactorFrame::buildLines()
         buildUnitLineFields();
     } else if (m_config.typedLineAmounts) {
         rowkit::FieldCollection &f = dv->Fields();
-        f.Add(QStringLiteral("FactorHaSN"), QString(), gKeyFieldMode)->SetDefaultValue(QVariant::fromValue(gIdentifier));
+        f.Add(QStringLiteral("FactorHaSN"), QString(), gKeyFieldMode)
+            ->SetDefaultValue(QVariant::fromValue(gIdentifier));
         f.Add(QStringLiteral("FactorID"), QString(), 1);
-        f.Add(QStringLiteral("KalaID->KalaCode as KalaCode"), QStringLiteral("DataCombo <Disabled>"))->SetCaption(QStringLiteral("کد كالا"));
-        dbcKalaID = qobject_cast<QComboBox *>(f.Add(QStringLiteral("KalaID"), QStringLiteral("DataCombo"))->Component());
+        f.Add(QStringLiteral("KalaID->KalaCode as KalaCode"), QStringLiteral("DataCombo <Disabled>"))
+            ->SetCaption(QStringLiteral("کد كالا"));
+        dbcKalaID =
+            qobject_cast<QComboBox *>(f.Add(QStringLiteral("KalaID"), QStringLiteral("DataCombo"))->Component());
         f.Add(QStringLiteral("VahedeSanjeshID"), QStringLiteral("DataCombo"));
         f.Add(QStringLiteral("Tedad"), QStringLiteral("TextBox"));
         f.Add(QStringLiteral("GheymateVahed"), QStringLiteral("TextBox"))->SetFormat(QStringLiteral("#,###"));
-        f.Add(QStringLiteral("NoeAmaliatID"), QStringLiteral("DataCombo"))->SetComboWhereCondition(QStringLiteral("tNoeAmaliat.Res2f = 1 "));
+        f.Add(QStringLiteral("NoeAmaliatID"), QStringLiteral("DataCombo"))
+            ->SetComboWhereCondition(QStringLiteral("tNoeAmaliat.Res2f = 1 "));
         f.Add(QStringLiteral("Res1f"), QStringLiteral("TextBox"))->SetCaption(QStringLiteral("نام کامل کالا"));
         f.Add(QStringLiteral("Res3f"), QStringLiteral("TextBox"))->SetCaption(QStringLiteral("مشخصات فني کالا"));
     } else {
         rowkit::FieldCollection &f = dv->Fields();
-        f.Add(QStringLiteral("FactorHaSN"), QString(), gKeyFieldMode)->SetDefaultValue(QVariant::fromValue(gIdentifier));
+        f.Add(QStringLiteral("FactorHaSN"), QString(), gKeyFieldMode)
+            ->SetDefaultValue(QVariant::fromValue(gIdentifier));
         f.Add(QStringLiteral("FactorID"), QString(), 1);
-        f.Add(QStringLiteral("SefareshHaID"), QStringLiteral("TextBox <Disabled>"), 1)->SetCaption(QStringLiteral("سفارش"));
+        f.Add(QStringLiteral("SefareshHaID"), QStringLiteral("TextBox <Disabled>"), 1)
+            ->SetCaption(QStringLiteral("سفارش"));
         f.Add(QStringLiteral("tSefareshHa.SefareshID->SefareshNo AS SefareshNo"), QStringLiteral("TextBox"))
             ->SetCaption(QStringLiteral("شماره سفارش"));
-        f.Add(QStringLiteral("KalaID->KalaCode as KalaCode"), QStringLiteral("DataCombo <Disabled>"))->SetCaption(QStringLiteral("کد كالا"));
-        dbcKalaID = qobject_cast<QComboBox *>(f.Add(QStringLiteral("KalaID"), QStringLiteral("DataCombo"))->Component());
+        f.Add(QStringLiteral("KalaID->KalaCode as KalaCode"), QStringLiteral("DataCombo <Disabled>"))
+            ->SetCaption(QStringLiteral("کد كالا"));
+        dbcKalaID =
+            qobject_cast<QComboBox *>(f.Add(QStringLiteral("KalaID"), QStringLiteral("DataCombo"))->Component());
         f.Add(QStringLiteral("KalaName"), QStringLiteral("TextBox"));
         f.Add(QStringLiteral("VahedeSanjeshID"), QStringLiteral("DataCombo <Disabled>"));
         f.Add(QStringLiteral("Tedad"), QStringLiteral("TextBox"));
@@ -204,7 +223,8 @@ void frmFactorFrame::buildLines()
             fee->SetFormat(QStringLiteral("#,###"));
         }
         f.Add(QStringLiteral("GheymateVahed"), QStringLiteral("TextBox"))->SetFormat(QStringLiteral("#,###"));
-        f.Add(QStringLiteral("NoeAmaliatID"), QStringLiteral("DataCombo"))->SetComboWhereCondition(QStringLiteral("tNoeAmaliat.Res2f = 1 "));
+        f.Add(QStringLiteral("NoeAmaliatID"), QStringLiteral("DataCombo"))
+            ->SetComboWhereCondition(QStringLiteral("tNoeAmaliat.Res2f = 1 "));
         f.Add(QStringLiteral("Res1f"), QStringLiteral("TextBox"))->SetCaption(QStringLiteral("نام کامل کالا"));
         f.Add(QStringLiteral("Res3f"), QStringLiteral("TextBox"))->SetCaption(QStringLiteral("مشخصات فني کالا"));
         if (!m_config.viewOnly)
@@ -213,8 +233,9 @@ void frmFactorFrame::buildLines()
     if (dbcKalaID)
         dbcKalaID->installEventFilter(this);
     if (m_config.orders)
-        ConnectPickColumn(dv, this, QStringLiteral("SefareshNo"), [this] { return editing(DataViewFactorHa); },
-                          [this] { PickOrderLine(); });
+        ConnectPickColumn(
+            dv, this, QStringLiteral("SefareshNo"), [this] { return editing(DataViewFactorHa); },
+            [this] { PickOrderLine(); });
     // Every line change goes to the activity log by its goods.
     mdlLog::WatchDataView(dv, QStringLiteral("FactorHaSN"), QStringLiteral("KalaID"));
     connect(dv, &CXDataView::CommandClick, this, &frmFactorFrame::lineCommand);
@@ -223,15 +244,16 @@ void frmFactorFrame::buildLines()
     connect(dv, &CXDataView::GetGridProperties, this, [this] { lineShown(); });
     // Amount = quantity x unit price, where the line has a unit price.
     if (rowkit::Grid *grid = dv->FlexGrid(); grid && m_config.operations && !m_config.typedLineAmounts)
-        connect(grid->model(), &QAbstractItemModel::dataChanged, this, [this, grid](const QModelIndex &from, const QModelIndex &to) {
-            const int fee = grid->ColIndex(QStringLiteral("Fee"));
-            const int quantity = grid->ColIndex(QStringLiteral("Tedad"));
-            for (int c = from.column(); c <= to.column(); ++c)
-                if (c == fee || c == quantity) {
-                    unitPriceTyped();
-                    return;
-                }
-        });
+        connect(grid->model(), &QAbstractItemModel::dataChanged, this,
+                [this, grid](const QModelIndex &from, const QModelIndex &to) {
+                    const int fee = grid->ColIndex(QStringLiteral("Fee"));
+                    const int quantity = grid->ColIndex(QStringLiteral("Tedad"));
+                    for (int c = from.column(); c <= to.column(); ++c)
+                        if (c == fee || c == quantity) {
+                            unitPriceTyped();
+                            return;
+                        }
+                });
     connect(optTak, &QRadioButton::clicked, this, [this] { operationsMode(1); });
     connect(optTedad, &QRadioButton::clicked, this, [this] { operationsMode(2); });
 
@@ -244,9 +266,11 @@ void frmFactorFrame::buildLines()
         ops->SetEditInGrid(true);
         ops->SetAccessRight(viewRight(QStringLiteral("tFactorHaAmaliat")));
         rowkit::FieldCollection &f = ops->Fields();
-        f.Add(QStringLiteral("FactorHaAmaliatSN"), QString(), gKeyFieldMode)->SetDefaultValue(QVariant::fromValue(gIdentifier));
+        f.Add(QStringLiteral("FactorHaAmaliatSN"), QString(), gKeyFieldMode)
+            ->SetDefaultValue(QVariant::fromValue(gIdentifier));
         f.Add(QStringLiteral("FactorHaID"), QString(), 1);
-        f.Add(QStringLiteral("NoeAmaliatID"), QStringLiteral("DataCombo"))->SetComboWhereCondition(QStringLiteral("tNoeAmaliat.Res2f = 1 "));
+        f.Add(QStringLiteral("NoeAmaliatID"), QStringLiteral("DataCombo"))
+            ->SetComboWhereCondition(QStringLiteral("tNoeAmaliat.Res2f = 1 "));
         f.Add(QStringLiteral("Mablagh"), QStringLiteral("TextBox"))->SetFormat(QStringLiteral("#,###"));
         f.Add(QStringLiteral("Tozih"), QStringLiteral("TextBox"));
         ops->Refresh();
@@ -260,7 +284,8 @@ void frmFactorFrame::buildLines()
         links->SetEditInGrid(true);
         links->SetAccessRight(viewRight(QStringLiteral("tFactorHaXSanad")));
         rowkit::FieldCollection &f = links->Fields();
-        f.Add(QStringLiteral("FactorHaXSanadSN"), QString(), gKeyFieldMode)->SetDefaultValue(QVariant::fromValue(gIdentifier));
+        f.Add(QStringLiteral("FactorHaXSanadSN"), QString(), gKeyFieldMode)
+            ->SetDefaultValue(QVariant::fromValue(gIdentifier));
         f.Add(QStringLiteral("FactorHaID"), QString(), 1);
         f.Add(QStringLiteral("RadifeSanadID"), QString(), 1);
         f.Add(QStringLiteral("AnbarID"), QStringLiteral("DataCombo <Disabled>"));
@@ -270,8 +295,9 @@ void frmFactorFrame::buildLines()
         if (m_config.viewOnly)
             quantity->SetFormat(QStringLiteral("#,###"));
         f.Add(QStringLiteral("Res2f"), QStringLiteral("TextBox"), 1);
-        ConnectPickColumn(links, this, QStringLiteral("Shomareh"), [this] { return editing(DataViewXSanad); },
-                          [this] { PickReceipt(); });
+        ConnectPickColumn(
+            links, this, QStringLiteral("Shomareh"), [this] { return editing(DataViewXSanad); },
+            [this] { PickReceipt(); });
         links->SetCommandEnabled(rowkit::cmdEdit, false);
         links->Refresh();
     }
@@ -289,8 +315,8 @@ void frmFactorFrame::buildUnitLineFields()
     const bool expense = m_config.unitLines == invoices::FactorConfig::UnitLines::Expense;
     QString agents, details, expenses;
     if (expense) {
-        expenses = dv->AddJoin(QStringLiteral("tFactorHa"), 1, QStringLiteral("_vw_AgentDetailHazine"), QStringLiteral("res2f"),
-                               QStringLiteral("DetailCode"));
+        expenses = dv->AddJoin(QStringLiteral("tFactorHa"), 1, QStringLiteral("_vw_AgentDetailHazine"),
+                               QStringLiteral("res2f"), QStringLiteral("DetailCode"));
     } else {
         agents = dv->AddJoin(QStringLiteral("tFactorHa"), 1, QStringLiteral("_vw_SornikaFinanceDataBase_AccAgents"),
                              QStringLiteral("Res4f"), QStringLiteral("AccAgentsUniqueID"));
@@ -303,19 +329,23 @@ void frmFactorFrame::buildUnitLineFields()
     f.Add(QStringLiteral("SefareshHaID"), QStringLiteral("TextBox <Disabled>"), 1)->SetCaption(QStringLiteral("سفارش"));
     f.Add(QStringLiteral("tSefareshHa.SefareshID->SefareshNo AS SefareshNo"), QStringLiteral("TextBox"))
         ->SetCaption(QStringLiteral("شماره سفارش"));
-    f.Add(QStringLiteral("KalaID->KalaCode as KalaCode"), QStringLiteral("DataCombo <Disabled>"))->SetCaption(QStringLiteral("کد كالا"));
+    f.Add(QStringLiteral("KalaID->KalaCode as KalaCode"), QStringLiteral("DataCombo <Disabled>"))
+        ->SetCaption(QStringLiteral("کد كالا"));
     dbcKalaID = qobject_cast<QComboBox *>(f.Add(QStringLiteral("KalaID"), QStringLiteral("DataCombo"))->Component());
     f.Add(QStringLiteral("KalaName"), QStringLiteral("TextBox"));
     f.Add(QStringLiteral("VahedeSanjeshID"), QStringLiteral("DataCombo <Disabled>"));
     f.Add(QStringLiteral("Tedad"), QStringLiteral("TextBox"));
-    f.Add(expense ? QStringLiteral("GheymateVahed") : QStringLiteral("Fee"), QStringLiteral("TextBox"))->SetFormat(QStringLiteral("#,###"));
+    f.Add(expense ? QStringLiteral("GheymateVahed") : QStringLiteral("Fee"), QStringLiteral("TextBox"))
+        ->SetFormat(QStringLiteral("#,###"));
     if (expense) {
-        f.Add(QStringLiteral("res2f->") + expenses + QStringLiteral(".AgentDetailDesc as Hazine"), QStringLiteral("DataCombo"))
+        f.Add(QStringLiteral("res2f->") + expenses + QStringLiteral(".AgentDetailDesc as Hazine"),
+              QStringLiteral("DataCombo"))
             ->SetCaption(QStringLiteral("ممشخصات هزينه"));
     } else {
         f.Add(QStringLiteral("Res4f->") + agents + QStringLiteral(".AmvalDsc as AmvalDsc"), QStringLiteral("DataCombo"))
             ->SetCaption(QStringLiteral("نوع اموال"));
-        f.Add(QStringLiteral("res2f->") + details + QStringLiteral(".MahalEsteghrar as MahalEsteghrar"), QStringLiteral("DataCombo"))
+        f.Add(QStringLiteral("res2f->") + details + QStringLiteral(".MahalEsteghrar as MahalEsteghrar"),
+              QStringLiteral("DataCombo"))
             ->SetCaption(QStringLiteral("محل استقرار"));
     }
     f.Add(QStringLiteral("Res1f"), QStringLiteral("TextBox"))->SetCaption(QStringLiteral("نام کامل کالا"));
@@ -336,8 +366,8 @@ void frmFactorFrame::buildAllocation()
     // fraction rather than saved under the bare identifier.
     dv->SetNewKeyFraction(gIdentifier);
     dv->SetAccessRight(viewRight(QStringLiteral("tFactorHa")));
-    const QString costs = dv->AddJoin(QStringLiteral("tReceiver"), 1, QStringLiteral("vw_Cost"), QStringLiteral("CostCenterID"),
-                                      QStringLiteral("CostID"));
+    const QString costs = dv->AddJoin(QStringLiteral("tReceiver"), 1, QStringLiteral("vw_Cost"),
+                                      QStringLiteral("CostCenterID"), QStringLiteral("CostID"));
     rowkit::FieldCollection &f = dv->Fields();
     f.Add(QStringLiteral("ReceiverID"), QString(), gKeyFieldMode);
     f.Add(QStringLiteral("FactorHaID"), QString(), 1);
@@ -475,7 +505,8 @@ void frmFactorFrame::PickOrderLine()
     gMainConnection->CallSP(QStringLiteral("_sp_GetVahedeSanjesh"), {row.value(u"KalaID")}, out);
     if (!out.isEmpty() && !Key::fromVariantOrZero(out.first()).isZero())
         f(QStringLiteral("VahedeSanjeshID"))->SetValue(out.first());
-    const int col = grid->ColIndex(rowkit::isEmptyValue(row.value(u"KalaID")) ? QStringLiteral("KalaID") : QStringLiteral("Tedad"));
+    const int col =
+        grid->ColIndex(rowkit::isEmptyValue(row.value(u"KalaID")) ? QStringLiteral("KalaID") : QStringLiteral("Tedad"));
     grid->setFocus();
     if (col >= 0)
         grid->SetCol(col);
@@ -505,9 +536,11 @@ void frmFactorFrame::lineCommand(int command, bool &cancel)
     if (m_config.typedLineAmounts) {
         messages = invoices::lines::pettyCashLineMessages(lineOf({"GheymateVahed", "KalaID", "VahedeSanjeshID"}));
     } else if (m_config.unitLines != invoices::FactorConfig::UnitLines::None) {
-        const QVariantMap line = lineOf({"Fee", "GheymateVahed", "KalaID", "VahedeSanjeshID", "res2f", "Res4f", "SefareshHaID"});
+        const QVariantMap line =
+            lineOf({"Fee", "GheymateVahed", "KalaID", "VahedeSanjeshID", "res2f", "Res4f", "SefareshHaID"});
         if (m_config.orders)
-            messages = invoices::lines::orderMessages(gMainConnection->db(), invoice, line.value(QStringLiteral("SefareshHaID")));
+            messages = invoices::lines::orderMessages(gMainConnection->db(), invoice,
+                                                      line.value(QStringLiteral("SefareshHaID")));
         messages += invoices::unitcash::lineMessages(m_config.family, gKelvandarSN, line);
     } else {
         unitPriceTyped();
@@ -526,7 +559,6 @@ void frmFactorFrame::lineCommand(int command, bool &cancel)
     }
     cancel = !messages.isEmpty();
 }
-
 
 void frmFactorFrame::PickReceipt()
 {
@@ -573,9 +605,10 @@ void frmFactorFrame::cmdSumResid_Click()
     const QVariant line = currentLine();
     if (!line.isValid())
         return;
-    const db::ProcedureResult r =
-        gMainConnection->CallProcedure(QStringLiteral("_sp_Get_FactorHa_SumResid"), {{QStringLiteral("FactorHaSN"), line}});
-    const Decimal quantity = Decimal::fromVariantOrZero(r.output(u"Tedad")), linked = Decimal::fromVariantOrZero(r.output(u"Meghdar"));
+    const db::ProcedureResult r = gMainConnection->CallProcedure(QStringLiteral("_sp_Get_FactorHa_SumResid"),
+                                                                 {{QStringLiteral("FactorHaSN"), line}});
+    const Decimal quantity = Decimal::fromVariantOrZero(r.output(u"Tedad")),
+                  linked = Decimal::fromVariantOrZero(r.output(u"Meghdar"));
     mdlTemplate::MsgBox(QStringLiteral("مقدار فاكتور : \t%1\nمجموع رسيد : \t%2\nمغايرت : \t\t%3")
                             .arg(quantity.toString(), linked.toString(), (quantity - linked).toString()),
                         Information | MsgBoxRight | MsgBoxRtlReading, QStringLiteral("توجه"));
@@ -583,7 +616,8 @@ void frmFactorFrame::cmdSumResid_Click()
 
 void frmFactorFrame::cmdSearchResid_Click()
 {
-    const auto number = rowkit::Prompts::inputBox(QStringLiteral("شماره رسيد مورد نظر را وارد كنيد"), QStringLiteral("دريافت اطلاعات"));
+    const auto number =
+        rowkit::Prompts::inputBox(QStringLiteral("شماره رسيد مورد نظر را وارد كنيد"), QStringLiteral("دريافت اطلاعات"));
     if (!number || number->trimmed().isEmpty())
         return;
     mdlTemplate::MsgBox(invoices::store::receiptSearchMessage(gMainConnection->db(), number->trimmed()),

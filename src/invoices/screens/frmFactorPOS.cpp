@@ -76,7 +76,7 @@ frmFactorPOS::frmFactorPOS(QWidget *parent) : ViewScreen(parent, QStringLiteral(
     tabHeader = new QTabWidget(this);
     tabHeader->setObjectName(QStringLiteral("tabHeader"));
     m_detail = new QWidget(tabHeader);
-        auto *list = GridBox(tabHeader, &m_grid, &m_commands, &m_navigation);
+    auto *list = GridBox(tabHeader, &m_grid, &m_commands, &m_navigation);
     m_fields = headerPanel(m_detail);
     tabHeader->addTab(m_detail, QStringLiteral("ايجاد / اصلاح"));
     tabHeader->addTab(list, QStringLiteral("ليست فاكتورها"));
@@ -93,7 +93,7 @@ frmFactorPOS::frmFactorPOS(QWidget *parent) : ViewScreen(parent, QStringLiteral(
     // Tab set two: the lines with their sums, and the return documents.
     tabLines = new QTabWidget(this);
     tabLines->setObjectName(QStringLiteral("tabLines"));
-        auto *linesPage = new QWidget(tabLines);
+    auto *linesPage = new QWidget(tabLines);
     auto *linesLayout = new QVBoxLayout(linesPage);
     linesLayout->addWidget(GridBox(linesPage, &m_linesGrid, &m_linesCommands, &m_linesNavigation), 1);
     auto *sums = new QHBoxLayout;
@@ -120,10 +120,9 @@ frmFactorPOS::frmFactorPOS(QWidget *parent) : ViewScreen(parent, QStringLiteral(
     sums->addWidget(receipts);
     linesLayout->addLayout(sums);
     tabLines->addTab(linesPage, QStringLiteral("رديف فاکتور"));
-        QWidget *returnsPage = GridBox(tabLines, &m_returnsGrid, &m_returnsCommands, nullptr);
+    QWidget *returnsPage = GridBox(tabLines, &m_returnsGrid, &m_returnsCommands, nullptr);
     tabLines->addTab(returnsPage, QStringLiteral("رسيدهاي داراي سند برگشت "));
     layout->addWidget(screenpanes::headerOverGrid(header, tabLines, this), 1);
-
 }
 
 frmFactorPOS::~frmFactorPOS() = default;
@@ -203,7 +202,8 @@ QWidget *frmFactorPOS::headerPanel(QWidget *detail)
     frames->addWidget(fraVaziat);
     cmdPrintArzyabi = button(QStringLiteral("cmdPrintArzyabi"), QStringLiteral("چاپ ارزيابي"), content);
     frames->addWidget(cmdPrintArzyabi);
-    connect(cmdPrintArzyabi, &QPushButton::clicked, this, [this] { invoices::showInvoiceEvaluation(currentInvoice()); });
+    connect(cmdPrintArzyabi, &QPushButton::clicked, this,
+            [this] { invoices::showInvoiceEvaluation(currentInvoice()); });
     contentLayout->addLayout(frames);
     layout->addWidget(screenpanes::scrolling(content, Qt::Vertical, detail), 1);
     return fields;
@@ -221,19 +221,22 @@ void frmFactorPOS::buildHeader(QWidget *grid, QWidget *detail, QWidget *commands
     dv->SetSQLOrderBy(QStringLiteral("tFactor.FactorNO DESC"));
     dv->AddJoin(QStringLiteral("tFactor"), 1, QStringLiteral("tPeymankar"), QStringLiteral("SaderKonandehID"),
                 QStringLiteral("PeymankarSN"));
-    dv->AddJoin(QStringLiteral("tFactor"), 1, QStringLiteral("vw_Sanad"), QStringLiteral("SanadId"), QStringLiteral("SanadId"));
+    dv->AddJoin(QStringLiteral("tFactor"), 1, QStringLiteral("vw_Sanad"), QStringLiteral("SanadId"),
+                QStringLiteral("SanadId"));
     if (cashPaid())
         dv->AddJoin(QStringLiteral("tFactor"), 3, QStringLiteral("vwFundUsers"), QStringLiteral("FundId"),
                     QStringLiteral("FundID"));
     dv->SetAccessRight(mdlUserspj::GetAccessRight(QStringLiteral("tFactor")));
     rowkit::FieldCollection &f = dv->Fields();
-    f.Add(QStringLiteral("FactorSN"), QStringLiteral("TextBox"), gKeyFieldMode)->SetDefaultValue(QVariant::fromValue(gIdentifier));
+    f.Add(QStringLiteral("FactorSN"), QStringLiteral("TextBox"), gKeyFieldMode)
+        ->SetDefaultValue(QVariant::fromValue(gIdentifier));
     f.Add(QStringLiteral("KelvandarID"), QString(), 1)->SetDefaultValue(QVariant::fromValue(gKelvandarSN));
     f.Add(QStringLiteral("FactorNO"), QStringLiteral("TextBox"))->SetCaption(QStringLiteral("شماره فاكتور"));
     // The combos name their referred column: a lookup with a combo is what
     // the view writes back (an expression over the referred row is shown
     // only).
-    rowkit::Field *supplier = f.Add(QStringLiteral("SaderKonandehID->tPeymankar.Sharh AS Peymankar"), QStringLiteral("DataCombo"));
+    rowkit::Field *supplier =
+        f.Add(QStringLiteral("SaderKonandehID->tPeymankar.Sharh AS Peymankar"), QStringLiteral("DataCombo"));
     supplier->SetCaption(QStringLiteral("تامين كننده"));
     if (cashPaid())
         supplier->SetComboWhere(QStringLiteral("tPeymankar.PeymankarSN IN (SELECT PeymankarId FROM tCashPayment"
@@ -246,7 +249,8 @@ void frmFactorPOS::buildHeader(QWidget *grid, QWidget *detail, QWidget *commands
     rowkit::Field *receipt = f.Add(QStringLiteral("SanadId->vw_Sanad.Shomareh AS Sanad"), QStringLiteral("DataCombo"));
     receipt->SetCaption(QStringLiteral("رسيد انبار"));
     if (cashPaid()) {
-        rowkit::Field *fund = f.Add(QStringLiteral("FundId->vwFundUsers.FundUser AS Fund"), QStringLiteral("DataCombo"));
+        rowkit::Field *fund =
+            f.Add(QStringLiteral("FundId->vwFundUsers.FundUser AS Fund"), QStringLiteral("DataCombo"));
         fund->SetCaption(QStringLiteral("تنخواه دار"));
         fund->SetComboWhere(QStringLiteral("vwFundUsers.isMaster = 1 AND vwFundUsers.userid = ?"), {gUserID});
         dbcFundId = qobject_cast<QComboBox *>(fund->Component());
@@ -254,7 +258,8 @@ void frmFactorPOS::buildHeader(QWidget *grid, QWidget *detail, QWidget *commands
         f.Add(QStringLiteral("FundId"), QString(), 1);
     }
     const auto amount = [&](const char *column, const QString &caption, bool editable) {
-        rowkit::Field *a = f.Add(QString::fromLatin1(column), editable ? QStringLiteral("TextBox") : QStringLiteral("TextBox <Disabled>"));
+        rowkit::Field *a = f.Add(QString::fromLatin1(column),
+                                 editable ? QStringLiteral("TextBox") : QStringLiteral("TextBox <Disabled>"));
         a->SetCaption(caption);
         a->SetFormat(QStringLiteral("#,#"));
         return a;
@@ -324,7 +329,8 @@ void frmFactorPOS::headerCommand(int command, bool &cancel)
         return;
     const rowkit::Record row = dvFactor->CurrentRecord();
     if (row.text(u"Date").trimmed() > db::clockToday()) {
-        mdlTemplate::MsgBox(invoices::store::futureDateMessage(), Critical | MsgBoxRight | MsgBoxRtlReading, QStringLiteral("خطا"));
+        mdlTemplate::MsgBox(invoices::store::futureDateMessage(), Critical | MsgBoxRight | MsgBoxRtlReading,
+                            QStringLiteral("خطا"));
         cancel = true;
     } else if (Decimal::fromVariantOrZero(row.value(u"vDiscount")).isNegative()) {
         mdlTemplate::MsgBox(invoices::store::negativeDiscountMessage(), Critical | MsgBoxRight | MsgBoxRtlReading,
@@ -408,7 +414,8 @@ void frmFactorPOS::receiptEntered()
 {
     const QVariant supplier = dvFactor->Fields()(QStringLiteral("SaderKonandehID"))->Value();
     if (rowkit::isEmptyValue(supplier)) {
-        mdlTemplate::MsgBox(QStringLiteral("لطفا ابتدا تامين كننده را انتخاب نماييد."), Information | MsgBoxRight | MsgBoxRtlReading);
+        mdlTemplate::MsgBox(QStringLiteral("لطفا ابتدا تامين كننده را انتخاب نماييد."),
+                            Information | MsgBoxRight | MsgBoxRtlReading);
         if (dbcSaderKonandehID)
             dbcSaderKonandehID->setFocus();
         return;
@@ -420,7 +427,8 @@ void frmFactorPOS::receiptEntered()
                                                   " || fnc_ShowDate(s.SanadDate) AS Sanad FROM vw_Sanad s WHERE ")
                                        + offered.text + QStringLiteral(" ORDER BY s.SanadDate, s.Shomareh"),
                                    QStringLiteral("SanadId"), QStringLiteral("Sanad"), offered.params);
-    dbcSanadId->setCurrentIndex(rowkit::isEmptyValue(chosen) ? -1 : rowkit::ComboSearch::indexOfValue(dbcSanadId, chosen));
+    dbcSanadId->setCurrentIndex(rowkit::isEmptyValue(chosen) ? -1
+                                                             : rowkit::ComboSearch::indexOfValue(dbcSanadId, chosen));
 }
 
 KEL_REGISTER_SCREEN(frmFactorPOS);

@@ -37,8 +37,8 @@ public:
     ShamsiD *txtFromDate = nullptr;
     QPushButton *cmdShow = nullptr, *cmdRial = nullptr, *cmdDeleteAll = nullptr, *cmdSearchResid = nullptr;
     // The status commands and the tax change.
-    QPushButton *cmdFinal = nullptr, *cmdTaeed = nullptr, *cmdEbtal = nullptr, *cmdMovaghat = nullptr, *cmdReRial = nullptr,
-                *cmdTax = nullptr;
+    QPushButton *cmdFinal = nullptr, *cmdTaeed = nullptr, *cmdEbtal = nullptr, *cmdMovaghat = nullptr,
+                *cmdReRial = nullptr, *cmdTax = nullptr;
     // "ارسال سند", "ارسال سند محلي", "مشاهده سند".
     QPushButton *cmdSanad = nullptr, *cmdSanadLocal = nullptr, *cmdViewSanad = nullptr;
     // "چاپ ارزيابي": the goods evaluation of the current invoice.

@@ -78,9 +78,10 @@ void frmFactorPOS::viewDocument()
     }
     FinanceDocExportModule::InsertPrintSanad(
         dvFactor->CurrentRecord().text(u"Date"),
-        QStringLiteral("SELECT 'خريد كالا به شماره فاكتور ' || f.FactorNO AS SanadDesc, ff.Moin, ff.Tafzili, ff.MarkazCode,"
-                       " ff.Sharh, ff.Bed, ff.Bes, ff.Amount FROM FactorFinDoc ff INNER JOIN tFactor f ON f.FactorSN = ff.factorsn"
-                       " WHERE ff.factorsn = ? ORDER BY ff.row, ff.Bes, ff.Moin, ff.Sharh, ff.Tafzili"),
+        QStringLiteral(
+            "SELECT 'خريد كالا به شماره فاكتور ' || f.FactorNO AS SanadDesc, ff.Moin, ff.Tafzili, ff.MarkazCode,"
+            " ff.Sharh, ff.Bed, ff.Bes, ff.Amount FROM FactorFinDoc ff INNER JOIN tFactor f ON f.FactorSN = ff.factorsn"
+            " WHERE ff.factorsn = ? ORDER BY ff.row, ff.Bes, ff.Moin, ff.Sharh, ff.Tafzili"),
         {invoice}, db);
     reports::ShowFinSanadRpt(db, gUserID);
 }

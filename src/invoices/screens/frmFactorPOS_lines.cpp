@@ -53,12 +53,14 @@ void frmFactorPOS::buildLines(QWidget *grid, QWidget *commands, QWidget *navigat
     dv->SetParent(dvFactor);
     dv->SetEditInGrid(true);
     dv->SetSQLOrderBy(QStringLiteral("tFactorHa.Row"));
-    dv->AddJoin(QStringLiteral("tFactorHa"), 3, QStringLiteral("vw_aKala"), QStringLiteral("KalaID"), QStringLiteral("KalaSN"));
+    dv->AddJoin(QStringLiteral("tFactorHa"), 3, QStringLiteral("vw_aKala"), QStringLiteral("KalaID"),
+                QStringLiteral("KalaSN"));
     dv->AddJoin(QStringLiteral("tFactorHa"), 3, QStringLiteral("vw_aVahedeSanjesh"), QStringLiteral("VahedeSanjeshID"),
                 QStringLiteral("VahedeSanjeshSN"));
     dv->SetAccessRight(mdlUserspj::GetAccessRight(QStringLiteral("tFactorHa")));
     rowkit::FieldCollection &f = dv->Fields();
-    f.Add(QStringLiteral("FactorHaSN"), QStringLiteral("TextBox"), gKeyFieldMode)->SetDefaultValue(QVariant::fromValue(gIdentifier));
+    f.Add(QStringLiteral("FactorHaSN"), QStringLiteral("TextBox"), gKeyFieldMode)
+        ->SetDefaultValue(QVariant::fromValue(gIdentifier));
     for (const char *hidden : {"FactorID", "SefareshHaID", "DarkhasthaId"})
         f.Add(QString::fromLatin1(hidden), QString(), 1);
     f.Add(QStringLiteral("Row"), QStringLiteral("TextBox <Disabled>"))->SetCaption(QStringLiteral("رديف فاکتور"));
@@ -68,7 +70,8 @@ void frmFactorPOS::buildLines(QWidget *grid, QWidget *commands, QWidget *navigat
     f.Add(QStringLiteral("VahedeSanjeshID->vw_aVahedeSanjesh.Dsc"), QStringLiteral("DataCombo"))
         ->SetCaption(QStringLiteral("واحد سنجش"));
     const auto amount = [&](const QString &definition, const QString &caption, bool editable) {
-        rowkit::Field *a = f.Add(definition, editable ? QStringLiteral("TextBox") : QStringLiteral("TextBox <Disabled>"));
+        rowkit::Field *a =
+            f.Add(definition, editable ? QStringLiteral("TextBox") : QStringLiteral("TextBox <Disabled>"));
         a->SetCaption(caption);
         a->SetFormat(QStringLiteral("#,#"));
         return a;
@@ -78,9 +81,10 @@ void frmFactorPOS::buildLines(QWidget *grid, QWidget *commands, QWidget *navigat
     amount(QStringLiteral("DisCount"), QStringLiteral("تخفيف"), false);
     amount(QStringLiteral("vDisCount"), QStringLiteral("تخفيف كلي"), false);
     amount(QStringLiteral("Vat"), QStringLiteral("ماليات/عوارض"), true);
-    amount(QStringLiteral("{(COALESCE(tFactorHa.Tedad, 0) * COALESCE(tFactorHa.Fee, 0)) - COALESCE(tFactorHa.DisCount, 0)"
-                          " - COALESCE(tFactorHa.vDisCount, 0) + COALESCE(tFactorHa.Vat, 0)} AS Price"),
-           QStringLiteral("قيمت خالص قابل پرداخت"), false);
+    amount(
+        QStringLiteral("{(COALESCE(tFactorHa.Tedad, 0) * COALESCE(tFactorHa.Fee, 0)) - COALESCE(tFactorHa.DisCount, 0)"
+                       " - COALESCE(tFactorHa.vDisCount, 0) + COALESCE(tFactorHa.Vat, 0)} AS Price"),
+        QStringLiteral("قيمت خالص قابل پرداخت"), false);
     amount(QStringLiteral("SupplierPrice"), QStringLiteral("قيمت تامين كننده"), true)->SetDefaultValue(0);
     f.Add(QStringLiteral("GharardadHaId"), QStringLiteral("TextBox <Disabled>"), gKeyFieldMode);
     for (const char *audit : {"IUserId", "IDate", "UUserId", "UDate"})
@@ -106,9 +110,11 @@ void frmFactorPOS::buildReturns(QWidget *grid, QWidget *commands)
                 QStringLiteral("SanadSN"));
     dv->SetAccessRight(mdlUserspj::GetAccessRight(QStringLiteral("tFactorReject")));
     rowkit::FieldCollection &f = dv->Fields();
-    f.Add(QStringLiteral("FactorRejectSN"), QStringLiteral("TextBox"), gKeyFieldMode)->SetDefaultValue(QVariant::fromValue(gIdentifier));
+    f.Add(QStringLiteral("FactorRejectSN"), QStringLiteral("TextBox"), gKeyFieldMode)
+        ->SetDefaultValue(QVariant::fromValue(gIdentifier));
     f.Add(QStringLiteral("FactorID"), QString(), 1);
-    rowkit::Field *document = f.Add(QStringLiteral("SanadId->VW_Asnad_Reject.Shomareh AS Shomareh"), QStringLiteral("DataCombo"));
+    rowkit::Field *document =
+        f.Add(QStringLiteral("SanadId->VW_Asnad_Reject.Shomareh AS Shomareh"), QStringLiteral("DataCombo"));
     document->SetCaption(QStringLiteral("شماره سند"));
     for (const char *audit : {"IUserId", "IDate", "UUserId", "UDate"})
         f.Add(QString::fromLatin1(audit), QString(), 1);
@@ -123,16 +129,17 @@ void frmFactorPOS::returnEntered()
     const QVariant supplier = dvFactor->CurrentRecord().value(u"SaderKonandehID");
     const invoices::Fragment returns = invoices::store::supplierReturns(Key::fromVariantOrZero(supplier));
     gMainConnection->BindComponent(dbcSanadID,
-                                   QStringLiteral("SELECT r.SanadSN, r.Shomareh FROM VW_Asnad_Reject r WHERE ") + returns.text
-                                       + QStringLiteral(" ORDER BY r.Shomareh"),
+                                   QStringLiteral("SELECT r.SanadSN, r.Shomareh FROM VW_Asnad_Reject r WHERE ")
+                                       + returns.text + QStringLiteral(" ORDER BY r.Shomareh"),
                                    QStringLiteral("SanadSN"), QStringLiteral("Shomareh"), returns.params);
 }
 
 void frmFactorPOS::linesShown()
 {
     const QVariant invoice = currentInvoice();
-    const invoices::LineSums s = invoice.isValid() ? invoices::store::sums(gMainConnection->db(), Key::fromVariantOrZero(invoice))
-                                                   : invoices::LineSums{};
+    const invoices::LineSums s = invoice.isValid()
+        ? invoices::store::sums(gMainConnection->db(), Key::fromVariantOrZero(invoice))
+        : invoices::LineSums{};
     lblSumFactor->setText(NumberFormat::formatAmount(s.gross));
     lblSumDiscount->setText(NumberFormat::formatAmount(s.discount));
     lblSumVat->setText(NumberFormat::formatAmount(s.vat));
@@ -146,9 +153,9 @@ void frmFactorPOS::cmdRial_Click()
         return;
     if (mdlTemplate::MsgBox(kSure, YesNo | MsgBoxRight | MsgBoxRtlReading, QStringLiteral("هشدار")) != IdYes)
         return;
-    const db::ProcedureResult r =
-        gMainConnection->CallProcedure(QStringLiteral("SP_MakeFactorRial_II"),
-                                       {{QStringLiteral("FactorSN"), invoice}, {QStringLiteral("Vaziyat"), currentStatus()}});
+    const db::ProcedureResult r = gMainConnection->CallProcedure(
+        QStringLiteral("SP_MakeFactorRial_II"),
+        {{QStringLiteral("FactorSN"), invoice}, {QStringLiteral("Vaziyat"), currentStatus()}});
     rereadInvoice();
     if (!r.ok) {
         error(r.error);
@@ -168,11 +175,13 @@ void frmFactorPOS::markDepartures()
         return;
     for (int row = g->FixedRows(); row < g->FixedRows() + dvFactorHa->DataRows(); ++row) {
         const Decimal supplier = decimalAt(dvFactorHa, "SupplierPrice", row);
-        const Decimal net = invoices::lineNet(decimalAt(dvFactorHa, "Tedad", row), decimalAt(dvFactorHa, "Fee", row),
-                                              decimalAt(dvFactorHa, "DisCount", row), decimalAt(dvFactorHa, "vDisCount", row),
-                                              decimalAt(dvFactorHa, "Vat", row));
+        const Decimal net =
+            invoices::lineNet(decimalAt(dvFactorHa, "Tedad", row), decimalAt(dvFactorHa, "Fee", row),
+                              decimalAt(dvFactorHa, "DisCount", row), decimalAt(dvFactorHa, "vDisCount", row),
+                              decimalAt(dvFactorHa, "Vat", row));
         if (!invoices::departurePercent(net, supplier)) {
-            mdlTemplate::MsgBox(QStringLiteral("قيمت تامين كننده را ثبت نماييد"), Information | MsgBoxRight | MsgBoxRtlReading);
+            mdlTemplate::MsgBox(QStringLiteral("قيمت تامين كننده را ثبت نماييد"),
+                                Information | MsgBoxRight | MsgBoxRtlReading);
             return;
         }
         if (invoices::departsBeyond(net, supplier, MinConflictPrice)) {
@@ -191,8 +200,8 @@ void frmFactorPOS::cmdDeleteAll_Click()
                             Irreversible | MsgBoxRight | MsgBoxRtlReading, QStringLiteral("هشدار"))
         != IdYes)
         return;
-    const db::ProcedureResult r =
-        gMainConnection->CallProcedure(QStringLiteral("SP_tFactorHa_DeleteAll"), {{QStringLiteral("FactorSN"), invoice}});
+    const db::ProcedureResult r = gMainConnection->CallProcedure(QStringLiteral("SP_tFactorHa_DeleteAll"),
+                                                                 {{QStringLiteral("FactorSN"), invoice}});
     if (!r.ok)
         error(r.error);
     dvFactor->FetchCurRecord();
@@ -203,7 +212,8 @@ void frmFactorPOS::cmdDeleteAll_Click()
 
 void frmFactorPOS::cmdSearchResid_Click()
 {
-    const auto number = rowkit::Prompts::inputBox(QStringLiteral("شماره رسيد مورد نظر را وارد كنيد"), QStringLiteral("دريافت اطلاعات"));
+    const auto number =
+        rowkit::Prompts::inputBox(QStringLiteral("شماره رسيد مورد نظر را وارد كنيد"), QStringLiteral("دريافت اطلاعات"));
     if (!number || number->trimmed().isEmpty())
         return;
     mdlTemplate::MsgBox(invoices::store::receiptSearchMessage(gMainConnection->db(), number->trimmed()),

@@ -56,7 +56,9 @@ void frmFactorPOS::buildStatusCommands(QBoxLayout *row)
     // The tax frame stands in the header panel, beside the status.
     m_panelFrames->insertWidget(1, fraTax);
     connect(cmdFinal, &QPushButton::clicked, this, &frmFactorPOS::cmdFinal_Click);
-    connect(cmdTaeed, &QPushButton::clicked, this, [this] { statusCommand(QStringLiteral("SP_MakeFactorTaeed"), kSure, QStringLiteral("فاكتور %1 تاييد مالي شد")); });
+    connect(cmdTaeed, &QPushButton::clicked, this, [this] {
+        statusCommand(QStringLiteral("SP_MakeFactorTaeed"), kSure, QStringLiteral("فاكتور %1 تاييد مالي شد"));
+    });
     connect(cmdEbtal, &QPushButton::clicked, this, [this] {
         if (dvFactorHa->DataRows() == 0) {
             mdlTemplate::MsgBox(kNoLines, Information | MsgBoxRight | MsgBoxRtlReading);
@@ -64,16 +66,21 @@ void frmFactorPOS::buildStatusCommands(QBoxLayout *row)
         }
         statusCommand(QStringLiteral("SP_MakeFactorEbtal"), kSure, QStringLiteral("فاكتور %1 باطل شد"));
     });
-    connect(cmdMovaghat, &QPushButton::clicked, this, [this] { statusCommand(QStringLiteral("SP_SetFactorChanges"), kSure, QStringLiteral("فاكتور %1 موقت شد")); });
+    connect(cmdMovaghat, &QPushButton::clicked, this, [this] {
+        statusCommand(QStringLiteral("SP_SetFactorChanges"), kSure, QStringLiteral("فاكتور %1 موقت شد"));
+    });
     connect(cmdReRial, &QPushButton::clicked, this, [this] {
-        statusCommand(QStringLiteral("SP_MakeFactorRial_II"),
-                      QStringLiteral("ريالي مجدد فاكتوري كه قبلاً نهايي شده است خطرناك بوده و ممكن است باعث تغيير ريال فاكتور گردد.")
-                          + QLatin1Char('\n') + QStringLiteral(" اين كار حتما بايد در فروشگاه انجام گيرد") + kSure,
-                      QStringLiteral("ريال فاكتور %1 دوباره محاسبه شد"));
+        statusCommand(
+            QStringLiteral("SP_MakeFactorRial_II"),
+            QStringLiteral(
+                "ريالي مجدد فاكتوري كه قبلاً نهايي شده است خطرناك بوده و ممكن است باعث تغيير ريال فاكتور گردد.")
+                + QLatin1Char('\n') + QStringLiteral(" اين كار حتما بايد در فروشگاه انجام گيرد") + kSure,
+            QStringLiteral("ريال فاكتور %1 دوباره محاسبه شد"));
     });
     connect(cmdTax, &QPushButton::clicked, this, [this] {
         statusCommand(QStringLiteral("usp_k_tfactorhaEditVat"), QStringLiteral("ماليات/عوارض تغيير كند؟"),
-                      QStringLiteral("ماليات/عوارض فاكتور %1 ثبت شد"), {{QStringLiteral("Amount"), txtTax->text().trimmed()}});
+                      QStringLiteral("ماليات/عوارض فاكتور %1 ثبت شد"),
+                      {{QStringLiteral("Amount"), txtTax->text().trimmed()}});
     });
 }
 
@@ -84,8 +91,8 @@ void frmFactorPOS::cmdFinal_Click()
         return;
     }
     const QString warning = cashPaid()
-                                ? QStringLiteral("فاكتور بعد از نهايي كردن قابل تغيير نبوده و به سيستم پرداخت ارسال خواهد شد.")
-                                : QStringLiteral("فاكتور بعد از نهايي كردن قابل تغيير نمي باشد.");
+        ? QStringLiteral("فاكتور بعد از نهايي كردن قابل تغيير نبوده و به سيستم پرداخت ارسال خواهد شد.")
+        : QStringLiteral("فاكتور بعد از نهايي كردن قابل تغيير نمي باشد.");
     statusCommand(cashPaid() ? QStringLiteral("SP_MakeFactorFinalSendFund") : QStringLiteral("SP_MakeFactorFinal"),
                   warning + QLatin1Char('\n') + kSure, QStringLiteral("فاكتور %1 نهايي شد"));
 }

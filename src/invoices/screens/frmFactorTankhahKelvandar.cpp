@@ -4,7 +4,6 @@
 
 frmFactorTankhahKelvandar::frmFactorTankhahKelvandar(QWidget *parent)
     : frmFactorFrame(invoices::FactorConfig::unitPettyCash(), parent)
-{
-}
+{}
 
 KEL_REGISTER_SCREEN(frmFactorTankhahKelvandar);

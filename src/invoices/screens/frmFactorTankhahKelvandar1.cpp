@@ -4,7 +4,6 @@
 
 frmFactorTankhahKelvandar1::frmFactorTankhahKelvandar1(QWidget *parent)
     : frmFactorFrame(invoices::FactorConfig::unitExpensePettyCash(), parent)
-{
-}
+{}
 
 KEL_REGISTER_SCREEN(frmFactorTankhahKelvandar1);

@@ -32,10 +32,10 @@ frmFundDlg::frmFundDlg(QWidget *parent) : QDialog(parent)
     layout->addWidget(cmdOk, 0, Qt::AlignLeading);
     connect(cmdOk, &QPushButton::clicked, this, &frmFundDlg::cmdOk_Click);
     if (gMainConnection
-        && !gMainConnection->BindComponent(dbcFund, QStringLiteral("Select * from vwFundKelvandar"), QStringLiteral("FundId"),
-                                           QStringLiteral("FundUser")))
-        mdlTemplate::MsgBox(QStringLiteral("-1 ") + gMainConnection->LastError(), Critical | MsgBoxRight | MsgBoxRtlReading,
-                            QStringLiteral("خطا"));
+        && !gMainConnection->BindComponent(dbcFund, QStringLiteral("Select * from vwFundKelvandar"),
+                                           QStringLiteral("FundId"), QStringLiteral("FundUser")))
+        mdlTemplate::MsgBox(QStringLiteral("-1 ") + gMainConnection->LastError(),
+                            Critical | MsgBoxRight | MsgBoxRtlReading, QStringLiteral("خطا"));
     dbcFund->setCurrentIndex(-1);
 }
 
@@ -43,6 +43,7 @@ void frmFundDlg::cmdOk_Click()
 {
     // Only a holder of the list counts, not a text typed in the box.
     const int listed = dbcFund->findText(dbcFund->currentText(), Qt::MatchExactly);
-    FundID = listed >= 0 && listed == dbcFund->currentIndex() ? Key::fromVariantOrZero(dbcFund->itemData(listed)) : Key();
+    FundID =
+        listed >= 0 && listed == dbcFund->currentIndex() ? Key::fromVariantOrZero(dbcFund->itemData(listed)) : Key();
     accept();
 }

@@ -37,7 +37,8 @@ FilterRow FilterRow::make(QWidget *parent, QBoxLayout *layout)
 
 void FilterRow::load(std::optional<Key> store) const
 {
-    gMainConnection->BindComponent(cboKelvandar, QStringLiteral("SELECT KelvandarSN, Sharh FROM tKelvandar ORDER BY KelvandarNO"),
+    gMainConnection->BindComponent(cboKelvandar,
+                                   QStringLiteral("SELECT KelvandarSN, Sharh FROM tKelvandar ORDER BY KelvandarNO"),
                                    QStringLiteral("KelvandarSN"), QStringLiteral("Sharh"));
     gMainConnection->BindComponent(
         cboPeymankar,
@@ -51,7 +52,8 @@ void FilterRow::load(std::optional<Key> store) const
 
 void FilterRow::appendTo(QString &condition, QVariantList &params) const
 {
-    const Key unit = Key::fromVariantOrZero(cboKelvandar->currentIndex() >= 0 ? cboKelvandar->currentData() : QVariant());
+    const Key unit =
+        Key::fromVariantOrZero(cboKelvandar->currentIndex() >= 0 ? cboKelvandar->currentData() : QVariant());
     if (unit > Key()) {
         condition += QStringLiteral(" AND tFactor.KelvandarID = ?");
         params << QVariant::fromValue(unit);

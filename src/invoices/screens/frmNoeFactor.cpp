@@ -37,15 +37,16 @@ void addFlags(rowkit::FieldCollection &f, int mode)
 
 frmNoeFactor::frmNoeFactor(QWidget *parent) : ViewScreen(parent, QStringLiteral("Html\\Noe Factor.htm"))
 {
-    DataViewNoeFactor = makeTableGrid(QStringLiteral("frmNoeFactor"), QStringLiteral("فرم انواع فاکتور"), 207,
-                                      QStringLiteral("tNoeFactor"), QStringLiteral("tNoeFactor"), picGrid, picCommands,
-                                      picNavigation);
+    DataViewNoeFactor =
+        makeTableGrid(QStringLiteral("frmNoeFactor"), QStringLiteral("فرم انواع فاکتور"), 207,
+                      QStringLiteral("tNoeFactor"), QStringLiteral("tNoeFactor"), picGrid, picCommands, picNavigation);
     CXDataView *types = DataViewNoeFactor;
     const invoices::Fragment purchaseTypes = invoices::notStoreMode(QStringLiteral("tNoeFactor.NoeFactorSN"));
     types->SetWhere(purchaseTypes.text, purchaseTypes.params);
     {
         rowkit::FieldCollection &f = types->Fields();
-        f.Add(QStringLiteral("NoeFactorSN"), QString(), gKeyFieldMode)->SetDefaultValue(QVariant::fromValue(gIdentifier));
+        f.Add(QStringLiteral("NoeFactorSN"), QString(), gKeyFieldMode)
+            ->SetDefaultValue(QVariant::fromValue(gIdentifier));
         f.Add(QStringLiteral("Code"), QStringLiteral("TextBox"))->SetCaption(QStringLiteral("کد"));
         f.Add(QStringLiteral("Sharh"), QStringLiteral("TextBox"))->SetCaption(QStringLiteral("نوع فاکتور"));
         addFlags(f, 1);

@@ -57,8 +57,8 @@ frmSanad::frmSanad(QWidget *parent) : ViewScreen(parent)
 
     grdParties = new QTableWidget(0, 4, this);
     grdParties->setObjectName(QStringLiteral("grdParties"));
-    grdParties->setHorizontalHeaderLabels(
-        {QStringLiteral("انتخاب"), QStringLiteral("كد فروشگاه"), QStringLiteral("نام فروشگاه"), QStringLiteral("PeymankarSN")});
+    grdParties->setHorizontalHeaderLabels({QStringLiteral("انتخاب"), QStringLiteral("كد فروشگاه"),
+                                           QStringLiteral("نام فروشگاه"), QStringLiteral("PeymankarSN")});
     grdParties->setColumnHidden(Key_, true);
     grdParties->verticalHeader()->hide();
     grdParties->horizontalHeader()->setStretchLastSection(true);
@@ -111,7 +111,8 @@ void frmSanad::fillParties()
     if (!gMainConnection)
         return;
     const db::RecordSet rs = gMainConnection->db().query(
-        QStringLiteral("SELECT PeymankarSN, PeymankarNo, Sharh FROM vw_k_Peymankar WHERE KelvandarID = ? ORDER BY PeymankarNo"),
+        QStringLiteral(
+            "SELECT PeymankarSN, PeymankarNo, Sharh FROM vw_k_Peymankar WHERE KelvandarID = ? ORDER BY PeymankarNo"),
         {QVariant::fromValue(gKelvandarSN)});
     grdParties->setRowCount(rs.rowCount());
     for (int r = 0; r < rs.rowCount(); ++r) {
@@ -235,10 +236,11 @@ void frmSanad::cmdView_Click()
         showDay(day);
         FinanceDocExportModule::InsertPrintSanad(
             day,
-            QStringLiteral("SELECT 'خريد كالا از ' || p.Sharh AS SanadDesc, ff.Moin, ff.Tafzili, ff.MarkazCode, ff.Sharh, ff.Bed,"
-                           " ff.Bes, ff.Amount FROM FactorFinDoc ff INNER JOIN tPeymankar p ON p.PeymankarSN = ff.tarafesanadsn"
-                           " WHERE ff.tarafesanadsn IN (%1) AND ff.DocDate = ? AND %2 ORDER BY ff.row, ff.Bes, ff.Moin, ff.Sharh,"
-                           " ff.Tafzili")
+            QStringLiteral(
+                "SELECT 'خريد كالا از ' || p.Sharh AS SanadDesc, ff.Moin, ff.Tafzili, ff.MarkazCode, ff.Sharh, ff.Bed,"
+                " ff.Bes, ff.Amount FROM FactorFinDoc ff INNER JOIN tPeymankar p ON p.PeymankarSN = ff.tarafesanadsn"
+                " WHERE ff.tarafesanadsn IN (%1) AND ff.DocDate = ? AND %2 ORDER BY ff.row, ff.Bes, ff.Moin, ff.Sharh,"
+                " ff.Tafzili")
                 .arg(marks.join(u", "), sendable.text),
             keys + QVariantList{day} + sendable.params, db);
     }

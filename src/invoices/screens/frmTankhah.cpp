@@ -52,8 +52,8 @@ frmTankhah::frmTankhah(QWidget *parent) : ViewScreen(parent)
     top->addLayout(panel, 2);
     layout->addLayout(top, 3);
     QWidget *invoiceGrid = nullptr, *invoiceCommands = nullptr, *invoiceNavigation = nullptr;
-    layout->addWidget(viewFrame(QStringLiteral("fraTankhahHa"), QStringLiteral("فاکتورهاي تنخواه"), &invoiceGrid, &invoiceCommands,
-                                &invoiceNavigation, this),
+    layout->addWidget(viewFrame(QStringLiteral("fraTankhahHa"), QStringLiteral("فاکتورهاي تنخواه"), &invoiceGrid,
+                                &invoiceCommands, &invoiceNavigation, this),
                       2);
     if (!gMainConnection)
         return;
@@ -105,7 +105,8 @@ void frmTankhah::buildInvoices(QWidget *grid, QWidget *commands, QWidget *naviga
     rowkit::FieldCollection &f = dv->Fields();
     f.Add(QStringLiteral("TankhahHaSN"), QString(), gKeyFieldMode)->SetDefaultValue(QVariant::fromValue(gIdentifier));
     f.Add(QStringLiteral("TankhahID"), QString(), 1);
-    rowkit::Field *invoice = f.Add(QStringLiteral("FactorID->tFactor.FactorNO AS FactorNO"), QStringLiteral("DataCombo"));
+    rowkit::Field *invoice =
+        f.Add(QStringLiteral("FactorID->tFactor.FactorNO AS FactorNO"), QStringLiteral("DataCombo"));
     invoice->SetCaption(QStringLiteral("فاكتور"));
     f.Add(QStringLiteral("Tozih"), QStringLiteral("TextBox"))->SetCaption(QStringLiteral("توضيحات"));
     dbcFactorID = qobject_cast<QComboBox *>(invoice->Component());
@@ -128,9 +129,10 @@ void frmTankhah::bindInvoices()
     const QVariant current = dbcFactorID->currentData();
     gMainConnection->BindComponent(
         dbcFactorID,
-        QStringLiteral("SELECT tFactor.FactorSN, COALESCE(tFactor.FactorNO, '') || ' - ' || COALESCE(tPeymankar.Sharh, '')"
-                       " AS FactorNoSharh FROM tFactor INNER JOIN tPeymankar ON tFactor.SaderKonandehID = tPeymankar.PeymankarSN"
-                       " WHERE %1 ORDER BY tFactor.FactorNO")
+        QStringLiteral(
+            "SELECT tFactor.FactorSN, COALESCE(tFactor.FactorNO, '') || ' - ' || COALESCE(tPeymankar.Sharh, '')"
+            " AS FactorNoSharh FROM tFactor INNER JOIN tPeymankar ON tFactor.SaderKonandehID = tPeymankar.PeymankarSN"
+            " WHERE %1 ORDER BY tFactor.FactorNO")
             .arg(offered.text),
         QStringLiteral("FactorSN"), QStringLiteral("FactorNoSharh"), offered.params);
     dbcFactorID->setCurrentIndex(rowkit::ComboSearch::indexOfValue(dbcFactorID, current));
@@ -142,8 +144,8 @@ void frmTankhah::headerCommand(int command, bool &cancel)
         return;
     const QVariant date = DataViewTankhah->Fields()(QStringLiteral("TankhahDate"))->Value();
     if (date.toString().trimmed() > Date_Module::TodayShamsi(QStringLiteral("LONG"))) {
-        mdlTemplate::MsgBox(QStringLiteral("تاريخ تنخواه از تاريخ روز جلوتر است."), Critical | MsgBoxRight | MsgBoxRtlReading,
-                            QStringLiteral("خطا"));
+        mdlTemplate::MsgBox(QStringLiteral("تاريخ تنخواه از تاريخ روز جلوتر است."),
+                            Critical | MsgBoxRight | MsgBoxRtlReading, QStringLiteral("خطا"));
         cancel = true;
     }
 }
@@ -178,10 +180,11 @@ void frmTankhah::cmdNahaei_Click()
         return;
     const rowkit::Record row = DataViewTankhah->CurrentRecord();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const db::ProcedureResult r = gMainConnection->CallProcedure(
-        QStringLiteral("_sp_Change_Vaziyat_Tankhah"), {{QStringLiteral("TankhahSN"), row.value(u"TankhahSN")},
-                                                       {QStringLiteral("Vaziyat"), int(Final)},
-                                                       {QStringLiteral("Status"), row.value(u"Vaziyat")}});
+    const db::ProcedureResult r =
+        gMainConnection->CallProcedure(QStringLiteral("_sp_Change_Vaziyat_Tankhah"),
+                                       {{QStringLiteral("TankhahSN"), row.value(u"TankhahSN")},
+                                        {QStringLiteral("Vaziyat"), int(Final)},
+                                        {QStringLiteral("Status"), row.value(u"Vaziyat")}});
     DataViewTankhah->FetchCurRecord();
     headerShown();
     QApplication::restoreOverrideCursor();

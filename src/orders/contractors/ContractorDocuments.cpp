@@ -118,16 +118,17 @@ db::Numbering::Series stockSeries()
 
 QString noticeDatesSql(const db::Database &db, const QString &documentColumn, NoticeKind kind)
 {
-    const QString dates = QStringLiteral(
-                              "SELECT DISTINCT e.Date FROM tElameErsalDaryaft e INNER JOIN tErsalDaryaftHa h"
-                              " ON h.ErsalDaryaftHaSN = e.ErsalDaryaftHaID WHERE h.ErsalDaryaftID = %1 AND e.IsDaryaft = %2"
-                              " AND e.Date <> '' ORDER BY e.Date")
-                              .arg(documentColumn)
-                              .arg(int(kind));
+    const QString dates =
+        QStringLiteral("SELECT DISTINCT e.Date FROM tElameErsalDaryaft e INNER JOIN tErsalDaryaftHa h"
+                       " ON h.ErsalDaryaftHaSN = e.ErsalDaryaftHaID WHERE h.ErsalDaryaftID = %1 AND e.IsDaryaft = %2"
+                       " AND e.Date <> '' ORDER BY e.Date")
+            .arg(documentColumn)
+            .arg(int(kind));
     return QStringLiteral("COALESCE(%1, '')")
-        .arg(db::textListOf(db.engine(),
-                            QStringLiteral("SUBSTR(tl.Date, 1, 4) || '/' || SUBSTR(tl.Date, 5, 2) || '/' || SUBSTR(tl.Date, 7, 2)"),
-                            QStringLiteral(", "), dates, QStringLiteral("tl.Date")));
+        .arg(db::textListOf(
+            db.engine(),
+            QStringLiteral("SUBSTR(tl.Date, 1, 4) || '/' || SUBSTR(tl.Date, 5, 2) || '/' || SUBSTR(tl.Date, 7, 2)"),
+            QStringLiteral(", "), dates, QStringLiteral("tl.Date")));
 }
 
 } // namespace contractors

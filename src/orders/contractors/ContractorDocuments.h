@@ -57,7 +57,7 @@ struct DocumentRights {
     bool superUser = false;
     bool documentUpdate = false, documentDelete = false;
     bool linesInsert = false, linesUpdate = false, linesDelete = false;
-    bool cancel = false;   // item "cmdEbtalED"
+    bool cancel = false; // item "cmdEbtalED"
 };
 struct DocumentCommands {
     bool final = false, temporary = false, cancel = false;
@@ -76,8 +76,8 @@ DocumentCommands documentCommands(std::optional<int> status, const DocumentRight
 // user; nothing while no document is fetched.
 struct StockRights {
     bool superUser = false;
-    bool update = false, remove = false;                          // tMojoodiePeymankar
-    bool rowsInsert = false, rowsUpdate = false, rowsDelete = false;   // tMojoodiePeymankarHa
+    bool update = false, remove = false;                             // tMojoodiePeymankar
+    bool rowsInsert = false, rowsUpdate = false, rowsDelete = false; // tMojoodiePeymankarHa
 };
 struct StockCommands {
     bool edit = false, remove = false, rowNew = false, rowEdit = false, rowDelete = false;

@@ -69,8 +69,8 @@ QVariant parentOf(Database &db, const GuardedWrite &w, QStringView parentColumn,
         return w.value(parentColumn);
     if (w.changes(parentColumn))
         WriteGuards::refuse(QStringLiteral("رديف به سند ديگري منتقل نمي شود"));
-    const QVariant parent = db.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(parentColumn, table, w.keyColumn),
-                                      {w.key});
+    const QVariant parent =
+        db.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(parentColumn, table, w.keyColumn), {w.key});
     if (parent.isNull())
         WriteGuards::refuse(QStringLiteral("اين رديف ديگر وجود ندارد"));
     return parent;
@@ -106,7 +106,8 @@ void requireGoods(Database &db, const GuardedWrite &w)
 {
     const auto goods = writtenKey(w, u"KalaID");
     if (goods
-        && db.query(QStringLiteral("SELECT 1 FROM vw_aKala WHERE KalaSN = ? AND IsActive <> 3"), {QVariant::fromValue(*goods)})
+        && db.query(QStringLiteral("SELECT 1 FROM vw_aKala WHERE KalaSN = ? AND IsActive <> 3"),
+                    {QVariant::fromValue(*goods)})
                .isEmpty())
         WriteGuards::refuse(QStringLiteral("اين كالا غير فعال است و انتخاب نمي شود"));
 }
@@ -117,9 +118,8 @@ void requireReceiptNumber(Database &db, const GuardedWrite &w)
     if (w.op == GuardedWrite::Delete || !receiptNumberRequired(db))
         return;
     const QVariant number = w.op == GuardedWrite::Insert || w.changes(u"ShomarehSanad")
-                                ? w.value(u"ShomarehSanad")
-                                : db.scalar(QStringLiteral("SELECT ShomarehSanad FROM tErsalDaryaft WHERE ErsalDaryaftSN = ?"),
-                                            {w.key});
+        ? w.value(u"ShomarehSanad")
+        : db.scalar(QStringLiteral("SELECT ShomarehSanad FROM tErsalDaryaft WHERE ErsalDaryaftSN = ?"), {w.key});
     if (empty(number))
         WriteGuards::refuse(kNoReceiptNumber);
 }
@@ -230,7 +230,8 @@ void numberStock(Database &db, const GuardedWrite &w)
     const auto number = Numbering::confirm(db, stockSeries(), 0);
     if (!number)
         WriteGuards::refuse(QStringLiteral("شماره هاي سند موجودي تمام شده است"));
-    db.exec(QStringLiteral("UPDATE tMojoodiePeymankar SET Shomareh = ? WHERE MojoodiePeymankarSN = ?"), {*number, w.key});
+    db.exec(QStringLiteral("UPDATE tMojoodiePeymankar SET Shomareh = ? WHERE MojoodiePeymankarSN = ?"),
+            {*number, w.key});
 }
 
 const bool g1 = WriteGuards::add(kDocumentItem, guardDocument);

@@ -12,7 +12,7 @@ namespace {
 
 using db::stock::roundedSumSql;
 
-constexpr int kFinal = 4;   // Res2f / Vaziyat of a final document
+constexpr int kFinal = 4; // Res2f / Vaziyat of a final document
 
 const std::array<MovementKind, 5> kMovements = {{
     {Movement::MaterialsInTrust, warehouse::TrustIssue, false, "SumHavalehMavad"},
@@ -44,10 +44,10 @@ QString movementRows(const db::Database &db, const StockScope &s, const QString 
 Fragment movementFigure(const db::Database &db, Movement m, const StockScope &s, const QString &summed)
 {
     const MovementKind &k = movementKind(m);
-    return {QStringLiteral("(SELECT %1 %2)")
-                .arg(roundedSumSql(summed),
-                     movementRows(db, s, {}, QStringLiteral("r.KalaID = %1").arg(s.goodsColumn))),
-            {k.transactionKind, s.from, s.to}};
+    return {
+        QStringLiteral("(SELECT %1 %2)")
+            .arg(roundedSumSql(summed), movementRows(db, s, {}, QStringLiteral("r.KalaID = %1").arg(s.goodsColumn))),
+        {k.transactionKind, s.from, s.to}};
 }
 
 } // namespace
@@ -67,7 +67,7 @@ const MovementKind &movementKind(Movement m)
     for (const MovementKind &k : kMovements)
         if (k.movement == m)
             return k;
-    return kMovements.front();   // every Movement is in the table
+    return kMovements.front(); // every Movement is in the table
 }
 
 Fragment openingStockSql(const db::Database &, const StockScope &s)
@@ -94,8 +94,8 @@ Fragment movementWeightSql(const db::Database &db, Movement m, const StockScope 
 Fragment materialInProductsSql(const db::Database &db, Movement m, Measure measure, const StockScope &s)
 {
     const MovementKind &k = movementKind(m);
-    const Fragment version = structures::versionInForceSql(
-        db, structures::Operand::column(QStringLiteral("r.KalaID")), structures::Operand::column(QStringLiteral("s.Date")));
+    const Fragment version = structures::versionInForceSql(db, structures::Operand::column(QStringLiteral("r.KalaID")),
+                                                           structures::Operand::column(QStringLiteral("s.Date")));
     const QString pieces = quantityOf(k);
     QString grams;
     switch (measure) {

@@ -15,18 +15,13 @@ const QString kStructureStock = QStringLiteral("MojoodiPeymankarSakhtar");
 // The detail figures after the two stocks, in the grid's order.
 const QStringList &detailFigures()
 {
-    static const QStringList figures = QStringList{QStringLiteral("SumMojoodi"),
-                                                   QStringLiteral("SumHavalehMavad"),
-                                                   QStringLiteral("SumBargashtMavad"),
-                                                   QStringLiteral("MavadBaziaft"),
-                                                   QStringLiteral("MavadBaziaftSakhtar"),
-                                                   QStringLiteral("MavadBargasht"),
-                                                   QStringLiteral("MavadBargashtSakhtar"),
-                                                   QStringLiteral("MasrafMavad"),
-                                                   QStringLiteral("MasrafMavadSakhtar"),
-                                                   QStringLiteral("MavadBaziaftTaghrib"),
-                                                   QStringLiteral("MavadBargashtTaghrib"),
-                                                   QStringLiteral("MasrafMavadTaghrib")};
+    static const QStringList figures =
+        QStringList{QStringLiteral("SumMojoodi"),           QStringLiteral("SumHavalehMavad"),
+                    QStringLiteral("SumBargashtMavad"),     QStringLiteral("MavadBaziaft"),
+                    QStringLiteral("MavadBaziaftSakhtar"),  QStringLiteral("MavadBargasht"),
+                    QStringLiteral("MavadBargashtSakhtar"), QStringLiteral("MasrafMavad"),
+                    QStringLiteral("MasrafMavadSakhtar"),   QStringLiteral("MavadBaziaftTaghrib"),
+                    QStringLiteral("MavadBargashtTaghrib"), QStringLiteral("MasrafMavadTaghrib")};
     return figures;
 }
 
@@ -45,9 +40,9 @@ db::ReportQuery materialStockQuery(const db::Database &db, const MaterialStockFi
     db::ReportQuery q = db::ReportQuery::over(materialStockRows(db, filter.period), QStringLiteral("m"));
     const bool byGoods = filter.calculation == StockCalculation::ByGoods;
     const bool detail = filter.display == StockDisplay::Detail;
-    QStringList keys{QStringLiteral("PeymankarSN"),         QStringLiteral("PeymankarNo"),
-                     QStringLiteral("Sharh"),               QStringLiteral("MavadGorooheKalaID"),
-                     QStringLiteral("MavadGorooheKalaCode"), QStringLiteral("MavadGKalaDsc")};
+    QStringList keys{
+        QStringLiteral("PeymankarSN"),        QStringLiteral("PeymankarNo"),          QStringLiteral("Sharh"),
+        QStringLiteral("MavadGorooheKalaID"), QStringLiteral("MavadGorooheKalaCode"), QStringLiteral("MavadGKalaDsc")};
     if (byGoods)
         keys << QStringLiteral("MavadKalaID") << QStringLiteral("MavadKalaCode") << QStringLiteral("MavadKalaDsc");
     keys << QStringLiteral("MavadVahed");
@@ -83,8 +78,8 @@ QStringList materialStockCaptions(StockDisplay display, StockCalculation calcula
     heads += QStringLiteral("|واحد سنجش ");
     if (display == StockDisplay::Summary)
         heads += calculation == StockCalculation::ByGoods
-                     ? QStringLiteral("|موجودي پيمانکار| تقريب مصرف طبق رسيد انبار|موجودي پيمانكار طبق ساختار")
-                     : QStringLiteral("|موجودي پيمانکار| تقريب مصرف طبق رسيد انبار|موجودي پيمانكار طبق وزن ساختار");
+            ? QStringLiteral("|موجودي پيمانکار| تقريب مصرف طبق رسيد انبار|موجودي پيمانكار طبق ساختار")
+            : QStringLiteral("|موجودي پيمانکار| تقريب مصرف طبق رسيد انبار|موجودي پيمانكار طبق وزن ساختار");
     else
         heads += QStringLiteral(
             "|موجودي پيمانكار|موجودي پيمانكار طبق ساختار|موجودي اوليه|مجموع ارسال اماني مواد|مجموع مواد رسيد مرجوع شده"

@@ -22,8 +22,8 @@ enum class StockCalculation { ByGroup = 0, ByGoods = 1 };
 
 struct MaterialStockFilter {
     StockPeriod period;
-    QVariant fromGroup, toGroup;    // group codes; invalid: no bound
-    QVariant fromGoods, toGoods;    // goods codes; invalid: no bound
+    QVariant fromGroup, toGroup; // group codes; invalid: no bound
+    QVariant fromGoods, toGoods; // goods codes; invalid: no bound
     StockDisplay display = StockDisplay::Summary;
     StockCalculation calculation = StockCalculation::ByGroup;
 };
@@ -35,8 +35,8 @@ QStringList materialStockHidden(StockCalculation calculation);
 
 struct PerformanceFilter {
     StockPeriod period;
-    QVariant fromGroup, toGroup;    // group codes; invalid: no bound
-    QString fromGoods, toGoods;     // goods codes; empty: no bound
+    QVariant fromGroup, toGroup; // group codes; invalid: no bound
+    QString fromGoods, toGoods;  // goods codes; empty: no bound
 };
 
 db::ReportQuery performanceQuery(const db::Database &db, const PerformanceFilter &filter);

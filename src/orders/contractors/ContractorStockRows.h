@@ -33,9 +33,9 @@ class Database;
 namespace contractors {
 
 struct StockPeriod {
-    Key unit;                 // the contractors of this unit
-    QVariant contractor;      // a PeymankarSN; invalid: every contractor of the unit
-    QString from, to;         // yyyymmdd
+    Key unit;            // the contractors of this unit
+    QVariant contractor; // a PeymankarSN; invalid: every contractor of the unit
+    QString from, to;    // yyyymmdd
 };
 
 db::ReportQuery materialStockRows(const db::Database &db, const StockPeriod &period);

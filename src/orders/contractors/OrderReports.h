@@ -37,13 +37,13 @@ namespace contractors {
 
 struct OrderReportFilter {
     Key unit;
-    QString from, to;                 // order dates (daily orders: delivery dates)
-    QVariant contractor;              // PeymankarSN; invalid: every contractor
-    QVariant fromGoods, toGoods;      // goods codes
-    QVariant fromGroup, toGroup;      // group codes (consumption only)
-    QVariant warehouse;               // AnbarSN (daily orders only)
-    int status = 0;                   // orders per contractor: 0 both, 1 temporary, 4 final
-    QString today;                    // yyyymmdd: stock and delays up to it
+    QString from, to;            // order dates (daily orders: delivery dates)
+    QVariant contractor;         // PeymankarSN; invalid: every contractor
+    QVariant fromGoods, toGoods; // goods codes
+    QVariant fromGroup, toGroup; // group codes (consumption only)
+    QVariant warehouse;          // AnbarSN (daily orders only)
+    int status = 0;              // orders per contractor: 0 both, 1 temporary, 4 final
+    QString today;               // yyyymmdd: stock and delays up to it
 };
 
 db::ReportQuery consumptionQuery(const db::Database &db, const OrderReportFilter &f);

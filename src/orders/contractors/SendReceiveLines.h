@@ -13,9 +13,9 @@ namespace contractors {
 
 struct SendReceiveLinesFilter {
     Key unit;
-    QString fromDate, toDate;        // eight digits
-    QString fromGoods, toGoods;      // goods codes; empty: no bound
-    QVariant sender, receiver;       // PeymankarSN; invalid: anyone
+    QString fromDate, toDate;   // eight digits
+    QString fromGoods, toGoods; // goods codes; empty: no bound
+    QVariant sender, receiver;  // PeymankarSN; invalid: anyone
 };
 
 db::ReportQuery sendReceiveLinesQuery(const SendReceiveLinesFilter &filter);

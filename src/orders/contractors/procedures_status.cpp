@@ -18,37 +18,38 @@ using namespace contractors;
 
 const QString kChanged = QStringLiteral("وضعيت اين ارسال/دريافت در اين فاصله تغيير كرده است");
 
-const bool r1 = Procedures::add({
-    QStringLiteral("_sp_ChangeVaziyatErsalDaryaft"),
-    {QStringLiteral("ErsalDaryaftSN"), QStringLiteral("Vaziyat"), QStringLiteral("OldVaziyat")},
-    {},
-    [](ProcedureContext &c) {
-        const Key sn = ProcedureArgs::requireKey(c, u"ErsalDaryaftSN", QStringLiteral("ارسال/دريافت"));
-        const int target = int(ProcedureArgs::requireInteger(c, u"Vaziyat", QStringLiteral("وضعيت جديد")));
-        const Session &session = c.session();
-        Database &db = c.db();
-        const QVariant key = QVariant::fromValue(sn);
-        const auto stored = storedDocument(db, key, true);
-        if (!stored)
-            c.fail(QStringLiteral("اين ارسال/دريافت پيدا نشد"));
-        if (c.has(u"OldVaziyat") && !c.param(u"OldVaziyat").isNull() && c.integer(u"OldVaziyat") != stored->status)
-            c.failStale(kChanged);
-        const bool toFinal = stored->status == Temporary && target == Final;
-        const bool toCancelled = stored->status == Final && target == Cancelled;
-        if (!toFinal && !toCancelled)
-            c.fail(QStringLiteral("اين تغيير وضعيت مجاز نيست"));
-        const bool allowed = toFinal ? Rights::holds(db, session, kDocumentItem, Rights::Enabled | Rights::Update)
-                                     : Rights::holds(db, session, kCancelItem, Rights::Enabled);
-        if (!allowed)
-            c.failRight(toFinal ? QStringLiteral("شما مجاز به نهايي كردن اين ارسال/دريافت نيستيد")
-                           : QStringLiteral("شما مجاز به ابطال اين ارسال/دريافت نيستيد"));
-        if (toFinal
-            && db.query(QStringLiteral("SELECT 1 FROM tErsalDaryaftHa WHERE ErsalDaryaftID = ? LIMIT 1"), {key}).isEmpty())
-            c.fail(QStringLiteral("اين ارسال/دريافت بايد رديف كالا داشته باشد"));
-        if (db.exec(QStringLiteral("UPDATE tErsalDaryaft SET Res2f = ? WHERE ErsalDaryaftSN = ? AND Res2f = ?"),
-                    {target, key, stored->status})
-            != 1)
-            c.failStale(kChanged);
-    }});
+const bool r1 = Procedures::add(
+    {QStringLiteral("_sp_ChangeVaziyatErsalDaryaft"),
+     {QStringLiteral("ErsalDaryaftSN"), QStringLiteral("Vaziyat"), QStringLiteral("OldVaziyat")},
+     {},
+     [](ProcedureContext &c) {
+         const Key sn = ProcedureArgs::requireKey(c, u"ErsalDaryaftSN", QStringLiteral("ارسال/دريافت"));
+         const int target = int(ProcedureArgs::requireInteger(c, u"Vaziyat", QStringLiteral("وضعيت جديد")));
+         const Session &session = c.session();
+         Database &db = c.db();
+         const QVariant key = QVariant::fromValue(sn);
+         const auto stored = storedDocument(db, key, true);
+         if (!stored)
+             c.fail(QStringLiteral("اين ارسال/دريافت پيدا نشد"));
+         if (c.has(u"OldVaziyat") && !c.param(u"OldVaziyat").isNull() && c.integer(u"OldVaziyat") != stored->status)
+             c.failStale(kChanged);
+         const bool toFinal = stored->status == Temporary && target == Final;
+         const bool toCancelled = stored->status == Final && target == Cancelled;
+         if (!toFinal && !toCancelled)
+             c.fail(QStringLiteral("اين تغيير وضعيت مجاز نيست"));
+         const bool allowed = toFinal ? Rights::holds(db, session, kDocumentItem, Rights::Enabled | Rights::Update)
+                                      : Rights::holds(db, session, kCancelItem, Rights::Enabled);
+         if (!allowed)
+             c.failRight(toFinal ? QStringLiteral("شما مجاز به نهايي كردن اين ارسال/دريافت نيستيد")
+                                 : QStringLiteral("شما مجاز به ابطال اين ارسال/دريافت نيستيد"));
+         if (toFinal
+             && db.query(QStringLiteral("SELECT 1 FROM tErsalDaryaftHa WHERE ErsalDaryaftID = ? LIMIT 1"), {key})
+                    .isEmpty())
+             c.fail(QStringLiteral("اين ارسال/دريافت بايد رديف كالا داشته باشد"));
+         if (db.exec(QStringLiteral("UPDATE tErsalDaryaft SET Res2f = ? WHERE ErsalDaryaftSN = ? AND Res2f = ?"),
+                     {target, key, stored->status})
+             != 1)
+             c.failStale(kChanged);
+     }});
 
 } // namespace

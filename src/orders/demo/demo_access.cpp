@@ -37,11 +37,10 @@ const demo::AccessItem kItems[] = {
 
 // Groups: 1 system managers, 4 approvers, 5 procurement experts.
 const demo::GroupRight kRights[] = {
-    {1, 0, All}, {1, 1, All}, {1, 2, All}, {1, 3, All}, {1, 4, All}, {1, 5, All}, {1, 6, All}, {1, 7, All}, {1, 8, All},
-    {5, 0, E},   {5, 1, All}, {5, 2, All}, {5, 3, All}, {5, 4, All}, {5, 5, All},   {5, 6, E},   {5, 7, E},   {5, 8, E},
-    {1, 9, All}, {1, 10, All}, {1, 11, All}, {1, 12, All}, {1, 13, All}, {1, 14, All},
-    {5, 9, E},  {5, 10, E},  {5, 11, E},  {5, 13, E | U}, {5, 14, E},
-    {4, 1, E | U}, {4, 2, E}, {4, 12, E},
+    {1, 0, All}, {1, 1, All}, {1, 2, All}, {1, 3, All},    {1, 4, All},  {1, 5, All},   {1, 6, All},  {1, 7, All},
+    {1, 8, All}, {5, 0, E},   {5, 1, All}, {5, 2, All},    {5, 3, All},  {5, 4, All},   {5, 5, All},  {5, 6, E},
+    {5, 7, E},   {5, 8, E},   {1, 9, All}, {1, 10, All},   {1, 11, All}, {1, 12, All},  {1, 13, All}, {1, 14, All},
+    {5, 9, E},   {5, 10, E},  {5, 11, E},  {5, 13, E | U}, {5, 14, E},   {4, 1, E | U}, {4, 2, E},    {4, 12, E},
 };
 
 void fill(db::Database &d)

@@ -41,9 +41,18 @@ const Key kFraction = Key::parse(u"0.101").value();
 const Key kUnit = Key::parse(u"1.101").value();
 
 // A demo key of the .101 series: suppliers, operation types, warehouses.
-QVariant k101(int serial) { return kv(Key::compose(serial, kFraction)); }
-QVariant supplier(int serial) { return k101(serial); }
-QVariant null() { return QVariant(QMetaType::fromType<QString>()); }
+QVariant k101(int serial)
+{
+    return kv(Key::compose(serial, kFraction));
+}
+QVariant supplier(int serial)
+{
+    return k101(serial);
+}
+QVariant null()
+{
+    return QVariant(QMetaType::fromType<QString>());
+}
 
 class Demo {
 public:
@@ -98,7 +107,7 @@ public:
         std::optional<Key> master{};
         std::optional<Key> stage{};
         bool flagged = false;
-        int decision = 0;   // 0: none yet
+        int decision = 0; // 0: none yet
         const char16_t *buyer = u"زهرا محمدي";
         const char *estimate = nullptr;
     };
@@ -128,12 +137,12 @@ public:
     }
 
     struct Line {
-        const RequestRow *row = nullptr;   // none: a free line
+        const RequestRow *row = nullptr; // none: a free line
         Goods goods;
         const char *quantity = "0";
         const char *price = nullptr;
         int operation = 1;
-        bool weighed = false;              // a bottle or cap weighed by its structure
+        bool weighed = false; // a bottle or cap weighed by its structure
         const char16_t *remarks = u"";
         // Send-and-receive lines: the goods received.
         std::optional<Goods> received{};
@@ -159,8 +168,8 @@ public:
             const auto version = structures::versionInForce(m_db, Key::fromVariantOrZero(goodsKey), text(day));
             if (!version)
                 qFatal("demo orders: a weighed line without a structure in force");
-            const RecordSet rs = m_db.query(QStringLiteral("SELECT Vazn, Taghrib FROM tSakhtar WHERE SakhtarSN = ?"),
-                                            {kv(*version)});
+            const RecordSet rs =
+                m_db.query(QStringLiteral("SELECT Vazn, Taghrib FROM tSakhtar WHERE SakhtarSN = ?"), {kv(*version)});
             values.insert(QStringLiteral("Vazn"), rs.value(0, u"Vazn"));
             values.insert(QStringLiteral("Taghrib"), rs.value(0, u"Taghrib"));
         }
@@ -189,13 +198,14 @@ public:
 
     Key stage(const char *code, const char16_t *name, int days, const char16_t *remarks)
     {
-        return Keys::insert(m_db, QStringLiteral("tMarahelSefaresh"), QStringLiteral("MarahelSefareshSN"), kFraction,
-                            {{QStringLiteral("MarahelSefareshCode"), QString::fromLatin1(code)},
-                             {QStringLiteral("Sharh"), QString::fromUtf16(name)},
-                             {QStringLiteral("ModatStandard"), days > 0 ? QVariant(days) : QVariant(QMetaType::fromType<int>())},
-                             {QStringLiteral("Tozih"), QString::fromUtf16(remarks)},
-                             {QStringLiteral("IUserid"), 55},
-                             {QStringLiteral("IDate"), text(m_today)}});
+        return Keys::insert(
+            m_db, QStringLiteral("tMarahelSefaresh"), QStringLiteral("MarahelSefareshSN"), kFraction,
+            {{QStringLiteral("MarahelSefareshCode"), QString::fromLatin1(code)},
+             {QStringLiteral("Sharh"), QString::fromUtf16(name)},
+             {QStringLiteral("ModatStandard"), days > 0 ? QVariant(days) : QVariant(QMetaType::fromType<int>())},
+             {QStringLiteral("Tozih"), QString::fromUtf16(remarks)},
+             {QStringLiteral("IUserid"), 55},
+             {QStringLiteral("IDate"), text(m_today)}});
     }
 
     void planStage(Key master, Key stage, int place, int days, const char16_t *remarks = u"")
@@ -214,17 +224,19 @@ public:
     // goods received on send-and-receive lines).
     void permits(Key order, int day)
     {
-        const RecordSet o = m_db.query(QStringLiteral("SELECT PeymankarID FROM tSefaresh WHERE SefareshSN = ?"), {kv(order)});
+        const RecordSet o =
+            m_db.query(QStringLiteral("SELECT PeymankarID FROM tSefaresh WHERE SefareshSN = ?"), {kv(order)});
         const Key plan = Keys::insert(m_db, QStringLiteral("Anbar.aBarnameh"), QStringLiteral("BarnamehSN"), kFraction,
                                       {{QStringLiteral("SefareshID"), kv(order)},
                                        {QStringLiteral("KelvandarID"), kv(kUnit)},
                                        {QStringLiteral("PeymankarID"), o.value(0, u"PeymankarID")},
                                        {QStringLiteral("Date"), text(day)},
                                        {QStringLiteral("UserID"), 104}});
-        const RecordSet lines = m_db.query(QStringLiteral("SELECT SefareshHaSN, KalaID, VahedeSanjeshID, Tedad, KalaID1,"
-                                                          " VahedeSanjeshID1, Tedad1 FROM tSefareshHa WHERE SefareshID = ?"
-                                                          " ORDER BY SefareshHaSN"),
-                                           {kv(order)});
+        const RecordSet lines =
+            m_db.query(QStringLiteral("SELECT SefareshHaSN, KalaID, VahedeSanjeshID, Tedad, KalaID1,"
+                                      " VahedeSanjeshID1, Tedad1 FROM tSefareshHa WHERE SefareshID = ?"
+                                      " ORDER BY SefareshHaSN"),
+                       {kv(order)});
         for (int r = 0; r < lines.rowCount(); ++r)
             Keys::insert(m_db, QStringLiteral("Anbar.aRadifeBarnameh"), QStringLiteral("RadifeBarnamehSN"), kFraction,
                          {{QStringLiteral("BarnamehID"), kv(plan)},
@@ -241,8 +253,8 @@ public:
     // cancelled. Each line: (order line, quantity, unit price). A final one
     // stands on a final receipt of the supplier's party into `store` that
     // day, each line on its row of the line's goods and quantity.
-    void invoice(const QVariant &supplierKey, int day, int status, const QList<std::tuple<Key, const char *, const char *>> &lines,
-                 const QVariant &store = {})
+    void invoice(const QVariant &supplierKey, int day, int status,
+                 const QList<std::tuple<Key, const char *, const char *>> &lines, const QVariant &store = {})
     {
         ++m_invoices;
         // Of the raw-materials type the invoices' demo gives the unit; the
@@ -250,56 +262,60 @@ public:
         Decimal total;
         for (const auto &[orderLine, quantity, price] : lines)
             total += Decimal::parse(QString::fromLatin1(price)).value();
-        const Key invoice = Keys::insert(m_db, QStringLiteral("tFactor"), QStringLiteral("FactorSN"), kFraction,
-                                         {{QStringLiteral("KelvandarID"), kv(kUnit)},
-                                          {QStringLiteral("NoeFactorID"), QVariant::fromValue(Key::parse(u"52001.101").value())},
-                                          {QStringLiteral("JameKol"), QVariant::fromValue(total)},
-                                          {QStringLiteral("Takhfif"), QVariant::fromValue(Decimal())},
-                                          {QStringLiteral("Mablagh"), QVariant::fromValue(total)},
-                                          {QStringLiteral("FactorNO"), QStringLiteral("F-%1").arg(7000 + m_invoices)},
-                                          {QStringLiteral("Date"), text(day)},
-                                          {QStringLiteral("SaderKonandehID"), supplierKey},
-                                          {QStringLiteral("Res4f"), QString::number(status)},
-                                          {QStringLiteral("Res5f"), QStringLiteral("104_زهرا محمدي")},
-                                          {QStringLiteral("DateSabt"), text(day)},
-                                          {QStringLiteral("IUserid"), 104},
-                                          {QStringLiteral("IDate"), text(day)}});
+        const Key invoice =
+            Keys::insert(m_db, QStringLiteral("tFactor"), QStringLiteral("FactorSN"), kFraction,
+                         {{QStringLiteral("KelvandarID"), kv(kUnit)},
+                          {QStringLiteral("NoeFactorID"), QVariant::fromValue(Key::parse(u"52001.101").value())},
+                          {QStringLiteral("JameKol"), QVariant::fromValue(total)},
+                          {QStringLiteral("Takhfif"), QVariant::fromValue(Decimal())},
+                          {QStringLiteral("Mablagh"), QVariant::fromValue(total)},
+                          {QStringLiteral("FactorNO"), QStringLiteral("F-%1").arg(7000 + m_invoices)},
+                          {QStringLiteral("Date"), text(day)},
+                          {QStringLiteral("SaderKonandehID"), supplierKey},
+                          {QStringLiteral("Res4f"), QString::number(status)},
+                          {QStringLiteral("Res5f"), QStringLiteral("104_زهرا محمدي")},
+                          {QStringLiteral("DateSabt"), text(day)},
+                          {QStringLiteral("IUserid"), 104},
+                          {QStringLiteral("IDate"), text(day)}});
         Key receipt;
         if (store.isValid())
-            receipt = Keys::insert(m_db, QStringLiteral("Anbar.aSanad"), QStringLiteral("SanadSN"), kFraction,
-                                   {{QStringLiteral("Shomareh"), 77000 + m_invoices},
-                                    {QStringLiteral("Date"), text(day)},
-                                    {QStringLiteral("MoaserDate"), text(day)},
-                                    {QStringLiteral("TarakoneshID"), 1},
-                                    {QStringLiteral("AnbarID"), store},
-                                    {QStringLiteral("TarafeSanadID"),
-                                     m_db.scalar(QStringLiteral("SELECT TarafeSanadID FROM tPeymankar WHERE PeymankarSN = ?"),
-                                                 {supplierKey})},
-                                    {QStringLiteral("Vaziyat"), 4}});
+            receipt =
+                Keys::insert(m_db, QStringLiteral("Anbar.aSanad"), QStringLiteral("SanadSN"), kFraction,
+                             {{QStringLiteral("Shomareh"), 77000 + m_invoices},
+                              {QStringLiteral("Date"), text(day)},
+                              {QStringLiteral("MoaserDate"), text(day)},
+                              {QStringLiteral("TarakoneshID"), 1},
+                              {QStringLiteral("AnbarID"), store},
+                              {QStringLiteral("TarafeSanadID"),
+                               m_db.scalar(QStringLiteral("SELECT TarafeSanadID FROM tPeymankar WHERE PeymankarSN = ?"),
+                                           {supplierKey})},
+                              {QStringLiteral("Vaziyat"), 4}});
         int row = 0;
         for (const auto &[orderLine, quantity, price] : lines) {
             const RecordSet l = m_db.query(QStringLiteral("SELECT KalaID, KalaName, VahedeSanjeshID, NoeAmaliatID"
                                                           " FROM tSefareshHa WHERE SefareshHaSN = ?"),
                                            {kv(orderLine)});
-            const Key invoiceLine = Keys::insert(m_db, QStringLiteral("tFactorHa"), QStringLiteral("FactorHaSN"), kFraction,
-                         {{QStringLiteral("FactorID"), kv(invoice)},
-                          {QStringLiteral("SefareshHaID"), kv(orderLine)},
-                          {QStringLiteral("KalaID"), l.value(0, u"KalaID")},
-                          {QStringLiteral("KalaName"), l.value(0, u"KalaName")},
-                          {QStringLiteral("VahedeSanjeshID"), l.value(0, u"VahedeSanjeshID")},
-                          {QStringLiteral("NoeAmaliatID"), l.value(0, u"NoeAmaliatID")},
-                          {QStringLiteral("Tedad"), decimal(quantity)},
-                          {QStringLiteral("Fee"), decimal(price)},
-                          {QStringLiteral("GheymateVahed"), decimal(price)},
-                          {QStringLiteral("Row"), ++row},
-                          {QStringLiteral("IUserid"), 104},
-                          {QStringLiteral("IDate"), text(day)}});
+            const Key invoiceLine =
+                Keys::insert(m_db, QStringLiteral("tFactorHa"), QStringLiteral("FactorHaSN"), kFraction,
+                             {{QStringLiteral("FactorID"), kv(invoice)},
+                              {QStringLiteral("SefareshHaID"), kv(orderLine)},
+                              {QStringLiteral("KalaID"), l.value(0, u"KalaID")},
+                              {QStringLiteral("KalaName"), l.value(0, u"KalaName")},
+                              {QStringLiteral("VahedeSanjeshID"), l.value(0, u"VahedeSanjeshID")},
+                              {QStringLiteral("NoeAmaliatID"), l.value(0, u"NoeAmaliatID")},
+                              {QStringLiteral("Tedad"), decimal(quantity)},
+                              {QStringLiteral("Fee"), decimal(price)},
+                              {QStringLiteral("GheymateVahed"), decimal(price)},
+                              {QStringLiteral("Row"), ++row},
+                              {QStringLiteral("IUserid"), 104},
+                              {QStringLiteral("IDate"), text(day)}});
             if (receipt.isZero())
                 continue;
-            const Key receiptRow = Keys::insert(m_db, QStringLiteral("Anbar.aRadifeSanad"), QStringLiteral("RadifeSanadSN"), kFraction,
-                                                {{QStringLiteral("SanadID"), kv(receipt)},
-                                                 {QStringLiteral("KalaID"), l.value(0, u"KalaID")},
-                                                 {QStringLiteral("MeghdareVaredeh"), decimal(quantity)}});
+            const Key receiptRow =
+                Keys::insert(m_db, QStringLiteral("Anbar.aRadifeSanad"), QStringLiteral("RadifeSanadSN"), kFraction,
+                             {{QStringLiteral("SanadID"), kv(receipt)},
+                              {QStringLiteral("KalaID"), l.value(0, u"KalaID")},
+                              {QStringLiteral("MeghdareVaredeh"), decimal(quantity)}});
             Keys::insert(m_db, QStringLiteral("tFactorHaXSanad"), QStringLiteral("FactorHaXSanadSN"), kFraction,
                          {{QStringLiteral("FactorHaID"), kv(invoiceLine)},
                           {QStringLiteral("RadifeSanadID"), kv(receiptRow)},
@@ -325,18 +341,19 @@ void fill(Database &d)
     constexpr int rawMaterials = 1, bottlesAndCaps = 2, packaging = 4;
 
     // Approved purchase request rows.
-    const Demo::RequestRow pp = demo.requestRow(u"گرانول پلي پروپيلن گريد تزريقي");   // 10000, two shipments
-    const Demo::RequestRow masterbatch = demo.requestRow(u"مستربچ سفيد پايه پلي پروپيلن");   // 300
-    const Demo::RequestRow sles = demo.requestRow(u"سديم لوريل اتر سولفات درجه يك");   // 2000
-    const Demo::RequestRow bottle = demo.requestRow(u"بطري پت 500 سي سي شفاف");   // 30000, structured
-    const Demo::RequestRow bigCarton = demo.requestRow(u"كارتن پنج لايه 40x50x35 چاپدار");   // 2000
-    const Demo::RequestRow smallCarton = demo.requestRow(u"كارتن سه لايه 30x40x30 ساده");   // 1500
+    const Demo::RequestRow pp = demo.requestRow(u"گرانول پلي پروپيلن گريد تزريقي");        // 10000, two shipments
+    const Demo::RequestRow masterbatch = demo.requestRow(u"مستربچ سفيد پايه پلي پروپيلن"); // 300
+    const Demo::RequestRow sles = demo.requestRow(u"سديم لوريل اتر سولفات درجه يك");       // 2000
+    const Demo::RequestRow bottle = demo.requestRow(u"بطري پت 500 سي سي شفاف");            // 30000, structured
+    const Demo::RequestRow bigCarton = demo.requestRow(u"كارتن پنج لايه 40x50x35 چاپدار"); // 2000
+    const Demo::RequestRow smallCarton = demo.requestRow(u"كارتن سه لايه 30x40x30 ساده");  // 1500
 
     // The follow-up demo ordered half the granule and all the masterbatch.
     // A final order with its delivery plan, permits and invoices; its
     // masterbatch line brings its row to exactly 110 percent.
     const int dayA = demo.after(pp.requestDay, 5);
-    const Key a = demo.order({orders::Plain, orders::Final, supplier(2), dayA, {}, {}, false, 0, u"زهرا محمدي", "1850000000"});
+    const Key a =
+        demo.order({orders::Plain, orders::Final, supplier(2), dayA, {}, {}, false, 0, u"زهرا محمدي", "1850000000"});
     const Key aPp = demo.line(a, dayA, {&pp, {}, "3500", "285000", 1, false, u"تحويل در دو نوبت"});
     demo.line(a, dayA, {&masterbatch, {}, "30", "1150000"});
     demo.delivery(aPp, demo.after(dayA, 10), "2000", demo.warehouse(rawMaterials), u"نوبت اول");
@@ -360,8 +377,8 @@ void fill(Database &d)
 
     // The bottle master: current, flagged, not yet decided.
     const int dayM1 = demo.after(bottle.requestDay, 3);
-    const Key m1 = demo.order({orders::Master, orders::Temporary, supplier(10), dayM1, {}, {}, true, 0, u"زهرا محمدي",
-                               "4500000000"});
+    const Key m1 = demo.order(
+        {orders::Master, orders::Temporary, supplier(10), dayM1, {}, {}, true, 0, u"زهرا محمدي", "4500000000"});
     demo.line(m1, dayM1, {&bottle, {}, "30000", nullptr, 3, false, u"سفارش چارچوبي ظروف شامپو"});
     demo.planStage(m1, design, 1, 30);
     demo.planStage(m1, sample, 2, 20);

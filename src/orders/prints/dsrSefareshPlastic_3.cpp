@@ -72,15 +72,24 @@ reporting::Layout dsrSefareshPlastic_3(const reports::ReportContext &context)
     auto order = b.group(QStringLiteral("SefareshSN"), 2700, 1200);
     auto &h = order.header;
     h.label(QStringLiteral("Label2"), {(width - 5000) / 2, 0, 5000, 550}, QStringLiteral("فرم سفارش "))
-        .font(QStringLiteral("Titr")).size(16).bold().center();
+        .font(QStringLiteral("Titr"))
+        .size(16)
+        .bold()
+        .center();
     h.label(QStringLiteral("lblCompany"), {(width - 7000) / 2, 600, 7000, 450}, QStringLiteral("نام شركت"))
-        .font(QStringLiteral("Titr")).size(13).center();
+        .font(QStringLiteral("Titr"))
+        .size(13)
+        .center();
     h.label(QStringLiteral("Label31"), {0, 300, 900, 350}, QStringLiteral("تاريخ")).bold();
     h.field(QStringLiteral("txtSefareshDate"), {900, 300, 1500, 350}, QStringLiteral("SefareshDate"));
     h.label(QStringLiteral("Label32"), {0, 700, 900, 350}, QStringLiteral("شماره ")).bold();
     h.field(QStringLiteral("txtSefareshNo"), {900, 700, 1800, 350}, QStringLiteral("SefareshNO"));
-    h.label(QStringLiteral("Label4"), {0, 1250, 1700, 380}, QStringLiteral("پيمانكار محترم ")).font(QStringLiteral("Zar")).bold();
-    h.field(QStringLiteral("txtPeymankar"), {1700, 1250, 6000, 380}, QStringLiteral("Peymankar")).font(QStringLiteral("Zar")).bold();
+    h.label(QStringLiteral("Label4"), {0, 1250, 1700, 380}, QStringLiteral("پيمانكار محترم "))
+        .font(QStringLiteral("Zar"))
+        .bold();
+    h.field(QStringLiteral("txtPeymankar"), {1700, 1250, 6000, 380}, QStringLiteral("Peymankar"))
+        .font(QStringLiteral("Zar"))
+        .bold();
     h.label(QStringLiteral("Label20"), {0, 1700, 2000, 380}, QStringLiteral("با سلام")).font(QStringLiteral("Zar"));
     h.label(QStringLiteral("Label21"), {0, 2150, width, 380},
             QStringLiteral(".لطفاً دستورات لازم جهت ارسال موارد زير را صادر فرماييد"))
@@ -111,10 +120,12 @@ reporting::Layout dsrSefareshPlastic_3(const reports::ReportContext &context)
                      {QStringLiteral("lblKalaDsc"), KalaDsc, QString()},
                      {QStringLiteral("txtMeghdar"), Meghdar, QStringLiteral("Tedad")},
                      {QStringLiteral("txtVahed"), Vahed, QStringLiteral("Vahed")}});
-    detail.field(QStringLiteral("txtKalaDsc"), {Radif + KalaCode, 0, KalaDsc, RowHeight}, QStringLiteral("KalaDsc")).hidden();
-    detail.subReport(QStringLiteral("SRErsal"), {PlanX, 0, width - PlanX, RowHeight}, dsrSRSefareshPlastic_Anbar,
-                     QStringLiteral("SELECT * FROM vw_SefareshPrint_Plastic_Ersal WHERE SefareshHaID = ? ORDER BY FDate"),
-                     {QStringLiteral("SefareshHaSN")});
+    detail.field(QStringLiteral("txtKalaDsc"), {Radif + KalaCode, 0, KalaDsc, RowHeight}, QStringLiteral("KalaDsc"))
+        .hidden();
+    detail.subReport(
+        QStringLiteral("SRErsal"), {PlanX, 0, width - PlanX, RowHeight}, dsrSRSefareshPlastic_Anbar,
+        QStringLiteral("SELECT * FROM vw_SefareshPrint_Plastic_Ersal WHERE SefareshHaID = ? ORDER BY FDate"),
+        {QStringLiteral("SefareshHaSN")});
     reporting::Section &d = detail.section();
     darkhastprint::countLines(*d.control(u"txtRadif"));
     d.control(u"lblKalaDsc")->kind = reporting::ControlKind::Label;
@@ -125,8 +136,14 @@ reporting::Layout dsrSefareshPlastic_3(const reports::ReportContext &context)
     detail.onFormat(formatLine);
 
     auto &f = order.footer;
-    f.label(QStringLiteral("Label16"), {width - 3000, 250, 3000, 400}, QStringLiteral("با تشكر")).font(QStringLiteral("Zar")).bold().center();
-    f.label(QStringLiteral("Label18"), {width - 4000, 700, 4000, 400}, QStringLiteral("واحد سفارش دهنده")).font(QStringLiteral("Zar")).bold().center();
+    f.label(QStringLiteral("Label16"), {width - 3000, 250, 3000, 400}, QStringLiteral("با تشكر"))
+        .font(QStringLiteral("Zar"))
+        .bold()
+        .center();
+    f.label(QStringLiteral("Label18"), {width - 4000, 700, 4000, 400}, QStringLiteral("واحد سفارش دهنده"))
+        .font(QStringLiteral("Zar"))
+        .bold()
+        .center();
 
     auto page = b.pageFooter(400);
     page.label(QStringLiteral("lblPage"), {0, 0, 700, 350}, QStringLiteral(":صفحه"));
@@ -148,8 +165,13 @@ namespace {
 const bool registered = [] {
     reports::ReportRegistry &registry = reports::ReportRegistry::instance();
     registry.addDocument({QStringLiteral("SefareshHa_Plastic"), orderPrintSql()});
-    registry.addLayout({QStringLiteral("SefareshHa_Plastic"), std::nullopt, std::nullopt, {},
-                        QStringLiteral("dsrSefareshPlastic_3"), dsrSefareshPlastic_3, 0});
+    registry.addLayout({QStringLiteral("SefareshHa_Plastic"),
+                        std::nullopt,
+                        std::nullopt,
+                        {},
+                        QStringLiteral("dsrSefareshPlastic_3"),
+                        dsrSefareshPlastic_3,
+                        0});
     return true;
 }();
 

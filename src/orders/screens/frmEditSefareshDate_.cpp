@@ -71,8 +71,8 @@ frmEditSefareshDate_::frmEditSefareshDate_(QWidget *parent)
     dv->SetAccessRight(mdlUserspj::GetAccessRight(orders::kDateItem));
     rowkit::FieldCollection &f = dv->Fields();
     f.Add(QStringLiteral("SefareshSN"), QString(), gKeyFieldMode);
-    for (const char *hidden : {"KelvandarID", "GheymateBaravordi", "MarjaSefareshID", "MarahelSefareshID", "NoeSefaresh",
-                               "Res1f", "Res3f", "Res5f"})
+    for (const char *hidden : {"KelvandarID", "GheymateBaravordi", "MarjaSefareshID", "MarahelSefareshID",
+                               "NoeSefaresh", "Res1f", "Res3f", "Res5f"})
         f.Add(QString::fromLatin1(hidden), QString(), 1);
     f.Add(QStringLiteral("SefareshNO"), QStringLiteral("TextBox <Disabled>"));
     f.Add(QStringLiteral("Date"), QStringLiteral("TextBox"), 2);

@@ -120,8 +120,8 @@ frmSefaresh::frmSefaresh(const Config &config, QWidget *parent) : ViewScreen(par
         statusBar->addWidget(cmdDarjMojavezKharid);
     statusBar->addStretch(1);
 
-    QWidget *grid, *commands, *details = nullptr, *linesGrid, *linesCommands, *linesNavigation, *planGrid, *planCommands,
-        *planNavigation;
+    QWidget *grid, *commands, *details = nullptr, *linesGrid, *linesCommands, *linesNavigation, *planGrid,
+                              *planCommands, *planNavigation;
     // The header above, its lines below taking what is left.
     auto *header = new QWidget(this);
     auto *headerLayout = new QVBoxLayout(header);
@@ -153,7 +153,8 @@ frmSefaresh::frmSefaresh(const Config &config, QWidget *parent) : ViewScreen(par
         headerLayout->addWidget(sstParent, 1);
     }
 
-    auto *lines = viewFrame(QString(), QStringLiteral(" رديفهاي سفارش "), &linesGrid, &linesCommands, &linesNavigation, this);
+    auto *lines =
+        viewFrame(QString(), QStringLiteral(" رديفهاي سفارش "), &linesGrid, &linesCommands, &linesNavigation, this);
     auto *lineButtons = new QHBoxLayout;
     if (plain) {
         cmdGroupInsert = button(QStringLiteral("cmdGroupInsert"), QStringLiteral("درج گروهي"), lines);
@@ -175,7 +176,8 @@ frmSefaresh::frmSefaresh(const Config &config, QWidget *parent) : ViewScreen(par
         SSTab1 = new QTabWidget(this);
         SSTab1->setObjectName(QStringLiteral("SSTab1"));
         SSTab1->addTab(lines, QStringLiteral("رديفهاي سفارش"));
-        SSTab1->addTab(viewFrame(QString(), QString(), &planGrid, &planCommands, &planNavigation, SSTab1), QStringLiteral("مراحل سفارش"));
+        SSTab1->addTab(viewFrame(QString(), QString(), &planGrid, &planCommands, &planNavigation, SSTab1),
+                       QStringLiteral("مراحل سفارش"));
         layout->addWidget(screenpanes::headerOverGrid(header, SSTab1, this), 1);
     } else {
         // The delivery plan of the current line beside the lines.
@@ -183,7 +185,8 @@ frmSefaresh::frmSefaresh(const Config &config, QWidget *parent) : ViewScreen(par
         auto *lowerLayout = new QHBoxLayout(lower);
         lowerLayout->setContentsMargins(0, 0, 0, 0);
         lowerLayout->addWidget(lines, 3);
-        auto *plan = viewFrame(QString(), QStringLiteral("زمانبندي ارسال كالا"), &planGrid, &planCommands, &planNavigation, lower);
+        auto *plan = viewFrame(QString(), QStringLiteral("زمانبندي ارسال كالا"), &planGrid, &planCommands,
+                               &planNavigation, lower);
         cmdDarjHaml = button(QStringLiteral("cmdDarjHaml"), QStringLiteral("درج طبق برنامه حمل"), plan);
         plan->layout()->addWidget(cmdDarjHaml);
         lowerLayout->addWidget(plan, 2);
@@ -214,7 +217,8 @@ frmSefaresh::frmSefaresh(const Config &config, QWidget *parent) : ViewScreen(par
         m_headerBase += QStringLiteral(" AND ") + subUnits;
         m_headerParams += subUnitParams;
     }
-    DataViewSefaresh->SetWhere(m_headerBase + QStringLiteral(" AND tSefaresh.Date >= ?"), m_headerParams + QVariantList{lower});
+    DataViewSefaresh->SetWhere(m_headerBase + QStringLiteral(" AND tSefaresh.Date >= ?"),
+                               m_headerParams + QVariantList{lower});
 
     const auto onClick = [this](QPushButton *b, void (frmSefaresh::*slot)()) {
         if (b)
@@ -262,12 +266,14 @@ void frmSefaresh::buildHeader(QWidget *grid, QWidget *details, QWidget *commands
     caption(f.Add(QStringLiteral("SefareshNO"), QStringLiteral("TextBox")),
             master ? QStringLiteral("شماره سفارش مرحله دار") : QStringLiteral("شماره سفارش"));
     f.Add(QStringLiteral("KelvandarID"), QString(), 1)->SetDefaultValue(QVariant::fromValue(gKelvandarSN));
-    caption(f.Add(QStringLiteral("Date"), QStringLiteral("TextBox"), 2), QStringLiteral("تاريخ"))->SetDefaultValue(today);
-    rowkit::Field *supplier = caption(f.Add(QStringLiteral("PeymankarID"), QStringLiteral("DataCombo")),
-                                      QStringLiteral("پيمانكار"));
+    caption(f.Add(QStringLiteral("Date"), QStringLiteral("TextBox"), 2), QStringLiteral("تاريخ"))
+        ->SetDefaultValue(today);
+    rowkit::Field *supplier =
+        caption(f.Add(QStringLiteral("PeymankarID"), QStringLiteral("DataCombo")), QStringLiteral("پيمانكار"));
     // A master may name any supplier; the others one active for the unit.
     if (!master) {
-        const suppliers::Condition active = suppliers::activeInUnit(QStringLiteral("tPeymankar.PeymankarSN"), gKelvandarSN);
+        const suppliers::Condition active =
+            suppliers::activeInUnit(QStringLiteral("tPeymankar.PeymankarSN"), gKelvandarSN);
         supplier->SetComboWhere(active.sql, active.params);
     }
     if (!master)
@@ -285,7 +291,8 @@ void frmSefaresh::buildHeader(QWidget *grid, QWidget *details, QWidget *commands
                 QStringLiteral("شماره فكس"));
     if (master) {
         chkTaeedShavad = qobject_cast<QCheckBox *>(
-            f.Add(QStringLiteral("TaeedShavad"), QStringLiteral("CheckBox (احتياج به تاييد مديريت دارد)"))->Component());
+            f.Add(QStringLiteral("TaeedShavad"), QStringLiteral("CheckBox (احتياج به تاييد مديريت دارد)"))
+                ->Component());
         // The decision is management's: shown on their screen, not here.
         QGroupBox *fraVaziateTaeed =
             OptionBox(this, {QStringLiteral("رد "), QStringLiteral("مذاكره شود"), QStringLiteral("خريداري شود")});
@@ -294,13 +301,13 @@ void frmSefaresh::buildHeader(QWidget *grid, QWidget *details, QWidget *commands
         fraVaziateTaeed->setEnabled(false);
         fraVaziateTaeed->hide();
     }
-    rowkit::Field *masterOrder = caption(f.Add(QStringLiteral("MarjaSefareshID->tSefaresh2.SefareshNO as MarjaSefareshNO"),
-                                               QStringLiteral("DataCombo")),
-                                         master ? QStringLiteral("طبق شماره سفارش") : QStringLiteral("طبق سفارش مرحله دار"));
+    rowkit::Field *masterOrder = caption(
+        f.Add(QStringLiteral("MarjaSefareshID->tSefaresh2.SefareshNO as MarjaSefareshNO"), QStringLiteral("DataCombo")),
+        master ? QStringLiteral("طبق شماره سفارش") : QStringLiteral("طبق سفارش مرحله دار"));
     const orders::Condition offered = orders::mastersOffered(m_config.kind, gKelvandarSN);
     masterOrder->SetComboWhere(offered.sql, offered.params);
-    rowkit::Field *stage = caption(f.Add(QStringLiteral("MarahelSefareshID"), QStringLiteral("DataCombo")),
-                                   QStringLiteral("مرحله سفارش"));
+    rowkit::Field *stage =
+        caption(f.Add(QStringLiteral("MarahelSefareshID"), QStringLiteral("DataCombo")), QStringLiteral("مرحله سفارش"));
     f.Add(QStringLiteral("NoeSefaresh"), QString(), 1)->SetDefaultValue(m_config.kind);
     rowkit::Field *subUnit = f.Add(QStringLiteral("Res1f"), QString(), 1);
     const QStringList codes = mdlUserspj::VisibleSubUnitCodes();
@@ -348,7 +355,7 @@ void frmSefaresh::headerShown(bool fetched)
     const rowkit::Record row = DataViewSefaresh->CurrentRecord();
     if (fetched)
         m_underMaster = !rowkit::isEmptyValue(row.value(u"MarjaSefareshID"))
-                        && !rowkit::isEmptyValue(row.value(u"MarahelSefareshID"));
+            && !rowkit::isEmptyValue(row.value(u"MarahelSefareshID"));
     linesShown();
     for (QPushButton *b : {cmdMovaghatSefaresh, cmdNahaieeSefaresh, cmdDarjHaml, cmdDarjMojavezKharid})
         if (b)
@@ -426,11 +433,12 @@ void frmSefaresh::bindStages()
     const int i = dbcMarjaSefareshID->currentIndex();
     const bool matches = i >= 0 && dbcMarjaSefareshID->currentText() == dbcMarjaSefareshID->itemText(i);
     const QVariant master = matches ? dbcMarjaSefareshID->currentData() : QVariant::fromValue(Key());
-    gMainConnection->BindComponent(dbcMarahelSefareshID,
-                                   QStringLiteral("SELECT MarahelSefareshSN, Sharh, MarahelSefareshCode FROM tMarahelSefaresh"
-                                                  " WHERE MarahelSefareshSN IN (SELECT MarahelSefareshID FROM tSefareshXMarahel"
-                                                  " WHERE SefareshID = ?)"),
-                                   QStringLiteral("MarahelSefareshSN"), QStringLiteral("Sharh"), {master});
+    gMainConnection->BindComponent(
+        dbcMarahelSefareshID,
+        QStringLiteral("SELECT MarahelSefareshSN, Sharh, MarahelSefareshCode FROM tMarahelSefaresh"
+                       " WHERE MarahelSefareshSN IN (SELECT MarahelSefareshID FROM tSefareshXMarahel"
+                       " WHERE SefareshID = ?)"),
+        QStringLiteral("MarahelSefareshSN"), QStringLiteral("Sharh"), {master});
     DataViewSefaresh->Fields()(QStringLiteral("MarahelSefareshID"))->SetValue(QVariant());
     dbcMarahelSefareshID->setCurrentIndex(-1);
     dbcMarahelSefareshID->setEditText(QString());
@@ -463,7 +471,8 @@ void frmSefaresh::changeStatus(int target)
 void frmSefaresh::cmdNahaieeSefaresh_Click()
 {
     if (DataViewSefareshHa->DataRows() <= 0) {
-        mdlTemplate::MsgBox(QStringLiteral("اين سفارش بايد رديف داشته باشد"), Critical, QStringLiteral("خطا در نهايي كردن"));
+        mdlTemplate::MsgBox(QStringLiteral("اين سفارش بايد رديف داشته باشد"), Critical,
+                            QStringLiteral("خطا در نهايي كردن"));
         return;
     }
     changeStatus(orders::Final);
@@ -480,10 +489,12 @@ void frmSefaresh::cmdDarjMojavezKharid_Click()
     if (rowkit::isEmptyValue(order) || DataViewSefaresh->State() != 0)
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const int r = gMainConnection->CallSP(QStringLiteral("_sp_Darj_SefareshInMojavezKharid_BaranamehRizi"), {order, gUserID});
+    const int r =
+        gMainConnection->CallSP(QStringLiteral("_sp_Darj_SefareshInMojavezKharid_BaranamehRizi"), {order, gUserID});
     QApplication::restoreOverrideCursor();
     if (r == 0)
-        mdlTemplate::MsgBox(QStringLiteral("درج مجوزهاي خريد طبق سفارش با موفقيت انجام شد"), OkOnly | MsgBoxRight | MsgBoxRtlReading);
+        mdlTemplate::MsgBox(QStringLiteral("درج مجوزهاي خريد طبق سفارش با موفقيت انجام شد"),
+                            OkOnly | MsgBoxRight | MsgBoxRtlReading);
     else
         error(gMainConnection->LastError());
 }

@@ -42,9 +42,9 @@ public:
     // What one kind of order screen shows and is called.
     struct Config {
         int kind = 0;
-        QString formName;      // object name, settings key
+        QString formName; // object name, settings key
         QString caption;
-        QString help;          // help page
+        QString help; // help page
     };
     static Config plainOrders();
     static Config masterOrders();
@@ -55,8 +55,8 @@ public:
 
     CXDataView *DataViewSefaresh = nullptr;
     CXDataView *DataViewSefareshHa = nullptr;
-    CXDataView *DataViewZamanErsal = nullptr;          // not on master orders
-    CXDataView *DataViewSefareshXMarahel = nullptr;    // master orders only
+    CXDataView *DataViewZamanErsal = nullptr;       // not on master orders
+    CXDataView *DataViewSefareshXMarahel = nullptr; // master orders only
     // Staged screens: the tabs of the header and, on masters, of lines and
     // stage plan; the management flag (masters) and the goods filter by the
     // master's lines (send-and-receive).

@@ -57,10 +57,9 @@ void bindGoods(QComboBox *combo, int kind, const QVariant &group)
 {
     const orders::Condition offered =
         orders::goodsOffered(kind, rowkit::isEmptyValue(group) ? std::nullopt : Key::fromVariant(group));
-    gMainConnection->BindComponent(combo,
-                                   QStringLiteral("SELECT KalaSN, Dsc, KalaCode FROM vw_aKala WHERE %1 ORDER BY KalaCode")
-                                       .arg(offered.sql),
-                                   QStringLiteral("KalaSN"), QStringLiteral("Dsc"), offered.params);
+    gMainConnection->BindComponent(
+        combo, QStringLiteral("SELECT KalaSN, Dsc, KalaCode FROM vw_aKala WHERE %1 ORDER BY KalaCode").arg(offered.sql),
+        QStringLiteral("KalaSN"), QStringLiteral("Dsc"), offered.params);
 }
 
 } // namespace
@@ -75,7 +74,8 @@ void frmSefaresh::buildLines(QWidget *grid, QWidget *commands, QWidget *navigati
     dv->SetTableName(QStringLiteral("tSefareshHa"));
     dv->SetEditInGrid(true);
     dv->SetAccessRight(mdlUserspj::GetAccessRight(orders::kLinesItem));
-    dv->AddJoin(QStringLiteral("tSefareshHa"), 1, QStringLiteral("tDarkhastHa"), kPickColumn, QStringLiteral("DarkhastHaSN"));
+    dv->AddJoin(QStringLiteral("tSefareshHa"), 1, QStringLiteral("tDarkhastHa"), kPickColumn,
+                QStringLiteral("DarkhastHaSN"));
     rowkit::FieldCollection &f = dv->Fields();
     f.Add(QStringLiteral("SefareshHaSN"), QString(), gKeyFieldMode)->SetDefaultValue(QVariant::fromValue(gIdentifier));
     f.Add(QStringLiteral("SefareshID"), QString(), 1);
@@ -84,23 +84,25 @@ void frmSefaresh::buildLines(QWidget *grid, QWidget *commands, QWidget *navigati
     } else if (isKind(orders::Master)) {
         buildMasterLines(f);
     } else {
-    f.Add(kPickColumn, QStringLiteral("TextBox"), 0)->SetCaption(QStringLiteral("انتخاب درخواست"));
-    f.Add(QStringLiteral("tDarkhastHa.DarkhastID->DarkhastNo AS DarkhastNo"), QStringLiteral("DataCombo <Disabled>"));
-    f.Add(QStringLiteral("tDarkhastHa.GorooheKalaID->Dsc AS GorooheKalaID"), QStringLiteral("DataCombo <Disabled>"))
-        ->SetCaption(QStringLiteral("گروه كالاي كد شده"));
-    rowkit::Field *goods = f.Add(QStringLiteral("KalaID"), QStringLiteral("DataCombo"));
-    goods->SetCaption(QStringLiteral("كالاي كد شده"));
-    rowkit::Field *unit = f.Add(QStringLiteral("VahedeSanjeshID"), QStringLiteral("DataCombo"));
-    f.Add(QStringLiteral("Tedad"), QStringLiteral("TextBox"))->SetCaption(QStringLiteral("مقدار سفارشي"));
-    f.Add(QStringLiteral("NoeAmaliatID"), QStringLiteral("DataCombo"))->SetComboWhereCondition(QStringLiteral("tNoeAmaliat.Res2f = 1 "));
-    f.Add(QStringLiteral("Gheymat"), QStringLiteral("TextBox"))->SetCaption(QStringLiteral("قيمت واحد"));
-    rowkit::Field *weight = f.Add(QStringLiteral("Vazn"), QStringLiteral("TextBox"));
-    weight->SetCaption(QStringLiteral("وزن (گرم)"));
-    f.Add(QStringLiteral("Taghrib"), QStringLiteral("TextBox"))->SetCaption(QStringLiteral("تقريب (گرم)"));
-    f.Add(QStringLiteral("Res1f"), QStringLiteral("TextBox"))->SetCaption(QStringLiteral("توضيحات"));
-    dbcKalaID = qobject_cast<QComboBox *>(goods->Component());
-    dbcVahedeSanjeshID = qobject_cast<QComboBox *>(unit->Component());
-    txtVaznKala = qobject_cast<QLineEdit *>(weight->Component());
+        f.Add(kPickColumn, QStringLiteral("TextBox"), 0)->SetCaption(QStringLiteral("انتخاب درخواست"));
+        f.Add(QStringLiteral("tDarkhastHa.DarkhastID->DarkhastNo AS DarkhastNo"),
+              QStringLiteral("DataCombo <Disabled>"));
+        f.Add(QStringLiteral("tDarkhastHa.GorooheKalaID->Dsc AS GorooheKalaID"), QStringLiteral("DataCombo <Disabled>"))
+            ->SetCaption(QStringLiteral("گروه كالاي كد شده"));
+        rowkit::Field *goods = f.Add(QStringLiteral("KalaID"), QStringLiteral("DataCombo"));
+        goods->SetCaption(QStringLiteral("كالاي كد شده"));
+        rowkit::Field *unit = f.Add(QStringLiteral("VahedeSanjeshID"), QStringLiteral("DataCombo"));
+        f.Add(QStringLiteral("Tedad"), QStringLiteral("TextBox"))->SetCaption(QStringLiteral("مقدار سفارشي"));
+        f.Add(QStringLiteral("NoeAmaliatID"), QStringLiteral("DataCombo"))
+            ->SetComboWhereCondition(QStringLiteral("tNoeAmaliat.Res2f = 1 "));
+        f.Add(QStringLiteral("Gheymat"), QStringLiteral("TextBox"))->SetCaption(QStringLiteral("قيمت واحد"));
+        rowkit::Field *weight = f.Add(QStringLiteral("Vazn"), QStringLiteral("TextBox"));
+        weight->SetCaption(QStringLiteral("وزن (گرم)"));
+        f.Add(QStringLiteral("Taghrib"), QStringLiteral("TextBox"))->SetCaption(QStringLiteral("تقريب (گرم)"));
+        f.Add(QStringLiteral("Res1f"), QStringLiteral("TextBox"))->SetCaption(QStringLiteral("توضيحات"));
+        dbcKalaID = qobject_cast<QComboBox *>(goods->Component());
+        dbcVahedeSanjeshID = qobject_cast<QComboBox *>(unit->Component());
+        txtVaznKala = qobject_cast<QLineEdit *>(weight->Component());
     }
     addRegistration(f);
     dv->SetParent(DataViewSefaresh);
@@ -147,7 +149,8 @@ void frmSefaresh::buildPlan(QWidget *grid, QWidget *commands, QWidget *navigatio
     dv->SetEditInGrid(true);
     dv->SetAccessRight(mdlUserspj::GetAccessRight(orders::kPlanItem));
     rowkit::FieldCollection &f = dv->Fields();
-    f.Add(QStringLiteral("ZamanBandieErsalSN"), QString(), gKeyFieldMode)->SetDefaultValue(QVariant::fromValue(gIdentifier));
+    f.Add(QStringLiteral("ZamanBandieErsalSN"), QString(), gKeyFieldMode)
+        ->SetDefaultValue(QVariant::fromValue(gIdentifier));
     f.Add(QStringLiteral("SefareshHaID"), QString(), 1);
     f.Add(QStringLiteral("fDate"), QStringLiteral("TextBox"), 2);
     f.Add(QStringLiteral("tDate"), QStringLiteral("TextBox"), 2);
@@ -181,8 +184,8 @@ void frmSefaresh::connectRowPicking()
     // The request row is picked on a line being added or edited, of an order
     // not placed under a master order.
     ConnectPickColumn(
-        DataViewSefareshHa, this, kPickColumn, [this] { return linesEditing() && (isKind(orders::Master) || !underMaster()); },
-        [this] { PickRequestRow(); },
+        DataViewSefareshHa, this, kPickColumn,
+        [this] { return linesEditing() && (isKind(orders::Master) || !underMaster()); }, [this] { PickRequestRow(); },
         [this](const QVariant &typed) {
             // A key typed in: a row the picker offers this order, or the
             // line's own.
@@ -213,9 +216,8 @@ void frmSefaresh::PickRequestRow()
         return;
     rowkit::Grid *grid = DataViewSefareshHa->FlexGrid();
     grid->cancelEdit();
-    const auto picked = frmSelectDarkhast::pickOne<frmSelectDarkhast>(this, [this](frmSelectDarkhast &picker) {
-        picker.SelectDarkhast(Key::fromVariantOrZero(currentOrder()));
-    });
+    const auto picked = frmSelectDarkhast::pickOne<frmSelectDarkhast>(
+        this, [this](frmSelectDarkhast &picker) { picker.SelectDarkhast(Key::fromVariantOrZero(currentOrder())); });
     if (!picked)
         return;
     const rowkit::Record &source = *picked;
@@ -238,8 +240,8 @@ void frmSefaresh::PickRequestRow()
     }
     // The line shows the group's name, as when it is read back.
     f(QStringLiteral("GorooheKalaID"))
-        ->SetValue(hasGroup ? gMainConnection->db().scalar(QStringLiteral("SELECT Dsc FROM vw_aGorooheKala WHERE GorooheKalaSN = ?"),
-                                                          {group})
+        ->SetValue(hasGroup ? gMainConnection->db().scalar(
+                       QStringLiteral("SELECT Dsc FROM vw_aGorooheKala WHERE GorooheKalaSN = ?"), {group})
                             : QVariant());
     if (dbcKalaID)
         bindGoods(dbcKalaID, m_config.kind, group);
@@ -273,7 +275,8 @@ void frmSefaresh::lineEdit()
         bindGoods(dbcKalaID, m_config.kind, group);
     else
         gMainConnection->BindComponent(
-            dbcKalaID, QStringLiteral("SELECT KalaSN, Dsc, KalaCode FROM vw_aKala WHERE ISActive = 1 ORDER BY KalaCode"),
+            dbcKalaID,
+            QStringLiteral("SELECT KalaSN, Dsc, KalaCode FROM vw_aKala WHERE ISActive = 1 ORDER BY KalaCode"),
             QStringLiteral("KalaSN"), QStringLiteral("Dsc"));
     DataViewSefareshHa->Fields()(QStringLiteral("KalaID"))->Refresh();
     setCombo(dbcKalaID, hasGroup);
@@ -311,7 +314,9 @@ void frmSefaresh::weightEntered()
     if (!linesEditing() || rowkit::isEmptyValue(goods))
         return;
     QVariantList out;
-    if (gMainConnection->CallSP(QStringLiteral("_sp_Get_KalaSakhtar"), {goods, Date_Module::ServerShamsiDate(QStringLiteral("LONG"))}, out) != 0)
+    if (gMainConnection->CallSP(QStringLiteral("_sp_Get_KalaSakhtar"),
+                                {goods, Date_Module::ServerShamsiDate(QStringLiteral("LONG"))}, out)
+        != 0)
         return;
     const auto type = Key::fromVariant(out.value(0));
     if (!type || (*type != kBottle && *type != kCap))

@@ -23,8 +23,9 @@
 namespace {
 
 // The goods received listed as the goods sent: "code - name".
-const QString kGoodsList = QStringLiteral("SELECT KalaSN, CAST(KalaCode AS VARCHAR(30)) || ' - ' || Dsc AS Dsc, KalaCode"
-                                          " FROM vw_aKala ORDER BY KalaCode");
+const QString kGoodsList =
+    QStringLiteral("SELECT KalaSN, CAST(KalaCode AS VARCHAR(30)) || ' - ' || Dsc AS Dsc, KalaCode"
+                   " FROM vw_aKala ORDER BY KalaCode");
 const QString kUnitList = QStringLiteral("SELECT VahedeSanjeshSN, Dsc FROM vw_aVahedeSanjesh ORDER BY Dsc");
 
 } // namespace
@@ -42,7 +43,8 @@ void frmSefaresh::buildMasterLines(rowkit::FieldCollection &f)
     rowkit::Field *unit = f.Add(QStringLiteral("VahedeSanjeshID"), QStringLiteral("DataCombo <Disabled>"));
     f.Add(QStringLiteral("{tDarkhastHa.Tedad} AS DTedad"), QStringLiteral("TextBox <Disabled>"));
     f.Add(QStringLiteral("Tedad"), QStringLiteral("TextBox"))->SetCaption(QStringLiteral("مقدار سفارشي"));
-    f.Add(QStringLiteral("NoeAmaliatID"), QStringLiteral("DataCombo"))->SetComboWhereCondition(QStringLiteral("tNoeAmaliat.Res2f = 1 "));
+    f.Add(QStringLiteral("NoeAmaliatID"), QStringLiteral("DataCombo"))
+        ->SetComboWhereCondition(QStringLiteral("tNoeAmaliat.Res2f = 1 "));
     f.Add(QStringLiteral("Res1f"), QStringLiteral("TextBox"))->SetCaption(QStringLiteral("توضيحات"));
     dbcKalaID = qobject_cast<QComboBox *>(goods->Component());
     dbcVahedeSanjeshID = qobject_cast<QComboBox *>(unit->Component());
@@ -50,10 +52,12 @@ void frmSefaresh::buildMasterLines(rowkit::FieldCollection &f)
 
 void frmSefaresh::buildSendReceiveLines(rowkit::FieldCollection &f)
 {
-    rowkit::Field *sent = f.Add(QStringLiteral("KalaID->{CAST(aKala.KalaCode AS VARCHAR(30)) || ' - ' || aKala.Dsc} AS Kala"),
-                                QStringLiteral("DataCombo"));
+    rowkit::Field *sent =
+        f.Add(QStringLiteral("KalaID->{CAST(aKala.KalaCode AS VARCHAR(30)) || ' - ' || aKala.Dsc} AS Kala"),
+              QStringLiteral("DataCombo"));
     sent->SetCaption(QStringLiteral("كالاي ارسالي"));
-    f.Add(QStringLiteral("VahedeSanjeshID"), QStringLiteral("DataCombo <Disabled>"))->SetCaption(QStringLiteral("واحد كالاي ارسالي"));
+    f.Add(QStringLiteral("VahedeSanjeshID"), QStringLiteral("DataCombo <Disabled>"))
+        ->SetCaption(QStringLiteral("واحد كالاي ارسالي"));
     f.Add(QStringLiteral("Tedad"), QStringLiteral("TextBox"))->SetCaption(QStringLiteral("تعداد كالاي ارسالي"));
     // The goods received name the goods list with no reference of their
     // own: the screen lists it, and the joins show its names in the grid.
@@ -65,15 +69,18 @@ void frmSefaresh::buildSendReceiveLines(rowkit::FieldCollection &f)
     dbcKalaID1->setObjectName(QStringLiteral("dbcKalaID1"));
     dbcKalaID1->setEditable(true);
     gMainConnection->BindComponent(dbcKalaID1, kGoodsList, QStringLiteral("KalaSN"), QStringLiteral("Dsc"));
-    f.Add(QStringLiteral("KalaID1->{CAST(%1.KalaCode AS VARCHAR(30)) || ' - ' || %1.Dsc} AS Kala1").arg(received), dbcKalaID1)
+    f.Add(QStringLiteral("KalaID1->{CAST(%1.KalaCode AS VARCHAR(30)) || ' - ' || %1.Dsc} AS Kala1").arg(received),
+          dbcKalaID1)
         ->SetCaption(QStringLiteral("كالاي دريافتي"));
     dbcVahedeSanjeshID1 = new QComboBox(this);
     dbcVahedeSanjeshID1->setObjectName(QStringLiteral("dbcVahedeSanjeshID1"));
-    gMainConnection->BindComponent(dbcVahedeSanjeshID1, kUnitList, QStringLiteral("VahedeSanjeshSN"), QStringLiteral("Dsc"));
+    gMainConnection->BindComponent(dbcVahedeSanjeshID1, kUnitList, QStringLiteral("VahedeSanjeshSN"),
+                                   QStringLiteral("Dsc"));
     dbcVahedeSanjeshID1->setEnabled(false);
     f.Add(QStringLiteral("VahedeSanjeshID1"), dbcVahedeSanjeshID1)->SetCaption(QStringLiteral("واحد كالاي دريافتي"));
     f.Add(QStringLiteral("Tedad1"), QStringLiteral("TextBox"))->SetCaption(QStringLiteral("تعداد كالاي دريافتي"));
-    f.Add(QStringLiteral("NoeAmaliatID"), QStringLiteral("DataCombo"))->SetComboWhereCondition(QStringLiteral("tNoeAmaliat.Res2f = 1 "));
+    f.Add(QStringLiteral("NoeAmaliatID"), QStringLiteral("DataCombo"))
+        ->SetComboWhereCondition(QStringLiteral("tNoeAmaliat.Res2f = 1 "));
     f.Add(QStringLiteral("LossFactor"), QStringLiteral("TextBox"))->SetCaption(QStringLiteral("ضريب ضايعات مجاز"));
     f.Add(QStringLiteral("SndRcvFactor"), QStringLiteral("TextBox"))
         ->SetCaption(QStringLiteral("ضريب تبديل كالاي ارسالي به كالاي دريافتي"));
@@ -93,8 +100,8 @@ void frmSefaresh::sentGoodsEntered()
     // With the filter ticked, the goods that stand on the master's lines.
     rowkit::Field *sent = DataViewSefareshHa->Fields()(QStringLiteral("KalaID"));
     const QVariant master = dbcMarjaSefareshID && dbcMarjaSefareshID->currentIndex() >= 0
-                                ? dbcMarjaSefareshID->currentData()
-                                : DataViewSefaresh->CurrentRecord().value(u"MarjaSefareshID");
+        ? dbcMarjaSefareshID->currentData()
+        : DataViewSefaresh->CurrentRecord().value(u"MarjaSefareshID");
     if (!chkKala->isChecked())
         sent->SetComboWhereCondition(QString());
     else if (!rowkit::isEmptyValue(master))

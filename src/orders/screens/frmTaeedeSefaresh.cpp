@@ -33,7 +33,8 @@ frmTaeedeSefaresh::frmTaeedeSefaresh(QWidget *parent) : ViewScreen(parent)
     QWidget *picDetails, *picCommands;
     QVBoxLayout *panelLayout = LayOutGridBox(panel, &picDetails, &picCommands, nullptr);
     picDetails->setObjectName(QStringLiteral("picDetails"));
-    fraVaziateTaeed = OptionBox(panel, {QStringLiteral("رد "), QStringLiteral("مذاكره شود"), QStringLiteral("خريداري شود")});
+    fraVaziateTaeed =
+        OptionBox(panel, {QStringLiteral("رد "), QStringLiteral("مذاكره شود"), QStringLiteral("خريداري شود")});
     fraVaziateTaeed->setObjectName(QStringLiteral("fraVaziateTaeed"));
     panelLayout->addWidget(fraVaziateTaeed);
     sstParent->addTab(list, QStringLiteral("فهرست سفارشات"));
@@ -71,15 +72,19 @@ void frmTaeedeSefaresh::buildHeader(QWidget *grid, QWidget *details, QWidget *co
     // Only the decision is edited here.
     rowkit::FieldCollection &f = dv->Fields();
     f.Add(QStringLiteral("SefareshSN"), QString(), gKeyFieldMode);
-    f.Add(QStringLiteral("SefareshNO"), QStringLiteral("TextBox <Disabled>"))->SetCaption(QStringLiteral("شماره سفارش"));
+    f.Add(QStringLiteral("SefareshNO"), QStringLiteral("TextBox <Disabled>"))
+        ->SetCaption(QStringLiteral("شماره سفارش"));
     f.Add(QStringLiteral("KelvandarID"), QString(), 1);
     f.Add(QStringLiteral("Date"), QStringLiteral("TextBox <Disabled>"), 2)->SetCaption(QStringLiteral("تاريخ"));
-    f.Add(QStringLiteral("PeymankarID"), QStringLiteral("DataCombo <Disabled>"))->SetCaption(QStringLiteral("پيمانكار"));
-    f.Add(QStringLiteral("MamooreKharidName"), QStringLiteral("TextBox <Disabled>"))->SetCaption(QStringLiteral("مامور خريد"));
+    f.Add(QStringLiteral("PeymankarID"), QStringLiteral("DataCombo <Disabled>"))
+        ->SetCaption(QStringLiteral("پيمانكار"));
+    f.Add(QStringLiteral("MamooreKharidName"), QStringLiteral("TextBox <Disabled>"))
+        ->SetCaption(QStringLiteral("مامور خريد"));
     f.Add(QStringLiteral("GheymateBaravordi"), QStringLiteral("TextBox <Disabled>"))
         ->SetCaption(QStringLiteral("قيمت برآوردي"));
     chkTaeedShavad = qobject_cast<QCheckBox *>(
-        f.Add(QStringLiteral("TaeedShavad"), QStringLiteral("CheckBox (احتياج به تاييد مديريت دارد) <Disabled>"))->Component());
+        f.Add(QStringLiteral("TaeedShavad"), QStringLiteral("CheckBox (احتياج به تاييد مديريت دارد) <Disabled>"))
+            ->Component());
     rowkit::Field *decision = f.Add(QStringLiteral("VaziateTaeed"), fraVaziateTaeed);
     decision->SetCaption(QStringLiteral("وضعيت تاييد"));
     decision->SetOptionBase(int(orders::Reject));
@@ -118,7 +123,8 @@ void frmTaeedeSefaresh::buildLines(QWidget *grid, QWidget *commands, QWidget *na
     f.Add(QStringLiteral("tDarkhastHa.KalaID->Dsc AS DKalaID"), QStringLiteral("DataCombo <Disabled>"))
         ->SetCaption(QStringLiteral("كالاي كد شده"));
     f.Add(QStringLiteral("{tDarkhastHa.KalaName} AS DKalaName"), QStringLiteral("TextBox <Disabled>"));
-    f.Add(QStringLiteral("tDarkhastHa.VahedeSanjeshID->Dsc AS DVahedeSanjeshID"), QStringLiteral("DataCombo <Disabled>"));
+    f.Add(QStringLiteral("tDarkhastHa.VahedeSanjeshID->Dsc AS DVahedeSanjeshID"),
+          QStringLiteral("DataCombo <Disabled>"));
     f.Add(QStringLiteral("{tDarkhastHa.Tedad} AS DTedad"), QStringLiteral("TextBox <Disabled>"));
     f.Add(QStringLiteral("Tedad"), QStringLiteral("TextBox"));
     dv->SetParent(DataViewSefaresh);

@@ -93,11 +93,12 @@ frmVSefareshM::frmVSefareshM(QWidget *parent) : QueryScreen(reportDesign(), pare
         gMainConnection->BindComponent(c, QStringLiteral("SELECT KalaCode, Dsc FROM vw_aKala ORDER BY KalaCode"),
                                        QStringLiteral("KalaCode"), QStringLiteral("Dsc"));
     queryfilters::pairRange(dbcFKala, dbcTKala);
-    gMainConnection->BindComponent(dbcFPeymankar,
-                                   QStringLiteral("SELECT PeymankarSN, Sharh FROM tPeymankar WHERE PeymankarSN IN"
-                                                  " (SELECT PeymankarID FROM tKelvandarXPeymankar WHERE KelvandarID = ?)"
-                                                  " ORDER BY Sharh"),
-                                   QStringLiteral("PeymankarSN"), QStringLiteral("Sharh"), {QVariant::fromValue(gKelvandarSN)});
+    gMainConnection->BindComponent(
+        dbcFPeymankar,
+        QStringLiteral("SELECT PeymankarSN, Sharh FROM tPeymankar WHERE PeymankarSN IN"
+                       " (SELECT PeymankarID FROM tKelvandarXPeymankar WHERE KelvandarID = ?)"
+                       " ORDER BY Sharh"),
+        QStringLiteral("PeymankarSN"), QStringLiteral("Sharh"), {QVariant::fromValue(gKelvandarSN)});
     gMainConnection->BindComponent(dbcSefareshMNo,
                                    QStringLiteral("SELECT SefareshSN, SefareshNO FROM vw_Sefaresh_Marhaledar"
                                                   " WHERE KelvandarID = ? ORDER BY SefareshNO"),

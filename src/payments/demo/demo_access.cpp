@@ -27,11 +27,10 @@ const demo::AccessItem kItems[] = {
 const demo::GroupRight kRights[] = {
     // Both groups open the three screens; the tables' rights say what they
     // may do there.
-    {5, "mnuIncomeType", E}, {5, "mnuInCome", E}, {5, "mnuNoneInCome", E},
-    {7, "mnuIncomeType", E}, {7, "mnuInCome", E}, {7, "mnuNoneInCome", E},
-    {7, "mnuBaseInfo", E}, {7, "mnuOperation", E},
-    {7, "tIncomeType", All}, {7, "tInCome", All}, {7, "tInComeD", All}, {7, "tInComeOwner", All},
-    {5, "tIncomeType", E},   {5, "tInCome", E},   {5, "tInComeD", E},   {5, "tInComeOwner", E},
+    {5, "mnuIncomeType", E}, {5, "mnuInCome", E},     {5, "mnuNoneInCome", E}, {7, "mnuIncomeType", E},
+    {7, "mnuInCome", E},     {7, "mnuNoneInCome", E}, {7, "mnuBaseInfo", E},   {7, "mnuOperation", E},
+    {7, "tIncomeType", All}, {7, "tInCome", All},     {7, "tInComeD", All},    {7, "tInComeOwner", All},
+    {5, "tIncomeType", E},   {5, "tInCome", E},       {5, "tInComeD", E},      {5, "tInComeOwner", E},
 };
 
 void fill(db::Database &d)

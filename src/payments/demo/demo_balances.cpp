@@ -22,9 +22,9 @@
 
 namespace {
 
+using demo::decimal;
 using demo::insert;
 using demo::key;
-using demo::decimal;
 
 constexpr int kFraction = 101;
 constexpr int kSupplier = 8401;
@@ -40,21 +40,21 @@ QString thisYear(int dayOfYear)
 
 struct Goods {
     int serial, goods;
-    const char *price, *salePrice;   // the consumer price the entry screen requires
+    const char *price, *salePrice; // the consumer price the entry screen requires
 };
-const Goods kListRows[] = {{8401, 31, "185000", "230000"}, {8402, 32, "240000", "295000"},
-                           {8403, 33, "96000", "120000"}};
+const Goods kListRows[] = {
+    {8401, 31, "185000", "230000"}, {8402, 32, "240000", "295000"}, {8403, 33, "96000", "120000"}};
 
 struct Invoice {
     int serial, unit, day;
     const char *status, *price;
-    const char *quantities[3];   // of the list's goods on its receipt, priced to `price`
+    const char *quantities[3]; // of the list's goods on its receipt, priced to `price`
 };
 // Of the Qazvin unit (2.101), whose store invoices the Tehran screens' tests
 // do not count; status 0 void, 2 final, 3 approved, 4 its document issued.
 // Each on a final receipt of its own (keys 8461 to 8465).
 const Invoice kInvoices[] = {
-    {8411, 2, 20, "4", "420000000", {"816", "801", "800"}}, {8412, 2, 55, "3", "365500000", {"716", "693", "695"}},
+    {8411, 2, 20, "4", "420000000", {"816", "801", "800"}},  {8412, 2, 55, "3", "365500000", {"716", "693", "695"}},
     {8413, 2, 95, "2", "512750000", {"1006", "973", "970"}}, {8414, 2, 120, "0", "99000000", {"168", "201", "205"}},
     {8415, 2, 150, "2", "274300000", {"524", "527", "530"}},
 };
@@ -72,7 +72,7 @@ const Document kDocuments[] = {
 struct Request {
     int serial, status, day;
     const char *amount;
-    int cheque;   // 0: none (void)
+    int cheque; // 0: none (void)
     const char *chequeNo;
 };
 const Request kRequests[] = {
@@ -83,7 +83,7 @@ const Request kRequests[] = {
 
 struct Balance {
     int serial, supplier;
-    bool monthStart;   // the first of this month, otherwise the year's first day
+    bool monthStart; // the first of this month, otherwise the year's first day
     const char *amount;
     int status;
 };
@@ -112,19 +112,20 @@ void fill(db::Database &d)
     insert(d, QStringLiteral("tGharardad"),
            {QStringLiteral("GharardadSN"), QStringLiteral("GharardadNO"), QStringLiteral("Sharh"),
             QStringLiteral("NoeGharardadID"), QStringLiteral("TarafeGharardadID"), QStringLiteral("AzDate"),
-            QStringLiteral("TaDate"), QStringLiteral("LimitId"), QStringLiteral("Vaziyat"), QStringLiteral("KelvandarID"),
-            QStringLiteral("DaysTasvieh"), QStringLiteral("IsProduction"), QStringLiteral("StatusId"), QStringLiteral("iUserid"),
-            QStringLiteral("iDate")},
+            QStringLiteral("TaDate"), QStringLiteral("LimitId"), QStringLiteral("Vaziyat"),
+            QStringLiteral("KelvandarID"), QStringLiteral("DaysTasvieh"), QStringLiteral("IsProduction"),
+            QStringLiteral("StatusId"), QStringLiteral("iUserid"), QStringLiteral("iDate")},
            // Numbered in its year's series, made final at the end stage.
-           {supplier, qint64(year % 100) * 1000000 + 100501, QStringLiteral("مصوبه لبنيات دشت سبز"), key(1, 111), supplier,
-            thisYear(1), jalali::yearEnd8(year), key(1, kFraction), 2, key(1, kFraction), 45, 0, key(3, kFraction), 104,
-            thisYear(1)});
+           {supplier, qint64(year % 100) * 1000000 + 100501, QStringLiteral("مصوبه لبنيات دشت سبز"), key(1, 111),
+            supplier, thisYear(1), jalali::yearEnd8(year), key(1, kFraction), 2, key(1, kFraction), 45, 0,
+            key(3, kFraction), 104, thisYear(1)});
     for (const Goods &g : kListRows)
         insert(d, QStringLiteral("tGharardadHa"),
                {QStringLiteral("GharardadHaSN"), QStringLiteral("GharardadId"), QStringLiteral("KalaID"),
-                QStringLiteral("Price"), QStringLiteral("SalePrice"), QStringLiteral("iUserid"), QStringLiteral("idate")},
-               {key(g.serial, kFraction), supplier, key(g.goods, kFraction), decimal(g.price), decimal(g.salePrice), 104,
-                thisYear(1)});
+                QStringLiteral("Price"), QStringLiteral("SalePrice"), QStringLiteral("iUserid"),
+                QStringLiteral("idate")},
+               {key(g.serial, kFraction), supplier, key(g.goods, kFraction), decimal(g.price), decimal(g.salePrice),
+                104, thisYear(1)});
 
     int number = 84000;
     int receiptNo = 84100;
@@ -133,10 +134,11 @@ void fill(db::Database &d)
         // the quantities that make its amount.
         const QVariant receipt = key(i.serial + 50, kFraction);
         insert(d, QStringLiteral("Anbar.aSanad"),
-               {QStringLiteral("SanadSN"), QStringLiteral("Shomareh"), QStringLiteral("Date"), QStringLiteral("MoaserDate"),
-                QStringLiteral("TarakoneshID"), QStringLiteral("AnbarID"), QStringLiteral("TarafeSanadID"),
-                QStringLiteral("Vaziyat")},
-               {receipt, ++receiptNo, thisYear(i.day), thisYear(i.day), warehouse::PurchaseReceipt, key(2, kFraction), supplier, 4});
+               {QStringLiteral("SanadSN"), QStringLiteral("Shomareh"), QStringLiteral("Date"),
+                QStringLiteral("MoaserDate"), QStringLiteral("TarakoneshID"), QStringLiteral("AnbarID"),
+                QStringLiteral("TarafeSanadID"), QStringLiteral("Vaziyat")},
+               {receipt, ++receiptNo, thisYear(i.day), thisYear(i.day), warehouse::PurchaseReceipt, key(2, kFraction),
+                supplier, 4});
         for (int g = 0; g < 3; ++g)
             insert(d, QStringLiteral("Anbar.aRadifeSanad"),
                    {QStringLiteral("RadifeSanadSN"), QStringLiteral("SanadID"), QStringLiteral("KalaID"),
@@ -146,20 +148,22 @@ void fill(db::Database &d)
         const Key invoice = Key::fromVariant(key(i.serial, kFraction)).value();
         insert(d, QStringLiteral("tFactor"),
                {QStringLiteral("FactorSN"), QStringLiteral("KelvandarID"), QStringLiteral("NoeFactorID"),
-                QStringLiteral("FactorNO"), QStringLiteral("Date"), QStringLiteral("SaderKonandehID"), QStringLiteral("SanadId"),
-                QStringLiteral("Price"), QStringLiteral("Res4f"), QStringLiteral("IUserid"), QStringLiteral("IDate")},
+                QStringLiteral("FactorNO"), QStringLiteral("Date"), QStringLiteral("SaderKonandehID"),
+                QStringLiteral("SanadId"), QStringLiteral("Price"), QStringLiteral("Res4f"), QStringLiteral("IUserid"),
+                QStringLiteral("IDate")},
                {key(i.serial, kFraction), key(i.unit, kFraction), key(1, 842), QString::number(++number),
-                thisYear(i.day), supplier, receipt, decimal(i.price), QString::fromLatin1(i.status), kAccountant, thisYear(i.day)});
-        invoices::store::writeReceiptLines(d, invoice, Key::fromVariant(receipt).value(), Key::parse(u"0.101").value(), kAccountant,
-                                           thisYear(i.day));
+                thisYear(i.day), supplier, receipt, decimal(i.price), QString::fromLatin1(i.status), kAccountant,
+                thisYear(i.day)});
+        invoices::store::writeReceiptLines(d, invoice, Key::fromVariant(receipt).value(), Key::parse(u"0.101").value(),
+                                           kAccountant, thisYear(i.day));
         invoices::store::price(d, invoice);
     }
 
     for (const Document &doc : kDocuments) {
         insert(d, QStringLiteral("Anbar.aSanad"),
-               {QStringLiteral("SanadSN"), QStringLiteral("Shomareh"), QStringLiteral("Date"), QStringLiteral("MoaserDate"),
-                QStringLiteral("TarakoneshID"), QStringLiteral("AnbarID"), QStringLiteral("TarafeSanadID"),
-                QStringLiteral("Vaziyat")},
+               {QStringLiteral("SanadSN"), QStringLiteral("Shomareh"), QStringLiteral("Date"),
+                QStringLiteral("MoaserDate"), QStringLiteral("TarakoneshID"), QStringLiteral("AnbarID"),
+                QStringLiteral("TarafeSanadID"), QStringLiteral("Vaziyat")},
                {key(doc.serial, kFraction), ++number, thisYear(doc.day), thisYear(doc.day), doc.kind,
                 key(doc.warehouse, kFraction), supplier, 4});
         insert(d, QStringLiteral("Anbar.aRadifeSanad"),
@@ -172,23 +176,24 @@ void fill(db::Database &d)
     for (const Request &r : kRequests) {
         const QString orderNo = QString::number(++number);
         // Paid on account, without lines: cost type 2.111.
-        insert(d, QStringLiteral("tDarkhastCheck"),
-               {QStringLiteral("DarkhastCheckSN"), QStringLiteral("DarkhastCheckNO"), QStringLiteral("DarkhastCheckDate"),
-                QStringLiteral("TaeedDate"), QStringLiteral("DarkhastCheckMablagh"), QStringLiteral("HazinehID"),
-                QStringLiteral("PeymankarID"), QStringLiteral("PayCode"), QStringLiteral("res2f"), QStringLiteral("DarVajh"),
-                QStringLiteral("Babat"), QStringLiteral("Vaziyat"), QStringLiteral("KelvandarID"), QStringLiteral("res3f"),
-                QStringLiteral("res5f")},
-               {key(r.serial, kFraction), orderNo, thisYear(r.day), thisYear(r.day), decimal(r.amount), key(2, 111),
-                supplier, QStringLiteral("PO0") + orderNo, QStringLiteral("1"), name,
-                QStringLiteral("تسويه فاكتورهاي لبنيات"), r.status, key(1, kFraction),
-                // A void request keeps the reason and the day it was voided.
-                r.status == 6 ? QVariant(QStringLiteral("انصراف تامين كننده")) : QVariant(QMetaType::fromType<QString>()),
-                r.status == 6 ? thisYear(r.day + 1) : QStringLiteral("")});
+        insert(
+            d, QStringLiteral("tDarkhastCheck"),
+            {QStringLiteral("DarkhastCheckSN"), QStringLiteral("DarkhastCheckNO"), QStringLiteral("DarkhastCheckDate"),
+             QStringLiteral("TaeedDate"), QStringLiteral("DarkhastCheckMablagh"), QStringLiteral("HazinehID"),
+             QStringLiteral("PeymankarID"), QStringLiteral("PayCode"), QStringLiteral("res2f"),
+             QStringLiteral("DarVajh"), QStringLiteral("Babat"), QStringLiteral("Vaziyat"),
+             QStringLiteral("KelvandarID"), QStringLiteral("res3f"), QStringLiteral("res5f")},
+            {key(r.serial, kFraction), orderNo, thisYear(r.day), thisYear(r.day), decimal(r.amount), key(2, 111),
+             supplier, QStringLiteral("PO0") + orderNo, QStringLiteral("1"), name,
+             QStringLiteral("تسويه فاكتورهاي لبنيات"), r.status, key(1, kFraction),
+             // A void request keeps the reason and the day it was voided.
+             r.status == 6 ? QVariant(QStringLiteral("انصراف تامين كننده")) : QVariant(QMetaType::fromType<QString>()),
+             r.status == 6 ? thisYear(r.day + 1) : QStringLiteral("")});
         insert(d, QStringLiteral("Khazaneh.PayOrder"),
-               {QStringLiteral("OrderID"), QStringLiteral("OrderNo"), QStringLiteral("OrderDate"), QStringLiteral("PayeeCode"),
-                QStringLiteral("ExportFor"), QStringLiteral("Payamount"), QStringLiteral("TypeID"), QStringLiteral("PayCode"),
-                QStringLiteral("CurrentStepID"), QStringLiteral("CurrentLocationID"), QStringLiteral("Ebtaled"),
-                QStringLiteral("InsertDate")},
+               {QStringLiteral("OrderID"), QStringLiteral("OrderNo"), QStringLiteral("OrderDate"),
+                QStringLiteral("PayeeCode"), QStringLiteral("ExportFor"), QStringLiteral("Payamount"),
+                QStringLiteral("TypeID"), QStringLiteral("PayCode"), QStringLiteral("CurrentStepID"),
+                QStringLiteral("CurrentLocationID"), QStringLiteral("Ebtaled"), QStringLiteral("InsertDate")},
                {r.serial, orderNo.toLongLong(), thisYear(r.day), QString::number(kSupplier), name, decimal(r.amount), 1,
                 QStringLiteral("PO0") + orderNo, r.cheque ? 4 : 1, r.cheque ? 3 : 1, r.status == 6 ? 1 : 0,
                 thisYear(r.day)});

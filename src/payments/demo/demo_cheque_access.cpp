@@ -22,11 +22,10 @@ const demo::AccessItem kItems[] = {
 
 // Groups: 5 the procurement experts, 7 the accountants.
 const demo::GroupRight kRights[] = {
-    {7, "tDarkhastCheck", All},          {7, "tDarkhastCheckHa", All},        {7, "tDarkhastCheckHaBes", All},
-    {7, "cmdDarkhastCheckTaeed", E},     {7, "cmdDarkhastCheckMovaghat", E},  {7, "cmdDarkhastCheckEbtal", E},
-    {7, "mnuDarkhastCheck", E},
-    {5, "tDarkhastCheck", E},            {5, "tDarkhastCheckHa", E},          {5, "tDarkhastCheckHaBes", E},
-    {5, "mnuDarkhastCheck", E},
+    {7, "tDarkhastCheck", All},      {7, "tDarkhastCheckHa", All},       {7, "tDarkhastCheckHaBes", All},
+    {7, "cmdDarkhastCheckTaeed", E}, {7, "cmdDarkhastCheckMovaghat", E}, {7, "cmdDarkhastCheckEbtal", E},
+    {7, "mnuDarkhastCheck", E},      {5, "tDarkhastCheck", E},           {5, "tDarkhastCheckHa", E},
+    {5, "tDarkhastCheckHaBes", E},   {5, "mnuDarkhastCheck", E},
 };
 
 void fill(db::Database &d)

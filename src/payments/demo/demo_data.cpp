@@ -43,7 +43,7 @@ const Owner kOwners[] = {{1, u"مهدي", u"كريمي"}, {2, u"سارا", u"ن�
 struct Income {
     int serial, supplier, type, mode, status;
     const char16_t *dsc;
-    int ownerMask;   // bit 1 the first staff member, bit 2 the second
+    int ownerMask; // bit 1 the first staff member, bit 2 the second
 };
 
 // Suppliers 3 and 4 stay free of incomes: the supplier screens' tests
@@ -57,7 +57,7 @@ const Income kIncomes[] = {
 };
 
 struct Payment {
-    int serial, income, payType;   // payment types 1 cash, 2 cheque, 3 transfer, 4 deduction
+    int serial, income, payType; // payment types 1 cash, 2 cheque, 3 transfer, 4 deduction
     int dayOfYear;
     const char *amount;
 };
@@ -90,21 +90,20 @@ void fill(db::Database &d)
     const QString entered = thisYear(1);
     int ownerSerial = 0;
     for (const Income &i : kIncomes) {
-        insert(d, QStringLiteral("tInCome"),
-               {QStringLiteral("IncomeId"), QStringLiteral("PeymankarId"), QStringLiteral("InComeTypeId"),
-                QStringLiteral("fDate"), QStringLiteral("tDate"), QStringLiteral("Status"),
-                QStringLiteral("IsNoneInCome"), QStringLiteral("Dsc"), QStringLiteral("iUserid"),
-                QStringLiteral("iDate")},
-               {key(i.serial, kFraction), key(i.supplier, kFraction), key(i.type, kFraction),
-                jalali::compose8(year, 1, 1), jalali::compose8(year, 6, 31), i.status, i.mode,
-                QString::fromUtf16(i.dsc), kAccountant, entered});
+        insert(
+            d, QStringLiteral("tInCome"),
+            {QStringLiteral("IncomeId"), QStringLiteral("PeymankarId"), QStringLiteral("InComeTypeId"),
+             QStringLiteral("fDate"), QStringLiteral("tDate"), QStringLiteral("Status"), QStringLiteral("IsNoneInCome"),
+             QStringLiteral("Dsc"), QStringLiteral("iUserid"), QStringLiteral("iDate")},
+            {key(i.serial, kFraction), key(i.supplier, kFraction), key(i.type, kFraction), jalali::compose8(year, 1, 1),
+             jalali::compose8(year, 6, 31), i.status, i.mode, QString::fromUtf16(i.dsc), kAccountant, entered});
         for (const Owner &o : kOwners)
             if (i.ownerMask & (1 << (o.serial - 1)))
                 insert(d, QStringLiteral("tInComeOwner"),
                        {QStringLiteral("IncomeOwnerId"), QStringLiteral("IncomeId"), QStringLiteral("OwnerId"),
                         QStringLiteral("iUserid"), QStringLiteral("iDate")},
-                       {key(++ownerSerial, kFraction), key(i.serial, kFraction), key(o.serial, kFraction),
-                        kAccountant, entered});
+                       {key(++ownerSerial, kFraction), key(i.serial, kFraction), key(o.serial, kFraction), kAccountant,
+                        entered});
     }
     for (const Payment &p : kPayments)
         insert(d, QStringLiteral("tInComeD"),

@@ -14,16 +14,16 @@
 
 namespace {
 
+using demo::decimal;
 using demo::insert;
 using demo::key;
-using demo::decimal;
 using invoices::demoparts::daysAgo;
 
 constexpr int kSupplier = 8;
 
 struct Request {
     int serial, number;
-    int date, confirmed;   // days before today
+    int date, confirmed; // days before today
     const char *amount;
     bool posted;
 };
@@ -46,18 +46,21 @@ void post(db::Database &d, const Request &r, int number)
 {
     const QVariant request = key(r.serial, 101), sanad = key(r.serial, 101);
     const QString date = daysAgo(r.date);
-    const QString supplier = d.scalar(QStringLiteral("SELECT Sharh FROM tPeymankar WHERE PeymankarSN = ?"), {key(kSupplier, 101)})
-                                 .toString()
-                                 .trimmed();
+    const QString supplier =
+        d.scalar(QStringLiteral("SELECT Sharh FROM tPeymankar WHERE PeymankarSN = ?"), {key(kSupplier, 101)})
+            .toString()
+            .trimmed();
     insert(d, QStringLiteral("SornikaFinanceDataBase.Sanad"),
-           {QStringLiteral("SanadID"), QStringLiteral("SanadYear"), QStringLiteral("SanadNo"), QStringLiteral("SanadDate"),
-            QStringLiteral("Sharh"), QStringLiteral("Kind"), QStringLiteral("SubSystem"), QStringLiteral("SysName"),
-            QStringLiteral("HostName"), QStringLiteral("UserID"), QStringLiteral("MakeDate")},
+           {QStringLiteral("SanadID"), QStringLiteral("SanadYear"), QStringLiteral("SanadNo"),
+            QStringLiteral("SanadDate"), QStringLiteral("Sharh"), QStringLiteral("Kind"), QStringLiteral("SubSystem"),
+            QStringLiteral("SysName"), QStringLiteral("HostName"), QStringLiteral("UserID"),
+            QStringLiteral("MakeDate")},
            {sanad, jalali::parse8(date).value_or(jalali::JDate{}).year, number, date,
-            QStringLiteral("اسناد پرداختني ") + supplier, 25, 10, QStringLiteral("كلوندار"), QStringLiteral("demo"), 106,
-            daysAgo(r.confirmed)});
+            QStringLiteral("اسناد پرداختني ") + supplier, 25, 10, QStringLiteral("كلوندار"), QStringLiteral("demo"),
+            106, daysAgo(r.confirmed)});
     const db::RecordSet lines =
-        d.query(QStringLiteral("SELECT * FROM CheckFinDoc WHERE DarkhastCheckSn = ? ORDER BY row, Bes, Moin, Sharh"), {request});
+        d.query(QStringLiteral("SELECT * FROM CheckFinDoc WHERE DarkhastCheckSn = ? ORDER BY row, Bes, Moin, Sharh"),
+                {request});
     for (int l = 0; l < lines.rowCount(); ++l)
         insert(d, QStringLiteral("SornikaFinanceDataBase.SanadRow"),
                {QStringLiteral("SanadID"), QStringLiteral("RowNo"), QStringLiteral("Moin"), QStringLiteral("Tafzili"),
@@ -65,8 +68,8 @@ void post(db::Database &d, const Request &r, int number)
                 QStringLiteral("Amount")},
                {sanad, l + 1, lines.value(l, u"Moin"), lines.value(l, u"Tafzili"), lines.value(l, u"MarkazCode"),
                 lines.value(l, u"Sharh"), lines.value(l, u"Bed"), lines.value(l, u"Bes"), lines.value(l, u"Amount")});
-    insert(d, QStringLiteral("SornikaFinanceDataBase.SanadSource"), {QStringLiteral("SanadID"), QStringLiteral("DarkhastCheckSn")},
-           {sanad, request});
+    insert(d, QStringLiteral("SornikaFinanceDataBase.SanadSource"),
+           {QStringLiteral("SanadID"), QStringLiteral("DarkhastCheckSn")}, {sanad, request});
 }
 
 void requests(db::Database &d)
@@ -74,12 +77,13 @@ void requests(db::Database &d)
     for (const Request &r : kRequests) {
         const QVariant request = key(r.serial, 101);
         insert(d, QStringLiteral("tDarkhastCheck"),
-               {QStringLiteral("DarkhastCheckSN"), QStringLiteral("DarkhastCheckNO"), QStringLiteral("DarkhastCheckDate"),
-                QStringLiteral("TaeedDate"), QStringLiteral("DarkhastCheckMablagh"), QStringLiteral("HazinehID"),
-                QStringLiteral("PeymankarID"), QStringLiteral("PayCode"), QStringLiteral("res2f"), QStringLiteral("DarVajh"),
-                QStringLiteral("Babat"), QStringLiteral("Vaziyat"), QStringLiteral("KelvandarID")},
-               {request, QString::number(r.number), daysAgo(r.date), daysAgo(r.confirmed),
-                decimal(r.amount), key(1, 111), key(kSupplier, 101), QStringLiteral("PO%1").arg(r.serial, 6, 10, QLatin1Char('0')),
+               {QStringLiteral("DarkhastCheckSN"), QStringLiteral("DarkhastCheckNO"),
+                QStringLiteral("DarkhastCheckDate"), QStringLiteral("TaeedDate"),
+                QStringLiteral("DarkhastCheckMablagh"), QStringLiteral("HazinehID"), QStringLiteral("PeymankarID"),
+                QStringLiteral("PayCode"), QStringLiteral("res2f"), QStringLiteral("DarVajh"), QStringLiteral("Babat"),
+                QStringLiteral("Vaziyat"), QStringLiteral("KelvandarID")},
+               {request, QString::number(r.number), daysAgo(r.date), daysAgo(r.confirmed), decimal(r.amount),
+                key(1, 111), key(kSupplier, 101), QStringLiteral("PO%1").arg(r.serial, 6, 10, QLatin1Char('0')),
                 QStringLiteral("1"), QStringLiteral("شركت تزريق پلاستيك نگين"), QStringLiteral("قسط قرارداد توليد"), 2,
                 key(1, 101)});
         insert(d, QStringLiteral("tDarkhastCheckHa"),
@@ -87,10 +91,11 @@ void requests(db::Database &d)
                 QStringLiteral("Mablagh"), QStringLiteral("Tozih")},
                {request, request, key(64001, 101), decimal(r.amount), QStringLiteral("قسط قرارداد توليد")});
         insert(d, QStringLiteral("Khazaneh.PayOrder"),
-               {QStringLiteral("OrderID"), QStringLiteral("OrderNo"), QStringLiteral("OrderDate"), QStringLiteral("PayeeCode"),
-                QStringLiteral("ExportFor"), QStringLiteral("Payamount"), QStringLiteral("Babat"), QStringLiteral("TypeID"),
-                QStringLiteral("PayCode"), QStringLiteral("CurrentStepID"), QStringLiteral("CurrentLocationID"),
-                QStringLiteral("InsertUser"), QStringLiteral("InsertDate")},
+               {QStringLiteral("OrderID"), QStringLiteral("OrderNo"), QStringLiteral("OrderDate"),
+                QStringLiteral("PayeeCode"), QStringLiteral("ExportFor"), QStringLiteral("Payamount"),
+                QStringLiteral("Babat"), QStringLiteral("TypeID"), QStringLiteral("PayCode"),
+                QStringLiteral("CurrentStepID"), QStringLiteral("CurrentLocationID"), QStringLiteral("InsertUser"),
+                QStringLiteral("InsertDate")},
                {r.serial, r.number, daysAgo(r.confirmed), QStringLiteral("1008"),
                 QStringLiteral("شركت تزريق پلاستيك نگين"), decimal(r.amount), QStringLiteral("قسط قرارداد توليد"), 1,
                 QStringLiteral("PO%1").arg(r.serial, 6, 10, QLatin1Char('0')), 1, 1, 106, daysAgo(r.confirmed)});

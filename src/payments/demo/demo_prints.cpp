@@ -18,9 +18,9 @@
 
 namespace {
 
+using demo::decimal;
 using demo::insert;
 using demo::key;
-using demo::decimal;
 using demo::nullText;
 using invoices::demoparts::daysAgo;
 
@@ -29,7 +29,7 @@ constexpr int kFraction = 101;
 
 struct Receipt {
     int serial, number, kind;
-    int date;   // days before today
+    int date; // days before today
 };
 
 // Purchase receipts into the raw-material warehouse, and the goods sent
@@ -41,7 +41,7 @@ const Receipt kReceipts[] = {
 };
 
 struct Row {
-    int serial, receipt, goods;   // goods: 0 or 1 of the two demo goods
+    int serial, receipt, goods; // goods: 0 or 1 of the two demo goods
     const char *in, *out, *weight, *fee;
 };
 
@@ -55,7 +55,7 @@ const Row kRows[] = {
 struct Invoice {
     int serial;
     const char *number;
-    int date;   // days before today
+    int date; // days before today
     const char *amount;
 };
 
@@ -66,7 +66,7 @@ const Invoice kInvoices[] = {
 
 struct Request {
     int serial, number;
-    int date, confirmed, needed;   // days before today; confirmed -1: a draft
+    int date, confirmed, needed; // days before today; confirmed -1: a draft
 };
 
 const Request kRequests[] = {
@@ -108,11 +108,11 @@ void fill(db::Database &d)
 
     for (const Receipt &r : kReceipts)
         insert(d, QStringLiteral("Anbar.aSanad"),
-               {QStringLiteral("SanadSN"), QStringLiteral("Shomareh"), QStringLiteral("Date"), QStringLiteral("MoaserDate"),
-                QStringLiteral("TarakoneshID"), QStringLiteral("NoeAnbarID"), QStringLiteral("AnbarID"),
-                QStringLiteral("TarafeSanadID"), QStringLiteral("Vaziyat")},
-               {key(r.serial, kFraction), r.number, daysAgo(r.date), daysAgo(r.date), r.kind,
-                key(1, kFraction), warehouse, party, 4});
+               {QStringLiteral("SanadSN"), QStringLiteral("Shomareh"), QStringLiteral("Date"),
+                QStringLiteral("MoaserDate"), QStringLiteral("TarakoneshID"), QStringLiteral("NoeAnbarID"),
+                QStringLiteral("AnbarID"), QStringLiteral("TarafeSanadID"), QStringLiteral("Vaziyat")},
+               {key(r.serial, kFraction), r.number, daysAgo(r.date), daysAgo(r.date), r.kind, key(1, kFraction),
+                warehouse, party, 4});
     for (const Row &r : kRows)
         insert(d, QStringLiteral("Anbar.aRadifeSanad"),
                {QStringLiteral("RadifeSanadSN"), QStringLiteral("SanadID"), QStringLiteral("KalaID"),
@@ -123,13 +123,14 @@ void fill(db::Database &d)
 
     for (const Invoice &f : kInvoices)
         insert(d, QStringLiteral("tFactor"),
-               {QStringLiteral("FactorSN"), QStringLiteral("KelvandarID"), QStringLiteral("NoeFactorID"), QStringLiteral("FactorNO"),
-                QStringLiteral("Date"), QStringLiteral("SaderKonandehID"), QStringLiteral("JameKol"), QStringLiteral("Takhfif"),
-                QStringLiteral("Mablagh"), QStringLiteral("Res4f"), QStringLiteral("Res5f"), QStringLiteral("DateSabt")},
+               {QStringLiteral("FactorSN"), QStringLiteral("KelvandarID"), QStringLiteral("NoeFactorID"),
+                QStringLiteral("FactorNO"), QStringLiteral("Date"), QStringLiteral("SaderKonandehID"),
+                QStringLiteral("JameKol"), QStringLiteral("Takhfif"), QStringLiteral("Mablagh"),
+                QStringLiteral("Res4f"), QStringLiteral("Res5f"), QStringLiteral("DateSabt")},
                // Of the raw-materials type the invoices' demo gives Tehran.
-               {key(f.serial, kFraction), key(1, kFraction), key(52001, kFraction), QString::fromLatin1(f.number), daysAgo(f.date),
-                key(kSupplier, kFraction), decimal(f.amount), decimal("0"), decimal(f.amount), QStringLiteral("4"),
-                QStringLiteral("106_حسابدار"), daysAgo(f.date)});
+               {key(f.serial, kFraction), key(1, kFraction), key(52001, kFraction), QString::fromLatin1(f.number),
+                daysAgo(f.date), key(kSupplier, kFraction), decimal(f.amount), decimal("0"), decimal(f.amount),
+                QStringLiteral("4"), QStringLiteral("106_حسابدار"), daysAgo(f.date)});
     for (const Line &l : kLines)
         insert(d, QStringLiteral("tFactorHa"),
                {QStringLiteral("FactorHaSN"), QStringLiteral("FactorID"), QStringLiteral("KalaID"),
@@ -141,46 +142,54 @@ void fill(db::Database &d)
         const Receipt &r = kReceipts[x.receipt - 7801];
         insert(d, QStringLiteral("tFactorHaXSanad"),
                {QStringLiteral("FactorHaXSanadSN"), QStringLiteral("FactorHaID"), QStringLiteral("RadifeSanadID"),
-                QStringLiteral("AnbarID"), QStringLiteral("Shomareh"), QStringLiteral("Date"), QStringLiteral("Meghdar")},
+                QStringLiteral("AnbarID"), QStringLiteral("Shomareh"), QStringLiteral("Date"),
+                QStringLiteral("Meghdar")},
                {key(x.serial, kFraction), key(x.line, kFraction), key(x.row, kFraction), warehouse,
                 QString::number(r.number), daysAgo(r.date), decimal(x.quantity)});
     }
 
     const QStringList requestCols = {
         QStringLiteral("DarkhastCheckSN"), QStringLiteral("DarkhastCheckNO"), QStringLiteral("DarkhastCheckDate"),
-        QStringLiteral("TaeedDate"), QStringLiteral("PayCode"), QStringLiteral("DarkhastCheckMablagh"),
-        QStringLiteral("HazinehID"), QStringLiteral("PeymankarID"), QStringLiteral("NiazDate"), QStringLiteral("res2f"),
-        QStringLiteral("Babat"), QStringLiteral("Vaziyat"), QStringLiteral("Tozih"), QStringLiteral("KelvandarID")};
+        QStringLiteral("TaeedDate"),       QStringLiteral("PayCode"),         QStringLiteral("DarkhastCheckMablagh"),
+        QStringLiteral("HazinehID"),       QStringLiteral("PeymankarID"),     QStringLiteral("NiazDate"),
+        QStringLiteral("res2f"),           QStringLiteral("Babat"),           QStringLiteral("Vaziyat"),
+        QStringLiteral("Tozih"),           QStringLiteral("KelvandarID")};
     // A confirmed request's pay order as its confirm placed it (numbered as
     // the request's key), under the code it handed back.
-    const db::RecordSet payee = d.query(QStringLiteral("SELECT PeymankarNo, Sharh FROM tPeymankar WHERE PeymankarSN = ?"),
-                                        {key(kSupplier, kFraction)});
+    const db::RecordSet payee = d.query(
+        QStringLiteral("SELECT PeymankarNo, Sharh FROM tPeymankar WHERE PeymankarSN = ?"), {key(kSupplier, kFraction)});
     const auto dates = [&](int i, const char *amount, const QString &purpose) {
         const Request &r = kRequests[i];
         QVariant payCode(QMetaType::fromType<QString>());
         if (r.confirmed >= 0) {
-            demo::khazaneh::insertPayOrder(d, {r.serial, r.number, daysAgo(r.confirmed), payee.text(0, u"PeymankarNo"),
-                                               payee.text(0, u"Sharh").trimmed(),
-                                               Decimal::parse(QString::fromLatin1(amount)).value(), purpose});
+            demo::khazaneh::insertPayOrder(d,
+                                           {r.serial, r.number, daysAgo(r.confirmed), payee.text(0, u"PeymankarNo"),
+                                            payee.text(0, u"Sharh").trimmed(),
+                                            Decimal::parse(QString::fromLatin1(amount)).value(), purpose});
             payCode = QStringLiteral("PO%1").arg(r.serial, 6, 10, QLatin1Char('0'));
         }
-        return QVariantList{key(r.serial, kFraction), QString::number(r.number), daysAgo(r.date),
-                            r.confirmed < 0 ? QStringLiteral("") : daysAgo(r.confirmed), payCode, decimal(amount)};
+        return QVariantList{key(r.serial, kFraction),
+                            QString::number(r.number),
+                            daysAgo(r.date),
+                            r.confirmed < 0 ? QStringLiteral("") : daysAgo(r.confirmed),
+                            payCode,
+                            decimal(amount)};
     };
     // 150 x 118,000 rials go back to the supplier.
-    const QString granules = QStringLiteral("تسويه فاكتورهاي گرانول"), advance = QStringLiteral("پيش پرداخت خريد گرانول مرداد");
+    const QString granules = QStringLiteral("تسويه فاكتورهاي گرانول"),
+                  advance = QStringLiteral("پيش پرداخت خريد گرانول مرداد");
     insert(d, QStringLiteral("tDarkhastCheck"), requestCols,
-           dates(0, "1402300000", granules) + QVariantList{
-            key(1, 111), key(kSupplier, kFraction), daysAgo(kRequests[0].needed), QStringLiteral("1"),
-            granules, 2, QStringLiteral("دو فاكتور خريد گرانول تيرماه"), key(1, kFraction)});
+           dates(0, "1402300000", granules)
+               + QVariantList{key(1, 111), key(kSupplier, kFraction), daysAgo(kRequests[0].needed), QStringLiteral("1"),
+                              granules, 2, QStringLiteral("دو فاكتور خريد گرانول تيرماه"), key(1, kFraction)});
     insert(d, QStringLiteral("tDarkhastCheck"), requestCols,
-           dates(1, "300000000", QString()) + QVariantList{
-            key(2, 111), key(kSupplier, kFraction), daysAgo(kRequests[1].needed), QStringLiteral("1"),
-            nullText(), 2, advance, key(1, kFraction)});
+           dates(1, "300000000", QString())
+               + QVariantList{key(2, 111), key(kSupplier, kFraction), daysAgo(kRequests[1].needed), QStringLiteral("1"),
+                              nullText(), 2, advance, key(1, kFraction)});
     insert(d, QStringLiteral("tDarkhastCheck"), requestCols,
-           dates(2, "50000000", QString()) + QVariantList{
-            key(2, 111), key(kSupplier, kFraction), daysAgo(kRequests[2].needed), QStringLiteral("1"),
-            QStringLiteral("علي الحساب حمل گرانول"), 1, nullText(), key(1, kFraction)});
+           dates(2, "50000000", QString())
+               + QVariantList{key(2, 111), key(kSupplier, kFraction), daysAgo(kRequests[2].needed), QStringLiteral("1"),
+                              QStringLiteral("علي الحساب حمل گرانول"), 1, nullText(), key(1, kFraction)});
 
     for (const Invoice &f : kInvoices)
         insert(d, QStringLiteral("tDarkhastCheckHa"),

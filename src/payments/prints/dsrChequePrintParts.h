@@ -14,7 +14,7 @@ class Database;
 namespace reports {
 class ReportWindow;
 struct ReportContext;
-}
+} // namespace reports
 
 namespace payments::chequeprint {
 

@@ -105,7 +105,9 @@ reporting::Layout dsrDCH_Factors_4(const reports::ReportContext &context)
     constexpr double Y = 1050;
     pair(QStringLiteral("DCHNo"), 0, Y, 1700, 1500, QStringLiteral("شماره درخواست چك"));
     pair(QStringLiteral("DCHDate"), 3400, Y, 700, 1500, QStringLiteral("تاريخ ")).leftToRight();
-    head.field(QStringLiteral("txtVaziyatText"), {width - 2000, Y, 2000, Row}, QStringLiteral("VaziyatText")).bold().center();
+    head.field(QStringLiteral("txtVaziyatText"), {width - 2000, Y, 2000, Row}, QStringLiteral("VaziyatText"))
+        .bold()
+        .center();
     pair(QStringLiteral("DCHMablagh"), 0, Y + Row + 80, 1700, 2200, QStringLiteral("مبلغ درخواست چك"))
         .format(FieldFormat::number(QStringLiteral("#,#")));
     pair(QStringLiteral("NoeHazineh"), 4100, Y + Row + 80, 1000, width - 5100, QStringLiteral("نوع هزينه"));

@@ -18,7 +18,10 @@ constexpr double Row = 330;
 // The custom A4 sheet, upright, in twips.
 constexpr double SheetWidth = 11907, SheetHeight = 16839.9;
 
-FieldFormat money() { return FieldFormat::number(QStringLiteral("#,#")); }
+FieldFormat money()
+{
+    return FieldFormat::number(QStringLiteral("#,#"));
+}
 
 void subSheet(LayoutBuilder &b)
 {
@@ -42,8 +45,13 @@ reporting::Layout list(const QString &name, std::initializer_list<Column> column
     double x = 0, amountX = 0, amountWidth = 0;
     QString amountField;
     for (const Column &c : columns) {
-        heads.label(QString::fromUtf16(c.label), {x, 0, c.width, Row}, QString::fromUtf16(c.caption)).border().center().bold();
-        auto box = detail.field(QString::fromUtf16(c.box), {x, 0, c.width, Row}, QString::fromUtf16(c.field)).border().center();
+        heads.label(QString::fromUtf16(c.label), {x, 0, c.width, Row}, QString::fromUtf16(c.caption))
+            .border()
+            .center()
+            .bold();
+        auto box = detail.field(QString::fromUtf16(c.box), {x, 0, c.width, Row}, QString::fromUtf16(c.field))
+                       .border()
+                       .center();
         if (amountBox == QStringView(c.box)) {
             box.format(money());
             amountX = x;
@@ -53,7 +61,10 @@ reporting::Layout list(const QString &name, std::initializer_list<Column> column
         x += c.width;
     }
     auto footer = b.reportFooter(Row + 60);
-    footer.label(QStringLiteral("lblSum"), {qMax(0.0, amountX - 1500), 0, qMin(1500.0, amountX), Row}, QStringLiteral("مجموع")).bold();
+    footer
+        .label(QStringLiteral("lblSum"), {qMax(0.0, amountX - 1500), 0, qMin(1500.0, amountX), Row},
+               QStringLiteral("مجموع"))
+        .bold();
     footer.field(QStringLiteral("txtSum") + amountField, {amountX, 0, amountWidth, Row}, amountField)
         .sum()
         .border()
@@ -104,11 +115,16 @@ reporting::Layout dsrDCh_List_FactorAsnad(const reports::ReportContext &context)
         return g.field(QStringLiteral("txt") + name, {x + captionWidth, y, boxWidth, Row}, column).noWrap();
     };
     pair(QStringLiteral("DCHNo"), 0, 0, 1000, 1800, QStringLiteral(" : شماره "), QStringLiteral("DCHNo"));
-    pair(QStringLiteral("DCHDate"), 3000, 0, 900, 1500, QStringLiteral(" : تاريخ "), QStringLiteral("DCHDate")).leftToRight();
-    g.field(QStringLiteral("txtVaziyatText"), {width - 2000, 0, 2000, Row}, QStringLiteral("VaziyatText")).bold().center();
-    pair(QStringLiteral("DCHMablagh"), 0, Row + 80, 1900, 2200, QStringLiteral(": مبلغ درخواست چك"), QStringLiteral("DCHMablagh"))
+    pair(QStringLiteral("DCHDate"), 3000, 0, 900, 1500, QStringLiteral(" : تاريخ "), QStringLiteral("DCHDate"))
+        .leftToRight();
+    g.field(QStringLiteral("txtVaziyatText"), {width - 2000, 0, 2000, Row}, QStringLiteral("VaziyatText"))
+        .bold()
+        .center();
+    pair(QStringLiteral("DCHMablagh"), 0, Row + 80, 1900, 2200, QStringLiteral(": مبلغ درخواست چك"),
+         QStringLiteral("DCHMablagh"))
         .format(money());
-    pair(QStringLiteral("NiazDate"), 4300, Row + 80, 1300, 1500, QStringLiteral(": تاريخ نياز"), QStringLiteral("NiazDate"))
+    pair(QStringLiteral("NiazDate"), 4300, Row + 80, 1300, 1500, QStringLiteral(": تاريخ نياز"),
+         QStringLiteral("NiazDate"))
         .leftToRight();
     pair(QStringLiteral("Peymankar"), 0, 2 * (Row + 80), 1000, width - 1000, QStringLiteral(": دروجه"),
          QStringLiteral("Peymankar"));

@@ -10,7 +10,7 @@
 namespace reports {
 class ReportWindow;
 struct ReportContext;
-}
+} // namespace reports
 
 namespace payments {
 

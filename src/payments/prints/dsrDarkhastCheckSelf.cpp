@@ -27,7 +27,10 @@ LayoutBuilder &sheet(LayoutBuilder &b)
     return b;
 }
 
-double inner(const LayoutBuilder &b) { return b.printWidth() - 2 * Edge; }
+double inner(const LayoutBuilder &b)
+{
+    return b.printWidth() - 2 * Edge;
+}
 
 // A caption and its box beside it, from x leftwards.
 void pair(SectionBuilder &s, const QString &caption, const QString &label, double x, double y, double captionWidth,
@@ -89,9 +92,12 @@ reporting::Layout chequeForm(const QString &name, const QList<QPair<QString, QSt
     // serial at the left under them.
     auto head = b.pageHeader(3400);
     head.label(QStringLiteral("lblCompany"), {Edge, 500, width, 450}, QString()).size(14).bold().center();
-    head.label(QStringLiteral("lblSahami"), {Edge + (width - 3000) / 2, 950, 3000, Row}, QStringLiteral("(سهامي خاص)")).center();
+    head.label(QStringLiteral("lblSahami"), {Edge + (width - 3000) / 2, 950, 3000, Row}, QStringLiteral("(سهامي خاص)"))
+        .center();
     head.label(QStringLiteral("lblTitle"), {Edge + (width - 4000) / 2, 1450, 4000, 500}, QStringLiteral("برگ صدور چك"))
-        .size(15).bold().center();
+        .size(15)
+        .bold()
+        .center();
     numberBlock(head, width, 2100);
 
     auto request = b.group(QStringLiteral("DarkhastCheckSN"));
@@ -99,29 +105,38 @@ reporting::Layout chequeForm(const QString &name, const QList<QPair<QString, QSt
     g.label(QStringLiteral("lblLotfan"), {Edge, 0, 3300, Row}, QStringLiteral("لطفاً نسبت به صدور چك به مبلغ"));
     amount(g, Edge + 3300, 0);
     g.label(QStringLiteral("lblDarVajh"), {Edge + 6400, 0, 900, Row}, QStringLiteral("در وجه"));
-    g.field(QStringLiteral("txtPeymankar"), {Edge + 7300, 0, width - 7300, Row}, QStringLiteral("Peymankar")).bold().canGrow();
+    g.field(QStringLiteral("txtPeymankar"), {Edge + 7300, 0, width - 7300, Row}, QStringLiteral("Peymankar"))
+        .bold()
+        .canGrow();
     g.label(QStringLiteral("lblBabat"), {Edge, Row + 150, 900, Row}, QStringLiteral(": بابت"));
     purpose(g, Edge + 900, Row + 150, width - 900);
 
     auto detail = b.detail();
     detail.label(QStringLiteral("lblBeDate"), {Edge, 100, 1000, Row}, QStringLiteral("به تاريخ"));
-    detail.field(QStringLiteral("txtBeDate"), {Edge + 1000, 100, 1600, Row}, QStringLiteral("NiazDate")).leftToRight().center();
+    detail.field(QStringLiteral("txtBeDate"), {Edge + 1000, 100, 1600, Row}, QStringLiteral("NiazDate"))
+        .leftToRight()
+        .center();
     detail.label(QStringLiteral("lblEghdam"), {Edge + 2600, 100, 2200, Row}, QStringLiteral(".اقدام فرمائيد"));
     const double each = width / signatures.size();
     for (int i = 0; i < signatures.size(); ++i)
-        detail.label(signatures.at(i).first, {Edge + i * each, 1000, each, Row}, signatures.at(i).second).bold().center();
+        detail.label(signatures.at(i).first, {Edge + i * each, 1000, each, Row}, signatures.at(i).second)
+            .bold()
+            .center();
     detail.line(QStringLiteral("linIssue"), Edge, 2000, Edge + width, 2000);
 
     auto &f = request.footer;
     f.label(QStringLiteral("lblVojoohNaghd"), {Edge, 150, 3000, Row}, QStringLiteral("حسابداري وجوه نقد")).bold();
     f.label(QStringLiteral("lblCheckNo"), {Edge, 150 + Row + 100, 1300, Row}, QStringLiteral("چك شماره"));
-    f.label(QStringLiteral("lblMovarekh"), {Edge + 3300, 150 + Row + 100, 3600, Row}, QStringLiteral("مورخ    /  /          عهده"));
-    f.label(QStringLiteral("lblSaderShod"), {Edge + width - 2200, 150 + Row + 100, 2200, Row}, QStringLiteral(" .صادر گرديد"));
+    f.label(QStringLiteral("lblMovarekh"), {Edge + 3300, 150 + Row + 100, 3600, Row},
+            QStringLiteral("مورخ    /  /          عهده"));
+    f.label(QStringLiteral("lblSaderShod"), {Edge + width - 2200, 150 + Row + 100, 2200, Row},
+            QStringLiteral(" .صادر گرديد"));
     f.line(QStringLiteral("linReceipt"), Edge, 1300, Edge + width, 1300);
     f.label(QStringLiteral("lblInjaneb"), {Edge, 1450, 1100, Row}, QStringLiteral("اينجانب"));
     f.label(QStringLiteral("lblDaryaft"), {Edge + 4500, 1450, width - 4500, Row},
             QStringLiteral(".چك فوق را در تاريخ     /  /                  دريافت نمودم"));
-    f.label(QStringLiteral("lblTahvilGirandeh"), {Edge + width - 3000, 2100, 3000, Row}, QStringLiteral("تحويل گيرنده چك"))
+    f.label(QStringLiteral("lblTahvilGirandeh"), {Edge + width - 3000, 2100, 3000, Row},
+            QStringLiteral("تحويل گيرنده چك"))
         .bold()
         .center();
     f.height(2700);
@@ -139,7 +154,9 @@ reporting::Layout dsrDarkhastCheckSelf(const reports::ReportContext &context)
 
     auto head = b.pageHeader(2000);
     head.label(QStringLiteral("lblTitle"), {Edge + (width - 4000) / 2, 600, 4000, 500}, QStringLiteral("درخواست چك"))
-        .size(15).bold().center();
+        .size(15)
+        .bold()
+        .center();
     numberBlock(head, width, 600);
 
     auto request = b.group(QStringLiteral("DarkhastCheckSN"));
@@ -148,18 +165,23 @@ reporting::Layout dsrDarkhastCheckSelf(const reports::ReportContext &context)
     g.label(QStringLiteral("lblMablagh"), {Edge, 0, Caption, Row}, QStringLiteral(": مبلغ")).bold();
     amount(g, Edge + Caption, 0);
     g.label(QStringLiteral("lblBeDate"), {Edge + 6000, 0, 1500, Row}, QStringLiteral(": تاريخ نياز")).bold();
-    g.field(QStringLiteral("txtBeDate"), {Edge + 7500, 0, 1600, Row}, QStringLiteral("NiazDate")).leftToRight().center();
+    g.field(QStringLiteral("txtBeDate"), {Edge + 7500, 0, 1600, Row}, QStringLiteral("NiazDate"))
+        .leftToRight()
+        .center();
     g.label(QStringLiteral("lblPeymankar"), {Edge, Row + 100, Caption, Row}, QStringLiteral(": در وجه")).bold();
-    g.field(QStringLiteral("txtPeymankar"), {Edge + Caption, Row + 100, width - Caption, Row}, QStringLiteral("Peymankar"))
+    g.field(QStringLiteral("txtPeymankar"), {Edge + Caption, Row + 100, width - Caption, Row},
+            QStringLiteral("Peymankar"))
         .canGrow();
     g.label(QStringLiteral("lblBabat"), {Edge, 2 * Row + 200, Caption, Row}, QStringLiteral(": بابت")).bold();
     purpose(g, Edge + Caption, 2 * Row + 200, width - Caption);
 
     // The attachments and notes in a framed space of their own.
     auto detail = b.detail();
-    detail.label(QStringLiteral("lblDescription"), {Edge, 300, Caption, Row}, QStringLiteral(":ضمائم / توضيحات ")).bold();
-    detail.field(QStringLiteral("txtDescription"), {Edge + Caption + 100, 300, width - Caption - 200, Row},
-                 QStringLiteral("Tozih"))
+    detail.label(QStringLiteral("lblDescription"), {Edge, 300, Caption, Row}, QStringLiteral(":ضمائم / توضيحات "))
+        .bold();
+    detail
+        .field(QStringLiteral("txtDescription"), {Edge + Caption + 100, 300, width - Caption - 200, Row},
+               QStringLiteral("Tozih"))
         .canGrow();
     detail.box(QStringLiteral("boxDescription"), {Edge, 200, width, 4200});
 

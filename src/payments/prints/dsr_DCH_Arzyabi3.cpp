@@ -18,12 +18,10 @@ struct Column {
     bool number;
 };
 // From the right, after the row's caption.
-const Column kColumns[] = {{u"تاريخ فاكتور", u"FactorDate", 1200, false},
-                           {u"شماره فاكتور", u"FactorNo", 1300, false},
-                           {u"مقدار خريد", u"Tedad", 1200, true},
-                           {u"مبلغ كل", u"MablaghKol", 1700, true},
-                           {u"مبلغ واحد", u"Gheymat", 1500, true},
-                           {u"منبع تهيه", u"TarafeSanadDsc", 0, false}};   // the rest of the line
+const Column kColumns[] = {
+    {u"تاريخ فاكتور", u"FactorDate", 1200, false}, {u"شماره فاكتور", u"FactorNo", 1300, false},
+    {u"مقدار خريد", u"Tedad", 1200, true},         {u"مبلغ كل", u"MablaghKol", 1700, true},
+    {u"مبلغ واحد", u"Gheymat", 1500, true},        {u"منبع تهيه", u"TarafeSanadDsc", 0, false}}; // the rest of the line
 
 struct Kind {
     const char16_t *caption, *prefix;
@@ -49,8 +47,9 @@ reporting::Layout dsr_DCH_Arzyabi3(const QString &userName)
     g.label(QStringLiteral("lblVaziyat"), {0, top, CaptionWidth, RowHeight}, QStringLiteral("وضعيت")).border().center();
     auto detail = b.detail(3 * RowHeight);
     for (int k = 0; k < 3; ++k)
-        detail.label(QStringLiteral("lblKind%1").arg(k), {0, k * RowHeight, CaptionWidth, RowHeight},
-                     QString::fromUtf16(kKinds[k].caption))
+        detail
+            .label(QStringLiteral("lblKind%1").arg(k), {0, k * RowHeight, CaptionWidth, RowHeight},
+                   QString::fromUtf16(kKinds[k].caption))
             .border()
             .bold()
             .center();
@@ -58,7 +57,9 @@ reporting::Layout dsr_DCH_Arzyabi3(const QString &userName)
     for (const Column &c : kColumns) {
         const double w = c.width > 0 ? c.width : width - x;
         const QString suffix = QString::fromUtf16(c.suffix);
-        g.label(QStringLiteral("lbl") + suffix, {x, top, w, RowHeight}, QString::fromUtf16(c.caption)).border().center();
+        g.label(QStringLiteral("lbl") + suffix, {x, top, w, RowHeight}, QString::fromUtf16(c.caption))
+            .border()
+            .center();
         for (int k = 0; k < 3; ++k) {
             const QString column = QString::fromUtf16(kKinds[k].prefix) + suffix;
             auto cell = detail.field(QStringLiteral("txt") + column, {x, k * RowHeight, w, RowHeight}, column)
@@ -76,7 +77,8 @@ reporting::Layout dsr_DCH_Arzyabi3(const QString &userName)
     auto &f = goods.footer;
     const struct {
         const char16_t *caption, *column;
-    } totals[] = {{u"مجموع خريد", u"SumFactor"}, {u"مجموع قيمت كل", u"SumMablaghKol"}, {u"ميانگين قيمت واحد", u"AvgGheymat"}};
+    } totals[] = {
+        {u"مجموع خريد", u"SumFactor"}, {u"مجموع قيمت كل", u"SumMablaghKol"}, {u"ميانگين قيمت واحد", u"AvgGheymat"}};
     const double third = width / 3;
     for (int i = 0; i < 3; ++i) {
         const QString column = QString::fromUtf16(totals[i].column);
@@ -94,9 +96,12 @@ reporting::Layout dsr_DCH_Arzyabi3(const QString &userName)
 
 const invoices::evaluationprint::Print &requestEvaluation()
 {
-    static const Print print{QStringLiteral("_SP_DarkhastCheck_Arzaibi2"), QStringLiteral("DarkhastCheckSN"),
-                             invoices::evaluation::requestSubject, dsr_DCH_Arzyabi3,
-                             QStringLiteral("چاپ ارزيابي كالاهاي درخواست چك"), QStringLiteral("سريال درخواست چك : ")};
+    static const Print print{QStringLiteral("_SP_DarkhastCheck_Arzaibi2"),
+                             QStringLiteral("DarkhastCheckSN"),
+                             invoices::evaluation::requestSubject,
+                             dsr_DCH_Arzyabi3,
+                             QStringLiteral("چاپ ارزيابي كالاهاي درخواست چك"),
+                             QStringLiteral("سريال درخواست چك : ")};
     return print;
 }
 

@@ -31,7 +31,7 @@ const FieldFormat kAmount = FieldFormat::number(QStringLiteral("#,##0"));
 // keeps the balance it had.
 struct Running {
     Decimal balance;
-    std::map<int, Decimal> after;   // row -> balance after it
+    std::map<int, Decimal> after; // row -> balance after it
 };
 
 // A balance in its two columns: above 0 under "مانده بدهكار", otherwise
@@ -63,13 +63,13 @@ reporting::Layout rptSubMjd()
     auto header = b.reportHeader(400);
     auto detail = b.detail(330);
     // The table helper lays its columns out from the left edge.
-    suppliers::print::table(header, 0, detail, 9000,
-                            {{"lblSumBuyPriceMojoodi", "txtSumBuyPriceMojoodi", "SumBuyPriceMojoodi",
-                              u"سرجمع ريال موجودي", 0},
-                             {"lblSumMojoodi", "txtSumMojoodi", "SumMojoodi", u"سرجمع موجودي", 1500},
-                             {"lblCountProduct", "txtCountProduct", "CountProduct", u"تعداد كالاها", 1200},
-                             {"lblNoeGharardad", "txtNoeGharardad", "NoeGharardad", u"نوع قرارداد", 1800},
-                             {"lblsName", "txtsName", "sName", u"فروشگاه", 2600}});
+    suppliers::print::table(
+        header, 0, detail, 9000,
+        {{"lblSumBuyPriceMojoodi", "txtSumBuyPriceMojoodi", "SumBuyPriceMojoodi", u"سرجمع ريال موجودي", 0},
+         {"lblSumMojoodi", "txtSumMojoodi", "SumMojoodi", u"سرجمع موجودي", 1500},
+         {"lblCountProduct", "txtCountProduct", "CountProduct", u"تعداد كالاها", 1200},
+         {"lblNoeGharardad", "txtNoeGharardad", "NoeGharardad", u"نوع قرارداد", 1800},
+         {"lblsName", "txtsName", "sName", u"فروشگاه", 2600}});
     reporting::Layout layout = b.build();
     for (const char *name : {"txtCountProduct", "txtSumMojoodi", "txtSumBuyPriceMojoodi"})
         layout.control(QString::fromLatin1(name))->format = FieldFormat::number(QStringLiteral("#,#"));
@@ -149,8 +149,16 @@ reporting::Layout RptSupplierBalance(const reports::ReportContext &context)
     const double amountsX = width - 1300 - 4 * 1800;
     auto &total = party.footer;
     total.label(QStringLiteral("lblJam"), {amountsX - 1400, 50, 1400, 350}, QStringLiteral(" :مجموع")).bold();
-    total.field(QStringLiteral("txtSumBed"), {amountsX, 50, 1800, 350}, QStringLiteral("bed")).sum().format(kAmount).bold().border();
-    total.field(QStringLiteral("txtSumBes"), {amountsX + 1800, 50, 1800, 350}, QStringLiteral("bes")).sum().format(kAmount).bold().border();
+    total.field(QStringLiteral("txtSumBed"), {amountsX, 50, 1800, 350}, QStringLiteral("bed"))
+        .sum()
+        .format(kAmount)
+        .bold()
+        .border();
+    total.field(QStringLiteral("txtSumBes"), {amountsX + 1800, 50, 1800, 350}, QStringLiteral("bes"))
+        .sum()
+        .format(kAmount)
+        .bold()
+        .border();
     total.label(QStringLiteral("txtSumMandehBed"), {amountsX + 3600, 50, 1800, 350}, QString()).bold().border();
     total.label(QStringLiteral("txtSumMandehBes"), {amountsX + 5400, 50, 1800, 350}, QString()).bold().border();
     total.onFormat([running](reporting::Band &band) {

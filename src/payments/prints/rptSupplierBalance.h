@@ -15,7 +15,7 @@
 namespace reports {
 struct ReportContext;
 class ReportWindow;
-}
+} // namespace reports
 
 namespace payments {
 

@@ -25,11 +25,12 @@ QueryScreenDesign reportDesign()
     d.caption = QStringLiteral("گزارش درخواستهاي چک");
     d.helpPage = QStringLiteral("Html\\Re Darkhast Chek.htm");
     d.dateCaption = QStringLiteral("تاريخ درخواست چك");
-    d.columnCaptions = QStringLiteral("|رديف| تاريخ درخواست |تاريخ تاييد| شماره درخواست |مبلغ درخواستي|مجموع مبالغ بابت "
-                                      "|نوع هزينه|در وجه پيمانکار|وضعيت درخواست چك|تاريخ نياز|طبق به|شماره چک | تاريخ چک "
-                                      "|دليل ابطال چك|مبلغ چک |چک در وجه|چک بابت |اختلاف تاريخ چك با تاريخ نياز"
-                                      "|آخرين وضعيت درخواست چك")
-                           .split(u'|');
+    d.columnCaptions =
+        QStringLiteral("|رديف| تاريخ درخواست |تاريخ تاييد| شماره درخواست |مبلغ درخواستي|مجموع مبالغ بابت "
+                       "|نوع هزينه|در وجه پيمانکار|وضعيت درخواست چك|تاريخ نياز|طبق به|شماره چک | تاريخ چک "
+                       "|دليل ابطال چك|مبلغ چک |چک در وجه|چک بابت |اختلاف تاريخ چك با تاريخ نياز"
+                       "|آخرين وضعيت درخواست چك")
+            .split(u'|');
     d.hiddenColumns = {QStringLiteral("DCHDate"), QStringLiteral("Vaziyat")};
     const QStringList amounts = {QStringLiteral("DarkhastCheckMablagh"), QStringLiteral("SumHazinehBabat"),
                                  QStringLiteral("ChequeAmount")};
@@ -78,15 +79,15 @@ std::optional<db::ReportQuery> frmVDarkhastCheck::composeQuery()
     f.unit = gKelvandarSN;
     f.fromDate = FromDate();
     f.toDate = ToDate();
-    f.dateKind = optTaeedDate->isChecked()   ? RequestDate::Confirmed
-                 : optNiazDate->isChecked()  ? RequestDate::Needed
-                 : optCheckDate->isChecked() ? RequestDate::Cheque
-                                             : RequestDate::None;
+    f.dateKind = optTaeedDate->isChecked() ? RequestDate::Confirmed
+        : optNiazDate->isChecked()         ? RequestDate::Needed
+        : optCheckDate->isChecked()        ? RequestDate::Cheque
+                                           : RequestDate::None;
     f.costTypes = costTypes();
     f.supplier = supplier();
     f.choice = optNotIssued->isChecked() ? RequestChoice::NotIssued
-               : optIssued->isChecked()  ? RequestChoice::Issued
-               : optVoid->isChecked()    ? RequestChoice::Void
+        : optIssued->isChecked()         ? RequestChoice::Issued
+        : optVoid->isChecked()           ? RequestChoice::Void
                                          : RequestChoice::All;
     return requestsQuery(gMainConnection->db().engine(), f);
 }

@@ -28,11 +28,13 @@ frmVDarkhastCheckBase::frmVDarkhastCheckBase(QueryScreenDesign design, QWidget *
     lstHazineh->setObjectName(QStringLiteral("lstHazineh"));
     lstHazineh->setSelectionMode(QAbstractItemView::MultiSelection);
     if (gMainConnection)
-        queryfilters::fillKeyedList(lstHazineh,
-                                    gMainConnection->db().query(QStringLiteral("SELECT HazinehSN, Sharh FROM tHazineh ORDER BY Sharh")),
-                                    QStringLiteral("HazinehSN"), QStringLiteral("Sharh"));
+        queryfilters::fillKeyedList(
+            lstHazineh,
+            gMainConnection->db().query(QStringLiteral("SELECT HazinehSN, Sharh FROM tHazineh ORDER BY Sharh")),
+            QStringLiteral("HazinehSN"), QStringLiteral("Sharh"));
     for (int i = 0; i < lstHazineh->count(); ++i)
-        lstHazineh->item(i)->setSelected(Key::fromVariantOrZero(lstHazineh->item(i)->data(Qt::UserRole)) != kUnselectedCostType);
+        lstHazineh->item(i)->setSelected(Key::fromVariantOrZero(lstHazineh->item(i)->data(Qt::UserRole))
+                                         != kUnselectedCostType);
     dbcPeymankar = invoices::reports::supplierBox(this, QStringLiteral("dbcPeymankar"), QStringLiteral("PeymankarSN"),
                                                   QStringLiteral("Sharh"));
 

@@ -43,7 +43,8 @@ QueryScreenDesign reportDesign()
 frmVDarkhastCheck_Alert::frmVDarkhastCheck_Alert(QWidget *parent) : frmVDarkhastCheckBase(reportDesign(), parent)
 {
     optPast = reportparts::option(QStringLiteral("optPast"), QStringLiteral("تاريخ نياز  گذشته است"));
-    optDaysLeft = reportparts::option(QStringLiteral("optDaysLeft"), QStringLiteral("به تاريخ نياز               روز مانده است"));
+    optDaysLeft =
+        reportparts::option(QStringLiteral("optDaysLeft"), QStringLiteral("به تاريخ نياز               روز مانده است"));
     optRange = reportparts::option(QStringLiteral("optRange"), QStringLiteral("بين دو تاريخ"));
     optPast->setChecked(true);
     txtDays = new QLineEdit(QStringLiteral("2"), this);
@@ -58,7 +59,8 @@ frmVDarkhastCheck_Alert::frmVDarkhastCheck_Alert(QWidget *parent) : frmVDarkhast
     needLayout->addWidget(optRange, 2, 0);
     filterPanel()->insertWidget(0, need);
 
-    optNotInTreasury = reportparts::option(QStringLiteral("optNotInTreasury"), QStringLiteral("در سيستم خزانه داري وجود ندارد"));
+    optNotInTreasury =
+        reportparts::option(QStringLiteral("optNotInTreasury"), QStringLiteral("در سيستم خزانه داري وجود ندارد"));
     optNoCheque = reportparts::option(QStringLiteral("optNoCheque"), QStringLiteral("بابت آن چك صادر نشده است"));
     optAllRequests = reportparts::option(QStringLiteral("optAllRequests"), QStringLiteral("تمام درخواستهاي چك"));
     optAllRequests->setChecked(true);
@@ -103,7 +105,7 @@ std::optional<db::ReportQuery> frmVDarkhastCheck_Alert::composeQuery()
     f.costTypes = costTypes();
     f.supplier = supplier();
     f.treasury = optNotInTreasury->isChecked() ? TreasuryChoice::NotInTreasury
-                 : optNoCheque->isChecked()    ? TreasuryChoice::NoCheque
+        : optNoCheque->isChecked()             ? TreasuryChoice::NoCheque
                                                : TreasuryChoice::All;
     f.bySupplier = chkGroupBySupplier->isChecked();
     setGroupTotals(f.bySupplier ? QStringLiteral("Peymankar") : QString());

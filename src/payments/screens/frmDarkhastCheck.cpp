@@ -176,8 +176,9 @@ void frmDarkhastCheck::load()
     QVariantList params;
     const QString base = baseCondition(params);
     const QString nextYear = jalali::compose8(FirstDayOfYear().left(4).toInt() + 1, 1, 1);
-    DataViewDarkhastCheck->SetWhere(u'(' + base + QStringLiteral(") AND tDarkhastCheck.DarkhastCheckDate >= ?"
-                                                                 " AND tDarkhastCheck.DarkhastCheckDate < ?"),
+    DataViewDarkhastCheck->SetWhere(u'(' + base
+                                        + QStringLiteral(") AND tDarkhastCheck.DarkhastCheckDate >= ?"
+                                                         " AND tDarkhastCheck.DarkhastCheckDate < ?"),
                                     params + QVariantList{lower, nextYear});
     DataViewDarkhastCheck->Refresh();
     headerShown();
@@ -208,7 +209,10 @@ void frmDarkhastCheck::buildHeader()
     f.Add(QStringLiteral("TaeedDate"), QStringLiteral("TextBox <> Disabled"), 2);
     rowkit::Field *amount = f.Add(QStringLiteral("DarkhastCheckMablagh"),
                                   db::preferences::text(gMainConnection->db(), QStringLiteral("AutoTotalChequePrice"))
-                                              .value_or(QString()).trimmed().toUpper() == QLatin1String("Y")
+                                              .value_or(QString())
+                                              .trimmed()
+                                              .toUpper()
+                                          == QLatin1String("Y")
                                       ? QStringLiteral("TextBox <Disabled>")
                                       : QStringLiteral("TextBox"));
     amount->SetCaption(QStringLiteral("مبلغ ريالي درخواست چك"));
@@ -228,7 +232,8 @@ void frmDarkhastCheck::buildHeader()
     rowkit::Field *cheque = f.Add(QStringLiteral("Mablagh"), QStringLiteral("TextBox"), 1);
     cheque->SetCaption(QStringLiteral("مبلغ چك"));
     cheque->SetFormat(QStringLiteral("#,#"));
-    f.Add(QStringLiteral("res2f->__vw_PayOrderType.TypeName"), QStringLiteral("DataCombo"), 1)->SetCaption(QStringLiteral("نوع دستور"));
+    f.Add(QStringLiteral("res2f->__vw_PayOrderType.TypeName"), QStringLiteral("DataCombo"), 1)
+        ->SetCaption(QStringLiteral("نوع دستور"));
     f.Add(QStringLiteral("DarVajh"), QStringLiteral("TextBox"), 1)->SetCaption(QStringLiteral("در وجه"));
     f.Add(QStringLiteral("Babat"), QStringLiteral("TextBox"), 1)->SetCaption(QStringLiteral("بابت"));
     rowkit::Field *status = f.Add(QStringLiteral("Vaziyat"),
@@ -241,7 +246,8 @@ void frmDarkhastCheck::buildHeader()
     rowkit::Field *subUnit = f.Add(QStringLiteral("Res1f"), QString(), 1);
     if (const QStringList codes = mdlUserspj::VisibleSubUnitCodes(); codes.size() == 1)
         subUnit->SetDefaultValue(codes.first());
-    f.Add(QStringLiteral("res3f"), QStringLiteral("TextBox <Disabled>"), 1)->SetCaption(QStringLiteral("دليل ابطال/بستن"));
+    f.Add(QStringLiteral("res3f"), QStringLiteral("TextBox <Disabled>"), 1)
+        ->SetCaption(QStringLiteral("دليل ابطال/بستن"));
     f.Add(QStringLiteral("res5f"), QStringLiteral("TextBox <> Disabled"), 2)->SetCaption(QStringLiteral("تاريخ ابطال"));
     // Every write of a request goes to the activity log with its key and
     // cheque number.
@@ -288,10 +294,11 @@ void frmDarkhastCheck::buildLines()
         ->SetDefaultValue(QVariant::fromValue(gIdentifier));
     f.Add(QStringLiteral("DarkhastCheckID"), QString(), 1);
     rowkit::Field *contract =
-        f.Add(QStringLiteral("GharardadID->vw_Gharardads_For_DarkhastCheck.GharardadNoName AS GharardadNoName"), QStringLiteral("DataCombo"), 1);
+        f.Add(QStringLiteral("GharardadID->vw_Gharardads_For_DarkhastCheck.GharardadNoName AS GharardadNoName"),
+              QStringLiteral("DataCombo"), 1);
     contract->SetCaption(QStringLiteral("قرارداد"));
-    rowkit::Field *invoice =
-        f.Add(QStringLiteral("FactorID->vw_Factors_For_DarkhastCheck.FactorNoName AS Factor"), QStringLiteral("DataCombo"));
+    rowkit::Field *invoice = f.Add(QStringLiteral("FactorID->vw_Factors_For_DarkhastCheck.FactorNoName AS Factor"),
+                                   QStringLiteral("DataCombo"));
     invoice->SetCaption(QStringLiteral("فاكتور"));
     rowkit::Field *amount = f.Add(QStringLiteral("Mablagh"), QStringLiteral("TextBox"));
     amount->SetCaption(QStringLiteral("مبلغ "));
@@ -302,7 +309,8 @@ void frmDarkhastCheck::buildLines()
     if (dbcFactorID)
         connect(dbcFactorID, QOverload<int>::of(&QComboBox::activated), this, [this](int) { documentChosen(true); });
     if (dbcGharardadID)
-        connect(dbcGharardadID, QOverload<int>::of(&QComboBox::activated), this, [this](int) { documentChosen(false); });
+        connect(dbcGharardadID, QOverload<int>::of(&QComboBox::activated), this,
+                [this](int) { documentChosen(false); });
     connect(dv, &CXDataView::FillDetailsWithData, this, [this](const rowkit::Record &, bool) { bindPickLists(); });
     connect(dv, &CXDataView::AfterCommandClick, this, [this](int command) {
         if (command == rowkit::cmdNew
@@ -335,7 +343,8 @@ void frmDarkhastCheck::buildDeductions()
     f.Add(QStringLiteral("DarkhastCheckID"), QString(), 1);
     f.Add(QStringLiteral("kosooratID->tKosooratType.KosooratDesc"), QStringLiteral("DataCombo"))
         ->SetCaption(QStringLiteral("نوع كسورات"));
-    rowkit::Field *document = f.Add(QStringLiteral("SanadID->VW_Asnad_Reject.Shomareh AS Shomareh"), QStringLiteral("DataCombo"));
+    rowkit::Field *document =
+        f.Add(QStringLiteral("SanadID->VW_Asnad_Reject.Shomareh AS Shomareh"), QStringLiteral("DataCombo"));
     document->SetCaption(QStringLiteral("شماره سند"));
     rowkit::Field *amount = f.Add(QStringLiteral("Mablagh"), QStringLiteral("TextBox <Disabled>"));
     amount->SetCaption(QStringLiteral("مبلغ"));
@@ -386,15 +395,16 @@ void frmDarkhastCheck::showSettlementDays()
     const Key supplier = Key::fromVariantOrZero(f(QStringLiteral("PeymankarID"))->Value());
     const QString date = f(QStringLiteral("DarkhastCheckDate"))->Value().toString().trimmed();
     const bool row = DataViewDarkhastCheck->DataRows() > 0 || DataViewDarkhastCheck->State() == rowkit::stNew;
-    txtTasviehDays->setText(row && supplier.isValid()
-                                ? QString::number(settlementDays(gMainConnection->db(), supplier, date))
-                                : QString());
+    txtTasviehDays->setText(
+        row && supplier.isValid() ? QString::number(settlementDays(gMainConnection->db(), supplier, date)) : QString());
 }
 
 void frmDarkhastCheck::chequeBoxesFor(Key costType)
 {
-    const bool editing = DataViewDarkhastCheck->State() == rowkit::stNew || DataViewDarkhastCheck->State() == rowkit::stEdit;
-    const QString purposeUnit = db::preferences::text(gMainConnection->db(), QStringLiteral("KelKarpardaziID")).value_or(QString());
+    const bool editing =
+        DataViewDarkhastCheck->State() == rowkit::stNew || DataViewDarkhastCheck->State() == rowkit::stEdit;
+    const QString purposeUnit =
+        db::preferences::text(gMainConnection->db(), QStringLiteral("KelKarpardaziID")).value_or(QString());
     const ChequeBoxes b = chequeBoxes(editing, costType, Key::parse(purposeUnit.trimmed()) == gKelvandarSN);
     for (const char *name : kChequeBoxes) {
         const bool purpose = qstrcmp(name, "Babat") == 0;
@@ -429,10 +439,11 @@ void frmDarkhastCheck::bindPickLists()
     const rowkit::Record line = DataViewDarkhastCheckHa->CurrentRecord();
     QVariantList invoiceParams, contractParams;
     const QString invoices = invoicePickList(supplier, Key::fromVariantOrZero(line.value(u"FactorID")), invoiceParams);
-    const QString contracts = contractPickList(supplier, Key::fromVariantOrZero(line.value(u"GharardadID")), contractParams);
+    const QString contracts =
+        contractPickList(supplier, Key::fromVariantOrZero(line.value(u"GharardadID")), contractParams);
     if (dbcFactorID)
-        gMainConnection->BindComponent(dbcFactorID, invoices, QStringLiteral("FactorSN"), QStringLiteral("FactorNoName"),
-                                       invoiceParams);
+        gMainConnection->BindComponent(dbcFactorID, invoices, QStringLiteral("FactorSN"),
+                                       QStringLiteral("FactorNoName"), invoiceParams);
     if (dbcGharardadID)
         gMainConnection->BindComponent(dbcGharardadID, contracts, QStringLiteral("GharardadSN"),
                                        QStringLiteral("GharardadNoName"), contractParams);
@@ -451,8 +462,8 @@ void frmDarkhastCheck::bindDocuments()
     }
     const Key supplier = Key::fromVariantOrZero(DataViewDarkhastCheck->CurrentRecord().value(u"PeymankarID"));
     const Key own = DVDarkhastCheckHaBes->State() == rowkit::stNew
-                        ? Key()
-                        : Key::fromVariantOrZero(DVDarkhastCheckHaBes->CurrentRecord().value(u"DarkhastCheckHaBesSN"));
+        ? Key()
+        : Key::fromVariantOrZero(DVDarkhastCheckHaBes->CurrentRecord().value(u"DarkhastCheckHaBesSN"));
     const QVariant current = dbcSanadID->currentData();
     QVariantList params;
     const QString list = documentPickList(kind, supplier, own, params);
@@ -467,8 +478,9 @@ void frmDarkhastCheck::documentPriced()
     if (!dbcSanadID || dbcSanadID->currentIndex() < 0)
         return;
     rowkit::FieldCollection &f = DVDarkhastCheckHaBes->Fields();
-    const auto value = documentRialValue(gMainConnection->db(), Key::fromVariantOrZero(f(QStringLiteral("kosooratID"))->Value()),
-                                         Key::fromVariantOrZero(dbcSanadID->currentData()));
+    const auto value =
+        documentRialValue(gMainConnection->db(), Key::fromVariantOrZero(f(QStringLiteral("kosooratID"))->Value()),
+                          Key::fromVariantOrZero(dbcSanadID->currentData()));
     f(QStringLiteral("Mablagh"))->SetValue(QVariant::fromValue(value.value_or(Decimal())));
 }
 
@@ -484,8 +496,9 @@ void frmDarkhastCheck::documentChosen(bool invoice)
     if (!picked)
         return;
     const Key key = Key::fromVariantOrZero(chosen->currentData());
-    const auto r = remainderOf(gMainConnection->db(), invoice ? key : Key(), invoice ? Key() : key,
-                               Key::fromVariantOrZero(DataViewDarkhastCheckHa->CurrentRecord().value(u"DarkhastCheckHaSN")));
+    const auto r =
+        remainderOf(gMainConnection->db(), invoice ? key : Key(), invoice ? Key() : key,
+                    Key::fromVariantOrZero(DataViewDarkhastCheckHa->CurrentRecord().value(u"DarkhastCheckHaSN")));
     if (r)
         DataViewDarkhastCheckHa->Fields()(QStringLiteral("Mablagh"))->SetValue(QVariant::fromValue(r->remainder));
 }
@@ -538,8 +551,9 @@ void frmDarkhastCheck::cmdDarkhastCheckMovaghat_Click()
         != rowkit::Prompts::IdYes)
         return;
     db::Database &main = gMainConnection->db();
-    const Outcome o = toDraft(main, Key::fromVariantOrZero(DataViewDarkhastCheck->CurrentRecord().value(u"DarkhastCheckSN")),
-                              shownStatus(), siteOpener(main, mdlUserspj::GetDefaultServer()));
+    const Outcome o =
+        toDraft(main, Key::fromVariantOrZero(DataViewDarkhastCheck->CurrentRecord().value(u"DarkhastCheckSN")),
+                shownStatus(), siteOpener(main, mdlUserspj::GetDefaultServer()));
     afterMove(o.ok, o.message);
 }
 
@@ -557,18 +571,20 @@ void frmDarkhastCheck::cmdDarkhastCheckEbtal_Click()
     dialog.lblCaption->setText(QStringLiteral("دليل ابطال"));
     dialog.setWindowTitle(QStringLiteral("لطفاً دلايل ابطال اين درخواست چك را وارد نماييد"));
     QStringList reasons;
-    const db::RecordSet rs = main.query(QStringLiteral("SELECT EbtalID, EbtalDesc FROM vw_khazaneh_PayOrderEbtal ORDER BY EbtalDesc"));
+    const db::RecordSet rs =
+        main.query(QStringLiteral("SELECT EbtalID, EbtalDesc FROM vw_khazaneh_PayOrderEbtal ORDER BY EbtalDesc"));
     for (int i = 0; i < rs.rowCount(); ++i)
         reasons << rs.text(i, u"EbtalDesc");
     dialog.SetEntries(reasons);
     const QString reason = dialog.ask();
     if (reason.trimmed().isEmpty()) {
-        mdlTemplate::MsgBox(QStringLiteral("دليل ابطال وارد نشده"), rowkit::Prompts::Exclamation | MsgBoxRight | MsgBoxRtlReading,
-                            QStringLiteral("اخطار"));
+        mdlTemplate::MsgBox(QStringLiteral("دليل ابطال وارد نشده"),
+                            rowkit::Prompts::Exclamation | MsgBoxRight | MsgBoxRtlReading, QStringLiteral("اخطار"));
         return;
     }
-    const Outcome o = toVoid(main, Key::fromVariantOrZero(DataViewDarkhastCheck->CurrentRecord().value(u"DarkhastCheckSN")),
-                             shownStatus(), reason, siteOpener(main, mdlUserspj::GetDefaultServer()));
+    const Outcome o =
+        toVoid(main, Key::fromVariantOrZero(DataViewDarkhastCheck->CurrentRecord().value(u"DarkhastCheckSN")),
+               shownStatus(), reason, siteOpener(main, mdlUserspj::GetDefaultServer()));
     afterMove(o.ok, o.message);
 }
 
@@ -576,10 +592,12 @@ void frmDarkhastCheck::cmdVaziatDarkhast_Click()
 {
     if (shownStatus() == 0)
         return;
-    const TreasuryState s = treasuryState(
-        gMainConnection->db(), Key::fromVariantOrZero(DataViewDarkhastCheck->CurrentRecord().value(u"DarkhastCheckSN")));
-    mdlTemplate::MsgBox(s.text, (s.warning ? rowkit::Prompts::Exclamation : rowkit::Prompts::Information) | MsgBoxRight
-                                    | MsgBoxRtlReading,
+    const TreasuryState s =
+        treasuryState(gMainConnection->db(),
+                      Key::fromVariantOrZero(DataViewDarkhastCheck->CurrentRecord().value(u"DarkhastCheckSN")));
+    mdlTemplate::MsgBox(s.text,
+                        (s.warning ? rowkit::Prompts::Exclamation : rowkit::Prompts::Information) | MsgBoxRight
+                            | MsgBoxRtlReading,
                         s.title);
 }
 
@@ -587,7 +605,8 @@ void frmDarkhastCheck::cmdFilter_Click()
 {
     QVariantList params;
     const QString base = baseCondition(params);
-    SetFromDateFilter(*DataViewDarkhastCheck, *dateFilter, QStringLiteral("DarkhastCheckDate"), base, objectName(), params);
+    SetFromDateFilter(*DataViewDarkhastCheck, *dateFilter, QStringLiteral("DarkhastCheckDate"), base, objectName(),
+                      params);
     headerShown();
 }
 

@@ -80,10 +80,11 @@ private:
     QVariant shownRequest() const;
     void buildPrintCommands(QWidget *page, QHBoxLayout *row);
 
-    QWidget *picHeader = nullptr, *picHeaderDetails = nullptr, *picHeaderCommands = nullptr, *picHeaderNavigation = nullptr;
+    QWidget *picHeader = nullptr, *picHeaderDetails = nullptr, *picHeaderCommands = nullptr,
+            *picHeaderNavigation = nullptr;
     QWidget *picLines = nullptr, *picLineCommands = nullptr, *picLineNavigation = nullptr, *picDeductions = nullptr,
             *picDeductionCommands = nullptr, *picDeductionNavigation = nullptr;
     QComboBox *dbcFactorID = nullptr, *dbcGharardadID = nullptr, *dbcSanadID = nullptr, *dbcPeymankarID = nullptr;
-    CXViewer *m_evaluationRows = nullptr;   // the evaluation's hidden viewer, for its workbook
+    CXViewer *m_evaluationRows = nullptr; // the evaluation's hidden viewer, for its workbook
     bool m_loaded = false;
 };

@@ -38,15 +38,16 @@ void frmDarkhastCheck::cmdSanad_Click()
 {
     if (shownStatus() == 0)
         return;
-    if (mdlTemplate::MsgBox(QStringLiteral("آيا براي صدور سند حسابداري مطمئن هستيد؟"), Irreversible | MsgBoxRight | MsgBoxRtlReading,
-                            QStringLiteral("هشدار"))
+    if (mdlTemplate::MsgBox(QStringLiteral("آيا براي صدور سند حسابداري مطمئن هستيد؟"),
+                            Irreversible | MsgBoxRight | MsgBoxRtlReading, QStringLiteral("هشدار"))
         != IdYes)
         return;
     db::Database &db = gMainConnection->db();
     std::optional<QString> refusal;
     try {
         refusal = payments::cheques::document::issue(
-            db, Key::fromVariantOrZero(DataViewDarkhastCheck->CurrentRecord().value(u"DarkhastCheckSN")), shownStatus());
+            db, Key::fromVariantOrZero(DataViewDarkhastCheck->CurrentRecord().value(u"DarkhastCheckSN")),
+            shownStatus());
     } catch (const accounting::ChannelError &e) {
         refusal = e.message();
     } catch (const db::DbError &e) {
@@ -69,7 +70,8 @@ void frmDarkhastCheck::cmdShowSanad_Click()
         mdlTemplate::MsgBox(e.message(), Information | MsgBoxRight | MsgBoxRtlReading, QStringLiteral("اخطار"));
         return;
     }
-    FinanceDocExportModule::InsertPrintSanad(row.text(u"DarkhastCheckDate"), payments::cheques::document::previewSelect(),
+    FinanceDocExportModule::InsertPrintSanad(row.text(u"DarkhastCheckDate"),
+                                             payments::cheques::document::previewSelect(),
                                              {row.value(u"DarkhastCheckSN")}, db);
     reports::ShowFinSanadRpt(db, gUserID);
 }

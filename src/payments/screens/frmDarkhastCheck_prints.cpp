@@ -37,11 +37,12 @@ void frmDarkhastCheck::printRequest()
         return;
     // The form asks for a cheque: a request another workstation took back
     // or voided meanwhile is not printed.
-    if (payments::cheques::requestStatus(gMainConnection->db(), QVariant::fromValue(request)) != payments::cheques::Confirmed)
+    if (payments::cheques::requestStatus(gMainConnection->db(), QVariant::fromValue(request))
+        != payments::cheques::Confirmed)
         return afterMove(false, QStringLiteral("وضعيت اين درخواست چك در اين فاصله تغيير كرده است"));
-    const int answer = mdlTemplate::MsgBox(QStringLiteral("چاپ بدون فرم؟"),
-                                           rowkit::Prompts::YesNo | rowkit::Prompts::Question | rowkit::Prompts::MsgBoxRight,
-                                           QStringLiteral("پيغام"));
+    const int answer = mdlTemplate::MsgBox(
+        QStringLiteral("چاپ بدون فرم؟"),
+        rowkit::Prompts::YesNo | rowkit::Prompts::Question | rowkit::Prompts::MsgBoxRight, QStringLiteral("پيغام"));
     mdlKelvandar::InitReportManBaseData();
     if (!gReportMan)
         return;

@@ -44,7 +44,10 @@ QWidget *box(const QString &title, QWidget *parent, std::initializer_list<std::p
 }
 
 // The last day of the current Jalali year, "yyyymmdd".
-QString yearEnd() { return jalali::yearEnd8(db::clockToday().left(4).toInt()); }
+QString yearEnd()
+{
+    return jalali::yearEnd8(db::clockToday().left(4).toInt());
+}
 
 } // namespace
 
@@ -156,10 +159,10 @@ void frmInCome::buildIncomes()
     dv->SetAccessRight(mdlUserspj::GetAccessRight(QStringLiteral("tInCome")));
     rowkit::FieldCollection &f = dv->Fields();
     f.Add(QStringLiteral("IncomeId"), QStringLiteral("TextBox"), gKeyFieldMode);
-    rowkit::Field *supplier = f.Add(
-        QStringLiteral("PeymankarId->{CAST(tPeymankar.PeymankarNo AS VARCHAR(10)) || ' - ' || tPeymankar.Sharh}"
-                       " AS Peymankar"),
-        QStringLiteral("DataCombo"));
+    rowkit::Field *supplier =
+        f.Add(QStringLiteral("PeymankarId->{CAST(tPeymankar.PeymankarNo AS VARCHAR(10)) || ' - ' || tPeymankar.Sharh}"
+                             " AS Peymankar"),
+              QStringLiteral("DataCombo"));
     supplier->SetCaption(QStringLiteral("تامين كننده"));
     f.Add(QStringLiteral("InComeTypeId->IncomeType.IncomeTypeDesc"), QStringLiteral("DataCombo"))
         ->SetCaption(QStringLiteral("نوع درآمد"));
@@ -239,16 +242,14 @@ void frmInCome::cmdOk_Click()
     const auto condition = payments::incomeListCondition(IsNoneInCome, from, to);
     DvInCome->SetWhere(condition.text, condition.params);
     DvInCome->Refresh();
-    lblTotal->setText(NumberFormat::formatAmount(
-        payments::periodTotal(gMainConnection->db(), IsNoneInCome, from, to)));
+    lblTotal->setText(NumberFormat::formatAmount(payments::periodTotal(gMainConnection->db(), IsNoneInCome, from, to)));
     fillSummary();
 }
 
 void frmInCome::fillSummary()
 {
-    DvSummary->SetDataSource(
-        payments::summaryByPaymentType(gMainConnection->db(), IsNoneInCome, txtFromDate->DateString(),
-                                       txtToDate->DateString()));
+    DvSummary->SetDataSource(payments::summaryByPaymentType(gMainConnection->db(), IsNoneInCome,
+                                                            txtFromDate->DateString(), txtToDate->DateString()));
     rowkit::Grid *g = DvSummary->Grid();
     g->SetTextMatrix(0, 1, QStringLiteral("نوع درآمد"));
     g->SetTextMatrix(0, 2, QStringLiteral("سرجمع ريال"));
@@ -261,7 +262,7 @@ void frmInCome::fillSummary()
 void frmInCome::incomeShown()
 {
     const bool final = DvInCome->DataRows() > 0
-                       && Decimal::fromVariantOrZero(DvInCome->CurrentRecord().value(u"Status")) == Decimal(payments::IncomeFinal);
+        && Decimal::fromVariantOrZero(DvInCome->CurrentRecord().value(u"Status")) == Decimal(payments::IncomeFinal);
     const int incomeRight = mdlUserspj::GetAccessRight(QStringLiteral("tInCome"));
     const int paymentRight = mdlUserspj::GetAccessRight(QStringLiteral("tInComeD"));
     DvInCome->SetAccessRight(final ? incomeRight & (rowkit::accInsert | rowkit::accView) : incomeRight);
@@ -278,10 +279,10 @@ void frmInCome::moveTo(int status)
         != rowkit::Prompts::IdYes)
         return;
     const rowkit::Record row = DvInCome->CurrentRecord();
-    const db::ProcedureResult r = gMainConnection->CallProcedure(
-        QStringLiteral("__SP_tInCome_Status"), {{QStringLiteral("IncomeId"), row.value(u"IncomeId")},
-                                                {QStringLiteral("Status"), row.value(u"Status")},
-                                                {QStringLiteral("NewStatus"), status}});
+    const db::ProcedureResult r = gMainConnection->CallProcedure(QStringLiteral("__SP_tInCome_Status"),
+                                                                 {{QStringLiteral("IncomeId"), row.value(u"IncomeId")},
+                                                                  {QStringLiteral("Status"), row.value(u"Status")},
+                                                                  {QStringLiteral("NewStatus"), status}});
     if (!r.ok)
         mdlTemplate::MsgBox(r.error, rowkit::Prompts::Critical | MsgBoxRight | MsgBoxRtlReading, QStringLiteral("خطا"));
     const QString current = DvInCome->CurrentKey();

@@ -7,7 +7,8 @@
 frmInComeType::frmInComeType(QWidget *parent) : ViewScreen(parent)
 {
     DvInComeType = makeTableGrid(QStringLiteral("frmInComeType"), QStringLiteral("انواع در آمد هاي غير عملياتي"), 15,
-                             QStringLiteral("tIncomeType"), QStringLiteral("tIncomeType"), picGrid, picCommands, picNavigation);
+                                 QStringLiteral("tIncomeType"), QStringLiteral("tIncomeType"), picGrid, picCommands,
+                                 picNavigation);
     CXDataView *dv = DvInComeType;
     // The key does not end in "SN": a new type is numbered in the site's
     // fraction rather than saved under the bare identifier.

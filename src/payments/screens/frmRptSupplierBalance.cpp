@@ -39,8 +39,9 @@ frmRptSupplierBalance::frmRptSupplierBalance(QWidget *parent) : ViewScreen(paren
 
     cboSupplier = reportparts::rangeBox(
         this, QStringLiteral("cboSupplier"),
-        QStringLiteral("SELECT TarafeSanadSN AS TarafeSanadSn, CAST(TarafeSanadCode AS VARCHAR(20)) || ' - ' || Dsc AS TarafeSanad"
-                       " FROM Anbar.aTarafeSanad WHERE IsForooshandeh = 1 ORDER BY TarafeSanadCode"),
+        QStringLiteral(
+            "SELECT TarafeSanadSN AS TarafeSanadSn, CAST(TarafeSanadCode AS VARCHAR(20)) || ' - ' || Dsc AS TarafeSanad"
+            " FROM Anbar.aTarafeSanad WHERE IsForooshandeh = 1 ORDER BY TarafeSanadCode"),
         QStringLiteral("TarafeSanadSn"), QStringLiteral("TarafeSanad"));
     txtFromDate = new ShamsiD(this);
     txtFromDate->setObjectName(QStringLiteral("txtFromDate"));
@@ -91,9 +92,13 @@ frmRptSupplierBalance::frmRptSupplierBalance(QWidget *parent) : ViewScreen(paren
     mdlMain::CenterForm(this);
 }
 
-frmRptSupplierBalance::~frmRptSupplierBalance() { reportparts::unbind({cboSupplier}); }
+frmRptSupplierBalance::~frmRptSupplierBalance()
+{
+    reportparts::unbind({cboSupplier});
+}
 
-QButtonGroup *frmRptSupplierBalance::modeGroup(const QString &name, const QString &caption, int checked, QWidget **frame)
+QButtonGroup *frmRptSupplierBalance::modeGroup(const QString &name, const QString &caption, int checked,
+                                               QWidget **frame)
 {
     auto *box = new QGroupBox(caption, this);
     box->setObjectName(name);
@@ -102,7 +107,8 @@ QButtonGroup *frmRptSupplierBalance::modeGroup(const QString &name, const QStrin
     const struct {
         int mode;
         const char16_t *caption;
-    } options[] = {{PerDocument, u"بصورت ريز سند"}, {Monthly, u"بصورت سرجمع ماهيانه"}, {Yearly, u"بصورت سرجمع ساليانه"}};
+    } options[] = {
+        {PerDocument, u"بصورت ريز سند"}, {Monthly, u"بصورت سرجمع ماهيانه"}, {Yearly, u"بصورت سرجمع ساليانه"}};
     for (const auto &o : options) {
         auto *option = new QRadioButton(QString::fromUtf16(o.caption), box);
         option->setObjectName(name + QString::number(o.mode));
@@ -123,15 +129,15 @@ reports::ReportWindow *frmRptSupplierBalance::cmdOk_Click()
         return nullptr;
     }
     screenparts::WaitCursor wait;
-    const db::ProcedureResult r = gMainConnection->CallProcedure(
-        QStringLiteral("SP_SupplierBalance_5"),
-        {{QStringLiteral("TarafeSanadSn"), QVariant::fromValue(party)},
-         {QStringLiteral("FromDate"), txtFromDate->DateString()},
-         {QStringLiteral("ToDate"), txtToDate->DateString()},
-         {QStringLiteral("KharidMode"), grpKharid->checkedId()},
-         {QStringLiteral("MarjooiMode"), grpMarjooi->checkedId()},
-         {QStringLiteral("ForooshMode"), grpFoorosh->checkedId()},
-         {QStringLiteral("KasriMode"), grpKasri->checkedId()}});
+    const db::ProcedureResult r =
+        gMainConnection->CallProcedure(QStringLiteral("SP_SupplierBalance_5"),
+                                       {{QStringLiteral("TarafeSanadSn"), QVariant::fromValue(party)},
+                                        {QStringLiteral("FromDate"), txtFromDate->DateString()},
+                                        {QStringLiteral("ToDate"), txtToDate->DateString()},
+                                        {QStringLiteral("KharidMode"), grpKharid->checkedId()},
+                                        {QStringLiteral("MarjooiMode"), grpMarjooi->checkedId()},
+                                        {QStringLiteral("ForooshMode"), grpFoorosh->checkedId()},
+                                        {QStringLiteral("KasriMode"), grpKasri->checkedId()}});
     if (!r.ok) {
         mdlTemplate::MsgBox(r.error, rowkit::Prompts::Critical | MsgBoxRight | MsgBoxRtlReading, QStringLiteral("خطا"));
         return nullptr;

@@ -89,8 +89,7 @@ void frmSupplierBalance::load()
     dv->SetSQLOrderBy(supplier + QStringLiteral(".PeymankarNo, tSupplierBalance.BalanceDate"));
     rowkit::FieldCollection &f = dv->Fields();
     f.Add(QStringLiteral("BalanceId"), QString(), gKeyFieldMode);
-    f.Add(QStringLiteral("SupplierId->%1.Supplier AS Supplier").arg(supplier),
-          QStringLiteral("DataCombo"))
+    f.Add(QStringLiteral("SupplierId->%1.Supplier AS Supplier").arg(supplier), QStringLiteral("DataCombo"))
         ->SetCaption(QStringLiteral("تامين كننده"));
     rowkit::Field *date = f.Add(QStringLiteral("BalanceDate"), QStringLiteral("TextBox"), 2);
     date->SetCaption(QStringLiteral("تاريخ"));
@@ -128,7 +127,7 @@ void frmSupplierBalance::balanceShown()
 {
     const int right = mdlUserspj::GetAccessRight(QStringLiteral("tSupplierBalance"));
     const bool final = DVBalance->DataRows() > 0
-                       && Decimal::fromVariantOrZero(DVBalance->CurrentRecord().value(u"BalanceStatus")) != Decimal(BalanceTemporary);
+        && Decimal::fromVariantOrZero(DVBalance->CurrentRecord().value(u"BalanceStatus")) != Decimal(BalanceTemporary);
     DVBalance->SetAccessRight(final ? right & (rowkit::accInsert | rowkit::accView) : right);
 }
 
@@ -141,9 +140,10 @@ void frmSupplierBalance::cmdFinal_Click()
         != rowkit::Prompts::IdYes)
         return;
     const QString current = DVBalance->CurrentKey();
-    const db::ProcedureResult r = gMainConnection->CallProcedure(
-        QStringLiteral("SP_MakeBalanceFinal"), {{QStringLiteral("BalanceId"), DVBalance->CurrentRecord().value(u"BalanceId")},
-                                                {QStringLiteral("UserID"), gUserID}});
+    const db::ProcedureResult r =
+        gMainConnection->CallProcedure(QStringLiteral("SP_MakeBalanceFinal"),
+                                       {{QStringLiteral("BalanceId"), DVBalance->CurrentRecord().value(u"BalanceId")},
+                                        {QStringLiteral("UserID"), gUserID}});
     if (!r.ok)
         mdlTemplate::MsgBox(r.error, rowkit::Prompts::Critical | MsgBoxRight | MsgBoxRtlReading, QStringLiteral("خطا"));
     DVBalance->Refresh();

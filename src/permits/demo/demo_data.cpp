@@ -34,8 +34,8 @@ using namespace permits;
 
 constexpr int kUnit = 101;
 constexpr int kCompany = 23;
-constexpr int kTransferKind = 51, kTrustKind = 52;   // .111
-constexpr int kTrustWarehouse = 67;                  // .101, code 167
+constexpr int kTransferKind = 51, kTrustKind = 52; // .111
+constexpr int kTrustWarehouse = 67;                // .101, code 167
 // Keys and numbers past those of the other demo fillers.
 constexpr int kFirstItem = 501;
 constexpr int kFirstRight = 5000;
@@ -72,15 +72,24 @@ const char *const kMenus[] = {"mnuMojavezHa", "mnuMojavezEnteghal", "mnuMojavezT
 const char *const kApprovedLists[] = {"mnuMojavezEnteghalEjra", "mnuMojavezTahvilAmaniEjra"};
 
 const demo::GroupRight kRights[] = {
-    {2, "mnuMojavezEnteghalTanzim", E}, {2, "mnuMojavezTahvilAmaniTanzim", E},
-    {2, "tMojavez", All},               {2, "tMojavezHa", All},
-    {3, "mnuMojavezEnteghalTaeed", E},  {3, "mnuMojavezTahvilAmaniTaeed", E},
-    {3, "tMojavez", E | U},             {3, "tMojavezHa", All},
-    {4, "mnuMojavezEnteghalTasvib", E}, {4, "mnuMojavezTahvilAmaniTasvib", E},
-    {4, "tMojavez", E},                 {4, "tMojavezHa", E | U},
-    {4, "cmdCloseMojavezHa_8", E},      {4, "cmdCloseMojavezHa_9", E},
-    {5, "tMojavez", E},                 {5, "tMojavezHa", E},
-    {6, "tMojavez", E},                 {6, "tMojavezHa", E},
+    {2, "mnuMojavezEnteghalTanzim", E},
+    {2, "mnuMojavezTahvilAmaniTanzim", E},
+    {2, "tMojavez", All},
+    {2, "tMojavezHa", All},
+    {3, "mnuMojavezEnteghalTaeed", E},
+    {3, "mnuMojavezTahvilAmaniTaeed", E},
+    {3, "tMojavez", E | U},
+    {3, "tMojavezHa", All},
+    {4, "mnuMojavezEnteghalTasvib", E},
+    {4, "mnuMojavezTahvilAmaniTasvib", E},
+    {4, "tMojavez", E},
+    {4, "tMojavezHa", E | U},
+    {4, "cmdCloseMojavezHa_8", E},
+    {4, "cmdCloseMojavezHa_9", E},
+    {5, "tMojavez", E},
+    {5, "tMojavezHa", E},
+    {6, "tMojavez", E},
+    {6, "tMojavezHa", E},
 };
 
 void fillAccess(db::Database &d)
@@ -110,14 +119,23 @@ void fillKinds(db::Database &d, const QString &date)
 
 void fillRoles(db::Database &d, const QString &date)
 {
-    const QStringList cols = {QStringLiteral("DastresiDarkhastSN"), QStringLiteral("UserID"), QStringLiteral("TKhadamatID"),
-                              QStringLiteral("DepID"), QStringLiteral("DarkhastKonandeh"), QStringLiteral("TaeedKonandeh"),
-                              QStringLiteral("TasvibKonandeh"), QStringLiteral("res2f"), QStringLiteral("DarkhastType"),
-                              QStringLiteral("Res4f"), QStringLiteral("IUserid"), QStringLiteral("IDate")};
+    const QStringList cols = {QStringLiteral("DastresiDarkhastSN"),
+                              QStringLiteral("UserID"),
+                              QStringLiteral("TKhadamatID"),
+                              QStringLiteral("DepID"),
+                              QStringLiteral("DarkhastKonandeh"),
+                              QStringLiteral("TaeedKonandeh"),
+                              QStringLiteral("TasvibKonandeh"),
+                              QStringLiteral("res2f"),
+                              QStringLiteral("DarkhastType"),
+                              QStringLiteral("Res4f"),
+                              QStringLiteral("IUserid"),
+                              QStringLiteral("IDate")};
     const struct {
         int user;
         bool draft, confirm, approve;
-    } kHolders[] = {{101, true, false, false}, {102, false, true, false}, {103, false, false, true}, {55, true, true, true}};
+    } kHolders[] = {
+        {101, true, false, false}, {102, false, true, false}, {103, false, false, true}, {55, true, true, true}};
     int serial = kFirstRole;
     for (int type : {int(Trust), int(Transfer)})
         for (int dep : {1, 2})
@@ -179,11 +197,11 @@ Goods nthGoods(db::Database &d, int group, int nth)
 struct Line {
     int group, nth;
     int quantity;
-    int approved = -1;   // -1: the quantity
+    int approved = -1; // -1: the quantity
     bool closed = false;
-    int issued = 0;      // on a final issue note in force
-    int pending = 0;     // on a temporary issue note
-    int voided = 0;      // on a void row of a final note
+    int issued = 0;  // on a final issue note in force
+    int pending = 0; // on a temporary issue note
+    int voided = 0;  // on a void row of a final note
 };
 
 // An approved transfer request of the demo; `closedLine` of its lines is
@@ -192,7 +210,7 @@ struct TransferRequest {
     int department;
     int daysAgo;
     const char16_t *tozih;
-    int fromWarehouse, toWarehouse;   // the requesting warehouse and the one asked
+    int fromWarehouse, toWarehouse; // the requesting warehouse and the one asked
     QList<Line> lines;
     int closedLine = 0;
 };
@@ -206,8 +224,8 @@ struct Permit {
     int daysAgo;
     const char16_t *tozih;
     int request = -1;
-    int party = 0;               // aTarafeSanad code
-    QList<Line> lines{};         // trust permits; on transfer permits the approver's changes by line
+    int party = 0;       // aTarafeSanad code
+    QList<Line> lines{}; // trust permits; on transfer permits the approver's changes by line
 };
 
 QList<TransferRequest> transferRequests()
@@ -228,12 +246,24 @@ QList<Permit> permitList()
         {Transfer, 1, NotConfirmed, 20, u"انتقال قطعات يدكي به انبار مواد اوليه", 0},
         {Transfer, 2, Confirmed, 17, u"انتقال كارتن به انبار بطري و درب", 1},
         // The approver lowered the second line and closed the third.
-        {Transfer, 1, Approved, 14, u"انتقال مواد شيميايي", 2, 0,
+        {Transfer,
+         1,
+         Approved,
+         14,
+         u"انتقال مواد شيميايي",
+         2,
+         0,
          {{0, 0, 0}, {0, 0, 0, 10, false, 6}, {0, 0, 0, -1, true}}},
         {Transfer, 2, Cancelled, 10, u"انتقال بطري", 3},
         {Trust, 1, NotConfirmed, 8, u"ابزار براي پروژه توسعه خط بادي", -1, 3001, {{51, 1, 2}, {41, 3, 1}}},
         {Trust, 1, Confirmed, 12, u"ابزار برقي پروژه ساختمان اداري", -1, 3002, {{51, 2, 5}}},
-        {Trust, 2, Approved, 19, u"تجهيزات نصب خط بادي", -1, 3001,
+        {Trust,
+         2,
+         Approved,
+         19,
+         u"تجهيزات نصب خط بادي",
+         -1,
+         3001,
          {{51, 3, 3, -1, false, 3}, {51, 4, 10, 8, false, 0, 4, 2}, {43, 1, 20, -1, true, 20}}},
         {Trust, 1, Approved, 6, u"لوازم برقي ساختمان اداري", -1, 3002, {{42, 1, 6}}},
         {Trust, 2, Cancelled, 4, u"ابزار پروژه متوقف شده", -1, 3001, {{51, 5, 1}}},
@@ -243,8 +273,8 @@ QList<Permit> permitList()
 struct StoredRequest {
     QVariant key;
     QVariant fromWarehouse, toWarehouse, department;
-    QList<QVariant> rows;   // DarkhastHaSN of the open rows, in line order
-    QList<Line> lines;      // those rows' lines
+    QList<QVariant> rows; // DarkhastHaSN of the open rows, in line order
+    QList<Line> lines;    // those rows' lines
 };
 
 QVariant warehouseKey(int serial)
@@ -256,8 +286,8 @@ StoredRequest insertRequest(db::Database &d, const Days &days, int serial, const
 {
     const QVariant sn = key(serial, kUnit);
     const QVariant dep = key(r.department, kUnit);
-    const qint64 base = requests::numberBase(days.twoDigitYear(), requests::Transfer,
-                                             requests::partOfDepartment(d, dep));
+    const qint64 base =
+        requests::numberBase(days.twoDigitYear(), requests::Transfer, requests::partOfDepartment(d, dep));
     const QString date = days.back(r.daysAgo);
     insert(d, QStringLiteral("tDarkhast"),
            {QStringLiteral("DarkhastSN"), QStringLiteral("DarkhastNO"), QStringLiteral("DarkhastType"),
@@ -275,11 +305,13 @@ StoredRequest insertRequest(db::Database &d, const Days &days, int serial, const
         const Goods g = nthGoods(d, l.group, l.nth);
         const QVariant row = key(serial * 10 + ++radif, kUnit);
         const bool closed = radif == r.closedLine;
-        d.exec(QStringLiteral("INSERT INTO tDarkhastHa (DarkhastHaSN, DarkhastID, Radif, GorooheKalaID, KalaID,"
-                              " VahedeSanjeshID, KalaName, Tedad, TedadTasvib, NiazDate, AnbarID, TavaghofeSefaresh, IUserid, IDate)"
-                              " SELECT ?, ?, ?, GorooheKalaID, KalaSN, VahedeSanjeshID, Dsc, ?, ?, ?, ?, ?, 101, ?"
-                              " FROM Anbar.aKala WHERE KalaSN = ?"),
-               {row, sn, radif, l.quantity, l.quantity, date, warehouseKey(r.fromWarehouse), int(closed), date, g.key});
+        d.exec(
+            QStringLiteral(
+                "INSERT INTO tDarkhastHa (DarkhastHaSN, DarkhastID, Radif, GorooheKalaID, KalaID,"
+                " VahedeSanjeshID, KalaName, Tedad, TedadTasvib, NiazDate, AnbarID, TavaghofeSefaresh, IUserid, IDate)"
+                " SELECT ?, ?, ?, GorooheKalaID, KalaSN, VahedeSanjeshID, Dsc, ?, ?, ?, ?, ?, 101, ?"
+                " FROM Anbar.aKala WHERE KalaSN = ?"),
+            {row, sn, radif, l.quantity, l.quantity, date, warehouseKey(r.fromWarehouse), int(closed), date, g.key});
         if (!closed) {
             stored.rows << row;
             stored.lines << Line{l.group, l.nth, l.quantity};
@@ -297,9 +329,9 @@ public:
     {
         const QVariant doc = key(++m_serial, kUnit);
         insert(m_db, QStringLiteral("Anbar.aSanad"),
-               {QStringLiteral("SanadSN"), QStringLiteral("Shomareh"), QStringLiteral("Date"), QStringLiteral("MoaserDate"),
-                QStringLiteral("TarakoneshID"), QStringLiteral("NoeAnbarID"), QStringLiteral("AnbarID"),
-                QStringLiteral("TarafeSanadID"), QStringLiteral("Vaziyat")},
+               {QStringLiteral("SanadSN"), QStringLiteral("Shomareh"), QStringLiteral("Date"),
+                QStringLiteral("MoaserDate"), QStringLiteral("TarakoneshID"), QStringLiteral("NoeAnbarID"),
+                QStringLiteral("AnbarID"), QStringLiteral("TarafeSanadID"), QStringLiteral("Vaziyat")},
                {doc, 9000 + m_serial, date, date, kind, key(1, kUnit), warehouse, party, final ? 4 : 1});
         insert(m_db, QStringLiteral("Anbar.aRadifeSanad"),
                {QStringLiteral("RadifeSanadSN"), QStringLiteral("SanadID"), QStringLiteral("KalaID"),
@@ -321,16 +353,20 @@ void fillPermits(db::Database &d)
     for (const TransferRequest &r : transferRequests())
         stored << insertRequest(d, days, ++requestSerial, r);
 
-    const QStringList headerCols = {
-        QStringLiteral("MojavezSN"), QStringLiteral("MojavezNO"), QStringLiteral("TKhadamatID"), QStringLiteral("Date"),
-        QStringLiteral("DarkhastID"), QStringLiteral("DepID"), QStringLiteral("TanzimKonandehID"),
-        QStringLiteral("TaeedKonandehID"), QStringLiteral("TasvibKonandehID"), QStringLiteral("Tozih"),
-        QStringLiteral("DalilEbtal"), QStringLiteral("Vaziat"), QStringLiteral("MojavezType"), QStringLiteral("FAnbarID"),
-        QStringLiteral("TAnbarID"), QStringLiteral("TarafeSanadID"), QStringLiteral("IUserid"), QStringLiteral("IDate")};
-    const QStringList rowCols = {QStringLiteral("MojavezHaSN"), QStringLiteral("MojavezID"), QStringLiteral("GorooheKalaID"),
-                                 QStringLiteral("KalaID"), QStringLiteral("Tedad"), QStringLiteral("TedadTasvib"),
-                                 QStringLiteral("DarkhastHaID"), QStringLiteral("Res1f"), QStringLiteral("IUserid"),
-                                 QStringLiteral("IDate")};
+    const QStringList headerCols = {QStringLiteral("MojavezSN"),        QStringLiteral("MojavezNO"),
+                                    QStringLiteral("TKhadamatID"),      QStringLiteral("Date"),
+                                    QStringLiteral("DarkhastID"),       QStringLiteral("DepID"),
+                                    QStringLiteral("TanzimKonandehID"), QStringLiteral("TaeedKonandehID"),
+                                    QStringLiteral("TasvibKonandehID"), QStringLiteral("Tozih"),
+                                    QStringLiteral("DalilEbtal"),       QStringLiteral("Vaziat"),
+                                    QStringLiteral("MojavezType"),      QStringLiteral("FAnbarID"),
+                                    QStringLiteral("TAnbarID"),         QStringLiteral("TarafeSanadID"),
+                                    QStringLiteral("IUserid"),          QStringLiteral("IDate")};
+    const QStringList rowCols = {QStringLiteral("MojavezHaSN"),   QStringLiteral("MojavezID"),
+                                 QStringLiteral("GorooheKalaID"), QStringLiteral("KalaID"),
+                                 QStringLiteral("Tedad"),         QStringLiteral("TedadTasvib"),
+                                 QStringLiteral("DarkhastHaID"),  QStringLiteral("Res1f"),
+                                 QStringLiteral("IUserid"),       QStringLiteral("IDate")};
     const QVariant none;
     Notes notes(d);
     int permitSerial = 0, rowSerial = 0;
@@ -343,10 +379,10 @@ void fillPermits(db::Database &d)
         const QVariant sn = key(++permitSerial, kUnit);
         const QString date = days.back(p.daysAgo);
         const bool confirmed = p.status == Confirmed || p.status == Approved;
-        const QVariant party =
-            transfer ? none
-                     : d.scalar(QStringLiteral("SELECT TarafeSanadSN FROM Anbar.aTarafeSanad WHERE TarafeSanadCode = ?"),
-                                {p.party});
+        const QVariant party = transfer
+            ? none
+            : d.scalar(QStringLiteral("SELECT TarafeSanadSN FROM Anbar.aTarafeSanad WHERE TarafeSanadCode = ?"),
+                       {p.party});
         const QVariant from = transfer ? request->fromWarehouse : key(kTrustWarehouse, kUnit);
         insert(d, QStringLiteral("tMojavez"), headerCols,
                {sn, QString::number(number), key(transfer ? kTransferKind : kTrustKind, 111), date,

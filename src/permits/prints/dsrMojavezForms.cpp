@@ -25,17 +25,19 @@ FormSpec permitForm(const char *name, const char16_t *title, const FormBox &from
 reporting::Layout dsrMojavezEnteghal(const reports::ReportContext &context)
 {
     return warehouse_requests::warehouseForm(
-        context, permitForm("dsrMojavezEnteghal", u"فرم مجوز انتقال كالا از انبار",
-                            {"Label3", u":انبار متقاضي ", "txtAnbarMoteghazi", "FAnbar", 2},
-                            {"Label22", u":انبار تحويل دهنده", "txtAnbarTahvildeh", "TAnbar", 3}));
+        context,
+        permitForm("dsrMojavezEnteghal", u"فرم مجوز انتقال كالا از انبار",
+                   {"Label3", u":انبار متقاضي ", "txtAnbarMoteghazi", "FAnbar", 2},
+                   {"Label22", u":انبار تحويل دهنده", "txtAnbarTahvildeh", "TAnbar", 3}));
 }
 
 reporting::Layout dsrMojavezAmani(const reports::ReportContext &context)
 {
     return warehouse_requests::warehouseForm(
-        context, permitForm("dsrMojavezAmani", u"فرم مجوز تحويل اماني كالا",
-                            {"Label3", u":انبار فرستنده ", "txtAnbarMoteghazi", "FAnbar", 2},
-                            {"Label22", u":طرف سند انبار", "txtTarafeSanad", "TarafeSanad", 3}));
+        context,
+        permitForm("dsrMojavezAmani", u"فرم مجوز تحويل اماني كالا",
+                   {"Label3", u":انبار فرستنده ", "txtAnbarMoteghazi", "FAnbar", 2},
+                   {"Label22", u":طرف سند انبار", "txtTarafeSanad", "TarafeSanad", 3}));
 }
 
 } // namespace permits

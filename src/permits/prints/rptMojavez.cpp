@@ -24,8 +24,13 @@ const bool registered = [] {
     };
     for (const auto &d : documents) {
         registry.addDocument({QString::fromLatin1(d.report), permitPrintSql(d.type)});
-        registry.addLayout({QString::fromLatin1(d.report), std::nullopt, std::nullopt, {},
-                            QString::fromLatin1(d.layoutName), d.make, 0});
+        registry.addLayout({QString::fromLatin1(d.report),
+                            std::nullopt,
+                            std::nullopt,
+                            {},
+                            QString::fromLatin1(d.layoutName),
+                            d.make,
+                            0});
     }
     return true;
 }();

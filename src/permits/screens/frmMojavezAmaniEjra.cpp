@@ -3,6 +3,8 @@
 #include "permits/PermitRules.h"
 #include "shell/ScreenRegistry.h"
 
-frmMojavezAmaniEjra::frmMojavezAmaniEjra(QWidget *parent) : frmMojavezStage(permits::Trust, requests::Stage::ApprovedList, parent) {}
+frmMojavezAmaniEjra::frmMojavezAmaniEjra(QWidget *parent)
+    : frmMojavezStage(permits::Trust, requests::Stage::ApprovedList, parent)
+{}
 
 KEL_REGISTER_SCREEN(frmMojavezAmaniEjra);

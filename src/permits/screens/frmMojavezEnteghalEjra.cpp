@@ -3,6 +3,8 @@
 #include "permits/PermitRules.h"
 #include "shell/ScreenRegistry.h"
 
-frmMojavezEnteghalEjra::frmMojavezEnteghalEjra(QWidget *parent) : frmMojavezStage(permits::Transfer, requests::Stage::ApprovedList, parent) {}
+frmMojavezEnteghalEjra::frmMojavezEnteghalEjra(QWidget *parent)
+    : frmMojavezStage(permits::Transfer, requests::Stage::ApprovedList, parent)
+{}
 
 KEL_REGISTER_SCREEN(frmMojavezEnteghalEjra);

@@ -3,6 +3,8 @@
 #include "permits/PermitRules.h"
 #include "shell/ScreenRegistry.h"
 
-frmMojavezEnteghalTasvib::frmMojavezEnteghalTasvib(QWidget *parent) : frmMojavezStage(permits::Transfer, requests::Stage::Approve, parent) {}
+frmMojavezEnteghalTasvib::frmMojavezEnteghalTasvib(QWidget *parent)
+    : frmMojavezStage(permits::Transfer, requests::Stage::Approve, parent)
+{}
 
 KEL_REGISTER_SCREEN(frmMojavezEnteghalTasvib);

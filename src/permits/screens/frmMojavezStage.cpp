@@ -28,7 +28,7 @@ using namespace requests;
 namespace {
 
 constexpr int kQuestion = rowkit::Prompts::YesNo | rowkit::Prompts::Critical | rowkit::Prompts::DefaultButton2
-                          | rowkit::Prompts::MsgBoxRight | rowkit::Prompts::MsgBoxRtlReading;
+    | rowkit::Prompts::MsgBoxRight | rowkit::Prompts::MsgBoxRtlReading;
 // The trust permit's sending warehouse unless chosen otherwise.
 const QString kDefaultSendingWarehouse = QStringLiteral("67.101");
 
@@ -75,7 +75,8 @@ void frmMojavezStage::addHeaderFields()
     if (!transfer())
         f(QStringLiteral("TarafeSanadID"))->SetComboWhere(QStringLiteral("IsProjeh = ?"), {1});
     if (draft && !transfer())
-        f(QStringLiteral("FAnbarID"))->SetDefaultValue(QVariant::fromValue(Key::parse(kDefaultSendingWarehouse).value()));
+        f(QStringLiteral("FAnbarID"))
+            ->SetDefaultValue(QVariant::fromValue(Key::parse(kDefaultSendingWarehouse).value()));
     // A transfer permit is drafted from an approved transfer request that
     // no permit names yet.
     if (draft && transfer())
@@ -96,7 +97,8 @@ void frmMojavezStage::addHeaderFields()
     // corrects them on the approved list. The reason comes only with the
     // cancel button.
     const bool byHand = approvedList && gIsSuperUser;
-    for (QWidget *w : std::initializer_list<QWidget *>{dbcDarkhastKonandeh, dbcTaeedKonandeh, dbcTasvibKonandeh, fraVaziat})
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{dbcDarkhastKonandeh, dbcTaeedKonandeh, dbcTasvibKonandeh, fraVaziat})
         w->setEnabled(byHand);
     txtDalilEbtal->setEnabled(false);
     if (approvedList)
@@ -210,7 +212,7 @@ void frmMojavezStage::headerSave(bool &cancel)
         if (!yearOk
             || gMainConnection->CallSP(QStringLiteral("_sp_GetLastShomarehMojavez"),
                                        {year % 100, m_config.type, values.department}, out)
-                   != 0) {
+                != 0) {
             showError(yearOk ? gMainConnection->LastError() : QStringLiteral("تاريخ سرور خوانده نشد"));
             cancel = true;
             return;
@@ -291,8 +293,8 @@ void frmMojavezStage::dbcDarkhast_LostFocus()
     const QVariant request = dbcDarkhast->currentIndex() >= 0 ? dbcDarkhast->currentData() : QVariant();
     if (rowkit::isEmptyValue(request))
         return;
-    const db::RecordSet rs = gMainConnection->db().query(
-        QStringLiteral("SELECT FAnbarID FROM tDarkhast WHERE DarkhastSN = ?"), {request});
+    const db::RecordSet rs =
+        gMainConnection->db().query(QStringLiteral("SELECT FAnbarID FROM tDarkhast WHERE DarkhastSN = ?"), {request});
     if (!rs.isEmpty())
         DataViewDarkhast->Fields()(QStringLiteral("FAnbarID"))->SetValue(rs.value(0, u"FAnbarID"));
 }
@@ -314,7 +316,8 @@ void frmMojavezStage::bindGoodsAndUnits(const QVariant &group, bool restrictGood
     const QVariant warehouse = DataViewDarkhast->Fields()(QStringLiteral("FAnbarID"))->Value();
     const Condition goods = goodsListOf(m_config, currentKind(), g,
                                         rowkit::isEmptyValue(warehouse) ? QVariant::fromValue(Key()) : warehouse);
-    gMainConnection->BindComponent(dbcKalaID, goods.text, QStringLiteral("KalaSN"), QStringLiteral("Dsc"), goods.params);
+    gMainConnection->BindComponent(dbcKalaID, goods.text, QStringLiteral("KalaSN"), QStringLiteral("Dsc"),
+                                   goods.params);
 }
 
 void frmMojavezStage::rebindRowCombos(bool restrictGoodsToKind)
@@ -350,10 +353,9 @@ void frmMojavezStage::earlierDocuments()
         status = permits::NotConfirmed;
     else if (stage(Stage::Confirm))
         status = permits::Confirmed;
-    frmVMojavezOldV::Open(this, m_config.type, Key::fromVariantOrZero(header.value(u"DepID")),
-                          Key::fromVariantOrZero(header.value(u"TKhadamatID")),
-                          Key::fromVariantOrZero(row.value(u"GorooheKalaID")),
-                          Key::fromVariantOrZero(row.value(u"KalaID")),
-                          Key::fromVariantOrZero(row.value(u"MojavezHaSN")), status, currentKindText(),
-                          dbcDepID->currentText());
+    frmVMojavezOldV::Open(
+        this, m_config.type, Key::fromVariantOrZero(header.value(u"DepID")),
+        Key::fromVariantOrZero(header.value(u"TKhadamatID")), Key::fromVariantOrZero(row.value(u"GorooheKalaID")),
+        Key::fromVariantOrZero(row.value(u"KalaID")), Key::fromVariantOrZero(row.value(u"MojavezHaSN")), status,
+        currentKindText(), dbcDepID->currentText());
 }

@@ -21,9 +21,10 @@ namespace {
 
 QStringList captionsPerRow(bool issueNumbers)
 {
-    QStringList c = QStringLiteral(" |نوع مجوز| تاريخ مجوز| شماره مجوز|واحد| كد گروه | گروه|كد كالا|كالا | واحد | تعداد مجوز|"
-                                   "انبار|طرف سند|توضيحات مجوز|توضيحات رديف مجوز|||||||باز/بسته|مجموع حواله|تعداد حواله")
-                        .split(u'|');
+    QStringList c =
+        QStringLiteral(" |نوع مجوز| تاريخ مجوز| شماره مجوز|واحد| كد گروه | گروه|كد كالا|كالا | واحد | تعداد مجوز|"
+                       "انبار|طرف سند|توضيحات مجوز|توضيحات رديف مجوز|||||||باز/بسته|مجموع حواله|تعداد حواله")
+            .split(u'|');
     if (issueNumbers)
         c << QStringLiteral("شماره حواله هاي مقدار دار");
     return c;
@@ -31,7 +32,8 @@ QStringList captionsPerRow(bool issueNumbers)
 
 QStringList captionsPerGoods()
 {
-    return QStringLiteral(" | كد گروه | گروه|كد كالا|كالا | واحد |مجموع تعداد مجوز|تعداد مجوز|||مجموع تعداد حواله|مجموع حواله")
+    return QStringLiteral(
+               " | كد گروه | گروه|كد كالا|كالا | واحد |مجموع تعداد مجوز|تعداد مجوز|||مجموع تعداد حواله|مجموع حواله")
         .split(u'|');
 }
 
@@ -80,9 +82,10 @@ frmVMojavezAmani::frmVMojavezAmani(QWidget *parent) : QueryScreen(permitDesign()
     optTafkik = options.byDate;
     optSarjam = options.summed;
 
-    dbcTarafeSanad = lookup(this, QStringLiteral("dbcTarafeSanad"),
-                            QStringLiteral("SELECT TarafeSanadSN, TarafeSanadCode, Dsc FROM vw_aTarafeSanad ORDER BY TarafeSanadCode"),
-                            QStringLiteral("TarafeSanadSN"));
+    dbcTarafeSanad = lookup(
+        this, QStringLiteral("dbcTarafeSanad"),
+        QStringLiteral("SELECT TarafeSanadSN, TarafeSanadCode, Dsc FROM vw_aTarafeSanad ORDER BY TarafeSanadCode"),
+        QStringLiteral("TarafeSanadSN"));
     dbcAnbar = lookup(this, QStringLiteral("dbcAnbar"),
                       QStringLiteral("SELECT AnbarSN, AnbarCode, Dsc FROM vw_aAnbar ORDER BY AnbarCode"),
                       QStringLiteral("AnbarSN"));

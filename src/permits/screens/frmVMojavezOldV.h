@@ -14,7 +14,7 @@ public:
     // The one instance, given the row's values and the status the caller
     // lists (1, 2 or 4), shown; then its "تاييد" runs. A second call while
     // it is open keeps its dates.
-    static frmVMojavezOldV *Open(QWidget *caller, int type, Key dep, Key kind, Key group, Key kala, Key row,
-                                 int status, const QString &kindText, const QString &depText);
+    static frmVMojavezOldV *Open(QWidget *caller, int type, Key dep, Key kind, Key group, Key kala, Key row, int status,
+                                 const QString &kindText, const QString &depText);
     static frmVMojavezOldV *Instance();
 };

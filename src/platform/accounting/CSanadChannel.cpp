@@ -13,8 +13,6 @@ namespace accounting {
 
 namespace {
 
-
-
 // The kinds of source a selection may carry: its key column (also the
 // register's column), the column of its number and what users call it.
 struct SourceKind {
@@ -90,13 +88,17 @@ void CSanadChannel::OpenChannel(db::Database &db)
     const struct {
         const QString &value;
         const char *name;
-    } required[] = {{m_server, "ConnectionServer"}, {m_catalog, "ConnectionCatalog"}, {m_user, "ConnectionUser"},
-                    {m_pass, "ConnectionPass"},     {m_host, "hostname"},            {m_sysName, "SysName"},
+    } required[] = {{m_server, "ConnectionServer"},
+                    {m_catalog, "ConnectionCatalog"},
+                    {m_user, "ConnectionUser"},
+                    {m_pass, "ConnectionPass"},
+                    {m_host, "hostname"},
+                    {m_sysName, "SysName"},
                     {m_today, "ToDay"}};
     for (const auto &r : required)
         if (r.value.trimmed().isEmpty())
-            throw ChannelError(QStringLiteral("تنظيم كانال سند حسابداري كامل نيست: %1 داده نشده است")
-                                   .arg(QLatin1String(r.name)));
+            throw ChannelError(
+                QStringLiteral("تنظيم كانال سند حسابداري كامل نيست: %1 داده نشده است").arg(QLatin1String(r.name)));
     if (m_userId <= 0)
         throw ChannelError(QStringLiteral("تنظيم كانال سند حسابداري كامل نيست: UserID داده نشده است"));
     // The catalog comes from the site's settings: only a database of the
@@ -143,7 +145,8 @@ void CSanadChannel::MakeSanad(const QString &date, const Selection &select, cons
             if (l.source.isNull() || named.contains(key))
                 continue;
             named.insert(key);
-            if (db.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?").arg(table("SanadSource"), QLatin1String(source->column)),
+            if (db.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?")
+                              .arg(table("SanadSource"), QLatin1String(source->column)),
                           {l.source})
                     .isValid()) {
                 posted.insert(key);
@@ -167,7 +170,8 @@ void CSanadChannel::MakeSanad(const QString &date, const Selection &select, cons
         bes += l.bes;
     }
     if (bed != bes)
-        problems << QStringLiteral("سند تراز نيست: جمع بدهكار %1 و جمع بستانكار %2").arg(bed.toString(), bes.toString());
+        problems
+            << QStringLiteral("سند تراز نيست: جمع بدهكار %1 و جمع بستانكار %2").arg(bed.toString(), bes.toString());
     // Codes the accounting side does not know; an empty detail account or
     // cost centre is none.
     const struct {
@@ -186,8 +190,9 @@ void CSanadChannel::MakeSanad(const QString &date, const Selection &select, cons
                 continue;
             checked.insert(code);
             if (code.isEmpty()
-                || !db.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?").arg(table(c.table), QLatin1String(c.column)),
-                              {code})
+                || !db.scalar(
+                          QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?").arg(table(c.table), QLatin1String(c.column)),
+                          {code})
                         .isValid())
                 problems << QStringLiteral("كد %1 \"%2\" در حسابها تعريف نشده است (رديف %3)")
                                 .arg(QString::fromUtf16(c.title), code)
@@ -212,14 +217,15 @@ std::optional<QString> CSanadChannel::post(db::Database &db, const Header &h, co
     const auto *source = static_cast<const SourceKind *>(sourceKind);
     db::Transaction t(db);
     const Key sanad = db::Keys::next(db, table("Sanad"), QStringLiteral("SanadID"), db.session().location.fraction());
-    const db::Numbering::Series series{table("Sanad"), QStringLiteral("SanadNo"), table("SanadNumberLock"),
-                                       h.year, 1, 999999999, false};
+    const db::Numbering::Series series{
+        table("Sanad"), QStringLiteral("SanadNo"), table("SanadNumberLock"), h.year, 1, 999999999, false};
     const db::Numbering::Scope year{QStringLiteral("SanadYear"), h.year};
     const auto number = db::Numbering::confirm(db, series, 1, &year);
     if (!number)
         throw ChannelError(QStringLiteral("شماره هاي سند سال %1 تمام شده است").arg(h.year));
-    db.exec(QStringLiteral("INSERT INTO %1 (SanadID, SanadYear, SanadNo, SanadDate, Sharh, Kind, SubSystem, SysName, HostName,"
-                           " UserID, MakeDate) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+    db.exec(QStringLiteral(
+                "INSERT INTO %1 (SanadID, SanadYear, SanadNo, SanadDate, Sharh, Kind, SubSystem, SysName, HostName,"
+                " UserID, MakeDate) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
                 .arg(table("Sanad")),
             {QVariant::fromValue(sanad), h.year, *number, h.date, h.description, h.kind, m_subSystem, m_sysName, m_host,
              m_userId, m_today});
@@ -237,11 +243,12 @@ std::optional<QString> CSanadChannel::post(db::Database &db, const Header &h, co
             if (l.source.isNull() || registered.contains(l.source.toString()))
                 continue;
             registered.insert(l.source.toString());
-            const int written = db.exec(QStringLiteral("INSERT INTO %1 (SanadID, %2) VALUES (?, ?) ON CONFLICT DO NOTHING")
-                                            .arg(table("SanadSource"), QLatin1String(source->column)),
-                                        {QVariant::fromValue(sanad), l.source});
+            const int written =
+                db.exec(QStringLiteral("INSERT INTO %1 (SanadID, %2) VALUES (?, ?) ON CONFLICT DO NOTHING")
+                            .arg(table("SanadSource"), QLatin1String(source->column)),
+                        {QVariant::fromValue(sanad), l.source});
             if (written != 1)
-                return l.sourceNo.isEmpty() ? l.source.toString() : l.sourceNo;   // rolled back
+                return l.sourceNo.isEmpty() ? l.source.toString() : l.sourceNo; // rolled back
         }
     }
     db.exec(QStringLiteral("INSERT INTO importposted (SanadYear, SanadNo, SanadDate, SanadDesc) VALUES (?, ?, ?, ?)"),

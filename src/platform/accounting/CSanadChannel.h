@@ -51,8 +51,8 @@ struct Line {
     int row = 0;
     QString moin, tafzili, markaz, sharh;
     Decimal bed, bes, amount;
-    QVariant source;      // the source key, when the selection has one
-    QString sourceNo;     // the source's number as users know it
+    QVariant source;  // the source key, when the selection has one
+    QString sourceNo; // the source's number as users know it
 };
 
 class CSanadChannel {
@@ -109,7 +109,7 @@ private:
     QString m_server, m_catalog, m_user, m_pass, m_host, m_sysName, m_today;
     qint16 m_subSystem = 0;
     qint32 m_userId = 0;
-    QString m_openCatalog;   // empty until opened
+    QString m_openCatalog; // empty until opened
 };
 
 // Takes the lines in the order the selection gave them: the selection

@@ -18,7 +18,8 @@ QString preference(db::Database &db, const QString &key)
 {
     const QString value = db::preferences::text(db, key).value_or(QString()).trimmed();
     if (value.isEmpty())
-        throw ChannelError(QStringLiteral("ارسال سند انجام نشد: %1 در تنظيمات سايت (Preferences) داده نشده است").arg(key));
+        throw ChannelError(
+            QStringLiteral("ارسال سند انجام نشد: %1 در تنظيمات سايت (Preferences) داده نشده است").arg(key));
     return value;
 }
 
@@ -37,15 +38,22 @@ std::optional<Key> postedDocument(db::Database &db, const QString &sourceColumn,
 {
     if (sourceColumn != u"factorsn" && sourceColumn != u"DarkhastCheckSn")
         throw db::DbError(QStringLiteral("منبع سند نادرست است"));
-    const QVariant sanad = db.scalar(QStringLiteral("SELECT SanadID FROM %1 WHERE %2 = ?").arg(postedRegister(db), sourceColumn),
-                                     {QVariant::fromValue(source)});
+    const QVariant sanad =
+        db.scalar(QStringLiteral("SELECT SanadID FROM %1 WHERE %2 = ?").arg(postedRegister(db), sourceColumn),
+                  {QVariant::fromValue(source)});
     if (!sanad.isValid())
         return std::nullopt;
     return Key::fromVariant(sanad);
 }
 
-QString loginSetting() { return os::PeerLogin::settingName(kSection, QStringLiteral("Login")); }
-QString passwordSetting() { return os::PeerLogin::settingName(kSection, QStringLiteral("Password")); }
+QString loginSetting()
+{
+    return os::PeerLogin::settingName(kSection, QStringLiteral("Login"));
+}
+QString passwordSetting()
+{
+    return os::PeerLogin::settingName(kSection, QStringLiteral("Password"));
+}
 
 Selection forClass(Selection select, bool sortedClass)
 {
@@ -68,7 +76,8 @@ std::unique_ptr<CSanadChannel> setUpChannel(db::Database &db)
         channel = std::make_unique<CSanadChannelOrdered>();
     channel->setConnectionServer(preference(db, QStringLiteral("AccountinServerIP")));
     channel->setConnectionCatalog(preference(db, QStringLiteral("AccountinServerDB")));
-    const os::PeerLogin::Login login = os::PeerLogin::read(kSection, QStringLiteral("Login"), QStringLiteral("Password"));
+    const os::PeerLogin::Login login =
+        os::PeerLogin::read(kSection, QStringLiteral("Login"), QStringLiteral("Password"));
     if (!login.ok())
         throw ChannelError(QStringLiteral("ارسال سند انجام نشد: ") + login.refusal);
     channel->setConnectionUser(login.user);

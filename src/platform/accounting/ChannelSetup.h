@@ -39,7 +39,7 @@ QString postedRegister(db::Database &db);
 std::optional<Key> postedDocument(db::Database &db, const QString &sourceColumn, Key source);
 
 // The settings the channel logs in with.
-QString loginSetting();      // "[Accounting] Login"
-QString passwordSetting();   // "[Accounting] Password"
+QString loginSetting();    // "[Accounting] Login"
+QString passwordSetting(); // "[Accounting] Password"
 
 } // namespace accounting

@@ -107,10 +107,10 @@ bool CLoginAuth::CheckUser(const QString &server, const QString &sqlLogin, const
     QString stored;
     try {
         const auto security = db::Database::open(info, QStringLiteral("SornikaSecurity"));
-        const QString passwords = db::ProcedureArgs::table(*security, QStringLiteral("SornikaSecurity"),
-                                                           QStringLiteral("UserPasswords"));
-        const QString users = db::ProcedureArgs::table(*security, QStringLiteral("SornikaSecurity"),
-                                                       QStringLiteral("Users"));
+        const QString passwords =
+            db::ProcedureArgs::table(*security, QStringLiteral("SornikaSecurity"), QStringLiteral("UserPasswords"));
+        const QString users =
+            db::ProcedureArgs::table(*security, QStringLiteral("SornikaSecurity"), QStringLiteral("Users"));
         stored = security
                      ->scalar(QStringLiteral("SELECT p.PasswordHash FROM %1 p JOIN %2 u ON u.UserId = p.UserId"
                                              " WHERE p.UserId = ? AND u.IsActive = 1")

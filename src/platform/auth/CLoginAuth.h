@@ -65,20 +65,20 @@ public:
     // True when `passwordText` is the encoded form of `userText` followed by
     // the user's password. The security database is reached on `server`
     // (a server text, see db::ServerInfo) with the given login.
-    bool CheckUser(const QString &server, const QString &sqlLogin, const QString &sqlPassword,
-                   const QString &userText, const QString &passwordText) const;
+    bool CheckUser(const QString &server, const QString &sqlLogin, const QString &sqlPassword, const QString &userText,
+                   const QString &passwordText) const;
 
 private:
     struct Opened {
         QString text;
-        qint64 madeAt = 0;   // seconds since 1970 UTC
+        qint64 madeAt = 0; // seconds since 1970 UTC
     };
     // What the password text holds; nothing when it is not one of ours.
     std::optional<Opened> open(const QString &passwordText) const;
     // The text the password text wraps; empty when it is not one of ours.
     QString unwrap(const QString &passwordText) const;
 
-    QByteArray m_key;   // derived from the site key; empty without one
+    QByteArray m_key; // derived from the site key; empty without one
 };
 
 } // namespace auth

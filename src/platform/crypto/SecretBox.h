@@ -15,8 +15,8 @@
 namespace crypto {
 
 enum class Purpose : quint64 {
-    StoredSecret = 1,   // passwords kept in settings files and the users database
-    LoginText = 2,      // the login component's password text
+    StoredSecret = 1, // passwords kept in settings files and the users database
+    LoginText = 2,    // the login component's password text
 };
 
 // 32 bytes for `purpose`, derived from the site key text; empty when the

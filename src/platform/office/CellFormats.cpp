@@ -89,22 +89,15 @@ CellFormat formatOfCode(QStringView code)
             continue;
         }
         switch (c.toLower().unicode()) {
-        case u'%':
-            percent = true;
-            break;
+        case u'%': percent = true; break;
         case u'y':
-        case u'd':
-            date = true;
-            break;
+        case u'd': date = true; break;
         case u'h':
-        case u's':
-            time = true;
-            break;
+        case u's': time = true; break;
         case u'm':
-            month = true;   // a month, or the minutes of a time
+            month = true; // a month, or the minutes of a time
             break;
-        default:
-            break;
+        default: break;
         }
     }
     if (month && !time)
@@ -138,12 +131,9 @@ Cell shownAs(const Cell &cell, CellFormat format, bool date1904)
     }
     const QString time = QTime(0, 0).addSecs(int(seconds)).toString(QStringLiteral("HH:mm:ss"));
     switch (format) {
-    case CellFormat::Date:
-        return {Cell::Text, dayText(days, date1904)};
-    case CellFormat::Time:
-        return {Cell::Text, time};
-    default:
-        return {Cell::Text, dayText(days, date1904) + u' ' + time};
+    case CellFormat::Date: return {Cell::Text, dayText(days, date1904)};
+    case CellFormat::Time: return {Cell::Text, time};
+    default: return {Cell::Text, dayText(days, date1904) + u' ' + time};
     }
 }
 

@@ -10,8 +10,8 @@ using Int = __int128;
 
 // The last row and column of a sheet (1048576 and XFD), from 0.
 constexpr int kLastRow = 1048575, kLastColumn = 16383;
-constexpr int kDigits = 15;   // significant digits of a number, as the sheet keeps them
-constexpr int kMaxNesting = 64;   // brackets and signs within each other, as the sheet allows
+constexpr int kDigits = 15;     // significant digits of a number, as the sheet keeps them
+constexpr int kMaxNesting = 64; // brackets and signs within each other, as the sheet allows
 
 Int gcd(Int a, Int b)
 {
@@ -77,7 +77,7 @@ Value combine(const Value &a, const Value &b, QChar op)
         if (!times(a.n, b.n, n) || !times(a.d, b.d, d))
             return {};
         break;
-    default:   // '/'
+    default: // '/'
         if (b.n == 0)
             return {Value::DivisionByZero};
         if (!times(a.n, b.d, n) || !times(a.d, b.n, d))
@@ -193,8 +193,7 @@ class Parser {
 public:
     Parser(QStringView formula, const FormulaCells &cells, int rowShift, int columnShift)
         : m_f(formula), m_cells(cells), m_rowShift(rowShift), m_columnShift(columnShift)
-    {
-    }
+    {}
 
     std::optional<Cell> run()
     {
@@ -220,10 +219,8 @@ public:
             if (const std::optional<QString> text = valueText(v))
                 return Cell{Cell::Number, *text};
             return std::nullopt;
-        case Value::DivisionByZero:
-            return Cell{Cell::Text, QStringLiteral("#DIV/0!")};
-        case Value::None:
-            break;
+        case Value::DivisionByZero: return Cell{Cell::Text, QStringLiteral("#DIV/0!")};
+        case Value::None: break;
         }
         return std::nullopt;
     }
@@ -320,13 +317,10 @@ private:
         if (!cell)
             return {};
         switch (cell->kind) {
-        case Cell::Empty:
-            return Value::of(0, 1);
-        case Cell::Number:
-            return parseNumber(cell->text);
+        case Cell::Empty: return Value::of(0, 1);
+        case Cell::Number: return parseNumber(cell->text);
         case Cell::Text:
-        case Cell::Unknown:
-            break;
+        case Cell::Unknown: break;
         }
         return {};
     }

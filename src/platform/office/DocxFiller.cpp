@@ -53,8 +53,8 @@ DocxFill fillDocxCopy(const QString &templatePath, const QString &folder, const 
     if (!QDir().mkpath(folder))
         return failed(unwritable);
     // A new name of its own: an earlier copy may still be open.
-    QTemporaryFile reserved(QDir(folder).filePath(QFileInfo(templatePath).completeBaseName()
-                                                  + QStringLiteral("-XXXXXX.docx")));
+    QTemporaryFile reserved(
+        QDir(folder).filePath(QFileInfo(templatePath).completeBaseName() + QStringLiteral("-XXXXXX.docx")));
     reserved.setAutoRemove(false);
     if (!reserved.open())
         return failed(unwritable);

@@ -11,8 +11,8 @@
 namespace office {
 
 struct DocxFill {
-    QString path;    // the filled copy
-    QString error;   // a Persian message; empty when it worked
+    QString path;  // the filled copy
+    QString error; // a Persian message; empty when it worked
     bool ok() const { return error.isEmpty(); }
 };
 

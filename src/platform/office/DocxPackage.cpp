@@ -4,7 +4,6 @@
 #include <QDateTime>
 #include <QFile>
 
-
 namespace office {
 
 std::optional<QList<PackagePart>> readPackage(const QString &path)
@@ -68,12 +67,13 @@ bool writePackage(const QString &path, const QList<PackagePart> &parts)
     for (const PackagePart &p : parts) {
         const QByteArray name = p.name.toUtf8();
         if (minizip().zipOpenNewFileInZip64(zip, name.constData(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
-                                  Z_DEFAULT_COMPRESSION, 0) != ZIP_OK) {
+                                            Z_DEFAULT_COMPRESSION, 0)
+            != ZIP_OK) {
             ok = false;
             break;
         }
         const bool written = p.data.isEmpty()
-                             || minizip().zipWriteInFileInZip(zip, p.data.constData(), unsigned(p.data.size())) == ZIP_OK;
+            || minizip().zipWriteInFileInZip(zip, p.data.constData(), unsigned(p.data.size())) == ZIP_OK;
         if (minizip().zipCloseFileInZip(zip) != ZIP_OK || !written) {
             ok = false;
             break;

@@ -10,7 +10,7 @@
 namespace office {
 
 struct PackagePart {
-    QString name;       // "word/document.xml"
+    QString name; // "word/document.xml"
     QByteArray data;
 };
 

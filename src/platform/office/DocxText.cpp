@@ -11,8 +11,8 @@ namespace {
 // One text element of a run: where it starts and ends in the part, and its
 // (escaped) content.
 struct TextNode {
-    qsizetype start = 0;   // at "<w:t"
-    qsizetype end = 0;     // after "</w:t>"
+    qsizetype start = 0; // at "<w:t"
+    qsizetype end = 0;   // after "</w:t>"
     int paragraph = 0;
     QString content;
 };
@@ -42,7 +42,7 @@ QList<TextNode> textNodes(const QString &xml)
 bool replaceInParagraph(QList<TextNode *> &nodes, const QString &find, const QString &value)
 {
     QString joined;
-    QList<int> owner;   // node index of each character of `joined`
+    QList<int> owner; // node index of each character of `joined`
     for (int i = 0; i < nodes.size(); ++i) {
         joined += nodes[i]->content;
         owner.insert(owner.size(), nodes[i]->content.size(), i);

@@ -15,7 +15,7 @@ struct DocxRun {
 struct DocxParagraph {
     QList<DocxRun> runs;
     bool centered = false;
-    int size = 0;   // half-points; 0 the default
+    int size = 0; // half-points; 0 the default
 };
 
 // False when the file cannot be written.

@@ -31,8 +31,9 @@ Table load(const char *name, const char *version, List list)
 
 const Xlsxwriter &xlsxwriter()
 {
-    static const Xlsxwriter loaded = load<Xlsxwriter>(KEL_XLSXWRITER_NAME, KEL_XLSXWRITER_VERSION,
-                                                      [](Xlsxwriter &t, auto take) { KEL_XLSXWRITER_FUNCTIONS(KEL_OFFICE_TAKE) });
+    static const Xlsxwriter loaded =
+        load<Xlsxwriter>(KEL_XLSXWRITER_NAME, KEL_XLSXWRITER_VERSION,
+                         [](Xlsxwriter &t, auto take) { KEL_XLSXWRITER_FUNCTIONS(KEL_OFFICE_TAKE) });
     return loaded;
 }
 
@@ -52,7 +53,8 @@ const Freexl &freexl()
 
 QString missingMessage()
 {
-    return QStringLiteral("نرم افزار خواندن و نوشتن فايل هاي Excel و Word روي اين رايانه نصب نيست؛ به مسئول سيستم خبر دهيد");
+    return QStringLiteral(
+        "نرم افزار خواندن و نوشتن فايل هاي Excel و Word روي اين رايانه نصب نيست؛ به مسئول سيستم خبر دهيد");
 }
 
 } // namespace office

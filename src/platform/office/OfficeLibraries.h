@@ -15,6 +15,7 @@
 
 namespace office {
 
+// clang-format off
 #define KEL_XLSXWRITER_FUNCTIONS(X)                                                                     \
     X(workbook_new) X(workbook_new_opt) X(workbook_add_worksheet) X(workbook_add_format) X(workbook_close) \
     X(worksheet_right_to_left) X(worksheet_set_column) X(worksheet_write_blank) X(worksheet_write_number)  \
@@ -31,6 +32,7 @@ namespace office {
     X(freexl_open) X(freexl_close) X(freexl_get_info) X(freexl_get_worksheet_name)                        \
     X(freexl_select_active_worksheet) X(freexl_worksheet_dimensions) X(freexl_get_cell_value)
 
+// clang-format on
 #define KEL_OFFICE_MEMBER(name) decltype(&::name) name = nullptr;
 
 struct Xlsxwriter {

@@ -62,7 +62,7 @@ bool fillMerged(SparseCells &cells)
                 const Cell here = c == range.firstColumn ? shown : Cell();
                 const auto held = at.constFind(place(r, c));
                 if (held != at.constEnd())
-                    entries[*held].cell = here;   // a value the range covers is not shown
+                    entries[*held].cell = here; // a value the range covers is not shown
                 else if (!here.isEmpty() && !cells.add(r, c, here))
                     return false;
             }
@@ -153,9 +153,9 @@ Sheet Workbook::sheet(const QString &name)
     }
     std::vector<SparseCells::Entry> &entries = cells.entries();
     // Cells a merged range covers with an empty first cell show nothing.
-    entries.erase(std::remove_if(entries.begin(), entries.end(),
-                                 [](const SparseCells::Entry &e) { return e.cell.isEmpty(); }),
-                  entries.end());
+    entries.erase(
+        std::remove_if(entries.begin(), entries.end(), [](const SparseCells::Entry &e) { return e.cell.isEmpty(); }),
+        entries.end());
     std::stable_sort(entries.begin(), entries.end(), [](const SparseCells::Entry &a, const SparseCells::Entry &b) {
         return a.row != b.row ? a.row < b.row : a.column < b.column;
     });

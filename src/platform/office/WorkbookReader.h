@@ -47,9 +47,9 @@ struct Cell {
 };
 
 struct Sheet {
-    QStringList columns;          // header names, one per column that holds a cell
-    QList<QList<Cell>> rows;      // data rows that hold a cell; each as wide as `columns`
-    QList<int> rowNumbers;        // the sheet's number of each data row (the header is 1)
+    QStringList columns;     // header names, one per column that holds a cell
+    QList<QList<Cell>> rows; // data rows that hold a cell; each as wide as `columns`
+    QList<int> rowNumbers;   // the sheet's number of each data row (the header is 1)
     int column(const QString &name) const { return columns.indexOf(name); }
     // The number the sheet shows for data row `row` (rows made by hand,
     // without rowNumbers, follow the header one by one).

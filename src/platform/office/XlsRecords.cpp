@@ -156,9 +156,20 @@ struct Record {
 };
 
 enum : quint16 {
-    kFormula = 0x0006, kEof = 0x000A, kFilePass = 0x002F, kContinue = 0x003C, kBoundSheet = 0x0085,
-    kMulRk = 0x00BD, kXf = 0x00E0, kMergedCells = 0x00E5, kNumber = 0x0203, kBoolErr = 0x0205, kString = 0x0207,
-    kRk = 0x027E, kFormat = 0x041E, kBof = 0x0809,
+    kFormula = 0x0006,
+    kEof = 0x000A,
+    kFilePass = 0x002F,
+    kContinue = 0x003C,
+    kBoundSheet = 0x0085,
+    kMulRk = 0x00BD,
+    kXf = 0x00E0,
+    kMergedCells = 0x00E5,
+    kNumber = 0x0203,
+    kBoolErr = 0x0205,
+    kString = 0x0207,
+    kRk = 0x027E,
+    kFormat = 0x041E,
+    kBof = 0x0809,
 };
 
 class Records {
@@ -275,14 +286,10 @@ std::optional<Cell> formulaValue(const Record &formula, Records &records, bool b
             return std::nullopt;
         return text.isEmpty() ? Cell() : Cell{Cell::Text, text};
     }
-    case 1:
-        return Cell{Cell::Text, d.at(8) ? QStringLiteral("TRUE") : QStringLiteral("FALSE")};
-    case 2:
-        return Cell{Cell::Text, errorText(quint8(d.at(8)))};
-    case 3:
-        return Cell();
-    default:
-        return std::nullopt;
+    case 1: return Cell{Cell::Text, d.at(8) ? QStringLiteral("TRUE") : QStringLiteral("FALSE")};
+    case 2: return Cell{Cell::Text, errorText(quint8(d.at(8)))};
+    case 3: return Cell();
+    default: return std::nullopt;
     }
 }
 
@@ -316,10 +323,10 @@ bool XlsRecords::read(const QString &path)
         return false;
     QList<quint32> starts;
     QHash<int, CellFormat> codes;
-    QList<CellFormat> formats;   // of each cell format (XF), by its place
+    QList<CellFormat> formats; // of each cell format (XF), by its place
     while (globals.next(r) && r.type != kEof) {
         if (r.type == kFilePass)
-            return false;   // enciphered: its records read as nothing
+            return false; // enciphered: its records read as nothing
         if (r.type == kFormat && r.data.size() >= 3) {
             const QString code = biff8 ? textOf({r.data}, 4, r.data.size() >= 4 ? u16(r.data, 2) : 0, true)
                                        : textOf({r.data}, 3, quint8(r.data.at(2)), false);
@@ -331,7 +338,7 @@ bool XlsRecords::read(const QString &path)
         if (r.type != kBoundSheet || r.data.size() < 8)
             continue;
         if (quint8(r.data.at(5)) != 0)
-            continue;   // a chart or macro sheet
+            continue; // a chart or macro sheet
         starts << u32(r.data, 0);
         m_names << textOf({r.data}, 7, quint8(r.data.at(6)), biff8);
     }
@@ -358,17 +365,18 @@ bool XlsRecords::read(const QString &path)
             case kFormula: {
                 const std::optional<Cell> value = formulaValue(r, records, biff8);
                 // A value that cannot be read is none the reader can tell.
-                sheet.cells.insert({row, column}, value ? shownAs(*value, formatOf(xf))
-                                                        : Cell{Cell::Unknown, QStringLiteral("#?")});
+                sheet.cells.insert({row, column},
+                                   value ? shownAs(*value, formatOf(xf)) : Cell{Cell::Unknown, QStringLiteral("#?")});
                 break;
             }
             case kBoolErr:
                 if (r.data.size() >= 8) {
                     const quint8 value = quint8(r.data.at(6));
                     sheet.cells.insert({row, column},
-                                       Cell{Cell::Text, r.data.at(7) ? errorText(value)
-                                                        : value ? QStringLiteral("TRUE")
-                                                                : QStringLiteral("FALSE")});
+                                       Cell{Cell::Text,
+                                            r.data.at(7) ? errorText(value)
+                                                : value  ? QStringLiteral("TRUE")
+                                                         : QStringLiteral("FALSE")});
                 }
                 break;
             case kNumber:
@@ -387,8 +395,7 @@ bool XlsRecords::read(const QString &path)
                     sheet.merged << CellRange{u16(r.data, at), u16(r.data, at + 2), u16(r.data, at + 4),
                                               u16(r.data, at + 6)};
                 break;
-            default:
-                break;
+            default: break;
             }
         }
         m_sheets << sheet;

@@ -31,10 +31,10 @@ public:
     // The worksheets in the workbook's order.
     QStringList sheetNames() const { return m_names; }
 
-    using Place = QPair<int, int>;   // (row, column) from 0
+    using Place = QPair<int, int>; // (row, column) from 0
     struct Sheet {
-        QHash<Place, Cell> cells;    // formula cells and truth values and errors
-        QSet<Place> percentages;     // number cells shown as percentages
+        QHash<Place, Cell> cells; // formula cells and truth values and errors
+        QSet<Place> percentages;  // number cells shown as percentages
         QList<CellRange> merged;
     };
     // Worksheet `index`; an empty one for an index out of range.

@@ -59,21 +59,14 @@ public:
                     continue;
                 Cell cell;
                 switch (v.type) {
-                case FREEXL_CELL_INT:
-                    cell = {Cell::Number, QString::number(v.value.int_value)};
-                    break;
-                case FREEXL_CELL_DOUBLE:
-                    cell = {Cell::Number, numberText(v.value.double_value)};
-                    break;
+                case FREEXL_CELL_INT: cell = {Cell::Number, QString::number(v.value.int_value)}; break;
+                case FREEXL_CELL_DOUBLE: cell = {Cell::Number, numberText(v.value.double_value)}; break;
                 case FREEXL_CELL_TEXT:
                 case FREEXL_CELL_SST_TEXT:
                 case FREEXL_CELL_DATE:
                 case FREEXL_CELL_DATETIME:
-                case FREEXL_CELL_TIME:
-                    cell = {Cell::Text, QString::fromUtf8(v.value.text_value)};
-                    break;
-                default:
-                    continue;
+                case FREEXL_CELL_TIME: cell = {Cell::Text, QString::fromUtf8(v.value.text_value)}; break;
+                default: continue;
                 }
                 if (records.percentages.contains({int(r), int(c)}))
                     cell = shownAs(cell, CellFormat::Percent);

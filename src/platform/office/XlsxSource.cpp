@@ -21,7 +21,7 @@ namespace office {
 
 namespace {
 
-constexpr qint64 kMaxPart = qint64(256) << 20;   // bytes of a sheet's XML
+constexpr qint64 kMaxPart = qint64(256) << 20; // bytes of a sheet's XML
 // The last row and column a sheet has (1048576 and XFD).
 constexpr int kMaxRow = 1048575, kMaxColumn = 16383;
 // How many formulas, each reading the next, are followed at most.
@@ -192,7 +192,7 @@ public:
             std::optional<Cell> stored;
             if (valued) {
                 if (type == u"s" && !inlineText && (value.toInt() < 0 || value.toInt() >= m_shared.size()))
-                    return false;   // a shared string the workbook lacks
+                    return false; // a shared string the workbook lacks
                 // An empty value is no value, but for a formula's text.
                 if (!value.isEmpty() || type == u"str" || inlineText)
                     stored = cellOf(type, value, inlineText);
@@ -343,7 +343,7 @@ private:
             if (!ch.isLetter())
                 break;
             if (c > kMaxColumn)
-                return kMaxColumn + 1;   // beyond the last column: refused by the caller
+                return kMaxColumn + 1; // beyond the last column: refused by the caller
             c = c * 26 + (ch.toUpper().unicode() - 'A' + 1);
         }
         return c - 1;
@@ -400,7 +400,7 @@ private:
             if (state.at(f) == Done)
                 return values.at(f);
             if (state.at(f) == Busy || depth > kMaxDepth)
-                return std::nullopt;   // formulas that read each other, or too long a way
+                return std::nullopt; // formulas that read each other, or too long a way
             state[f] = Busy;
             const FormulaCell &cell = formulas.at(f);
             int rowShift = 0, columnShift = 0;
@@ -437,8 +437,8 @@ private:
 
     unzFile m_zip;
     QStringList m_names, m_parts, m_shared;
-    QList<CellFormat> m_formats;      // of each cell format, by its place
-    bool m_calculatedOnLoad = false;  // the workbook asks to be calculated when opened
+    QList<CellFormat> m_formats;     // of each cell format, by its place
+    bool m_calculatedOnLoad = false; // the workbook asks to be calculated when opened
     bool m_date1904 = false;
 };
 

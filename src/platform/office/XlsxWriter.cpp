@@ -122,14 +122,16 @@ void XlsxWriter::writeText(int row, int column, const QString &text, int style)
     if (text.isEmpty())
         fail(xlsxwriter().worksheet_write_blank(m_sheet, lxw_row_t(row), lxw_col_t(column), f));
     else
-        fail(xlsxwriter().worksheet_write_string(m_sheet, lxw_row_t(row), lxw_col_t(column), text.toUtf8().constData(), f));
+        fail(xlsxwriter().worksheet_write_string(m_sheet, lxw_row_t(row), lxw_col_t(column), text.toUtf8().constData(),
+                                                 f));
 }
 
 void XlsxWriter::writeNumber(int row, int column, double value, int style)
 {
     if (!m_sheet)
         return;
-    fail(xlsxwriter().worksheet_write_number(m_sheet, lxw_row_t(row), lxw_col_t(column), value, formatOf(style, false)));
+    fail(
+        xlsxwriter().worksheet_write_number(m_sheet, lxw_row_t(row), lxw_col_t(column), value, formatOf(style, false)));
 }
 
 void XlsxWriter::setColumnWidth(int column, double characters)

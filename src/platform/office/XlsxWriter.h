@@ -28,9 +28,9 @@ public:
         bool border = false;
         bool center = false;
         bool wrap = false;
-        int color = -1;            // 0xRRGGBB; -1 automatic
-        int background = -1;       // 0xRRGGBB; -1 none
-        QString numberFormat;      // Excel's number format, e.g. "#,##0.###"
+        int color = -1;       // 0xRRGGBB; -1 automatic
+        int background = -1;  // 0xRRGGBB; -1 none
+        QString numberFormat; // Excel's number format, e.g. "#,##0.###"
         friend bool operator==(const Style &, const Style &) = default;
     };
 
@@ -68,8 +68,8 @@ private:
     lxw_worksheet *m_sheet = nullptr;
     int m_sheets = 0;
     QList<Style> m_styles;
-    QList<lxw_format *> m_textFormats;     // per style, reading right to left
-    QList<lxw_format *> m_numberFormats;   // per style
+    QList<lxw_format *> m_textFormats;   // per style, reading right to left
+    QList<lxw_format *> m_numberFormats; // per style
     lxw_format *m_plainText = nullptr;
     QString m_error;
 };

@@ -9,14 +9,14 @@ namespace os {
 namespace {
 std::atomic<qint64> g_offsetSeconds{0};
 QMutex g_fakeMutex;
-QDateTime g_fakeNow;   // invalid unless a test set it
+QDateTime g_fakeNow; // invalid unless a test set it
 
 QDateTime fakeNow()
 {
     QMutexLocker lock(&g_fakeMutex);
     return g_fakeNow;
 }
-}
+} // namespace
 
 QDateTime Clock::now()
 {
@@ -30,9 +30,15 @@ QDateTime Clock::machineNow()
     return fake.isValid() ? fake : QDateTime::currentDateTime();
 }
 
-void Clock::setServerOffsetSeconds(qint64 seconds) { g_offsetSeconds.store(seconds); }
+void Clock::setServerOffsetSeconds(qint64 seconds)
+{
+    g_offsetSeconds.store(seconds);
+}
 
-qint64 Clock::serverOffsetSeconds() { return g_offsetSeconds.load(); }
+qint64 Clock::serverOffsetSeconds()
+{
+    return g_offsetSeconds.load();
+}
 
 void Clock::setFakeNow(const QDateTime &t)
 {

@@ -9,7 +9,7 @@ namespace os::IniFile {
 namespace {
 
 struct Content {
-    QStringList lines;   // split at '\n'; a '\r' before it stays on its line
+    QStringList lines; // split at '\n'; a '\r' before it stays on its line
     bool bom = false;
 };
 
@@ -62,8 +62,8 @@ QString read(const QString &file, const QString &section, const QString &key, co
         return defaultValue;
     const QString line = content.lines.at(at);
     QString value = line.mid(line.indexOf(u'=') + 1).trimmed();
-    if (value.size() >= 2 && ((value.startsWith(u'"') && value.endsWith(u'"'))
-                              || (value.startsWith(u'\'') && value.endsWith(u'\''))))
+    if (value.size() >= 2
+        && ((value.startsWith(u'"') && value.endsWith(u'"')) || (value.startsWith(u'\'') && value.endsWith(u'\''))))
         value = value.mid(1, value.size() - 2);
     return value;
 }

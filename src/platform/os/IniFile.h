@@ -10,8 +10,7 @@ namespace os::IniFile {
 // The value of `key` in `section`; `defaultValue` when the file, the section
 // or the key is missing. The value is trimmed, and one pair of surrounding
 // quotes is removed.
-QString read(const QString &file, const QString &section, const QString &key,
-             const QString &defaultValue = {});
+QString read(const QString &file, const QString &section, const QString &key, const QString &defaultValue = {});
 
 // Replaces the value of the line `read` finds with `value`, leaving every
 // other line, the line endings and the file's permissions as they were; the

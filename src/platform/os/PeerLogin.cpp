@@ -15,7 +15,7 @@ namespace {
 
 constexpr auto kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 constexpr auto kOthers = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
-                         | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
 
 struct Found {
     QString value;
@@ -33,7 +33,8 @@ Found lookUp(const QString &section, const QString &key)
 
 QString missing(const QString &name)
 {
-    return QStringLiteral("%1 در تنظيمات سايت (Kelvandar.site.ini) يا تنظيمات كاربر (Kelvandar.logins.ini) داده نشده است")
+    return QStringLiteral(
+               "%1 در تنظيمات سايت (Kelvandar.site.ini) يا تنظيمات كاربر (Kelvandar.logins.ini) داده نشده است")
         .arg(name);
 }
 
@@ -45,10 +46,10 @@ bool create(const QString &file)
     QFile out(file);
     if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly, kOwnerOnly))
         return QFileInfo::exists(file);
-    const QByteArray text = QByteArrayLiteral(
-        "; Logins of this workstation user towards the program's peers, used where\n"
-        "; Kelvandar.site.ini gives none. Passwords are enciphered with this user's\n"
-        "; coding key (Kelvandar.keys.ini). Readable by this user only.\n");
+    const QByteArray text =
+        QByteArrayLiteral("; Logins of this workstation user towards the program's peers, used where\n"
+                          "; Kelvandar.site.ini gives none. Passwords are enciphered with this user's\n"
+                          "; coding key (Kelvandar.keys.ini). Readable by this user only.\n");
     return out.write(text) == text.size() && out.flush();
 }
 
@@ -80,10 +81,9 @@ Login read(const QString &section, const QString &userKey, const QString &passwo
     const auto plain = StoredSecret::open(sealed.value);
     if (!plain || plain->isEmpty()) {
         login.refusal = sealed.fromSite
-                            ? QStringLiteral("%1 در تنظيمات سايت با كليد اين سايت رمز نشده است")
-                                  .arg(settingName(section, passwordKey))
-                            : QStringLiteral("%1 در تنظيمات كاربر (Kelvandar.logins.ini) با كليد اين ايستگاه رمز نشده است")
-                                  .arg(settingName(section, passwordKey));
+            ? QStringLiteral("%1 در تنظيمات سايت با كليد اين سايت رمز نشده است").arg(settingName(section, passwordKey))
+            : QStringLiteral("%1 در تنظيمات كاربر (Kelvandar.logins.ini) با كليد اين ايستگاه رمز نشده است")
+                  .arg(settingName(section, passwordKey));
         return login;
     }
     login.password = *plain;

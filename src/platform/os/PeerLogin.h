@@ -16,7 +16,7 @@ namespace os::PeerLogin {
 
 struct Login {
     QString user;
-    QString password;   // plain
+    QString password; // plain
     // Empty when both values were found; otherwise why not, naming the
     // setting ("[Accounting] Password").
     QString refusal;

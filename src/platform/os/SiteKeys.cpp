@@ -25,7 +25,7 @@ constexpr Kind kKinds[] = {{"Coding", 32}, {"Auth", 21}};
 
 constexpr auto kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 constexpr auto kOthers = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
-                         | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
 
 QString &overridePath()
 {
@@ -49,17 +49,16 @@ bool write(const QList<std::pair<QString, QString>> &keys, QString *error)
 {
     const QString file = path();
     const QString temporary = file + QStringLiteral(".%1.new").arg(QCoreApplication::applicationPid());
-    QString text = QStringLiteral(
-        "; Keys of this workstation user, made by Kelvandar because the site settings\n"
-        "; file beside the program sets none. Readable by this user only. A site whose\n"
-        "; workstations share enciphered values sets its keys in Kelvandar.site.ini.\n");
+    QString text = QStringLiteral("; Keys of this workstation user, made by Kelvandar because the site settings\n"
+                                  "; file beside the program sets none. Readable by this user only. A site whose\n"
+                                  "; workstations share enciphered values sets its keys in Kelvandar.site.ini.\n");
     for (const auto &[section, value] : keys)
         text += QStringLiteral("\n[%1]\nKey=%2\n").arg(section, value);
 
     QFile out(temporary);
     QFile::remove(temporary);
     const bool written = out.open(QIODevice::WriteOnly | QIODevice::NewOnly, kOwnerOnly)
-                         && out.write(text.toUtf8()) == text.toUtf8().size() && out.flush();
+        && out.write(text.toUtf8()) == text.toUtf8().size() && out.flush();
     out.close();
     if (!written || std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(file).constData()) != 0) {
         QFile::remove(temporary);
@@ -80,7 +79,10 @@ QString path()
         .filePath(QStringLiteral("Kelvandar.keys.ini"));
 }
 
-void setPath(const QString &p) { overridePath() = p; }
+void setPath(const QString &p)
+{
+    overridePath() = p;
+}
 
 bool ensure(QString *error)
 {

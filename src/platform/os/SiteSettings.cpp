@@ -21,7 +21,10 @@ QString path()
     return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Kelvandar.site.ini"));
 }
 
-void setPath(const QString &p) { overridePath() = p; }
+void setPath(const QString &p)
+{
+    overridePath() = p;
+}
 
 QString value(const QString &section, const QString &key, const QString &fallback)
 {

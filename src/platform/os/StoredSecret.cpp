@@ -25,7 +25,8 @@ QString seal(const QString &plain)
     const QByteArray sealed = crypto::seal(plain.toUtf8(), storedKey());
     if (sealed.isEmpty())
         return {};
-    return kPrefix + QString::fromLatin1(sealed.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+    return kPrefix
+        + QString::fromLatin1(sealed.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
 }
 
 bool isSealed(const QString &code)
@@ -38,9 +39,9 @@ std::optional<QString> open(const QString &code)
     const QString trimmed = code.trimmed();
     if (!trimmed.startsWith(kPrefix))
         return std::nullopt;
-    const auto sealed = QByteArray::fromBase64Encoding(trimmed.mid(kPrefix.size()).toLatin1(),
-                                                       QByteArray::Base64UrlEncoding
-                                                           | QByteArray::AbortOnBase64DecodingErrors);
+    const auto sealed =
+        QByteArray::fromBase64Encoding(trimmed.mid(kPrefix.size()).toLatin1(),
+                                       QByteArray::Base64UrlEncoding | QByteArray::AbortOnBase64DecodingErrors);
     if (!sealed)
         return std::nullopt;
     const auto plain = crypto::open(*sealed, storedKey());

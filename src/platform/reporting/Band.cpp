@@ -8,8 +8,7 @@ namespace reporting {
 
 Band::Band(SectionKind kind, const db::RecordSet *rows, int row, int pageNumber, QList<BandItem> items)
     : m_kind(kind), m_rows(rows), m_row(row), m_page(pageNumber), m_items(std::move(items))
-{
-}
+{}
 
 bool Band::hasRow() const
 {

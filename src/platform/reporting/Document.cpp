@@ -8,8 +8,8 @@ namespace reporting {
 
 namespace {
 
-constexpr quint32 Magic = 0x4B52444Fu;   // "KRDO"
-constexpr quint16 Version = 3;   // 2 adds the contents list, 3 the links
+constexpr quint32 Magic = 0x4B52444Fu; // "KRDO"
+constexpr quint16 Version = 3;         // 2 adds the contents list, 3 the links
 
 QDataStream &operator<<(QDataStream &s, const TextStyle &t)
 {

@@ -19,12 +19,12 @@ namespace reporting {
 struct PageItem {
     enum class Kind : quint8 { Text, Line, Box, Image };
     Kind kind = Kind::Text;
-    QRectF rect;                  // on the sheet, twips; a line runs from topLeft to bottomRight
+    QRectF rect; // on the sheet, twips; a line runs from topLeft to bottomRight
     QString text;
     TextStyle style;
-    Qt::Alignment alignment = Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter;   // absolute
+    Qt::Alignment alignment = Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter; // absolute
     Qt::LayoutDirection direction = Qt::RightToLeft;
-    bool border = false;          // text: a frame around it
+    bool border = false; // text: a frame around it
     double penWidth = 10;
     QColor penColor = Qt::black;
     QColor fill;

@@ -101,7 +101,7 @@ QByteArray rtfEscape(const QString &text)
 QByteArray documentRtf(const Document &document)
 {
     QByteArray rtf = "{\\rtf1\\ansi\\ansicpg1256\\deff0\\uc1\n{\\fonttbl{\\f0\\fnil\\fcharset178 "
-                     + PrintFontFamily.toLatin1() + ";}}\n";
+        + PrintFontFamily.toLatin1() + ";}}\n";
     for (qsizetype p = 0; p < document.pages.size(); ++p) {
         if (p > 0)
             rtf += "\\page\n";

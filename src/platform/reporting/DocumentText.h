@@ -12,7 +12,7 @@ namespace reporting {
 
 struct TextLine {
     double top = 0;
-    QList<const PageItem *> items;   // in reading order
+    QList<const PageItem *> items; // in reading order
 };
 
 // The lines of one page.
@@ -37,7 +37,7 @@ struct TextCell {
     int column = 0;
     QString text;
     bool bold = false;
-    bool numeric = false;   // printed left to right as a number
+    bool numeric = false; // printed left to right as a number
 };
 struct TextTable {
     int rows = 0;

@@ -55,7 +55,7 @@ WalkStep GroupWalker::next()
     if (m_open < m_keyColumns.size()) {
         const int g = m_open++;
         m_start[g] = m_next;
-        m_level = int(m_keyColumns.size());   // closing is over for this record
+        m_level = int(m_keyColumns.size()); // closing is over for this record
         return {WalkStep::Kind::GroupHeader, g, m_next, m_next, groupEnd(g, m_next)};
     }
     m_level = -1;

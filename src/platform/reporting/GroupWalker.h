@@ -12,9 +12,9 @@ namespace reporting {
 struct WalkStep {
     enum class Kind { GroupHeader, Detail, GroupFooter, End };
     Kind kind = Kind::End;
-    int group = -1;        // group headers and footers
-    int row = -1;          // the record the band stands on
-    int rangeFrom = 0;     // the records the band sums over: [rangeFrom, rangeTo)
+    int group = -1;    // group headers and footers
+    int row = -1;      // the record the band stands on
+    int rangeFrom = 0; // the records the band sums over: [rangeFrom, rangeTo)
     int rangeTo = 0;
 };
 
@@ -39,7 +39,7 @@ private:
     QList<int> m_start;
     int m_next = 0;
     int m_open = 0;
-    int m_level = -1;   // break level of the record m_next, once known
+    int m_level = -1; // break level of the record m_next, once known
 };
 
 } // namespace reporting

@@ -31,18 +31,18 @@ class Band;
 class Layout;
 
 enum class ControlKind : quint8 {
-    Label,        // fixed text
-    Field,        // a query column's value, formatted
-    PageNumber,   // text with "{page}" and "{pages}" replaced
-    Line,         // from the rectangle's top-left to its bottom-right corner
-    Box,          // a frame, optionally filled
+    Label,      // fixed text
+    Field,      // a query column's value, formatted
+    PageNumber, // text with "{page}" and "{pages}" replaced
+    Line,       // from the rectangle's top-left to its bottom-right corner
+    Box,        // a frame, optionally filled
     Image,
-    SubReport     // another layout over rows read for the current record
+    SubReport // another layout over rows read for the current record
 };
 
 enum class Summary : quint8 {
     None,
-    Sum           // the column's sum over the band's group (the whole report in report bands)
+    Sum // the column's sum over the band's group (the whole report in report bands)
 };
 
 // A sub-report reads its rows with `sql`, whose `?` placeholders take the
@@ -56,18 +56,18 @@ struct SubReportSource {
 struct Control {
     QString name;
     ControlKind kind = ControlKind::Label;
-    QRectF rect;                  // twips within the band
-    QString text;                 // label caption, page-number template, the field's text once bound
-    QString column;               // bound column of a field
+    QRectF rect;    // twips within the band
+    QString text;   // label caption, page-number template, the field's text once bound
+    QString column; // bound column of a field
     FieldFormat format;
     Summary summary = Summary::None;
     TextStyle style;
     bool visible = true;
-    bool canGrow = false;         // a field or label that may take more lines than its height
-    bool border = false;          // a frame around a label or field
-    double penWidth = 10;         // lines, boxes and borders (twips)
+    bool canGrow = false; // a field or label that may take more lines than its height
+    bool border = false;  // a frame around a label or field
+    double penWidth = 10; // lines, boxes and borders (twips)
     QColor penColor = Qt::black;
-    QColor fill;                  // boxes; invalid: not filled
+    QColor fill; // boxes; invalid: not filled
     QImage image;
     std::shared_ptr<const SubReportSource> subReport;
     // A text whose click follows a link: the link carries this column's
@@ -75,7 +75,15 @@ struct Control {
     QString linkColumn;
 };
 
-enum class SectionKind : quint8 { ReportHeader, PageHeader, GroupHeader, Detail, GroupFooter, PageFooter, ReportFooter };
+enum class SectionKind : quint8 {
+    ReportHeader,
+    PageHeader,
+    GroupHeader,
+    Detail,
+    GroupFooter,
+    PageFooter,
+    ReportFooter
+};
 
 // Called for each band just before it is laid out, after its fields took
 // their values: it may change texts, colours and visibility.
@@ -90,7 +98,7 @@ struct Section {
     explicit Section(SectionKind kind_ = SectionKind::Detail) : kind(kind_) {}
 
     SectionKind kind;
-    double height = 0;            // twips; a band grows with its growing controls
+    double height = 0; // twips; a band grows with its growing controls
     bool visible = true;
     QColor background;
     QList<Control> controls;
@@ -102,11 +110,11 @@ struct Section {
 };
 
 struct Group {
-    QString keyColumn;            // a new group starts where this column's value changes
+    QString keyColumn; // a new group starts where this column's value changes
     Section header{SectionKind::GroupHeader};
     Section footer{SectionKind::GroupFooter};
-    bool repeatHeader = false;    // the header is printed again at the top of each page of the group
-    bool newPageBefore = false;   // each group starts on a new page
+    bool repeatHeader = false;  // the header is printed again at the top of each page of the group
+    bool newPageBefore = false; // each group starts on a new page
 };
 
 class Layout {
@@ -117,7 +125,7 @@ public:
 
     Section reportHeader{SectionKind::ReportHeader};
     Section pageHeader{SectionKind::PageHeader};
-    QList<Group> groups;          // outermost first
+    QList<Group> groups; // outermost first
     Section detail{SectionKind::Detail};
     Section pageFooter{SectionKind::PageFooter};
     Section reportFooter{SectionKind::ReportFooter};

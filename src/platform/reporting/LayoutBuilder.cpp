@@ -23,29 +23,97 @@ Control &ControlRef::control() const
     return m_section.get().controls[m_index];
 }
 
-ControlRef &ControlRef::font(const QString &family) { control().style.family = family; return *this; }
-ControlRef &ControlRef::size(double points) { control().style.pointSize = points; return *this; }
-ControlRef &ControlRef::bold(bool on) { control().style.bold = on; return *this; }
-ControlRef &ControlRef::italic(bool on) { control().style.italic = on; return *this; }
-ControlRef &ControlRef::underline(bool on) { control().style.underline = on; return *this; }
-ControlRef &ControlRef::color(const QColor &color) { control().style.color = color; return *this; }
-ControlRef &ControlRef::background(const QColor &color) { control().style.background = color; return *this; }
-ControlRef &ControlRef::align(Align align) { control().style.align = align; return *this; }
-ControlRef &ControlRef::valign(VAlign align) { control().style.valign = align; return *this; }
-ControlRef &ControlRef::noWrap() { control().style.wrap = false; return *this; }
-ControlRef &ControlRef::leftToRight(bool on) { control().style.leftToRight = on; return *this; }
-ControlRef &ControlRef::canGrow(bool on) { control().canGrow = on; return *this; }
-ControlRef &ControlRef::border(bool on) { control().border = on; return *this; }
-ControlRef &ControlRef::hidden() { control().visible = false; return *this; }
-ControlRef &ControlRef::format(const FieldFormat &format) { control().format = format; return *this; }
-ControlRef &ControlRef::sum() { control().summary = Summary::Sum; return *this; }
+ControlRef &ControlRef::font(const QString &family)
+{
+    control().style.family = family;
+    return *this;
+}
+ControlRef &ControlRef::size(double points)
+{
+    control().style.pointSize = points;
+    return *this;
+}
+ControlRef &ControlRef::bold(bool on)
+{
+    control().style.bold = on;
+    return *this;
+}
+ControlRef &ControlRef::italic(bool on)
+{
+    control().style.italic = on;
+    return *this;
+}
+ControlRef &ControlRef::underline(bool on)
+{
+    control().style.underline = on;
+    return *this;
+}
+ControlRef &ControlRef::color(const QColor &color)
+{
+    control().style.color = color;
+    return *this;
+}
+ControlRef &ControlRef::background(const QColor &color)
+{
+    control().style.background = color;
+    return *this;
+}
+ControlRef &ControlRef::align(Align align)
+{
+    control().style.align = align;
+    return *this;
+}
+ControlRef &ControlRef::valign(VAlign align)
+{
+    control().style.valign = align;
+    return *this;
+}
+ControlRef &ControlRef::noWrap()
+{
+    control().style.wrap = false;
+    return *this;
+}
+ControlRef &ControlRef::leftToRight(bool on)
+{
+    control().style.leftToRight = on;
+    return *this;
+}
+ControlRef &ControlRef::canGrow(bool on)
+{
+    control().canGrow = on;
+    return *this;
+}
+ControlRef &ControlRef::border(bool on)
+{
+    control().border = on;
+    return *this;
+}
+ControlRef &ControlRef::hidden()
+{
+    control().visible = false;
+    return *this;
+}
+ControlRef &ControlRef::format(const FieldFormat &format)
+{
+    control().format = format;
+    return *this;
+}
+ControlRef &ControlRef::sum()
+{
+    control().summary = Summary::Sum;
+    return *this;
+}
 ControlRef &ControlRef::link(const QString &column)
 {
     control().linkColumn = column;
     control().style.underline = true;
     return *this;
 }
-ControlRef &ControlRef::fill(const QColor &color) { control().fill = color; return *this; }
+ControlRef &ControlRef::fill(const QColor &color)
+{
+    control().fill = color;
+    return *this;
+}
 
 ControlRef &ControlRef::pen(double width, const QColor &color)
 {
@@ -56,10 +124,26 @@ ControlRef &ControlRef::pen(double width, const QColor &color)
 
 // --- SectionBuilder ---
 
-SectionBuilder &SectionBuilder::height(double twips) { section().height = twips; return *this; }
-SectionBuilder &SectionBuilder::onFormat(FormatHook hook) { section().onFormat = std::move(hook); return *this; }
-SectionBuilder &SectionBuilder::background(const QColor &color) { section().background = color; return *this; }
-SectionBuilder &SectionBuilder::hidden() { section().visible = false; return *this; }
+SectionBuilder &SectionBuilder::height(double twips)
+{
+    section().height = twips;
+    return *this;
+}
+SectionBuilder &SectionBuilder::onFormat(FormatHook hook)
+{
+    section().onFormat = std::move(hook);
+    return *this;
+}
+SectionBuilder &SectionBuilder::background(const QColor &color)
+{
+    section().background = color;
+    return *this;
+}
+SectionBuilder &SectionBuilder::hidden()
+{
+    section().visible = false;
+    return *this;
+}
 
 ControlRef SectionBuilder::add(Control control)
 {
@@ -130,8 +214,8 @@ ControlRef SectionBuilder::image(const QString &name, Rect rect, const QImage &i
     return add(std::move(c));
 }
 
-ControlRef SectionBuilder::subReport(const QString &name, Rect rect, std::function<Layout()> layout,
-                                     const QString &sql, const QStringList &parameterColumns)
+ControlRef SectionBuilder::subReport(const QString &name, Rect rect, std::function<Layout()> layout, const QString &sql,
+                                     const QStringList &parameterColumns)
 {
     Control c;
     c.name = name;
@@ -227,11 +311,26 @@ SectionBuilder LayoutBuilder::section(SectionKind kind, double height, int group
     return b;
 }
 
-SectionBuilder LayoutBuilder::reportHeader(double height) { return section(SectionKind::ReportHeader, height); }
-SectionBuilder LayoutBuilder::pageHeader(double height) { return section(SectionKind::PageHeader, height); }
-SectionBuilder LayoutBuilder::detail(double height) { return section(SectionKind::Detail, height); }
-SectionBuilder LayoutBuilder::pageFooter(double height) { return section(SectionKind::PageFooter, height); }
-SectionBuilder LayoutBuilder::reportFooter(double height) { return section(SectionKind::ReportFooter, height); }
+SectionBuilder LayoutBuilder::reportHeader(double height)
+{
+    return section(SectionKind::ReportHeader, height);
+}
+SectionBuilder LayoutBuilder::pageHeader(double height)
+{
+    return section(SectionKind::PageHeader, height);
+}
+SectionBuilder LayoutBuilder::detail(double height)
+{
+    return section(SectionKind::Detail, height);
+}
+SectionBuilder LayoutBuilder::pageFooter(double height)
+{
+    return section(SectionKind::PageFooter, height);
+}
+SectionBuilder LayoutBuilder::reportFooter(double height)
+{
+    return section(SectionKind::ReportFooter, height);
+}
 
 LayoutBuilder::GroupBuilder LayoutBuilder::group(const QString &keyColumn, double headerHeight, double footerHeight)
 {
@@ -239,8 +338,8 @@ LayoutBuilder::GroupBuilder LayoutBuilder::group(const QString &keyColumn, doubl
     g.keyColumn = keyColumn;
     m_layout.groups.append(g);
     const int index = int(m_layout.groups.size()) - 1;
-    return {section(SectionKind::GroupHeader, headerHeight, index), section(SectionKind::GroupFooter, footerHeight, index),
-            &m_layout, index};
+    return {section(SectionKind::GroupHeader, headerHeight, index),
+            section(SectionKind::GroupFooter, footerHeight, index), &m_layout, index};
 }
 
 } // namespace reporting

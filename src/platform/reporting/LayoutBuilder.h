@@ -140,8 +140,16 @@ public:
         Layout *layout;
         int index;
         Group &group() const { return layout->groups[index]; }
-        GroupBuilder &repeatHeader() { group().repeatHeader = true; return *this; }
-        GroupBuilder &newPageBefore() { group().newPageBefore = true; return *this; }
+        GroupBuilder &repeatHeader()
+        {
+            group().repeatHeader = true;
+            return *this;
+        }
+        GroupBuilder &newPageBefore()
+        {
+            group().newPageBefore = true;
+            return *this;
+        }
     };
     GroupBuilder group(const QString &keyColumn, double headerHeight = 0, double footerHeight = 0);
 

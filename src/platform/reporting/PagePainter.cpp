@@ -61,9 +61,7 @@ void drawText(QPainter &p, const PageItem &item)
 void drawItem(QPainter &p, const PageItem &item)
 {
     switch (item.kind) {
-    case PageItem::Kind::Text:
-        drawText(p, item);
-        break;
+    case PageItem::Kind::Text: drawText(p, item); break;
     case PageItem::Kind::Line:
         p.setPen(QPen(item.penColor, item.penWidth));
         p.drawLine(item.rect.topLeft(), item.rect.bottomRight());

@@ -25,7 +25,7 @@ struct PageSetup {
     static constexpr int UserDefined = 256;
 
     int paperSize = A4;
-    QSizeF customSize;            // twips, portrait; used by the custom codes
+    QSizeF customSize; // twips, portrait; used by the custom codes
     Orientation orientation = Orientation::Portrait;
     double marginLeft = 1440;
     double marginTop = 1440;

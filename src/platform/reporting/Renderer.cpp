@@ -9,9 +9,9 @@ namespace reporting {
 
 struct Renderer::Block {
     double height = 0;
-    QList<PageItem> items;      // y relative to the block's top
-    QList<int> pageFields;      // items whose text holds "{page}" or "{pages}"
-    QStringList contents;       // contents entries of the block's bands
+    QList<PageItem> items; // y relative to the block's top
+    QList<int> pageFields; // items whose text holds "{page}" or "{pages}"
+    QStringList contents;  // contents entries of the block's bands
 };
 
 struct Renderer::BandOut {
@@ -31,7 +31,7 @@ struct Renderer::Frame {
     double left = 0;
     double width = 0;
     bool rtl = true;
-    const Layout *layout = nullptr;   // whose bands are laid out in it
+    const Layout *layout = nullptr; // whose bands are laid out in it
 
     double x(double offset, double width_) const { return rtl ? left + width - offset - width_ : left + offset; }
     double point(double offset) const { return rtl ? left + width - offset : left + offset; }
@@ -64,10 +64,8 @@ bool isNumber(const QVariant &v)
     case QMetaType::LongLong:
     case QMetaType::ULongLong:
     case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return v.metaType() == QMetaType::fromType<Decimal>();
+    case QMetaType::Float: return true;
+    default: return v.metaType() == QMetaType::fromType<Decimal>();
     }
 }
 
@@ -111,8 +109,8 @@ Document Renderer::render(Layout layout, db::RecordSet rows, QueryRunner subQuer
     return r.takeDocument();
 }
 
-Renderer::BandOut Renderer::makeBand(const Section &section, const Frame &frame,
-                                     const db::RecordSet &rows, int row, int from, int to)
+Renderer::BandOut Renderer::makeBand(const Section &section, const Frame &frame, const db::RecordSet &rows, int row,
+                                     int from, int to)
 {
     BandOut out;
     if (!section.visible || section.isEmpty())
@@ -207,9 +205,9 @@ Renderer::BandOut Renderer::makeBand(const Section &section, const Frame &frame,
             p.style = item.style;
             p.alignment = alignmentOf(item.style, rtl);
             const bool numeric = item.kind == ControlKind::Field
-                                 && (item.format.isNumeric()
-                                     || (item.format.kind == FieldFormat::Kind::Plain
-                                         && (isNumber(item.value) || looksNumeric(item.text))));
+                && (item.format.isNumeric()
+                    || (item.format.kind == FieldFormat::Kind::Plain
+                        && (isNumber(item.value) || looksNumeric(item.text))));
             p.direction = numeric || !rtl || item.style.leftToRight ? Qt::LeftToRight : Qt::RightToLeft;
             p.border = item.border;
             if (item.kind == ControlKind::PageNumber)
@@ -362,8 +360,7 @@ void Renderer::handle(const WalkStep &s)
         m_repeatLimit = s.group + 1;
         placeSection(m_layout.groups.at(s.group).footer, s.row, s.rangeFrom, s.rangeTo);
         break;
-    case WalkStep::Kind::End:
-        break;
+    case WalkStep::Kind::End: break;
     }
 }
 
@@ -471,8 +468,8 @@ void Renderer::finishPage()
 {
     m_pageOpen = false;
     const Section &footer = m_layout.pageFooter;
-    const BandOut out = makeBand(footer, pageFrame(), m_rows, m_lastRow >= 0 ? m_lastRow : m_currentRow, 0,
-                                 m_rows.rowCount());
+    const BandOut out =
+        makeBand(footer, pageFrame(), m_rows, m_lastRow >= 0 ? m_lastRow : m_currentRow, 0, m_rows.rowCount());
     if (!out.visible)
         return;
     const PageSetup &ps = m_layout.page;

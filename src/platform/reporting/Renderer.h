@@ -47,8 +47,7 @@ private:
     struct BandOut;
     struct Frame;
 
-    BandOut makeBand(const Section &section, const Frame &frame, const db::RecordSet &rows,
-                     int row, int from, int to);
+    BandOut makeBand(const Section &section, const Frame &frame, const db::RecordSet &rows, int row, int from, int to);
     QList<Block> renderFlow(const Layout &layout, const db::RecordSet &rows, const Frame &frame);
     static Block flatten(const BandOut &out);
 
@@ -73,15 +72,15 @@ private:
     bool m_done = false;
     bool m_pageOpen = false;
     bool m_pageHasBody = false;
-    bool m_breakPending = false;   // the band before asked for a new page
+    bool m_breakPending = false; // the band before asked for a new page
     double m_cursor = 0;
     double m_bodyTop = 0;
     double m_bodyBottom = 0;
-    int m_repeatLimit = 0;          // groups whose headers a new page repeats
+    int m_repeatLimit = 0; // groups whose headers a new page repeats
     int m_currentRow = -1;
     int m_lastRow = -1;
     int m_recordsDone = 0;
-    QList<QPair<int, int>> m_pageCountItems;   // (page, item) texts holding "{pages}"
+    QList<QPair<int, int>> m_pageCountItems; // (page, item) texts holding "{pages}"
 };
 
 } // namespace reporting

@@ -10,9 +10,9 @@
 namespace reporting {
 
 namespace {
-constexpr int Gap = 12;                              // pixels around and between pages
-constexpr double ScreenTwipsPerPixel = 15.0;         // 96 logical pixels to the inch
-}
+constexpr int Gap = 12;                      // pixels around and between pages
+constexpr double ScreenTwipsPerPixel = 15.0; // 96 logical pixels to the inch
+} // namespace
 
 class ReportViewer::Canvas : public QWidget {
 public:
@@ -178,12 +178,10 @@ double ReportViewer::pixelsPerTwip() const
     const QSizeF sheet = m_document->sheetTwips();
     const QSize room = viewport()->size() - QSize(2 * Gap + verticalScrollBar()->sizeHint().width(), 2 * Gap);
     switch (m_mode) {
-    case ZoomMode::PageWidth:
-        return qMax(1, room.width()) / sheet.width();
+    case ZoomMode::PageWidth: return qMax(1, room.width()) / sheet.width();
     case ZoomMode::WholePage:
         return qMin(qMax(1, room.width()) / sheet.width(), qMax(1, room.height()) / sheet.height());
-    case ZoomMode::Factor:
-        break;
+    case ZoomMode::Factor: break;
     }
     return m_factor / ScreenTwipsPerPixel;
 }

@@ -15,13 +15,13 @@ enum class Align : quint8 { Leading, Center, Trailing };
 enum class VAlign : quint8 { Top, Middle, Bottom };
 
 struct TextStyle {
-    QString family;            // empty: PrintFontFamily
+    QString family; // empty: PrintFontFamily
     double pointSize = 10;
     bool bold = false;
     bool italic = false;
     bool underline = false;
     QColor color = Qt::black;
-    QColor background;         // invalid: transparent
+    QColor background; // invalid: transparent
     Align align = Align::Leading;
     VAlign valign = VAlign::Middle;
     bool wrap = true;

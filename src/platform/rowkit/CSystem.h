@@ -44,8 +44,8 @@ public:
 
     // The message box (Prompts::messageBox); the help file and context are
     // accepted and not used.
-    int MsgBox(const QString &prompt, int buttons = 0, const QString &title = {},
-               const QString &helpFile = {}, int context = 0);
+    int MsgBox(const QString &prompt, int buttons = 0, const QString &title = {}, const QString &helpFile = {},
+               int context = 0);
 
     // Jalali text of a date in the formats above; empty for an invalid date.
     QString ShamsiDate(const QDate &date, int format = 0) const;

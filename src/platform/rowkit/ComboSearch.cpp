@@ -44,17 +44,20 @@ QString subSelect(QString sql)
 
 bool isCodeColumn(const QString &name)
 {
-    return name.endsWith(QLatin1String("Code"), Qt::CaseInsensitive) || name.endsWith(QLatin1String("No"), Qt::CaseInsensitive);
+    return name.endsWith(QLatin1String("Code"), Qt::CaseInsensitive)
+        || name.endsWith(QLatin1String("No"), Qt::CaseInsensitive);
 }
 
 } // namespace
 
-int ComboSearch::wholeListLimit() { return kWholeListLimit; }
+int ComboSearch::wholeListLimit()
+{
+    return kWholeListLimit;
+}
 
 ComboSearch::ComboSearch(QComboBox *combo, Connection *connection, Source source)
     : QObject(combo), m_combo(combo), m_connection(connection), m_source(std::move(source))
-{
-}
+{}
 
 void ComboSearch::startSearching()
 {
@@ -67,10 +70,11 @@ void ComboSearch::startSearching()
     m_completer->setMaxVisibleItems(12);
     m_completer->popup()->setLayoutDirection(m_combo->layoutDirection());
     m_completer->popup()->installEventFilter(this);
-    connect(m_completer, qOverload<const QModelIndex &>(&QCompleter::activated), this, [this](const QModelIndex &index) {
-        const auto *proxy = qobject_cast<const QAbstractProxyModel *>(index.model());
-        choose((proxy ? proxy->mapToSource(index) : index).row());
-    });
+    connect(m_completer, qOverload<const QModelIndex &>(&QCompleter::activated), this,
+            [this](const QModelIndex &index) {
+                const auto *proxy = qobject_cast<const QAbstractProxyModel *>(index.model());
+                choose((proxy ? proxy->mapToSource(index) : index).row());
+            });
     QComboBox *combo = m_combo;
     combo->setEditable(true);
     combo->setInsertPolicy(QComboBox::NoInsert);
@@ -86,7 +90,10 @@ ComboSearch *ComboSearch::of(const QComboBox *combo)
     return combo ? combo->findChild<ComboSearch *>(QStringLiteral("comboSearch"), Qt::FindDirectChildrenOnly) : nullptr;
 }
 
-bool ComboSearch::isSearched(const QComboBox *combo) { return of(combo) != nullptr; }
+bool ComboSearch::isSearched(const QComboBox *combo)
+{
+    return of(combo) != nullptr;
+}
 
 bool ComboSearch::fill(QComboBox *combo, Connection *connection, Source source, const QVariant &keep)
 {
@@ -216,11 +223,13 @@ void ComboSearch::offer(const QString &typed)
         const db::Engine engine = m_connection ? m_connection->db().engine() : db::Engine::SQLite;
         const QString pattern = containsPattern(typed);
         QStringList parts;
-        parts << persian::searchableSql(QStringLiteral("q.") + m_listColumn, engine) + QStringLiteral(" LIKE ? ESCAPE '\\'");
+        parts << persian::searchableSql(QStringLiteral("q.") + m_listColumn, engine)
+                + QStringLiteral(" LIKE ? ESCAPE '\\'");
         params << pattern;
         if (!m_codeColumn.isEmpty()) {
-            parts << persian::searchableSql(QStringLiteral("CAST(q.") + m_codeColumn + QStringLiteral(" AS VARCHAR(60))"), engine)
-                         + QStringLiteral(" LIKE ? ESCAPE '\\'");
+            parts << persian::searchableSql(
+                         QStringLiteral("CAST(q.") + m_codeColumn + QStringLiteral(" AS VARCHAR(60))"), engine)
+                    + QStringLiteral(" LIKE ? ESCAPE '\\'");
             params << pattern;
         }
         where = parts.join(QLatin1String(" OR "));
@@ -323,7 +332,7 @@ bool ComboSearch::leave()
         return true;
     }
     if (e->text().trimmed().isEmpty() && current >= 0)
-        return false;   // emptied: the screen decides what an empty box means
+        return false; // emptied: the screen decides what an empty box means
     e->setText(current >= 0 ? m_combo->itemText(current) : QString());
     return false;
 }
@@ -335,7 +344,8 @@ bool ComboSearch::eventFilter(QObject *watched, QEvent *event)
         // F4 and Alt+Down open the list here, before any shortcut of the window.
         auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_F4
-            || ((key->key() == Qt::Key_Down || key->key() == Qt::Key_Up) && key->modifiers().testFlag(Qt::AltModifier))) {
+            || ((key->key() == Qt::Key_Down || key->key() == Qt::Key_Up)
+                && key->modifiers().testFlag(Qt::AltModifier))) {
             event->accept();
             return true;
         }
@@ -350,8 +360,7 @@ bool ComboSearch::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
         const bool opens = key->key() == Qt::Key_F4
-                           || ((key->key() == Qt::Key_Down || key->key() == Qt::Key_Up)
-                               && key->modifiers().testFlag(Qt::AltModifier));
+            || ((key->key() == Qt::Key_Down || key->key() == Qt::Key_Up) && key->modifiers().testFlag(Qt::AltModifier));
         if (watched != popup && opens) {
             openList();
             return true;

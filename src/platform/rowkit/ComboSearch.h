@@ -37,10 +37,10 @@ class ComboSearch : public QObject {
     Q_OBJECT
 public:
     struct Source {
-        QString sql;                 // the list's query (ORDER BY included)
+        QString sql; // the list's query (ORDER BY included)
         QVariantList params;
-        QString keyColumn;           // the item data
-        QString listColumn;          // the item text
+        QString keyColumn;  // the item data
+        QString listColumn; // the item text
         // The item data made from the key column's value; the value as read
         // when not given.
         std::function<QVariant(const QVariant &)> keyOf;
@@ -93,7 +93,7 @@ private:
     QComboBox *m_combo;
     QPointer<Connection> m_connection;
     Source m_source;
-    QString m_keyColumn, m_listColumn, m_codeColumn;   // as the query names them
+    QString m_keyColumn, m_listColumn, m_codeColumn; // as the query names them
     db::RecordSet m_offered;
     QCompleter *m_completer = nullptr;
     QStandardItemModel *m_offers = nullptr;

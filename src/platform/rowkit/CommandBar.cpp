@@ -55,8 +55,7 @@ bool CommandBar::drawn(int options, int command, bool hasCommandHost, bool hasNa
     }
 }
 
-CommandBar::CommandBar(QWidget *commandHost, QWidget *navigationHost, int options, QObject *owner)
-    : QObject(owner)
+CommandBar::CommandBar(QWidget *commandHost, QWidget *navigationHost, int options, QObject *owner) : QObject(owner)
 {
     if (commandHost) {
         commandHost->setLayoutDirection(Qt::RightToLeft);

@@ -8,27 +8,15 @@ CommandStyle *g_style = nullptr;
 
 struct CommandText {
     const char *name;
-    const char *caption;   // UTF-8
+    const char *caption; // UTF-8
 };
 
 // In command-code order.
 const CommandText kCommands[CommandCount] = {
-    {"New", "جديد"},
-    {"Edit", "اصلاح"},
-    {"Delete", "حذف"},
-    {"Refresh", "بازخواني"},
-    {"Save", "ذخيره"},
-    {"Abort", "انصراف"},
-    {"BatchSave", "ذخيره همه"},
-    {"BatchAbort", "انصراف همه"},
-    {"Print", "چاپ"},
-    {"First", "اولين"},
-    {"Prev", "قبلي"},
-    {"Next", "بعدي"},
-    {"Last", "آخرين"},
-    {"Find", "جستجو"},
-    {"Filter", "فيلتر"},
-    {"Close", "بستن"},
+    {"New", "جديد"},   {"Edit", "اصلاح"},   {"Delete", "حذف"},          {"Refresh", "بازخواني"},
+    {"Save", "ذخيره"}, {"Abort", "انصراف"}, {"BatchSave", "ذخيره همه"}, {"BatchAbort", "انصراف همه"},
+    {"Print", "چاپ"},  {"First", "اولين"},  {"Prev", "قبلي"},           {"Next", "بعدي"},
+    {"Last", "آخرين"}, {"Find", "جستجو"},   {"Filter", "فيلتر"},        {"Close", "بستن"},
 };
 
 } // namespace

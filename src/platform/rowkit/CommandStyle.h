@@ -22,7 +22,11 @@ public:
     // The tooltip; an empty text gives the caption as tooltip.
     virtual QString toolTip(int command) = 0;
     // Whether the caption stays beside the icon (the batch buttons keep it).
-    virtual bool keepsCaption(int command) { Q_UNUSED(command); return false; }
+    virtual bool keepsCaption(int command)
+    {
+        Q_UNUSED(command);
+        return false;
+    }
 };
 
 // Installs the style (nullptr: plain text buttons); returns the previous one.

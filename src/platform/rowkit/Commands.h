@@ -66,10 +66,10 @@ QString commandName(int command);
 
 // States, read through State().
 enum State : int {
-    stBrowse = 0,   // browsing
-    stNew = 1,      // a new row is being entered
-    stEdit = 2,     // the current row is being edited
-    stDelete = 3,   // the current row is being deleted
+    stBrowse = 0, // browsing
+    stNew = 1,    // a new row is being entered
+    stEdit = 2,   // the current row is being edited
+    stDelete = 3, // the current row is being deleted
 };
 
 // Access mask of a view: 8 view, 1 insert, 2 update, 4 delete; 15 all.
@@ -99,9 +99,9 @@ enum InitOption : int {
 // Field modes, the third argument of Fields::Add.
 enum FieldMode : int {
     fmNormal = 0,
-    fmNoGrid = 1,       // not a grid column (still loaded and kept with the row)
-    fmDate = 2,         // Jalali date text "yyyymmdd", shown "yyyy/mm/dd"
-    fmDateNoGrid = 3,   // both
+    fmNoGrid = 1,     // not a grid column (still loaded and kept with the row)
+    fmDate = 2,       // Jalali date text "yyyymmdd", shown "yyyy/mm/dd"
+    fmDateNoGrid = 3, // both
 };
 
 // The kind of statement AfterSPExecute reports.

@@ -23,8 +23,8 @@ struct ComponentKind {
     enum Type { None, TextBox, DataCombo, CheckBox, Frame };
 
     Type type = None;
-    QString caption;        // CheckBox caption
-    QStringList options;    // Frame option captions, in order
+    QString caption;     // CheckBox caption
+    QStringList options; // Frame option captions, in order
     bool disabled = false;
 
     // nullopt with the reason in `error` for a text of no known kind.

@@ -27,8 +27,8 @@ int listQuietSeconds()
 
 } // namespace
 
-Connection::Connection(const QString &server, const QString &database, const QString &login,
-                       const QString &password, QObject *parent)
+Connection::Connection(const QString &server, const QString &database, const QString &login, const QString &password,
+                       QObject *parent)
     : QObject(parent), m_serverText(server), m_database(database), m_login(login), m_password(password)
 {
     m_info = db::ServerInfo::fromServerText(server);
@@ -49,7 +49,8 @@ Connection::~Connection() = default;
 int Connection::lockWaitSeconds()
 {
     bool ok = false;
-    const int seconds = os::SiteSettings::value(QStringLiteral("Database"), QStringLiteral("LockWaitSeconds")).toInt(&ok);
+    const int seconds =
+        os::SiteSettings::value(QStringLiteral("Database"), QStringLiteral("LockWaitSeconds")).toInt(&ok);
     return ok && seconds > 0 ? seconds : db::ServerInfo().lockWaitSeconds;
 }
 
@@ -217,7 +218,9 @@ bool Connection::BindComponent(QComboBox *combo, const QString &sql, const QStri
         // the user had chosen it. A big list is searched as the user types.
         ComboSearch::Source source{sql, params, boundColumn, listColumn, nullptr, nullptr};
         const QString kindColumn = boundColumn.trimmed();
-        source.keyOf = [kindColumn](const QVariant &raw) { return normalise(raw, valueKindOf(kindColumn, raw.metaType())); };
+        source.keyOf = [kindColumn](const QVariant &raw) {
+            return normalise(raw, valueKindOf(kindColumn, raw.metaType()));
+        };
         if (!ComboSearch::fill(combo, this, std::move(source), combo->currentData())) {
             m_lastError = QStringLiteral("ستون فهرست پيدا نشد");
             return false;

@@ -25,8 +25,8 @@ public:
     // `server` is a server text (see db::ServerInfo::fromServerText);
     // `database` a neighbour's name ("Common", "SornikaSecurity") or the
     // name of a main database ("Kelvandar"). Nothing is opened yet.
-    Connection(const QString &server, const QString &database, const QString &login,
-               const QString &password, QObject *parent = nullptr);
+    Connection(const QString &server, const QString &database, const QString &login, const QString &password,
+               QObject *parent = nullptr);
     ~Connection() override;
 
     // Settings as the connection was made with.
@@ -37,10 +37,10 @@ public:
     // open. Never logged or shown.
     QString SQLPassword() const { return m_password; }
 
-    QString IniFileName;          // per-connection settings file (kept for the library's own use)
+    QString IniFileName; // per-connection settings file (kept for the library's own use)
     int DateFormat = 0;
-    int ConnectionTimeout = 60;   // seconds
-    int CommandTimeout = 30;      // seconds
+    int ConnectionTimeout = 60; // seconds
+    int CommandTimeout = 30;    // seconds
 
     // Opens the database; false (with LastError set) when it cannot.
     bool OpenConnection();
@@ -55,7 +55,7 @@ public:
     void Close();
     // The open database, or nullptr.
     db::Database *database() { return m_db.get(); }
-    db::Database &db();   // throws db::DbError when not open
+    db::Database &db(); // throws db::DbError when not open
     db::ServerInfo serverInfo() const { return m_info; }
     QString LastError() const { return m_lastError; }
 
@@ -98,8 +98,8 @@ public:
     // Fills a combo box from a query: the list shows `listColumn`, the item
     // data holds `boundColumn`. The SQL is the program's own text; values
     // reach it as bound parameters.
-    bool BindComponent(QComboBox *combo, const QString &sql, const QString &boundColumn,
-                       const QString &listColumn, const QVariantList &params = {});
+    bool BindComponent(QComboBox *combo, const QString &sql, const QString &boundColumn, const QString &listColumn,
+                       const QVariantList &params = {});
     void UnboundComponent(QComboBox *combo);
 
     // Writes the settings file (kept for the library's interface).
@@ -113,9 +113,9 @@ private:
     std::unique_ptr<db::Database> m_db;
     QString m_lastError;
     db::Session m_session;
-    QHash<QString, QString> m_captions;         // lower-case "table.column" or "column"
-    QHash<QString, QString> m_tableCaptions;    // lower-case table
-    QHash<QString, QString> m_foreignTables;    // lower-case table -> "Db.table"
+    QHash<QString, QString> m_captions;      // lower-case "table.column" or "column"
+    QHash<QString, QString> m_tableCaptions; // lower-case table
+    QHash<QString, QString> m_foreignTables; // lower-case table -> "Db.table"
 };
 
 } // namespace rowkit

@@ -49,10 +49,7 @@ CDataView::FilterControlFactory &filterFactory()
 
 // ================================================================== CDataView
 
-CDataView::CDataView(Connection *connection, QObject *parent)
-    : QObject(parent), d(new Private(this, connection))
-{
-}
+CDataView::CDataView(Connection *connection, QObject *parent) : QObject(parent), d(new Private(this, connection)) {}
 
 CDataView::~CDataView()
 {
@@ -66,8 +63,14 @@ CDataView::~CDataView()
     }
 }
 
-Connection *CDataView::connection() const { return d->connection; }
-bool CDataView::IsDone() const { return d->done; }
+Connection *CDataView::connection() const
+{
+    return d->connection;
+}
+bool CDataView::IsDone() const
+{
+    return d->done;
+}
 
 void CDataView::Done()
 {
@@ -152,8 +155,14 @@ void CDataView::Init(QWidget *gridHost, QWidget *detailHost, QWidget *commandHos
     d->applyColours();
 }
 
-int CDataView::Options() const { return d->options; }
-QWidget *CDataView::picDetails() const { return d->detailHost; }
+int CDataView::Options() const
+{
+    return d->options;
+}
+QWidget *CDataView::picDetails() const
+{
+    return d->detailHost;
+}
 
 void CDataView::SetPicDetails(QWidget *detailHost)
 {
@@ -161,10 +170,19 @@ void CDataView::SetPicDetails(QWidget *detailHost)
     d->panel->setHost(detailHost);
 }
 
-rowkit::Grid *CDataView::Grid() const { return d->grid; }
-RowModel *CDataView::model() const { return d->model; }
+rowkit::Grid *CDataView::Grid() const
+{
+    return d->grid;
+}
+RowModel *CDataView::model() const
+{
+    return d->model;
+}
 
-QString CDataView::TableName() const { return d->table; }
+QString CDataView::TableName() const
+{
+    return d->table;
+}
 
 void CDataView::SetTableName(const QString &table)
 {
@@ -187,7 +205,10 @@ void CDataView::SetTableName(const QString &table)
     d->invalidate();
 }
 
-QString CDataView::ViewName() const { return d->viewName; }
+QString CDataView::ViewName() const
+{
+    return d->viewName;
+}
 
 void CDataView::SetViewName(const QString &view)
 {
@@ -195,7 +216,10 @@ void CDataView::SetViewName(const QString &view)
     d->invalidate();
 }
 
-FieldCollection &CDataView::Fields() { return d->fields; }
+FieldCollection &CDataView::Fields()
+{
+    return d->fields;
+}
 
 QString CDataView::AddJoin(const QString &leftTable, int kind, const QString &rightTable, const QString &leftColumn,
                            const QString &rightColumn, const QString &extra)
@@ -218,7 +242,10 @@ QString CDataView::AddJoin(const QString &leftTable, int kind, const QString &ri
     return alias;
 }
 
-QString CDataView::SqlWhere() const { return d->where; }
+QString CDataView::SqlWhere() const
+{
+    return d->where;
+}
 
 void CDataView::SetSqlWhere(const QString &condition)
 {
@@ -232,7 +259,10 @@ void CDataView::SetWhere(const QString &condition, const QVariantList &params)
     d->whereParams = params;
 }
 
-QVariantList CDataView::WhereParams() const { return d->whereParams; }
+QVariantList CDataView::WhereParams() const
+{
+    return d->whereParams;
+}
 
 void CDataView::SetFilter(const QString &condition, const QVariantList &params)
 {
@@ -246,12 +276,30 @@ void CDataView::ClearFilter()
     d->filterParams.clear();
 }
 
-QString CDataView::FilterCondition() const { return d->filter; }
-QString CDataView::SQLOrderBy() const { return d->orderBy; }
-void CDataView::SetSQLOrderBy(const QString &orderBy) { d->orderBy = orderBy; }
-QString CDataView::SQLRows() const { return d->rows; }
-void CDataView::SetSQLRows(const QString &rows) { d->rows = rows; }
-QString CDataView::SQLSelect() const { return d->select; }
+QString CDataView::FilterCondition() const
+{
+    return d->filter;
+}
+QString CDataView::SQLOrderBy() const
+{
+    return d->orderBy;
+}
+void CDataView::SetSQLOrderBy(const QString &orderBy)
+{
+    d->orderBy = orderBy;
+}
+QString CDataView::SQLRows() const
+{
+    return d->rows;
+}
+void CDataView::SetSQLRows(const QString &rows)
+{
+    d->rows = rows;
+}
+QString CDataView::SQLSelect() const
+{
+    return d->select;
+}
 
 void CDataView::SetSQLSelect(const QString &select)
 {
@@ -277,8 +325,14 @@ QString CDataView::Sql() const
     return d->lastSql;
 }
 
-QVariantList CDataView::SqlParams() const { return d->lastParams; }
-bool CDataView::LoadPK() const { return d->loadPK; }
+QVariantList CDataView::SqlParams() const
+{
+    return d->lastParams;
+}
+bool CDataView::LoadPK() const
+{
+    return d->loadPK;
+}
 
 void CDataView::SetLoadPK(bool load)
 {
@@ -286,8 +340,14 @@ void CDataView::SetLoadPK(bool load)
     d->invalidate();
 }
 
-bool CDataView::IsVirtual() const { return d->isVirtual; }
-void CDataView::SetIsVirtual(bool on) { d->isVirtual = on; }
+bool CDataView::IsVirtual() const
+{
+    return d->isVirtual;
+}
+void CDataView::SetIsVirtual(bool on)
+{
+    d->isVirtual = on;
+}
 
 QString CDataView::KeyColumn() const
 {
@@ -313,8 +373,14 @@ void CDataView::SetParent(CViewer *master)
     SetParent(master ? master->view() : nullptr);
 }
 
-CDataView *CDataView::Parent() const { return d->master; }
-QString CDataView::LinkColumn() const { return d->linkColumn; }
+CDataView *CDataView::Parent() const
+{
+    return d->master;
+}
+QString CDataView::LinkColumn() const
+{
+    return d->linkColumn;
+}
 
 void CDataView::SetLinkColumn(const QString &column)
 {
@@ -322,15 +388,42 @@ void CDataView::SetLinkColumn(const QString &column)
     d->invalidate();
 }
 
-QString CDataView::InsertSPName() const { return d->insertSP; }
-void CDataView::SetInsertSPName(const QString &name) { d->insertSP = name.trimmed(); }
-QString CDataView::UpdateSPName() const { return d->updateSP; }
-void CDataView::SetUpdateSPName(const QString &name) { d->updateSP = name.trimmed(); }
-QString CDataView::DeleteSPName() const { return d->deleteSP; }
-void CDataView::SetDeleteSPName(const QString &name) { d->deleteSP = name.trimmed(); }
-std::optional<Key> CDataView::NewKeyFraction() const { return d->newKeyFraction; }
-void CDataView::SetNewKeyFraction(Key fraction) { d->newKeyFraction = fraction.fraction(); }
-bool CDataView::EditInGrid() const { return d->editInGrid; }
+QString CDataView::InsertSPName() const
+{
+    return d->insertSP;
+}
+void CDataView::SetInsertSPName(const QString &name)
+{
+    d->insertSP = name.trimmed();
+}
+QString CDataView::UpdateSPName() const
+{
+    return d->updateSP;
+}
+void CDataView::SetUpdateSPName(const QString &name)
+{
+    d->updateSP = name.trimmed();
+}
+QString CDataView::DeleteSPName() const
+{
+    return d->deleteSP;
+}
+void CDataView::SetDeleteSPName(const QString &name)
+{
+    d->deleteSP = name.trimmed();
+}
+std::optional<Key> CDataView::NewKeyFraction() const
+{
+    return d->newKeyFraction;
+}
+void CDataView::SetNewKeyFraction(Key fraction)
+{
+    d->newKeyFraction = fraction.fraction();
+}
+bool CDataView::EditInGrid() const
+{
+    return d->editInGrid;
+}
 
 void CDataView::SetEditInGrid(bool on)
 {
@@ -340,10 +433,22 @@ void CDataView::SetEditInGrid(bool on)
     d->updateEntryLine();
 }
 
-QString CDataView::DeleteQuestion() const { return d->deleteQuestion; }
-void CDataView::SetDeleteQuestion(const QString &question) { d->deleteQuestion = question; }
-int CDataView::DeleteYesNo() const { return d->deleteAnswer; }
-int CDataView::AccessRight() const { return d->access < 0 ? accView : d->access; }
+QString CDataView::DeleteQuestion() const
+{
+    return d->deleteQuestion;
+}
+void CDataView::SetDeleteQuestion(const QString &question)
+{
+    d->deleteQuestion = question;
+}
+int CDataView::DeleteYesNo() const
+{
+    return d->deleteAnswer;
+}
+int CDataView::AccessRight() const
+{
+    return d->access < 0 ? accView : d->access;
+}
 
 void CDataView::SetAccessRight(int mask)
 {
@@ -352,8 +457,14 @@ void CDataView::SetAccessRight(int mask)
     d->updateEntryLine();
 }
 
-int CDataView::EffectiveAccess() const { return d->effectiveAccess(); }
-bool CDataView::CommandEnabled(int command) const { return d->commandEnabled.value(command, true); }
+int CDataView::EffectiveAccess() const
+{
+    return d->effectiveAccess();
+}
+bool CDataView::CommandEnabled(int command) const
+{
+    return d->commandEnabled.value(command, true);
+}
 
 void CDataView::SetCommandEnabled(int command, bool enabled)
 {
@@ -363,7 +474,10 @@ void CDataView::SetCommandEnabled(int command, bool enabled)
         d->updateEntryLine();
 }
 
-bool CDataView::CommandVisible(int command) const { return d->commandVisible.value(command, true); }
+bool CDataView::CommandVisible(int command) const
+{
+    return d->commandVisible.value(command, true);
+}
 
 void CDataView::SetCommandVisible(int command, bool visible)
 {
@@ -373,10 +487,14 @@ void CDataView::SetCommandVisible(int command, bool visible)
         d->updateEntryLine();
 }
 
-
-int CDataView::State() const { return d->state; }
-bool CDataView::EditStarted() const { return d->state == stNew || d->state == stEdit; }
-
+int CDataView::State() const
+{
+    return d->state;
+}
+bool CDataView::EditStarted() const
+{
+    return d->state == stNew || d->state == stEdit;
+}
 
 void CDataView::SetDataSource(const db::RecordSet &rows)
 {
@@ -431,7 +549,10 @@ int CDataView::DataRows() const
     return d->model->dataRows();
 }
 
-int CDataView::CurrentRow() const { return d->current; }
+int CDataView::CurrentRow() const
+{
+    return d->current;
+}
 
 void CDataView::SetCurrentRow(int modelRow)
 {
@@ -460,7 +581,10 @@ void CDataView::SetCurrentKey(const QString &key)
         SetCurrentRow(d->grid ? d->grid->modelRowOf(row) : row - 1);
 }
 
-Record CDataView::CurrentRecord() const { return d->recordOf(d->current); }
+Record CDataView::CurrentRecord() const
+{
+    return d->recordOf(d->current);
+}
 
 int CDataView::GetKeyRow(const QVariant &key) const
 {
@@ -565,7 +689,10 @@ void CDataView::SetFieldValue(const QVariant &field, int gridRow, const QVariant
     d->setFieldValue(f, row, value, true);
 }
 
-void CDataView::IgnoreDefaultAction() { d->ignoreDefault = true; }
+void CDataView::IgnoreDefaultAction()
+{
+    d->ignoreDefault = true;
+}
 
 void CDataView::PrintGrid(bool withParent)
 {
@@ -579,9 +706,18 @@ void CDataView::PrintGrid(bool withParent)
                         d->gridHost ? d->gridHost->window() : nullptr);
 }
 
-bool CDataView::PrintWithParent() const { return d->printWithParent; }
-void CDataView::SetPrintWithParent(bool on) { d->printWithParent = on; }
-void CDataView::setPrintGridHandler(PrintGridHandler handler) { printHandler() = std::move(handler); }
+bool CDataView::PrintWithParent() const
+{
+    return d->printWithParent;
+}
+void CDataView::SetPrintWithParent(bool on)
+{
+    d->printWithParent = on;
+}
+void CDataView::setPrintGridHandler(PrintGridHandler handler)
+{
+    printHandler() = std::move(handler);
+}
 
 void CDataView::ShowFilter()
 {
@@ -589,7 +725,10 @@ void CDataView::ShowFilter()
         filterHandler()(*this);
 }
 
-void CDataView::setFilterHandler(FilterHandler handler) { filterHandler() = std::move(handler); }
+void CDataView::setFilterHandler(FilterHandler handler)
+{
+    filterHandler() = std::move(handler);
+}
 
 QObject *CDataView::FilterCtrl()
 {
@@ -598,7 +737,10 @@ QObject *CDataView::FilterCtrl()
     return d->filterCtrl;
 }
 
-void CDataView::setFilterControlFactory(FilterControlFactory factory) { filterFactory() = std::move(factory); }
+void CDataView::setFilterControlFactory(FilterControlFactory factory)
+{
+    filterFactory() = std::move(factory);
+}
 
 QString CDataView::id() const
 {
@@ -612,11 +754,26 @@ QString CDataView::id() const
     return owner + u'.' + d->table;
 }
 
-QString CDataView::SettingID() const { return d->settingId; }
-void CDataView::SetSettingID(const QString &id) { d->settingId = id; }
-int CDataView::FetchInterval() const { return d->fetchInterval; }
-void CDataView::SetFetchInterval(int rows) { d->fetchInterval = std::max(0, rows); }
-bool CDataView::CellTextInTooltip() const { return d->tooltips; }
+QString CDataView::SettingID() const
+{
+    return d->settingId;
+}
+void CDataView::SetSettingID(const QString &id)
+{
+    d->settingId = id;
+}
+int CDataView::FetchInterval() const
+{
+    return d->fetchInterval;
+}
+void CDataView::SetFetchInterval(int rows)
+{
+    d->fetchInterval = std::max(0, rows);
+}
+bool CDataView::CellTextInTooltip() const
+{
+    return d->tooltips;
+}
 
 void CDataView::SetCellTextInTooltip(bool on)
 {
@@ -625,7 +782,10 @@ void CDataView::SetCellTextInTooltip(bool on)
         d->grid->SetCellTextInTooltip(on);
 }
 
-bool CDataView::Enabled() const { return d->enabled; }
+bool CDataView::Enabled() const
+{
+    return d->enabled;
+}
 
 void CDataView::SetEnabled(bool enabled)
 {
@@ -639,29 +799,103 @@ void CDataView::SetEnabled(bool enabled)
     d->updateBar();
 }
 
-QColor CDataView::DetailsNormalColor() const { return d->normalColor; }
-void CDataView::SetDetailsNormalColor(const QColor &c) { d->normalColor = c; d->applyColours(); }
-QColor CDataView::DetailsDeleteColor() const { return d->deleteColor; }
-void CDataView::SetDetailsDeleteColor(const QColor &c) { d->deleteColor = c; }
-QColor CDataView::DetailsEditColor() const { return d->editColor; }
-void CDataView::SetDetailsEditColor(const QColor &c) { d->editColor = c; }
-QColor CDataView::DetailsNewColor() const { return d->newColor; }
-void CDataView::SetDetailsNewColor(const QColor &c) { d->newColor = c; }
-QColor CDataView::DetailBackGround() const { return d->background; }
-void CDataView::SetDetailBackGround(const QColor &c) { d->background = c; d->applyColours(); }
-QColor CDataView::FilterBackColor() const { return d->filterColor; }
-void CDataView::SetFilterBackColor(const QColor &c) { d->filterColor = c; }
-int CDataView::BatchModify() const { return d->batchModify; }
-void CDataView::SetBatchModify(int mode) { d->batchModify = mode; }
-QString CDataView::BatchSaveQuestion() const { return d->batchSaveQuestion; }
-void CDataView::SetBatchSaveQuestion(const QString &q) { d->batchSaveQuestion = q; }
-QString CDataView::BatchAbortQuestion() const { return d->batchAbortQuestion; }
-void CDataView::SetBatchAbortQuestion(const QString &q) { d->batchAbortQuestion = q; }
-QColor CDataView::BatchDeleteColor() const { return d->batchDeleteColor; }
-void CDataView::SetBatchDeleteColor(const QColor &c) { d->batchDeleteColor = c; }
-QColor CDataView::BatchUpdateColor() const { return d->batchUpdateColor; }
-void CDataView::SetBatchUpdateColor(const QColor &c) { d->batchUpdateColor = c; }
-QColor CDataView::BatchInsertColor() const { return d->batchInsertColor; }
-void CDataView::SetBatchInsertColor(const QColor &c) { d->batchInsertColor = c; }
+QColor CDataView::DetailsNormalColor() const
+{
+    return d->normalColor;
+}
+void CDataView::SetDetailsNormalColor(const QColor &c)
+{
+    d->normalColor = c;
+    d->applyColours();
+}
+QColor CDataView::DetailsDeleteColor() const
+{
+    return d->deleteColor;
+}
+void CDataView::SetDetailsDeleteColor(const QColor &c)
+{
+    d->deleteColor = c;
+}
+QColor CDataView::DetailsEditColor() const
+{
+    return d->editColor;
+}
+void CDataView::SetDetailsEditColor(const QColor &c)
+{
+    d->editColor = c;
+}
+QColor CDataView::DetailsNewColor() const
+{
+    return d->newColor;
+}
+void CDataView::SetDetailsNewColor(const QColor &c)
+{
+    d->newColor = c;
+}
+QColor CDataView::DetailBackGround() const
+{
+    return d->background;
+}
+void CDataView::SetDetailBackGround(const QColor &c)
+{
+    d->background = c;
+    d->applyColours();
+}
+QColor CDataView::FilterBackColor() const
+{
+    return d->filterColor;
+}
+void CDataView::SetFilterBackColor(const QColor &c)
+{
+    d->filterColor = c;
+}
+int CDataView::BatchModify() const
+{
+    return d->batchModify;
+}
+void CDataView::SetBatchModify(int mode)
+{
+    d->batchModify = mode;
+}
+QString CDataView::BatchSaveQuestion() const
+{
+    return d->batchSaveQuestion;
+}
+void CDataView::SetBatchSaveQuestion(const QString &q)
+{
+    d->batchSaveQuestion = q;
+}
+QString CDataView::BatchAbortQuestion() const
+{
+    return d->batchAbortQuestion;
+}
+void CDataView::SetBatchAbortQuestion(const QString &q)
+{
+    d->batchAbortQuestion = q;
+}
+QColor CDataView::BatchDeleteColor() const
+{
+    return d->batchDeleteColor;
+}
+void CDataView::SetBatchDeleteColor(const QColor &c)
+{
+    d->batchDeleteColor = c;
+}
+QColor CDataView::BatchUpdateColor() const
+{
+    return d->batchUpdateColor;
+}
+void CDataView::SetBatchUpdateColor(const QColor &c)
+{
+    d->batchUpdateColor = c;
+}
+QColor CDataView::BatchInsertColor() const
+{
+    return d->batchInsertColor;
+}
+void CDataView::SetBatchInsertColor(const QColor &c)
+{
+    d->batchInsertColor = c;
+}
 
 } // namespace rowkit

@@ -121,8 +121,7 @@ public:
     // Draws the grid into `gridHost`, the detail panel into `detailHost`, the
     // command bar into `commandHost` and the navigation bar into
     // `navigationHost`; the last three may be null. Options: Commands.h.
-    void Init(QWidget *gridHost, QWidget *detailHost, QWidget *commandHost, QWidget *navigationHost,
-              int options);
+    void Init(QWidget *gridHost, QWidget *detailHost, QWidget *commandHost, QWidget *navigationHost, int options);
     int Options() const;
     QWidget *picDetails() const;
     void SetPicDetails(QWidget *detailHost);
@@ -141,8 +140,8 @@ public:
     // Adds a join; returns the alias of the joined table (its name, or the
     // name followed by 2, 3... when already used). Kinds: 1 LEFT, 2 RIGHT,
     // 3 INNER. `extra` (program text) is added to the join condition with AND.
-    QString AddJoin(const QString &leftTable, int kind, const QString &rightTable,
-                    const QString &leftColumn, const QString &rightColumn, const QString &extra = {});
+    QString AddJoin(const QString &leftTable, int kind, const QString &rightTable, const QString &leftColumn,
+                    const QString &rightColumn, const QString &extra = {});
     QString SqlWhere() const;
     void SetSqlWhere(const QString &condition);
     // The condition with '?' marks and its values.
@@ -178,7 +177,7 @@ public:
     void SetParent(CViewer *master);
     CDataView *Parent() const;
     QString LinkColumn() const;
-    void SetLinkColumn(const QString &column);   // overrides the rule above
+    void SetLinkColumn(const QString &column); // overrides the rule above
 
     // ---- writing ----
     QString InsertSPName() const;
@@ -196,7 +195,7 @@ public:
     void SetEditInGrid(bool on);
     QString DeleteQuestion() const;
     void SetDeleteQuestion(const QString &question);
-    int DeleteYesNo() const;   // the answer to the last delete question (6 Yes, 7 No)
+    int DeleteYesNo() const; // the answer to the last delete question (6 Yes, 7 No)
 
     // ---- access and commands ----
     int AccessRight() const;
@@ -238,8 +237,8 @@ public:
     // only; the view keeps its own copy).
     void SetDataSource(const db::RecordSet &rows);
     int DataRows() const;
-    int CurrentRow() const;               // model row; -1 when none
-    void SetCurrentRow(int modelRow);     // moves as the navigation does
+    int CurrentRow() const;           // model row; -1 when none
+    void SetCurrentRow(int modelRow); // moves as the navigation does
     QString CurrentKey() const;
     void SetCurrentKey(const QString &key);
     Record CurrentRecord() const;
@@ -285,7 +284,7 @@ public:
     QString id() const;
     QString SettingID() const;
     void SetSettingID(const QString &id);
-    int FetchInterval() const;                 // rows per incremental load (0: a screenful)
+    int FetchInterval() const; // rows per incremental load (0: a screenful)
     void SetFetchInterval(int rows);
     bool CellTextInTooltip() const;
     void SetCellTextInTooltip(bool on);
@@ -309,8 +308,16 @@ public:
     void SetBatchModify(int mode);
     bool BatchModifyStarted() const { return false; }
     bool InBatchSave() const { return false; }
-    bool OnBatchRecord(int row) const { Q_UNUSED(row); return false; }
-    int RowState(int row) const { Q_UNUSED(row); return 0; }
+    bool OnBatchRecord(int row) const
+    {
+        Q_UNUSED(row);
+        return false;
+    }
+    int RowState(int row) const
+    {
+        Q_UNUSED(row);
+        return 0;
+    }
     void BatchAbort() {}
     bool BatchSave() { return true; }
     QString BatchSaveQuestion() const;

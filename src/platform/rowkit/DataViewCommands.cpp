@@ -57,7 +57,6 @@ bool CDataView::CommandAllowed(int command) const
     }
 }
 
-
 // A command without states: CommandClick, the view's own action unless the
 // screen ignored it, AfterCommandClick.
 bool CDataView::simpleCommand(int command, const std::function<void()> &action)
@@ -136,7 +135,10 @@ void CDataView::Refresh(bool flag1, bool flag2)
     d->setCurrent(d->model->dataRows() > 0 ? 0 : -1, true);
 }
 
-bool CDataView::Refreshed() const { return d->refreshed; }
+bool CDataView::Refreshed() const
+{
+    return d->refreshed;
+}
 
 bool CDataView::AddNew()
 {
@@ -261,10 +263,9 @@ bool CDataView::Delete()
     d->updateBar();
     d->deleteAnswer = Prompts::IdYes;
     if (!d->deleteQuestion.trimmed().isEmpty()) {
-        d->deleteAnswer = Prompts::messageBox(d->deleteQuestion,
-                                              Prompts::YesNo | Prompts::Question | Prompts::DefaultButton2
-                                                  | Prompts::MsgBoxRtlReading,
-                                              QString(), d->gridHost ? d->gridHost->window() : nullptr);
+        d->deleteAnswer = Prompts::messageBox(
+            d->deleteQuestion, Prompts::YesNo | Prompts::Question | Prompts::DefaultButton2 | Prompts::MsgBoxRtlReading,
+            QString(), d->gridHost ? d->gridHost->window() : nullptr);
     }
     if (d->done)
         return false;
@@ -474,8 +475,8 @@ bool CDataView::Save()
     // The row as the database now holds it (keys, lookups, computed columns).
     if (d->builder && !d->keyColumn.isEmpty() && !isEmptyValue(r.key)) {
         try {
-            const db::RecordSet rs = d->connection->db().query(d->builder->sqlForKey(d->keyColumn),
-                                                              d->builder->paramsForKey(r.key));
+            const db::RecordSet rs =
+                d->connection->db().query(d->builder->sqlForKey(d->keyColumn), d->builder->paramsForKey(r.key));
             if (rs.rowCount() == 1)
                 d->model->setRowValues(row, rs.row(0));
         } catch (const db::DbError &e) {
@@ -560,8 +561,8 @@ void CDataView::FetchCurRecord()
         return;
     const QVariant key = d->model->value(d->current, d->keySlot);
     try {
-        const db::RecordSet rs = d->connection->db().query(d->builder->sqlForKey(d->keyColumn),
-                                                          d->builder->paramsForKey(key));
+        const db::RecordSet rs =
+            d->connection->db().query(d->builder->sqlForKey(d->keyColumn), d->builder->paramsForKey(key));
         if (rs.rowCount() != 1)
             return;
         d->model->setRowValues(d->current, rs.row(0));

@@ -36,15 +36,15 @@ class TableCatalog;
 struct FieldBinding {
     Field *field = nullptr;
     int valueSlot = -1;
-    int displaySlot = -1;     // a combo's shown text from the query; -1 when none
-    int valueColumn = -1;     // grid columns (model numbering)
+    int displaySlot = -1; // a combo's shown text from the query; -1 when none
+    int valueColumn = -1; // grid columns (model numbering)
     int displayColumn = -1;
     QString writeColumn;
     // A list over a joined row (the group of a line's goods): the row chosen
     // is kept by its key beside the text shown, and written nowhere.
     bool joinedList = false;
     Presentation presentation;
-    std::optional<db::ColumnInfo> column;   // the written column as the schema declares it
+    std::optional<db::ColumnInfo> column; // the written column as the schema declares it
 };
 
 struct CDataView::Private {
@@ -84,14 +84,14 @@ struct CDataView::Private {
     // set the view takes its columns from the result.
     std::function<std::pair<QString, QVariantList>(const QString &linkColumn, const QVariant &linkValue, bool noRows)>
         rawQuery;
-    QString rawKeyColumn;             // a viewer's key column (first ending in SN)
+    QString rawKeyColumn; // a viewer's key column (first ending in SN)
 
     // the planned query
     bool planned = false;
-    bool applied = false;             // the model has the planned layout
+    bool applied = false; // the model has the planned layout
     std::unique_ptr<SelectBuilder> builder;
     QList<FieldBinding> bindings;
-    QString keyColumn;                // of the table
+    QString keyColumn; // of the table
     int keySlot = -1;
     QString linkColumnOverride, linkColumn;
     int linkSlot = -1;
@@ -112,16 +112,16 @@ struct CDataView::Private {
 
     // state
     int state = stBrowse;
-    int current = -1;                 // model row
+    int current = -1; // model row
     // Fields of the row being entered or edited whose typed text is not a
     // value of the field: the text as typed. Such a row is not saved.
     QHash<const Field *, QString> invalid;
-    QVariantList backup;              // the edited row's values before the edit
-    int access = -1;                  // -1: never set
+    QVariantList backup; // the edited row's values before the edit
+    int access = -1;     // -1: never set
     bool ignoreDefault = false;
     bool refreshed = false;
     bool combosBound = false;
-    int moving = 0;                   // the view itself moves the grid's current row
+    int moving = 0; // the view itself moves the grid's current row
     QHash<int, bool> commandEnabled, commandVisible;
     int fetchInterval = 0;
     QString settingId;
@@ -137,12 +137,12 @@ struct CDataView::Private {
 
     // ---- helpers (DataView.cpp) ----
     TableCatalog &catalog();
-    void invalidate();                // fields, joins or table changed
-    void plan();                      // builds the query and the bindings; throws db::DbError
-    void applyLayout();               // gives the model and grid the planned columns
+    void invalidate();  // fields, joins or table changed
+    void plan();        // builds the query and the bindings; throws db::DbError
+    void applyLayout(); // gives the model and grid the planned columns
     void applyGridColumns();
     int effectiveAccess() const;
-    bool storedRow(int row) const;    // a loaded row that exists in the database
+    bool storedRow(int row) const; // a loaded row that exists in the database
     bool hasCurrentStored() const { return storedRow(current); }
     QVariant masterKey(bool *none) const;
     QString computeLinkColumn() const;
@@ -158,7 +158,7 @@ struct CDataView::Private {
     void makeComponent(Field *field, const QString &kindText, QWidget *control);
     void bindCombos();
     void fillCombo(Field *field);
-    void showCurrent();               // the current row into the controls
+    void showCurrent(); // the current row into the controls
     void onControlChanged(QWidget *control);
     void onControlLeft(QWidget *control);
     // Takes what the user typed for a field: its value when the text is one,
@@ -179,10 +179,10 @@ struct CDataView::Private {
     void updateEntryLine();
     void applyColours();
     void setCurrent(int row, bool notify);
-    void announceCurrent();           // FillDetailsWithData and the details
+    void announceCurrent(); // FillDetailsWithData and the details
     void refreshDetails();
-    void load();                      // runs the query into the model
-    bool raiseCommand(int command);   // CommandClick; false when cancelled
+    void load();                    // runs the query into the model
+    bool raiseCommand(int command); // CommandClick; false when cancelled
     void showError(const QString &message) const;
     bool userAllowed(int command) const;
     bool commandDrawn(int command) const;
@@ -202,7 +202,7 @@ struct CDataView::Private {
     // (save, discard, or stay); false when they stay.
     bool settleEdits();
     // writing
-    int modelRowOfKey(const QVariant &key) const;   // -1 when not loaded
+    int modelRowOfKey(const QVariant &key) const; // -1 when not loaded
     // Deletes the row of that key (the one the user chose) with the view's
     // events; false when refused.
     bool deleteByKey(const QVariant &key, const QVariantMap &values);

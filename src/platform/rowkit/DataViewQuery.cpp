@@ -37,7 +37,8 @@ bool holds(const QLayout *layout, const QWidget *w)
 
 bool isWholeSelect(const QString &select)
 {
-    static const QRegularExpression re(QStringLiteral("^\\s*(select|with)\\b"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression re(QStringLiteral("^\\s*(select|with)\\b"),
+                                       QRegularExpression::CaseInsensitiveOption);
     return re.match(select).hasMatch();
 }
 
@@ -81,7 +82,8 @@ QList<QPair<QString, QString>> selectItems(const QString &list)
 // reserve columns (res1f, ...) and the audit stamps.
 bool isInternalName(const QString &name)
 {
-    static const QRegularExpression other(QStringLiteral("^(res\\d+f|[IU]Date)$"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression other(QStringLiteral("^(res\\d+f|[IU]Date)$"),
+                                          QRegularExpression::CaseInsensitiveOption);
     const QString n = name.trimmed();
     return isKeyName(n) || other.match(n).hasMatch();
 }
@@ -102,8 +104,7 @@ QString gridCaption(const Field *field)
 
 // ===================================================================== Private
 
-CDataView::Private::Private(CDataView *q, Connection *connection)
-    : q(q), connection(connection), fields(q)
+CDataView::Private::Private(CDataView *q, Connection *connection) : q(q), connection(connection), fields(q)
 {
     model = new RowModel(q);
     panel = new DetailPanel(q);
@@ -291,8 +292,8 @@ void CDataView::Private::plan()
         // A view edited in its grid with no panel edits in the cell: a control
         // of the screen's that nothing lays out only keeps the value, out of
         // sight, instead of standing in a corner of the screen.
-        if (QWidget *c = fp->Component(); c && editInGrid && !detailHost && c->parentWidget()
-            && !holds(c->parentWidget()->layout(), c))
+        if (QWidget *c = fp->Component();
+            c && editInGrid && !detailHost && c->parentWidget() && !holds(c->parentWidget()->layout(), c))
             c->hide();
         if (!panel || !fp->Component())
             continue;
@@ -351,8 +352,8 @@ void CDataView::Private::applyLayout()
         Field *f = b.field;
         if (b.valueSlot < 0)
             continue;
-        const ComponentKind::Type type = f->Kind().type != ComponentKind::None ? f->Kind().type
-                                                                               : DetailPanel::typeOf(f->Component());
+        const ComponentKind::Type type =
+            f->Kind().type != ComponentKind::None ? f->Kind().type : DetailPanel::typeOf(f->Component());
         if (valueColumnOfSlot.contains(b.valueSlot)) {
             b.valueColumn = valueColumnOfSlot.value(b.valueSlot);
         } else {
@@ -432,8 +433,8 @@ void CDataView::Private::applyGridColumns()
         if (b.valueColumn >= 0) {
             const int gc = grid->gridColOf(b.valueColumn);
             grid->SetColFormat(gc, b.field->Format());
-            grid->SetColDataType(gc, model->columnDefs().at(b.valueColumn).display == RowModel::ColumnDef::Check
-                                         ? dtBoolean : dtEmpty);
+            grid->SetColDataType(
+                gc, model->columnDefs().at(b.valueColumn).display == RowModel::ColumnDef::Check ? dtBoolean : dtEmpty);
         }
         if (b.displayColumn >= 0 && b.displaySlot >= 0)
             grid->SetColFormat(grid->gridColOf(b.displayColumn), b.field->Format());
@@ -443,7 +444,8 @@ void CDataView::Private::applyGridColumns()
         // and links while they carry no caption of their own.
         for (int c = 0; c < n; ++c) {
             const RowModel::ColumnDef &def = model->columnDefs().at(c);
-            visible[c] = !(rawQuery && isInternalName(def.key) && def.caption.compare(def.key, Qt::CaseInsensitive) == 0);
+            visible[c] =
+                !(rawQuery && isInternalName(def.key) && def.caption.compare(def.key, Qt::CaseInsensitive) == 0);
         }
     }
     for (int c = 0; c < n; ++c)
@@ -478,7 +480,6 @@ QVariant CDataView::Private::masterKey(bool *none) const
     *none = false;
     return key;
 }
-
 
 void CDataView::Private::load()
 {

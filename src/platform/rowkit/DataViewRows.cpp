@@ -192,11 +192,11 @@ void CDataView::Private::fillCombo(Field *field)
         return;
     try {
         const QString sql = field->listExpression.isEmpty()
-                                ? SelectBuilder::listSql(field->listTable, field->listKey, field->listColumn,
-                                                         field->ComboWhereCondition(), field->ComboOrderBy())
-                                : SelectBuilder::expressionListSql(field->listTable, field->lookupAlias, field->listKey,
-                                                                   field->listExpression, field->ComboWhereCondition(),
-                                                                   field->ComboOrderBy());
+            ? SelectBuilder::listSql(field->listTable, field->listKey, field->listColumn, field->ComboWhereCondition(),
+                                     field->ComboOrderBy())
+            : SelectBuilder::expressionListSql(field->listTable, field->lookupAlias, field->listKey,
+                                               field->listExpression, field->ComboWhereCondition(),
+                                               field->ComboOrderBy());
         // A field that writes a text column stores the list's own value as
         // it reads ("1" stays "1"), whatever the list's column is named.
         const FieldBinding *written = bindingOf(field);
@@ -208,8 +208,8 @@ void CDataView::Private::fillCombo(Field *field)
             // An integer column named ...ID (a company number, a user) stays
             // an integer; decimal keys become Key.
             const int type = key.metaType().id();
-            const bool integer = type == QMetaType::Int || type == QMetaType::LongLong
-                                 || type == QMetaType::UInt || type == QMetaType::ULongLong;
+            const bool integer = type == QMetaType::Int || type == QMetaType::LongLong || type == QMetaType::UInt
+                || type == QMetaType::ULongLong;
             if (intoText) {
                 key = key.isNull() ? QVariant() : QVariant(valueText(key));
             } else if (!integer
@@ -401,8 +401,9 @@ QStringList CDataView::Private::valueFaults(int row) const
         // not check it itself).
         if (b.column && b.column->type == db::ColumnInfo::Type::Text && b.column->length > 0
             && v.metaType().id() == QMetaType::QString && v.toString().size() > b.column->length) {
-            lines << (b.field->HasCaption() ? QStringLiteral("«%1» بيش از %2 حرف است").arg(caption).arg(b.column->length)
-                                            : unnamed(db::DbError::Kind::TooLong));
+            lines << (b.field->HasCaption()
+                          ? QStringLiteral("«%1» بيش از %2 حرف است").arg(caption).arg(b.column->length)
+                          : unnamed(db::DbError::Kind::TooLong));
             continue;
         }
         const auto n = toDecimal(v);
@@ -551,7 +552,6 @@ void CDataView::Private::refreshDetails()
     }
 }
 
-
 bool CDataView::Private::raiseCommand(int command)
 {
     ignoreDefault = false;
@@ -568,7 +568,8 @@ bool CDataView::Private::editable(int row, int column) const
     // does a list over a joined row, where the cell has the list to open.
     const bool picks = grid && grid->ColComboList(grid->gridColOf(column)) == QLatin1String("...");
     const bool joinedList = b && b->joinedList && gridEditor(column);
-    if (!b || (b->writeColumn.isEmpty() && !picks && !joinedList) || b->field->Kind().disabled || dataSource || rawQuery)
+    if (!b || (b->writeColumn.isEmpty() && !picks && !joinedList) || b->field->Kind().disabled || dataSource
+        || rawQuery)
         return false;
     const int eff = effectiveAccess();
     const bool newRow = model->isTrailing(row) || (state == stNew && row == current);
@@ -686,9 +687,8 @@ QWidget *CDataView::Private::optionEditor(const FieldBinding &b) const
         optionList->hide();
     }
     // An option its frame keeps disabled (a reserved code) is not offered.
-    const QList<QRadioButton *> radios = b.field->Component()
-                                             ? b.field->Component()->findChildren<QRadioButton *>()
-                                             : QList<QRadioButton *>();
+    const QList<QRadioButton *> radios =
+        b.field->Component() ? b.field->Component()->findChildren<QRadioButton *>() : QList<QRadioButton *>();
     const QStringList captions = b.field->optionCaptions();
     const QSignalBlocker block(optionList);
     optionList->clear();
@@ -782,8 +782,7 @@ bool CDataView::Private::settleEdits()
         return true;
     const int answer = Prompts::messageBox(QStringLiteral("تغييرات اين رديف ذخيره شود؟"),
                                            Prompts::YesNoCancel | Prompts::Question | Prompts::MsgBoxRtlReading,
-                                           QStringLiteral("ذخيره تغييرات"),
-                                           gridHost ? gridHost->window() : nullptr);
+                                           QStringLiteral("ذخيره تغييرات"), gridHost ? gridHost->window() : nullptr);
     if (answer == Prompts::IdYes)
         return q->Save();
     if (answer == Prompts::IdNo)

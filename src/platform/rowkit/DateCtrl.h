@@ -11,7 +11,6 @@
 #include <QString>
 #include <QValidator>
 
-
 namespace rowkit {
 
 class DateCtrl : public QObject {

@@ -25,8 +25,8 @@ namespace rowkit {
 std::optional<QString> groupedText(const QVariant &v)
 {
     const int type = v.metaType().id();
-    if (v.isNull() || (v.metaType() != QMetaType::fromType<Decimal>() && type != QMetaType::Double
-                       && type != QMetaType::Float))
+    if (v.isNull()
+        || (v.metaType() != QMetaType::fromType<Decimal>() && type != QMetaType::Double && type != QMetaType::Float))
         return std::nullopt;
     const std::optional<Decimal> d = toDecimal(v);
     if (!d)
@@ -129,8 +129,7 @@ QWidget *DetailPanel::make(const ComponentKind &kind, const QString &caption)
 
     QWidget *w = nullptr;
     switch (kind.type) {
-    case ComponentKind::None:
-        return nullptr;
+    case ComponentKind::None: return nullptr;
     case ComponentKind::TextBox: {
         auto *e = new QLineEdit(parent);
         w = e;
@@ -263,7 +262,7 @@ void DetailPanel::show(QWidget *control, const QVariant &value, const Presentati
     ++m_showing;
     if (auto *e = qobject_cast<QLineEdit *>(control)) {
         if (p.date && e->metaObject()->indexOfProperty("DateString") >= 0)
-            e->setProperty("DateString", valueText(value));   // a date box keeps the date itself
+            e->setProperty("DateString", valueText(value)); // a date box keeps the date itself
         else
             e->setText(shown(value, p));
         e->setCursorPosition(0);
@@ -296,8 +295,8 @@ std::optional<QVariant> DetailPanel::read(QWidget *control, const Presentation &
     if (auto *c = qobject_cast<QComboBox *>(control)) {
         if (c->currentIndex() < 0)
             return QVariant();
-        return normalise(c->currentData(), p.kind == ValueKind::Text || p.kind == ValueKind::Other
-                                               ? ValueKind::Other : p.kind);
+        return normalise(c->currentData(),
+                         p.kind == ValueKind::Text || p.kind == ValueKind::Other ? ValueKind::Other : p.kind);
     }
     if (auto *b = qobject_cast<QCheckBox *>(control))
         return QVariant::fromValue(qint64(b->isChecked() ? 1 : 0));
@@ -366,15 +365,13 @@ bool DetailPanel::eventFilter(QObject *watched, QEvent *event)
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
-    case QEvent::Wheel:
-        return true;
+    case QEvent::Wheel: return true;
     case QEvent::KeyPress:
     case QEvent::KeyRelease: {
         const int key = static_cast<QKeyEvent *>(event)->key();
         return key != Qt::Key_Tab && key != Qt::Key_Backtab;
     }
-    default:
-        return false;
+    default: return false;
     }
 }
 

@@ -34,7 +34,7 @@ struct Presentation {
     ValueKind kind = ValueKind::Text;
     QString format;
     int optionBase = 0;
-    int scale = -1;        // fractional digits the column keeps; -1 unknown
+    int scale = -1; // fractional digits the column keeps; -1 unknown
 };
 
 // A decimal value (an amount, a quantity, a rate) as the boxes show it, as
@@ -93,9 +93,9 @@ private:
     QFormLayout *m_form = nullptr;
     std::unique_ptr<QWidget> m_holder;
     QHash<QWidget *, QPointer<QLabel>> m_labels;
-    QHash<QObject *, QPointer<QObject>> m_locked;   // objects carrying the lock filter
+    QHash<QObject *, QPointer<QObject>> m_locked; // objects carrying the lock filter
     QSet<QWidget *> m_watched;
-    QHash<QWidget *, QPalette> m_validPalette;      // of the marked controls
+    QHash<QWidget *, QPalette> m_validPalette; // of the marked controls
     int m_showing = 0;
 };
 

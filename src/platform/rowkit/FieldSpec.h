@@ -29,13 +29,13 @@ struct FieldSpec {
     enum Form { Column, Lookup, TableLookup, KeyExpression, Expression };
 
     Form form = Column;
-    QString text;          // the definition as given (trimmed)
-    QString keyOwner;      // alias qualifying the key column ("aKala"), or empty
-    QString keyColumn;     // the foreign key (Lookup, TableLookup, KeyExpression)
-    QString table;         // TableLookup: the table or alias before the dot
-    QString column;        // Column: the column; Lookup/TableLookup: the referred column
-    QString expression;    // KeyExpression/Expression: the text inside the braces
-    QString alias;         // after "as"; empty when none
+    QString text;       // the definition as given (trimmed)
+    QString keyOwner;   // alias qualifying the key column ("aKala"), or empty
+    QString keyColumn;  // the foreign key (Lookup, TableLookup, KeyExpression)
+    QString table;      // TableLookup: the table or alias before the dot
+    QString column;     // Column: the column; Lookup/TableLookup: the referred column
+    QString expression; // KeyExpression/Expression: the text inside the braces
+    QString alias;      // after "as"; empty when none
 
     bool isLookup() const { return form == Lookup || form == TableLookup || form == KeyExpression; }
     bool isExpression() const { return form == KeyExpression || form == Expression; }

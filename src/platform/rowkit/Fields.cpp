@@ -17,7 +17,8 @@ namespace {
 // the view's own columns and for expressions over several columns.
 std::pair<QString, QString> joinedColumn(const Field &field)
 {
-    if ((field.Spec().form == FieldSpec::Lookup || field.Spec().form == FieldSpec::TableLookup) && !field.listTable.isEmpty())
+    if ((field.Spec().form == FieldSpec::Lookup || field.Spec().form == FieldSpec::TableLookup)
+        && !field.listTable.isEmpty())
         return {field.listTable, field.listColumn};
     if (field.Spec().form != FieldSpec::Expression)
         return {};
@@ -38,8 +39,7 @@ std::pair<QString, QString> joinedColumn(const Field &field)
 
 } // namespace
 
-Field::Field(CDataView *view, FieldSpec spec, int mode)
-    : m_view(view), m_spec(std::move(spec)), m_mode(mode)
+Field::Field(CDataView *view, FieldSpec spec, int mode) : m_view(view), m_spec(std::move(spec)), m_mode(mode)
 {
     if (!m_spec.alias.isEmpty())
         m_name = m_spec.alias;
@@ -57,8 +57,7 @@ bool Field::HasCombo() const
 QString Field::WriteColumn() const
 {
     switch (m_spec.form) {
-    case FieldSpec::Column:
-        return m_spec.column;
+    case FieldSpec::Column: return m_spec.column;
     case FieldSpec::Lookup:
     case FieldSpec::TableLookup:
     case FieldSpec::KeyExpression: {
@@ -70,8 +69,7 @@ QString Field::WriteColumn() const
             return m_spec.keyColumn;
         return {};
     }
-    default:
-        return {};
+    default: return {};
     }
 }
 
@@ -149,7 +147,6 @@ QString Field::Caption() const
         return m_kind.caption;
     return m_name.isEmpty() ? m_spec.text : m_name;
 }
-
 
 void Field::SetCaption(const QString &caption)
 {

@@ -79,13 +79,13 @@ public:
     // ---- the current row's value ----
     QVariant Value() const;
     void SetValue(const QVariant &value);
-    QString Text() const;               // as shown
+    QString Text() const; // as shown
     // As a user would type it: a text that is no value of the field keeps
     // the field in error (the row is not saved) until a value is given.
     void SetText(const QString &text);
 
     // ---- properties ----
-    QString Caption() const;            // the screen's, else the field dictionary's, else the name
+    QString Caption() const; // the screen's, else the field dictionary's, else the name
     // Whether the screen or the dictionary gives the field a caption, and
     // not only its name.
     bool HasCaption() const;
@@ -114,7 +114,11 @@ public:
     bool LockUpdate() const { return m_lockUpdate; }
     void SetLockUpdate(bool lock);
     QString ComboWhereCondition() const { return m_comboWhere; }
-    void SetComboWhereCondition(const QString &condition) { m_comboWhere = condition; m_comboParams.clear(); }
+    void SetComboWhereCondition(const QString &condition)
+    {
+        m_comboWhere = condition;
+        m_comboParams.clear();
+    }
     void SetComboWhere(const QString &conditionWithMarks, const QVariantList &params)
     {
         m_comboWhere = conditionWithMarks;
@@ -148,12 +152,12 @@ public:
     QStringList optionCaptions() const;
     CDataView *view() const { return m_view; }
     bool comboBound = false;
-    QString lookupAlias;        // alias of the table the field's key refers to
-    QString listTable;          // combo list: the referred table (as SQL writes it)
-    QString listKey;            // its key column
-    QString listColumn;         // the column the combo shows
-    QString listExpression;     // or the expression it shows, over the table read as lookupAlias
-    QString displayKey;         // grid column shown instead of the value column; empty when none
+    QString lookupAlias;    // alias of the table the field's key refers to
+    QString listTable;      // combo list: the referred table (as SQL writes it)
+    QString listKey;        // its key column
+    QString listColumn;     // the column the combo shows
+    QString listExpression; // or the expression it shows, over the table read as lookupAlias
+    QString displayKey;     // grid column shown instead of the value column; empty when none
 
 private:
     CDataView *m_view;
@@ -194,7 +198,7 @@ public:
     // The field of that name (see above); nullptr when there is none.
     Field *operator()(const QString &name) const { return Item(name); }
     Field *Item(const QString &name) const;
-    Field *Item(int index) const;   // 0-based
+    Field *Item(int index) const; // 0-based
     int Count() const { return int(m_fields.size()); }
     void Clear();
 

@@ -60,19 +60,14 @@ std::optional<Filterable> filterable(const CDataView &view, const Field &f)
     else if (r.kind == ValueKind::Integer || r.kind == ValueKind::Decimal || r.kind == ValueKind::Key)
         r.type = Filterable::Number;
     switch (s.form) {
-    case FieldSpec::Column:
-        r.column = view.TableName() + u'.' + s.column;
-        break;
+    case FieldSpec::Column: r.column = view.TableName() + u'.' + s.column; break;
     case FieldSpec::Lookup:
         if (f.lookupAlias.isEmpty())
             return std::nullopt;
         r.column = f.lookupAlias + u'.' + s.column;
         break;
-    case FieldSpec::TableLookup:
-        r.column = s.table + u'.' + s.column;
-        break;
-    default:
-        return std::nullopt;
+    case FieldSpec::TableLookup: r.column = s.table + u'.' + s.column; break;
+    default: return std::nullopt;
     }
     return r;
 }
@@ -100,14 +95,10 @@ std::optional<Filterable> findFilterable(const CDataView &view, const QString &n
 const QList<QPair<QString, QString>> &operatorList()
 {
     static const QList<QPair<QString, QString>> ops = {
-        {QStringLiteral("="), QStringLiteral("مساوي")},
-        {QStringLiteral("<>"), QStringLiteral("مخالف")},
-        {QStringLiteral(">"), QStringLiteral("بزرگتر از")},
-        {QStringLiteral(">="), QStringLiteral("بزرگتر يا مساوي")},
-        {QStringLiteral("<"), QStringLiteral("كوچكتر از")},
-        {QStringLiteral("<="), QStringLiteral("كوچكتر يا مساوي")},
-        {QStringLiteral("like"), QStringLiteral("شامل")},
-        {QStringLiteral("begins"), QStringLiteral("شروع با")},
+        {QStringLiteral("="), QStringLiteral("مساوي")},     {QStringLiteral("<>"), QStringLiteral("مخالف")},
+        {QStringLiteral(">"), QStringLiteral("بزرگتر از")}, {QStringLiteral(">="), QStringLiteral("بزرگتر يا مساوي")},
+        {QStringLiteral("<"), QStringLiteral("كوچكتر از")}, {QStringLiteral("<="), QStringLiteral("كوچكتر يا مساوي")},
+        {QStringLiteral("like"), QStringLiteral("شامل")},   {QStringLiteral("begins"), QStringLiteral("شروع با")},
     };
     return ops;
 }
@@ -348,7 +339,7 @@ bool FilterCtrl::BuildCondition(const CDataView &view, const QList<FilterConditi
         if (pattern) {
             // Any column compares as text here: numbers by their digits.
             parts << persian::searchableSql(QStringLiteral("CAST(%1 AS VARCHAR(4000))").arg(f->column), engine)
-                         + QStringLiteral(" LIKE ? ESCAPE '\\'");
+                    + QStringLiteral(" LIKE ? ESCAPE '\\'");
             const QString v = db::ReportQuery::escapeLike(persian::searchableValue(value));
             values << (c.op == QLatin1String("like") ? u'%' + v + u'%' : v + u'%');
         } else if (f->type == Filterable::Text && (c.op == QLatin1String("=") || c.op == QLatin1String("<>"))) {
@@ -368,8 +359,8 @@ QString FilterCtrl::ToClip(const QList<FilterCondition> &conditions)
 {
     QJsonArray list;
     for (const FilterCondition &c : conditions)
-        list.append(QJsonObject{{QStringLiteral("field"), c.field}, {QStringLiteral("op"), c.op},
-                                {QStringLiteral("value"), c.value}});
+        list.append(QJsonObject{
+            {QStringLiteral("field"), c.field}, {QStringLiteral("op"), c.op}, {QStringLiteral("value"), c.value}});
     return QString::fromUtf8(
         QJsonDocument(QJsonObject{{QStringLiteral("conditions"), list}}).toJson(QJsonDocument::Compact));
 }

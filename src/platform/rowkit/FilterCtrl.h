@@ -91,7 +91,7 @@ private:
     QPointer<QWidget> m_form;
     QPointer<QWidget> m_panel;
     QPointer<FilterEditor> m_editor;
-    QList<FilterCondition> m_conditions;   // when no editor is drawn
+    QList<FilterCondition> m_conditions; // when no editor is drawn
 };
 
 } // namespace rowkit

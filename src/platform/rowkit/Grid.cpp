@@ -31,7 +31,6 @@ static Grid::SaveGridHandler &saveGridHandler()
     return h;
 }
 
-
 // ---------------------------------------------------------------------- grid
 
 Grid::Grid(QWidget *parent) : QTableView(parent), d(new Private)
@@ -105,8 +104,10 @@ Grid::Grid(QWidget *parent) : QTableView(parent), d(new Private)
         if (!(d->explorerBar & ebSort) || !model())
             return;
         QHeaderView *h = horizontalHeader();
-        const Qt::SortOrder order = (h->sortIndicatorSection() == section && h->sortIndicatorOrder() == Qt::AscendingOrder)
-                                        ? Qt::DescendingOrder : Qt::AscendingOrder;
+        const Qt::SortOrder order =
+            (h->sortIndicatorSection() == section && h->sortIndicatorOrder() == Qt::AscendingOrder)
+            ? Qt::DescendingOrder
+            : Qt::AscendingOrder;
         h->setSortIndicator(section, order);
         d->styles.clear();
         d->texts.clear();
@@ -240,7 +241,10 @@ void Grid::SetCols(int cols)
     d->own->resize(d->own->rowCount(), std::max(0, cols - d->fixedCols));
 }
 
-int Grid::FixedRows() const { return d->fixedRows; }
+int Grid::FixedRows() const
+{
+    return d->fixedRows;
+}
 
 void Grid::SetFixedRows(int rows)
 {
@@ -248,7 +252,10 @@ void Grid::SetFixedRows(int rows)
     horizontalHeader()->setVisible(d->fixedRows == 1);
 }
 
-int Grid::FixedCols() const { return d->fixedCols; }
+int Grid::FixedCols() const
+{
+    return d->fixedCols;
+}
 
 void Grid::SetFixedCols(int cols)
 {
@@ -300,7 +307,10 @@ void Grid::SetCol(int col)
     setCurrentIndex(model()->index(r, c));
 }
 
-int Grid::FrozenCols() const { return d->frozenCols; }
+int Grid::FrozenCols() const
+{
+    return d->frozenCols;
+}
 
 void Grid::SetFrozenCols(int cols)
 {
@@ -517,7 +527,11 @@ int Grid::ColIndex(const QString &key) const
         return -1;
     const int n = model()->columnCount();
     for (int c = 0; c < n; ++c) {
-        if (model()->headerData(c, Qt::Horizontal, RowModel::KeyRole).toString().compare(key.trimmed(), Qt::CaseInsensitive) == 0)
+        if (model()
+                ->headerData(c, Qt::Horizontal, RowModel::KeyRole)
+                .toString()
+                .compare(key.trimmed(), Qt::CaseInsensitive)
+            == 0)
             return gridColOf(c);
     }
     return -1;
@@ -557,7 +571,10 @@ void Grid::SetColWidth(int col, int width)
     }
 }
 
-QString Grid::ColFormat(int col) const { return d->columns.value(modelColOf(col)).format; }
+QString Grid::ColFormat(int col) const
+{
+    return d->columns.value(modelColOf(col)).format;
+}
 
 void Grid::SetColFormat(int col, const QString &format)
 {
@@ -565,7 +582,10 @@ void Grid::SetColFormat(int col, const QString &format)
     viewport()->update();
 }
 
-int Grid::ColDataType(int col) const { return d->columns.value(modelColOf(col)).dataType; }
+int Grid::ColDataType(int col) const
+{
+    return d->columns.value(modelColOf(col)).dataType;
+}
 
 void Grid::SetColDataType(int col, int type)
 {
@@ -592,9 +612,15 @@ void Grid::SetColAlignment(int col, int alignment)
     viewport()->update();
 }
 
-QString Grid::ColComboList(int col) const { return d->columns.value(modelColOf(col)).comboList; }
+QString Grid::ColComboList(int col) const
+{
+    return d->columns.value(modelColOf(col)).comboList;
+}
 
-void Grid::SetColComboList(int col, const QString &list) { d->columns[modelColOf(col)].comboList = list; }
+void Grid::SetColComboList(int col, const QString &list)
+{
+    d->columns[modelColOf(col)].comboList = list;
+}
 
 QString Grid::FormatString() const
 {
@@ -658,7 +684,10 @@ int Grid::FindRow(const QString &text, int startRow, int col, bool caseSensitive
 
 // ---- look and behaviour
 
-bool Grid::MergeCol(int col) const { return d->columns.value(modelColOf(col)).merge; }
+bool Grid::MergeCol(int col) const
+{
+    return d->columns.value(modelColOf(col)).merge;
+}
 
 void Grid::SetMergeCol(int col, bool merge)
 {
@@ -666,7 +695,10 @@ void Grid::SetMergeCol(int col, bool merge)
     d->mergeTimer->start();
 }
 
-int Grid::MergeCells() const { return d->mergeCells; }
+int Grid::MergeCells() const
+{
+    return d->mergeCells;
+}
 
 void Grid::SetMergeCells(int mode)
 {
@@ -674,9 +706,18 @@ void Grid::SetMergeCells(int mode)
     d->mergeTimer->start();
 }
 
-int Grid::MergeCompare() const { return d->mergeCompare; }
-void Grid::SetMergeCompare(int mode) { d->mergeCompare = mode; }
-bool Grid::WordWrap() const { return wordWrap(); }
+int Grid::MergeCompare() const
+{
+    return d->mergeCompare;
+}
+void Grid::SetMergeCompare(int mode)
+{
+    d->mergeCompare = mode;
+}
+bool Grid::WordWrap() const
+{
+    return wordWrap();
+}
 
 void Grid::SetWordWrap(bool wrap)
 {
@@ -710,7 +751,10 @@ void Grid::SetRowHidden(int row, bool hidden)
         setRowHidden(modelRowOf(row), hidden);
 }
 
-bool Grid::AllowSelection() const { return d->allowSelection; }
+bool Grid::AllowSelection() const
+{
+    return d->allowSelection;
+}
 
 void Grid::SetAllowSelection(bool allow)
 {
@@ -718,9 +762,18 @@ void Grid::SetAllowSelection(bool allow)
     setSelectionMode(allow ? ExtendedSelection : SingleSelection);
 }
 
-int Grid::AllowUserFreezing() const { return d->allowUserFreezing; }
-void Grid::SetAllowUserFreezing(int mode) { d->allowUserFreezing = mode; }
-int Grid::AllowUserResizing() const { return d->allowUserResizing; }
+int Grid::AllowUserFreezing() const
+{
+    return d->allowUserFreezing;
+}
+void Grid::SetAllowUserFreezing(int mode)
+{
+    d->allowUserFreezing = mode;
+}
+int Grid::AllowUserResizing() const
+{
+    return d->allowUserResizing;
+}
 
 void Grid::SetAllowUserResizing(int mode)
 {
@@ -729,7 +782,10 @@ void Grid::SetAllowUserResizing(int mode)
     verticalHeader()->setSectionResizeMode((mode & 2) ? QHeaderView::Interactive : QHeaderView::Fixed);
 }
 
-int Grid::ExplorerBar() const { return d->explorerBar; }
+int Grid::ExplorerBar() const
+{
+    return d->explorerBar;
+}
 
 void Grid::SetExplorerBar(int mode)
 {
@@ -738,7 +794,10 @@ void Grid::SetExplorerBar(int mode)
     horizontalHeader()->setSortIndicatorShown(mode & ebSort);
 }
 
-int Grid::SelectionMode() const { return d->selectionMode; }
+int Grid::SelectionMode() const
+{
+    return d->selectionMode;
+}
 
 void Grid::SetSelectionMode(int mode)
 {
@@ -754,7 +813,10 @@ void Grid::SetSelectionMode(int mode)
     }
 }
 
-QColor Grid::BackColorFrozen() const { return d->frozenColor; }
+QColor Grid::BackColorFrozen() const
+{
+    return d->frozenColor;
+}
 
 void Grid::SetBackColorFrozen(const QColor &color)
 {
@@ -762,10 +824,22 @@ void Grid::SetBackColorFrozen(const QColor &color)
     viewport()->update();
 }
 
-int Grid::FocusRect() const { return d->focusRect; }
-void Grid::SetFocusRect(int mode) { d->focusRect = mode; }
-int Grid::AutoSizeMode() const { return d->autoSizeMode; }
-void Grid::SetAutoSizeMode(int mode) { d->autoSizeMode = mode; }
+int Grid::FocusRect() const
+{
+    return d->focusRect;
+}
+void Grid::SetFocusRect(int mode)
+{
+    d->focusRect = mode;
+}
+int Grid::AutoSizeMode() const
+{
+    return d->autoSizeMode;
+}
+void Grid::SetAutoSizeMode(int mode)
+{
+    d->autoSizeMode = mode;
+}
 
 void Grid::AutoSize(int firstCol, int lastCol)
 {
@@ -889,7 +963,10 @@ void Grid::widenForRows(int first, int last)
     d->fitting = false;
 }
 
-int Grid::Editable() const { return d->editable; }
+int Grid::Editable() const
+{
+    return d->editable;
+}
 
 void Grid::SetEditable(int mode)
 {
@@ -902,8 +979,14 @@ void Grid::SetEditable(int mode)
     d->own->editable = mode != edNone;
 }
 
-bool Grid::CellTextInTooltip() const { return d->tooltips; }
-void Grid::SetCellTextInTooltip(bool on) { d->tooltips = on; }
+bool Grid::CellTextInTooltip() const
+{
+    return d->tooltips;
+}
+void Grid::SetCellTextInTooltip(bool on)
+{
+    d->tooltips = on;
+}
 
 // ---- own table
 
@@ -942,7 +1025,7 @@ bool Grid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
     if (index.isValid() && state() != EditingState) {
         const Qt::ItemFlags f = index.flags();
         const bool checkToggle = (f & Qt::ItemIsUserCheckable) && event
-                              && (event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::KeyPress);
+            && (event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::KeyPress);
         const bool starts = (f & Qt::ItemIsEditable) && (trigger == AllEditTriggers || (editTriggers() & trigger));
         if (checkToggle || starts) {
             if (trigger == AnyKeyPressed && event && event->type() == QEvent::KeyPress) {
@@ -970,9 +1053,10 @@ void Grid::currentChanged(const QModelIndex &current, const QModelIndex &previou
     if (previous.isValid() && current.isValid() && current.row() != previous.row() && rowChangeGuard
         && !rowChangeGuard(previous.row(), current.row())) {
         d->reverting = true;
-        selectionModel()->setCurrentIndex(previous, QItemSelectionModel::ClearAndSelect
-                                                        | (selectionBehavior() == SelectRows ? QItemSelectionModel::Rows
-                                                                                             : QItemSelectionModel::NoUpdate));
+        selectionModel()->setCurrentIndex(
+            previous,
+            QItemSelectionModel::ClearAndSelect
+                | (selectionBehavior() == SelectRows ? QItemSelectionModel::Rows : QItemSelectionModel::NoUpdate));
         d->reverting = false;
         return;
     }

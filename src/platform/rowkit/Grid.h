@@ -60,7 +60,7 @@ enum GridDataType : int {
     dtDouble = 5,
     dtDate = 7,
     dtString = 8,
-    dtBoolean = 11,   // drawn as check boxes
+    dtBoolean = 11, // drawn as check boxes
     dtDecimal = 14,
 };
 
@@ -76,7 +76,7 @@ enum GridAlignment : int {
     alRightTop = 6,
     alRightCenter = 7,
     alRightBottom = 8,
-    alGeneral = 9,   // right, numbers as left-to-right runs
+    alGeneral = 9, // right, numbers as left-to-right runs
 };
 
 // Cell properties for Cell()/SetCell() over a range.
@@ -112,15 +112,15 @@ public:
 
     // ---- size and position (grid numbering, see above) ----
     int Rows() const;
-    void SetRows(int rows);          // own table only
+    void SetRows(int rows); // own table only
     int LoadedRows() const;
     int Cols() const;
-    void SetCols(int cols);          // own table only
+    void SetCols(int cols); // own table only
     int FixedRows() const;
-    void SetFixedRows(int rows);     // 0 or 1
+    void SetFixedRows(int rows); // 0 or 1
     int FixedCols() const;
-    void SetFixedCols(int cols);     // 0 or 1
-    int Row() const;                 // current row; -1 when none
+    void SetFixedCols(int cols); // 0 or 1
+    int Row() const;             // current row; -1 when none
     void SetRow(int row);
     int Col() const;
     void SetCol(int col);
@@ -148,7 +148,7 @@ public:
     // empty rule removes it.
     using RowColorRule = std::function<QColor(const QVariant &value)>;
     void SetRowColorRule(int col, RowColorRule rule);
-    QColor RowRuleColor(int modelRow) const;   // invalid when no rule colours the row
+    QColor RowRuleColor(int modelRow) const; // invalid when no rule colours the row
     // A cell whose typed text is not a value of its column: the text stays
     // shown on a red background until it is cleared (model numbering).
     void SetCellError(int modelRow, int modelCol, const QString &typed);
@@ -159,12 +159,12 @@ public:
     // ---- columns ----
     QString ColKey(int col) const;
     void SetColKey(int col, const QString &key);
-    int ColIndex(const QString &key) const;   // without regard to case; -1 when none
+    int ColIndex(const QString &key) const; // without regard to case; -1 when none
     bool ColHidden(int col) const;
     void SetColHidden(int col, bool hidden);
     int ColWidth(int col) const;
     void SetColWidth(int col, int width);
-    QString ColFormat(int col) const;         // number picture such as "#,#" (NumberFormat)
+    QString ColFormat(int col) const; // number picture such as "#,#" (NumberFormat)
     void SetColFormat(int col, const QString &format);
     int ColDataType(int col) const;
     void SetColDataType(int col, int type);
@@ -233,7 +233,7 @@ public:
     QString SumRowText(int col) const;
 
     // ---- the grid's own table ----
-    void Clear();                                 // empties every data cell
+    void Clear(); // empties every data cell
     void AddItem(const QString &tabSeparated, int row = -1);
     void RemoveItem(int row);
 
@@ -288,7 +288,7 @@ protected:
     void updateGeometries() override;
 
 public:
-    struct Private;   // the library's own parts (GridPrivate.h)
+    struct Private; // the library's own parts (GridPrivate.h)
 
 private:
     // Sizes the model columns first..last to their content; `all` also those

@@ -36,7 +36,6 @@ Qt::Alignment toQt(int a)
     return h | v;
 }
 
-
 // The cell editor of a pick column: the text and a "..." button.
 class PickEditor : public QWidget {
 public:
@@ -76,11 +75,13 @@ QString gridNumber(Decimal value, QStringView picture)
 bool isWholeNumber(const QVariant &v)
 {
     switch (v.metaType().id()) {
-    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
-    case QMetaType::Short: case QMetaType::UShort:
-        return true;
-    default:
-        return false;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort: return true;
+    default: return false;
     }
 }
 
@@ -232,8 +233,8 @@ public:
                 if (auto *combo = qobject_cast<QComboBox *>(w)) {
                     auto *self = const_cast<GridDelegate *>(this);
                     m_links.insert(w, QObject::connect(combo, &QComboBox::activated, self, [self, w]() {
-                        emit self->commitData(w);
-                    }));
+                                       emit self->commitData(w);
+                                   }));
                 }
                 w->show();
                 return w;
@@ -244,9 +245,8 @@ public:
             auto *e = new PickEditor(parent);
             Grid *grid = m_grid;
             const int row = m_grid->gridRowOf(index.row()), gcol = m_grid->gridColOf(col);
-            QObject::connect(e->button, &QToolButton::clicked, grid, [grid, row, gcol]() {
-                emit grid->PickButtonClick(row, gcol);
-            });
+            QObject::connect(e->button, &QToolButton::clicked, grid,
+                             [grid, row, gcol]() { emit grid->PickButtonClick(row, gcol); });
             return e;
         }
         if (!cs.comboList.isEmpty()) {
@@ -322,7 +322,6 @@ private:
     mutable QHash<QWidget *, QPointer<QWidget>> m_home;
     mutable QHash<QWidget *, QMetaObject::Connection> m_links;
 };
-
 
 QStyledItemDelegate *makeGridDelegate(Grid *grid)
 {

@@ -28,10 +28,10 @@ struct ColumnSettings {
     int alignment = -1;
     QString comboList;
     bool merge = false;
-    bool widthSet = false;   // by the screen or the user: never sized to content
-    int fitted = 0;          // the widest its content asked for since the rows were read
-    bool sized = false;      // sized to its content since the rows were read
-    bool text = false;       // its content sized is text (not numbers and dates)
+    bool widthSet = false; // by the screen or the user: never sized to content
+    int fitted = 0;        // the widest its content asked for since the rows were read
+    bool sized = false;    // sized to its content since the rows were read
+    bool text = false;     // its content sized is text (not numbers and dates)
 };
 
 inline quint64 cellKey(int row, int col)
@@ -39,18 +39,17 @@ inline quint64 cellKey(int row, int col)
     return (quint64(quint32(row)) << 32) | quint32(col);
 }
 
-
 struct Grid::Private {
     GridTable *own = nullptr;
     int fixedRows = 1;
     int fixedCols = 1;
     int frozenCols = 0;
     QString corner;
-    QHash<int, ColumnSettings> columns;          // by model column
-    QHash<quint64, CellStyle> styles;            // by model row and column
-    QHash<quint64, QString> texts;               // shown texts set on a view's cells
-    QHash<quint64, QString> errors;              // typed texts that are not values, shown marked
-    int ruleColumn = -1;                         // model column the row colour rule reads
+    QHash<int, ColumnSettings> columns; // by model column
+    QHash<quint64, CellStyle> styles;   // by model row and column
+    QHash<quint64, QString> texts;      // shown texts set on a view's cells
+    QHash<quint64, QString> errors;     // typed texts that are not values, shown marked
+    int ruleColumn = -1;                // model column the row colour rule reads
     Grid::RowColorRule rowColor;
     int mergeCells = 0;
     int mergeCompare = 0;
@@ -67,7 +66,7 @@ struct Grid::Private {
     bool reverting = false;
     QPointer<QWidget> editor;
     QTimer *mergeTimer = nullptr;
-    QTimer *fitTimer = nullptr;   // sizes the columns to their content, once per burst of changes
+    QTimer *fitTimer = nullptr; // sizes the columns to their content, once per burst of changes
     bool fitting = false;
     QMetaObject::Connection modelConnections[5];
     // The sum row: its grid columns, look, widget and sums (valid while not dirty).
@@ -79,7 +78,6 @@ struct Grid::Private {
     bool placingSumRow = false;
     QMetaObject::Connection sumConnections[4];
 };
-
 
 // The delegate that draws the grid's cells (formats, alignment, colours,
 // fonts) and makes their editors (a view's data combo, the "..." pick

@@ -22,7 +22,8 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
-        p.fillRect(rect(), m_d->sumStyle.back.isValid() ? m_d->sumStyle.back : palette().color(QPalette::AlternateBase));
+        p.fillRect(rect(),
+                   m_d->sumStyle.back.isValid() ? m_d->sumStyle.back : palette().color(QPalette::AlternateBase));
         QFont font = m_grid->font();
         font.setBold(m_d->sumStyle.bold);
         p.setFont(font);
@@ -31,8 +32,9 @@ protected:
         const int left = viewport.left() - geometry().left();
         // The row-header cell carries the caption.
         if (!m_d->sumStyle.caption.isEmpty() && width() > viewport.width()) {
-            const QRect corner = m_grid->isRightToLeft() ? QRect(viewport.width(), 0, width() - viewport.width(), height())
-                                                         : QRect(0, 0, left, height());
+            const QRect corner = m_grid->isRightToLeft()
+                ? QRect(viewport.width(), 0, width() - viewport.width(), height())
+                : QRect(0, 0, left, height());
             p.drawText(corner, Qt::AlignCenter, m_d->sumStyle.caption);
         }
         p.setClipRect(QRect(left, 0, viewport.width(), height()));

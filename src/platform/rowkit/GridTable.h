@@ -27,8 +27,10 @@ public:
             return m_cells.at(i.row()).value(i.column());
         if (role == Qt::CheckStateRole && checkColumns.contains(i.column())) {
             const QString t = m_cells.at(i.row()).value(i.column()).toString();
-            return (!t.isEmpty() && t != QLatin1String("0") && t.compare(QLatin1String("false"), Qt::CaseInsensitive) != 0)
-                       ? Qt::Checked : Qt::Unchecked;
+            return (!t.isEmpty() && t != QLatin1String("0")
+                    && t.compare(QLatin1String("false"), Qt::CaseInsensitive) != 0)
+                ? Qt::Checked
+                : Qt::Unchecked;
         }
         return {};
     }
@@ -138,6 +140,5 @@ private:
     QList<QVariantList> m_cells;
     QStringList m_captions, m_keys, m_rowCaptions;
 };
-
 
 } // namespace rowkit

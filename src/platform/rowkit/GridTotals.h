@@ -24,10 +24,10 @@ class QAbstractItemModel;
 namespace rowkit {
 
 struct GroupTotal {
-    QVariant group;        // the group column's value (invalid: one group of every row)
-    int firstRow = 0;      // model numbering
+    QVariant group;   // the group column's value (invalid: one group of every row)
+    int firstRow = 0; // model numbering
     int rowCount = 0;
-    QList<Decimal> sums;   // in the order of the sum columns
+    QList<Decimal> sums; // in the order of the sum columns
 };
 
 // Model columns; `role` is the role the values are read with.

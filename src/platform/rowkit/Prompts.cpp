@@ -46,8 +46,7 @@ QList<ButtonDef> buttonsOf(int flags)
     using R = QMessageBox::ButtonRole;
     switch (flags & 0x0F) {
     case OkCancel: return {{IdOk, R::AcceptRole}, {IdCancel, R::RejectRole}};
-    case AbortRetryIgnore:
-        return {{IdAbort, R::RejectRole}, {IdRetry, R::AcceptRole}, {IdIgnore, R::AcceptRole}};
+    case AbortRetryIgnore: return {{IdAbort, R::RejectRole}, {IdRetry, R::AcceptRole}, {IdIgnore, R::AcceptRole}};
     case YesNoCancel: return {{IdYes, R::YesRole}, {IdNo, R::NoRole}, {IdCancel, R::RejectRole}};
     case YesNo: return {{IdYes, R::YesRole}, {IdNo, R::NoRole}};
     case RetryCancel: return {{IdRetry, R::AcceptRole}, {IdCancel, R::RejectRole}};
@@ -91,7 +90,7 @@ QWidget *parentOr(QWidget *parent)
 void fitTitle(QMessageBox &box)
 {
     QFont font = QApplication::font("QMdiSubWindowTitleBar");
-    font.setBold(true);   // window managers often draw titles in bold
+    font.setBold(true); // window managers often draw titles in bold
     const QFontMetrics metrics(font);
     const int width = metrics.horizontalAdvance(box.windowTitle()) + 6 * metrics.height();
     if (auto *grid = qobject_cast<QGridLayout *>(box.layout()))
@@ -99,8 +98,8 @@ void fitTitle(QMessageBox &box)
                       grid->columnCount());
 }
 
-QString g_sessionFolder;   // the last folder while no store is installed
-QString g_defaultTitle;    // the title of a box put without one
+QString g_sessionFolder; // the last folder while no store is installed
+QString g_defaultTitle;  // the title of a box put without one
 
 QString titleOr(const QString &title)
 {
@@ -137,8 +136,7 @@ void rememberFolder(const QString &chosen)
         g_sessionFolder = folder;
 }
 
-QString fileDialog(Kind kind, const QString &title, const QString &filter, const QString &initialPath,
-                   QWidget *parent)
+QString fileDialog(Kind kind, const QString &title, const QString &filter, const QString &initialPath, QWidget *parent)
 {
     QString folder;
     const QString start = kind == Kind::SaveFile ? startPath(initialPath, &folder) : initialPath;
@@ -155,7 +153,7 @@ QString fileDialog(Kind kind, const QString &title, const QString &filter, const
         return chosen;
     }
     QFileDialog dlg(parentOr(parent), title, start, filter);
-    dlg.setOption(QFileDialog::DontUseNativeDialog);   // the native dialog ignores the layout direction
+    dlg.setOption(QFileDialog::DontUseNativeDialog); // the native dialog ignores the layout direction
     dlg.setLayoutDirection(Qt::RightToLeft);
     if (kind == Kind::SaveFile) {
         dlg.setAcceptMode(QFileDialog::AcceptSave);
@@ -182,7 +180,10 @@ Script *setScript(Script *script)
     return old;
 }
 
-Script *script() { return g_script; }
+Script *script()
+{
+    return g_script;
+}
 
 namespace {
 
@@ -198,7 +199,10 @@ struct OpenPrompt {
 
 } // namespace
 
-bool isOpen() { return g_open > 0; }
+bool isOpen()
+{
+    return g_open > 0;
+}
 
 int dismissResult(int flags)
 {

@@ -49,12 +49,12 @@ enum class Kind { Message, Input, OpenFile, SaveFile };
 // One question as it was put.
 struct Prompt {
     Kind kind = Kind::Message;
-    QString text;           // message or input prompt; empty for file dialogs
+    QString text; // message or input prompt; empty for file dialogs
     QString title;
-    int flags = 0;          // message boxes only
-    QString defaultValue;   // input: the default text; file dialogs: the initial path
-    QString folder;         // save dialogs: the folder the dialog opens in
-    QString filter;         // file dialogs: Qt filter text ("Excel (*.xlsx);;All (*)")
+    int flags = 0;        // message boxes only
+    QString defaultValue; // input: the default text; file dialogs: the initial path
+    QString folder;       // save dialogs: the folder the dialog opens in
+    QString filter;       // file dialogs: Qt filter text ("Excel (*.xlsx);;All (*)")
 };
 
 // What a script answers: `button` for a message box (a Result value),
@@ -77,11 +77,10 @@ Script *script();
 // The button of a message box with `flags` that Enter presses: a Result.
 int defaultResult(int flags);
 // The message box; returns a Result.
-int messageBox(const QString &prompt, int flags = OkOnly, const QString &title = {},
-               QWidget *parent = nullptr);
+int messageBox(const QString &prompt, int flags = OkOnly, const QString &title = {}, QWidget *parent = nullptr);
 // The input prompt: the text typed, or nullopt when cancelled.
-std::optional<QString> inputBox(const QString &prompt, const QString &title,
-                                const QString &defaultText = {}, QWidget *parent = nullptr);
+std::optional<QString> inputBox(const QString &prompt, const QString &title, const QString &defaultText = {},
+                                QWidget *parent = nullptr);
 // File dialogs: the chosen path, or empty when cancelled.
 QString openFileName(const QString &title, const QString &filter, const QString &initialPath = {},
                      QWidget *parent = nullptr);

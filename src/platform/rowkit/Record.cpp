@@ -3,8 +3,7 @@
 
 namespace rowkit {
 
-Record::Record(QStringList names, QVariantList values)
-    : m_names(std::move(names)), m_values(std::move(values))
+Record::Record(QStringList names, QVariantList values) : m_names(std::move(names)), m_values(std::move(values))
 {
     m_values.resize(m_names.size());
 }

@@ -44,7 +44,7 @@ public:
     void Add(const QString &field, const QString &message) { (*this)[field] = message; }
     // Fields that were given an empty message do not count.
     bool isEmpty() const;
-    QList<QPair<QString, QString>> items() const;   // non-empty ones, in the order given
+    QList<QPair<QString, QString>> items() const; // non-empty ones, in the order given
 
 private:
     QList<QPair<QString, QString>> m_items;
@@ -52,12 +52,12 @@ private:
 
 // What AfterSPExecute reports: which write ran (WriteKind) and how.
 struct WriteCommand {
-    int kind = 0;             // 1 insert, 2 update, 3 delete
-    QString procedure;        // the procedure called; empty for the view's own statement
-    QString statement;        // the view's own statement (with '?' marks); empty for a procedure
-    QVariantMap parameters;   // by column or parameter name
-    QVariantMap outputs;      // a procedure's outputs
-    QVariant key;             // the row's key after the write (Key)
+    int kind = 0;           // 1 insert, 2 update, 3 delete
+    QString procedure;      // the procedure called; empty for the view's own statement
+    QString statement;      // the view's own statement (with '?' marks); empty for a procedure
+    QVariantMap parameters; // by column or parameter name
+    QVariantMap outputs;    // a procedure's outputs
+    QVariant key;           // the row's key after the write (Key)
 };
 
 } // namespace rowkit

@@ -168,7 +168,8 @@ void RowModel::readRun(int first, int last) const
     const int count = last - first + 1;
     const std::shared_ptr<const db::RowBlock> block = m_cursor->fetchAt(from, count);
     if (!block || block->count() < count)
-        throw db::DbError(QStringLiteral("رديف‌هاي فهرست كامل خوانده نشد؛ فهرست را دوباره بخوانيد."));
+        throw db::DbError(QStringLiteral(
+            "رديف‌هاي فهرست كامل خوانده نشد؛ فهرست را دوباره بخوانيد."));
     for (int i = 0; i < count; ++i)
         m_rows[first + i] = Row{{}, block, i, false};
     m_lastReadEnd = from + count;
@@ -551,10 +552,8 @@ QString RowModel::displayText(const QVariantList &row, int column) const
 QString RowModel::columnText(const ColumnDef &c, const QVariant &v)
 {
     switch (c.display) {
-    case ColumnDef::Plain:
-        return valueText(v);
-    case ColumnDef::JalaliDate:
-        return jalali::toSlash(valueText(v));
+    case ColumnDef::Plain: return valueText(v);
+    case ColumnDef::JalaliDate: return jalali::toSlash(valueText(v));
     case ColumnDef::Option: {
         if (isEmptyValue(v))
             return {};
@@ -566,8 +565,7 @@ QString RowModel::columnText(const ColumnDef &c, const QVariant &v)
         }
         return valueText(v);
     }
-    case ColumnDef::Check:
-        return {};
+    case ColumnDef::Check: return {};
     }
     return {};
 }
@@ -588,7 +586,7 @@ QVariant RowModel::data(const QModelIndex &index, int role) const
         return {};
     const int row = index.row();
     if (row >= m_rows.size())
-        return {};   // the entry line is empty
+        return {}; // the entry line is empty
     const ColumnDef &c = m_columns.at(index.column());
     switch (role) {
     case Qt::DisplayRole:
@@ -596,10 +594,8 @@ QVariant RowModel::data(const QModelIndex &index, int role) const
         if (c.display == ColumnDef::Check)
             return {};
         return displayText(row, index.column());
-    case ValueRole:
-        return value(row, c.slot);
-    case EditValueRole:
-        return value(row, c.editSlot >= 0 ? c.editSlot : c.slot);
+    case ValueRole: return value(row, c.slot);
+    case EditValueRole: return value(row, c.editSlot >= 0 ? c.editSlot : c.slot);
     case Qt::CheckStateRole:
         if (c.display != ColumnDef::Check)
             return {};
@@ -607,8 +603,7 @@ QVariant RowModel::data(const QModelIndex &index, int role) const
             const auto d = toDecimal(value(row, c.slot));
             return (d && !d->isZero()) ? Qt::Checked : Qt::Unchecked;
         }
-    default:
-        return {};
+    default: return {};
     }
 }
 

@@ -54,9 +54,9 @@ public:
         QString caption;
         int slot = -1;
         Display display = Plain;
-        QStringList options;     // Option: captions, the first worth optionBase
+        QStringList options; // Option: captions, the first worth optionBase
         int optionBase = 0;
-        int editSlot = -1;       // the slot an edit of this column changes; -1: slot
+        int editSlot = -1; // the slot an edit of this column changes; -1: slot
     };
 
     explicit RowModel(QObject *parent = nullptr);
@@ -68,8 +68,8 @@ public:
     const QStringList &slotKeys() const { return m_slotKeys; }
     ValueKind slotKind(int slot) const;
     void setSlotKind(int slot, ValueKind kind);
-    int slotOf(const QString &key) const;      // -1 when none (without regard to case)
-    int columnOf(const QString &key) const;    // grid column of a key; -1 when none
+    int slotOf(const QString &key) const;   // -1 when none (without regard to case)
+    int columnOf(const QString &key) const; // grid column of a key; -1 when none
     void setCaption(int column, const QString &caption);
 
     // Loads from a cursor (the model takes it): the first `firstBatch` rows now.
@@ -108,7 +108,7 @@ public:
     bool isTrailing(int row) const { return m_trailing && row == int(m_rows.size()); }
 
     QVariant value(int row, int slot) const;
-    void setValue(int row, int slot, const QVariant &value);   // normalised to the slot's kind
+    void setValue(int row, int slot, const QVariant &value); // normalised to the slot's kind
     QVariantList rowValues(int row) const;
     void setRowValues(int row, const QVariantList &values);
     void insertDataRow(int row, const QVariantList &values);
@@ -128,7 +128,8 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
-    bool setHeaderData(int section, Qt::Orientation orientation, const QVariant &value, int role = Qt::EditRole) override;
+    bool setHeaderData(int section, Qt::Orientation orientation, const QVariant &value,
+                       int role = Qt::EditRole) override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
@@ -147,7 +148,7 @@ private:
     struct Row {
         QVariantList values;
         std::shared_ptr<const db::RowBlock> block;
-        int index = 0;      // in the block; unread: the row's place in the cursor's rows
+        int index = 0; // in the block; unread: the row's place in the cursor's rows
         bool unread = false;
     };
     QVariantList normalised(const QVariantList &raw) const;
@@ -183,13 +184,13 @@ private:
     QList<ColumnDef> m_columns;
     mutable QList<Row> m_rows;
     mutable std::unique_ptr<db::Cursor> m_cursor;
-    bool m_counted = false;          // the cursor counted its rows: all are in m_rows
-    int m_readInOrder = 0;           // rows read from the cursor in order (before counting)
-    int m_started = 0;               // the lists started so far (a count asked for one of them)
+    bool m_counted = false; // the cursor counted its rows: all are in m_rows
+    int m_readInOrder = 0;  // rows read from the cursor in order (before counting)
+    int m_started = 0;      // the lists started so far (a count asked for one of them)
     mutable int m_unread = 0;
-    mutable int m_lastReadEnd = -1;  // the place after the last run read
-    mutable int m_runRows = 0;       // the rows of the next run read in order
-    mutable QVariantList m_blank;    // the values of a row whose read failed
+    mutable int m_lastReadEnd = -1; // the place after the last run read
+    mutable int m_runRows = 0;      // the rows of the next run read in order
+    mutable QVariantList m_blank;   // the values of a row whose read failed
     bool m_trailing = false;
     bool m_pinned = false;
     int m_batch = 256;

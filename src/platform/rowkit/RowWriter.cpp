@@ -23,7 +23,8 @@ public:
     bool gone;
 };
 
-const QString kChanged = QStringLiteral("اين رديف در اين فاصله از جاي ديگري تغيير كرده است؛ اطلاعات آن دوباره خوانده شد");
+const QString kChanged =
+    QStringLiteral("اين رديف در اين فاصله از جاي ديگري تغيير كرده است؛ اطلاعات آن دوباره خوانده شد");
 const QString kGone = QStringLiteral("اين رديف در اين فاصله از جاي ديگري حذف شده است");
 
 // A key given as its fraction alone (the site identifier, 0.101, 0.111) is
@@ -171,7 +172,8 @@ RowWriter::Result RowWriter::insert(db::Database &db, const Target &target, cons
         const QVariant given = valueOf(values, target.keyColumn);
         const auto keyValue = Key::fromVariant(given);
         std::optional<Key> fraction;
-        if (keyValue && (takesFraction(*keyValue) || target.keyColumn.endsWith(QLatin1String("SN"), Qt::CaseInsensitive)))
+        if (keyValue
+            && (takesFraction(*keyValue) || target.keyColumn.endsWith(QLatin1String("SN"), Qt::CaseInsensitive)))
             fraction = keyValue->fraction();
         else if (!keyValue && target.newKeyFraction)
             fraction = target.newKeyFraction;
@@ -194,8 +196,9 @@ RowWriter::Result RowWriter::insert(db::Database &db, const Target &target, cons
                 marks << QStringLiteral("?");
                 params << it.value();
             }
-            r.command.statement = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                      .arg(target.table, cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+            r.command.statement =
+                QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                    .arg(target.table, cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
             db.exec(r.command.statement, params);
             r.key = given;
         }

@@ -37,7 +37,7 @@ namespace rowkit {
 class RowWriter {
 public:
     struct Target {
-        QString table;        // as SQL writes it ("tKelvandar", "Anbar.aKala")
+        QString table; // as SQL writes it ("tKelvandar", "Anbar.aKala")
         QString keyColumn;
         QString insertProcedure, updateProcedure, deleteProcedure;
         // The fraction an empty key of a new row is completed from.
@@ -45,18 +45,18 @@ public:
     };
     struct Result {
         bool ok = false;
-        QString error;        // the database's or procedure's message
+        QString error; // the database's or procedure's message
         // The stored row is not what the screen shows (changed or deleted
         // meanwhile, or its state refuses the write): the screen reads it
         // again. `gone`: the row no longer exists.
         bool stale = false;
         bool gone = false;
-        std::optional<db::DbError> failure;   // what failed (WriteFailure names the field)
+        std::optional<db::DbError> failure; // what failed (WriteFailure names the field)
         // What kind of refusal `error` is, and the refusing rule's code
         // (empty unless the rule gives one).
         db::RefusalKind kind = db::RefusalKind::Rule;
         QString reason;
-        QVariant key;         // the row's key after the write
+        QVariant key; // the row's key after the write
         WriteCommand command;
     };
 

@@ -225,7 +225,8 @@ const SelectBuilder::Join &SelectBuilder::tableJoin(const QString &ownerIn, cons
     if (!info)
         fault(QStringLiteral("جدول %1 پيدا نشد").arg(tableOrAlias));
     for (const Join &j : m_joins) {
-        if (!j.fromAddJoin && same(j.leftAlias, owner) && same(j.leftColumn, keyColumn) && same(j.tableName, info->name))
+        if (!j.fromAddJoin && same(j.leftAlias, owner) && same(j.leftColumn, keyColumn)
+            && same(j.tableName, info->name))
             return j;
     }
     Join j;
@@ -350,7 +351,8 @@ SelectBuilder::FieldColumns SelectBuilder::addField(const FieldSpec &spec, const
                                                        : tableJoin(spec.keyOwner, spec.keyColumn, spec.table);
         const QString alias = j.alias, table = j.table, right = j.rightColumn;
         const QString name = !nameIn.isEmpty() ? nameIn
-                             : !spec.alias.isEmpty() ? spec.alias : alias + u'_' + spec.keyColumn;
+            : !spec.alias.isEmpty()            ? spec.alias
+                                               : alias + u'_' + spec.keyColumn;
         fc.valueKey = unique(name);
         addSelectItem(fc.valueKey, alias + u'.' + spec.column + QStringLiteral(" AS ") + fc.valueKey);
         fc.lookupAlias = alias;
@@ -431,8 +433,8 @@ QString SelectBuilder::fromClause() const
     QString from = QStringLiteral(" FROM ") + source;
     for (const Join &j : m_joins) {
         from += u' ' + joinWord(j.kind) + u' ' + (same(j.table, j.alias) ? j.table : j.table + u' ' + j.alias)
-              + QStringLiteral(" ON ") + j.leftAlias + u'.' + j.leftColumn + QStringLiteral(" = ") + j.alias + u'.'
-              + j.rightColumn;
+            + QStringLiteral(" ON ") + j.leftAlias + u'.' + j.leftColumn + QStringLiteral(" = ") + j.alias + u'.'
+            + j.rightColumn;
         if (!j.extra.isEmpty())
             from += QStringLiteral(" AND (") + j.extra + u')';
     }
@@ -486,7 +488,7 @@ QString SelectBuilder::sqlForKey(const QString &keyColumn) const
     for (const Column &c : m_columns)
         items << c.sql;
     return QStringLiteral("SELECT ") + items.join(QStringLiteral(", ")) + fromClause() + QStringLiteral(" WHERE ")
-         + m_baseAlias + u'.' + keyColumn + QStringLiteral(" = ?");
+        + m_baseAlias + u'.' + keyColumn + QStringLiteral(" = ?");
 }
 
 QVariantList SelectBuilder::paramsForKey(const QVariant &key) const

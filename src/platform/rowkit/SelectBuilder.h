@@ -35,14 +35,14 @@ public:
     explicit SelectBuilder(TableCatalog &catalog) : m_catalog(catalog) {}
 
     struct Column {
-        QString key;    // the result column's name (model column key)
-        QString sql;    // its select item
+        QString key; // the result column's name (model column key)
+        QString sql; // its select item
     };
     struct Join {
         int kind = 1;
         QString leftAlias, leftColumn;
-        QString table;      // as SQL writes it
-        QString tableName;  // bare name
+        QString table;     // as SQL writes it
+        QString tableName; // bare name
         QString alias;
         QString rightColumn;
         QString extra;
@@ -50,11 +50,11 @@ public:
     };
     // What a field brought into the query.
     struct FieldColumns {
-        QString valueKey;       // the column holding the field's value
-        QString displayKey;     // a column shown in its place (data combo on a key column); may be empty
-        QString writeColumn;    // the view's column the field writes; empty when none
-        QString lookupAlias;    // alias of the referred table
-        QString listTable;      // combo list: referred table, its key and the column shown
+        QString valueKey;    // the column holding the field's value
+        QString displayKey;  // a column shown in its place (data combo on a key column); may be empty
+        QString writeColumn; // the view's column the field writes; empty when none
+        QString lookupAlias; // alias of the referred table
+        QString listTable;   // combo list: referred table, its key and the column shown
         QString listKey;
         QString listColumn;
         QString listExpression; // a key expression's: the list shows it, over listTable read as lookupAlias
@@ -105,8 +105,8 @@ public:
 
     // A combo's list: key and shown column of a table, with an optional
     // condition and order (program text; the condition's values bound).
-    static QString listSql(const QString &table, const QString &key, const QString &column,
-                           const QString &condition, const QString &orderBy);
+    static QString listSql(const QString &table, const QString &key, const QString &column, const QString &condition,
+                           const QString &orderBy);
     // The same with an expression (program text) shown, over the table read
     // under `alias`; ordered by what it shows unless an order is given.
     static QString expressionListSql(const QString &table, const QString &alias, const QString &key,

@@ -69,8 +69,7 @@ QStringList MapCatalog::columns(const QString &name)
 
 DatabaseCatalog::DatabaseCatalog(db::Database &db, std::function<QString(const QString &)> qualify)
     : m_db(db), m_qualify(std::move(qualify))
-{
-}
+{}
 
 void DatabaseCatalog::reload()
 {
@@ -104,11 +103,12 @@ void DatabaseCatalog::readDatabase(const db::LogicalDatabase &ld)
     if (m_db.engine() == db::Engine::SQLite) {
         auto readSchema = [&](const QString &schema) {
             // The schema names come from the fixed catalogue, never from input.
-            const db::RecordSet rs = m_db.query(QStringLiteral(
-                "SELECT m.name AS tname, m.type AS ttype,"
-                " (SELECT group_concat(p.name) FROM pragma_table_info(m.name, '%1') p WHERE p.pk > 0) AS pk"
-                " FROM %1.sqlite_master m WHERE m.type IN ('table', 'view') AND m.name NOT LIKE 'sqlite_%'")
-                                                    .arg(schema));
+            const db::RecordSet rs = m_db.query(
+                QStringLiteral(
+                    "SELECT m.name AS tname, m.type AS ttype,"
+                    " (SELECT group_concat(p.name) FROM pragma_table_info(m.name, '%1') p WHERE p.pk > 0) AS pk"
+                    " FROM %1.sqlite_master m WHERE m.type IN ('table', 'view') AND m.name NOT LIKE 'sqlite_%'")
+                    .arg(schema));
             for (int r = 0; r < rs.rowCount(); ++r) {
                 TableInfo t;
                 t.name = rs.text(r, u"tname");
@@ -269,8 +269,8 @@ QStringList DatabaseCatalog::columns(const QString &name)
     QStringList cols;
     if (m_db.engine() == db::Engine::SQLite) {
         QString schema = t->database == m_db.home() ? QStringLiteral("main") : t->database;
-        db::RecordSet rs = m_db.query(QStringLiteral("SELECT name FROM pragma_table_info(?, ?) ORDER BY cid"),
-                                      {t->name, schema});
+        db::RecordSet rs =
+            m_db.query(QStringLiteral("SELECT name FROM pragma_table_info(?, ?) ORDER BY cid"), {t->name, schema});
         if (rs.isEmpty() && t->database == m_db.home())
             rs = m_db.query(QStringLiteral("SELECT name FROM pragma_table_info(?, 'temp') ORDER BY cid"), {t->name});
         for (int r = 0; r < rs.rowCount(); ++r)

@@ -31,10 +31,10 @@ namespace rowkit {
 class Connection;
 
 struct TableInfo {
-    QString name;        // the table's own name ("aKala")
-    QString database;    // its logical database ("Anbar")
-    QString sqlName;     // as the connection's SQL writes it ("Anbar.aKala", or "aKala" at home)
-    QString key;         // its one-column primary key; empty when none (views)
+    QString name;     // the table's own name ("aKala")
+    QString database; // its logical database ("Anbar")
+    QString sqlName;  // as the connection's SQL writes it ("Anbar.aKala", or "aKala" at home)
+    QString key;      // its one-column primary key; empty when none (views)
     bool isView = false;
 };
 
@@ -59,7 +59,7 @@ public:
 
 private:
     QList<TableInfo> m_tables;
-    QHash<QString, QStringList> m_columns;   // lower-case name -> columns
+    QHash<QString, QStringList> m_columns; // lower-case name -> columns
 };
 
 class DatabaseCatalog : public TableCatalog {
@@ -85,10 +85,10 @@ private:
 
     db::Database &m_db;
     std::function<QString(const QString &)> m_qualify;
-    QSet<QString> m_read;                    // the logical databases read
-    QList<TableInfo> m_tables;               // home database first, then the catalogue's order
-    QHash<QString, QStringList> m_columns;   // lower-case "database.table" -> columns
-    QSet<QString> m_missing;                 // names not found even after reading again
+    QSet<QString> m_read;                  // the logical databases read
+    QList<TableInfo> m_tables;             // home database first, then the catalogue's order
+    QHash<QString, QStringList> m_columns; // lower-case "database.table" -> columns
+    QSet<QString> m_missing;               // names not found even after reading again
 };
 
 } // namespace rowkit

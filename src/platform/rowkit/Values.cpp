@@ -14,12 +14,16 @@ namespace {
 bool isNumber(const QVariant &v)
 {
     switch (v.metaType().id()) {
-    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
-    case QMetaType::Double: case QMetaType::Float: case QMetaType::Short: case QMetaType::UShort:
-    case QMetaType::Bool:
-        return true;
-    default:
-        return v.metaType() == QMetaType::fromType<Key>() || v.metaType() == QMetaType::fromType<Decimal>();
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Bool: return true;
+    default: return v.metaType() == QMetaType::fromType<Key>() || v.metaType() == QMetaType::fromType<Decimal>();
     }
 }
 
@@ -39,15 +43,16 @@ ValueKind valueKindOf(const QString &column, QMetaType type)
 {
     switch (type.id()) {
     case QMetaType::Double:
-    case QMetaType::Float:
-        return isKeyName(column) ? ValueKind::Key : ValueKind::Decimal;
-    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
-    case QMetaType::Short: case QMetaType::UShort: case QMetaType::Bool:
-        return ValueKind::Integer;
-    case QMetaType::QString:
-        return ValueKind::Text;
-    default:
-        return ValueKind::Other;
+    case QMetaType::Float: return isKeyName(column) ? ValueKind::Key : ValueKind::Decimal;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Bool: return ValueKind::Integer;
+    case QMetaType::QString: return ValueKind::Text;
+    default: return ValueKind::Other;
     }
 }
 
@@ -67,8 +72,8 @@ int fractionDigits(const QString &text)
     if (point < 0)
         return 0;
     qsizetype end = text.size();
-    while (end > point + 1 && (text.at(end - 1) == u'0' || text.at(end - 1) == QChar(0x06F0)
-                               || text.at(end - 1) == QChar(0x0660)))
+    while (end > point + 1
+           && (text.at(end - 1) == u'0' || text.at(end - 1) == QChar(0x06F0) || text.at(end - 1) == QChar(0x0660)))
         --end;
     return int(end - point - 1);
 }
@@ -104,17 +109,15 @@ QVariant normalise(const QVariant &raw, ValueKind kind)
         if (raw.metaType().id() == QMetaType::QString)
             return raw;
         return QVariant(valueText(raw));
-    case ValueKind::Other:
-        break;
+    case ValueKind::Other: break;
     }
     return raw;
 }
 
-
 bool isWideDecimalText(const QVariant &v)
 {
     return v.metaType().id() == QMetaType::QString && fractionDigits(v.toString()) > Decimal::Scale
-           && NumberFormat::parseUserNumber(v.toString().trimmed());
+        && NumberFormat::parseUserNumber(v.toString().trimmed());
 }
 
 std::optional<QVariant> fromUserText(const QString &text, ValueKind kind, int scale)
@@ -148,8 +151,7 @@ std::optional<QVariant> fromUserText(const QString &text, ValueKind kind, int sc
         if (digits > 0)
             return std::nullopt;
         return QVariant::fromValue(qint64(d->wholePart()));
-    default:
-        return QVariant(text);
+    default: return QVariant(text);
     }
 }
 

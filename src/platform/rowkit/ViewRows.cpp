@@ -36,7 +36,8 @@ ViewRows::ViewRows(const CDataView &view) : m_view(view), m_grid(view.Grid())
             // An option's caption and a date with its slashes are text,
             // whatever the value behind them.
             const RowModel::ColumnDef::Display display = model->columnDefs().at(logical).display;
-            if (type == dtEmpty && (display == RowModel::ColumnDef::Option || display == RowModel::ColumnDef::JalaliDate))
+            if (type == dtEmpty
+                && (display == RowModel::ColumnDef::Option || display == RowModel::ColumnDef::JalaliDate))
                 type = dtString;
             m_columns.append({gridCol, m_grid->TextMatrix(0, gridCol), m_grid->ColWidth(gridCol), type});
         }

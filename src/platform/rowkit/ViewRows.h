@@ -33,9 +33,9 @@ class Grid;
 class ViewRows {
 public:
     struct Column {
-        int gridCol = -1;       // grid numbering
+        int gridCol = -1; // grid numbering
         QString caption;
-        int width = 0;          // twips
+        int width = 0; // twips
         // Grid::ColDataType; an option or date column that declares none is
         // dtString (it shows text); 0 when not declared.
         int dataType = 0;
@@ -68,7 +68,7 @@ private:
     std::unique_ptr<db::Cursor> m_cursor;
     QList<QVariantList> m_batch;
     qsizetype m_inBatch = 0;
-    int m_row = 0;              // the next loaded row (model numbering)
+    int m_row = 0; // the next loaded row (model numbering)
 };
 
 } // namespace rowkit

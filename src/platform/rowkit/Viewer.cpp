@@ -78,7 +78,10 @@ CViewer::~CViewer()
     Done();
 }
 
-Connection *CViewer::connection() const { return d->view->connection(); }
+Connection *CViewer::connection() const
+{
+    return d->view->connection();
+}
 
 void CViewer::Done()
 {
@@ -89,15 +92,24 @@ void CViewer::Done()
     emit Terminated();
 }
 
-bool CViewer::IsDone() const { return d->done; }
+bool CViewer::IsDone() const
+{
+    return d->done;
+}
 
 void CViewer::Init(QWidget *gridHost, QWidget *navigationHost)
 {
     d->view->Init(gridHost, nullptr, nullptr, navigationHost, optNavigation);
 }
 
-QString CViewer::SQLSelect() const { return d->select; }
-void CViewer::SetSQLSelect(const QString &select) { SetSelect(select, {}); }
+QString CViewer::SQLSelect() const
+{
+    return d->select;
+}
+void CViewer::SetSQLSelect(const QString &select)
+{
+    SetSelect(select, {});
+}
 
 void CViewer::SetSelect(const QString &select, const QVariantList &params)
 {
@@ -105,7 +117,10 @@ void CViewer::SetSelect(const QString &select, const QVariantList &params)
     d->selectParams = params;
 }
 
-QString CViewer::SqlWhere() const { return d->where; }
+QString CViewer::SqlWhere() const
+{
+    return d->where;
+}
 
 void CViewer::SetSqlWhere(const QString &condition)
 {
@@ -119,31 +134,88 @@ void CViewer::SetWhere(const QString &condition, const QVariantList &params)
     d->whereParams = params;
 }
 
-QString CViewer::SQLOrderBy() const { return d->orderBy; }
-void CViewer::SetSQLOrderBy(const QString &orderBy) { d->orderBy = orderBy; }
-QString CViewer::SQLRows() const { return d->rows; }
-void CViewer::SetSQLRows(const QString &rows) { d->rows = rows; }
-QString CViewer::ViewName() const { return d->viewName; }
-void CViewer::SetViewName(const QString &view) { d->viewName = view.trimmed(); }
-QString CViewer::Sql() const { return d->view->Sql(); }
-QVariantList CViewer::SqlParams() const { return d->view->SqlParams(); }
-rowkit::Grid *CViewer::Grid() const { return d->view->Grid(); }
-int CViewer::State() const { return d->view->State(); }
-int CViewer::AccessRight() const { return d->view->AccessRight(); }
-void CViewer::SetAccessRight(int mask) { d->view->SetAccessRight(mask); }
-bool CViewer::CellTextInTooltip() const { return d->view->CellTextInTooltip(); }
-void CViewer::SetCellTextInTooltip(bool on) { d->view->SetCellTextInTooltip(on); }
+QString CViewer::SQLOrderBy() const
+{
+    return d->orderBy;
+}
+void CViewer::SetSQLOrderBy(const QString &orderBy)
+{
+    d->orderBy = orderBy;
+}
+QString CViewer::SQLRows() const
+{
+    return d->rows;
+}
+void CViewer::SetSQLRows(const QString &rows)
+{
+    d->rows = rows;
+}
+QString CViewer::ViewName() const
+{
+    return d->viewName;
+}
+void CViewer::SetViewName(const QString &view)
+{
+    d->viewName = view.trimmed();
+}
+QString CViewer::Sql() const
+{
+    return d->view->Sql();
+}
+QVariantList CViewer::SqlParams() const
+{
+    return d->view->SqlParams();
+}
+rowkit::Grid *CViewer::Grid() const
+{
+    return d->view->Grid();
+}
+int CViewer::State() const
+{
+    return d->view->State();
+}
+int CViewer::AccessRight() const
+{
+    return d->view->AccessRight();
+}
+void CViewer::SetAccessRight(int mask)
+{
+    d->view->SetAccessRight(mask);
+}
+bool CViewer::CellTextInTooltip() const
+{
+    return d->view->CellTextInTooltip();
+}
+void CViewer::SetCellTextInTooltip(bool on)
+{
+    d->view->SetCellTextInTooltip(on);
+}
 
 void CViewer::Refresh()
 {
     d->view->Refresh();
 }
 
-void CViewer::SetDataSource(const db::RecordSet &rows) { d->view->SetDataSource(rows); }
-int CViewer::DataRows() const { return d->view->DataRows(); }
-Record CViewer::CurrentRecord() const { return d->view->CurrentRecord(); }
-QVariant CViewer::FieldValue(const QVariant &column, int gridRow) const { return d->view->FieldValue(column, gridRow); }
-QString CViewer::FieldText(const QVariant &column, int gridRow) const { return d->view->FieldText(column, gridRow); }
+void CViewer::SetDataSource(const db::RecordSet &rows)
+{
+    d->view->SetDataSource(rows);
+}
+int CViewer::DataRows() const
+{
+    return d->view->DataRows();
+}
+Record CViewer::CurrentRecord() const
+{
+    return d->view->CurrentRecord();
+}
+QVariant CViewer::FieldValue(const QVariant &column, int gridRow) const
+{
+    return d->view->FieldValue(column, gridRow);
+}
+QString CViewer::FieldText(const QVariant &column, int gridRow) const
+{
+    return d->view->FieldText(column, gridRow);
+}
 
 void CViewer::SetParent(CViewer *master)
 {
@@ -151,7 +223,13 @@ void CViewer::SetParent(CViewer *master)
     d->view->SetParent(master ? master->view() : nullptr);
 }
 
-CViewer *CViewer::Parent() const { return d->master; }
-CDataView *CViewer::view() const { return d->view; }
+CViewer *CViewer::Parent() const
+{
+    return d->master;
+}
+CDataView *CViewer::view() const
+{
+    return d->view;
+}
 
 } // namespace rowkit

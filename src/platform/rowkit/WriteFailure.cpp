@@ -20,7 +20,7 @@ WriteFailure::LogHook &hook()
     return h;
 }
 
-bool g_logging = false;   // the log's own write failing is not logged again
+bool g_logging = false; // the log's own write failing is not logged again
 
 QString quoted(const QString &caption)
 {
@@ -56,7 +56,7 @@ QString logText(const db::DbError &e)
 {
     if (e.isEngineFailure())
         return e.engineText();
-    static const char *const kinds[] = {"other", "foreign key", "still referenced", "unique", "not null",
+    static const char *const kinds[] = {"other",    "foreign key", "still referenced", "unique", "not null",
                                         "too long", "check"};
     QString t = QStringLiteral("%1: %2").arg(QLatin1String(kinds[int(e.kind())]), e.table());
     if (!e.column().isEmpty())
@@ -121,8 +121,7 @@ QString message(Connection *connection, const db::DbError &e)
         if (!table.isEmpty())
             return QStringLiteral("مقدار وارد شده در %1 مجاز نيست").arg(quoted(table));
         break;
-    case Kind::Other:
-        break;
+    case Kind::Other: break;
     }
     return e.message();
 }
@@ -151,8 +150,7 @@ QString report(Connection *connection, db::DbError error, const QString &table, 
     return message(connection, error);
 }
 
-QString report(Connection *connection, const RowWriter::Result &result, const QString &table,
-               const QVariantMap &values)
+QString report(Connection *connection, const RowWriter::Result &result, const QString &table, const QVariantMap &values)
 {
     if (!result.failure)
         return result.error;

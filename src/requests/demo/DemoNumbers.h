@@ -15,4 +15,4 @@ namespace requests {
 // The base's next free number, counted in the numbering lock row.
 qint64 takeDemoNumber(db::Database &d, qint64 base);
 
-}
+} // namespace requests

@@ -24,9 +24,9 @@ namespace {
 using demo::insert;
 using demo::key;
 
-constexpr int kCode = 111;    // fraction of the users database's keys
-constexpr int kUnit = 101;    // fraction of this demo's main-database keys
-const QString kEmpty = QStringLiteral("");   // an unsigned stage: empty, not NULL
+constexpr int kCode = 111;                 // fraction of the users database's keys
+constexpr int kUnit = 101;                 // fraction of this demo's main-database keys
+const QString kEmpty = QStringLiteral(""); // an unsigned stage: empty, not NULL
 
 // ---------------------------------------------------------------- access
 
@@ -55,15 +55,36 @@ const Item kItems[] = {
 // Groups: 2 drafters, 3 confirmers, 4 approvers, 5 procurement experts; each
 // opens the request menus.
 const demo::GroupRight kRights[] = {
-    {2, "mnuDarkhastKol", E},    {2, "mnuDarkhastKharid", E}, {2, "mnuDarkhastMake", E},  {2, "tDarkhast", All},
-    {2, "tDarkhastHa", All},     {2, "tDarkhastHaHaml", All}, {2, "tTKhadamat", E},
-    {3, "mnuDarkhastKol", E},    {3, "mnuDarkhastKharid", E}, {3, "mnuDarkhastTaeed", E}, {3, "tDarkhast", E},
-    {3, "tDarkhastHa", E | U},   {3, "tDarkhastHaHaml", All}, {3, "tTKhadamat", E},
-    {4, "mnuDarkhastKol", E},    {4, "mnuDarkhastKharid", E}, {4, "mnuDarkhastTasvib", E}, {4, "mnuDarkhastEjra", E},
-    {4, "tDarkhast", E},         {4, "tDarkhastHa", E | U},   {4, "tDarkhastHaHaml", All}, {4, "tTKhadamat", E},
+    {2, "mnuDarkhastKol", E},
+    {2, "mnuDarkhastKharid", E},
+    {2, "mnuDarkhastMake", E},
+    {2, "tDarkhast", All},
+    {2, "tDarkhastHa", All},
+    {2, "tDarkhastHaHaml", All},
+    {2, "tTKhadamat", E},
+    {3, "mnuDarkhastKol", E},
+    {3, "mnuDarkhastKharid", E},
+    {3, "mnuDarkhastTaeed", E},
+    {3, "tDarkhast", E},
+    {3, "tDarkhastHa", E | U},
+    {3, "tDarkhastHaHaml", All},
+    {3, "tTKhadamat", E},
+    {4, "mnuDarkhastKol", E},
+    {4, "mnuDarkhastKharid", E},
+    {4, "mnuDarkhastTasvib", E},
+    {4, "mnuDarkhastEjra", E},
+    {4, "tDarkhast", E},
+    {4, "tDarkhastHa", E | U},
+    {4, "tDarkhastHaHaml", All},
+    {4, "tTKhadamat", E},
     {4, "cmdCloseDarkhastHa_1", E},
-    {5, "mnuDarkhastKol", E},    {5, "mnuDarkhastKharid", E}, {5, "mnuDarkhastEjra", E},  {5, "tDarkhast", E},
-    {5, "tDarkhastHa", E},       {5, "tDarkhastHaHaml", E},   {5, "tTKhadamat", E},
+    {5, "mnuDarkhastKol", E},
+    {5, "mnuDarkhastKharid", E},
+    {5, "mnuDarkhastEjra", E},
+    {5, "tDarkhast", E},
+    {5, "tDarkhastHa", E},
+    {5, "tDarkhastHaHaml", E},
+    {5, "tTKhadamat", E},
 };
 
 void fillAccess(db::Database &d)
@@ -76,7 +97,7 @@ void fillAccess(db::Database &d)
 
 // ---------------------------------------------------------------- roles
 
-constexpr int kTehranQazvin = 23;   // company numbers
+constexpr int kTehranQazvin = 23; // company numbers
 constexpr int kSaveh = 2;
 
 struct RoleRow {
@@ -112,8 +133,8 @@ void fillRoles(db::Database &d, const QString &date)
                 QStringLiteral("DepID"), QStringLiteral("DarkhastKonandeh"), QStringLiteral("TaeedKonandeh"),
                 QStringLiteral("TasvibKonandeh"), QStringLiteral("DarkhastType"), QStringLiteral("Res4f"),
                 QStringLiteral("IUserid"), QStringLiteral("IDate")},
-               {key(++serial, kUnit), r.user, key(r.kind, 111), key(r.department, kUnit), int(r.draft),
-                int(r.confirm), int(r.approve), int(requests::Purchase), r.company, 55, date});
+               {key(++serial, kUnit), r.user, key(r.kind, 111), key(r.department, kUnit), int(r.draft), int(r.confirm),
+                int(r.approve), int(requests::Purchase), r.company, 55, date});
 }
 
 // ---------------------------------------------------------------- requests
@@ -123,11 +144,11 @@ enum Warehouse { RawMaterials = 1, BottlesAndCaps = 2, SpareParts = 3, Packaging
 enum WarehouseKind { RawKind = 1, PartsKind = 2, SuppliesKind = 3 };
 
 struct Line {
-    int group;               // goods group code (aGorooheKala key code.101)
-    const char16_t *goods;   // the goods' name
+    int group;             // goods group code (aGorooheKala key code.101)
+    const char16_t *goods; // the goods' name
     int quantity;
-    int approved = -1;       // the approved quantity when the approver lowered it
-    bool closed = false;     // closed for ordering
+    int approved = -1;   // the approved quantity when the approver lowered it
+    bool closed = false; // closed for ordering
     bool inShipments = false;
     const char16_t *use = u"";
 };
@@ -136,11 +157,11 @@ struct Request {
     int kind;
     int department;
     int status;
-    int cancelledFrom;       // status 6: the status it was cancelled at
+    int cancelledFrom; // status 6: the status it was cancelled at
     int drafter;
-    int daysAgo;             // request date, counted back from today
+    int daysAgo; // request date, counted back from today
     const char16_t *tozih;
-    const char16_t *reason;  // why it was cancelled
+    const char16_t *reason; // why it was cancelled
     QList<Line> lines;
 };
 
@@ -149,54 +170,152 @@ QList<Request> requestList()
 {
     using R = requests::Status;
     return {
-        {1, 1, R::Approved, 0, 101, 60, u"مواد اوليه توليد فصل جاري خط تزريق", nullptr,
+        {1,
+         1,
+         R::Approved,
+         0,
+         101,
+         60,
+         u"مواد اوليه توليد فصل جاري خط تزريق",
+         nullptr,
          {{11, u"گرانول پلي پروپيلن گريد تزريقي", 10000, -1, false, true, u"خط تزريق"},
           {12, u"مستربچ سفيد پايه پلي پروپيلن", 300, -1, false, false, u"خط تزريق"},
           {31, u"كارتن پنج لايه 40x50x35 چاپدار", 2000, -1, false, false, u"بسته بندي"}}},
-        {2, 2, R::Approved, 0, 101, 55, u"مواد شيميايي و قطعات تعميرات دوره اي", nullptr,
+        {2,
+         2,
+         R::Approved,
+         0,
+         101,
+         55,
+         u"مواد شيميايي و قطعات تعميرات دوره اي",
+         nullptr,
          {{13, u"سديم لوريل اتر سولفات درجه يك", 2000, -1, false, false, u"خط پركن"},
           {41, u"بلبرينگ دستگاه تزريق", 6, 4, false, false, u"تعميرات"},
           {41, u"جك پنوماتيك دستگاه پركن", 2, -1, false, false, u"تعميرات"}}},
-        {1, 2, R::Approved, 0, 101, 48, u"ظروف و درب سفارش شامپو", nullptr,
+        {1,
+         2,
+         R::Approved,
+         0,
+         101,
+         48,
+         u"ظروف و درب سفارش شامپو",
+         nullptr,
          {{21, u"بطري پت 500 سي سي شفاف", 30000, -1, false, true, u"خط پركن"},
           {22, u"درب فليپ تاپ 28 ميلي متر سفيد", 30000, -1, true, false, u"خط پركن"},
           {31, u"كارتن سه لايه 30x40x30 ساده", 1500, -1, false, false, u"بسته بندي"}}},
-        {1, 1, R::Cancelled, R::Sent, 101, 42, u"گرانول خط بادي", u"درخواست تكراري است",
+        {1,
+         1,
+         R::Cancelled,
+         R::Sent,
+         101,
+         42,
+         u"گرانول خط بادي",
+         u"درخواست تكراري است",
          {{11, u"گرانول پلي اتيلن سنگين گريد بادي", 5000, -1, false, false, u"خط بادي"},
           {12, u"مستربچ آبي پايه پلي اتيلن", 100, -1, false, false, u"خط بادي"}}},
-        {1, 1, R::Confirmed, 0, 101, 35, u"سفارش مايع ظرفشويي", nullptr,
+        {1,
+         1,
+         R::Confirmed,
+         0,
+         101,
+         35,
+         u"سفارش مايع ظرفشويي",
+         nullptr,
          {{12, u"مستربچ آبي پايه پلي اتيلن", 250, -1, false, false, u"خط بادي"},
           {21, u"بطري پلي اتيلن 1 ليتري سفيد", 15000, -1, false, true, u"خط پركن"}}},
-        {2, 1, R::Confirmed, 0, 101, 30, u"مواد شيميايي و قطعات خط بادي", nullptr,
+        {2,
+         1,
+         R::Confirmed,
+         0,
+         101,
+         30,
+         u"مواد شيميايي و قطعات خط بادي",
+         nullptr,
          {{13, u"گليسيرين درجه يك", 800, -1, false, false, u"خط پركن"},
           {41, u"سنسور القايي دستگاه بادي", 3, -1, false, false, u"تعميرات"},
           {41, u"المنت حرارتي دستگاه بادي", 4, -1, false, false, u"تعميرات"}}},
-        {2, 2, R::Cancelled, R::Confirmed, 101, 25, u"قطعات دستگاه پركن", u"بودجه اين فصل تمام شده است",
+        {2,
+         2,
+         R::Cancelled,
+         R::Confirmed,
+         101,
+         25,
+         u"قطعات دستگاه پركن",
+         u"بودجه اين فصل تمام شده است",
          {{41, u"تسمه دستگاه پركن", 5, -1, false, false, u"تعميرات"},
           {13, u"سود پرك صنعتي", 1000, -1, false, false, u"خط پركن"}}},
-        {1, 2, R::Confirmed, 0, 101, 20, u"ظروف سفارش مايع دستشويي", nullptr,
+        {1,
+         2,
+         R::Confirmed,
+         0,
+         101,
+         20,
+         u"ظروف سفارش مايع دستشويي",
+         nullptr,
          {{22, u"درب پمپي 24 ميلي متر سفيد", 10000, -1, false, false, u"خط پركن"},
           {21, u"بطري پلي اتيلن 4 ليتري سفيد", 8000, -1, false, false, u"خط پركن"},
           {31, u"كارتن پنج لايه 50x60x40 ساده", 1000, -1, false, false, u"بسته بندي"}}},
-        {1, 1, R::Sent, 0, 55, 15, u"گرانول و مستربچ خط بادي پت", nullptr,
+        {1,
+         1,
+         R::Sent,
+         0,
+         55,
+         15,
+         u"گرانول و مستربچ خط بادي پت",
+         nullptr,
          {{11, u"گرانول پت گريد بادي", 8000, -1, false, false, u"خط بادي"},
           {12, u"مستربچ سبز پايه پلي اتيلن", 200, -1, false, false, u"خط بادي"}}},
-        {2, 2, R::Sent, 0, 101, 10, u"قطعات برقي دستگاه تزريق", nullptr,
+        {2,
+         2,
+         R::Sent,
+         0,
+         101,
+         10,
+         u"قطعات برقي دستگاه تزريق",
+         nullptr,
          {{41, u"كنتاكتور دستگاه تزريق", 6, -1, false, false, u"تعميرات"},
           {41, u"رله حرارتي دستگاه تزريق", 6, -1, false, false, u"تعميرات"},
           {41, u"شير برقي دستگاه پركن", 2, -1, false, false, u"تعميرات"}}},
-        {1, 2, R::Sent, 0, 101, 8, u"كارتن و بطري سفارش نمونه", nullptr,
+        {1,
+         2,
+         R::Sent,
+         0,
+         101,
+         8,
+         u"كارتن و بطري سفارش نمونه",
+         nullptr,
          {{31, u"كارتن سه لايه 20x30x25 ساده", 2500, -1, false, false, u"بسته بندي"},
           {21, u"بطري پلي پروپيلن 250 سي سي شفاف", 12000, -1, false, false, u"خط پركن"}}},
-        {1, 1, R::Drafting, 0, 101, 5, u"مواد اوليه خط فيلم", nullptr,
+        {1,
+         1,
+         R::Drafting,
+         0,
+         101,
+         5,
+         u"مواد اوليه خط فيلم",
+         nullptr,
          {{11, u"گرانول پلي اتيلن سبك گريد فيلم", 3000, -1, false, false, u"خط فيلم"},
           {12, u"مستربچ مشكي پايه پلي اتيلن", 150, -1, false, false, u"خط فيلم"}}},
-        {2, 1, R::Drafting, 0, 101, 3, u"مواد شيميايي فرمول جديد", nullptr,
+        {2,
+         1,
+         R::Drafting,
+         0,
+         101,
+         3,
+         u"مواد شيميايي فرمول جديد",
+         nullptr,
          {{13, u"اسيد سولفونيك صنعتي", 1200, -1, false, false, u"آزمايشگاه"},
           {13, u"اسانس ليمو درجه يك", 50, -1, false, false, u"آزمايشگاه"},
           {41, u"جك پنوماتيك دستگاه پركن", 2, -1, false, false, u"تعميرات"},
           {13, u"گليسيرين درجه يك", 400, -1, false, false, u"آزمايشگاه"}}},
-        {1, 2, R::Drafting, 0, 101, 1, u"ظروف سفارش آب معدني", nullptr,
+        {1,
+         2,
+         R::Drafting,
+         0,
+         101,
+         1,
+         u"ظروف سفارش آب معدني",
+         nullptr,
          {{22, u"درب پيچي 38 ميلي متر قرمز", 20000, -1, false, false, u"خط پركن"},
           {21, u"بطري پت 1.5 ليتري شفاف", 20000, -1, false, false, u"خط پركن"}}},
     };
@@ -215,10 +334,10 @@ public:
     Goods find(int group, const QString &name)
     {
         if (!m_groups.contains(group)) {
-            const db::RecordSet rs = m_db.query(
-                QStringLiteral("SELECT KalaSN, Dsc, VahedeSanjeshID, GorooheKalaID FROM Anbar.aKala"
-                               " WHERE GorooheKalaID = ? AND IsActive = 1 ORDER BY KalaCode"),
-                {key(group, kUnit)});
+            const db::RecordSet rs =
+                m_db.query(QStringLiteral("SELECT KalaSN, Dsc, VahedeSanjeshID, GorooheKalaID FROM Anbar.aKala"
+                                          " WHERE GorooheKalaID = ? AND IsActive = 1 ORDER BY KalaCode"),
+                           {key(group, kUnit)});
             QList<Goods> list;
             for (int r = 0; r < rs.rowCount(); ++r)
                 list.append({rs.value(r, u"KalaSN"), rs.value(r, u"VahedeSanjeshID"), rs.value(r, u"GorooheKalaID"),
@@ -283,30 +402,46 @@ void fillRequests(db::Database &d)
 {
     const Days days;
     const int year = jalali::fromDayNumber(days.today()).year;
-    QHash<int, int> part;   // department serial -> number part
+    QHash<int, int> part; // department serial -> number part
     for (int dep : {1, 2})
         part[dep] = requests::departmentPart(
             d.scalar(QStringLiteral("SELECT DepCode FROM tDeparteman WHERE DepID = ?"), {key(dep, kUnit)}).toString());
 
     Catalogue goods(d);
     int requestSerial = 0, rowSerial = 0, shipmentSerial = 0;
-    const QStringList headerCols = {
-        QStringLiteral("DarkhastSN"), QStringLiteral("DarkhastNO"), QStringLiteral("DarkhastType"),
-        QStringLiteral("TKhadamatID"), QStringLiteral("DepID"), QStringLiteral("Date"),
-        QStringLiteral("DarkhastKonandehID"), QStringLiteral("TaeedKonandehID"), QStringLiteral("TasvibKonandehID"),
-        QStringLiteral("DarkhastKonandehDate"), QStringLiteral("TaeedKonandehDate"), QStringLiteral("TasvibKonandehDate"),
-        QStringLiteral("Tozih"), QStringLiteral("DalilEbtal"), QStringLiteral("Vaziat"), QStringLiteral("IUserid"),
-        QStringLiteral("IDate"), QStringLiteral("UUserid"), QStringLiteral("UDate")};
+    const QStringList headerCols = {QStringLiteral("DarkhastSN"),
+                                    QStringLiteral("DarkhastNO"),
+                                    QStringLiteral("DarkhastType"),
+                                    QStringLiteral("TKhadamatID"),
+                                    QStringLiteral("DepID"),
+                                    QStringLiteral("Date"),
+                                    QStringLiteral("DarkhastKonandehID"),
+                                    QStringLiteral("TaeedKonandehID"),
+                                    QStringLiteral("TasvibKonandehID"),
+                                    QStringLiteral("DarkhastKonandehDate"),
+                                    QStringLiteral("TaeedKonandehDate"),
+                                    QStringLiteral("TasvibKonandehDate"),
+                                    QStringLiteral("Tozih"),
+                                    QStringLiteral("DalilEbtal"),
+                                    QStringLiteral("Vaziat"),
+                                    QStringLiteral("IUserid"),
+                                    QStringLiteral("IDate"),
+                                    QStringLiteral("UUserid"),
+                                    QStringLiteral("UDate")};
     const QStringList rowCols = {
-        QStringLiteral("DarkhastHaSN"), QStringLiteral("DarkhastID"), QStringLiteral("Radif"),
-        QStringLiteral("GorooheKalaID"), QStringLiteral("KalaID"), QStringLiteral("KalaName"),
-        QStringLiteral("VahedeSanjeshID"), QStringLiteral("Tedad"), QStringLiteral("TedadTasvib"),
-        QStringLiteral("NiazDate"), QStringLiteral("HamlDafaat"), QStringLiteral("AnbarID"),
-        QStringLiteral("TavaghofeSefaresh"), QStringLiteral("res1f"), QStringLiteral("res5f"),
-        QStringLiteral("IUserid"), QStringLiteral("IDate")};
-    const QStringList shipmentCols = {QStringLiteral("DarkhastHaHamlSN"), QStringLiteral("DarkhastHaID"),
-                                      QStringLiteral("HamlDate"), QStringLiteral("HamlTedad"),
-                                      QStringLiteral("AnbarID"), QStringLiteral("IUserid"), QStringLiteral("IDate")};
+        QStringLiteral("DarkhastHaSN"),      QStringLiteral("DarkhastID"), QStringLiteral("Radif"),
+        QStringLiteral("GorooheKalaID"),     QStringLiteral("KalaID"),     QStringLiteral("KalaName"),
+        QStringLiteral("VahedeSanjeshID"),   QStringLiteral("Tedad"),      QStringLiteral("TedadTasvib"),
+        QStringLiteral("NiazDate"),          QStringLiteral("HamlDafaat"), QStringLiteral("AnbarID"),
+        QStringLiteral("TavaghofeSefaresh"), QStringLiteral("res1f"),      QStringLiteral("res5f"),
+        QStringLiteral("IUserid"),           QStringLiteral("IDate")};
+    const QStringList shipmentCols = {QStringLiteral("DarkhastHaHamlSN"),
+                                      QStringLiteral("DarkhastHaID"),
+                                      QStringLiteral("HamlDate"),
+                                      QStringLiteral("HamlTedad"),
+                                      QStringLiteral("AnbarID"),
+                                      QStringLiteral("IUserid"),
+                                      QStringLiteral("IDate")};
     const QVariant none;
 
     for (const Request &r : requestList()) {

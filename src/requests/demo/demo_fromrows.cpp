@@ -23,8 +23,8 @@ using enum demo::RightBits;
 
 constexpr int kUnit = 101;
 constexpr int kCompany = 23;
-constexpr int kRawMaterials = 1, kRawKind = 1;   // warehouse and warehouse kind (Anbar serials)
-const QString kEmpty = QStringLiteral("");   // an unsigned stage: empty, not NULL
+constexpr int kRawMaterials = 1, kRawKind = 1; // warehouse and warehouse kind (Anbar serials)
+const QString kEmpty = QStringLiteral("");     // an unsigned stage: empty, not NULL
 // Past the serials of the purchase requests' and the warehouse requests' own
 // demos, so that theirs come first.
 constexpr int kFirstItem = 170, kFirstRight = 1700, kFirstRole = 300, kFirstRequest = 600;
@@ -44,13 +44,21 @@ void fillAccess(db::Database &d)
 {
     // The system managers keep every item; the others open theirs.
     std::vector<demo::GroupRight> rights = demo::rightsOnEach(int(std::size(kItems)), {{1, All}});
-    rights.insert(rights.end(), {
-        {2, "mnuRefDarkhast", E}, {2, "mnuRefDarkhastMake", E},
-        {3, "mnuRefDarkhast", E}, {3, "mnuRefDarkhastTaeed", E},
-        {4, "mnuRefDarkhast", E}, {4, "mnuRefDarkhastTasvib", E}, {4, "mnuRefDarkhastEjra", E}, {4, "cmdCloseDarkhastHa_5", E},
-        {5, "mnuRefDarkhast", E}, {5, "mnuRefDarkhastEjra", E}, {5, "mnuDarkhast", E},
-        {5, "AccessSetDoItDarkhast", E},
-    });
+    rights.insert(rights.end(),
+                  {
+                      {2, "mnuRefDarkhast", E},
+                      {2, "mnuRefDarkhastMake", E},
+                      {3, "mnuRefDarkhast", E},
+                      {3, "mnuRefDarkhastTaeed", E},
+                      {4, "mnuRefDarkhast", E},
+                      {4, "mnuRefDarkhastTasvib", E},
+                      {4, "mnuRefDarkhastEjra", E},
+                      {4, "cmdCloseDarkhastHa_5", E},
+                      {5, "mnuRefDarkhast", E},
+                      {5, "mnuRefDarkhastEjra", E},
+                      {5, "mnuDarkhast", E},
+                      {5, "AccessSetDoItDarkhast", E},
+                  });
     demo::insertAccessRights(d, kFirstItem, kItems, kFirstRight, rights);
 }
 
@@ -78,9 +86,9 @@ void fillRoles(db::Database &d, const QString &date)
 // ---------------------------------------------------------------- requests
 
 struct Source {
-    int group;       // goods group (code.101)
-    int quantity;    // approved
-    int taken;       // approved quantity of the purchase rows made from it
+    int group;    // goods group (code.101)
+    int quantity; // approved
+    int taken;    // approved quantity of the purchase rows made from it
     bool closed;
 };
 
@@ -100,10 +108,11 @@ public:
     QVariant request(int type, int kind, int dep, int status, int daysAgo, const QString &tozih,
                      const QString &res4f = QString())
     {
-        const qint64 base = numberBase(m_year, type, departmentPart(m_d.scalar(
-                                                         QStringLiteral("SELECT DepCode FROM tDeparteman WHERE DepID = ?"),
-                                                         {key(dep, kUnit)})
-                                                                      .toString()));
+        const qint64 base =
+            numberBase(m_year, type,
+                       departmentPart(m_d.scalar(QStringLiteral("SELECT DepCode FROM tDeparteman WHERE DepID = ?"),
+                                                 {key(dep, kUnit)})
+                                          .toString()));
         const qint64 number = requests::takeDemoNumber(m_d, base);
         const QVariant sn = key(++m_requests, kUnit);
         const bool confirmed = status == Confirmed || status == Approved;
@@ -112,10 +121,10 @@ public:
         insert(m_d, QStringLiteral("tDarkhast"),
                {QStringLiteral("DarkhastSN"), QStringLiteral("DarkhastNO"), QStringLiteral("DarkhastType"),
                 QStringLiteral("TKhadamatID"), QStringLiteral("DepID"), QStringLiteral("Date"),
-                QStringLiteral("DarkhastKonandehID"), QStringLiteral("TaeedKonandehID"), QStringLiteral("TasvibKonandehID"),
-                QStringLiteral("DarkhastKonandehDate"), QStringLiteral("TaeedKonandehDate"),
-                QStringLiteral("TasvibKonandehDate"), QStringLiteral("Tozih"), QStringLiteral("Vaziat"),
-                QStringLiteral("Res4f"), QStringLiteral("IUserid"), QStringLiteral("IDate")},
+                QStringLiteral("DarkhastKonandehID"), QStringLiteral("TaeedKonandehID"),
+                QStringLiteral("TasvibKonandehID"), QStringLiteral("DarkhastKonandehDate"),
+                QStringLiteral("TaeedKonandehDate"), QStringLiteral("TasvibKonandehDate"), QStringLiteral("Tozih"),
+                QStringLiteral("Vaziat"), QStringLiteral("Res4f"), QStringLiteral("IUserid"), QStringLiteral("IDate")},
                {sn, number, type, key(kind, 111), key(dep, kUnit), date(daysAgo), 101, confirmed ? QVariant(102) : none,
                 approved ? QVariant(103) : none, status == Drafting ? kEmpty : date(daysAgo - 1),
                 confirmed ? date(daysAgo - 2) : kEmpty, approved ? date(daysAgo - 3) : kEmpty, tozih, status,
@@ -128,8 +137,9 @@ public:
                  bool closed, int daysAgo)
     {
         const db::RecordSet goods = m_d.query(
-            QStringLiteral("SELECT KalaSN, Dsc, VahedeSanjeshID FROM Anbar.aKala WHERE GorooheKalaID = ? AND IsActive = 1"
-                           " ORDER BY KalaCode"),
+            QStringLiteral(
+                "SELECT KalaSN, Dsc, VahedeSanjeshID FROM Anbar.aKala WHERE GorooheKalaID = ? AND IsActive = 1"
+                " ORDER BY KalaCode"),
             {key(group, kUnit)});
         const int g = std::min(nth, goods.rowCount() - 1);
         const QVariant sn = key(++m_rows, kUnit);
@@ -159,13 +169,13 @@ void fillRequests(db::Database &d)
     const QVariant w1 = w.request(FromWarehouse, 1, 2, Approved, 40, QStringLiteral("مواد اوليه خط تزريق از انبار"));
     const QVariant open = w.row(w1, 11, 0, 4000, 4000, none, false, 40);
     const QVariant partly = w.row(w1, 12, 0, 500, 500, none, false, 40);
-    w.row(w1, 21, 0, 6000, 6000, none, true, 40);   // closed
+    w.row(w1, 21, 0, 6000, 6000, none, true, 40); // closed
     const QVariant w2 = w.request(FromWarehouse, 1, 1, Approved, 38, QStringLiteral("ظروف خط پركن از انبار"));
     const QVariant bottles = w.row(w2, 21, 1, 9000, 8000, none, false, 38);
     const QVariant caps = w.row(w2, 22, 0, 9000, 9000, none, false, 38);
-    const QVariant w3 = w.request(FromWarehouse, 1, 2, Approved, 36, QStringLiteral("كارتن تحويل شده از انبار"),
-                                  QStringLiteral("5"));
-    w.row(w3, 31, 0, 800, 800, none, false, 36);   // delivered
+    const QVariant w3 =
+        w.request(FromWarehouse, 1, 2, Approved, 36, QStringLiteral("كارتن تحويل شده از انبار"), QStringLiteral("5"));
+    w.row(w3, 31, 0, 800, 800, none, false, 36); // delivered
 
     // Purchase requests made from those rows, in every status.
     const struct {
@@ -195,9 +205,12 @@ void fillRequests(db::Database &d)
         QStringLiteral("SELECT DarkhastSN FROM tDarkhast WHERE DarkhastType = ? AND Vaziat = ? ORDER BY DarkhastNO"),
         {int(Purchase), int(Approved)});
     if (approved.rowCount() >= 2) {
-        d.exec(QStringLiteral("UPDATE tDarkhast SET Res2f = 1, Res4f = '1' WHERE DarkhastSN = ?"), {approved.value(0, u"DarkhastSN")});
-        d.exec(QStringLiteral("UPDATE tDarkhastHa SET Res2f = 1 WHERE DarkhastID = ?"), {approved.value(0, u"DarkhastSN")});
-        d.exec(QStringLiteral("UPDATE tDarkhast SET Res2f = 1 WHERE DarkhastSN = ?"), {approved.value(1, u"DarkhastSN")});
+        d.exec(QStringLiteral("UPDATE tDarkhast SET Res2f = 1, Res4f = '1' WHERE DarkhastSN = ?"),
+               {approved.value(0, u"DarkhastSN")});
+        d.exec(QStringLiteral("UPDATE tDarkhastHa SET Res2f = 1 WHERE DarkhastID = ?"),
+               {approved.value(0, u"DarkhastSN")});
+        d.exec(QStringLiteral("UPDATE tDarkhast SET Res2f = 1 WHERE DarkhastSN = ?"),
+               {approved.value(1, u"DarkhastSN")});
     }
 
     // Order lines on the rows of the first approved request: half of its
@@ -220,7 +233,8 @@ void fillRequests(db::Database &d)
             insert(d, QStringLiteral("tSefareshHa"),
                    {QStringLiteral("SefareshHaSN"), QStringLiteral("SefareshID"), QStringLiteral("DarkhastHaID"),
                     QStringLiteral("KalaID"), QStringLiteral("KalaName"), QStringLiteral("VahedeSanjeshID"),
-                    QStringLiteral("Tedad"), QStringLiteral("Res5f"), QStringLiteral("IUserid"), QStringLiteral("IDate")},
+                    QStringLiteral("Tedad"), QStringLiteral("Res5f"), QStringLiteral("IUserid"),
+                    QStringLiteral("IDate")},
                    {key(r + 1, kUnit), key(1, kUnit), rows.value(r, u"DarkhastHaSN"), rows.value(r, u"KalaID"),
                     rows.value(r, u"KalaName"), rows.value(r, u"VahedeSanjeshID"), QVariant::fromValue(quantity),
                     w.date(20), 104, w.date(20)});

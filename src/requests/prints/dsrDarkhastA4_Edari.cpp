@@ -4,8 +4,8 @@
 
 #include "reports/ReportRegistry.h"
 
-using reporting::Align::Trailing;
 using reporting::FieldFormat;
+using reporting::Align::Trailing;
 
 namespace requests {
 
@@ -17,12 +17,18 @@ reporting::Layout dsrDarkhastA4_Edari(const reports::ReportContext &context)
 
     auto page = b.pageHeader(500);
     page.label(QStringLiteral("lblCompany"), {(width - 8000) / 2, 0, 8000, 450}, QString()).center().bold().size(13);
-    page.label(QStringLiteral("Label17"), {width - 3300, 50, 1180, 350}, QStringLiteral(": شماره فرم")).size(9).align(Trailing);
-    page.label(QStringLiteral("lblIso"), {width - 2000, 50, 2000, 350}, QStringLiteral("C2 - PI - FO - 02 - 01")).size(9);
+    page.label(QStringLiteral("Label17"), {width - 3300, 50, 1180, 350}, QStringLiteral(": شماره فرم"))
+        .size(9)
+        .align(Trailing);
+    page.label(QStringLiteral("lblIso"), {width - 2000, 50, 2000, 350}, QStringLiteral("C2 - PI - FO - 02 - 01"))
+        .size(9);
 
     auto group = b.group(QStringLiteral("DarkhastSN"), 1550).repeatHeader();
     auto &h = group.header;
-    h.label(QStringLiteral("lblTitle"), {(width - 6000) / 2, 0, 6000, 500}, QStringLiteral("فرم درخواست خريد")).center().bold().size(16);
+    h.label(QStringLiteral("lblTitle"), {(width - 6000) / 2, 0, 6000, 500}, QStringLiteral("فرم درخواست خريد"))
+        .center()
+        .bold()
+        .size(16);
     h.label(QStringLiteral("lblVaziyat"), {width - 3000, 50, 3000, 400}, QString()).bold().size(12).hidden();
 
     h.label(QStringLiteral("Label1"), {0, 600, 1280, 350}, QStringLiteral(":شماره سفارش ")).bold().align(Trailing);
@@ -46,15 +52,27 @@ reporting::Layout dsrDarkhastA4_Edari(const reports::ReportContext &context)
     footer.label(QStringLiteral("Label18"), {0, 200, 1180, 350}, QStringLiteral(":توضيحات ")).bold().align(Trailing);
     footer.field(QStringLiteral("txtTozihat"), {1300, 200, width - 1300, 350}, QStringLiteral("Tozih")).noWrap();
 
-    footer.label(QStringLiteral("Label13"), {0, 600, 1780, 350}, QStringLiteral(":واحد درخواست كننده ")).bold().align(Trailing);
+    footer.label(QStringLiteral("Label13"), {0, 600, 1780, 350}, QStringLiteral(":واحد درخواست كننده "))
+        .bold()
+        .align(Trailing);
     footer.field(QStringLiteral("txtDep"), {1900, 600, 3000, 350}, QStringLiteral("DepName")).noWrap();
-    footer.label(QStringLiteral("Label14"), {5200, 600, 1180, 700}, QStringLiteral(": واحد سفارش\nگيرنده")).bold().align(Trailing).valign(reporting::VAlign::Top);
+    footer.label(QStringLiteral("Label14"), {5200, 600, 1180, 700}, QStringLiteral(": واحد سفارش\nگيرنده"))
+        .bold()
+        .align(Trailing)
+        .valign(reporting::VAlign::Top);
     footer.label(QStringLiteral("txtKelvandar"), {6500, 600, 3300, 350}, context.unitName).noWrap();
-    footer.label(QStringLiteral("Label15"), {10100, 600, 1180, 350}, QStringLiteral(":توزيع نسخ ")).bold().align(Trailing);
+    footer.label(QStringLiteral("Label15"), {10100, 600, 1180, 350}, QStringLiteral(":توزيع نسخ "))
+        .bold()
+        .align(Trailing);
 
-    footer.label(QStringLiteral("Label16"), {0, 1000, 1280, 350}, QStringLiteral(":تنظيم كننده ")).bold().align(Trailing);
-    footer.field(QStringLiteral("txtDarkhastKonandeh"), {1400, 1000, 3500, 350}, QStringLiteral("DarkhastKonandeh")).noWrap();
-    footer.label(QStringLiteral("Label19"), {width - 3600, 1000, 1780, 350}, QStringLiteral(":تاريخ تهيه گزارش")).bold().align(Trailing);
+    footer.label(QStringLiteral("Label16"), {0, 1000, 1280, 350}, QStringLiteral(":تنظيم كننده "))
+        .bold()
+        .align(Trailing);
+    footer.field(QStringLiteral("txtDarkhastKonandeh"), {1400, 1000, 3500, 350}, QStringLiteral("DarkhastKonandeh"))
+        .noWrap();
+    footer.label(QStringLiteral("Label19"), {width - 3600, 1000, 1780, 350}, QStringLiteral(":تاريخ تهيه گزارش"))
+        .bold()
+        .align(Trailing);
     footer.label(QStringLiteral("Field1"), {width - 1700, 1000, 1700, 350}, QString());
     footer.onFormat([](reporting::Band &band) { band.item(u"Field1").text = darkhastprint::printDate(false); });
 

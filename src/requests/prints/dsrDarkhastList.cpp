@@ -18,11 +18,11 @@ namespace {
 using reporting::Align;
 
 struct Column {
-    const char *label;      // heading control
+    const char *label; // heading control
     const char16_t *caption;
-    const char *field;      // detail control
-    const char *column;     // query column; nullptr: the line number
-    double width;           // twips; 0: what is left
+    const char *field;  // detail control
+    const char *column; // query column; nullptr: the line number
+    double width;       // twips; 0: what is left
 };
 
 // Which page parts a list prints where.
@@ -72,9 +72,9 @@ reporting::Layout build(const QString &name, const QString &title, Frame frame, 
             .bold()
             .canGrow()
             .background(QColor(230, 230, 230));
-        reporting::ControlRef cell = c.column ? detail.field(QString::fromLatin1(c.field), {x, 0, w, 350},
-                                                              QString::fromLatin1(c.column))
-                                              : detail.label(QString::fromLatin1(c.field), {x, 0, w, 350}, QString());
+        reporting::ControlRef cell = c.column
+            ? detail.field(QString::fromLatin1(c.field), {x, 0, w, 350}, QString::fromLatin1(c.column))
+            : detail.label(QString::fromLatin1(c.field), {x, 0, w, 350}, QString());
         cell.border().canGrow();
         x += w;
     }
@@ -145,9 +145,9 @@ reports::ReportWindow *ShowRequestList(const QString &designer, const QString &s
     if (!gMainConnection)
         return nullptr;
     db::Database *database = &gMainConnection->db();
-    reporting::Layout layout = designer == u"dsrDarkhastList1"         ? dsrDarkhastList1(database, gUserName)
-                               : designer == u"dsrDarkhastList_Kharid" ? dsrDarkhastList_Kharid(database, gUserName)
-                                                                       : dsrDarkhastList(database, gUserName);
+    reporting::Layout layout = designer == u"dsrDarkhastList1" ? dsrDarkhastList1(database, gUserName)
+        : designer == u"dsrDarkhastList_Kharid"                ? dsrDarkhastList_Kharid(database, gUserName)
+                                                               : dsrDarkhastList(database, gUserName);
     auto *window = new reports::ReportWindow(std::move(layout), parent);
     reportsetting::SetupReport(*window, 0);
     window->DataControl1.connection = database;

@@ -60,18 +60,24 @@ GoodsColumn lineColumn(double width)
 
 GoodsColumn groupColumn(double width)
 {
-    return {QStringLiteral("Label11"), QStringLiteral("گروه كالا"), QStringLiteral("txtGKala"), QStringLiteral("GKala"), width};
+    return {QStringLiteral("Label11"), QStringLiteral("گروه كالا"), QStringLiteral("txtGKala"), QStringLiteral("GKala"),
+            width};
 }
 
 GoodsColumn codeColumn(double width)
 {
-    return {QStringLiteral("Label20"), QStringLiteral("كد كالا"), QStringLiteral("txtkalaCode"), QStringLiteral("KalaCode"),
-            width, true};
+    return {QStringLiteral("Label20"),
+            QStringLiteral("كد كالا"),
+            QStringLiteral("txtkalaCode"),
+            QStringLiteral("KalaCode"),
+            width,
+            true};
 }
 
 GoodsColumn nameColumn(double width)
 {
-    return {QStringLiteral("Label10"), QStringLiteral("شرح كالا"), QStringLiteral("txtKala"), QStringLiteral("Kala"), width};
+    return {QStringLiteral("Label10"), QStringLiteral("شرح كالا"), QStringLiteral("txtKala"), QStringLiteral("Kala"),
+            width};
 }
 
 GoodsColumn unitColumn(const QString &caption, double width)
@@ -117,8 +123,8 @@ void formatRow(reporting::Band &band)
     band.item(u"txtRadif").text = QString::number(band.row() + 1);
     // The one line of a document without rows prints its number alone, not
     // a quantity of 0.
-    if (band.hasRow() && band.value(u"GKala").isNull() && band.value(u"Kala").isNull()
-        && band.value(u"Tedad").isNull() && band.value(u"TedadTasvib").isNull())
+    if (band.hasRow() && band.value(u"GKala").isNull() && band.value(u"Kala").isNull() && band.value(u"Tedad").isNull()
+        && band.value(u"TedadTasvib").isNull())
         if (reporting::BandItem *quantity = band.find(u"txtTedad"))
             quantity->text.clear();
     if (band.hasRow() && band.value(u"Amvali").toInt() == 1) {

@@ -44,7 +44,7 @@ struct GoodsColumn {
     QString caption;
     QString field;
     QString column;
-    double width = 0;   // 0: what the other columns leave of the print width
+    double width = 0; // 0: what the other columns leave of the print width
     bool centred = false;
 };
 // The columns the sheets share: the line number, the goods group, code and

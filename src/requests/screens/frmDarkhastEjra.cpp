@@ -2,6 +2,7 @@
 
 #include "shell/ScreenRegistry.h"
 
-frmDarkhastEjra::frmDarkhastEjra(QWidget *parent) : frmDarkhastStage(requests::StageConfig::procurementList(), parent) {}
+frmDarkhastEjra::frmDarkhastEjra(QWidget *parent) : frmDarkhastStage(requests::StageConfig::procurementList(), parent)
+{}
 
 KEL_REGISTER_SCREEN(frmDarkhastEjra);

@@ -71,7 +71,8 @@ void frmDarkhastHaHaml::buildRowView()
     rowkit::FieldCollection &f = dv->Fields();
     f.Add(QStringLiteral("DarkhastHaSN"), QString(), gKeyFieldMode)->SetDefaultValue(QVariant::fromValue(gIdentifier));
     f.Add(QStringLiteral("DarkhastID"), QString(), rowkit::fmNoGrid);
-    f.Add(QStringLiteral("GorooheKalaID"), QStringLiteral("DataCombo"))->SetCaption(QStringLiteral("گروه كالاي كد شده"));
+    f.Add(QStringLiteral("GorooheKalaID"), QStringLiteral("DataCombo"))
+        ->SetCaption(QStringLiteral("گروه كالاي كد شده"));
     f.Add(QStringLiteral("KalaID"), QStringLiteral("DataCombo"))->SetCaption(QStringLiteral("كالاي كد شده"));
     f.Add(QStringLiteral("VahedeSanjeshID"), QStringLiteral("DataCombo"));
     f.Add(QStringLiteral("Tedad"), QStringLiteral("TextBox"));
@@ -105,7 +106,8 @@ void frmDarkhastHaHaml::buildScheduleView()
     f.Add(QStringLiteral("DarkhastHaHamlSN"), QString(), gKeyFieldMode)
         ->SetDefaultValue(QVariant::fromValue(gIdentifier));
     f.Add(QStringLiteral("DarkhastHaID"), QString(), rowkit::fmNoGrid);
-    f.Add(QStringLiteral("HamlDate"), QStringLiteral("TextBox"), rowkit::fmDate)->SetCaption(QStringLiteral("تاريخ ارسال"));
+    f.Add(QStringLiteral("HamlDate"), QStringLiteral("TextBox"), rowkit::fmDate)
+        ->SetCaption(QStringLiteral("تاريخ ارسال"));
     rowkit::Field *quantity = f.Add(QStringLiteral("HamlTedad"), QStringLiteral("TextBox"));
     quantity->SetCaption(QStringLiteral("تعداد ارسالي"));
     // A shipment carries something.

@@ -2,6 +2,8 @@
 
 #include "shell/ScreenRegistry.h"
 
-frmDarkhastKharidEjra::frmDarkhastKharidEjra(QWidget *parent) : frmDarkhastStage(requests::StageConfig::purchaseApprovedList(), parent) {}
+frmDarkhastKharidEjra::frmDarkhastKharidEjra(QWidget *parent)
+    : frmDarkhastStage(requests::StageConfig::purchaseApprovedList(), parent)
+{}
 
 KEL_REGISTER_SCREEN(frmDarkhastKharidEjra);

@@ -2,6 +2,8 @@
 
 #include "shell/ScreenRegistry.h"
 
-frmDarkhastKharidEjra_::frmDarkhastKharidEjra_(QWidget *parent) : frmDarkhastStage(requests::StageConfig::fromRowsApprovedList(), parent) {}
+frmDarkhastKharidEjra_::frmDarkhastKharidEjra_(QWidget *parent)
+    : frmDarkhastStage(requests::StageConfig::fromRowsApprovedList(), parent)
+{}
 
 KEL_REGISTER_SCREEN(frmDarkhastKharidEjra_);

@@ -2,6 +2,7 @@
 
 #include "shell/ScreenRegistry.h"
 
-frmDarkhastMake_::frmDarkhastMake_(QWidget *parent) : frmDarkhastStage(requests::StageConfig::fromRowsDraft(), parent) {}
+frmDarkhastMake_::frmDarkhastMake_(QWidget *parent) : frmDarkhastStage(requests::StageConfig::fromRowsDraft(), parent)
+{}
 
 KEL_REGISTER_SCREEN(frmDarkhastMake_);

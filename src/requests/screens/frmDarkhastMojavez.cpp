@@ -144,8 +144,10 @@ void frmDarkhastMojavez::load()
     showNothing(DvDarkhast);
     connect(DvDarkhast, &CXViewer::GetGridProperties, this, [this] {
         captions(DvDarkhast,
-                 {{"DarkhastNO", QStringLiteral("شماره")}, {"Date", QStringLiteral(" تاريخ درخواست")},
-                  {"Tanz", QStringLiteral("درخواست كننده ")}, {"Taee", QStringLiteral(" تاييد كننده ")},
+                 {{"DarkhastNO", QStringLiteral("شماره")},
+                  {"Date", QStringLiteral(" تاريخ درخواست")},
+                  {"Tanz", QStringLiteral("درخواست كننده ")},
+                  {"Taee", QStringLiteral(" تاييد كننده ")},
                   {"Tasv", QStringLiteral(" تصويب كننده ")}},
                  {"DarkhastSN"});
     });
@@ -156,9 +158,12 @@ void frmDarkhastMojavez::load()
     showNothing(DvDarkhastHa);
     connect(DvDarkhastHa, &CXViewer::GetGridProperties, this, [this] {
         captions(DvDarkhastHa,
-                 {{"GKalaDsc", QStringLiteral("گروه كالا")}, {"KalaDsc", QStringLiteral("شرح كالا")},
-                  {"Vahed", QStringLiteral("واحد سنجش")}, {"Tedad", QStringLiteral("تعداد درخواستي")},
-                  {"MojoodiGorooh", QStringLiteral("موجودي")}, {"MojoodiKala", QString()}},
+                 {{"GKalaDsc", QStringLiteral("گروه كالا")},
+                  {"KalaDsc", QStringLiteral("شرح كالا")},
+                  {"Vahed", QStringLiteral("واحد سنجش")},
+                  {"Tedad", QStringLiteral("تعداد درخواستي")},
+                  {"MojoodiGorooh", QStringLiteral("موجودي")},
+                  {"MojoodiKala", QString()}},
                  {"DarkhastHaSN"});
     });
 

@@ -43,8 +43,8 @@ namespace {
 QList<StatusButton> inBarOrder(const QList<StatusButton> &buttons)
 {
     QList<StatusButton> ordered;
-    for (StatusButton b : {StatusButton::Ret, StatusButton::Tanzim, StatusButton::Taeed, StatusButton::Tasvib,
-                           StatusButton::Ebtal})
+    for (StatusButton b :
+         {StatusButton::Ret, StatusButton::Tanzim, StatusButton::Taeed, StatusButton::Tasvib, StatusButton::Ebtal})
         if (buttons.contains(b))
             ordered.append(b);
     return ordered;
@@ -218,7 +218,7 @@ void frmDarkhastStage::buildDetailPanel()
     fraVaziat = new QGroupBox(QStringLiteral("وضعيت"), picDetails);
     fraVaziat->setObjectName(QStringLiteral("fraVaziat"));
     auto *options = new QHBoxLayout(fraVaziat);
-    const QString captions[6] = {statusCaption(1), statusCaption(2), statusCaption(3),
+    const QString captions[6] = {statusCaption(1), statusCaption(2),        statusCaption(3),
                                  statusCaption(4), m_config.option5Caption, statusCaption(6)};
     for (int i = 0; i < 6; ++i) {
         opnVaziyat[i] = new QRadioButton(captions[i], fraVaziat);
@@ -309,8 +309,9 @@ void frmDarkhastStage::buildKindsView()
     dv->SetTableName(QStringLiteral("tTKhadamat"));
     dv->SetEditInGrid(false);
     // The kinds of the approved permits are only shown.
-    dv->SetAccessRight(m_config.stage == Stage::ApprovedList ? (gIsSuperUser && !m_config.doc.permit ? 15 : 8)
-                                                             : mdlUserspj::GetAccessRight(QStringLiteral("tTKhadamat")));
+    dv->SetAccessRight(m_config.stage == Stage::ApprovedList
+                           ? (gIsSuperUser && !m_config.doc.permit ? 15 : 8)
+                           : mdlUserspj::GetAccessRight(QStringLiteral("tTKhadamat")));
     rowkit::FieldCollection &f = dv->Fields();
     f.Add(QStringLiteral("TKhadamatSN"), QString(), gKeyFieldMode)->SetDefaultValue(QVariant::fromValue(gIdentifier));
     f.Add(QStringLiteral("Sharh"))->SetCaption(m_config.doc.text(QStringLiteral("نوع درخواست")));
@@ -448,7 +449,7 @@ void frmDarkhastStage::buildRowsView()
     switch (m_config.stage) {
     case Stage::Draft: dv->SetAccessRight(rights); break;
     case Stage::Confirm:
-    case Stage::Approve: dv->SetAccessRight(rights & (8 | 2)); break;   // view and update only
+    case Stage::Approve: dv->SetAccessRight(rights & (8 | 2)); break; // view and update only
     case Stage::ApprovedList:
         dv->SetAccessRight(m_config.followUpMarks ? followUpMaskOfUser() : gIsSuperUser ? 15 : 8);
         break;
@@ -473,8 +474,7 @@ void frmDarkhastStage::addRowFields()
     const bool laterStage = kind == RowFields::Approve || kind == RowFields::ApprovedList;
     // On procurement's list only the follow-up mark of a row is edited.
     const bool marksOnly = m_config.followUpMarks;
-    const QString combo =
-        fixedGoods || marksOnly ? QStringLiteral("DataCombo<Disabled>") : QStringLiteral("DataCombo");
+    const QString combo = fixedGoods || marksOnly ? QStringLiteral("DataCombo<Disabled>") : QStringLiteral("DataCombo");
     const QString text = approve || marksOnly ? QStringLiteral("TextBox <Disabled>") : QStringLiteral("TextBox");
 
     f.Add(QStringLiteral("DarkhastHaSN"), QString(), gKeyFieldMode)->SetDefaultValue(QVariant::fromValue(gIdentifier));
@@ -504,12 +504,14 @@ void frmDarkhastStage::addRowFields()
         ->SetMinValue(0, true);
     f.Add(QStringLiteral("NiazDate"), text, 2);
     f.Add(QStringLiteral("NiazTDate"), text, 2);
-    rowkit::Field *haml = f.Add(QStringLiteral("HamlDafaat"), marksOnly ? QStringLiteral("Frame (خير , بلي ) <Disabled>")
-                                                                        : QStringLiteral("Frame (خير , بلي )"));
+    rowkit::Field *haml =
+        f.Add(QStringLiteral("HamlDafaat"),
+              marksOnly ? QStringLiteral("Frame (خير , بلي ) <Disabled>") : QStringLiteral("Frame (خير , بلي )"));
     haml->SetOptionBase(0);
     haml->SetDefaultValue(0);
     // The confirmer still corrects the ship-to warehouse; the approver does not.
-    f.Add(QStringLiteral("AnbarID"), approve || marksOnly ? QStringLiteral("DataCombo<Disabled>") : QStringLiteral("DataCombo"))
+    f.Add(QStringLiteral("AnbarID"),
+          approve || marksOnly ? QStringLiteral("DataCombo<Disabled>") : QStringLiteral("DataCombo"))
         ->SetCaption(QStringLiteral("محل ارسال"));
     if (m_showNoeAnbar)
         f.Add(QStringLiteral("res5f->Dsc"), QStringLiteral("DataCombo"))->SetCaption(QStringLiteral("انبار"));
@@ -518,11 +520,13 @@ void frmDarkhastStage::addRowFields()
         ->SetCaption(QStringLiteral("وضعيت رديف"));
     f.Add(QStringLiteral("Description"), text);
     if (m_config.purchaseRowColumns && !picked)
-        f.Add(QStringLiteral("res1f"), marksOnly ? text : QStringLiteral("TextBox"))->SetCaption(QStringLiteral("محل مصرف"));
+        f.Add(QStringLiteral("res1f"), marksOnly ? text : QStringLiteral("TextBox"))
+            ->SetCaption(QStringLiteral("محل مصرف"));
     if (marksOnly) {
         const bool holder = followUpMaskOfUser() != 8;
         const QString options = QStringLiteral("Frame (اقدام نشده,خريداري شده,عدم خريد,صرف نظر كردن,مغايرت خريد)");
-        rowkit::Field *mark = f.Add(QStringLiteral("Res2f"), holder ? options : options + QStringLiteral(" <Disabled>"));
+        rowkit::Field *mark =
+            f.Add(QStringLiteral("Res2f"), holder ? options : options + QStringLiteral(" <Disabled>"));
         mark->SetCaption(QStringLiteral("وضعيت اقدام"));
         mark->SetOptionBase(0);
         mark->SetDefaultValue(0);
@@ -570,7 +574,8 @@ void frmDarkhastStage::endDateCtrl()
 
 void frmDarkhastStage::showError(const QString &text)
 {
-    mdlTemplate::MsgBox(text, rowkit::Prompts::Critical | rowkit::Prompts::MsgBoxRight | rowkit::Prompts::MsgBoxRtlReading,
+    mdlTemplate::MsgBox(text,
+                        rowkit::Prompts::Critical | rowkit::Prompts::MsgBoxRight | rowkit::Prompts::MsgBoxRtlReading,
                         QStringLiteral("خطا"));
 }
 
@@ -595,10 +600,11 @@ void frmDarkhastStage::buildFollowUpFrames(QGridLayout *grid, int row)
         box->setEnabled(followUpMaskOfUser() != 8);
         return box;
     };
-    fraVaz = frame(QStringLiteral("وضعيت اقدام"), "fraVaz", {QStringLiteral("اقدام نشده"), QStringLiteral("اقدام شده")});
+    fraVaz =
+        frame(QStringLiteral("وضعيت اقدام"), "fraVaz", {QStringLiteral("اقدام نشده"), QStringLiteral("اقدام شده")});
     fraKha = frame(QStringLiteral("وضعيت خريد"), "fraKha",
-                   {QString(), QStringLiteral("خريداري شده"), QStringLiteral("عدم خريد"), QStringLiteral("صرف نظر كردن"),
-                    QStringLiteral("مغايرت خريد")});
+                   {QString(), QStringLiteral("خريداري شده"), QStringLiteral("عدم خريد"),
+                    QStringLiteral("صرف نظر كردن"), QStringLiteral("مغايرت خريد")});
     grid->addWidget(fraVaz, row, 0, 1, 2);
     grid->addWidget(fraKha, row + 1, 0, 1, 2);
 }

@@ -51,8 +51,7 @@ public:
     QWidget *picGrid1 = nullptr, *picCommands1 = nullptr, *picNavigation1 = nullptr;
     QPushButton *cmdDarkhastHaHaml = nullptr, *cmdOldDarkhast = nullptr, *cmdCloseDarkhastHa = nullptr;
     QHash<requests::StatusButton, QPushButton *> statusButtons;
-    QPushButton *cmdTanzim = nullptr, *cmdRet = nullptr, *cmdTaeed = nullptr, *cmdTasvib = nullptr,
-                *cmdEbtal = nullptr;
+    QPushButton *cmdTanzim = nullptr, *cmdRet = nullptr, *cmdTaeed = nullptr, *cmdTasvib = nullptr, *cmdEbtal = nullptr;
 
     // The header's detail panel.
     QLineEdit *txtDarkhastSN = nullptr, *txtDarkhastNO = nullptr, *txtTozih = nullptr, *txtDalilEbtal = nullptr;

@@ -29,7 +29,7 @@ using namespace requests;
 namespace {
 
 constexpr int kQuestion = rowkit::Prompts::YesNo | rowkit::Prompts::Critical | rowkit::Prompts::DefaultButton2
-                          | rowkit::Prompts::MsgBoxRight | rowkit::Prompts::MsgBoxRtlReading;
+    | rowkit::Prompts::MsgBoxRight | rowkit::Prompts::MsgBoxRtlReading;
 
 } // namespace
 
@@ -63,12 +63,11 @@ void frmDarkhastStage::StatusButtonClick(StatusButton button)
         return;
 
     const rowkit::Record header = DataViewDarkhast->CurrentRecord();
-    QVariantList args{header.value(doc.key), gUserID, mdlTemplate::ShamsiDate(os::Clock::today(), 0),
-                      r.target, status};
+    QVariantList args{header.value(doc.key), gUserID, mdlTemplate::ShamsiDate(os::Clock::today(), 0), r.target, status};
     if (button == StatusButton::Ebtal) {
-        const std::optional<QString> reason = rowkit::Prompts::inputBox(
-            doc.text(QStringLiteral("لطفاً دلايل ابطال اين درخواست را وارد نماييد")),
-            doc.text(QStringLiteral("ابطال درخواست")));
+        const std::optional<QString> reason =
+            rowkit::Prompts::inputBox(doc.text(QStringLiteral("لطفاً دلايل ابطال اين درخواست را وارد نماييد")),
+                                      doc.text(QStringLiteral("ابطال درخواست")));
         args << reason.value_or(QString());
     } else {
         args << QString();
@@ -146,12 +145,11 @@ void frmDarkhastStage::earlierDocuments()
     const rowkit::Record row = DataViewDarkhastHa->CurrentRecord();
     const QString types =
         m_config.earlierRequestTypes.isEmpty() ? QString::number(m_config.type) : m_config.earlierRequestTypes;
-    frmVDarkhastOldV::Open(this, types, Key::fromVariantOrZero(header.value(u"DepID")),
-                           Key::fromVariantOrZero(header.value(u"TKhadamatID")),
-                           Key::fromVariantOrZero(row.value(u"GorooheKalaID")),
-                           Key::fromVariantOrZero(row.value(u"KalaID")),
-                           Key::fromVariantOrZero(row.value(u"DarkhastHaSN")), currentKindText(),
-                           dbcDepID->currentText());
+    frmVDarkhastOldV::Open(
+        this, types, Key::fromVariantOrZero(header.value(u"DepID")),
+        Key::fromVariantOrZero(header.value(u"TKhadamatID")), Key::fromVariantOrZero(row.value(u"GorooheKalaID")),
+        Key::fromVariantOrZero(row.value(u"KalaID")), Key::fromVariantOrZero(row.value(u"DarkhastHaSN")),
+        currentKindText(), dbcDepID->currentText());
 }
 
 // ---- the goods cascade --------------------------------------------------
@@ -162,7 +160,7 @@ bool frmDarkhastStage::eventFilter(QObject *watched, QEvent *event)
     // when an item is picked: that is neither leaving the combo nor entering
     // it afresh (entering would clear the goods just picked).
     const bool popup = (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
-                       && static_cast<QFocusEvent *>(event)->reason() == Qt::PopupFocusReason;
+        && static_cast<QFocusEvent *>(event)->reason() == Qt::PopupFocusReason;
     if (popup)
         return QWidget::eventFilter(watched, event);
     if (event->type() == QEvent::FocusOut && watched == dbcGKalaID)

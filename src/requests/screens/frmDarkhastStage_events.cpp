@@ -83,8 +83,7 @@ void frmDarkhastStage::connectRowEvents()
             print();
         } else if (command == rowkit::cmdNew || command == rowkit::cmdEdit) {
             // A row is added or edited only under a saved request.
-            if (!DataViewDarkhast->CurrentRecord().value(m_config.doc.key).isValid()
-                || DataViewDarkhast->State() != 0)
+            if (!DataViewDarkhast->CurrentRecord().value(m_config.doc.key).isValid() || DataViewDarkhast->State() != 0)
                 cancel = true;
         }
     });
@@ -136,7 +135,8 @@ Roles frmDarkhastStage::CurrentRoles() const
     const QVariant kind = header.value(u"TKhadamatID");
     QVariantList out;
     if (gMainConnection->CallSP(QStringLiteral("_sp_GetDastresiDarkhast2"),
-                                {gUserID, kind, header.value(u"DepID"), m_config.type, gCompanyID}, out) != 0)
+                                {gUserID, kind, header.value(u"DepID"), m_config.type, gCompanyID}, out)
+        != 0)
         return roles;
     roles.draft = out.value(0).toInt() == 1;
     roles.confirm = out.value(1).toInt() == 1;
@@ -188,8 +188,9 @@ EditRights frmDarkhastStage::editRightsNow()
     // Past drafting, the rows of the warehouse types follow the stage's own
     // rule (requests from the warehouse: the confirmer's flag too).
     if (isWarehouseType(m_config.type) && (m_config.stage == Stage::Confirm || m_config.stage == Stage::Approve))
-        r.rowEdit = hasHeader && stageRowEdit(m_config.type, m_config.stage, CurrentStatus(),
-                                              m_config.type == FromWarehouse && CurrentRoles().confirm);
+        r.rowEdit = hasHeader
+            && stageRowEdit(m_config.type, m_config.stage, CurrentStatus(),
+                            m_config.type == FromWarehouse && CurrentRoles().confirm);
     // The approved list of transfer requests edits rows of confirmed ones only.
     if (m_config.stage == Stage::ApprovedList && m_config.type == Transfer)
         r.rowEdit = r.rowEdit && CurrentStatus() == Confirmed;
@@ -229,7 +230,8 @@ void frmDarkhastStage::headerSave(bool &cancel)
             return;
         }
         QVariantList out;
-        if (gMainConnection->CallSP(QStringLiteral("_sp_GetDepInfo"), {f(QStringLiteral("DepID"))->Value()}, out) != 0) {
+        if (gMainConnection->CallSP(QStringLiteral("_sp_GetDepInfo"), {f(QStringLiteral("DepID"))->Value()}, out)
+            != 0) {
             showError(gMainConnection->LastError());
             cancel = true;
             return;
@@ -261,7 +263,9 @@ void frmDarkhastStage::rowSave(bool &cancel)
         cancel = true;
         return;
     }
-    const auto has = [&f](const char *column) { return !rowkit::isEmptyValue(f(QString::fromLatin1(column))->Value()); };
+    const auto has = [&f](const char *column) {
+        return !rowkit::isEmptyValue(f(QString::fromLatin1(column))->Value());
+    };
     switch (rowGapOfType(m_config.type, m_config.stage, has("GorooheKalaID"), has("KalaID"), has("VahedeSanjeshID"))) {
     case RowGap::None: break;
     case RowGap::Group:
@@ -314,8 +318,8 @@ void frmDarkhastStage::rowShown(bool fetched)
         const QString kind = currentKind().toString();
         const bool hide = kind == u"1.111" || kind == u"4.111";
         rowkit::Grid *grid = DataViewDarkhastHa->FlexGrid();
-        for (const char *column : {"NiazDate_Text", "NiazTDate_Text", "HamlDafaat_Text", "aAnbar_AnbarID",
-                                   "vw_aNoeAnbar_res5f"}) {
+        for (const char *column :
+             {"NiazDate_Text", "NiazTDate_Text", "HamlDafaat_Text", "aAnbar_AnbarID", "vw_aNoeAnbar_res5f"}) {
             const int c = grid->ColIndex(QString::fromLatin1(column));
             if (c >= 0)
                 grid->SetColHidden(c, hide);
@@ -325,8 +329,9 @@ void frmDarkhastStage::rowShown(bool fetched)
         bool enable = false;
         if (fetched && !row.text(m_config.doc.rowKey).isEmpty()) {
             if (row.text(u"VaziatBaz") == u"باز")
-                enable = mdlUserspj::HasAccess(QStringLiteral("%1_%2").arg(m_config.doc.closeButton).arg(m_config.type), 8)
-                         && mdlUserspj::HasAccess(m_config.doc.rows, 2);
+                enable =
+                    mdlUserspj::HasAccess(QStringLiteral("%1_%2").arg(m_config.doc.closeButton).arg(m_config.type), 8)
+                    && mdlUserspj::HasAccess(m_config.doc.rows, 2);
             else
                 enable = gIsSuperUser;
         }

@@ -39,8 +39,8 @@ bool hasValue(const QVariant &v)
 void frmDarkhastStage::connectRowPicking()
 {
     // The pick cell opens only on a row being added or edited.
-    ConnectPickColumn(DataViewDarkhastHa, this, kPickColumn, [this] { return rowsEditing(); },
-                      [this] { PickSourceRow(); });
+    ConnectPickColumn(
+        DataViewDarkhastHa, this, kPickColumn, [this] { return rowsEditing(); }, [this] { PickSourceRow(); });
 }
 
 void frmDarkhastStage::PickSourceRow()
@@ -66,8 +66,8 @@ void frmDarkhastStage::PickSourceRow()
     // A row of goods without a group takes the goods' own group: a row is
     // saved with its group, and the group box never opens here.
     if (hasGoods && !hasGroup)
-        group = QVariant::fromValue(Key::fromVariantOrZero(
-            gMainConnection->db().scalar(QStringLiteral("SELECT GorooheKalaID FROM vw_aKala WHERE KalaSN = ?"), {goods})));
+        group = QVariant::fromValue(Key::fromVariantOrZero(gMainConnection->db().scalar(
+            QStringLiteral("SELECT GorooheKalaID FROM vw_aKala WHERE KalaSN = ?"), {goods})));
     f(kPickColumn)->SetValue(QVariant::fromValue(taken));
     // What is left of the source row; the user may raise it.
     f(QStringLiteral("Tedad"))->SetValue(source.value(u"DarkhastJadid"));
@@ -78,10 +78,11 @@ void frmDarkhastStage::PickSourceRow()
     const QString all = QStringLiteral("SELECT KalaSN, Dsc, KalaCode FROM vw_aKala ORDER BY KalaCode");
     if (dbcKalaID) {
         if (hasGroup)
-            gMainConnection->BindComponent(dbcKalaID,
-                                           QStringLiteral("SELECT KalaSN, Dsc, KalaCode FROM vw_aKala"
-                                                          " WHERE IsActive = 1 AND GorooheKalaID = ? ORDER BY KalaCode"),
-                                           QStringLiteral("KalaSN"), QStringLiteral("Dsc"), {group});
+            gMainConnection->BindComponent(
+                dbcKalaID,
+                QStringLiteral("SELECT KalaSN, Dsc, KalaCode FROM vw_aKala"
+                               " WHERE IsActive = 1 AND GorooheKalaID = ? ORDER BY KalaCode"),
+                QStringLiteral("KalaSN"), QStringLiteral("Dsc"), {group});
         else
             gMainConnection->BindComponent(dbcKalaID, all, QStringLiteral("KalaSN"), QStringLiteral("Dsc"));
     }

@@ -2,6 +2,7 @@
 
 #include "shell/ScreenRegistry.h"
 
-frmDarkhastTaeed::frmDarkhastTaeed(QWidget *parent) : frmDarkhastStage(requests::StageConfig::purchaseConfirm(), parent) {}
+frmDarkhastTaeed::frmDarkhastTaeed(QWidget *parent) : frmDarkhastStage(requests::StageConfig::purchaseConfirm(), parent)
+{}
 
 KEL_REGISTER_SCREEN(frmDarkhastTaeed);

@@ -2,6 +2,8 @@
 
 #include "shell/ScreenRegistry.h"
 
-frmDarkhastTaeed_::frmDarkhastTaeed_(QWidget *parent) : frmDarkhastStage(requests::StageConfig::fromRowsConfirm(), parent) {}
+frmDarkhastTaeed_::frmDarkhastTaeed_(QWidget *parent)
+    : frmDarkhastStage(requests::StageConfig::fromRowsConfirm(), parent)
+{}
 
 KEL_REGISTER_SCREEN(frmDarkhastTaeed_);

@@ -2,6 +2,8 @@
 
 #include "shell/ScreenRegistry.h"
 
-frmDarkhastTasvib::frmDarkhastTasvib(QWidget *parent) : frmDarkhastStage(requests::StageConfig::purchaseApprove(), parent) {}
+frmDarkhastTasvib::frmDarkhastTasvib(QWidget *parent)
+    : frmDarkhastStage(requests::StageConfig::purchaseApprove(), parent)
+{}
 
 KEL_REGISTER_SCREEN(frmDarkhastTasvib);

@@ -2,6 +2,8 @@
 
 #include "shell/ScreenRegistry.h"
 
-frmDarkhastTasvib_::frmDarkhastTasvib_(QWidget *parent) : frmDarkhastStage(requests::StageConfig::fromRowsApprove(), parent) {}
+frmDarkhastTasvib_::frmDarkhastTasvib_(QWidget *parent)
+    : frmDarkhastStage(requests::StageConfig::fromRowsApprove(), parent)
+{}
 
 KEL_REGISTER_SCREEN(frmDarkhastTasvib_);

@@ -15,7 +15,8 @@
 
 #include <QComboBox>
 
-frmDastresiDarkhast::frmDastresiDarkhast(QWidget *parent) : ViewScreen(parent, QStringLiteral("Html\\Dastresi DarkhastKonnandeh.htm"))
+frmDastresiDarkhast::frmDastresiDarkhast(QWidget *parent)
+    : ViewScreen(parent, QStringLiteral("Html\\Dastresi DarkhastKonnandeh.htm"))
 {
     setObjectName(QStringLiteral("frmDastresiDarkhast"));
     setWindowTitle(QStringLiteral("فرم دسترسي درخواست كنندگان"));

@@ -80,11 +80,12 @@ frmSelectDarkhast::frmSelectDarkhast(Lists lists, QWidget *parent)
     : QDialog(parent), m_lists(lists), m_forOrders(lists == Lists::RequestRowsForOrders)
 {
     const bool orderLines = lists == Lists::OrderLinesForInvoices;
-    setObjectName(orderLines ? QStringLiteral("frmSelectSefaresh")
-                  : m_forOrders ? QStringLiteral("frmSelectDarkhast") : QStringLiteral("frmSelectDarkhast_"));
-    setWindowTitle(orderLines ? QStringLiteral("انتخاب سفارش براي ثبت فاكتور")
-                   : m_forOrders ? QStringLiteral("انتخاب درخواست براي ثبت سفارش")
-                                 : QStringLiteral("انتخاب درخواست براي درخواست خريد"));
+    setObjectName(orderLines        ? QStringLiteral("frmSelectSefaresh")
+                      : m_forOrders ? QStringLiteral("frmSelectDarkhast")
+                                    : QStringLiteral("frmSelectDarkhast_"));
+    setWindowTitle(orderLines        ? QStringLiteral("انتخاب سفارش براي ثبت فاكتور")
+                       : m_forOrders ? QStringLiteral("انتخاب درخواست براي ثبت سفارش")
+                                     : QStringLiteral("انتخاب درخواست براي درخواست خريد"));
     setLayoutDirection(Qt::RightToLeft);
     setModal(true);
     resize(1000, 600);
@@ -195,14 +196,17 @@ void frmSelectDarkhast::Load()
     m_toDate->SetValue(jalali::compose8(today));
 
     for (QComboBox *c : {dbcFGKala, dbcTGKala})
-        gMainConnection->BindComponent(c, QStringLiteral("SELECT GorooheKalaSN, GorooheKalaCode, Dsc FROM vw_aGorooheKala"
-                                                         " ORDER BY GorooheKalaCode"),
+        gMainConnection->BindComponent(c,
+                                       QStringLiteral("SELECT GorooheKalaSN, GorooheKalaCode, Dsc FROM vw_aGorooheKala"
+                                                      " ORDER BY GorooheKalaCode"),
                                        QStringLiteral("GorooheKalaCode"), QStringLiteral("Dsc"));
     for (QComboBox *c : {dbcFKala, dbcTKala})
-        gMainConnection->BindComponent(c, QStringLiteral("SELECT KalaSN, KalaCode, Dsc FROM vw_aKala ORDER BY KalaCode"),
+        gMainConnection->BindComponent(c,
+                                       QStringLiteral("SELECT KalaSN, KalaCode, Dsc FROM vw_aKala ORDER BY KalaCode"),
                                        QStringLiteral("KalaCode"), QStringLiteral("Dsc"));
     if (dbcDep)
-        gMainConnection->BindComponent(dbcDep, QStringLiteral("SELECT DepID, DepCode, DepName FROM tDeparteman ORDER BY DepID"),
+        gMainConnection->BindComponent(dbcDep,
+                                       QStringLiteral("SELECT DepID, DepCode, DepName FROM tDeparteman ORDER BY DepID"),
                                        QStringLiteral("DepID"), QStringLiteral("DepName"));
     if (dbcNoeDarkhast) {
         const db::stock::Fragment unitKinds = requests::unitKinds(gKelvandarSN);
@@ -276,21 +280,21 @@ void frmSelectDarkhast::cmdOk_Click()
     if (m_forOrders || orderLines)
         args << QVariant::fromValue(m_order);
     args << m_fromDate->Value().trimmed() << m_toDate->Value().trimmed() << txtFShomareh->text().trimmed()
-         << txtTShomareh->text().trimmed() << code(dbcFGKala) << code(dbcTGKala) << code(dbcFKala)
-         << code(dbcTKala);
+         << txtTShomareh->text().trimmed() << code(dbcFGKala) << code(dbcTGKala) << code(dbcFKala) << code(dbcTKala);
     if (orderLines)
         args << orderLineArguments();
     else
         args << key(dbcDep) << (m_forOrders ? key(dbcNoeDarkhast) : QVariant::fromValue(NoeDarkhast));
     saveFilters();
-    const QString procedure = orderLines    ? QStringLiteral("_sp_GhabeleFactor")
-                              : !m_forOrders ? QStringLiteral("__sp_GhabeleDarkhast")
-                              : blnGrp       ? QStringLiteral("_sp_GhabeleSefareshGrp")
-                                             : QStringLiteral("_sp_GhabeleSefaresh");
+    const QString procedure = orderLines ? QStringLiteral("_sp_GhabeleFactor")
+        : !m_forOrders                   ? QStringLiteral("__sp_GhabeleDarkhast")
+        : blnGrp                         ? QStringLiteral("_sp_GhabeleSefareshGrp")
+                                         : QStringLiteral("_sp_GhabeleSefaresh");
     const db::RecordSet rows = gMainConnection->SPRecordset(procedure, args);
     if (!gMainConnection->LastError().isEmpty())
         mdlTemplate::MsgBox(gMainConnection->LastError(),
-                            rowkit::Prompts::Critical | rowkit::Prompts::MsgBoxRight | rowkit::Prompts::MsgBoxRtlReading,
+                            rowkit::Prompts::Critical | rowkit::Prompts::MsgBoxRight
+                                | rowkit::Prompts::MsgBoxRtlReading,
                             QStringLiteral("خطا"));
     Viewer->SetDataSource(rows);
     cmdSelect->setEnabled(Viewer->DataRows() > 0);
@@ -300,20 +304,21 @@ void frmSelectDarkhast::formatGrid()
 {
     rowkit::Grid *g = Viewer->Grid();
     const bool orderLines = m_lists == Lists::OrderLinesForInvoices;
-    const char16_t *captions = orderLines    ? kOrderLineCaptions
-                               : !m_forOrders ? kWarehouseCaptions
-                               : blnGrp       ? kOrderGroupCaptions
-                                              : kOrderCaptions;
+    const char16_t *captions = orderLines ? kOrderLineCaptions
+        : !m_forOrders                    ? kWarehouseCaptions
+        : blnGrp                          ? kOrderGroupCaptions
+                                          : kOrderCaptions;
     g->SetFormatString(QString::fromUtf16(captions));
     if (orderLines) {
-        for (const char *hidden : {"SefareshSN", "KelvandarID", "GorooheKalaID", "KalaID", "PeymankarID", "SefareshHaSN"})
+        for (const char *hidden :
+             {"SefareshSN", "KelvandarID", "GorooheKalaID", "KalaID", "PeymankarID", "SefareshHaSN"})
             if (const int c = g->ColIndex(QString::fromLatin1(hidden)); c >= 0)
                 g->SetColHidden(c, true);
         SetViewerGridLook(g);
         return;
     }
-    for (const char *hidden : {"DarkhastHaSN", "GorooheKalaID", "KalaID", "VahedeSanjeshID", "TavaghofeSefaresh",
-                               "KalaName"}) {
+    for (const char *hidden :
+         {"DarkhastHaSN", "GorooheKalaID", "KalaID", "VahedeSanjeshID", "TavaghofeSefaresh", "KalaName"}) {
         const int c = g->ColIndex(QString::fromLatin1(hidden));
         // The goods name of the order list is its "Kala" column.
         if (c >= 0 && !(hidden == QByteArrayView("KalaName") && !m_forOrders))
@@ -417,9 +422,11 @@ bool frmSelectDarkhast::eventFilter(QObject *watched, QEvent *event)
                 choose(self, valueText(matched(other)));
         }
     } else if (event->type() == QEvent::FocusOut) {
-        if (watched == txtFShomareh && !txtFShomareh->text().trimmed().isEmpty() && txtTShomareh->text().trimmed().isEmpty())
+        if (watched == txtFShomareh && !txtFShomareh->text().trimmed().isEmpty()
+            && txtTShomareh->text().trimmed().isEmpty())
             txtTShomareh->setText(txtFShomareh->text().trimmed());
-        if (watched == txtTShomareh && !txtTShomareh->text().trimmed().isEmpty() && txtFShomareh->text().trimmed().isEmpty())
+        if (watched == txtTShomareh && !txtTShomareh->text().trimmed().isEmpty()
+            && txtFShomareh->text().trimmed().isEmpty())
             txtFShomareh->setText(txtTShomareh->text().trimmed());
         // The order picker also fills an empty to-end when the from-end is left.
         if (m_forOrders) {

@@ -113,19 +113,21 @@ void frmSelectViewerDarkhast::Load()
     connect(DataViewSefareshHa_DarkhastHa, &CXViewer::GetGridProperties, this, &frmSelectViewerDarkhast::formatGrid);
     // The unit shown is the goods' own unit, else the row's.
     DataViewSefareshHa_DarkhastHa->SetSelect(
-        QStringLiteral("SELECT h.DarkhastHaSN, g.Dsc AS GKalaDsc, k.KalaCode, COALESCE(k.Dsc, h.KalaName) AS KalaDsc,"
-                       " COALESCE(vk.Dsc, vd.Dsc) AS Vahed, h.TedadTasvib,"
-                       " (SELECT COALESCE(SUM(s.Tedad), 0) FROM tSefareshHa s WHERE s.DarkhastHaID = h.DarkhastHaSN)"
-                       " AS SumSef, %1 AS NiazDate, %2 AS NiazTDate,"
-                       " CASE WHEN h.HamlDafaat = 1 THEN 'بلي' ELSE 'خير' END AS HamlDafaat, a.Dsc AS Anbar, h.Description"
-                       " FROM tDarkhastHa h"
-                       " LEFT OUTER JOIN vw_aGorooheKala g ON h.GorooheKalaID = g.GorooheKalaSN"
-                       " LEFT OUTER JOIN vw_aKala k ON h.KalaID = k.KalaSN"
-                       " LEFT OUTER JOIN vw_aVahedeSanjesh vk ON k.VahedeSanjeshID = vk.VahedeSanjeshSN"
-                       " LEFT OUTER JOIN vw_aVahedeSanjesh vd ON h.VahedeSanjeshID = vd.VahedeSanjeshSN"
-                       " LEFT OUTER JOIN vw_aAnbar a ON h.AnbarID = a.AnbarSN"
-                       " WHERE h.DarkhastID = ? ORDER BY h.Radif")
-            .arg(requests::shownDateSql(QStringLiteral("h.NiazDate")), requests::shownDateSql(QStringLiteral("h.NiazTDate"))),
+        QStringLiteral(
+            "SELECT h.DarkhastHaSN, g.Dsc AS GKalaDsc, k.KalaCode, COALESCE(k.Dsc, h.KalaName) AS KalaDsc,"
+            " COALESCE(vk.Dsc, vd.Dsc) AS Vahed, h.TedadTasvib,"
+            " (SELECT COALESCE(SUM(s.Tedad), 0) FROM tSefareshHa s WHERE s.DarkhastHaID = h.DarkhastHaSN)"
+            " AS SumSef, %1 AS NiazDate, %2 AS NiazTDate,"
+            " CASE WHEN h.HamlDafaat = 1 THEN 'بلي' ELSE 'خير' END AS HamlDafaat, a.Dsc AS Anbar, h.Description"
+            " FROM tDarkhastHa h"
+            " LEFT OUTER JOIN vw_aGorooheKala g ON h.GorooheKalaID = g.GorooheKalaSN"
+            " LEFT OUTER JOIN vw_aKala k ON h.KalaID = k.KalaSN"
+            " LEFT OUTER JOIN vw_aVahedeSanjesh vk ON k.VahedeSanjeshID = vk.VahedeSanjeshSN"
+            " LEFT OUTER JOIN vw_aVahedeSanjesh vd ON h.VahedeSanjeshID = vd.VahedeSanjeshSN"
+            " LEFT OUTER JOIN vw_aAnbar a ON h.AnbarID = a.AnbarSN"
+            " WHERE h.DarkhastID = ? ORDER BY h.Radif")
+            .arg(requests::shownDateSql(QStringLiteral("h.NiazDate")),
+                 requests::shownDateSql(QStringLiteral("h.NiazTDate"))),
         {QVariant::fromValue(m_request)});
     DataViewSefareshHa_DarkhastHa->Refresh();
     markLine();
@@ -135,8 +137,9 @@ void frmSelectViewerDarkhast::Load()
 void frmSelectViewerDarkhast::formatGrid()
 {
     rowkit::Grid *g = DataViewSefareshHa_DarkhastHa->Grid();
-    g->SetFormatString(QStringLiteral("||گروه کالا|کد کالا|شرح کالا | واحد سنجش | تعداد درخواست |مجموع سفارش شده|تاريخ نياز"
-                                      "|تاريخ نياز تا|حمل به دفعات|محل ارسال|توضيحات"));
+    g->SetFormatString(
+        QStringLiteral("||گروه کالا|کد کالا|شرح کالا | واحد سنجش | تعداد درخواست |مجموع سفارش شده|تاريخ نياز"
+                       "|تاريخ نياز تا|حمل به دفعات|محل ارسال|توضيحات"));
     g->SetColHidden(g->ColIndex(QStringLiteral("DarkhastHaSN")), true);
     SetViewerGridLook(g);
 }

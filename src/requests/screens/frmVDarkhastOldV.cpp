@@ -21,9 +21,19 @@ namespace {
 QPointer<frmVDarkhastOldV> s_instance;
 
 const char16_t *const kCaptions[] = {
-    u" ",           u"تاريخ درخواست", u" شماره درخواست", u"گروه كالا",        u"كد كالا",
-    u"شرح كالا",    u" واحد",          u"تعداد درخواستي", u"تعداد تصويبي",     u"وضعيت",
-    u"وضعيت مانده گيري", u"توضيحات درخواست", u"توضيحات رديف درخواست",
+    u" ",
+    u"تاريخ درخواست",
+    u" شماره درخواست",
+    u"گروه كالا",
+    u"كد كالا",
+    u"شرح كالا",
+    u" واحد",
+    u"تعداد درخواستي",
+    u"تعداد تصويبي",
+    u"وضعيت",
+    u"وضعيت مانده گيري",
+    u"توضيحات درخواست",
+    u"توضيحات رديف درخواست",
 };
 
 QLineEdit *box(QWidget *parent, const QString &name, bool readOnly)
@@ -106,8 +116,8 @@ frmVDarkhastOldV *frmVDarkhastOldV::Instance()
     return s_instance.data();
 }
 
-frmVDarkhastOldV *frmVDarkhastOldV::Open(QWidget *caller, const QString &types, Key dep, Key kind, Key group,
-                                         Key kala, Key row, const QString &kindText, const QString &depText)
+frmVDarkhastOldV *frmVDarkhastOldV::Open(QWidget *caller, const QString &types, Key dep, Key kind, Key group, Key kala,
+                                         Key row, const QString &kindText, const QString &depText)
 {
     Q_UNUSED(caller);
     frmVDarkhastOldV *form = s_instance.data();
@@ -192,4 +202,3 @@ void frmVDarkhastOldV::CmdPrint_Click()
     if (m_description.printOffered && !Viewer->SQLSelect().isEmpty())
         requests::ShowRequestList(QStringLiteral("dsrDarkhastList"), Viewer->Sql(), Viewer->SqlParams());
 }
-

@@ -26,9 +26,9 @@ struct OldListDescription {
     QString caption = QStringLiteral("ليست درخواست هاي قبلي");
     QString dateCaption = QStringLiteral("تاريخ درخواست");
     QString kindLabel = QStringLiteral("نوع درخواست");
-    QStringList columnCaptions;     // empty: the request list's
-    bool allStatusesOption = true;  // "همه حالات"
-    bool printOffered = true;       // "چاپ گزارش"
+    QStringList columnCaptions;    // empty: the request list's
+    bool allStatusesOption = true; // "همه حالات"
+    bool printOffered = true;      // "چاپ گزارش"
     std::function<std::optional<requests::DarkhastOldQuery>(const requests::DarkhastOldFilter &)> query;
 };
 

@@ -39,7 +39,7 @@ QStringList captions(const char16_t *text)
 // Captions, hidden and merged columns of each layout.
 struct LayoutDesign {
     QStringList captions, hidden, merged;
-    const char *designer;   // the request list that prints it
+    const char *designer; // the request list that prints it
 };
 
 const LayoutDesign &designOf(int mode)
@@ -103,7 +103,7 @@ frmViewerDarkhast::frmViewerDarkhast(QWidget *parent) : QueryScreen(screenDesign
     fraKala = rangeFrame(this, QStringLiteral(" كالا "), dbcFKala, dbcTKala);
     txtKalaDsc = new QLineEdit(fraKala);
     txtKalaDsc->setObjectName(QStringLiteral("txtKalaDsc"));
-    auto *goodsGrid = static_cast<QGridLayout *>(fraKala->layout());   // rangeFrame's two lines
+    auto *goodsGrid = static_cast<QGridLayout *>(fraKala->layout()); // rangeFrame's two lines
     goodsGrid->addWidget(new QLabel(QStringLiteral("شرح"), fraKala), 2, 0);
     goodsGrid->addWidget(txtKalaDsc, 2, 1);
     filterPanel()->addWidget(fraGKala);
@@ -172,7 +172,9 @@ std::optional<requests::purchasereport::Filter> frmViewerDarkhast::Filter() cons
         return std::nullopt;
     f.description = txtKalaDsc->text();
     f.openOnly = optOpenDarkhast->isChecked();
-    f.layout = OptDarkhast->isChecked() ? Layout::PerRequest : optSarjam->isChecked() ? Layout::PerGoods : Layout::ByDate;
+    f.layout = OptDarkhast->isChecked() ? Layout::PerRequest
+        : optSarjam->isChecked()        ? Layout::PerGoods
+                                        : Layout::ByDate;
     return f;
 }
 

@@ -39,7 +39,7 @@ QueryScreenDesign screenDesign()
     d.columnCaptions = QString::fromUtf16(u" |نوع درخواست|گروه کالا|کد کالا|شرح كالا|واحد |مجموع درخواست|مجموع سفارش|"
                                           u"مجموع رسيد انبار|موجودي نزد انبارها|| مجموع نياز ")
                            .split(u'|');
-    d.prints = true;   // the grid as shown
+    d.prints = true; // the grid as shown
     return d;
 }
 
@@ -97,8 +97,8 @@ frmViewerMandehDarkhast::frmViewerMandehDarkhast(QWidget *parent) : QueryScreen(
     }
     auto *niaz = new QHBoxLayout(fraNiaz);
     using Labelled = std::pair<const char16_t *, QComboBox *>;
-    for (const auto &[label, box] : {Labelled{u"سال :", cmbSal}, Labelled{u"از ماه :", cmbMah},
-                                     Labelled{u"تا ماه :", cmbToMah}}) {
+    for (const auto &[label, box] :
+         {Labelled{u"سال :", cmbSal}, Labelled{u"از ماه :", cmbMah}, Labelled{u"تا ماه :", cmbToMah}}) {
         niaz->addWidget(new QLabel(QString::fromUtf16(label), fraNiaz));
         niaz->addWidget(box);
     }

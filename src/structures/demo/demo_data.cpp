@@ -23,9 +23,9 @@
 
 namespace {
 
+using demo::decimal;
 using demo::insert;
 using demo::key;
-using demo::decimal;
 using namespace structures;
 
 constexpr int kUnit = 101;
@@ -37,14 +37,14 @@ enum When { LastSpring, LastAutumn, YearStart, Today };
 
 struct Line {
     const char16_t *material;
-    const char *meghdar;   // percent of the piece's weight
+    const char *meghdar; // percent of the piece's weight
 };
 
 struct Version {
     int vaziat;
     int isDone;
     When when;
-    const char *vazn, *taghrib;   // grams per piece
+    const char *vazn, *taghrib; // grams per piece
     int enteredBy;
     QList<Line> lines;
 };
@@ -72,39 +72,85 @@ QList<Structure> structureList()
 {
     constexpr int clerk = 126, manager = 55;
     return {
-        {u"بطري پت 500 سي سي شفاف", Bottle,
+        {u"بطري پت 500 سي سي شفاف",
+         Bottle,
          {{Final, Done, LastSpring, "28", "28.5", manager, {{kPet, "100"}}},
           {Final, Done, LastAutumn, "26.5", "27", clerk, {{kPet, "99.5"}, {kBluePe, "0.5"}}},
           {Final, NotDone, YearStart, "25", "25.5", clerk, {{kPet, "99.7"}, {kGreenPe, "0.3"}}},
           {Temporary, NotDone, Today, "24", "24.5", clerk, {{kPet, "99.7"}, {kGreenPe, "0.3"}}}}},
-        {u"بطري پت 1.5 ليتري سبز", Bottle,
+        {u"بطري پت 1.5 ليتري سبز",
+         Bottle,
          {{Final, NotDone, YearStart, "42", "42.5", clerk, {{kPet, "98.5"}, {kGreenPe, "1.5"}}}}},
-        {u"بطري پلي اتيلن 1 ليتري سفيد", Bottle,
+        {u"بطري پلي اتيلن 1 ليتري سفيد",
+         Bottle,
          {{Final, Done, LastSpring, "45", "46", manager, {{kHdpe, "97"}, {kWhitePe, "3"}}},
           {Temporary, NotDone, Today, "42", "43", clerk, {{kHdpe, "97.5"}, {kWhitePe, "2.5"}}}}},
-        {u"بطري پلي اتيلن 4 ليتري سفيد", Bottle,
+        {u"بطري پلي اتيلن 4 ليتري سفيد",
+         Bottle,
          {{Temporary, NotDone, Today, "150", "152", clerk, {{kHdpe, "96"}, {kWhitePe, "4"}}}}},
-        {u"درب پيچي 28 ميلي متر سفيد", Cap,
+        {u"درب پيچي 28 ميلي متر سفيد",
+         Cap,
          {{Final, Done, LastSpring, "3.2", "3.25", manager, {{kPp, "97"}, {kWhitePp, "3"}}},
           {Final, NotDone, YearStart, "3", "3.1", clerk, {{kPp, "97.5"}, {kWhitePp, "2.5"}}}}},
-        {u"درب فليپ تاپ 24 ميلي متر آبي", Cap,
+        {u"درب فليپ تاپ 24 ميلي متر آبي",
+         Cap,
          {{Temporary, NotDone, Today, "4.5", "4.6", clerk, {{kPp, "96"}, {kBluePp, "4"}}}}},
-        {u"شامپو سر 1 ليتري", kProduct,
-         {{Final, Done, LastAutumn, "1020", "1000", clerk,
-           {{u"سديم لوريل اتر سولفات درجه يك", "12"}, {u"كوكاميد درجه يك", "3"}, {u"نمك صنعتي درجه يك", "1.5"},
-            {u"گليسيرين درجه يك", "2"}, {u"اسانس سيب درجه يك", "0.4"}}},
-          {Final, NotDone, YearStart, "1020", "1000", clerk,
-           {{u"سديم لوريل اتر سولفات درجه يك", "13"}, {u"كوكاميد درجه يك", "3"}, {u"نمك صنعتي درجه يك", "1.2"},
-            {u"گليسيرين درجه يك", "2"}, {u"اسانس سيب درجه يك", "0.5"}}},
-          {Temporary, NotDone, Today, "1020", "1000", clerk,
-           {{u"سديم لوريل اتر سولفات درجه يك", "13.5"}, {u"كوكاميد درجه يك", "3"}, {u"نمك صنعتي درجه يك", "1"},
-            {u"گليسيرين درجه يك", "2.5"}, {u"اسانس ليمو درجه يك", "0.5"}}}}},
-        {u"مايع ظرفشويي 4 ليتري", kProduct,
-         {{Final, Done, LastSpring, "4100", "4000", manager,
-           {{u"اسيد سولفونيك درجه يك", "10"}, {u"سود پرك صنعتي", "1.6"}, {u"سديم لوريل اتر سولفات صنعتي", "3"},
-            {u"نمك صنعتي درجه يك", "2"}, {u"اسانس ليمو درجه يك", "0.3"}}}}},
-        {u"سفيد كننده 1 ليتري", kProduct,
-         {{Temporary, NotDone, Today, "1080", "1070", clerk,
+        {u"شامپو سر 1 ليتري",
+         kProduct,
+         {{Final,
+           Done,
+           LastAutumn,
+           "1020",
+           "1000",
+           clerk,
+           {{u"سديم لوريل اتر سولفات درجه يك", "12"},
+            {u"كوكاميد درجه يك", "3"},
+            {u"نمك صنعتي درجه يك", "1.5"},
+            {u"گليسيرين درجه يك", "2"},
+            {u"اسانس سيب درجه يك", "0.4"}}},
+          {Final,
+           NotDone,
+           YearStart,
+           "1020",
+           "1000",
+           clerk,
+           {{u"سديم لوريل اتر سولفات درجه يك", "13"},
+            {u"كوكاميد درجه يك", "3"},
+            {u"نمك صنعتي درجه يك", "1.2"},
+            {u"گليسيرين درجه يك", "2"},
+            {u"اسانس سيب درجه يك", "0.5"}}},
+          {Temporary,
+           NotDone,
+           Today,
+           "1020",
+           "1000",
+           clerk,
+           {{u"سديم لوريل اتر سولفات درجه يك", "13.5"},
+            {u"كوكاميد درجه يك", "3"},
+            {u"نمك صنعتي درجه يك", "1"},
+            {u"گليسيرين درجه يك", "2.5"},
+            {u"اسانس ليمو درجه يك", "0.5"}}}}},
+        {u"مايع ظرفشويي 4 ليتري",
+         kProduct,
+         {{Final,
+           Done,
+           LastSpring,
+           "4100",
+           "4000",
+           manager,
+           {{u"اسيد سولفونيك درجه يك", "10"},
+            {u"سود پرك صنعتي", "1.6"},
+            {u"سديم لوريل اتر سولفات صنعتي", "3"},
+            {u"نمك صنعتي درجه يك", "2"},
+            {u"اسانس ليمو درجه يك", "0.3"}}}}},
+        {u"سفيد كننده 1 ليتري",
+         kProduct,
+         {{Temporary,
+           NotDone,
+           Today,
+           "1080",
+           "1070",
+           clerk,
            {{u"هيپوكلريت سديم صنعتي", "15"}, {u"سود پرك صنعتي", "0.5"}}}}},
     };
 }
@@ -118,9 +164,9 @@ struct Planned {
 };
 
 const Planned kPlan[] = {
-    {u"بطري پت 500 سي سي شفاف", 1, 60000},      {u"بطري پت 1.5 ليتري سبز", 1, 30000},
-    {u"بطري پلي اتيلن 1 ليتري سفيد", 1, 40000}, {u"بطري پلي اتيلن 4 ليتري سفيد", 1, 8000},
-    {u"درب پيچي 28 ميلي متر سفيد", 1, 100000},  {u"درب پيچي 28 ميلي متر سفيد", 2, 20000},
+    {u"بطري پت 500 سي سي شفاف", 1, 60000},       {u"بطري پت 1.5 ليتري سبز", 1, 30000},
+    {u"بطري پلي اتيلن 1 ليتري سفيد", 1, 40000},  {u"بطري پلي اتيلن 4 ليتري سفيد", 1, 8000},
+    {u"درب پيچي 28 ميلي متر سفيد", 1, 100000},   {u"درب پيچي 28 ميلي متر سفيد", 2, 20000},
     {u"درب فليپ تاپ 24 ميلي متر آبي", 1, 25000}, {u"شامپو سر 1 ليتري", 2, 20000},
     {u"مايع ظرفشويي 4 ليتري", 2, 6000},          {u"سفيد كننده 1 ليتري", 2, 15000},
 };
@@ -137,8 +183,8 @@ struct Row {
 
 struct Document {
     int kind, vaziyat, warehouse, party;
-    int lastYearMonth;   // a day of last year's month, or 0
-    int dayOfYear;       // else this year's day, never after today
+    int lastYearMonth; // a day of last year's month, or 0
+    int dayOfYear;     // else this year's day, never after today
     QList<Row> rows;
 };
 
@@ -148,15 +194,31 @@ QList<Document> documentList()
     return {
         // The stock the year began with.
         {PurchaseReceipt, 4, kRawWarehouse, kArak, 11, 0, {{kPet, 20000, 0}, {kHdpe, 15000, 0}, {kPp, 18000, 0}}},
-        {PurchaseReceipt, 4, kRawWarehouse, kArya, 11, 0,
+        {PurchaseReceipt,
+         4,
+         kRawWarehouse,
+         kArya,
+         11,
+         0,
          {{kWhitePe, 600, 0}, {kGreenPe, 400, 0}, {kBluePe, 150, 0}, {kWhitePp, 500, 0}, {kBluePp, 300, 0}}},
         // This year: a receipt, what production used, what went to the
         // contractor and what he used there.
         {PurchaseReceipt, 4, kRawWarehouse, kTabriz, 0, 20, {{kPet, 10000, 0}, {kHdpe, 8000, 0}, {kPp, 9000, 0}}},
-        {ConsumptionIssue, 4, kRawWarehouse, kQazvinProduction, 0, 40,
+        {ConsumptionIssue,
+         4,
+         kRawWarehouse,
+         kQazvinProduction,
+         0,
+         40,
          {{kPet, 0, 12000}, {kHdpe, 0, 9000}, {kPp, 0, 6000}, {kWhitePe, 0, 200}, {kGreenPe, 0, 120}}},
         {ContractorIssue, 4, kRawWarehouse, kNegin, 0, 50, {{kPp, 0, 4000}, {kWhitePp, 0, 150}, {kBluePp, 0, 100}}},
-        {TransferReceipt, 4, kContractorWarehouse, kNegin, 0, 50, {{kPp, 4000, 0}, {kWhitePp, 150, 0}, {kBluePp, 100, 0}}},
+        {TransferReceipt,
+         4,
+         kContractorWarehouse,
+         kNegin,
+         0,
+         50,
+         {{kPp, 4000, 0}, {kWhitePp, 150, 0}, {kBluePp, 100, 0}}},
         {ConsumptionIssue, 4, kContractorWarehouse, kNegin, 0, 80, {{kPp, 0, 1500}, {kWhitePp, 0, 50}}},
         // Not yet final.
         {PurchaseReceipt, 1, kRawWarehouse, kArak, 0, 90, {{kPet, 5000, 0}, {kHdpe, 3000, 0}}},
@@ -206,8 +268,8 @@ struct Goods {
 
 Goods goods(db::Database &d, const char16_t *name)
 {
-    const db::RecordSet rs =
-        d.query(QStringLiteral("SELECT KalaSN, GorooheKalaID FROM Anbar.aKala WHERE Dsc = ?"), {QString::fromUtf16(name)});
+    const db::RecordSet rs = d.query(QStringLiteral("SELECT KalaSN, GorooheKalaID FROM Anbar.aKala WHERE Dsc = ?"),
+                                     {QString::fromUtf16(name)});
     if (rs.rowCount() == 0)
         qFatal("demo structures: no goods %s", qPrintable(QString::fromUtf16(name)));
     return {rs.value(0, u"KalaSN"), rs.value(0, u"GorooheKalaID")};

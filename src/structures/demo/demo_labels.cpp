@@ -26,7 +26,8 @@ constexpr int kClerk = 126;
 
 QVariant goods(db::Database &d, const char16_t *name)
 {
-    const QVariant k = d.scalar(QStringLiteral("SELECT KalaSN FROM Anbar.aKala WHERE Dsc = ?"), {QString::fromUtf16(name)});
+    const QVariant k =
+        d.scalar(QStringLiteral("SELECT KalaSN FROM Anbar.aKala WHERE Dsc = ?"), {QString::fromUtf16(name)});
     if (k.isNull())
         qFatal("demo goods %s", qPrintable(QString::fromUtf16(name)));
     return k;
@@ -51,11 +52,17 @@ struct Formula {
 void fillFormulas(db::Database &d, const QString &today, const QString &stamp)
 {
     const QList<Formula> formulas = {
-        {u"مستربچ سفيد پايه پلي اتيلن", 1, Final,
+        {u"مستربچ سفيد پايه پلي اتيلن",
+         1,
+         Final,
          {{u"گرانول پلي اتيلن سبك گريد فيلم", "0.7"}, {u"گرانول پلي اتيلن سنگين گريد بادي", "0.3"}}},
-        {u"مستربچ سفيد پايه پلي اتيلن", 2, Temporary,
+        {u"مستربچ سفيد پايه پلي اتيلن",
+         2,
+         Temporary,
          {{u"گرانول پلي اتيلن سبك گريد فيلم", "0.6"}, {u"گرانول پلي اتيلن سنگين گريد بادي", "0.4"}}},
-        {u"مستربچ سبز پايه پلي پروپيلن", 1, Temporary,
+        {u"مستربچ سبز پايه پلي پروپيلن",
+         1,
+         Temporary,
          {{u"گرانول پلي پروپيلن گريد تزريقي", "0.8765433"}, {u"مستربچ زرد پايه پلي پروپيلن", "0.1234567"}}},
     };
     int serial = 0, lineSerial = 0;
@@ -89,9 +96,10 @@ QList<QVariant> fillPapers(db::Database &d)
     for (const char16_t *name : names) {
         papers << key(kPaperGroup + ++n, kUnit);
         insert(d, QStringLiteral("Anbar.aKala"),
-               {QStringLiteral("KalaSN"), QStringLiteral("KalaCode"), QStringLiteral("Dsc"), QStringLiteral("VahedeSanjeshID"),
-                QStringLiteral("GorooheKalaID"), QStringLiteral("NoeKalaID"), QStringLiteral("NoeAmaliat"),
-                QStringLiteral("Moshakhasat"), QStringLiteral("ManbaeTahiyeh"), QStringLiteral("IsActive")},
+               {QStringLiteral("KalaSN"), QStringLiteral("KalaCode"), QStringLiteral("Dsc"),
+                QStringLiteral("VahedeSanjeshID"), QStringLiteral("GorooheKalaID"), QStringLiteral("NoeKalaID"),
+                QStringLiteral("NoeAmaliat"), QStringLiteral("Moshakhasat"), QStringLiteral("ManbaeTahiyeh"),
+                QStringLiteral("IsActive")},
                {papers.last(), qint64(240000 + n), QString::fromUtf16(name), key(2, kUnit), key(kPaperGroup, kUnit),
                 key(6, kUnit), 1, QStringLiteral(""), 1, 1});
     }
@@ -138,7 +146,7 @@ void fill(db::Database &d)
     const struct {
         const char16_t *label, *byProduct;
         int vaziyat, perSheet;
-        int size, colour;   // value indexes
+        int size, colour; // value indexes
     } labels[] = {
         {u"اتيكت شامپو 1 ليتري كاغذي", u"اتيكت شامپو 500 سي سي كاغذي", Final, 12, 2, 0},
         {u"اتيكت مايع ظرفشويي 4 ليتري كاغذي", u"اتيكت مايع ظرفشويي 1 ليتري كاغذي", Temporary, 6, 1, 1},

@@ -19,11 +19,11 @@ using allocation::MaterialMode;
 using reporting::Band;
 
 struct Column {
-    const char16_t *over;      // the caption above a run of columns; nullptr: none
-    const char *name;          // the field's control
+    const char16_t *over; // the caption above a run of columns; nullptr: none
+    const char *name;     // the field's control
     const char16_t *caption;
     const char *column;
-    double width;              // twips; 0: what the others leave
+    double width; // twips; 0: what the others leave
 };
 
 constexpr double HeadingsAt = 1000, HeadingHeight = 380, RowHeight = 300;
@@ -131,7 +131,10 @@ reporting::Layout needListLayout(MaterialMode mode, db::Database *database, cons
         .center()
         .bold()
         .size(12);
-    page.label(QStringLiteral("lblTitle"), {(width - 8000) / 2, 450, 8000, 450}, titleOf(mode)).center().bold().size(13);
+    page.label(QStringLiteral("lblTitle"), {(width - 8000) / 2, 450, 8000, 450}, titleOf(mode))
+        .center()
+        .bold()
+        .size(13);
     const double left = width - 3200;
     page.label(QStringLiteral("lblDate"), {left, 0, 1200, 300}, QStringLiteral("تاريخ تهيه ")).bold();
     page.label(QStringLiteral("txtDate"), {left + 1200, 0, 2000, 300}, QString());
@@ -173,8 +176,8 @@ reporting::Layout needListLayout(MaterialMode mode, db::Database *database, cons
         }
         runWidth += w;
         const double top = c.over ? HeadingsAt + HeadingHeight : HeadingsAt;
-        page.label(QStringLiteral("lbl") + QString::fromLatin1(c.name).mid(3), {x, top, w, HeadingsAt + 2 * HeadingHeight - top},
-                   QString::fromUtf16(c.caption))
+        page.label(QStringLiteral("lbl") + QString::fromLatin1(c.name).mid(3),
+                   {x, top, w, HeadingsAt + 2 * HeadingHeight - top}, QString::fromUtf16(c.caption))
             .border()
             .center()
             .bold()

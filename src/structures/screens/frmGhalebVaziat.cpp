@@ -30,7 +30,8 @@ frmGhalebVaziat::frmGhalebVaziat(QWidget *parent) : QWidget(parent)
     dv->SetSQLOrderBy(QStringLiteral("GhalebVaziatCode"));
     dv->SetAccessRight(mdlUserspj::GetAccessRight(QStringLiteral("tGhalebVaziat")));
     rowkit::FieldCollection &f = dv->Fields();
-    f.Add(QStringLiteral("GhalebVaziatSN"), QString(), gKeyFieldMode)->SetDefaultValue(QVariant::fromValue(gIdentifier));
+    f.Add(QStringLiteral("GhalebVaziatSN"), QString(), gKeyFieldMode)
+        ->SetDefaultValue(QVariant::fromValue(gIdentifier));
     f.Add(QStringLiteral("GhalebVaziatCode"), QStringLiteral("TextBox"))->SetCaption(QStringLiteral("كد وضعيت قالب"));
     f.Add(QStringLiteral("GhalebVaziatDsc"), QStringLiteral("TextBox"))->SetCaption(QStringLiteral("وضعيت قالب"));
     f.Add(QStringLiteral("Tozih"), QStringLiteral("TextBox"))->SetCaption(QStringLiteral("توضيحات"));

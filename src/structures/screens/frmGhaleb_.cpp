@@ -87,8 +87,8 @@ frmGhaleb_::frmGhaleb_(QWidget *parent) : QWidget(parent)
     sstUp->addTab(listTab, QStringLiteral("ليست قالبها"));
 
     QList<QRadioButton *> technology;
-    fraTechnology = optionFrame(this, QStringLiteral("fraTechnology"), {QStringLiteral("بادي"), QStringLiteral("تزريقي")},
-                                &technology);
+    fraTechnology = optionFrame(this, QStringLiteral("fraTechnology"),
+                                {QStringLiteral("بادي"), QStringLiteral("تزريقي")}, &technology);
     optBadi = technology.at(0);
     optTazriqi = technology.at(1);
     fraStatus = optionFrame(this, QStringLiteral("fraStatus"), {QStringLiteral("موقت"), QStringLiteral("نهايي")});
@@ -115,19 +115,24 @@ frmGhaleb_::frmGhaleb_(QWidget *parent) : QWidget(parent)
     // The lists under the mould, in the order the tables are described.
     {
         rowkit::FieldCollection &f = DataViewGhalebSpec->Fields();
-        f.Add(QStringLiteral("GhalebSpecSN"), QString(), gKeyFieldMode)->SetDefaultValue(QVariant::fromValue(gIdentifier));
+        f.Add(QStringLiteral("GhalebSpecSN"), QString(), gKeyFieldMode)
+            ->SetDefaultValue(QVariant::fromValue(gIdentifier));
         f.Add(QStringLiteral("GhalebID"), QString(), 1);
         f.Add(QStringLiteral("GhalebVaziatID"), QStringLiteral("DataCombo"))->SetCaption(QStringLiteral("وضعيت قالب"));
         f.Add(QStringLiteral("CapInDay"), QStringLiteral("TextBox"))->SetCaption(QStringLiteral("ظرفيت توليد در روز"));
-        f.Add(QStringLiteral("MaxCapInDay"), QStringLiteral("TextBox"))->SetCaption(QStringLiteral("حداكثر ظرفيت توليد"));
+        f.Add(QStringLiteral("MaxCapInDay"), QStringLiteral("TextBox"))
+            ->SetCaption(QStringLiteral("حداكثر ظرفيت توليد"));
         f.Add(QStringLiteral("MergePer"), QStringLiteral("TextBox"))->SetCaption(QStringLiteral("درصد استهلاك"));
-        f.Add(QStringLiteral("ProNumber"), QStringLiteral("TextBox"))->SetCaption(QStringLiteral("تعداد محصولات توليدي"));
-        f.Add(QStringLiteral("ProNumAgree"), QStringLiteral("TextBox"))->SetCaption(QStringLiteral("تعداد محصولات توافق شده"));
+        f.Add(QStringLiteral("ProNumber"), QStringLiteral("TextBox"))
+            ->SetCaption(QStringLiteral("تعداد محصولات توليدي"));
+        f.Add(QStringLiteral("ProNumAgree"), QStringLiteral("TextBox"))
+            ->SetCaption(QStringLiteral("تعداد محصولات توافق شده"));
         f.Add(QStringLiteral("Description"), QStringLiteral("TextBox"))->SetCaption(QStringLiteral("توضيحات"));
     }
     {
         rowkit::FieldCollection &f = DataViewTolidateGhaleb->Fields();
-        f.Add(QStringLiteral("TolidateGhalebSN"), QString(), gKeyFieldMode)->SetDefaultValue(QVariant::fromValue(gIdentifier));
+        f.Add(QStringLiteral("TolidateGhalebSN"), QString(), gKeyFieldMode)
+            ->SetDefaultValue(QVariant::fromValue(gIdentifier));
         f.Add(QStringLiteral("GhalebID"), QString(), 1);
         f.Add(QStringLiteral("KalaID->KalaCode as KalaCode"), QStringLiteral("DataCombo <Disabled>"))
             ->SetCaption(QStringLiteral("كد كالا"));
@@ -143,7 +148,8 @@ frmGhaleb_::frmGhaleb_(QWidget *parent) : QWidget(parent)
     }
     {
         rowkit::FieldCollection &f = DataViewGhalebSituation->Fields();
-        f.Add(QStringLiteral("SituationSN"), QString(), gKeyFieldMode)->SetDefaultValue(QVariant::fromValue(gIdentifier));
+        f.Add(QStringLiteral("SituationSN"), QString(), gKeyFieldMode)
+            ->SetDefaultValue(QVariant::fromValue(gIdentifier));
         f.Add(QStringLiteral("GhalebID"), QString(), 1);
         f.Add(QStringLiteral("MacType"), QStringLiteral("TextBox"))->SetCaption(QStringLiteral("نوع ماشين توليد شده"));
         f.Add(QStringLiteral("MacCap"), QStringLiteral("TextBox"))->SetCaption(QStringLiteral("ظرفيت ماشين"));
@@ -164,14 +170,17 @@ frmGhaleb_::frmGhaleb_(QWidget *parent) : QWidget(parent)
             ->SetCaption(QStringLiteral("تحويل گيرنده"));
         f.Add(QStringLiteral("AzDate"), QStringLiteral("TextBox"), 2)->SetCaption(QStringLiteral("تاريخ تحويل"));
         f.Add(QStringLiteral("TaDate"), QStringLiteral("TextBox"), 2)->SetCaption(QStringLiteral("تاريخ برگشت"));
-        f.Add(QStringLiteral("TedadKavitehFaal"), QStringLiteral("TextBox"))->SetCaption(QStringLiteral("تعداد حفره فعال"));
+        f.Add(QStringLiteral("TedadKavitehFaal"), QStringLiteral("TextBox"))
+            ->SetCaption(QStringLiteral("تعداد حفره فعال"));
         rowkit::Field *inactive = f.Add(QStringLiteral("GheyreFaal"), QStringLiteral("CheckBox"));
         inactive->SetCaption(QStringLiteral("غير فعال"));
         inactive->SetDefaultValue(0);
     }
-    for (CXDataView *child : {DataViewGhalebSpec, DataViewTolidateGhaleb, DataViewGhalebSituation, DataViewGhalebXPeymankar}) {
+    for (CXDataView *child :
+         {DataViewGhalebSpec, DataViewTolidateGhaleb, DataViewGhalebSituation, DataViewGhalebXPeymankar}) {
         child->SetParent(DataViewGhaleb);
-        connect(child, &CXDataView::AfterCommandClick, this, [this](int) { ClsManiFest::ChangeCtlContainer_DataView(this); });
+        connect(child, &CXDataView::AfterCommandClick, this,
+                [this](int) { ClsManiFest::ChangeCtlContainer_DataView(this); });
     }
 
     connect(sstDown, &QTabWidget::currentChanged, this, &frmGhaleb_::lowerTabClicked);
@@ -218,10 +227,10 @@ void frmGhaleb_::buildMould(QWidget *grid, QWidget *details, QWidget *commands, 
     dv->SetTableName(QStringLiteral("tGhaleb"));
     dv->SetSQLOrderBy(QStringLiteral("tGhaleb.GhalebSN"));
     dv->SetAccessRight(mdlUserspj::GetAccessRight(QStringLiteral("tGhaleb")));
-    const QString maker = dv->AddJoin(QStringLiteral("tGhaleb"), 1, QStringLiteral("tPeymankar"), QStringLiteral("SazandehID"),
-                                      QStringLiteral("PeymankarSN"));
-    const QString creator = dv->AddJoin(QStringLiteral("tGhaleb"), 1, QStringLiteral("vw_Users"), QStringLiteral("CreatorID"),
-                                        QStringLiteral("UserId"));
+    const QString maker = dv->AddJoin(QStringLiteral("tGhaleb"), 1, QStringLiteral("tPeymankar"),
+                                      QStringLiteral("SazandehID"), QStringLiteral("PeymankarSN"));
+    const QString creator = dv->AddJoin(QStringLiteral("tGhaleb"), 1, QStringLiteral("vw_Users"),
+                                        QStringLiteral("CreatorID"), QStringLiteral("UserId"));
     rowkit::FieldCollection &f = dv->Fields();
     f.Add(QStringLiteral("GhalebSN"), QString(), gKeyFieldMode)->SetDefaultValue(QVariant::fromValue(gIdentifier));
     f.Add(QStringLiteral("PlaqueNo"), QStringLiteral("TextBox"))->SetCaption(QStringLiteral("شماره پلاك"));
@@ -247,8 +256,10 @@ void frmGhaleb_::buildMould(QWidget *grid, QWidget *details, QWidget *commands, 
     const suppliers::Condition makers = structures::mouldMakers(QStringLiteral("PeymankarSN"), gKelvandarSN);
     makerField->SetComboWhere(makers.sql, makers.params);
     f.Add(QStringLiteral("SakhtDate"), QStringLiteral("TextBox"), 2)->SetCaption(QStringLiteral("تاريخ ساخت"));
-    f.Add(QStringLiteral("ShorooDate"), QStringLiteral("TextBox"), 2)->SetCaption(QStringLiteral("تاريخ شروع بهره برداري"));
-    rowkit::Field *creatorField = f.Add(QStringLiteral("CreatorID->%1.UserName").arg(creator), QStringLiteral("DataCombo <Disabled>"));
+    f.Add(QStringLiteral("ShorooDate"), QStringLiteral("TextBox"), 2)
+        ->SetCaption(QStringLiteral("تاريخ شروع بهره برداري"));
+    rowkit::Field *creatorField =
+        f.Add(QStringLiteral("CreatorID->%1.UserName").arg(creator), QStringLiteral("DataCombo <Disabled>"));
     creatorField->SetCaption(QStringLiteral("نام ثبت كننده"));
     creatorField->SetDefaultValue(gUserID);
     rowkit::Field *entered = f.Add(QStringLiteral("CreatorDate"), QStringLiteral("TextBox <Disabled>"), 2);
@@ -301,8 +312,8 @@ void frmGhaleb_::lowerTabClicked(int tab)
     if (m_puttingBack || tab == m_lastLowerTab)
         return;
     CXDataView *leaving = m_lastLowerTab == 2 ? DataViewTolidateGhaleb
-                          : m_lastLowerTab == 0 ? DataViewGhalebXPeymankar
-                                                : nullptr;
+        : m_lastLowerTab == 0                 ? DataViewGhalebXPeymankar
+                                              : nullptr;
     if (!leaving || leaving->CanLostFocus()) {
         m_lastLowerTab = tab;
         return;

@@ -42,7 +42,8 @@ QString pictureProblem(const QByteArray &bytes)
     const QSize size = reader.size();
     constexpr qint64 kBytesPerPixel = 4;
     if (size.isValid()
-        && qint64(size.width()) * size.height() * kBytesPerPixel > qint64(QImageReader::allocationLimit()) * 1024 * 1024)
+        && qint64(size.width()) * size.height() * kBytesPerPixel
+            > qint64(QImageReader::allocationLimit()) * 1024 * 1024)
         return QStringLiteral("ابعاد اين تصوير (%1 در %2 نقطه) بزرگتر از آن است كه نمايش داده شود")
             .arg(size.width())
             .arg(size.height());

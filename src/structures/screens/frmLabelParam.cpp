@@ -69,7 +69,8 @@ frmLabelParam::frmLabelParam(QWidget *parent) : ViewScreen(parent, QStringLitera
     DVLabelParamHa->SetParent(DVLabelParam);
 
     for (CXDataView *dv : {DVLabelParam, DVLabelParamHa})
-        connect(dv, &CXDataView::AfterCommandClick, this, [this](int) { ClsManiFest::ChangeCtlContainer_DataView(this); });
+        connect(dv, &CXDataView::AfterCommandClick, this,
+                [this](int) { ClsManiFest::ChangeCtlContainer_DataView(this); });
     EndsViews({DVLabelParamHa, DVLabelParam});
     DVLabelParam->Refresh();
     mdlMain::CenterForm(this);

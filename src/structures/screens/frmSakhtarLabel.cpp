@@ -30,7 +30,6 @@ using namespace rowkit::Prompts;
 
 namespace {
 
-
 QGroupBox *optionFrame(const QString &name, const QString &title, const QStringList &captions, QWidget *parent)
 {
     QGroupBox *box = OptionBox(parent, captions, nullptr, title);
@@ -42,9 +41,9 @@ QGroupBox *optionFrame(const QString &name, const QString &title, const QStringL
 // shown and cannot be chosen.
 QGroupBox *statusFrame(const QString &name, QWidget *parent)
 {
-    QGroupBox *box = optionFrame(name, QString(), {QStringLiteral("موقت"), QStringLiteral("2"), QStringLiteral("3"),
-                                                   QStringLiteral("نهايي")},
-                                 parent);
+    QGroupBox *box = optionFrame(
+        name, QString(), {QStringLiteral("موقت"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("نهايي")},
+        parent);
     const QList<QRadioButton *> options = box->findChildren<QRadioButton *>();
     options.at(1)->setEnabled(false);
     options.at(2)->setEnabled(false);
@@ -67,7 +66,8 @@ frmSakhtarLabel::frmSakhtarLabel(QWidget *parent) : ViewScreen(parent, QStringLi
     setAttribute(Qt::WA_DeleteOnClose);
     auto *layout = new QHBoxLayout(this);
     QWidget *labelGrid, *labelCommands, *labelNavigation;
-    layout->addWidget(viewFrame(QString(), QStringLiteral("ليست اتيكت ها"), &labelGrid, &labelCommands, &labelNavigation, this), 1);
+    layout->addWidget(
+        viewFrame(QString(), QStringLiteral("ليست اتيكت ها"), &labelGrid, &labelCommands, &labelNavigation, this), 1);
 
     TabSakhtar = new QTabWidget(this);
     TabSakhtar->setObjectName(QStringLiteral("TabSakhtar"));
@@ -81,10 +81,11 @@ frmSakhtarLabel::frmSakhtarLabel(QWidget *parent) : ViewScreen(parent, QStringLi
     auto *papers = new QWidget(TabSakhtar);
     auto *papersLayout = new QVBoxLayout(papers);
     QWidget *paperGrid, *paperCommands, *paperNavigation, *byGrid, *byCommands;
-    papersLayout->addWidget(
-        viewFrame(QString(), QStringLiteral("كاغذ هاي توليد كننده اتيكت بالا"), &paperGrid, &paperCommands, &paperNavigation, papers), 1);
-    papersLayout->addWidget(viewFrame(QString(), QStringLiteral("اتيكتهاي توليد فرعي كاغذ بالا در كنار اتيكت اصلي"), &byGrid,
-                                    &byCommands, nullptr, papers),
+    papersLayout->addWidget(viewFrame(QString(), QStringLiteral("كاغذ هاي توليد كننده اتيكت بالا"), &paperGrid,
+                                      &paperCommands, &paperNavigation, papers),
+                            1);
+    papersLayout->addWidget(viewFrame(QString(), QStringLiteral("اتيكتهاي توليد فرعي كاغذ بالا در كنار اتيكت اصلي"),
+                                      &byGrid, &byCommands, nullptr, papers),
                             1);
     TabSakhtar->addTab(values, QStringLiteral("مشخصات اتيكت"));
     TabSakhtar->addTab(papers, QStringLiteral("تعداد در كاغذ"));
@@ -98,7 +99,8 @@ frmSakhtarLabel::frmSakhtarLabel(QWidget *parent) : ViewScreen(parent, QStringLi
     buildValues(valueGrid, valueCommands, valueNavigation);
     connect(cmdNahaiee, &QPushButton::clicked, this, &frmSakhtarLabel::cmdNahaiee_Click);
     for (CXDataView *dv : {DVLabel, DVSakhtarLabel, DVSakhtarLabelHa, DVLabelXParam})
-        connect(dv, &CXDataView::AfterCommandClick, this, [this](int) { ClsManiFest::ChangeCtlContainer_DataView(this); });
+        connect(dv, &CXDataView::AfterCommandClick, this,
+                [this](int) { ClsManiFest::ChangeCtlContainer_DataView(this); });
 
     EndsViews({DVLabel, DVLabelXParam, DVSakhtarLabel, DVSakhtarLabelHa});
     DVLabel->Refresh();
@@ -140,7 +142,8 @@ void frmSakhtarLabel::buildPapers(QWidget *grid, QWidget *commands, QWidget *nav
     dv->AddJoin(QStringLiteral("tSakhtarLabel"), 1, QStringLiteral("vw_aKalaEtiket"), QStringLiteral("GorooheKalaID"),
                 QStringLiteral("KalaSN"));
     rowkit::FieldCollection &f = dv->Fields();
-    f.Add(QStringLiteral("SakhtarLabelSN"), QString(), gKeyFieldMode)->SetDefaultValue(QVariant::fromValue(gIdentifier));
+    f.Add(QStringLiteral("SakhtarLabelSN"), QString(), gKeyFieldMode)
+        ->SetDefaultValue(QVariant::fromValue(gIdentifier));
     f.Add(QStringLiteral("KalaID"), QString(), 1);
     f.Add(QStringLiteral("GorooheKalaID->vw_aKalaEtiket.KalaDsc as KaghazDsc"), QStringLiteral("DataCombo"))
         ->SetCaption(QStringLiteral("نوع كاغذ"));
@@ -161,7 +164,8 @@ void frmSakhtarLabel::buildPapers(QWidget *grid, QWidget *commands, QWidget *nav
         if (command == rowkit::cmdSave)
             paperSave(cancel);
     });
-    connect(dv, &CXDataView::FillDetailsWithData, this, [this](const rowkit::Record &, bool fetched) { paperShown(fetched); });
+    connect(dv, &CXDataView::FillDetailsWithData, this,
+            [this](const rowkit::Record &, bool fetched) { paperShown(fetched); });
 }
 
 void frmSakhtarLabel::buildByProducts(QWidget *grid, QWidget *commands)
@@ -174,7 +178,8 @@ void frmSakhtarLabel::buildByProducts(QWidget *grid, QWidget *commands)
     dv->SetEditInGrid(true);
     dv->SetAccessRight(mdlUserspj::GetAccessRight(QStringLiteral("tSakhtarLabelHa")));
     rowkit::FieldCollection &f = dv->Fields();
-    f.Add(QStringLiteral("SakhtarLabelHaSN"), QString(), gKeyFieldMode)->SetDefaultValue(QVariant::fromValue(gIdentifier));
+    f.Add(QStringLiteral("SakhtarLabelHaSN"), QString(), gKeyFieldMode)
+        ->SetDefaultValue(QVariant::fromValue(gIdentifier));
     f.Add(QStringLiteral("SakhtarLabelID"), QString(), 1);
     const suppliers::Condition labels = structures::labelGoods();
     f.Add(QStringLiteral("KalaID"), QStringLiteral("DataCombo"))->SetComboWhere(labels.sql, labels.params);
@@ -216,7 +221,8 @@ void frmSakhtarLabel::buildValues(QWidget *grid, QWidget *commands, QWidget *nav
         dbcLabelParamHa->installEventFilter(this);
 
     connect(dv, &CXDataView::CommandClick, this, [this](int, bool &) { bindValues(true); });
-    connect(dv, &CXDataView::FillDetailsWithData, this, [this](const rowkit::Record &, bool fetched) { valueShown(fetched); });
+    connect(dv, &CXDataView::FillDetailsWithData, this,
+            [this](const rowkit::Record &, bool fetched) { valueShown(fetched); });
 }
 
 void frmSakhtarLabel::bindValues(bool all)
@@ -227,7 +233,7 @@ void frmSakhtarLabel::bindValues(bool all)
     } else {
         // The parameter chosen from its list, else none: an empty list.
         const bool chosen = dbcLabelParam && dbcLabelParam->currentIndex() >= 0
-                            && dbcLabelParam->currentText() == dbcLabelParam->itemText(dbcLabelParam->currentIndex());
+            && dbcLabelParam->currentText() == dbcLabelParam->itemText(dbcLabelParam->currentIndex());
         value->SetComboWhere(QStringLiteral("LabelParamID = ?"),
                              {chosen ? dbcLabelParam->currentData() : QVariant::fromValue(Key())});
     }
@@ -248,7 +254,8 @@ void frmSakhtarLabel::paperSave(bool &cancel)
     const QVariant label = row.value(u"KalaID"), paper = row.value(u"SakhtarLabelSN");
     if (row.value(u"Standard").toInt() != 1 || rowkit::isEmptyValue(label) || rowkit::isEmptyValue(paper))
         return;
-    const db::RecordSet rs = gMainConnection->SPRecordset(QStringLiteral("_sp_ChckUniqueStd_SakhtarLabel"), {label, paper});
+    const db::RecordSet rs =
+        gMainConnection->SPRecordset(QStringLiteral("_sp_ChckUniqueStd_SakhtarLabel"), {label, paper});
     // A check that could not be made refuses the save as well.
     const bool failed = rs.rowCount() == 0;
     if (!failed && rs.value(0, 0).toInt() != 0)
@@ -264,15 +271,15 @@ void frmSakhtarLabel::paperShown(bool fetched)
     std::optional<int> vaziyat;
     if (fetched && !rowkit::isEmptyValue(row.value(u"SakhtarLabelSN")))
         vaziyat = int(row.value(u"Vaziyat").toLongLong());
-    const bool byProducts =
-        vaziyat && gMainConnection->db()
-                           .scalar(QStringLiteral("SELECT COUNT(*) FROM tSakhtarLabelHa WHERE SakhtarLabelID = ?"),
-                                   {row.value(u"SakhtarLabelSN")})
-                           .toInt()
-                       > 0;
-    const structures::PaperCommands c =
-        structures::paperCommands(vaziyat, byProducts, gIsSuperUser, mdlUserspj::GetAccessBits(QStringLiteral("tSakhtarLabel")),
-                                  mdlUserspj::GetAccessBits(QStringLiteral("tSakhtarLabelHa")));
+    const bool byProducts = vaziyat
+        && gMainConnection->db()
+                .scalar(QStringLiteral("SELECT COUNT(*) FROM tSakhtarLabelHa WHERE SakhtarLabelID = ?"),
+                        {row.value(u"SakhtarLabelSN")})
+                .toInt()
+            > 0;
+    const structures::PaperCommands c = structures::paperCommands(
+        vaziyat, byProducts, gIsSuperUser, mdlUserspj::GetAccessBits(QStringLiteral("tSakhtarLabel")),
+        mdlUserspj::GetAccessBits(QStringLiteral("tSakhtarLabelHa")));
     setEditDelete(DVSakhtarLabel, c.edit, c.remove);
     DVSakhtarLabelHa->SetCommandEnabled(rowkit::cmdNew, c.byNew);
     setEditDelete(DVSakhtarLabelHa, c.byEdit, c.byRemove);
@@ -291,7 +298,8 @@ void frmSakhtarLabel::byProductShown(bool fetched)
 void frmSakhtarLabel::valueShown(bool fetched)
 {
     const rowkit::Record row = DVLabelXParam->CurrentRecord();
-    const int vaziat = fetched && !rowkit::isEmptyValue(row.value(u"LabelXParamSN")) ? int(row.value(u"Vaziat").toLongLong()) : 0;
+    const int vaziat =
+        fetched && !rowkit::isEmptyValue(row.value(u"LabelXParamSN")) ? int(row.value(u"Vaziat").toLongLong()) : 0;
     const structures::RowCommands c =
         structures::valueCommands(vaziat, gIsSuperUser, mdlUserspj::GetAccessBits(QStringLiteral("tLabelXParam")));
     setEditDelete(DVLabelXParam, c.edit, c.remove);
@@ -306,14 +314,15 @@ void frmSakhtarLabel::cmdNahaiee_Click()
     if (rowkit::isEmptyValue(label))
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const int failed = gMainConnection->CallSP(QStringLiteral("_sp_Change_Vaziyat_LabelXSakhtar"),
-                                               {label, int(structures::Final)});
+    const int failed =
+        gMainConnection->CallSP(QStringLiteral("_sp_Change_Vaziyat_LabelXSakhtar"), {label, int(structures::Final)});
     DVLabel->FetchCurRecord();
     DVSakhtarLabel->Refresh();
     DVLabelXParam->Refresh();
     QApplication::restoreOverrideCursor();
     if (failed)
-        mdlTemplate::MsgBox(gMainConnection->LastError(), Critical | MsgBoxRight | MsgBoxRtlReading, QStringLiteral("خطا"));
+        mdlTemplate::MsgBox(gMainConnection->LastError(), Critical | MsgBoxRight | MsgBoxRtlReading,
+                            QStringLiteral("خطا"));
 }
 
 KEL_REGISTER_SCREEN(frmSakhtarLabel);

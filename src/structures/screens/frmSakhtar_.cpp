@@ -62,20 +62,19 @@ void error(const QString &text)
 } // namespace
 
 frmSakhtar_::frmSakhtar_(Kind kind, QWidget *parent)
-    : ViewScreen(parent, kind == Kind::Formulas ? QString() : QStringLiteral("Html\\Sakhtar Zoroof.htm")),
-      m_kind(kind),
+    : ViewScreen(parent, kind == Kind::Formulas ? QString() : QStringLiteral("Html\\Sakhtar Zoroof.htm")), m_kind(kind),
       m_product(kind == Kind::Products)
 {
     const bool product = m_product, formulas = kind == Kind::Formulas;
     m_table = formulas ? QStringLiteral("tSakhtarMavad") : QStringLiteral("tSakhtar");
     m_linesTable = formulas ? QStringLiteral("tSakhtarMavadHa") : QStringLiteral("tSakhtarHa");
     m_statusColumn = formulas ? QStringLiteral("Vaziyat") : QStringLiteral("Vaziat");
-    setObjectName(formulas  ? QStringLiteral("frmSakhtarMavad")
-                  : product ? QStringLiteral("frmSakhtarN_")
-                            : QStringLiteral("frmSakhtar_"));
-    setWindowTitle(formulas  ? QStringLiteral("ساختار مواد اوليه")
-                   : product ? QStringLiteral("ساختار محصول")
-                             : QStringLiteral("ساختار بطري / درب"));
+    setObjectName(formulas      ? QStringLiteral("frmSakhtarMavad")
+                      : product ? QStringLiteral("frmSakhtarN_")
+                                : QStringLiteral("frmSakhtar_"));
+    setWindowTitle(formulas      ? QStringLiteral("ساختار مواد اوليه")
+                       : product ? QStringLiteral("ساختار محصول")
+                                 : QStringLiteral("ساختار بطري / درب"));
     setLayoutDirection(Qt::RightToLeft);
     setAttribute(Qt::WA_DeleteOnClose);
     auto *layout = new QVBoxLayout(this);
@@ -121,20 +120,22 @@ frmSakhtar_::frmSakhtar_(Kind kind, QWidget *parent)
         bar->addStretch(1);
         upperLayout->addLayout(bar);
     }
-    layout->addWidget(screenpanes::headerOverGrid(
-                          upper,
-                          viewFrame(QString(), formulas ? QStringLiteral(" ليست مواد بكار رفته در تهيه ماده اوليه بالا")
-                                                        : QStringLiteral(" ليست مواد بكار رفته در ظرف "),
-                                    &linesGrid, &linesCommands, &linesNavigation, this),
-                          this),
-                      1);
+    layout->addWidget(
+        screenpanes::headerOverGrid(upper,
+                                    viewFrame(QString(),
+                                              formulas ? QStringLiteral(" ليست مواد بكار رفته در تهيه ماده اوليه بالا")
+                                                       : QStringLiteral(" ليست مواد بكار رفته در ظرف "),
+                                              &linesGrid, &linesCommands, &linesNavigation, this),
+                                    this),
+        1);
 
-    fraVaziyat = codeFrame(QStringLiteral("fraVaziyat"),
-                           {QStringLiteral("موقت"), QStringLiteral("رزرو2"), QStringLiteral("رزرو3"), QStringLiteral("نهايي")},
-                           this);
+    fraVaziyat = codeFrame(
+        QStringLiteral("fraVaziyat"),
+        {QStringLiteral("موقت"), QStringLiteral("رزرو2"), QStringLiteral("رزرو3"), QStringLiteral("نهايي")}, this);
     if (!formulas)
-        fraIsDone = codeFrame(QStringLiteral("fraIsDone"), {QStringLiteral("اقدام نشده"), QStringLiteral("رزرو2"),
-                                                            QStringLiteral("رزرو3"), QStringLiteral("اقدام شده")},
+        fraIsDone = codeFrame(QStringLiteral("fraIsDone"),
+                              {QStringLiteral("اقدام نشده"), QStringLiteral("رزرو2"), QStringLiteral("رزرو3"),
+                               QStringLiteral("اقدام شده")},
                               this);
 
     if (product)
@@ -308,9 +309,8 @@ void frmSakhtar_::versionShown(bool fetched)
     std::optional<structures::ShownVersion> shown;
     if (fetched && !row.text(DataViewSakhtar->KeyColumn()).isEmpty())
         shown = structures::ShownVersion{int(row.value(m_statusColumn).toLongLong()), row.value(u"IsDone")};
-    const structures::VersionCommands c =
-        structures::commandsFor(shown, gIsSuperUser, mdlUserspj::GetAccessBits(m_table),
-                                mdlUserspj::GetAccessBits(m_linesTable));
+    const structures::VersionCommands c = structures::commandsFor(
+        shown, gIsSuperUser, mdlUserspj::GetAccessBits(m_table), mdlUserspj::GetAccessBits(m_linesTable));
     if (cmdIsDone)
         cmdIsDone->setEnabled(c.actedOn);
     DataViewSakhtar->SetCommandEnabled(rowkit::cmdEdit, c.edit);
@@ -323,10 +323,9 @@ void frmSakhtar_::versionShown(bool fetched)
 void frmSakhtar_::versionSave(bool &cancel)
 {
     const rowkit::Record row = DataViewSakhtar->CurrentRecord();
-    const structures::VersionToSave v{Key::fromVariantOrZero(row.value(u"SakhtarSN")),
-                                      Key::fromVariantOrZero(row.value(u"KalaID")),
-                                      int(row.value(u"Noskheh").toLongLong()), row.text(u"EjraDate"),
-                                      int(row.value(u"Vaziat").toLongLong())};
+    const structures::VersionToSave v{
+        Key::fromVariantOrZero(row.value(u"SakhtarSN")), Key::fromVariantOrZero(row.value(u"KalaID")),
+        int(row.value(u"Noskheh").toLongLong()), row.text(u"EjraDate"), int(row.value(u"Vaziat").toLongLong())};
     const auto refusal = structures::saveCheck(gMainConnection->db(), v);
     if (refusal) {
         error(*refusal);
@@ -359,12 +358,11 @@ void frmSakhtar_::bindMaterials(bool byGroup)
     }
     // The group chosen from the list, else none: an empty list.
     const QVariant group = dbcGKalaID && dbcGKalaID->currentIndex() >= 0
-                                   && dbcGKalaID->currentText() == dbcGKalaID->itemText(dbcGKalaID->currentIndex())
-                               ? dbcGKalaID->currentData()
-                               : QVariant();
+            && dbcGKalaID->currentText() == dbcGKalaID->itemText(dbcGKalaID->currentIndex())
+        ? dbcGKalaID->currentData()
+        : QVariant();
     DataViewSakhtarHa->Fields()(QStringLiteral("AvaliehKalaID"))->SetValue(QVariant());
-    gMainConnection->BindComponent(dbcKalaID,
-                                   kActiveGoods + QStringLiteral(" AND GorooheKalaID = ? ORDER BY KalaCode"),
+    gMainConnection->BindComponent(dbcKalaID, kActiveGoods + QStringLiteral(" AND GorooheKalaID = ? ORDER BY KalaCode"),
                                    QStringLiteral("KalaSN"), QStringLiteral("Dsc"),
                                    {group.isValid() && !group.isNull() ? group : QVariant::fromValue(Key())});
 }
@@ -375,7 +373,7 @@ bool frmSakhtar_::eventFilter(QObject *watched, QEvent *event)
     // neither leaving the group nor entering the material: the material
     // just chosen in its list stays.
     const bool byList = (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
-                        && static_cast<QFocusEvent *>(event)->reason() == Qt::PopupFocusReason;
+        && static_cast<QFocusEvent *>(event)->reason() == Qt::PopupFocusReason;
     const bool leavesGroup = event->type() == QEvent::FocusOut && watched == dbcGKalaID;
     const bool entersMaterial = event->type() == QEvent::FocusIn && watched == dbcKalaID;
     if ((leavesGroup || entersMaterial) && !byList && linesEditing())
@@ -415,9 +413,12 @@ void frmSakhtar_::cmdIsDone_Click()
     cmdIsDone->setEnabled(false);
 }
 
-static const bool kContainerScreen = ScreenRegistry::addScreen(
-    QStringLiteral("frmSakhtar_"), [] { return static_cast<QWidget *>(new frmSakhtar_(frmSakhtar_::Kind::Containers)); });
-static const bool kProductScreen = ScreenRegistry::addScreen(
-    QStringLiteral("frmSakhtarN_"), [] { return static_cast<QWidget *>(new frmSakhtar_(frmSakhtar_::Kind::Products)); });
-static const bool kFormulaScreen = ScreenRegistry::addScreen(
-    QStringLiteral("frmSakhtarMavad"), [] { return static_cast<QWidget *>(new frmSakhtar_(frmSakhtar_::Kind::Formulas)); });
+static const bool kContainerScreen = ScreenRegistry::addScreen(QStringLiteral("frmSakhtar_"), [] {
+    return static_cast<QWidget *>(new frmSakhtar_(frmSakhtar_::Kind::Containers));
+});
+static const bool kProductScreen = ScreenRegistry::addScreen(QStringLiteral("frmSakhtarN_"), [] {
+    return static_cast<QWidget *>(new frmSakhtar_(frmSakhtar_::Kind::Products));
+});
+static const bool kFormulaScreen = ScreenRegistry::addScreen(QStringLiteral("frmSakhtarMavad"), [] {
+    return static_cast<QWidget *>(new frmSakhtar_(frmSakhtar_::Kind::Formulas));
+});

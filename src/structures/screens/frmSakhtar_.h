@@ -24,13 +24,13 @@ public:
     enum class Kind { Containers, Products, Formulas };
     explicit frmSakhtar_(Kind kind = Kind::Containers, QWidget *parent = nullptr);
 
-    CXDataView *DataViewNoeKala = nullptr;   // product screen only
+    CXDataView *DataViewNoeKala = nullptr; // product screen only
     CXDataView *DataViewSakhtar = nullptr;
     CXDataView *DataViewSakhtarHa = nullptr;
-    QCheckBox *chkLastVer = nullptr;         // not on the formula screen
+    QCheckBox *chkLastVer = nullptr; // not on the formula screen
     QPushButton *cmdOk = nullptr;
     QPushButton *cmdIsDone = nullptr;
-    QPushButton *cmdCopy = nullptr;          // container screen only
+    QPushButton *cmdCopy = nullptr; // container screen only
     QGroupBox *fraVaziyat;
     QGroupBox *fraIsDone = nullptr;
     QComboBox *dbcGKalaID = nullptr;

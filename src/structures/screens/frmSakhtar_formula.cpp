@@ -32,7 +32,8 @@ void frmSakhtar_::buildFormulas(QWidget *grid, QWidget *commands, QWidget *navig
     dv->SetSQLOrderBy(QStringLiteral("tSakhtarMavad.SakhtarMavadSN"));
     dv->SetAccessRight(mdlUserspj::GetAccessRight(QStringLiteral("tSakhtarMavad")));
     rowkit::FieldCollection &f = dv->Fields();
-    f.Add(QStringLiteral("SakhtarMavadSN"), QString(), gKeyFieldMode)->SetDefaultValue(QVariant::fromValue(gIdentifier));
+    f.Add(QStringLiteral("SakhtarMavadSN"), QString(), gKeyFieldMode)
+        ->SetDefaultValue(QVariant::fromValue(gIdentifier));
     f.Add(QStringLiteral("KalaID->KalaCode as KalaCode"), QStringLiteral("DataCombo <Disabled>"));
     const suppliers::Condition made = structures::formulaGoods(false);
     f.Add(QStringLiteral("KalaID"), QStringLiteral("DataCombo"))->SetComboWhere(made.sql, made.params);
@@ -68,7 +69,8 @@ void frmSakhtar_::buildFormulaLines(QWidget *grid, QWidget *commands, QWidget *n
     dv->SetEditInGrid(true);
     dv->SetAccessRight(mdlUserspj::GetAccessRight(QStringLiteral("tSakhtarMavadHa")));
     rowkit::FieldCollection &f = dv->Fields();
-    f.Add(QStringLiteral("SakhtarMavadHaSN"), QString(), gKeyFieldMode)->SetDefaultValue(QVariant::fromValue(gIdentifier));
+    f.Add(QStringLiteral("SakhtarMavadHaSN"), QString(), gKeyFieldMode)
+        ->SetDefaultValue(QVariant::fromValue(gIdentifier));
     f.Add(QStringLiteral("SakhtarMavadID"), QStringLiteral("DataCombo"), 1);
     f.Add(QStringLiteral("KalaID->KalaCode as KalaCode"), QStringLiteral("DataCombo <Disabled>"));
     rowkit::Field *material = f.Add(QStringLiteral("KalaID"), QStringLiteral("DataCombo"));

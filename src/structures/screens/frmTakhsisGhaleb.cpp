@@ -209,9 +209,12 @@ frmTakhsisGhaleb::frmTakhsisGhaleb(QWidget *parent) : QWidget(parent)
         screen->raise();
         screen->activateWindow();
     };
-    connect(cmdBarAvard, &QPushButton::clicked, this, [this, result] { result(m_barAvard, frmViewerTakhsis::Report::PlanNeed); });
-    connect(cmdZarfiat, &QPushButton::clicked, this, [this, result] { result(m_zarfiat, frmViewerTakhsis::Report::MouldCapacity); });
-    connect(cmdNiazMavad, &QPushButton::clicked, this, [this, result] { result(m_niazMavad, frmViewerTakhsis::Report::MaterialNeed); });
+    connect(cmdBarAvard, &QPushButton::clicked, this,
+            [this, result] { result(m_barAvard, frmViewerTakhsis::Report::PlanNeed); });
+    connect(cmdZarfiat, &QPushButton::clicked, this,
+            [this, result] { result(m_zarfiat, frmViewerTakhsis::Report::MouldCapacity); });
+    connect(cmdNiazMavad, &QPushButton::clicked, this,
+            [this, result] { result(m_niazMavad, frmViewerTakhsis::Report::MaterialNeed); });
     mdlMain::CenterForm(this);
     ClsManiFest::ChangeCtlContainer(this, true);
 }

@@ -41,13 +41,14 @@ QueryScreenDesign designOf(frmViewerTakhsis::Report report)
     case frmViewerTakhsis::Report::MaterialNeed:
     case frmViewerTakhsis::Report::Need:
         d.formName = report == frmViewerTakhsis::Report::Need ? QStringLiteral("frmViewerNiaz")
-                                                             : QStringLiteral("frmViewercmdNiazMavad");
+                                                              : QStringLiteral("frmViewercmdNiazMavad");
         d.caption = report == frmViewerTakhsis::Report::Need ? QStringLiteral("گزارش نياز مواد اوليه")
-                                                            : QStringLiteral("محاسبه نياز مواد");
+                                                             : QStringLiteral("محاسبه نياز مواد");
         d.prints = report == frmViewerTakhsis::Report::Need;
-        d.hiddenColumns = {QStringLiteral("NoeKalaID"),   QStringLiteral("KalaSN"),  QStringLiteral("SakhtarSN"),
-                           QStringLiteral("SakhtarHaSN"), QStringLiteral("Taghrib"), QStringLiteral("TaghribNiazMavad"),
-                           QStringLiteral("Noskheh"),     QStringLiteral("AvaliehKalaID")};
+        d.hiddenColumns = {QStringLiteral("NoeKalaID"), QStringLiteral("KalaSN"),
+                           QStringLiteral("SakhtarSN"), QStringLiteral("SakhtarHaSN"),
+                           QStringLiteral("Taghrib"),   QStringLiteral("TaghribNiazMavad"),
+                           QStringLiteral("Noskheh"),   QStringLiteral("AvaliehKalaID")};
         break;
     }
     return d;
@@ -150,8 +151,9 @@ frmViewerTakhsis::frmViewerTakhsis(Report report, frmTakhsisGhaleb *calculation,
                                             QStringLiteral("تا قالب"), &dbcFrom, &dbcTo, QStringLiteral("Ghaleb")));
     }
     if (materialScreen()) {
-        filterPanel()->addWidget(rangeFrame(this, QStringLiteral("محل مصرف كالا در درب/بطري"), QStringLiteral("از كالا"),
-                                            QStringLiteral("تا كالا"), &dbcFMavad, &dbcTMavad, QStringLiteral("Mavad")));
+        filterPanel()->addWidget(rangeFrame(this, QStringLiteral("محل مصرف كالا در درب/بطري"),
+                                            QStringLiteral("از كالا"), QStringLiteral("تا كالا"), &dbcFMavad,
+                                            &dbcTMavad, QStringLiteral("Mavad")));
         fillCodes(dbcFMavad, dbcTMavad,
                   QStringLiteral("SELECT CAST(KalaCode AS VARCHAR(30)) AS Code, Dsc FROM vw_aKala WHERE KalaSN IN"
                                  " (SELECT DISTINCT AvaliehKalaID FROM tSakhtarHa) ORDER BY KalaCode"));
@@ -217,24 +219,36 @@ QStringList frmViewerTakhsis::captions() const
     QString text;
     switch (m_report) {
     case Report::PlanNeed:
-        text = perMonth ? QStringLiteral(" |سال| ماه || كد كالا |شرح كالا| نياز |واحد| ظرفيت قابل اجرا توسط قالب|کسري ظرفيت قالب نسبت به نياز")
-                        : QStringLiteral(" |سال| | كد كالا |شرح كالا| نياز |واحد| ظرفيت قابل اجرا توسط قالب| کسري ظرفيت قالب نسبت به نياز ");
+        text = perMonth
+            ? QStringLiteral(
+                " |سال| ماه || كد كالا |شرح كالا| نياز |واحد| ظرفيت قابل اجرا توسط قالب|کسري ظرفيت قالب نسبت به نياز")
+            : QStringLiteral(
+                " |سال| | كد كالا |شرح كالا| نياز |واحد| ظرفيت قابل اجرا توسط قالب| کسري ظرفيت قالب نسبت به نياز ");
         break;
     case Report::MouldCapacity:
-        text = perMonth ? QStringLiteral(" |سال| ماه || شماره قالب |شرح قالب| ظرفيت اسمي قالب | سهم توليد قالب از نياز| مازاد ظرفيت قالب نسبت به نياز")
-                        : QStringLiteral(" |سال| | شماره قالب |شرح قالب| ظرفيت قالب | سهم توليد قالب از نياز| مازاد ظرفيت قالب نسبت به نياز");
+        text = perMonth
+            ? QStringLiteral(
+                " |سال| ماه || شماره قالب |شرح قالب| ظرفيت اسمي قالب | سهم توليد قالب از نياز| مازاد ظرفيت قالب نسبت به نياز")
+            : QStringLiteral(
+                " |سال| | شماره قالب |شرح قالب| ظرفيت قالب | سهم توليد قالب از نياز| مازاد ظرفيت قالب نسبت به نياز");
         break;
     case Report::Need:
         if (optSakhtar->isChecked()) {
-            text = perMonth ? QStringLiteral("|سال| ماه | كد كالا |شرح كالا| نياز |نسخه كالا|وزن | تقريب|كد مواد|شرح مواد |درصد|نياز مواد|تقريب نياز||||||موجودي كالا|موجودي مواد")
-                            : QStringLiteral("|سال| كد كالا |شرح كالا|جمع نياز |نسخه كالا|وزن | تقريب|كد مواد|شرح مواد |درصد|جمع نياز مواد|جمع تقريب نياز||||||موجودي كالا|موجودي مواد");
+            text = perMonth
+                ? QStringLiteral(
+                    "|سال| ماه | كد كالا |شرح كالا| نياز |نسخه كالا|وزن | تقريب|كد مواد|شرح مواد |درصد|نياز مواد|تقريب نياز||||||موجودي كالا|موجودي مواد")
+                : QStringLiteral(
+                    "|سال| كد كالا |شرح كالا|جمع نياز |نسخه كالا|وزن | تقريب|كد مواد|شرح مواد |درصد|جمع نياز مواد|جمع تقريب نياز||||||موجودي كالا|موجودي مواد");
             break;
         }
         [[fallthrough]];
     case Report::MaterialNeed:
         if (optSakhtar->isChecked())
-            text = perMonth ? QStringLiteral("|سال| ماه | كد كالا |شرح كالا| نياز |تخصيص كالا|نسخه كالا|وزن | تقريب|كد مواد|شرح مواد |درصد|نياز مواد|تقريب نياز||||| ")
-                            : QStringLiteral("|سال| كد كالا |شرح كالا|جمع نياز |جمع تخصيص كالا|نسخه كالا|وزن | تقريب|كد مواد|شرح مواد |درصد|جمع نياز مواد|جمع تقريب نياز||||| ");
+            text = perMonth
+                ? QStringLiteral(
+                    "|سال| ماه | كد كالا |شرح كالا| نياز |تخصيص كالا|نسخه كالا|وزن | تقريب|كد مواد|شرح مواد |درصد|نياز مواد|تقريب نياز||||| ")
+                : QStringLiteral(
+                    "|سال| كد كالا |شرح كالا|جمع نياز |جمع تخصيص كالا|نسخه كالا|وزن | تقريب|كد مواد|شرح مواد |درصد|جمع نياز مواد|جمع تقريب نياز||||| ");
         else
             text = perMonth ? QStringLiteral("|سال| ماه | كد مواد |شرح مواد| نياز مواد | تقريب نياز مواد | ")
                             : QStringLiteral("|سال| كد مواد |شرح مواد| جمع نياز مواد | جمع تقريب نياز مواد | ");
@@ -250,13 +264,10 @@ std::optional<db::ReportQuery> frmViewerTakhsis::composeQuery()
     const Split split = optMah->isChecked() ? Split::PerMonth : Split::Summed;
     setColumnCaptions(captions());
     switch (m_report) {
-    case Report::PlanNeed:
-        return planNeedQuery(split, period, goodsKind(), codeRangeOf(dbcFrom, dbcTo));
-    case Report::MouldCapacity:
-        return mouldCapacityQuery(split, period, codeRangeOf(dbcFrom, dbcTo));
+    case Report::PlanNeed: return planNeedQuery(split, period, goodsKind(), codeRangeOf(dbcFrom, dbcTo));
+    case Report::MouldCapacity: return mouldCapacityQuery(split, period, codeRangeOf(dbcFrom, dbcTo));
     case Report::MaterialNeed:
-    case Report::Need:
-        break;
+    case Report::Need: break;
     }
     const CodeRange goods = optSakhtar->isChecked() ? codeRangeOf(dbcFrom, dbcTo) : CodeRange{};
     const CodeRange materials = codeRangeOf(dbcFMavad, dbcTMavad);
@@ -318,7 +329,9 @@ void frmViewerTakhsis::formatGridMore(rowkit::Grid *g)
     QList<std::pair<QString, QColor>> colours;
     switch (m_report) {
     case Report::PlanNeed:
-        colours = {{QStringLiteral("Niaz"), red}, {QStringLiteral("TakhsisKala"), blue}, {QStringLiteral("DiffTakhsis"), purple}};
+        colours = {{QStringLiteral("Niaz"), red},
+                   {QStringLiteral("TakhsisKala"), blue},
+                   {QStringLiteral("DiffTakhsis"), purple}};
         break;
     case Report::MouldCapacity:
         colours = {{QStringLiteral("ZarfiatGhaleb"), red},
@@ -326,9 +339,7 @@ void frmViewerTakhsis::formatGridMore(rowkit::Grid *g)
                    {QStringLiteral("DiffTakhsisGhaleb"), green}};
         break;
     case Report::MaterialNeed:
-    case Report::Need:
-        colours = {{QStringLiteral("Niaz"), red}, {QStringLiteral("NiazMavad"), blue}};
-        break;
+    case Report::Need: colours = {{QStringLiteral("Niaz"), red}, {QStringLiteral("NiazMavad"), blue}}; break;
     }
     for (const auto &[column, colour] : colours)
         if (const int c = g->ColIndex(column); c >= 0)

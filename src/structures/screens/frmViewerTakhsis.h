@@ -25,11 +25,11 @@ public:
     Report report() const { return m_report; }
 
     QComboBox *cmbSal, *cmbMah, *cmbToMah;
-    QRadioButton *optMah, *optSarjam;              // "به تفكيك ماه", "سرجمع از ماه تا ماه"
+    QRadioButton *optMah, *optSarjam; // "به تفكيك ماه", "سرجمع از ماه تا ماه"
     QRadioButton *optBotri = nullptr, *optdarb = nullptr, *optDarbBotri = nullptr;
-    QRadioButton *optSakhtar = nullptr, *optMavad = nullptr;   // material screen's report kind
-    QComboBox *dbcFrom = nullptr, *dbcTo = nullptr;             // goods or moulds
-    QComboBox *dbcFMavad = nullptr, *dbcTMavad = nullptr;       // materials
+    QRadioButton *optSakhtar = nullptr, *optMavad = nullptr; // material screen's report kind
+    QComboBox *dbcFrom = nullptr, *dbcTo = nullptr;          // goods or moulds
+    QComboBox *dbcFMavad = nullptr, *dbcTMavad = nullptr;    // materials
 
 protected:
     std::optional<db::ReportQuery> composeQuery() override;

@@ -32,17 +32,38 @@ const demo::AccessItem kItems[] = {
 
 // Groups: 1 the system managers, 5 the procurement experts, 7 the accountants.
 const demo::GroupRight kRights[] = {
-    {1, 0, All}, {1, 1, All}, {1, 2, All},
-    {5, 0, E},   {5, 1, E},   {5, 2, All},
+    {1, 0, All},
+    {1, 1, All},
+    {1, 2, All},
+    {5, 0, E},
+    {5, 1, E},
+    {5, 2, All},
     // The suppliers.
-    {1, 3, All}, {1, 4, All}, {1, 5, All}, {1, 6, All}, {1, 7, All}, {1, 8, All}, {1, 9, All}, {1, 10, All},
+    {1, 3, All},
+    {1, 4, All},
+    {1, 5, All},
+    {1, 6, All},
+    {1, 7, All},
+    {1, 8, All},
+    {1, 9, All},
+    {1, 10, All},
     {1, 11, All},
-    {5, 3, E},   {5, 4, E},   {5, 5, E},   {5, 6, E},   {5, 7, E | U}, {5, 8, E | I | U}, {5, 9, All}, {5, 10, All},
+    {5, 3, E},
+    {5, 4, E},
+    {5, 5, E},
+    {5, 6, E},
+    {5, 7, E | U},
+    {5, 8, E | I | U},
+    {5, 9, All},
+    {5, 10, All},
     {5, 11, E},
-    {7, 6, E},   {7, 11, All},
+    {7, 6, E},
+    {7, 11, All},
     // The operations menu holds the change of unit every group may make:
     // the drafters, the storekeepers and the viewers open it too.
-    {2, 4, E},   {6, 4, E},   {8, 4, E},
+    {2, 4, E},
+    {6, 4, E},
+    {8, 4, E},
 };
 
 void fill(db::Database &d)

@@ -22,7 +22,8 @@ const demo::AccessItem kItems[] = {
 void fill(db::Database &d)
 {
     // 1 system managers, 5 procurement experts.
-    demo::insertAccessRights(d, kFirstItem, kItems, 56500, demo::rightsOnEach(int(std::size(kItems)), {{1, All}, {5, All}}));
+    demo::insertAccessRights(d, kFirstItem, kItems, 56500,
+                             demo::rightsOnEach(int(std::size(kItems)), {{1, All}, {5, All}}));
 }
 
 const bool registered = db::DemoData::add({325, QStringLiteral("contract rights"), fill});

@@ -9,7 +9,7 @@ namespace {
 void fill(db::Database &d)
 {
     const QStringList cols = {QStringLiteral("KelvandarSN"), QStringLiteral("KelvandarNO"), QStringLiteral("Sharh"),
-                              QStringLiteral("Identifier"), QStringLiteral("IUserid"), QStringLiteral("IDate")};
+                              QStringLiteral("Identifier"),  QStringLiteral("IUserid"),     QStringLiteral("IDate")};
     demo::insert(d, QStringLiteral("tKelvandar"), cols,
                  {demo::key(1, 101), 1, QStringLiteral("كلوندار مركزي تهران"), demo::identifier(101), 55,
                   QStringLiteral("14010115")});

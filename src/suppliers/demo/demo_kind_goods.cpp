@@ -10,15 +10,16 @@ constexpr int kGoodsPerGroup = 6;
 
 void fill(db::Database &d)
 {
-    const db::RecordSet groups = d.query(QStringLiteral(
-        "SELECT TKhadamatID, GorooheKalaID FROM tTKhadamatXKala WHERE KalaID IS NULL AND Disabled = 0"
-        " ORDER BY TKhadamatXKalaSN"));
+    const db::RecordSet groups = d.query(
+        QStringLiteral("SELECT TKhadamatID, GorooheKalaID FROM tTKhadamatXKala WHERE KalaID IS NULL AND Disabled = 0"
+                       " ORDER BY TKhadamatXKalaSN"));
     int serial = 100;
     for (int g = 0; g < groups.rowCount(); ++g) {
-        const db::RecordSet goods = d.query(
-            QStringLiteral("SELECT KalaSN FROM Anbar.aKala WHERE GorooheKalaID = ? AND IsActive = 1"
-                           " ORDER BY KalaCode LIMIT %1").arg(kGoodsPerGroup),
-            {groups.value(g, u"GorooheKalaID")});
+        const db::RecordSet goods =
+            d.query(QStringLiteral("SELECT KalaSN FROM Anbar.aKala WHERE GorooheKalaID = ? AND IsActive = 1"
+                                   " ORDER BY KalaCode LIMIT %1")
+                        .arg(kGoodsPerGroup),
+                    {groups.value(g, u"GorooheKalaID")});
         for (int k = 0; k < goods.rowCount(); ++k)
             demo::insert(d, QStringLiteral("tTKhadamatXKala"),
                          {QStringLiteral("TKhadamatXKalaSN"), QStringLiteral("TKhadamatID"),

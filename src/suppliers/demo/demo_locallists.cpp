@@ -17,7 +17,7 @@ using enum demo::RightBits;
 
 constexpr int kFirstItem = 2951;
 constexpr int kFirstRight = 29500;
-constexpr int kSerial = 291;   // keys of the stores' system, locations and group
+constexpr int kSerial = 291; // keys of the stores' system, locations and group
 
 const demo::AccessItem kItems[] = {
     {"mnutGharardadLocal", u"مصوبه هاي محلي", "Mnu"},
@@ -34,15 +34,15 @@ const demo::AccessItem kItems[] = {
 // the storekeepers (6) open the reports menu for the warehouse and permit
 // reports they hold.
 const demo::GroupRight kRights[] = {
-    {1, "mnutGharardadLocal", All}, {1, "tGharardadLocal", All}, {1, "tGharardadHaLocal", All},
-    {1, "tGharardadKelvandarLocal", All},
-    {5, "mnutGharardadLocal", E}, {5, "tGharardadLocal", All}, {5, "tGharardadHaLocal", All},
-    {5, "tGharardadKelvandarLocal", All},
-    {1, "mnuGozareshha", All}, {1, "mnuR01GharardadKala", All}, {1, "mnuR21KalaPaymankar", All},
-    {1, "mnuRptShenasnameh", All},
-    {5, "mnuGozareshha", E}, {5, "mnuR01GharardadKala", E}, {5, "mnuR21KalaPaymankar", E},
-    {5, "mnuRptShenasnameh", E},
-    {4, "mnuGozareshha", E}, {6, "mnuGozareshha", E},
+    {1, "mnutGharardadLocal", All},  {1, "tGharardadLocal", All},
+    {1, "tGharardadHaLocal", All},   {1, "tGharardadKelvandarLocal", All},
+    {5, "mnutGharardadLocal", E},    {5, "tGharardadLocal", All},
+    {5, "tGharardadHaLocal", All},   {5, "tGharardadKelvandarLocal", All},
+    {1, "mnuGozareshha", All},       {1, "mnuR01GharardadKala", All},
+    {1, "mnuR21KalaPaymankar", All}, {1, "mnuRptShenasnameh", All},
+    {5, "mnuGozareshha", E},         {5, "mnuR01GharardadKala", E},
+    {5, "mnuR21KalaPaymankar", E},   {5, "mnuRptShenasnameh", E},
+    {4, "mnuGozareshha", E},         {6, "mnuGozareshha", E},
 };
 
 // Store locations: the store unit's serial (.101) and site identifier.
@@ -78,10 +78,12 @@ constexpr const char *kDate = "14040210";
 
 void fillPlaces(db::Database &d)
 {
-    insert(d, QStringLiteral("Common.uSystem"), {QStringLiteral("SystemSN"), QStringLiteral("SystemNO"), QStringLiteral("Sharh")},
+    insert(d, QStringLiteral("Common.uSystem"),
+           {QStringLiteral("SystemSN"), QStringLiteral("SystemNO"), QStringLiteral("Sharh")},
            {key(kSerial, 111), 31, QStringLiteral("سيستم فروشگاهها")});
     insert(d, QStringLiteral("Common.uUserGroup"),
-           {QStringLiteral("UserGroupSN"), QStringLiteral("SystemID"), QStringLiteral("UserGroupNO"), QStringLiteral("Sharh")},
+           {QStringLiteral("UserGroupSN"), QStringLiteral("SystemID"), QStringLiteral("UserGroupNO"),
+            QStringLiteral("Sharh")},
            {key(kSerial, 111), key(kSerial, 111), 1, QStringLiteral("كاركنان فروشگاه")});
     int place = kSerial, member = kSerial;
     for (const StorePlace &p : kPlaces) {
@@ -91,7 +93,8 @@ void fillPlaces(db::Database &d)
                {key(place, 111), key(kSerial, 111), key(1, 111), p.storeSerial, QString::fromUtf16(p.name),
                 demo::identifier(p.identifier)});
         insert(d, QStringLiteral("Common.uSystemLocationGroup"),
-               {QStringLiteral("SystemLocationGroupSN"), QStringLiteral("SystemLocationID"), QStringLiteral("UserGroupID")},
+               {QStringLiteral("SystemLocationGroupSN"), QStringLiteral("SystemLocationID"),
+                QStringLiteral("UserGroupID")},
                {key(place, 111), key(place, 111), key(kSerial, 111)});
         for (int user : p.users)
             insert(d, QStringLiteral("Common.uGroupUser"),
@@ -120,9 +123,10 @@ void fillLists(db::Database &d)
                     QStringLiteral("SalePrice"), QStringLiteral("iUserid"), QStringLiteral("idate")},
                    {key(++rowSerial, 101), key(l.serial, 101), key(r[0], 101), r[1], r[2], r[3], r[4], 104, kDate});
         for (int store : l.stores)
-            insert(d, QStringLiteral("tGharardadKelvandarLocal"),
-                   {QStringLiteral("GharardadKelvandarSN"), QStringLiteral("KelvandarID"), QStringLiteral("GharardadID")},
-                   {key(++storeSerial, 101), key(store, 101), key(l.serial, 101)});
+            insert(
+                d, QStringLiteral("tGharardadKelvandarLocal"),
+                {QStringLiteral("GharardadKelvandarSN"), QStringLiteral("KelvandarID"), QStringLiteral("GharardadID")},
+                {key(++storeSerial, 101), key(store, 101), key(l.serial, 101)});
     }
     d.exec(QStringLiteral("INSERT INTO tGharardadLocalNumberBase (Base, Uses) VALUES (4, 2)"));
 }

@@ -43,15 +43,15 @@ struct List {
     int serial;
     qint64 number;
     const char16_t *title;
-    int type;        // tNoeGharardad serial (.111)
-    int supplier;    // tPeymankar serial (.101)
-    int scope;       // tlimit serial (.101)
-    int stage;       // Status serial (.101); 0: none
+    int type;     // tNoeGharardad serial (.111)
+    int supplier; // tPeymankar serial (.101)
+    int scope;    // tlimit serial (.101)
+    int stage;    // Status serial (.101); 0: none
     int vaziyat;
-    int parent;      // 0: none
+    int parent; // 0: none
     int version;
     int hire;
-    std::initializer_list<int> stores;   // store serials
+    std::initializer_list<int> stores; // store serials
 };
 
 const List kLists[] = {
@@ -84,7 +84,7 @@ constexpr const char *kDate = "14040105";
 void fill(db::Database &d)
 {
     const QStringList units = {QStringLiteral("KelvandarSN"), QStringLiteral("KelvandarNO"), QStringLiteral("Sharh"),
-                               QStringLiteral("Identifier"), QStringLiteral("Res1f"), QStringLiteral("IUserid"),
+                               QStringLiteral("Identifier"),  QStringLiteral("Res1f"),       QStringLiteral("IUserid"),
                                QStringLiteral("IDate")};
     for (const Store &s : kStores)
         insert(d, QStringLiteral("tKelvandar"), units,
@@ -119,8 +119,7 @@ void fill(db::Database &d)
                 QStringLiteral("iUserid"), QStringLiteral("iDate")},
                {key(l.serial, 101), l.number, QString::fromUtf16(l.title), key(l.type, 111), key(l.supplier, 101),
                 kDate, QStringLiteral("14041229"), key(l.scope, 101), l.stage ? key(l.stage, 101) : QVariant(),
-                l.vaziyat, key(1, 101), 30, l.hire, l.parent ? key(l.parent, 101) : QVariant(), l.version, 104,
-                kDate});
+                l.vaziyat, key(1, 101), 30, l.hire, l.parent ? key(l.parent, 101) : QVariant(), l.version, 104, kDate});
         const bool firm = l.type == 1;
         const auto rows = firm ? std::span<const Row>(kFirmRows) : std::span<const Row>(kPercentRows);
         for (const Row &r : rows)
@@ -129,12 +128,13 @@ void fill(db::Database &d)
                     QStringLiteral("Price"), QStringLiteral("Discount"), QStringLiteral("Vat"),
                     QStringLiteral("SalePrice"), QStringLiteral("PricePercent"), QStringLiteral("AdsPercent"),
                     QStringLiteral("KasrPercent"), QStringLiteral("iUserid"), QStringLiteral("idate")},
-                   {key(++rowSerial, 101), key(l.serial, 101), key(r.goods + l.supplier - 1, 101), r.price,
-                    r.discount, r.vat, r.salePrice, r.pricePercent, r.adsPercent, r.kasrPercent, 104, kDate});
+                   {key(++rowSerial, 101), key(l.serial, 101), key(r.goods + l.supplier - 1, 101), r.price, r.discount,
+                    r.vat, r.salePrice, r.pricePercent, r.adsPercent, r.kasrPercent, 104, kDate});
         for (int store : l.stores)
-            insert(d, QStringLiteral("tGharardadKelvandar"),
-                   {QStringLiteral("GharardadKelvandarSN"), QStringLiteral("KelvandarID"), QStringLiteral("GharardadID")},
-                   {key(++storeSerial, 101), key(store, 101), key(l.serial, 101)});
+            insert(
+                d, QStringLiteral("tGharardadKelvandar"),
+                {QStringLiteral("GharardadKelvandarSN"), QStringLiteral("KelvandarID"), QStringLiteral("GharardadID")},
+                {key(++storeSerial, 101), key(store, 101), key(l.serial, 101)});
         // The referrals up to the list's stage.
         for (int stage = 1; stage <= l.stage; ++stage)
             insert(d, QStringLiteral("Cycle"),
@@ -144,8 +144,9 @@ void fill(db::Database &d)
                    {key(++cycleSerial, 101), key(l.serial, 101), key(stage, 101), stage == 1 ? 104 : 55, stage,
                     stage == 1 ? 104 : 55, kDate});
     }
-    const QStringList permits = {QStringLiteral("TableId"), QStringLiteral("GharardadId"), QStringLiteral("Mojavezdate"),
-                                 QStringLiteral("EditDate"), QStringLiteral("InsertUserid"), QStringLiteral("EditUserId")};
+    const QStringList permits = {QStringLiteral("TableId"),      QStringLiteral("GharardadId"),
+                                 QStringLiteral("Mojavezdate"),  QStringLiteral("EditDate"),
+                                 QStringLiteral("InsertUserid"), QStringLiteral("EditUserId")};
     insert(d, QStringLiteral("AutomaticDemandsEdits"), permits,
            {key(1, 101), key(1, 101), QStringLiteral("14040301"), QStringLiteral("14040305"), 55, 103});
     insert(d, QStringLiteral("AutomaticDemandsEdits"), permits,

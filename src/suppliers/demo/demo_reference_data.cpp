@@ -20,7 +20,8 @@ void fillDepartments(db::Database &d)
     const QStringList cols = withAudit({"DepID", "DepName", "DepCode", "Res1f"});
     insert(d, "tDeparteman", cols, {key(1, 101), QStringLiteral("واحد تداركات"), "110", key(1, 101), 55, "14010115"});
     insert(d, "tDeparteman", cols, {key(2, 101), QStringLiteral("واحد توليد"), "120", key(2, 101), 55, "14010115"});
-    insert(d, "tDeparteman", cols, {key(3, 101), QStringLiteral("واحد فني و نگهداري"), "130", QVariant(), 55, "14010115"});
+    insert(d, "tDeparteman", cols,
+           {key(3, 101), QStringLiteral("واحد فني و نگهداري"), "130", QVariant(), 55, "14010115"});
     insert(d, "tDeparteman", cols, {key(4, 101), QStringLiteral("واحد اداري"), "140", QVariant(), 55, "14010115"});
     d.exec(QStringLiteral("UPDATE tKelvandar SET Res2f = ? WHERE KelvandarSN = ?"), {key(1, 101), key(1, 101)});
     d.exec(QStringLiteral("UPDATE tKelvandar SET Res2f = ? WHERE KelvandarSN = ?"), {key(4, 101), key(2, 101)});
@@ -38,19 +39,25 @@ void fillKinds(db::Database &d)
     insert(d, "tTKhadamat", cols, {key(6, 111), QStringLiteral("مجوز ورود كالا"), 2, 55, "14010115"});
 
     const QStringList links = withAudit({"KelvandarXTKhadamatSN", "KelvandarID", "TKhadamatID"});
-    const struct { int serial, unit, kind; } pairs[] = {
+    const struct {
+        int serial, unit, kind;
+    } pairs[] = {
         {1, 1, 1}, {2, 1, 2}, {3, 1, 5}, {4, 2, 1}, {5, 2, 3}, {6, 19, 4}, {7, 19, 6},
     };
     for (const auto &p : pairs)
-        insert(d, "tKelvandarXTKhadamat", links, {key(p.serial, 101), key(p.unit, 101), key(p.kind, 111), 55, "14010115"});
+        insert(d, "tKelvandarXTKhadamat", links,
+               {key(p.serial, 101), key(p.unit, 101), key(p.kind, 111), 55, "14010115"});
 
     // Goods groups per request kind (groups of the warehouse demo catalogue).
     const QStringList goods = withAudit({"TKhadamatXKalaSN", "TKhadamatID", "GorooheKalaID", "Disabled"});
-    const struct { int serial, kind, group; } groups[] = {
+    const struct {
+        int serial, kind, group;
+    } groups[] = {
         {1, 1, 11}, {2, 1, 12}, {3, 2, 13}, {4, 1, 21}, {5, 1, 22}, {6, 4, 23}, {7, 1, 31}, {8, 2, 41},
     };
     for (const auto &g : groups)
-        insert(d, "tTKhadamatXKala", goods, {key(g.serial, 101), key(g.kind, 111), key(g.group, 101), 0, 55, "14010115"});
+        insert(d, "tTKhadamatXKala", goods,
+               {key(g.serial, 101), key(g.kind, 111), key(g.group, 101), 0, 55, "14010115"});
 }
 
 void fillCodeTables(db::Database &d)
@@ -60,8 +67,8 @@ void fillCodeTables(db::Database &d)
     insert(d, "tPKhadamat", services, {key(2, 111), QStringLiteral("قالب سازي"), 55, "14010115"});
     insert(d, "tPKhadamat", services, {key(3, 111), QStringLiteral("چاپ و بسته بندي"), 55, "14010115"});
 
-    const QStringList costs = withAudit({"HazinehSN", "Sharh", "Res2f", "IN_Factor", "IN_Gharardad", "IN_Ghaleb",
-                                         "IN_DarkhastCheck"});
+    const QStringList costs =
+        withAudit({"HazinehSN", "Sharh", "Res2f", "IN_Factor", "IN_Gharardad", "IN_Ghaleb", "IN_DarkhastCheck"});
     insert(d, "tHazineh", costs, {key(1, 111), QStringLiteral("هزينه حمل"), 1, 1, 1, 0, 1, 55, "14010115"});
     insert(d, "tHazineh", costs, {key(2, 111), QStringLiteral("هزينه بيمه"), 1, 1, 0, 0, 1, 55, "14010115"});
     insert(d, "tHazineh", costs, {key(3, 111), QStringLiteral("هزينه ساخت قالب"), 1, 0, 1, 1, 0, 55, "14010115"});
@@ -71,7 +78,8 @@ void fillCodeTables(db::Database &d)
     insert(d, "tHazineh", costs, {key(6, 111), QStringLiteral("پرداخت مستقيم با چك"), 1, 0, 0, 0, 1, 55, "14010115"});
 
     const QStringList duties = withAudit({"NoeAvarezSN", "Sharh", "Darsad", "Res2f", "Res1f", "Res3f"});
-    insert(d, "tNoeAvarez", duties, {key(1, 111), QStringLiteral("ماليات بر ارزش افزوده"), "6", 0, "2104", "", 55, "14010115"});
+    insert(d, "tNoeAvarez", duties,
+           {key(1, 111), QStringLiteral("ماليات بر ارزش افزوده"), "6", 0, "2104", "", 55, "14010115"});
     insert(d, "tNoeAvarez", duties, {key(2, 111), QStringLiteral("عوارض شهرداري"), "3", 1, "2105", "", 55, "14010115"});
 
     const QStringList params = withAudit({"GharardadParamSN", "Sharh", "GharardadParamNO"});

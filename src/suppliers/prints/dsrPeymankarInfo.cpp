@@ -26,9 +26,10 @@ reporting::Layout dsrPeymankarInfo(const reports::ReportContext &context)
     const double width = b.printWidth();
 
     auto page = b.pageHeader(700);
-    page.label(QStringLiteral("lblTitle"), {(width - 5000) / 2, 100, 5000, 450},
-               QStringLiteral("مشخصات تامين كننده"))
-        .center().bold().size(13);
+    page.label(QStringLiteral("lblTitle"), {(width - 5000) / 2, 100, 5000, 450}, QStringLiteral("مشخصات تامين كننده"))
+        .center()
+        .bold()
+        .size(13);
     page.label(QStringLiteral("lblPage"), {0, 150, 700, 350}, QStringLiteral(":صفحه")).align(Trailing).leftToRight();
     page.pageNumber(QStringLiteral("txtPageNo"), {750, 150, 700, 350});
 
@@ -52,8 +53,9 @@ reporting::Layout dsrPeymankarInfo(const reports::ReportContext &context)
     for (const auto &r : rows) {
         detail.label(QString::fromLatin1(r.label), {0, y, Caption, Row - 50}, QString::fromUtf16(r.caption) + u':')
             .bold();
-        detail.field(QString::fromLatin1(r.field), {Caption + 100, y, width - Caption - 100, Row - 50},
-                     QString::fromLatin1(r.column))
+        detail
+            .field(QString::fromLatin1(r.field), {Caption + 100, y, width - Caption - 100, Row - 50},
+                   QString::fromLatin1(r.column))
             .canGrow();
         y += Row;
     }
@@ -75,8 +77,13 @@ namespace {
 const bool registered = [] {
     reports::ReportRegistry &registry = reports::ReportRegistry::instance();
     registry.addDocument({QStringLiteral("PeymankarInfo"), peymankarInfoSql()});
-    registry.addLayout({QStringLiteral("PeymankarInfo"), std::nullopt, std::nullopt, {},
-                        QStringLiteral("dsrPeymankarInfo"), dsrPeymankarInfo, 0});
+    registry.addLayout({QStringLiteral("PeymankarInfo"),
+                        std::nullopt,
+                        std::nullopt,
+                        {},
+                        QStringLiteral("dsrPeymankarInfo"),
+                        dsrPeymankarInfo,
+                        0});
     return true;
 }();
 

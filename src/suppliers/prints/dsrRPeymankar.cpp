@@ -71,7 +71,8 @@ db::ReportQuery suppliersOfUnit(const Key &unit)
     return q;
 }
 
-dsrRPeymankar::dsrRPeymankar(QWidget *parent) : reports::ReportWindow(supplierListLayout(supplierReportContext()), parent)
+dsrRPeymankar::dsrRPeymankar(QWidget *parent)
+    : reports::ReportWindow(supplierListLayout(supplierReportContext()), parent)
 {
     setObjectName(QStringLiteral("dsrRPeymankar"));
     Tag = kTitle;

@@ -25,15 +25,19 @@ constexpr double Caption = 2900;
 double block(reporting::SectionBuilder &detail, double y, double width, const QString &name, const QString &title,
              std::initializer_list<Item> items)
 {
-    detail.label(QStringLiteral("lbl") + name, {0, y, width, Row}, title).bold().size(11).background(QColor(230, 230, 230));
+    detail.label(QStringLiteral("lbl") + name, {0, y, width, Row}, title)
+        .bold()
+        .size(11)
+        .background(QColor(230, 230, 230));
     y += Row + 60;
     const double half = width / 2;
     int i = 0;
     for (const Item &it : items) {
         const double start = (i % 2 == 0) ? 0 : half;
         const double rowY = y + (i / 2) * Row;
-        detail.label(QStringLiteral("lbl") + QString::fromLatin1(it.name), {start, rowY, Caption, Row - 40},
-                     QString::fromUtf16(it.caption))
+        detail
+            .label(QStringLiteral("lbl") + QString::fromLatin1(it.name), {start, rowY, Caption, Row - 40},
+                   QString::fromUtf16(it.caption))
             .bold()
             .leftToRight();
         detail.field(QStringLiteral("txt") + QString::fromLatin1(it.name),
@@ -98,8 +102,9 @@ reporting::Layout rptContract(const reports::ReportContext &context)
     detail.label(QStringLiteral("lblGorooheKala"), {0, y, Caption, Row - 40}, QStringLiteral(":گروه هاي كالايي"))
         .bold()
         .leftToRight();
-    detail.field(QStringLiteral("txtGorooheKala"), {Caption + 100, y, width - Caption - 100, Row - 40},
-                 QStringLiteral("GorooheKala"))
+    detail
+        .field(QStringLiteral("txtGorooheKala"), {Caption + 100, y, width - Caption - 100, Row - 40},
+               QStringLiteral("GorooheKala"))
         .canGrow();
     y += Row;
     // The type: three boxes, the one of the contract's type ticked.
@@ -139,10 +144,10 @@ namespace {
 
 const bool registered = [] {
     reports::ReportRegistry &registry = reports::ReportRegistry::instance();
-    registry.addDocument({QStringLiteral("Contract"), QString(),
-                          [](const db::Database &db) { return contracts::printSql(db); }});
-    registry.addLayout({QStringLiteral("Contract"), std::nullopt, std::nullopt, {}, QStringLiteral("rptContract"),
-                        rptContract, 0});
+    registry.addDocument(
+        {QStringLiteral("Contract"), QString(), [](const db::Database &db) { return contracts::printSql(db); }});
+    registry.addLayout(
+        {QStringLiteral("Contract"), std::nullopt, std::nullopt, {}, QStringLiteral("rptContract"), rptContract, 0});
     return true;
 }();
 

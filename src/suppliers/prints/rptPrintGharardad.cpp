@@ -21,8 +21,13 @@ namespace {
 const bool registered = [] {
     reports::ReportRegistry &registry = reports::ReportRegistry::instance();
     registry.addDocument({QStringLiteral("PrintGharardad"), printGharardadSql()});
-    registry.addLayout({QStringLiteral("PrintGharardad"), std::nullopt, std::nullopt, {}, QStringLiteral("rptPrintGharardad"),
-                        rptPrintGharardad, 0});
+    registry.addLayout({QStringLiteral("PrintGharardad"),
+                        std::nullopt,
+                        std::nullopt,
+                        {},
+                        QStringLiteral("rptPrintGharardad"),
+                        rptPrintGharardad,
+                        0});
     return true;
 }();
 

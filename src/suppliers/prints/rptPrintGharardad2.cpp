@@ -15,9 +15,13 @@ namespace {
 
 // The report's rows come from its report screen's conditions, not from one
 // document key: only the layout is registered.
-const bool registered = reports::ReportRegistry::instance().addLayout(
-    {QStringLiteral("PrintGharardad2"), std::nullopt, std::nullopt, {}, QStringLiteral("rptPrintGharardad2"),
-     rptPrintGharardad2, 0});
+const bool registered = reports::ReportRegistry::instance().addLayout({QStringLiteral("PrintGharardad2"),
+                                                                       std::nullopt,
+                                                                       std::nullopt,
+                                                                       {},
+                                                                       QStringLiteral("rptPrintGharardad2"),
+                                                                       rptPrintGharardad2,
+                                                                       0});
 
 } // namespace
 

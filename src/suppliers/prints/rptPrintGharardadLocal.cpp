@@ -21,8 +21,13 @@ namespace {
 const bool registered = [] {
     reports::ReportRegistry &registry = reports::ReportRegistry::instance();
     registry.addDocument({QStringLiteral("PrintGharardadLocal"), printGharardadLocalSql()});
-    registry.addLayout({QStringLiteral("PrintGharardadLocal"), std::nullopt, std::nullopt, {}, QStringLiteral("rptPrintGharardadLocal"),
-                        rptPrintGharardadLocal, 0});
+    registry.addLayout({QStringLiteral("PrintGharardadLocal"),
+                        std::nullopt,
+                        std::nullopt,
+                        {},
+                        QStringLiteral("rptPrintGharardadLocal"),
+                        rptPrintGharardadLocal,
+                        0});
     return true;
 }();
 

@@ -11,8 +11,8 @@
 
 #include <memory>
 
-using reporting::Align::Trailing;
 using reporting::FieldFormat;
+using reporting::Align::Trailing;
 
 namespace suppliers::pricelistprint {
 
@@ -34,7 +34,7 @@ std::optional<Decimal> decimal(const reporting::Band &band, const char16_t *colu
 RowValues rowValues(const reporting::Band &band)
 {
     auto v = [&band](const char16_t *column) { return decimal(band, column).value_or(Decimal()); };
-    return {v(u"PricePercent"), v(u"AdsPercent"), v(u"KasrPercent"), v(u"VatPercent"),
+    return {v(u"PricePercent"), v(u"AdsPercent"),          v(u"KasrPercent"), v(u"VatPercent"),
             v(u"Saleprice"),    v(u"SaleDiscountPercent"), v(u"FinalPrice")};
 }
 
@@ -54,7 +54,7 @@ void captioned(reporting::SectionBuilder &band, double x, double y, const char *
 struct Column {
     const char *title, *titleName, *cell, *column;
     double width;
-    const char *format;   // nullptr: as the value comes
+    const char *format; // nullptr: as the value comes
 };
 
 QList<Column> columnsOf(Form form)
@@ -70,9 +70,9 @@ QList<Column> columnsOf(Form form)
         {"ماليات", "lblVat", "txtVat", "Vat", 750, "#,##0"},
         {"درصد ماليات", "lblVatPercent", "txtVatPercent", "VatPercent", 650, "#,##0.0"},
         {"درصد تبليغات", "fldAds", "txtAdsPercent", "AdsPercent", 750, "#,##0.0"},
-        form == Form::List ? Column{"خريد قبل از ماليات", "lblPriceBeforeVat", "txtPriceBeforeVat", "PriceBeforeVat", 850,
-                                    "#,##0"}
-                           : Column{"درصد كسري", "lblKosoorat", "txtKosoorat", "KasrPercent", 650, "#,##0.0"},
+        form == Form::List
+            ? Column{"خريد قبل از ماليات", "lblPriceBeforeVat", "txtPriceBeforeVat", "PriceBeforeVat", 850, "#,##0"}
+            : Column{"درصد كسري", "lblKosoorat", "txtKosoorat", "KasrPercent", 650, "#,##0.0"},
         {"خريد قبلي", "lblLastPrice", "txtLastPrice", "LastPrice", 850, "#,##0"},
         {"في خريد نهايي", "lblFinalPrice", "txtFinalPrice", "FinalPrice", 850, "#.#"},
         {"درصد سود", "lblSood", "txtSood", "", 600, nullptr},
@@ -131,11 +131,11 @@ void pageHeader(reporting::LayoutBuilder &b, Form form, const reports::ReportCon
             stores.text.clear();
             if (national || !database)
                 return;
-            const db::RecordSet rs = database->query(
-                QStringLiteral("SELECT T.Sharh FROM tGharardadKelvandar GT"
-                               " INNER JOIN tKelvandar T ON T.KelvandarSN = GT.KelvandarID"
-                               " WHERE GT.GharardadID = ? ORDER BY T.KelvandarSN"),
-                {band.value(u"GharardadSn")});
+            const db::RecordSet rs =
+                database->query(QStringLiteral("SELECT T.Sharh FROM tGharardadKelvandar GT"
+                                               " INNER JOIN tKelvandar T ON T.KelvandarSN = GT.KelvandarID"
+                                               " WHERE GT.GharardadID = ? ORDER BY T.KelvandarSN"),
+                                {band.value(u"GharardadSn")});
             QStringList names;
             for (int r = 0; r < rs.rowCount(); ++r)
                 names << rs.text(r, u"Sharh");
@@ -153,9 +153,13 @@ void pageHeader(reporting::LayoutBuilder &b, Form form, const reports::ReportCon
     } else {
         // The report's own header line: today, the time, the page and the
         // list type once more.
-        page.label(QStringLiteral("lblDate"), {width - 2400, 0, 700, Line}, QStringLiteral(":تاريخ")).align(Trailing).leftToRight();
+        page.label(QStringLiteral("lblDate"), {width - 2400, 0, 700, Line}, QStringLiteral(":تاريخ"))
+            .align(Trailing)
+            .leftToRight();
         page.label(QStringLiteral("txtDate"), {width - 1650, 0, 1650, Line}, QString()).leftToRight();
-        page.label(QStringLiteral("lblTime"), {width - 2400, 350, 700, Line}, QStringLiteral(":ساعت")).align(Trailing).leftToRight();
+        page.label(QStringLiteral("lblTime"), {width - 2400, 350, 700, Line}, QStringLiteral(":ساعت"))
+            .align(Trailing)
+            .leftToRight();
         page.label(QStringLiteral("txtTime"), {width - 1650, 350, 1650, Line}, QString()).leftToRight();
         page.label(QStringLiteral("lblPage"), {0, 0, 700, Line}, QStringLiteral(":صفحه")).align(Trailing).leftToRight();
         page.pageNumber(QStringLiteral("txtPageNo"), {750, 0, 900, Line});
@@ -179,7 +183,10 @@ void pageFooter(reporting::LayoutBuilder &b, Form form, const reports::ReportCon
     footer.box(QStringLiteral("boxSign2"), {width - 8000, 100, 3600, 1100});
     footer.label(QStringLiteral("lblSign2"), {width - 8000, 150, 3600, Line}, second).center().bold();
     if (form == Form::Approvals) {
-        footer.label(QStringLiteral("lblUser"), {0, 150, 1700, Line}, QStringLiteral(":گزارش گيرنده")).bold().align(Trailing).leftToRight();
+        footer.label(QStringLiteral("lblUser"), {0, 150, 1700, Line}, QStringLiteral(":گزارش گيرنده"))
+            .bold()
+            .align(Trailing)
+            .leftToRight();
         footer.label(QStringLiteral("txtUser"), {1750, 150, 3000, Line}, context.userName).noWrap();
         return;
     }
@@ -206,8 +213,8 @@ reporting::Layout layout(Form form, const reports::ReportContext &context)
                      .repeatHeader();
     auto &titles = group.header;
     if (form == Form::Approvals)
-        captioned(titles, 0, 0, "lblGroupSupplier", QStringLiteral(":طرف قرارداد"), "txtGroupSupplier", "TarfeGharardad",
-                  6000);
+        captioned(titles, 0, 0, "lblGroupSupplier", QStringLiteral(":طرف قرارداد"), "txtGroupSupplier",
+                  "TarfeGharardad", 6000);
     auto detail = b.detail(Line);
     double x = 0;
     for (const Column &c : columns) {
@@ -216,8 +223,9 @@ reporting::Layout layout(Form form, const reports::ReportContext &context)
             .center()
             .bold()
             .background(QColor(230, 230, 230));
-        auto cell = *c.column ? detail.field(QString::fromLatin1(c.cell), {x, 0, c.width, Line}, QString::fromLatin1(c.column))
-                              : detail.label(QString::fromLatin1(c.cell), {x, 0, c.width, Line}, QString());
+        auto cell = *c.column
+            ? detail.field(QString::fromLatin1(c.cell), {x, 0, c.width, Line}, QString::fromLatin1(c.column))
+            : detail.label(QString::fromLatin1(c.cell), {x, 0, c.width, Line}, QString());
         cell.border().center();
         if (c.format)
             cell.format(picture(c.format)).leftToRight();
@@ -226,14 +234,18 @@ reporting::Layout layout(Form form, const reports::ReportContext &context)
         x += c.width;
     }
     const reporting::Control price = *detail.section().control(u"txtPrice");
-    detail.field(QStringLiteral("txtPricePercent"), {price.rect.x(), 0, price.rect.width(), Line}, QStringLiteral("PricePercent"))
+    detail
+        .field(QStringLiteral("txtPricePercent"), {price.rect.x(), 0, price.rect.width(), Line},
+               QStringLiteral("PricePercent"))
         .border()
         .center()
         .format(picture("#,#.#"))
         .hidden();
     if (form == Form::List) {
         const reporting::Control ads = *detail.section().control(u"txtAdsPercent");
-        detail.label(QStringLiteral("chkvDisPercent"), {ads.rect.x() + ads.rect.width() / 2 - 120, 40, 240, 240}, QString())
+        detail
+            .label(QStringLiteral("chkvDisPercent"), {ads.rect.x() + ads.rect.width() / 2 - 120, 40, 240, 240},
+                   QString())
             .border()
             .center()
             .hidden();

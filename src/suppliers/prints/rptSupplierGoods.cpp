@@ -21,7 +21,8 @@ reporting::Layout RptPaymankarKala(const reports::ReportContext &context)
     const double width = b.printWidth();
 
     auto page = b.pageHeader(800);
-    page.label(QStringLiteral("lblCompany"), {(width - 7000) / 2, 0, 7000, 400}, print::companyName(context.database).value_or(QString()))
+    page.label(QStringLiteral("lblCompany"), {(width - 7000) / 2, 0, 7000, 400},
+               print::companyName(context.database).value_or(QString()))
         .center()
         .bold()
         .size(12);
@@ -29,7 +30,8 @@ reporting::Layout RptPaymankarKala(const reports::ReportContext &context)
     page.pageNumber(QStringLiteral("txtPageNo"), {width - 1000, 0, 1000, 300});
     page.label(QStringLiteral("txtDate"), {0, 0, 2500, 300}, QString()).leftToRight();
     page.onFormat([](reporting::Band &band) {
-        band.item(u"txtDate").text = Date_Module::TodaySlash() + QStringLiteral(" - ") + os::Clock::now().toString(QStringLiteral("HH:mm"));
+        band.item(u"txtDate").text =
+            Date_Module::TodaySlash() + QStringLiteral(" - ") + os::Clock::now().toString(QStringLiteral("HH:mm"));
     });
 
     auto group = b.group(QStringLiteral("PeymankarSN"), 1700);
@@ -127,10 +129,20 @@ namespace {
 // Shown over their screens' queries: only the layouts are registered.
 const bool registered = [] {
     ::reports::ReportRegistry &registry = ::reports::ReportRegistry::instance();
-    registry.addLayout({QStringLiteral("PaymankarKala"), std::nullopt, std::nullopt, {},
-                        QStringLiteral("RptPaymankarKala"), RptPaymankarKala, 0});
-    registry.addLayout({QStringLiteral("Shenasnameh"), std::nullopt, std::nullopt, {},
-                        QStringLiteral("RptShenasnameh"), RptShenasnameh, 0});
+    registry.addLayout({QStringLiteral("PaymankarKala"),
+                        std::nullopt,
+                        std::nullopt,
+                        {},
+                        QStringLiteral("RptPaymankarKala"),
+                        RptPaymankarKala,
+                        0});
+    registry.addLayout({QStringLiteral("Shenasnameh"),
+                        std::nullopt,
+                        std::nullopt,
+                        {},
+                        QStringLiteral("RptShenasnameh"),
+                        RptShenasnameh,
+                        0});
     return true;
 }();
 

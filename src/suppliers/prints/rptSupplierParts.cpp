@@ -30,12 +30,12 @@ std::optional<QString> companyName(db::Database *database)
 {
     if (!database)
         return std::nullopt;
-    const db::RecordSet rs = database->query(
-        QStringLiteral("SELECT PrefVarCharValue FROM Preferences WHERE PreferenceKey = ?"), {QStringLiteral("ReportCompName")});
+    const db::RecordSet rs =
+        database->query(QStringLiteral("SELECT PrefVarCharValue FROM Preferences WHERE PreferenceKey = ?"),
+                        {QStringLiteral("ReportCompName")});
     if (rs.isEmpty())
         return std::nullopt;
     return rs.text(0, u"PrefVarCharValue");
 }
-
 
 } // namespace suppliers::print

@@ -16,9 +16,9 @@ class Database;
 namespace suppliers::print {
 
 struct Column {
-    const char *label, *field, *column;   // column nullptr: the running row number
+    const char *label, *field, *column; // column nullptr: the running row number
     const char16_t *caption;
-    double width;                          // 0: what is left
+    double width; // 0: what is left
 };
 
 // One heading row (at `headingsAt` in `headings`) and one detail row of the

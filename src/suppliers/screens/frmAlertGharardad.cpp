@@ -21,11 +21,20 @@ using rowkit::Prompts::MsgBoxRight;
 using rowkit::Prompts::MsgBoxRtlReading;
 
 // The view's columns in the grid's order; the first and the last carry no caption.
-const char *const kColumns[] = {"GharardadSn", "PeymankarNo", "Peymankar", "GharardadNo", "GharardadDate",
-                                "NoeGharardad", "Kala", "BarCode", "FinalPrice", "SalePrice", "azDate"};
-const char16_t *const kCaptions[] = {u"", u"كد تامين كننده", u"تامين كننده", u"شماره مصوبه", u"تاريخ مصوبه",
-                                     u"نوع قرارداد", u"نام كالا", u"باركد كالا", u"قيمت خالص خريد",
-                                     u"قيمت مصرف كننده", u""};
+const char *const kColumns[] = {"GharardadSn",   "PeymankarNo",  "Peymankar", "GharardadNo",
+                                "GharardadDate", "NoeGharardad", "Kala",      "BarCode",
+                                "FinalPrice",    "SalePrice",    "azDate"};
+const char16_t *const kCaptions[] = {u"",
+                                     u"كد تامين كننده",
+                                     u"تامين كننده",
+                                     u"شماره مصوبه",
+                                     u"تاريخ مصوبه",
+                                     u"نوع قرارداد",
+                                     u"نام كالا",
+                                     u"باركد كالا",
+                                     u"قيمت خالص خريد",
+                                     u"قيمت مصرف كننده",
+                                     u""};
 constexpr int kCols = int(std::size(kColumns));
 constexpr int kSupplierCol = 2, kListCol = 3;
 
@@ -86,7 +95,7 @@ int frmAlertGharardad::Reload()
     // A group row per supplier, then per list, above their goods rows: the
     // rows are laid out first, as sizing the grid clears its cell styles.
     struct Line {
-        int source;   // the query's row; -1 for a group row
+        int source; // the query's row; -1 for a group row
         int groupCol;
         QString text;
     };
@@ -135,8 +144,8 @@ void frmAlertGharardad::exportToExcel()
 
 namespace {
 
-const bool registered = AlertHost::add({QStringLiteral("frmAlertGharardad"),
-                                        [] { return static_cast<QWidget *>(new frmAlertGharardad); },
-                                        [](QWidget *w) { return static_cast<frmAlertGharardad *>(w)->DataRows(); }});
+const bool registered =
+    AlertHost::add({QStringLiteral("frmAlertGharardad"), [] { return static_cast<QWidget *>(new frmAlertGharardad); },
+                    [](QWidget *w) { return static_cast<frmAlertGharardad *>(w)->DataRows(); }});
 
 } // namespace

@@ -19,7 +19,10 @@ const AnbarTab kTabs[] = {
     {u"كالا ", u"aKala", u"KalaCode", u"Html\\Kala.htm"},
 };
 
-QString text(const char16_t *s) { return QString::fromUtf16(s); }
+QString text(const char16_t *s)
+{
+    return QString::fromUtf16(s);
+}
 
 QList<TabbedViewForm::Tab> tabs()
 {
@@ -35,8 +38,7 @@ frmAnbarCodes::frmAnbarCodes(QWidget *parent)
     : TabbedViewForm(QStringLiteral("frmAnbarCodes"), QStringLiteral("اطلاعات پايه مربوط به انبار"), tabs(), 223,
                      parent),
       DataViewAnbarCodes(view())
-{
-}
+{}
 
 void frmAnbarCodes::SetUpTab(int tab)
 {

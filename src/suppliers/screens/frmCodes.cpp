@@ -5,7 +5,6 @@
 #include "shell/ScreenRegistry.h"
 #include "shell/mdlUserspj.h"
 
-
 namespace {
 
 struct CodeTab {
@@ -22,7 +21,10 @@ const CodeTab kTabs[] = {
     {u"انواع قرارداد", u"tNoeGharardad", u"Html\\Noe Gharadad.htm"},
 };
 
-QString text(const char16_t *s) { return QString::fromUtf16(s); }
+QString text(const char16_t *s)
+{
+    return QString::fromUtf16(s);
+}
 
 void textBox(rowkit::FieldCollection &f, const QString &spec, const QString &caption, int mode = 0)
 {
@@ -58,8 +60,7 @@ QList<TabbedViewForm::Tab> tabs()
 frmCodes::frmCodes(QWidget *parent)
     : TabbedViewForm(QStringLiteral("frmCodes"), QStringLiteral("اطلاعات پايه"), tabs(), 223, parent),
       DataViewCodes(view())
-{
-}
+{}
 
 void frmCodes::SetUpTab(int tab)
 {

@@ -69,12 +69,12 @@ frmContract::frmContract(QWidget *parent) : ViewScreen(parent)
     CmdSale = screenparts::button(this, QStringLiteral("CmdSale"), QStringLiteral("مشاهده فروش"));
     CmdTemp = screenparts::button(this, QStringLiteral("CmdTemp"), QStringLiteral("موقت"));
 
-    QGroupBox *contracts = viewFrame(QStringLiteral("fraContract"), QStringLiteral("قرارداد"), &picMain, &picCmd,
-                                     &picNav, this);
+    QGroupBox *contracts =
+        viewFrame(QStringLiteral("fraContract"), QStringLiteral("قرارداد"), &picMain, &picCmd, &picNav, this);
     QGroupBox *groups = viewFrame(QStringLiteral("fraContractHa"), QStringLiteral("گروه هاي كالايي"), &picMainHa,
                                   &picCmdHa, &picNavHa, this);
-    QGroupBox *brands = viewFrame(QStringLiteral("fraBrand"), QStringLiteral("برندها"), &picMainBrand, &picCmdBrand,
-                                  nullptr, this);
+    QGroupBox *brands =
+        viewFrame(QStringLiteral("fraBrand"), QStringLiteral("برندها"), &picMainBrand, &picCmdBrand, nullptr, this);
 
     auto *buttons = new QHBoxLayout;
     for (QPushButton *b : {cmdPrintGharardad, cmdPrint, CmdSale, CmdTemp})
@@ -149,7 +149,8 @@ void frmContract::buildContracts()
     end->SetDefaultValue(contracts::proposedEndDate(db::clockToday()));
     f.Add(QStringLiteral("TasviehDays"), QStringLiteral("TextBox"))->SetCaption(QStringLiteral("تعداد روز تسويه"));
     f.Add(QStringLiteral("AccountNo"), QStringLiteral("TextBox"))->SetCaption(QStringLiteral("شماره حساب بانكي"));
-    f.Add(QStringLiteral("BankID->tBank.BankName"), QStringLiteral("DataCombo"))->SetCaption(QStringLiteral("نام بانك"));
+    f.Add(QStringLiteral("BankID->tBank.BankName"), QStringLiteral("DataCombo"))
+        ->SetCaption(QStringLiteral("نام بانك"));
     f.Add(QStringLiteral("BranchName"), QStringLiteral("TextBox"))->SetCaption(QStringLiteral("شعبه بانك"));
     f.Add(QStringLiteral("OwnerName"), QStringLiteral("TextBox"))->SetCaption(QStringLiteral("نام صاحب حساب"));
     percent(f, QStringLiteral("Margin"), QStringLiteral("درصد حاشيه سود"));
@@ -208,7 +209,8 @@ void frmContract::buildBrands()
     rowkit::FieldCollection &f = dv->Fields();
     f.Add(QStringLiteral("ContractHaBrandID"), QString(), 1);
     f.Add(QStringLiteral("ContractID"), QString(), 1);
-    f.Add(QStringLiteral("BrandId->vw_Brand.BrandName"), QStringLiteral("DataCombo"))->SetCaption(QStringLiteral("برند"));
+    f.Add(QStringLiteral("BrandId->vw_Brand.BrandName"), QStringLiteral("DataCombo"))
+        ->SetCaption(QStringLiteral("برند"));
     screenparts::auditFields(f, db::clockToday());
 }
 

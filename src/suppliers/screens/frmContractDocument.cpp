@@ -19,9 +19,9 @@ void openFilledDocument(const office::DocxFill &fill, QObject *screen)
     if (fill.ok() && !reports::OpenWithDesktop(fill.path))
         error = QStringLiteral("برنامه اي براي باز كردن سند ورد پيدا نشد");
     if (!error.isEmpty())
-        mdlTemplate::MsgBox(error,
-                            rowkit::Prompts::Critical | rowkit::Prompts::MsgBoxRight | rowkit::Prompts::MsgBoxRtlReading,
-                            QStringLiteral("خطا"));
+        mdlTemplate::MsgBox(
+            error, rowkit::Prompts::Critical | rowkit::Prompts::MsgBoxRight | rowkit::Prompts::MsgBoxRtlReading,
+            QStringLiteral("خطا"));
 }
 
 } // namespace suppliers::contracts

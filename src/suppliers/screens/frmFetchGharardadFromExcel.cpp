@@ -187,9 +187,8 @@ void Frm_FetchGharardadFromExcel::chooseWorkbook()
 {
     const QString filter = QStringLiteral("Excel Format (*.xls;*.xlsx)|*.xls;*.xlsx");
     const QString path = mdiMain::instance()
-                             ? mdiMain::instance()->GetFileName_MM(filter, QStringLiteral(".xls"), true, QString())
-                             : rowkit::Prompts::openFileName(QString(), QStringLiteral("Excel (*.xls *.xlsx)"),
-                                                             QString(), this);
+        ? mdiMain::instance()->GetFileName_MM(filter, QStringLiteral(".xls"), true, QString())
+        : rowkit::Prompts::openFileName(QString(), QStringLiteral("Excel (*.xls *.xlsx)"), QString(), this);
     if (path.isEmpty())
         return;
     openWorkbook(path);
@@ -310,10 +309,10 @@ void Frm_FetchGharardadFromExcel::showUnmatched()
 {
     db::RecordSet rows;
     try {
-        rows = gMainConnection->db().query(QStringLiteral("SELECT BarCode FROM %1 ORDER BY BarCode")
-                                               .arg(priceimport::Import::unmatchedTable()));
+        rows = gMainConnection->db().query(
+            QStringLiteral("SELECT BarCode FROM %1 ORDER BY BarCode").arg(priceimport::Import::unmatchedTable()));
     } catch (const db::DbError &) {
-        rows = db::RecordSet(QStringList{QStringLiteral("BarCode")});   // nothing loaded yet
+        rows = db::RecordSet(QStringList{QStringLiteral("BarCode")}); // nothing loaded yet
     }
     dvBadBarcodes->SetDataSource(rows);
     rowkit::Grid *grid = dvBadBarcodes->Grid();
@@ -334,12 +333,11 @@ void Frm_FetchGharardadFromExcel::insertIntoList()
     // for the rows of the sheet that have one.
     const priceimport::Import::Review review = m_import.review(gMainConnection->db());
     if (!review.belowWarning.isEmpty()
-        && mdlTemplate::MsgBox(QStringLiteral("باركد %1:").arg(priceimport::listText(review.belowWarning)) + u'\n'
-                                   + review.question,
-                               rowkit::Prompts::YesNo | rowkit::Prompts::DefaultButton2 | MsgBoxRight
-                                   | MsgBoxRtlReading,
-                               QStringLiteral("هشدار"))
-               != rowkit::Prompts::IdYes)
+        && mdlTemplate::MsgBox(
+               QStringLiteral("باركد %1:").arg(priceimport::listText(review.belowWarning)) + u'\n' + review.question,
+               rowkit::Prompts::YesNo | rowkit::Prompts::DefaultButton2 | MsgBoxRight | MsgBoxRtlReading,
+               QStringLiteral("هشدار"))
+            != rowkit::Prompts::IdYes)
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     Pbar->setVisible(true);

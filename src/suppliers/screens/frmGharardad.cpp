@@ -37,7 +37,10 @@ enum Child { ContractParams, Rows, Payments, Duties, RowParams, Deliveries, Rece
 
 using db::kv;
 
-bool editing(const CXDataView *dv) { return dv && (dv->State() == 1 || dv->State() == 2); }
+bool editing(const CXDataView *dv)
+{
+    return dv && (dv->State() == 1 || dv->State() == 2);
+}
 
 QVariant calledOutput(const QString &procedure, const QVariant &argument)
 {
@@ -127,8 +130,9 @@ frmGharardad::frmGharardad(QWidget *parent) : ViewScreen(parent, QStringLiteral(
     showAmounts(true);
     mdlMain::CenterForm(this);
     ClsManiFest::ChangeCtlContainer(this, true);
-    EndsViews({DataViewGharardadHaXSanad, DataViewZamanbandieTahvil, DataViewGharardadHaXParam, DataViewAvarezeGharardad,
-               DataViewZamanbandiePardakht, DataViewGharardadHa, DataViewGharardadXParam, DataViewGharardad});
+    EndsViews({DataViewGharardadHaXSanad, DataViewZamanbandieTahvil, DataViewGharardadHaXParam,
+               DataViewAvarezeGharardad, DataViewZamanbandiePardakht, DataViewGharardadHa, DataViewGharardadXParam,
+               DataViewGharardad});
 }
 
 frmGharardad *frmGharardad::DefaultInstance(QMdiArea *area)
@@ -148,7 +152,8 @@ void frmGharardad::buildContract(QWidget *grid, QWidget *details, QWidget *comma
     dv->SetAccessRight(mdlUserspj::GetAccessRight(QStringLiteral("tGharardad")));
     QVariantList params;
     QString where = QStringLiteral("tGharardad.IsProduction = 1");
-    if (const QString subUnits = mdlUserspj::SubUnitCondition(QStringLiteral("tGharardad.res1f"), params); !subUnits.isEmpty())
+    if (const QString subUnits = mdlUserspj::SubUnitCondition(QStringLiteral("tGharardad.res1f"), params);
+        !subUnits.isEmpty())
         where += QStringLiteral(" AND ") + subUnits;
     dv->SetWhere(where, params);
 
@@ -167,9 +172,9 @@ void frmGharardad::buildContract(QWidget *grid, QWidget *details, QWidget *comma
     caption(f.Add(QStringLiteral("GharardadNO"), QStringLiteral("TextBox")), QStringLiteral("شماره قرارداد"));
     caption(f.Add(QStringLiteral("Sharh"), QStringLiteral("TextBox")), QStringLiteral("عنوان قرارداد"));
     caption(f.Add(QStringLiteral("NoeGharardadID"), QStringLiteral("DataCombo")), QStringLiteral("نوع قرارداد"));
-    rowkit::Field *supplier = caption(f.Add(QStringLiteral("TarafeGharardadID->tPeymankar.Sharh AS TarafeGharardad"),
-                                            QStringLiteral("DataCombo")),
-                                      QStringLiteral("طرف قرارداد"));
+    rowkit::Field *supplier = caption(
+        f.Add(QStringLiteral("TarafeGharardadID->tPeymankar.Sharh AS TarafeGharardad"), QStringLiteral("DataCombo")),
+        QStringLiteral("طرف قرارداد"));
     supplier->SetComboWhere(QStringLiteral("tPeymankar.PeymankarSN IN (SELECT PeymankarID FROM tKelvandarXPeymankar"
                                            " WHERE tKelvandarXPeymankar.Res2f = 1 AND KelvandarID = ?)"),
                             {kv(gKelvandarSN)});
@@ -179,8 +184,8 @@ void frmGharardad::buildContract(QWidget *grid, QWidget *details, QWidget *comma
     amount("Takhfif", QStringLiteral("تخفيف (ريال)"), 1);
     amount("Mablagh", QStringLiteral("مبلغ قابل پرداخت"), 0);
     QStringList states = suppliers::production::statusCaptions();
-    rowkit::Field *state =
-        caption(f.Add(QStringLiteral("Vaziyat"), QStringLiteral("Frame(%1)").arg(states.join(u','))), QStringLiteral("وضعيت"));
+    rowkit::Field *state = caption(f.Add(QStringLiteral("Vaziyat"), QStringLiteral("Frame(%1)").arg(states.join(u','))),
+                                   QStringLiteral("وضعيت"));
     state->SetOptionBase(1);
     state->SetDefaultValue(1);
     f.Add(QStringLiteral("res1f"), QString(), 1)
@@ -211,7 +216,8 @@ CXDataView *frmGharardad::childView(const char *table, QWidget *const hosts[3], 
     dv->SetTableName(QString::fromLatin1(table));
     dv->SetEditInGrid(true);
     dv->SetAccessRight(mdlUserspj::GetAccessRight(QString::fromLatin1(table)));
-    dv->Fields().Add(QString::fromLatin1(table).mid(1) + QStringLiteral("SN"), QString(), gKeyFieldMode)
+    dv->Fields()
+        .Add(QString::fromLatin1(table).mid(1) + QStringLiteral("SN"), QString(), gKeyFieldMode)
         ->SetDefaultValue(kv(gIdentifier));
     dv->SetParent(parent);
     connect(dv, &CXDataView::AfterCommandClick, this, [this](int) { ClsManiFest::ChangeCtlContainer_DataView(this); });
@@ -235,16 +241,19 @@ void frmGharardad::buildChildren()
     DataViewGharardadHa = childView("tGharardadHa", m_hosts[Rows], DataViewGharardad);
     {
         CXDataView *dv = DataViewGharardadHa;
-        dv->AddJoin(QStringLiteral("tGharardadHa"), 1, QStringLiteral("vw_aKala"), QStringLiteral("KalaID"), QStringLiteral("KalaSN"));
+        dv->AddJoin(QStringLiteral("tGharardadHa"), 1, QStringLiteral("vw_aKala"), QStringLiteral("KalaID"),
+                    QStringLiteral("KalaSN"));
         rowkit::FieldCollection &f = dv->Fields();
         f.Add(QStringLiteral("GharardadId"), QString(), 1);
-        rowkit::Field *goods = f.Add(QStringLiteral("KalaID->{CAST(vw_aKala.KalaCode AS VARCHAR(30)) || ' - ' || vw_aKala.Dsc} AS Kala"),
-                                     QStringLiteral("DataCombo"));
+        rowkit::Field *goods =
+            f.Add(QStringLiteral("KalaID->{CAST(vw_aKala.KalaCode AS VARCHAR(30)) || ' - ' || vw_aKala.Dsc} AS Kala"),
+                  QStringLiteral("DataCombo"));
         goods->SetCaption(QStringLiteral("كالا"));
         goods->SetComboWhereCondition(QStringLiteral("IsActive = 1"));
         caption(f.Add(QStringLiteral("Tedad"), QStringLiteral("TextBox")), QStringLiteral("تعداد"));
-        caption(f.Add(QStringLiteral("{(SELECT u.Dsc FROM vw_aVahedeSanjesh u WHERE u.VahedeSanjeshSN = vw_aKala.VahedeSanjeshID)}"
-                                     " AS Vahed"),
+        caption(f.Add(QStringLiteral(
+                          "{(SELECT u.Dsc FROM vw_aVahedeSanjesh u WHERE u.VahedeSanjeshSN = vw_aKala.VahedeSanjeshID)}"
+                          " AS Vahed"),
                       QStringLiteral("TextBox <Disabled>")),
                 QStringLiteral("واحد"));
         caption(f.Add(QStringLiteral("Vazn"), QStringLiteral("TextBox")), QStringLiteral("وزن"));
@@ -267,7 +276,8 @@ void frmGharardad::buildChildren()
         how->SetDefaultValue(0);
         caption(f.Add(QStringLiteral("ShomarehCheque"), QStringLiteral("TextBox")), QStringLiteral("شماره چك"));
         caption(f.Add(QStringLiteral("ChequeDate"), QStringLiteral("TextBox"), 2), QStringLiteral("تاريخ چك"));
-        caption(f.Add(QStringLiteral("Mablagh"), QStringLiteral("TextBox")), QStringLiteral("مبلغ"))->SetFormat(QStringLiteral("#,##0"));
+        caption(f.Add(QStringLiteral("Mablagh"), QStringLiteral("TextBox")), QStringLiteral("مبلغ"))
+            ->SetFormat(QStringLiteral("#,##0"));
         caption(f.Add(QStringLiteral("Tozih"), QStringLiteral("TextBox")), QStringLiteral("توضيحات"));
     }
     DataViewAvarezeGharardad = childView("tAvarezeGharardad", m_hosts[Duties], DataViewGharardad);
@@ -275,7 +285,8 @@ void frmGharardad::buildChildren()
         rowkit::FieldCollection &f = DataViewAvarezeGharardad->Fields();
         f.Add(QStringLiteral("GharardadID"), QString(), 1);
         f.Add(QStringLiteral("NoeAvarezID"), QStringLiteral("DataCombo"));
-        caption(f.Add(QStringLiteral("Mablagh"), QStringLiteral("TextBox")), QStringLiteral("مبلغ"))->SetFormat(QStringLiteral("#,##0"));
+        caption(f.Add(QStringLiteral("Mablagh"), QStringLiteral("TextBox")), QStringLiteral("مبلغ"))
+            ->SetFormat(QStringLiteral("#,##0"));
     }
     // Under the contract row.
     DataViewGharardadHaXParam = childView("tGharardadHaXParam", m_hosts[RowParams], DataViewGharardadHa);
@@ -306,9 +317,10 @@ void frmGharardad::buildChildren()
         caption(f.Add(QStringLiteral("Meghdar"), QStringLiteral("TextBox <Disabled>")), QStringLiteral("مقدار"));
         f.Add(QStringLiteral("Res2f"), QStringLiteral("TextBox"), 1);
         links->SetCommandEnabled(rowkit::cmdEdit, false);
-        ConnectPickColumn(links, this, QStringLiteral("Shomareh"),
-                          [this] { return sstChild2->currentIndex() == 2 && editing(DataViewGharardadHaXSanad); },
-                          [this] { PickReceipt(); });
+        ConnectPickColumn(
+            links, this, QStringLiteral("Shomareh"),
+            [this] { return sstChild2->currentIndex() == 2 && editing(DataViewGharardadHaXSanad); },
+            [this] { PickReceipt(); });
         // The link carries the contract type's sum group.
         connect(links, &CXDataView::CommandClick, this, [this](int command, bool &) {
             const int group = typeGroup();
@@ -316,8 +328,9 @@ void frmGharardad::buildChildren()
                 DataViewGharardadHaXSanad->Fields()(QStringLiteral("Res2f"))->SetValue(QString::number(group));
         });
     }
-    for (CXDataView *dv : {DataViewGharardadXParam, DataViewGharardadHa, DataViewZamanbandiePardakht, DataViewAvarezeGharardad,
-                           DataViewGharardadHaXParam, DataViewZamanbandieTahvil, DataViewGharardadHaXSanad})
+    for (CXDataView *dv :
+         {DataViewGharardadXParam, DataViewGharardadHa, DataViewZamanbandiePardakht, DataViewAvarezeGharardad,
+          DataViewGharardadHaXParam, DataViewZamanbandieTahvil, DataViewGharardadHaXSanad})
         dv->Refresh();
 }
 
@@ -374,7 +387,8 @@ void frmGharardad::rowSave(bool &cancel)
 
 int frmGharardad::typeGroup() const
 {
-    return calledOutput(QStringLiteral("_sp_Get_NoeGharardad_Group"), DataViewGharardad->CurrentRecord().value(u"NoeGharardadID"))
+    return calledOutput(QStringLiteral("_sp_Get_NoeGharardad_Group"),
+                        DataViewGharardad->CurrentRecord().value(u"NoeGharardadID"))
         .toInt();
 }
 
@@ -385,11 +399,13 @@ void frmGharardad::PickReceipt()
     const rowkit::Record row = DataViewGharardadHa->CurrentRecord();
     const rowkit::Record contract = DataViewGharardad->CurrentRecord();
     DataViewGharardadHaXSanad->FlexGrid()->cancelEdit();
-    const QVariant party = calledOutput(QStringLiteral("_sp_GetTarafeSanadePeymankar"), contract.value(u"TarafeGharardadID"));
+    const QVariant party =
+        calledOutput(QStringLiteral("_sp_GetTarafeSanadePeymankar"), contract.value(u"TarafeGharardadID"));
     frmSelectResidFactor picker(this);
     picker.setWindowTitle(QStringLiteral("انتخاب رسيد انبار"));
-    picker.SelectRadifeSanadForGharardad(Key::fromVariantOrZero(row.value(u"GharardadHaSN")), Key::fromVariantOrZero(party),
-                                         Key::fromVariantOrZero(row.value(u"KalaID")), qint16(typeGroup()));
+    picker.SelectRadifeSanadForGharardad(Key::fromVariantOrZero(row.value(u"GharardadHaSN")),
+                                         Key::fromVariantOrZero(party), Key::fromVariantOrZero(row.value(u"KalaID")),
+                                         qint16(typeGroup()));
     picker.exec();
     if (picker.SelectedSN.isZero())
         return;

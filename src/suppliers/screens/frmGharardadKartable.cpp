@@ -117,11 +117,13 @@ frmGharardadKartable::frmGharardadKartable(QWidget *parent) : ViewScreen(parent,
     // stage): the button prints the current list at every stage.
     connect(cmdPrint, &QPushButton::clicked, this, [this] { gharardadscreens::printList(currentList()); });
     for (CXDataView *view : {dvGharardad, dvCycle, DvGharardadHa})
-        connect(view, &CXDataView::AfterCommandClick, this, [this](int) { ClsManiFest::ChangeCtlContainer_DataView(this); });
+        connect(view, &CXDataView::AfterCommandClick, this,
+                [this](int) { ClsManiFest::ChangeCtlContainer_DataView(this); });
     mdlMain::CenterForm(this);
     ClsManiFest::ChangeCtlContainer(this, true);
     if (!m_endStage)
-        mdlTemplate::MsgBox(QStringLiteral("مرحله پاياني گردش مصوبه ها تعريف نشده است"), MsgBoxRight | MsgBoxRtlReading);
+        mdlTemplate::MsgBox(QStringLiteral("مرحله پاياني گردش مصوبه ها تعريف نشده است"),
+                            MsgBoxRight | MsgBoxRtlReading);
     EndsViews({DvGharardadHa, dvCycle, dvGharardad});
 }
 
@@ -151,11 +153,13 @@ void frmGharardadKartable::buildLists(QWidget *grid, QWidget *commands, QWidget 
     f.Add(QStringLiteral("GharardadSN"), QString(), gKeyFieldMode);
     f.Add(QStringLiteral("GharardadNO"), off)->SetCaption(QStringLiteral("شماره قرارداد"));
     f.Add(QStringLiteral("Sharh"), off)->SetCaption(QStringLiteral("عنوان قرارداد"));
-    f.Add(QStringLiteral("NoeGharardadID"), QStringLiteral("DataCombo <Disabled>"))->SetCaption(QStringLiteral("نوع قرارداد"));
+    f.Add(QStringLiteral("NoeGharardadID"), QStringLiteral("DataCombo <Disabled>"))
+        ->SetCaption(QStringLiteral("نوع قرارداد"));
     // The supplier's number in six digits, a dash and the name.
-    f.Add(QStringLiteral("TarafeGharardadID->{CASE WHEN LENGTH(CAST(tPeymankar.PeymankarNo AS VARCHAR(10))) < 6"
-                         " THEN SUBSTR('000000', 1, 6 - LENGTH(CAST(tPeymankar.PeymankarNo AS VARCHAR(10)))) ELSE '' END"
-                         " || CAST(tPeymankar.PeymankarNo AS VARCHAR(10)) || ' - ' || tPeymankar.Sharh} AS TarafeGharardad"),
+    f.Add(QStringLiteral(
+              "TarafeGharardadID->{CASE WHEN LENGTH(CAST(tPeymankar.PeymankarNo AS VARCHAR(10))) < 6"
+              " THEN SUBSTR('000000', 1, 6 - LENGTH(CAST(tPeymankar.PeymankarNo AS VARCHAR(10)))) ELSE '' END"
+              " || CAST(tPeymankar.PeymankarNo AS VARCHAR(10)) || ' - ' || tPeymankar.Sharh} AS TarafeGharardad"),
           off)
         ->SetCaption(QStringLiteral("تامين كننده"));
     f.Add(QStringLiteral("{vw_Gharardad_Contract.EndContract} AS EndContract"), off, 2)
@@ -183,8 +187,7 @@ void frmGharardadKartable::buildLists(QWidget *grid, QWidget *commands, QWidget 
     connect(dv, &CXDataView::GetGridProperties, this, &frmGharardadKartable::colourScopeAndStage);
     gharardadscreens::printListOnCommand8(dv, this);
     connect(dv, &CXDataView::CommandClick, this, [this, dv](int command, bool &cancel) {
-        const bool final =
-            rowkit::valueText(dv->CurrentRecord().value(u"Vaziyat")).toInt() == pricelists::kFinal;
+        const bool final = rowkit::valueText(dv->CurrentRecord().value(u"Vaziyat")).toInt() == pricelists::kFinal;
         if (command == rowkit::cmdEdit && final) {
             // A final list is changed only by its amendment copy.
             cancel = true;
@@ -203,8 +206,10 @@ void frmGharardadKartable::buildHistory(QWidget *grid, QWidget *details, QWidget
     dv->Init(grid, details, nullptr, navigation, 127);
     dv->SetTableName(QStringLiteral("Cycle"));
     dv->SetAccessRight(mdlUserspj::GetAccessRight(QStringLiteral("Cycle")) & rowkit::accView);
-    dv->AddJoin(QStringLiteral("Cycle"), 1, QStringLiteral("vw_Users"), QStringLiteral("UserId"), QStringLiteral("UserId"));
-    dv->AddJoin(QStringLiteral("Cycle"), 1, QStringLiteral("Status"), QStringLiteral("StatusId"), QStringLiteral("StatusId"));
+    dv->AddJoin(QStringLiteral("Cycle"), 1, QStringLiteral("vw_Users"), QStringLiteral("UserId"),
+                QStringLiteral("UserId"));
+    dv->AddJoin(QStringLiteral("Cycle"), 1, QStringLiteral("Status"), QStringLiteral("StatusId"),
+                QStringLiteral("StatusId"));
     dv->SetSQLOrderBy(QStringLiteral("Cycle.Priority"));
     rowkit::FieldCollection &f = dv->Fields();
     f.Add(QStringLiteral("CycleId"), QString(), gKeyFieldMode);
@@ -235,9 +240,8 @@ void frmGharardadKartable::buildRows(QWidget *grid, QWidget *navigation)
         if (loss < 0 || sood < 0)
             return;
         g->SetColHidden(loss, true);
-        g->SetRowColorRule(loss, [](const QVariant &v) {
-            return rowkit::valueText(v).toInt() == 1 ? kLoss : QColor();
-        });
+        g->SetRowColorRule(loss,
+                           [](const QVariant &v) { return rowkit::valueText(v).toInt() == 1 ? kLoss : QColor(); });
         g->SetAllowUserFreezing(1);
         g->SetBackColorFrozen(QColor(255, 224, 192));
         g->SetFrozenCols(5);
@@ -339,8 +343,10 @@ void frmGharardadKartable::sendNext()
     db::Database &db = gMainConnection->db();
     const auto stage = pricelists::stage(db, kv(*at));
     const auto next = stage ? pricelists::nextStage(db, *stage) : std::nullopt;
-    if (!next || !gharardadscreens::confirmed(QStringLiteral("آيا براي ") + cmdNextStatus->text() + QStringLiteral(" مطمئن هستيد؟ "),
-                            QStringLiteral("هشدار")))
+    if (!next
+        || !gharardadscreens::confirmed(QStringLiteral("آيا براي ") + cmdNextStatus->text()
+                                            + QStringLiteral(" مطمئن هستيد؟ "),
+                                        QStringLiteral("هشدار")))
         return;
     move(QStringLiteral("SP_SendGharardadToStatus"), {{QStringLiteral("StatusId"), kv(next->id)}});
 }
@@ -367,8 +373,8 @@ void frmGharardadKartable::makeFinal()
 {
     if (currentList().isZero()
         || !gharardadscreens::confirmed(QStringLiteral("قرارداد بعد از نهايي كردن قابل تغيير نمي باشد.") + u'\n'
-                          + QStringLiteral("آيا مطمئن هستيد؟"),
-                      QStringLiteral("هشدار")))
+                                            + QStringLiteral("آيا مطمئن هستيد؟"),
+                                        QStringLiteral("هشدار")))
         return;
     move(QStringLiteral("SP_MakeGharardadFinal_II"), {});
 }

@@ -57,7 +57,7 @@ void frmGharardadPersonel::CmdPrint_Click()
     if (person.isNull() || !person.isValid())
         return;
     suppliers::contracts::openFilledDocument(suppliers::contracts::fillStaffDocument(gMainConnection->db(), person),
-                                           this);
+                                             this);
 }
 
 KEL_REGISTER_SCREEN(frmGharardadPersonel);

@@ -83,7 +83,8 @@ frmGharardadPos::frmGharardadPos(const GharardadScreenConfig &config, QWidget *p
     : ViewScreen(parent, QStringLiteral("Html\\Gharardad.htm")), m_config(config)
 {
     setObjectName(config.formName);
-    setWindowTitle(config.local ? QStringLiteral("مصوبه هاي محلي ") + unitName() : QStringLiteral("قرارداد / مصوبه ها"));
+    setWindowTitle(config.local ? QStringLiteral("مصوبه هاي محلي ") + unitName()
+                                : QStringLiteral("قرارداد / مصوبه ها"));
     setLayoutDirection(Qt::RightToLeft);
     setAttribute(Qt::WA_DeleteOnClose);
 
@@ -175,7 +176,8 @@ frmGharardadPos::frmGharardadPos(const GharardadScreenConfig &config, QWidget *p
     connect(cmdFinal, &QPushButton::clicked, this, &frmGharardadPos::makeLocalFinal);
 
     for (CXDataView *view : {dvGharardad, dvKelvandar, DvGharardadHa})
-        connect(view, &CXDataView::AfterCommandClick, this, [this](int) { ClsManiFest::ChangeCtlContainer_DataView(this); });
+        connect(view, &CXDataView::AfterCommandClick, this,
+                [this](int) { ClsManiFest::ChangeCtlContainer_DataView(this); });
     mdlMain::CenterForm(this);
     ClsManiFest::ChangeCtlContainer(this, true);
     EndsViews({DvGharardadHa, dvKelvandar, dvGharardad});
@@ -372,7 +374,7 @@ void frmGharardadPos::headerShown()
         // Rows come from a sheet only into the types the import reads.
         cmdFromExcel->setEnabled((rowsRight & rowkit::accInsert) != 0
                                  && priceimport::layoutOf(Key::fromVariant(list.value(u"NoeGharardadID")))
-                                        != priceimport::Layout::None);
+                                     != priceimport::Layout::None);
         cmdSendToKartable->setEnabled(!sent);
         cmdvDiscount->setEnabled(!sent);
         dvKelvandar->SetAccessRight(national ? int(rowkit::accView)
@@ -393,7 +395,7 @@ void frmGharardadPos::headerCommand(int command, bool &cancel)
                                                             m_config.local));
         gharardadscreens::stampAudit(dv, "iUserid", "iDate", "uUserid", "uDate");
     } else if (command == rowkit::cmdEdit && final && m_config.local) {
-        cancel = true;   // a final local list takes no amendment
+        cancel = true; // a final local list takes no amendment
     } else if (command == rowkit::cmdEdit && final) {
         cancel = true;
         const Key list = currentList();
@@ -436,7 +438,8 @@ void frmGharardadPos::rentTyped()
     if (!type || type->isZero() || *type == pricelists::boothType())
         return;
     if (Decimal::fromVariantOrZero(f(QStringLiteral("HireAmount"))->Value()) > Decimal())
-        mdlTemplate::MsgBox(QStringLiteral("اجاره بها فقط براي مصوبه هاي غرفه اي مي باشد"), MsgBoxRight | MsgBoxRtlReading);
+        mdlTemplate::MsgBox(QStringLiteral("اجاره بها فقط براي مصوبه هاي غرفه اي مي باشد"),
+                            MsgBoxRight | MsgBoxRtlReading);
 }
 
 // The margin of the row against the site's thresholds.
@@ -464,7 +467,7 @@ void frmGharardadPos::rowSave(bool &cancel)
                                rowkit::Prompts::YesNo | rowkit::Prompts::DefaultButton2 | MsgBoxRight
                                    | MsgBoxRtlReading,
                                QStringLiteral("هشدار"))
-               != rowkit::Prompts::IdYes) {
+            != rowkit::Prompts::IdYes) {
         cancel = true;
         return;
     }
@@ -480,7 +483,7 @@ void frmGharardadPos::rowShown()
         return;
     }
     cmdMashmool->setText(rowkit::valueText(row.value(u"IsTaxable")).toInt() != 0 ? QStringLiteral("غير مشمول")
-                                                                                  : QStringLiteral("مشمول ماليات"));
+                                                                                 : QStringLiteral("مشمول ماليات"));
 }
 
 // Runs a procedure on the current list, then shows the list again.
@@ -508,8 +511,9 @@ void frmGharardadPos::toggleTaxable()
     if (!goods.isValid() || goods.isNull() || !gharardadscreens::confirmed(kSure, QStringLiteral("هشدار")))
         return;
     const int shown = rowkit::valueText(row.value(u"IsTaxable")).toInt() != 0 ? 1 : 0;
-    const db::ProcedureResult r = gMainConnection->CallProcedure(
-        QStringLiteral("SP_SetProductTaxable"), {{QStringLiteral("KalaID"), goods}, {QStringLiteral("IsTaxable"), shown}});
+    const db::ProcedureResult r =
+        gMainConnection->CallProcedure(QStringLiteral("SP_SetProductTaxable"),
+                                       {{QStringLiteral("KalaID"), goods}, {QStringLiteral("IsTaxable"), shown}});
     if (!r.ok)
         showError(r.error);
     const QString key = DvGharardadHa->CurrentKey();

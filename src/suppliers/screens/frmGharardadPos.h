@@ -41,7 +41,7 @@ public:
     ShamsiD *txtDate;
     QComboBox *dcbPeymankar;
     QPushButton *cmdRefresh, *cmdSendToKartable, *cmdvDiscount, *CmdDeleteAll, *cmdFromExcel, *cmdMashmool;
-    QPushButton *cmdFinal;   // the local lists' "نهايي"
+    QPushButton *cmdFinal; // the local lists' "نهايي"
 
     // The lists shown: from the date box; of the main lists also of the
     // chosen supplier, and on a store's server only its store's.

@@ -22,8 +22,8 @@ namespace {
 using rowkit::Prompts::MsgBoxRight;
 using rowkit::Prompts::MsgBoxRtlReading;
 
-const char *const kPriceColumns[] = {"Price", "Discount", "DiscountPercent", "vDisPercent", "Vat", "VatPercent",
-                                     "FinalPrice"};
+const char *const kPriceColumns[] = {"Price", "Discount",   "DiscountPercent", "vDisPercent",
+                                     "Vat",   "VatPercent", "FinalPrice"};
 const char *const kPercentColumns[] = {"PricePercent", "AdsPercent", "KasrPercent"};
 
 void hide(rowkit::Grid *grid, const char *column, bool hidden)
@@ -90,9 +90,11 @@ void addRowFields(CXDataView *rows, bool withHistory, bool local)
     rowkit::FieldCollection &f = rows->Fields();
     f.Add(QStringLiteral("GharardadHaSN"), QString(), gKeyFieldMode)->SetDefaultValue(QVariant::fromValue(gIdentifier));
     f.Add(QStringLiteral("GharardadId"), QString(), 1);
-    f.Add(QStringLiteral("KalaID->vw_aKala.Dsc AS Kala"), QStringLiteral("DataCombo"))->SetCaption(QStringLiteral("كالا"));
+    f.Add(QStringLiteral("KalaID->vw_aKala.Dsc AS Kala"), QStringLiteral("DataCombo"))
+        ->SetCaption(QStringLiteral("كالا"));
     // The stores' flag; a goods the stores do not sell reads as not taxable.
-    f.Add(QStringLiteral("{COALESCE(VW_Product_Kala.IsTaxable, 0)} AS IsTaxable"), QStringLiteral("CheckBox <Disabled>"))
+    f.Add(QStringLiteral("{COALESCE(VW_Product_Kala.IsTaxable, 0)} AS IsTaxable"),
+          QStringLiteral("CheckBox <Disabled>"))
         ->SetCaption(QStringLiteral("مشمول ماليات"));
     f.Add(QStringLiteral("Tedad"), QStringLiteral("TextBox"));
     // The local lists show whole amounts with thousands separators.
@@ -113,7 +115,8 @@ void addRowFields(CXDataView *rows, bool withHistory, bool local)
     amount(f, "SalePrice")->SetFormat(amountFormat);
     const QString computed = withHistory || local ? QStringLiteral("#,#") : QStringLiteral("#.#");
     if (withHistory) {
-        f.Add(QStringLiteral("{vw_GharardadHaPrice.LastSalePrice} AS LastSalePrice"), QStringLiteral("TextBox <Disabled>"))
+        f.Add(QStringLiteral("{vw_GharardadHaPrice.LastSalePrice} AS LastSalePrice"),
+              QStringLiteral("TextBox <Disabled>"))
             ->SetCaption(QStringLiteral("قيمت مصرف كننده قبلي"));
         f.Add(QStringLiteral("{_Vw_AlertSupplier_Product.Mojoodi} AS Mjd"), QStringLiteral("TextBox <Disabled>"))
             ->SetCaption(QStringLiteral("موجودي كل كشور"));
@@ -134,7 +137,8 @@ void addRowFields(CXDataView *rows, bool withHistory, bool local)
                                                " + %1.Vat + %1.Price * %1.VatPercent / 100.0)")
                                     .arg(t)
                               : QStringLiteral("vw_GharardadHaPrice.FinalPrice");
-    rowkit::Field *netField = f.Add(QStringLiteral("{%1} AS FinalPrice").arg(net), QStringLiteral("TextBox <Disabled>"));
+    rowkit::Field *netField =
+        f.Add(QStringLiteral("{%1} AS FinalPrice").arg(net), QStringLiteral("TextBox <Disabled>"));
     netField->SetCaption(QStringLiteral("قيمت خالص"));
     netField->SetFormat(computed);
     if (withHistory)
@@ -144,9 +148,9 @@ void addRowFields(CXDataView *rows, bool withHistory, bool local)
     const QString sale = local ? QStringLiteral("%1.SalePrice").arg(t)
                                : QStringLiteral("(tGharardadHa.SalePrice * (100 - tGharardadHa.SaleDiscountPercent)"
                                                 " / 100.0)");
-    rowkit::Field *margin = f.Add(
-        QStringLiteral("{CASE WHEN %1 = 0 THEN NULL ELSE (%1 - %2) * 100 / %1 END} AS Margin").arg(sale, net),
-        QStringLiteral("TextBox <Disabled>"));
+    rowkit::Field *margin =
+        f.Add(QStringLiteral("{CASE WHEN %1 = 0 THEN NULL ELSE (%1 - %2) * 100 / %1 END} AS Margin").arg(sale, net),
+              QStringLiteral("TextBox <Disabled>"));
     margin->SetCaption(QStringLiteral("حاشيه سود"));
     margin->SetFormat(computed);
     for (const char *spare : {"res1f", "res2f", "res3f", "res4f", "res5f"})
@@ -178,11 +182,11 @@ qint64 proposedNumber(const QString &azDate, bool local)
     if (!year || !gMainConnection)
         return 0;
     try {
-        return db::Numbering::nextFree(gMainConnection->db(), local ? locallists::numberSeries(*year)
-                                                                    : pricelists::numberSeries(*year))
+        return db::Numbering::nextFree(gMainConnection->db(),
+                                       local ? locallists::numberSeries(*year) : pricelists::numberSeries(*year))
             .value_or(0);
     } catch (const db::DbError &) {
-        return 0;   // the insert numbers the list itself
+        return 0; // the insert numbers the list itself
     }
 }
 
@@ -267,10 +271,10 @@ QPushButton *button(const char *name, const QString &caption, QWidget *parent)
 
 bool confirmed(const QString &question, const QString &title)
 {
-    return mdlTemplate::MsgBox(question,
-                               rowkit::Prompts::YesNo | rowkit::Prompts::DefaultButton2 | MsgBoxRight | MsgBoxRtlReading,
-                               title)
-           == rowkit::Prompts::IdYes;
+    return mdlTemplate::MsgBox(
+               question, rowkit::Prompts::YesNo | rowkit::Prompts::DefaultButton2 | MsgBoxRight | MsgBoxRtlReading,
+               title)
+        == rowkit::Prompts::IdYes;
 }
 
 void showError(const QString &text)

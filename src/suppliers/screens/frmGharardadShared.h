@@ -55,8 +55,7 @@ bool confirmed(const QString &question, const QString &title);
 void printList(const Key &list, const QString &report = QStringLiteral("PrintGharardad"));
 // Prints the view's current list on its print command (8) in place of the
 // library's grid print.
-void printListOnCommand8(CXDataView *view, QWidget *screen,
-                         const QString &report = QStringLiteral("PrintGharardad"));
+void printListOnCommand8(CXDataView *view, QWidget *screen, const QString &report = QStringLiteral("PrintGharardad"));
 
 // A procedure's refusal or failure as the screens show it.
 void showError(const QString &text);

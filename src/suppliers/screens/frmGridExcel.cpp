@@ -22,7 +22,8 @@ void Export(CXDataView *view, QWidget *screen)
     if (!main)
         return;
     // The workbook is written in the .xlsx format.
-    const QString path = main->GetFileName_PJ(QStringLiteral("Excel Format (*.xlsx)|*.xlsx"), QStringLiteral(".xlsx"), false);
+    const QString path =
+        main->GetFileName_PJ(QStringLiteral("Excel Format (*.xlsx)|*.xlsx"), QStringLiteral(".xlsx"), false);
     if (path.isEmpty())
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);

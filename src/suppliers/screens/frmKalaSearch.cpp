@@ -43,9 +43,10 @@ const ShownField kShown[] = {
     {"ForooshCode", u"كد فروش"},
 };
 
-const char *const kKeyMode[] = {"ACC_DET_CODE", "Cost_CODE", "NoInPackage", "Azmayesh", "vazn", "lead_f",
-                                "lead_d", "hajm", "NoeAmaliat", "IsActive", "ManbaeTahiyeh", "St2", "St3",
-                                "VahedeSanjeshID", "GorooheKalaID", "NoeKalaID", "NoeMahsoolID"};
+const char *const kKeyMode[] = {"ACC_DET_CODE",  "Cost_CODE",   "NoInPackage", "Azmayesh",        "vazn",
+                                "lead_f",        "lead_d",      "hajm",        "NoeAmaliat",      "IsActive",
+                                "ManbaeTahiyeh", "St2",         "St3",         "VahedeSanjeshID", "GorooheKalaID",
+                                "NoeKalaID",     "NoeMahsoolID"};
 
 } // namespace
 

@@ -16,7 +16,10 @@
 
 namespace {
 
-QVariant keyFraction(QStringView text) { return QVariant::fromValue(Key::parse(text).value()); }
+QVariant keyFraction(QStringView text)
+{
+    return QVariant::fromValue(Key::parse(text).value());
+}
 
 } // namespace
 
@@ -32,8 +35,8 @@ frmKelvandar::frmKelvandar(QWidget *parent) : ViewScreen(parent, QStringLiteral(
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(SSTab1);
 
-    QWidget *picGrid, *picCommands, *picNavigation, *picGrid1, *picCommands1, *picNavigation1, *picGrid2,
-        *picCommands2, *picNavigation2;
+    QWidget *picGrid, *picCommands, *picNavigation, *picGrid1, *picCommands1, *picNavigation1, *picGrid2, *picCommands2,
+        *picNavigation2;
 
     auto *kindsTab = new QWidget;
     auto *kindsLayout = new QVBoxLayout(kindsTab);
@@ -56,7 +59,8 @@ frmKelvandar::frmKelvandar(QWidget *parent) : ViewScreen(parent, QStringLiteral(
     DataViewTKhadamat->Refresh();
 
     for (CXDataView *view : {DataViewKelvandar, DataViewKelvandarXTKhadamat, DataViewTKhadamat})
-        connect(view, &CXDataView::AfterCommandClick, this, [this](int) { ClsManiFest::ChangeCtlContainer_DataView(this); });
+        connect(view, &CXDataView::AfterCommandClick, this,
+                [this](int) { ClsManiFest::ChangeCtlContainer_DataView(this); });
 
     mdlMain::CenterForm(this);
     SSTab1->setCurrentIndex(1);
@@ -83,20 +87,21 @@ void frmKelvandar::buildUnits(QWidget *grid, QWidget *commands, QWidget *navigat
         ->SetCaption(QStringLiteral("دپارتمان"));
 
     // An identifier names one unit only: the login finds the unit by it.
-    connect(dv, &CXDataView::GetDataValidation, this,
-            [dv](const rowkit::Record &values, rowkit::ValidationMessages &messages) {
-                const QVariant identifier = values.value(u"Identifier");
-                if (identifier.isNull() || !gMainConnection)
-                    return;
-                const QVariant self = dv->State() == rowkit::stEdit ? values.value(u"KelvandarSN") : QVariant();
-                const int others =
-                    gMainConnection->db()
-                        .scalar(QStringLiteral("SELECT COUNT(*) FROM tKelvandar WHERE Identifier = ? AND KelvandarSN <> ?"),
-                                {identifier, self.isNull() ? QVariant::fromValue(Key()) : self})
-                        .toInt();
-                if (others > 0)
-                    messages.Add(QStringLiteral("Identifier"), QStringLiteral("اين كد مشخصه براي واحد ديگري ثبت شده است"));
-            });
+    connect(
+        dv, &CXDataView::GetDataValidation, this,
+        [dv](const rowkit::Record &values, rowkit::ValidationMessages &messages) {
+            const QVariant identifier = values.value(u"Identifier");
+            if (identifier.isNull() || !gMainConnection)
+                return;
+            const QVariant self = dv->State() == rowkit::stEdit ? values.value(u"KelvandarSN") : QVariant();
+            const int others =
+                gMainConnection->db()
+                    .scalar(QStringLiteral("SELECT COUNT(*) FROM tKelvandar WHERE Identifier = ? AND KelvandarSN <> ?"),
+                            {identifier, self.isNull() ? QVariant::fromValue(Key()) : self})
+                    .toInt();
+            if (others > 0)
+                messages.Add(QStringLiteral("Identifier"), QStringLiteral("اين كد مشخصه براي واحد ديگري ثبت شده است"));
+        });
 }
 
 void frmKelvandar::buildUnitKinds(QWidget *grid, QWidget *commands, QWidget *navigation)

@@ -15,9 +15,10 @@
 namespace {
 // Only the super user changes which goods a request kind carries.
 constexpr int kSuperUser = 55;
-}
+} // namespace
 
-frmKhadamtXKala::frmKhadamtXKala(QWidget *parent) : ViewScreen(parent, QStringLiteral("Html\\Noe Darkhast Har Kala.htm"))
+frmKhadamtXKala::frmKhadamtXKala(QWidget *parent)
+    : ViewScreen(parent, QStringLiteral("Html\\Noe Darkhast Har Kala.htm"))
 {
     setObjectName(QStringLiteral("frmKhadamtXKala"));
     setWindowTitle(QStringLiteral("نوع درخواست هر \u06A9الا"));

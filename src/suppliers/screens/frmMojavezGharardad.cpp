@@ -38,15 +38,16 @@ frmMojavezGharardad::frmMojavezGharardad(QWidget *parent) : ViewScreen(parent)
                                        QStringLiteral("EditUserId"), QStringLiteral("UserId"));
     rowkit::FieldCollection &f = dv->Fields();
     f.Add(QStringLiteral("TableId"), QString(), gKeyFieldMode)->SetDefaultValue(QVariant::fromValue(gIdentifier));
-    rowkit::Field *list = f.Add(QStringLiteral("GharardadId->vw_GharardadNumber.Gharardad AS Gharardad"),
-                                QStringLiteral("DataCombo"));
+    rowkit::Field *list =
+        f.Add(QStringLiteral("GharardadId->vw_GharardadNumber.Gharardad AS Gharardad"), QStringLiteral("DataCombo"));
     list->SetCaption(QStringLiteral("قرارداد"));
     // Only a final list is amended.
     list->SetComboWhere(QStringLiteral("Vaziyat = ?"), {2});
     rowkit::Field *date = f.Add(QStringLiteral("Mojavezdate"), QStringLiteral("TextBox"), 2);
     date->SetCaption(QStringLiteral("تاريخ مجوز"));
     date->SetDefaultValue(gharardadscreens::today8());
-    f.Add(QStringLiteral("EditDate"), QStringLiteral("TextBox <Disabled>"), 2)->SetCaption(QStringLiteral("تاريخ اصلاحيه"));
+    f.Add(QStringLiteral("EditDate"), QStringLiteral("TextBox <Disabled>"), 2)
+        ->SetCaption(QStringLiteral("تاريخ اصلاحيه"));
     rowkit::Field *issued = f.Add(QStringLiteral("InsertUserid->%1.UserName AS InsertUser").arg(issuer),
                                   QStringLiteral("DataCombo <Disabled>"));
     issued->SetCaption(QStringLiteral("ثبت كننده مجوز"));

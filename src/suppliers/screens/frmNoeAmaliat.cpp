@@ -7,7 +7,8 @@
 frmNoeAmaliat::frmNoeAmaliat(QWidget *parent) : ViewScreen(parent, QStringLiteral("Html\\Noe Amalyat.htm"))
 {
     DataViewNoeAmaliat = makeTableGrid(QStringLiteral("frmNoeAmaliat"), QStringLiteral("فرم انواع عمليات"), 207,
-                             QStringLiteral("tNoeAmaliat"), QStringLiteral("tNoeAmaliat"), picGrid, picCommands, picNavigation);
+                                       QStringLiteral("tNoeAmaliat"), QStringLiteral("tNoeAmaliat"), picGrid,
+                                       picCommands, picNavigation);
     CXDataView *dv = DataViewNoeAmaliat;
     rowkit::FieldCollection &f = dv->Fields();
     f.Add(QStringLiteral("NoeAmaliatSN"), QString(), gKeyFieldMode)->SetDefaultValue(QVariant::fromValue(gIdentifier));

@@ -18,8 +18,8 @@ frmPKhadamat::frmPKhadamat(QWidget *parent) : ViewScreen(parent)
     setLayoutDirection(Qt::RightToLeft);
     setAttribute(Qt::WA_DeleteOnClose);
 
-    QWidget *frame = GridBox(this, &picGrid, &picCommands, &picNavigation,
-                             QStringLiteral(" خدمات ارائه شده توسط پيمانكاران "));
+    QWidget *frame =
+        GridBox(this, &picGrid, &picCommands, &picNavigation, QStringLiteral(" خدمات ارائه شده توسط پيمانكاران "));
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(frame);
 
@@ -30,7 +30,8 @@ frmPKhadamat::frmPKhadamat(QWidget *parent) : ViewScreen(parent)
     dv->SetEditInGrid(true);
     // Like every other view: the user's rights on the table.
     dv->SetAccessRight(mdlUserspj::GetAccessRight(QStringLiteral("tPKhadamat")));
-    dv->Fields().Add(QStringLiteral("PKhadamatSN"), QString(), gKeyFieldMode)
+    dv->Fields()
+        .Add(QStringLiteral("PKhadamatSN"), QString(), gKeyFieldMode)
         ->SetDefaultValue(QVariant::fromValue(gIdentifier));
     dv->Fields().Add(QStringLiteral("Sharh"), QStringLiteral("TextBox"));
     dv->Refresh();

@@ -79,9 +79,10 @@ frmPeymankar::frmPeymankar(QWidget *parent) : ViewScreen(parent, QStringLiteral(
 
     peymankarscreens::printCardOnCommand8(DataViewPeymankar, this);
     connect(cmdExcel, &QPushButton::clicked, this, [this] { frmGridExcel::Export(DataViewPeymankar, this); });
-    for (CXDataView *view : {DataViewPeymankar, DataViewKelvandarXPeymankar, DataViewPeymankarXPKhadamat,
-                             DataViewZarfiateTolid})
-        connect(view, &CXDataView::AfterCommandClick, this, [this](int) { ClsManiFest::ChangeCtlContainer_DataView(this); });
+    for (CXDataView *view :
+         {DataViewPeymankar, DataViewKelvandarXPeymankar, DataViewPeymankarXPKhadamat, DataViewZarfiateTolid})
+        connect(view, &CXDataView::AfterCommandClick, this,
+                [this](int) { ClsManiFest::ChangeCtlContainer_DataView(this); });
 
     SSTab1->setCurrentIndex(0);
     mdlMain::CenterForm(this);
@@ -150,7 +151,8 @@ void frmPeymankar::buildCapacity(QWidget *grid, QWidget *commands, QWidget *navi
     v->SetEditInGrid(true);
     v->SetAccessRight(mdlUserspj::GetAccessRight(QStringLiteral("tZarfiateTolid")));
     rowkit::FieldCollection &f = v->Fields();
-    f.Add(QStringLiteral("ZarfiateTolidSN"), QString(), gKeyFieldMode)->SetDefaultValue(QVariant::fromValue(gIdentifier));
+    f.Add(QStringLiteral("ZarfiateTolidSN"), QString(), gKeyFieldMode)
+        ->SetDefaultValue(QVariant::fromValue(gIdentifier));
     f.Add(QStringLiteral("KelvandarXPeymankarID"), QString(), 1);
     f.Add(QStringLiteral("KalaID->Dsc as Kala"), QStringLiteral("DataCombo"))->SetCaption(QStringLiteral("كالا"));
     f.Add(QStringLiteral("Zarfiat"), QStringLiteral("TextBox"))->SetCaption(QStringLiteral("ظرفيت توليد"));
@@ -167,8 +169,9 @@ void frmPeymankar::saveContact()
         {QStringLiteral("UserID"), gUserID},
         {QStringLiteral("Daftar"), text("Daftar")},
         {QStringLiteral("Karkhaneh"), text("Karkhaneh")},
-        {QStringLiteral("Masool"), f(QStringLiteral("MasoolName"))->Value().toString() + u' '
-                                       + f(QStringLiteral("MasoolFamily"))->Value().toString()},
+        {QStringLiteral("Masool"),
+         f(QStringLiteral("MasoolName"))->Value().toString() + u' '
+             + f(QStringLiteral("MasoolFamily"))->Value().toString()},
         {QStringLiteral("Telephone"), text("Telephone")},
         {QStringLiteral("Fax"), text("Fax")},
         {QStringLiteral("Mobile"), text("Mobile")},
@@ -179,9 +182,9 @@ void frmPeymankar::saveContact()
     const db::ProcedureResult r =
         gMainConnection->CallProcedure(QStringLiteral("__aTarafeSanad_Update_ForPeymankar"), args);
     if (!r.ok)
-        mdlTemplate::MsgBox(r.error, rowkit::Prompts::Critical | rowkit::Prompts::MsgBoxRight
-                                         | rowkit::Prompts::MsgBoxRtlReading,
-                            QStringLiteral("خطا"));
+        mdlTemplate::MsgBox(
+            r.error, rowkit::Prompts::Critical | rowkit::Prompts::MsgBoxRight | rowkit::Prompts::MsgBoxRtlReading,
+            QStringLiteral("خطا"));
 }
 
 KEL_REGISTER_SCREEN(frmPeymankar);

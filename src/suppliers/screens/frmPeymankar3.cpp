@@ -17,7 +17,8 @@
 
 using peymankarscreens::Hosts;
 
-frmPeymankar3::frmPeymankar3(QWidget *parent) : ViewScreen(parent, QStringLiteral("Html\\Taraf Sanad Mali Pymankaran.htm"))
+frmPeymankar3::frmPeymankar3(QWidget *parent)
+    : ViewScreen(parent, QStringLiteral("Html\\Taraf Sanad Mali Pymankaran.htm"))
 {
     setObjectName(QStringLiteral("frmPeymankar3"));
     setWindowTitle(QStringLiteral("مشخصات طرف سندهاي مالي و  تامين كنندگان/ فروشندگان"));
@@ -35,8 +36,8 @@ frmPeymankar3::frmPeymankar3(QWidget *parent) : ViewScreen(parent, QStringLitera
     SSTab1->addTab(screenpanes::scrolling(details, Qt::Vertical, SSTab1), QStringLiteral("مشخصات"));
     auto *linksTab = new QWidget;
     auto *linksLayout = new QVBoxLayout(linksTab);
-    linksLayout->addWidget(viewFrame(QString(), QStringLiteral("تخصيص تامين كنندگان به كلوندار"), &links.grid, &links.commands,
-                                     &links.navigation, linksTab));
+    linksLayout->addWidget(viewFrame(QString(), QStringLiteral("تخصيص تامين كنندگان به كلوندار"), &links.grid,
+                                     &links.commands, &links.navigation, linksTab));
     SSTab1->addTab(linksTab, QStringLiteral("واحدهاي كلونداري"));
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(screenpanes::headerOverGrid(supplierFrame, SSTab1, this), 1);
@@ -68,7 +69,8 @@ frmPeymankar3::frmPeymankar3(QWidget *parent) : ViewScreen(parent, QStringLitera
     dv->Refresh();
     peymankarscreens::printCardOnCommand8(dv, this);
     for (CXDataView *view : {DataViewPeymankar, DataViewKelvandarXPeymankar})
-        connect(view, &CXDataView::AfterCommandClick, this, [this](int) { ClsManiFest::ChangeCtlContainer_DataView(this); });
+        connect(view, &CXDataView::AfterCommandClick, this,
+                [this](int) { ClsManiFest::ChangeCtlContainer_DataView(this); });
 
     SSTab1->setCurrentIndex(0);
     mdlMain::CenterForm(this);

@@ -7,7 +7,6 @@
 #include "reports/CReportMan.h"
 #include "shell/ReportManSetup.h"
 
-
 namespace peymankarscreens {
 
 QString today8()
@@ -29,8 +28,7 @@ void addSupplierFields(CXDataView *view, bool fullRecord)
     f.Add(QStringLiteral("PeymankarNo"), textBox)->SetCaption(QStringLiteral("شماره"));
     f.Add(QStringLiteral("Sharh"), textBox)->SetCaption(QStringLiteral("عنوان"));
     f.Add(QStringLiteral("KelvandarID"), QString(), 1)->SetDefaultValue(QVariant::fromValue(gKelvandarSN));
-    f.Add(QStringLiteral("TarafeSanadID->Dsc as TarafeSanad"), combo)
-        ->SetCaption(QStringLiteral("طرف حساب مالي"));
+    f.Add(QStringLiteral("TarafeSanadID->Dsc as TarafeSanad"), combo)->SetCaption(QStringLiteral("طرف حساب مالي"));
     f.Add(QStringLiteral("IsPeymankar"),
           QStringLiteral("CheckBox (%1)%2")
               .arg(fullRecord ? QStringLiteral("پيمانكار") : QStringLiteral("تامين كننده"), disabled));

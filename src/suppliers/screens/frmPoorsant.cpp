@@ -7,7 +7,6 @@
 #include "shell/ScreenRegistry.h"
 #include "shell/mdlUserspj.h"
 
-
 frmPoorsant::frmPoorsant(QWidget *parent) : ViewScreen(parent)
 {
     setObjectName(QStringLiteral("frmPoorsant"));
@@ -25,10 +24,14 @@ frmPoorsant::frmPoorsant(QWidget *parent) : ViewScreen(parent)
     DataView->SetAccessRight(mdlUserspj::GetAccessRight(QStringLiteral("PoorsantPercent")));
     // Not a grid column: a row begun on the grid's entry line takes the
     // site's key.
-    DataView->Fields().Add(QStringLiteral("PoorsantPercentSN"), QString(), rowkit::fmNoGrid)
+    DataView->Fields()
+        .Add(QStringLiteral("PoorsantPercentSN"), QString(), rowkit::fmNoGrid)
         ->SetDefaultValue(QVariant::fromValue(gIdentifier));
-    const struct { const char *column; const char16_t *caption; } bands[] = {
-        {"P1", u"زير 50 درصد"}, {"P2", u"50 تا 70 درصد"}, {"P3", u"70 تا 85 درصد"},
+    const struct {
+        const char *column;
+        const char16_t *caption;
+    } bands[] = {
+        {"P1", u"زير 50 درصد"},    {"P2", u"50 تا 70 درصد"},  {"P3", u"70 تا 85 درصد"},
         {"P4", u"85 تا 100 درصد"}, {"P5", u"بالاي 100 درصد"},
     };
     for (const auto &b : bands) {

@@ -60,7 +60,8 @@ frmSelectResidFactor::frmSelectResidFactor(QWidget *parent) : QDialog(parent)
 
 void frmSelectResidFactor::SelectRadifeSanad(Key aFactorHaSN, Key aTarafeSanadSN, Key aKalaSN, qint16 aGroupSarjam)
 {
-    fill(Mode::InvoiceLine, QStringLiteral("_sp_ResidhayeKelvandar"), aFactorHaSN, aTarafeSanadSN, aKalaSN, aGroupSarjam);
+    fill(Mode::InvoiceLine, QStringLiteral("_sp_ResidhayeKelvandar"), aFactorHaSN, aTarafeSanadSN, aKalaSN,
+         aGroupSarjam);
 }
 
 void frmSelectResidFactor::SelectRadifeSanadForGharardad(Key aGharardadHaSN, Key aTarafeSanadSN, Key aKalaSN,
@@ -77,7 +78,8 @@ void frmSelectResidFactor::fill(Mode mode, const QString &procedure, Key holder,
         procedure, {QVariant::fromValue(holder), QVariant::fromValue(party), QVariant::fromValue(goods), int(group)});
     if (!gMainConnection->LastError().isEmpty())
         mdlTemplate::MsgBox(gMainConnection->LastError(),
-                            rowkit::Prompts::Critical | rowkit::Prompts::MsgBoxRight | rowkit::Prompts::MsgBoxRtlReading,
+                            rowkit::Prompts::Critical | rowkit::Prompts::MsgBoxRight
+                                | rowkit::Prompts::MsgBoxRtlReading,
                             QStringLiteral("خطا"));
     Viewer->SetDataSource(rows);
     cmdSelect->setEnabled(Viewer->DataRows() > 0);

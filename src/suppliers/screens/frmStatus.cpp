@@ -30,7 +30,8 @@ frmStatus::frmStatus(QWidget *parent) : ViewScreen(parent)
     gharardadscreens::addStageFields(dvStatus);
     gharardadscreens::stampOnSave(dvStatus);
     dvStatus->Refresh();
-    connect(dvStatus, &CXDataView::AfterCommandClick, this, [this](int) { ClsManiFest::ChangeCtlContainer_DataView(this); });
+    connect(dvStatus, &CXDataView::AfterCommandClick, this,
+            [this](int) { ClsManiFest::ChangeCtlContainer_DataView(this); });
     mdlMain::CenterForm(this);
     ClsManiFest::ChangeCtlContainer(this, true);
     EndsViews({dvStatus});

@@ -38,12 +38,14 @@ frmStatusChanges::frmStatusChanges(QWidget *parent) : ViewScreen(parent)
     dv->AddJoin(QStringLiteral("StatusChanges"), 3, QStringLiteral("vw_Users"), QStringLiteral("Userid"),
                 QStringLiteral("UserId"));
     rowkit::FieldCollection &f = dv->Fields();
-    f.Add(QStringLiteral("StatusChangesId"), QString(), gKeyFieldMode)->SetDefaultValue(QVariant::fromValue(gIdentifier));
+    f.Add(QStringLiteral("StatusChangesId"), QString(), gKeyFieldMode)
+        ->SetDefaultValue(QVariant::fromValue(gIdentifier));
     f.Add(QStringLiteral("StatusId"), QString(), 1);
     f.Add(QStringLiteral("Userid->vw_Users.UserText AS UseridName"), QStringLiteral("DataCombo"))
         ->SetCaption(QStringLiteral("نام كاربر"));
     f.Add(QStringLiteral("IUserID"), QStringLiteral("TextBox <Disabled>"))->SetDefaultValue(gUserID);
-    f.Add(QStringLiteral("IDate"), QStringLiteral("TextBox <Disabled>"), 2)->SetDefaultValue(gharardadscreens::today8());
+    f.Add(QStringLiteral("IDate"), QStringLiteral("TextBox <Disabled>"), 2)
+        ->SetDefaultValue(gharardadscreens::today8());
     f.Add(QStringLiteral("uUserID"), QStringLiteral("TextBox <Disabled>"), 1);
     f.Add(QStringLiteral("uDate"), QStringLiteral("TextBox <Disabled>"), 1);
     gharardadscreens::stampOnSave(dv);
@@ -53,7 +55,8 @@ frmStatusChanges::frmStatusChanges(QWidget *parent) : ViewScreen(parent)
     dvStatus->Refresh();
 
     for (CXDataView *view : {dvStatus, DVStatusChanges})
-        connect(view, &CXDataView::AfterCommandClick, this, [this](int) { ClsManiFest::ChangeCtlContainer_DataView(this); });
+        connect(view, &CXDataView::AfterCommandClick, this,
+                [this](int) { ClsManiFest::ChangeCtlContainer_DataView(this); });
     mdlMain::CenterForm(this);
     ClsManiFest::ChangeCtlContainer(this, true);
     EndsViews({DVStatusChanges, dvStatus});

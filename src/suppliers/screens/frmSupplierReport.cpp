@@ -12,8 +12,10 @@
 #include <QVBoxLayout>
 
 frmSupplierReport::frmSupplierReport(const Design &design, QWidget *parent)
-    : ReportDialog({.formName = QString::fromLatin1(design.formName), .caption = design.caption,
-                    .okName = QString::fromLatin1(design.okName), .exitName = QString::fromLatin1(design.exitName),
+    : ReportDialog({.formName = QString::fromLatin1(design.formName),
+                    .caption = design.caption,
+                    .okName = QString::fromLatin1(design.okName),
+                    .exitName = QString::fromLatin1(design.exitName),
                     .exitCaption = design.exitCaption},
                    parent),
       m_required(design.supplierRequired)
@@ -60,8 +62,7 @@ FrmRepPaymankar::FrmRepPaymankar(QWidget *parent)
                          QStringLiteral("گزارش کالاهاي تامين كننده"), QStringLiteral("پيمانكار :"),
                          QStringLiteral("خروج"), false, QStringLiteral("Sharh")},
                         parent)
-{
-}
+{}
 
 reports::ReportWindow *FrmRepPaymankar::show(const std::optional<Key> &supplier)
 {
@@ -74,8 +75,7 @@ frmRptShenasnameh::frmRptShenasnameh(QWidget *parent)
                          QStringLiteral("گزارش شناسنامه كالاهاي يك تامين كننده"), QStringLiteral("تامين كننده"),
                          QStringLiteral("بازگشت"), true, QStringLiteral("PeymankarNo")},
                         parent)
-{
-}
+{}
 
 reports::ReportWindow *frmRptShenasnameh::show(const std::optional<Key> &supplier)
 {

@@ -28,7 +28,7 @@ protected:
         const char *formName, *comboName, *okName, *exitName;
         QString caption, frameCaption, exitCaption;
         bool supplierRequired;
-        QString orderBy;   // of the supplier list
+        QString orderBy; // of the supplier list
     };
     frmSupplierReport(const Design &design, QWidget *parent);
     virtual reports::ReportWindow *show(const std::optional<Key> &supplier) = 0;

@@ -31,7 +31,8 @@ frmTarafeSanad::frmTarafeSanad(QWidget *parent) : ViewScreen(parent)
     dv->SetAccessRight(mdlUserspj::GetAccessRight(QStringLiteral("aTarafeSanad")) | rowkit::accView);
     rowkit::FieldCollection &f = dv->Fields();
     const QString textBox = QStringLiteral("TextBox");
-    f.Add(QStringLiteral("TarafeSanadSN"), QString(), gKeyFieldMode)->SetDefaultValue(QVariant::fromValue(*Key::parse(u"0.101")));
+    f.Add(QStringLiteral("TarafeSanadSN"), QString(), gKeyFieldMode)
+        ->SetDefaultValue(QVariant::fromValue(*Key::parse(u"0.101")));
     f.Add(QStringLiteral("TarafeSanadCode"), textBox);
     f.Add(QStringLiteral("Dsc"), textBox)->SetCaption(QStringLiteral("نام طرف سند"));
     f.Add(QStringLiteral("IsVahedeSherkat"), QStringLiteral("CheckBox (واحد شركت)"));

@@ -46,8 +46,10 @@ frmVGharardad::frmVGharardad(QWidget *parent) : QueryScreen(reportDesign(), pare
     lstAnbar->setObjectName(QStringLiteral("lstAnbar"));
     lstAnbar->setSelectionMode(QAbstractItemView::MultiSelection);
     const QString goods = QStringLiteral("SELECT KalaSN, KalaCode, Dsc FROM vw_aKala ORDER BY KalaCode");
-    dbcFKala = reportparts::rangeBox(this, QStringLiteral("dbcFKala"), goods, QStringLiteral("KalaCode"), QStringLiteral("Dsc"));
-    dbcTKala = reportparts::rangeBox(this, QStringLiteral("dbcTKala"), goods, QStringLiteral("KalaCode"), QStringLiteral("Dsc"));
+    dbcFKala = reportparts::rangeBox(this, QStringLiteral("dbcFKala"), goods, QStringLiteral("KalaCode"),
+                                     QStringLiteral("Dsc"));
+    dbcTKala = reportparts::rangeBox(this, QStringLiteral("dbcTKala"), goods, QStringLiteral("KalaCode"),
+                                     QStringLiteral("Dsc"));
     queryfilters::pairRange(dbcFKala, dbcTKala);
     dbcFPeymankar = new QComboBox(this);
     dbcFPeymankar->setObjectName(QStringLiteral("dbcFPeymankar"));
@@ -81,13 +83,15 @@ frmVGharardad::frmVGharardad(QWidget *parent) : QueryScreen(reportDesign(), pare
     if (!gMainConnection)
         return;
     db::Database &d = gMainConnection->db();
-    queryfilters::fillKeyedList(lstAnbar, d.query(QStringLiteral("SELECT NoeGharardadSN, Sharh FROM tNoeGharardad ORDER BY Sharh")),
-                                QStringLiteral("NoeGharardadSN"), QStringLiteral("Sharh"));
-    gMainConnection->BindComponent(dbcFPeymankar,
-                                   QStringLiteral("SELECT PeymankarSN, Sharh, PeymankarNo FROM tPeymankar WHERE PeymankarSN IN"
-                                                  " (SELECT PeymankarID FROM tKelvandarXPeymankar WHERE KelvandarID = ?)"
-                                                  " ORDER BY Sharh"),
-                                   QStringLiteral("PeymankarSN"), QStringLiteral("Sharh"), {QVariant::fromValue(gKelvandarSN)});
+    queryfilters::fillKeyedList(
+        lstAnbar, d.query(QStringLiteral("SELECT NoeGharardadSN, Sharh FROM tNoeGharardad ORDER BY Sharh")),
+        QStringLiteral("NoeGharardadSN"), QStringLiteral("Sharh"));
+    gMainConnection->BindComponent(
+        dbcFPeymankar,
+        QStringLiteral("SELECT PeymankarSN, Sharh, PeymankarNo FROM tPeymankar WHERE PeymankarSN IN"
+                       " (SELECT PeymankarID FROM tKelvandarXPeymankar WHERE KelvandarID = ?)"
+                       " ORDER BY Sharh"),
+        QStringLiteral("PeymankarSN"), QStringLiteral("Sharh"), {QVariant::fromValue(gKelvandarSN)});
     dbcFPeymankar->setCurrentIndex(-1);
 }
 

@@ -76,9 +76,15 @@ frmrptKalaGharardad::frmrptKalaGharardad(QWidget *parent) : QueryScreen(reportDe
     filterPanel()->addWidget(chkLastGharardad);
 
     rowkit::ComboSearch::Source suppliers{
-        QStringLiteral("SELECT PeymankarSN, PeymankarNo, CASE WHEN PeymankarNo IS NULL THEN '' ELSE"
-                       " CAST(PeymankarNo AS VARCHAR(20)) || ' - ' END || Sharh AS Shown FROM tPeymankar ORDER BY PeymankarNo"),
-        {}, QStringLiteral("PeymankarSN"), QStringLiteral("Shown"), nullptr, nullptr, true};
+        QStringLiteral(
+            "SELECT PeymankarSN, PeymankarNo, CASE WHEN PeymankarNo IS NULL THEN '' ELSE"
+            " CAST(PeymankarNo AS VARCHAR(20)) || ' - ' END || Sharh AS Shown FROM tPeymankar ORDER BY PeymankarNo"),
+        {},
+        QStringLiteral("PeymankarSN"),
+        QStringLiteral("Shown"),
+        nullptr,
+        nullptr,
+        true};
     suppliers.keyOf = [](const QVariant &key) { return QVariant::fromValue(Key::fromVariantOrZero(key)); };
     rowkit::ComboSearch::fill(dcbSupplier, gMainConnection, std::move(suppliers));
     fillGoods();
@@ -87,14 +93,16 @@ frmrptKalaGharardad::frmrptKalaGharardad(QWidget *parent) : QueryScreen(reportDe
 
 void frmrptKalaGharardad::fillGoods()
 {
-    QString sql = QStringLiteral("SELECT KalaCode, CAST(KalaCode AS VARCHAR(20)) || ' - ' || Dsc AS Shown FROM vw_aKala");
+    QString sql =
+        QStringLiteral("SELECT KalaCode, CAST(KalaCode AS VARCHAR(20)) || ' - ' || Dsc AS Shown FROM vw_aKala");
     QVariantList params;
     if (const auto supplier = Key::fromVariant(dcbSupplier->currentData())) {
         sql += QStringLiteral(" WHERE KalaSN IN (SELECT Kalaid FROM vw_KalaPeymankar WHERE TarafeGharardadId = ?)");
         params << QVariant::fromValue(*supplier);
     }
     sql += QStringLiteral(" ORDER BY KalaCode");
-    rowkit::ComboSearch::Source goods{sql, params, QStringLiteral("KalaCode"), QStringLiteral("Shown"), nullptr, nullptr, true};
+    rowkit::ComboSearch::Source goods{sql,     params, QStringLiteral("KalaCode"), QStringLiteral("Shown"), nullptr,
+                                      nullptr, true};
     goods.keyOf = [](const QVariant &code) { return QVariant(code.toLongLong()); };
     rowkit::ComboSearch::fill(dcbKala, gMainConnection, std::move(goods));
 }

@@ -22,10 +22,10 @@ using namespace suppliers::sales;
 // one (it neither prints nor exports).
 enum Col { ColBar, ColSupplier, ColName, ColYear, ColMonth, ColDate, ColSales, ColPurchases, ColMargin, kCols };
 
-const char *const kKeys[kCols] = {"","SupplierCode", "Peymankar", "Date1", "Date2", "Date3", "NetPrice", "BuyPrice",
-                                  "Margin"};
-const char16_t *const kCaptions[kCols] = {u"", u"تامين كننده", u"نام تامين كننده", u"سال", u"سال/ماه", u"تاريخ",
-                                          u"مبلغ فروش", u"مبلغ خريد", u"درصد حاشيه سود"};
+const char *const kKeys[kCols] = {"",      "SupplierCode", "Peymankar", "Date1", "Date2",
+                                  "Date3", "NetPrice",     "BuyPrice",  "Margin"};
+const char16_t *const kCaptions[kCols] = {u"",      u"تامين كننده", u"نام تامين كننده", u"سال",           u"سال/ماه",
+                                          u"تاريخ", u"مبلغ فروش",   u"مبلغ خريد",       u"درصد حاشيه سود"};
 
 struct LevelStyle {
     QColor back, fore;
@@ -85,8 +85,9 @@ void frmrptSaleGharardad::fill()
         try {
             rows = salesOutline(gMainConnection->db());
         } catch (const db::DbError &e) {
-            mdlTemplate::MsgBox(e.message(), rowkit::Prompts::Critical | rowkit::Prompts::MsgBoxRight
-                                                 | rowkit::Prompts::MsgBoxRtlReading,
+            mdlTemplate::MsgBox(e.message(),
+                                rowkit::Prompts::Critical | rowkit::Prompts::MsgBoxRight
+                                    | rowkit::Prompts::MsgBoxRtlReading,
                                 QStringLiteral("خطا"));
         }
     }

@@ -33,6 +33,6 @@ private:
     void fill();
     void showBelow(int row, bool shown);
 
-    QList<int> m_levels;   // per grid row from 1: 0..3 outline rows, 4 days
+    QList<int> m_levels; // per grid row from 1: 0..3 outline rows, 4 days
     QList<bool> m_open;
 };

@@ -66,35 +66,77 @@ const demo::AccessItem kItems[] = {
 // Groups: 1 system managers, 2 drafters, 3 confirmers, 4 approvers, 5
 // procurement experts, 6 storekeepers.
 const demo::GroupRight kRights[] = {
-    {1, "mnuDarkhastKalaAzAnbar", All}, {1, "mnuTanzimDarkhastKala", All}, {1, "mnuDarkhastEnteghal", All},
-    {1, "mnuDarkhastEnteghalMake", All}, {1, "mnuDarkhastTFA", All},     {1, "mnuDarkhastTFATanzim", All},
-    {1, "mnuDarkhastKala", All},        {1, "tDarkhastXKala_", All},       {1, "mnuTaeedDarkhastKala", All},
-    {1, "mnuDarkhastEnteghalTaeed", All}, {1, "mnuDarkhastTFATaeed", All},
+    {1, "mnuDarkhastKalaAzAnbar", All},
+    {1, "mnuTanzimDarkhastKala", All},
+    {1, "mnuDarkhastEnteghal", All},
+    {1, "mnuDarkhastEnteghalMake", All},
+    {1, "mnuDarkhastTFA", All},
+    {1, "mnuDarkhastTFATanzim", All},
+    {1, "mnuDarkhastKala", All},
+    {1, "tDarkhastXKala_", All},
+    {1, "mnuTaeedDarkhastKala", All},
+    {1, "mnuDarkhastEnteghalTaeed", All},
+    {1, "mnuDarkhastTFATaeed", All},
     // 3 confirmers
-    {3, "mnuDarkhastKalaAzAnbar", E},   {3, "mnuDarkhastEnteghal", E},     {3, "mnuDarkhastTFA", E},
-    {3, "mnuTaeedDarkhastKala", E},     {3, "mnuDarkhastEnteghalTaeed", E}, {3, "mnuDarkhastTFATaeed", E},
-    {1, "mnuTasvibDarkhastKala", All},  {1, "mnuDarkhastEnteghalTasvib", All}, {1, "mnuDarkhastTFATasvib", All},
-    {1, "cmdCloseDarkhastHa_2", All},   {1, "cmdCloseDarkhastHa_3", All},  {1, "cmdCloseDarkhastHa_4", All},
+    {3, "mnuDarkhastKalaAzAnbar", E},
+    {3, "mnuDarkhastEnteghal", E},
+    {3, "mnuDarkhastTFA", E},
+    {3, "mnuTaeedDarkhastKala", E},
+    {3, "mnuDarkhastEnteghalTaeed", E},
+    {3, "mnuDarkhastTFATaeed", E},
+    {1, "mnuTasvibDarkhastKala", All},
+    {1, "mnuDarkhastEnteghalTasvib", All},
+    {1, "mnuDarkhastTFATasvib", All},
+    {1, "cmdCloseDarkhastHa_2", All},
+    {1, "cmdCloseDarkhastHa_3", All},
+    {1, "cmdCloseDarkhastHa_4", All},
     // 4 approvers
-    {4, "mnuDarkhastKalaAzAnbar", E},   {4, "mnuDarkhastEnteghal", E},     {4, "mnuDarkhastTFA", E},
-    {4, "mnuTasvibDarkhastKala", E},    {4, "mnuDarkhastEnteghalTasvib", E}, {4, "mnuDarkhastTFATasvib", E},
-    {4, "cmdCloseDarkhastHa_2", E},     {4, "cmdCloseDarkhastHa_3", E},    {4, "cmdCloseDarkhastHa_4", E},
+    {4, "mnuDarkhastKalaAzAnbar", E},
+    {4, "mnuDarkhastEnteghal", E},
+    {4, "mnuDarkhastTFA", E},
+    {4, "mnuTasvibDarkhastKala", E},
+    {4, "mnuDarkhastEnteghalTasvib", E},
+    {4, "mnuDarkhastTFATasvib", E},
+    {4, "cmdCloseDarkhastHa_2", E},
+    {4, "cmdCloseDarkhastHa_3", E},
+    {4, "cmdCloseDarkhastHa_4", E},
     // The approved lists: every role, and the procurement experts.
-    {1, "mnuDarkhastKalaEjra", All},    {1, "mnuDarkhastEnteghalEjra", All}, {1, "mnuDarkhastTFAEjra", All},
-    {3, "mnuDarkhastKalaEjra", E},      {3, "mnuDarkhastEnteghalEjra", E}, {3, "mnuDarkhastTFAEjra", E},
-    {4, "mnuDarkhastKalaEjra", E},      {4, "mnuDarkhastEnteghalEjra", E}, {4, "mnuDarkhastTFAEjra", E},
-    {5, "mnuDarkhastKalaAzAnbar", E},   {5, "mnuDarkhastEnteghal", E},     {5, "mnuDarkhastTFA", E},
-    {5, "mnuDarkhastKalaEjra", E},      {5, "mnuDarkhastEnteghalEjra", E}, {5, "mnuDarkhastTFAEjra", E},
-    {2, "mnuDarkhastKalaAzAnbar", E},   {2, "mnuTanzimDarkhastKala", E},   {2, "mnuDarkhastEnteghal", E},
-    {2, "mnuDarkhastEnteghalMake", E},  {2, "mnuDarkhastTFA", E},          {2, "mnuDarkhastTFATanzim", E},
+    {1, "mnuDarkhastKalaEjra", All},
+    {1, "mnuDarkhastEnteghalEjra", All},
+    {1, "mnuDarkhastTFAEjra", All},
+    {3, "mnuDarkhastKalaEjra", E},
+    {3, "mnuDarkhastEnteghalEjra", E},
+    {3, "mnuDarkhastTFAEjra", E},
+    {4, "mnuDarkhastKalaEjra", E},
+    {4, "mnuDarkhastEnteghalEjra", E},
+    {4, "mnuDarkhastTFAEjra", E},
+    {5, "mnuDarkhastKalaAzAnbar", E},
+    {5, "mnuDarkhastEnteghal", E},
+    {5, "mnuDarkhastTFA", E},
+    {5, "mnuDarkhastKalaEjra", E},
+    {5, "mnuDarkhastEnteghalEjra", E},
+    {5, "mnuDarkhastTFAEjra", E},
+    {2, "mnuDarkhastKalaAzAnbar", E},
+    {2, "mnuTanzimDarkhastKala", E},
+    {2, "mnuDarkhastEnteghal", E},
+    {2, "mnuDarkhastEnteghalMake", E},
+    {2, "mnuDarkhastTFA", E},
+    {2, "mnuDarkhastTFATanzim", E},
     {2, "tDarkhastXKala_", E},
-    {5, "mnuDarkhastKala", E},          {5, "tDarkhastXKala_", All},
+    {5, "mnuDarkhastKala", E},
+    {5, "tDarkhastXKala_", All},
     // Delivery from the warehouse: the storekeepers.
-    {1, "mnuDarkhastTahvil", All},      {6, "mnuDarkhastKalaAzAnbar", E},  {6, "mnuDarkhastTahvil", E},
+    {1, "mnuDarkhastTahvil", All},
+    {6, "mnuDarkhastKalaAzAnbar", E},
+    {6, "mnuDarkhastTahvil", E},
     // The menus above the storekeepers' items.
-    {6, "mnuDarkhastKol", E},           {6, "mnuDarkhastEnteghal", E},     {6, "mnuDarkhastTFA", E},
+    {6, "mnuDarkhastKol", E},
+    {6, "mnuDarkhastEnteghal", E},
+    {6, "mnuDarkhastTFA", E},
     // The work referred to those who confirm, approve or deliver.
-    {1, "mnuAlertTree", All},           {3, "mnuAlertTree", E},            {4, "mnuAlertTree", E},
+    {1, "mnuAlertTree", All},
+    {3, "mnuAlertTree", E},
+    {4, "mnuAlertTree", E},
     {6, "mnuAlertTree", E},
 };
 
@@ -115,15 +157,26 @@ QList<int> kindsOf(int type)
 
 void fillRoles(db::Database &d, const QString &date)
 {
-    const QStringList cols = {QStringLiteral("DastresiDarkhastSN"), QStringLiteral("UserID"), QStringLiteral("TKhadamatID"),
-                              QStringLiteral("DepID"), QStringLiteral("DarkhastKonandeh"), QStringLiteral("TaeedKonandeh"),
-                              QStringLiteral("TasvibKonandeh"), QStringLiteral("res1f"), QStringLiteral("DarkhastType"),
-                              QStringLiteral("Res4f"), QStringLiteral("IUserid"), QStringLiteral("IDate")};
+    const QStringList cols = {QStringLiteral("DastresiDarkhastSN"),
+                              QStringLiteral("UserID"),
+                              QStringLiteral("TKhadamatID"),
+                              QStringLiteral("DepID"),
+                              QStringLiteral("DarkhastKonandeh"),
+                              QStringLiteral("TaeedKonandeh"),
+                              QStringLiteral("TasvibKonandeh"),
+                              QStringLiteral("res1f"),
+                              QStringLiteral("DarkhastType"),
+                              QStringLiteral("Res4f"),
+                              QStringLiteral("IUserid"),
+                              QStringLiteral("IDate")};
     const struct {
         int user;
         bool draft, confirm, approve, deliver;
-    } kHolders[] = {{101, true, false, false, false}, {102, false, true, false, false}, {103, false, false, true, false},
-                    {55, true, true, true, false},      {105, false, false, false, true}};
+    } kHolders[] = {{101, true, false, false, false},
+                    {102, false, true, false, false},
+                    {103, false, false, true, false},
+                    {55, true, true, true, false},
+                    {105, false, false, false, true}};
     int serial = kFirstRole;
     for (int type : {int(FromWarehouse), int(Transfer), int(Production)})
         for (int kind : kindsOf(type))
@@ -149,12 +202,14 @@ void fillDurableKind(db::Database &d, const QString &date)
            {QStringLiteral("TKhadamatSN"), QStringLiteral("Sharh"), QStringLiteral("Res2f"), QStringLiteral("IUserid"),
             QStringLiteral("IDate")},
            {key(31, 111), QStringLiteral("درخواست اموال از انبار"), 1, 55, date});
-    const db::RecordSet goods = d.query(QStringLiteral("SELECT KalaSN FROM Anbar.aKala WHERE St1 = 1 ORDER BY KalaCode"));
+    const db::RecordSet goods =
+        d.query(QStringLiteral("SELECT KalaSN FROM Anbar.aKala WHERE St1 = 1 ORDER BY KalaCode"));
     for (int r = 0; r < goods.rowCount(); ++r)
         insert(d, QStringLiteral("tDarkhastXKala_"),
                {QStringLiteral("DarkhastKalaSN"), QStringLiteral("TKhadamatID"), QStringLiteral("KalaID"),
                 QStringLiteral("IUserID"), QStringLiteral("IDate"), QStringLiteral("IHost")},
-               {key(900 + r + 1, kUnit), key(31, 111), goods.value(r, u"KalaSN"), 55, date, QStringLiteral("procurement-01")});
+               {key(900 + r + 1, kUnit), key(31, 111), goods.value(r, u"KalaSN"), 55, date,
+                QStringLiteral("procurement-01")});
 }
 
 void fillAllowedGoods(db::Database &d, const QString &date)
@@ -184,14 +239,14 @@ void fillWarehouseGoods(db::Database &d)
 }
 
 struct Line {
-    int group;        // 0: the goods named below
-    int nth;          // the group's nth active goods
+    int group; // 0: the goods named below
+    int nth;   // the group's nth active goods
     int quantity;
-    int issued = 0;   // issued in force on a final note
-    int pending = 0;  // issued on a temporary note
-    int voided = 0;   // on a void note row
+    int issued = 0;  // issued in force on a final note
+    int pending = 0; // issued on a temporary note
+    int voided = 0;  // on a void note row
     const char16_t *named = nullptr;
-    bool closed = false;  // closed by the approver
+    bool closed = false; // closed by the approver
 };
 
 struct Request {
@@ -202,14 +257,19 @@ struct Request {
     int daysAgo;
     const char16_t *tozih;
     QList<Line> lines;
-    int fromWarehouse = 0, toWarehouse = 0, factory = 0;   // aAnbar / pFactory serials
+    int fromWarehouse = 0, toWarehouse = 0, factory = 0; // aAnbar / pFactory serials
     bool delivered = false;
 };
 
 QList<Request> requestList()
 {
     return {
-        {FromWarehouse, 1, 1, Approved, 40, u"ملزومات آزمايشگاه كنترل كيفيت",
+        {FromWarehouse,
+         1,
+         1,
+         Approved,
+         40,
+         u"ملزومات آزمايشگاه كنترل كيفيت",
          {{13, 1, 200, 120, 30, 50}, {13, 2, 80, 80}, {31, 1, 500}}},
         {FromWarehouse, 1, 2, Approved, 30, u"قطعات يدكي خط پركن", {{41, 1, 6, 2, 0, 4}, {41, 2, 4, 4}}},
         {FromWarehouse, 1, 1, Confirmed, 20, u"كارتن بسته بندي سفارش صادراتي", {{31, 2, 1200}}},
@@ -225,16 +285,34 @@ QList<Request> requestList()
         {Production, 4, 2, Approved, 33, u"توليد ظروف آزمايشي", {{21, 3, 500}}, 1, 0, 2},
         {Production, 4, 1, Cancelled, 36, u"توليد لغو شده", {{23, 1, 100}}, 1, 0, 2},
         // Durable goods (marked St1) under their own kind; a delivered request.
-        {FromWarehouse, 31, 1, Approved, 16, u"ابزار تعميرات خط تزريق",
+        {FromWarehouse,
+         31,
+         1,
+         Approved,
+         16,
+         u"ابزار تعميرات خط تزريق",
          {{0, 0, 1, 0, 0, 0, u"دريل شارژي"}, {0, 0, 2, 0, 0, 0, u"كوليس ديجيتال 15 سانتي"}}},
         {FromWarehouse, 31, 2, Confirmed, 5, u"جك يدكي دستگاه بادي", {{0, 0, 1, 0, 0, 0, u"جك پنوماتيك دستگاه بادي"}}},
         {FromWarehouse, 1, 1, Approved, 22, u"مواد شوينده خط پركن", {{13, 3, 40, 40}}, 0, 0, 0, true},
         // Issued above the approved quantity, issued only on a void row, and
         // closed before it was fully issued.
-        {FromWarehouse, 1, 2, Approved, 26, u"ملزومات ايمني كارگاه",
+        {FromWarehouse,
+         1,
+         2,
+         Approved,
+         26,
+         u"ملزومات ايمني كارگاه",
          {{13, 2, 10, 12}, {13, 4, 8, 0, 0, 8}, {41, 2, 5, 1, 0, 0, nullptr, true}}},
-        {Production, 4, 1, Approved, 19, u"توليد درب سفارش صادراتي", {{22, 2, 3000, 1000, 500}, {22, 3, 2000, 2000}},
-         2, 0, 1},
+        {Production,
+         4,
+         1,
+         Approved,
+         19,
+         u"توليد درب سفارش صادراتي",
+         {{22, 2, 3000, 1000, 500}, {22, 3, 2000, 2000}},
+         2,
+         0,
+         1},
     };
 }
 
@@ -260,9 +338,10 @@ struct Goods {
 
 Goods namedGoods(db::Database &d, const char16_t *name)
 {
-    const db::RecordSet rs = d.query(QStringLiteral("SELECT KalaSN, VahedeSanjeshID, GorooheKalaID, Dsc FROM Anbar.aKala"
-                                                    " WHERE Dsc = ?"),
-                                     {QString::fromUtf16(name)});
+    const db::RecordSet rs =
+        d.query(QStringLiteral("SELECT KalaSN, VahedeSanjeshID, GorooheKalaID, Dsc FROM Anbar.aKala"
+                               " WHERE Dsc = ?"),
+                {QString::fromUtf16(name)});
     if (rs.rowCount() == 0)
         qFatal("demo warehouse requests: no goods %s", qPrintable(QString::fromUtf16(name)));
     return {rs.value(0, u"KalaSN"), rs.value(0, u"VahedeSanjeshID"), rs.value(0, u"GorooheKalaID"), rs.text(0, u"Dsc")};
@@ -270,9 +349,10 @@ Goods namedGoods(db::Database &d, const char16_t *name)
 
 Goods nthGoods(db::Database &d, int group, int nth)
 {
-    const db::RecordSet rs = d.query(QStringLiteral("SELECT KalaSN, VahedeSanjeshID, GorooheKalaID, Dsc FROM Anbar.aKala"
-                                                    " WHERE GorooheKalaID = ? AND IsActive = 1 ORDER BY KalaCode"),
-                                     {key(group, kUnit)});
+    const db::RecordSet rs =
+        d.query(QStringLiteral("SELECT KalaSN, VahedeSanjeshID, GorooheKalaID, Dsc FROM Anbar.aKala"
+                               " WHERE GorooheKalaID = ? AND IsActive = 1 ORDER BY KalaCode"),
+                {key(group, kUnit)});
     if (rs.rowCount() == 0)
         qFatal("demo warehouse requests: goods group %d has no goods", group);
     const int r = std::min(nth, rs.rowCount()) - 1;
@@ -285,8 +365,12 @@ Goods nthGoods(db::Database &d, int group, int nth)
 class Documents {
 public:
     Documents(db::Database &d, int day) : m_db(d), m_day(day) {}
-    void receipt(const Goods &g, int quantity) { row(document(warehouse::PurchaseReceipt, 4, 1, 1), g, quantity, 0, {}); }
-    void issue(const QVariant &requestRow, const Goods &g, int quantity, bool final, bool voided, const QVariant &request)
+    void receipt(const Goods &g, int quantity)
+    {
+        row(document(warehouse::PurchaseReceipt, 4, 1, 1), g, quantity, 0, {});
+    }
+    void issue(const QVariant &requestRow, const Goods &g, int quantity, bool final, bool voided,
+               const QVariant &request)
     {
         const QVariant doc = document(warehouse::ConsumptionIssue, final ? 4 : 1, 1, 12, request);
         row(doc, g, 0, quantity, requestRow, voided);
@@ -298,9 +382,10 @@ private:
         const QVariant sn = key(++m_sanad, kUnit);
         const QString date = Days::text(m_day + m_sanad % 5);
         insert(m_db, QStringLiteral("Anbar.aSanad"),
-               {QStringLiteral("SanadSN"), QStringLiteral("Shomareh"), QStringLiteral("Date"), QStringLiteral("MoaserDate"),
-                QStringLiteral("TarakoneshID"), QStringLiteral("NoeAnbarID"), QStringLiteral("AnbarID"),
-                QStringLiteral("TarafeSanadID"), QStringLiteral("Vaziyat"), QStringLiteral("DarkhastID")},
+               {QStringLiteral("SanadSN"), QStringLiteral("Shomareh"), QStringLiteral("Date"),
+                QStringLiteral("MoaserDate"), QStringLiteral("TarakoneshID"), QStringLiteral("NoeAnbarID"),
+                QStringLiteral("AnbarID"), QStringLiteral("TarafeSanadID"), QStringLiteral("Vaziyat"),
+                QStringLiteral("DarkhastID")},
                {sn, 7000 + m_sanad, date, date, kind, key(1, kUnit), key(warehouse, kUnit), key(party, kUnit), status,
                 request});
         return sn;
@@ -327,19 +412,33 @@ void fillRequests(db::Database &d)
     for (int dep : {1, 2})
         part[dep] = departmentPart(
             d.scalar(QStringLiteral("SELECT DepCode FROM tDeparteman WHERE DepID = ?"), {key(dep, kUnit)}).toString());
-    const QStringList headerCols = {
-        QStringLiteral("DarkhastSN"), QStringLiteral("DarkhastNO"), QStringLiteral("DarkhastType"),
-        QStringLiteral("TKhadamatID"), QStringLiteral("DepID"), QStringLiteral("Date"),
-        QStringLiteral("DarkhastKonandehID"), QStringLiteral("TaeedKonandehID"), QStringLiteral("TasvibKonandehID"),
-        QStringLiteral("DarkhastKonandehDate"), QStringLiteral("TaeedKonandehDate"), QStringLiteral("TasvibKonandehDate"),
-        QStringLiteral("Tozih"), QStringLiteral("DalilEbtal"), QStringLiteral("Vaziat"), QStringLiteral("FAnbarID"),
-        QStringLiteral("TAnbarID"), QStringLiteral("FactoryID"), QStringLiteral("Res4f"), QStringLiteral("IUserid"),
-        QStringLiteral("IDate")};
-    const QStringList rowCols = {QStringLiteral("DarkhastHaSN"), QStringLiteral("DarkhastID"), QStringLiteral("Radif"),
-                                 QStringLiteral("GorooheKalaID"), QStringLiteral("KalaID"), QStringLiteral("VahedeSanjeshID"),
-                                 QStringLiteral("KalaName"), QStringLiteral("Tedad"), QStringLiteral("TedadTasvib"),
-                                 QStringLiteral("NiazDate"), QStringLiteral("AnbarID"), QStringLiteral("TavaghofeSefaresh"),
-                                 QStringLiteral("IUserid"), QStringLiteral("IDate")};
+    const QStringList headerCols = {QStringLiteral("DarkhastSN"),
+                                    QStringLiteral("DarkhastNO"),
+                                    QStringLiteral("DarkhastType"),
+                                    QStringLiteral("TKhadamatID"),
+                                    QStringLiteral("DepID"),
+                                    QStringLiteral("Date"),
+                                    QStringLiteral("DarkhastKonandehID"),
+                                    QStringLiteral("TaeedKonandehID"),
+                                    QStringLiteral("TasvibKonandehID"),
+                                    QStringLiteral("DarkhastKonandehDate"),
+                                    QStringLiteral("TaeedKonandehDate"),
+                                    QStringLiteral("TasvibKonandehDate"),
+                                    QStringLiteral("Tozih"),
+                                    QStringLiteral("DalilEbtal"),
+                                    QStringLiteral("Vaziat"),
+                                    QStringLiteral("FAnbarID"),
+                                    QStringLiteral("TAnbarID"),
+                                    QStringLiteral("FactoryID"),
+                                    QStringLiteral("Res4f"),
+                                    QStringLiteral("IUserid"),
+                                    QStringLiteral("IDate")};
+    const QStringList rowCols = {
+        QStringLiteral("DarkhastHaSN"),  QStringLiteral("DarkhastID"), QStringLiteral("Radif"),
+        QStringLiteral("GorooheKalaID"), QStringLiteral("KalaID"),     QStringLiteral("VahedeSanjeshID"),
+        QStringLiteral("KalaName"),      QStringLiteral("Tedad"),      QStringLiteral("TedadTasvib"),
+        QStringLiteral("NiazDate"),      QStringLiteral("AnbarID"),    QStringLiteral("TavaghofeSefaresh"),
+        QStringLiteral("IUserid"),       QStringLiteral("IDate")};
     const QVariant none;
     const QString empty = QStringLiteral("");
     int requestSerial = kFirstRequest, rowSerial = kFirstRequest * 10;
@@ -355,13 +454,27 @@ void fillRequests(db::Database &d)
         const bool cancelled = r.status == Cancelled;
         const auto warehouse = [](int serial) { return serial ? key(serial, kUnit) : QVariant(); };
         insert(d, QStringLiteral("tDarkhast"), headerCols,
-               {sn, number, r.type, key(r.kind, 111), key(r.department, kUnit), Days::text(drafted), 101,
-                confirmed ? QVariant(102) : none, approved ? QVariant(103) : none,
-                sent ? Days::text(drafted) : empty, confirmed ? Days::text(days.after(drafted, 1)) : empty,
-                approved ? Days::text(days.after(drafted, 2)) : empty, QString::fromUtf16(r.tozih),
-                cancelled ? QVariant(QStringLiteral("درخواست تكراري يا اشتباه است")) : none, r.status,
-                warehouse(r.fromWarehouse), warehouse(r.toWarehouse), warehouse(r.factory),
-                r.delivered ? QVariant(QString::fromUtf16(kDeliveredMark)) : none, 101, Days::text(drafted)});
+               {sn,
+                number,
+                r.type,
+                key(r.kind, 111),
+                key(r.department, kUnit),
+                Days::text(drafted),
+                101,
+                confirmed ? QVariant(102) : none,
+                approved ? QVariant(103) : none,
+                sent ? Days::text(drafted) : empty,
+                confirmed ? Days::text(days.after(drafted, 1)) : empty,
+                approved ? Days::text(days.after(drafted, 2)) : empty,
+                QString::fromUtf16(r.tozih),
+                cancelled ? QVariant(QStringLiteral("درخواست تكراري يا اشتباه است")) : none,
+                r.status,
+                warehouse(r.fromWarehouse),
+                warehouse(r.toWarehouse),
+                warehouse(r.factory),
+                r.delivered ? QVariant(QString::fromUtf16(kDeliveredMark)) : none,
+                101,
+                Days::text(drafted)});
         int radif = 0;
         for (const Line &l : r.lines) {
             const Goods g = l.named ? namedGoods(d, l.named) : nthGoods(d, l.group, l.nth);

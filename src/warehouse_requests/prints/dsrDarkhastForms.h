@@ -34,14 +34,14 @@ struct FormBox {
 
 struct FormSpec {
     const char *name;
-    const char16_t *title;      // as designed; the report manager may set another
-    bool a4 = false;            // else 24 x 28 cm
+    const char16_t *title; // as designed; the report manager may set another
+    bool a4 = false;       // else 24 x 28 cm
     const char *groupColumn = "DarkhastSN";
     const char16_t *numberCaption = u":شماره درخواست";
     const char *numberColumn = "DarkhastNO";
     QList<FormBox> boxes;
     const char16_t *departmentCaption = u":واحد درخواست كننده ";
-    bool reportInfo = false;    // pTitle, pISONo, pCopies, pSign
+    bool reportInfo = false; // pTitle, pISONo, pCopies, pSign
 };
 
 // The form: company and print date, the document's title, status, number,

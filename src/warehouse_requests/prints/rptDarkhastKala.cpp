@@ -36,8 +36,8 @@ const bool registered = [] {
         {"DarkhastTFA", std::nullopt, "dsrDarkhastTFA", dsrDarkhastTFA},
     };
     for (const auto &l : layouts)
-        registry.addLayout({QString::fromLatin1(l.report), std::nullopt, l.company, {}, QString::fromLatin1(l.layoutName),
-                            l.make, 0});
+        registry.addLayout(
+            {QString::fromLatin1(l.report), std::nullopt, l.company, {}, QString::fromLatin1(l.layoutName), l.make, 0});
     return true;
 }();
 

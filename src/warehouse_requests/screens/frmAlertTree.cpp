@@ -51,7 +51,8 @@ frmAlertTree::frmAlertTree(QWidget *parent) : QWidget(parent)
     layout->addLayout(buttons);
     layout->addWidget(flxAlert, 1);
     connect(cmdRefresh, &QPushButton::clicked, this, &frmAlertTree::cmdRefresh_Click);
-    connect(flxAlert, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item) { flxAlert_DblClick(item); });
+    connect(flxAlert, &QTreeWidget::itemDoubleClicked, this,
+            [this](QTreeWidgetItem *item) { flxAlert_DblClick(item); });
 }
 
 void frmAlertTree::showEvent(QShowEvent *event)
@@ -82,14 +83,15 @@ void frmAlertTree::cmdRefresh_Click()
     db::ProcedureResult read;
     {
         screenparts::WaitCursor wait;
-        read = gMainConnection->CallProcedure(QStringLiteral("_sp_MSG_New"),
-                                              {{QStringLiteral("UserID"), gUserID}, {QStringLiteral("CompanyID"), gCompanyID}});
+        read = gMainConnection->CallProcedure(
+            QStringLiteral("_sp_MSG_New"),
+            {{QStringLiteral("UserID"), gUserID}, {QStringLiteral("CompanyID"), gCompanyID}});
     }
     const db::RecordSet &waiting = read.rows;
     if (!read.ok) {
-        mdlTemplate::MsgBox(read.error,
-                            rowkit::Prompts::Critical | rowkit::Prompts::MsgBoxRight | rowkit::Prompts::MsgBoxRtlReading,
-                            QStringLiteral("خطا"));
+        mdlTemplate::MsgBox(
+            read.error, rowkit::Prompts::Critical | rowkit::Prompts::MsgBoxRight | rowkit::Prompts::MsgBoxRtlReading,
+            QStringLiteral("خطا"));
         return;
     }
     const QIcon folderIcon = style()->standardIcon(QStyle::SP_DirIcon);
@@ -119,8 +121,9 @@ void frmAlertTree::cmdRefresh_Click()
                 lastDepartment = rows.key(r, u"DepID");
             }
             auto *request = new QTreeWidgetItem(
-                department, {line, rows.key(r, u"DarkhastSN").toString(), rows.key(r, u"TKhadamatID").toString(),
-                             rows.key(r, u"DepID").toString(), rows.text(r, u"DarkhastType"), rows.text(r, u"Vaziat")});
+                department,
+                {line, rows.key(r, u"DarkhastSN").toString(), rows.key(r, u"TKhadamatID").toString(),
+                 rows.key(r, u"DepID").toString(), rows.text(r, u"DarkhastType"), rows.text(r, u"Vaziat")});
             request->setIcon(Text, itemIcon);
         }
     }
@@ -148,7 +151,7 @@ void frmAlertTree::cmdTools_Click(int index)
 void frmAlertTree::flxAlert_DblClick(QTreeWidgetItem *item)
 {
     if (!item || item->text(DarkhastSN).isEmpty())
-        return;   // a folder
+        return; // a folder
     alertrouting::openStageScreen(item->text(DarkhastType).toInt(), item->text(Vaziat).toInt(),
                                   QVariant::fromValue(Key::parse(item->text(DarkhastSN)).value_or(Key())),
                                   QVariant::fromValue(Key::parse(item->text(TKhadamatID)).value_or(Key())),

@@ -113,7 +113,7 @@ void frmAlert_::formatGrid()
         shown = std::max(shown, status == 1 ? 1 : status == 2 ? 2 : 3);
     }
     QStringList hidden{QStringLiteral("DarkhastSN"), QStringLiteral("DarkhastType"), QStringLiteral("Vaziat"),
-                       QStringLiteral("Date"), QStringLiteral("TKhadamatID"), QStringLiteral("DepID")};
+                       QStringLiteral("Date"),       QStringLiteral("TKhadamatID"),  QStringLiteral("DepID")};
     hidden += dates.mid(shown);
     for (const QString &column : std::as_const(hidden)) {
         const int c = g->ColIndex(column);
@@ -130,10 +130,10 @@ void frmAlert_::FLXDblClick()
 {
     if (DataRows() <= 0)
         return;
-    alertrouting::openStageScreen(Viewer->CurrentRecord().value(u"DarkhastType").toInt(),
-                                  Viewer->CurrentRecord().value(u"Vaziat").toInt(),
-                                  Viewer->CurrentRecord().value(u"DarkhastSN"), Viewer->CurrentRecord().value(u"TKhadamatID"),
-                                  Viewer->CurrentRecord().value(u"DepID"));
+    alertrouting::openStageScreen(
+        Viewer->CurrentRecord().value(u"DarkhastType").toInt(), Viewer->CurrentRecord().value(u"Vaziat").toInt(),
+        Viewer->CurrentRecord().value(u"DarkhastSN"), Viewer->CurrentRecord().value(u"TKhadamatID"),
+        Viewer->CurrentRecord().value(u"DepID"));
 }
 
 void frmAlert_::closeEvent(QCloseEvent *event)
@@ -145,9 +145,9 @@ void frmAlert_::closeEvent(QCloseEvent *event)
 
 namespace {
 
-const bool registered = AlertHost::add({QStringLiteral("frmAlert_"),
-                                        [] { return static_cast<QWidget *>(new frmAlert_); },
-                                        [](QWidget *w) { return static_cast<frmAlert_ *>(w)->Reload(); }, true,
-                                        [](QWidget *w) { static_cast<frmAlert_ *>(w)->Reload(); }});
+const bool registered =
+    AlertHost::add({QStringLiteral("frmAlert_"), [] { return static_cast<QWidget *>(new frmAlert_); },
+                    [](QWidget *w) { return static_cast<frmAlert_ *>(w)->Reload(); }, true,
+                    [](QWidget *w) { static_cast<frmAlert_ *>(w)->Reload(); }});
 
 } // namespace

@@ -5,7 +5,6 @@
 
 frmDarkhastEnteghalMake::frmDarkhastEnteghalMake(QWidget *parent)
     : frmDarkhastStage(warehouse_requests::transferDraft(), parent)
-{
-}
+{}
 
 KEL_REGISTER_SCREEN(frmDarkhastEnteghalMake);

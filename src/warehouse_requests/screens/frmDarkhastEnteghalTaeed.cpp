@@ -5,7 +5,6 @@
 
 frmDarkhastEnteghalTaeed::frmDarkhastEnteghalTaeed(QWidget *parent)
     : frmDarkhastStage(warehouse_requests::laterStageConfig(requests::Transfer, requests::Stage::Confirm), parent)
-{
-}
+{}
 
 KEL_REGISTER_SCREEN(frmDarkhastEnteghalTaeed);

@@ -5,7 +5,6 @@
 
 frmDarkhastEnteghalTasvib::frmDarkhastEnteghalTasvib(QWidget *parent)
     : frmTransferPermitStage(warehouse_requests::laterStageConfig(requests::Transfer, requests::Stage::Approve), parent)
-{
-}
+{}
 
 KEL_REGISTER_SCREEN(frmDarkhastEnteghalTasvib);

@@ -8,7 +8,8 @@ namespace {
 
 requests::StageConfig listConfig()
 {
-    requests::StageConfig c = warehouse_requests::laterStageConfig(requests::FromWarehouse, requests::Stage::ApprovedList);
+    requests::StageConfig c =
+        warehouse_requests::laterStageConfig(requests::FromWarehouse, requests::Stage::ApprovedList);
     c.rowButtons = {warehouse_requests::deliveryStateButton()};
     return c;
 }

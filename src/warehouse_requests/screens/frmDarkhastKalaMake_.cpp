@@ -6,7 +6,6 @@
 
 frmDarkhastKalaMake_::frmDarkhastKalaMake_(QWidget *parent)
     : frmDarkhastStage(warehouse_requests::withStockButtons(warehouse_requests::fromWarehouseDraft()), parent)
-{
-}
+{}
 
 KEL_REGISTER_SCREEN(frmDarkhastKalaMake_);

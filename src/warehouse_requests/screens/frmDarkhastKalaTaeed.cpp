@@ -6,9 +6,8 @@
 
 frmDarkhastKalaTaeed::frmDarkhastKalaTaeed(QWidget *parent)
     : frmDarkhastStage(warehouse_requests::withStockButtons(
-          warehouse_requests::laterStageConfig(requests::FromWarehouse, requests::Stage::Confirm)),
+                           warehouse_requests::laterStageConfig(requests::FromWarehouse, requests::Stage::Confirm)),
                        parent)
-{
-}
+{}
 
 KEL_REGISTER_SCREEN(frmDarkhastKalaTaeed);

@@ -6,9 +6,8 @@
 
 frmDarkhastKalaTasvib_::frmDarkhastKalaTasvib_(QWidget *parent)
     : frmDarkhastStage(warehouse_requests::withStockButtons(
-          warehouse_requests::laterStageConfig(requests::FromWarehouse, requests::Stage::Approve)),
+                           warehouse_requests::laterStageConfig(requests::FromWarehouse, requests::Stage::Approve)),
                        parent)
-{
-}
+{}
 
 KEL_REGISTER_SCREEN(frmDarkhastKalaTasvib_);

@@ -4,8 +4,8 @@
 #include "warehouse_requests/WarehouseStageConfigs.h"
 
 frmDarkhastTFAEjra::frmDarkhastTFAEjra(QWidget *parent)
-    : frmDarkhastStage(warehouse_requests::laterStageConfig(requests::Production, requests::Stage::ApprovedList), parent)
-{
-}
+    : frmDarkhastStage(warehouse_requests::laterStageConfig(requests::Production, requests::Stage::ApprovedList),
+                       parent)
+{}
 
 KEL_REGISTER_SCREEN(frmDarkhastTFAEjra);

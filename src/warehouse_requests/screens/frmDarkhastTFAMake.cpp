@@ -5,7 +5,6 @@
 
 frmDarkhastTFAMake::frmDarkhastTFAMake(QWidget *parent)
     : frmDarkhastStage(warehouse_requests::productionDraft(), parent)
-{
-}
+{}
 
 KEL_REGISTER_SCREEN(frmDarkhastTFAMake);

@@ -5,7 +5,6 @@
 
 frmDarkhastTFATaeed::frmDarkhastTFATaeed(QWidget *parent)
     : frmDarkhastStage(warehouse_requests::laterStageConfig(requests::Production, requests::Stage::Confirm), parent)
-{
-}
+{}
 
 KEL_REGISTER_SCREEN(frmDarkhastTFATaeed);

@@ -5,7 +5,6 @@
 
 frmDarkhastTFATasvib::frmDarkhastTFATasvib(QWidget *parent)
     : frmDarkhastStage(warehouse_requests::laterStageConfig(requests::Production, requests::Stage::Approve), parent)
-{
-}
+{}
 
 KEL_REGISTER_SCREEN(frmDarkhastTFATasvib);

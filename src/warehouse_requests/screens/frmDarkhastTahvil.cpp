@@ -36,7 +36,6 @@ namespace delivery = warehouse_requests::delivery;
 
 const QString kFormName = QStringLiteral("frmDarkhastTahvil");
 
-
 Key currentKey(CXViewer *viewer, QStringView column)
 {
     return viewer->DataRows() > 0 ? Key::fromVariantOrZero(viewer->CurrentRecord().value(column)) : Key();
@@ -224,9 +223,9 @@ void frmDarkhastTahvil::kindOrDepartmentChanged()
 void frmDarkhastTahvil::loadRows()
 {
     const bool any = ViewerDarkhast->DataRows() > 0;
-    const delivery::Query rows =
-        delivery::rowsQuery(gMainConnection->db(),
-                            any ? std::optional<Key>(currentKey(ViewerDarkhast, u"DarkhastSN")) : std::nullopt, m_today);
+    const delivery::Query rows = delivery::rowsQuery(
+        gMainConnection->db(), any ? std::optional<Key>(currentKey(ViewerDarkhast, u"DarkhastSN")) : std::nullopt,
+        m_today);
     ViewerDarkhastHa->SetSelect(rows.text, rows.params);
     ViewerDarkhastHa->Refresh();
 }
@@ -242,15 +241,15 @@ void frmDarkhastTahvil::requestChanged()
     }
     const rowkit::Record request = ViewerDarkhast->CurrentRecord();
     if (request.value(u"TahSt").toString() != delivery::notDeliveredText())
-        return;   // a delivered request keeps the buttons as they were
+        return; // a delivered request keeps the buttons as they were
     // The delivery right on the request's kind and department; without a
     // site that keeps delivery marks the buttons stay hidden.
     QVariantList out;
     const bool asked =
         gMainConnection->CallSP(QStringLiteral("_sp_GetDastresiTahvil"),
                                 {gUserID, Key::fromVariantOrZero(request.value(u"TKhadamatID")).toString(),
-                                 Key::fromVariantOrZero(request.value(u"DepID")).toString(), int(requests::FromWarehouse),
-                                 gCompanyID},
+                                 Key::fromVariantOrZero(request.value(u"DepID")).toString(),
+                                 int(requests::FromWarehouse), gCompanyID},
                                 out)
         == 0;
     const bool show = asked && m_siteKeepsDelivery && out.value(0).toInt() != 0;
@@ -286,7 +285,8 @@ void frmDarkhastTahvil::mark(int value)
     const Key request = currentKey(ViewerDarkhast, u"DarkhastSN");
     if (gMainConnection->CallSP(QStringLiteral("_sp_Tahvil_Darkhast"), {request.toString(), value}) != 0)
         mdlTemplate::MsgBox(gMainConnection->LastError(),
-                            rowkit::Prompts::Critical | rowkit::Prompts::MsgBoxRight | rowkit::Prompts::MsgBoxRtlReading,
+                            rowkit::Prompts::Critical | rowkit::Prompts::MsgBoxRight
+                                | rowkit::Prompts::MsgBoxRtlReading,
                             QStringLiteral("خطا"));
     // What the database holds now, refused or not.
     refreshRequestsAt(request);

@@ -72,5 +72,5 @@ private:
     QString m_fromDate, m_today;
     bool m_siteKeepsDelivery = false;
     bool m_loaded = false, m_unloaded = false;
-    int m_quiet = 0;   // the requests list moves without the request-change rule
+    int m_quiet = 0; // the requests list moves without the request-change rule
 };

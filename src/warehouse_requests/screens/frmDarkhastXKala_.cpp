@@ -104,10 +104,11 @@ frmDarkhastXKala_::frmDarkhastXKala_(QWidget *parent) : QWidget(parent)
 
     if (gMainConnection) {
         for (QComboBox *c : {dcbKalaGroup, dcbKalaGroupF})
-            gMainConnection->BindComponent(c,
-                                           QStringLiteral("SELECT GorooheKalaSN, Dsc, GorooheKalaCode FROM vw_aGorooheKala"
-                                                          " ORDER BY GorooheKalaCode"),
-                                           QStringLiteral("GorooheKalaSN"), QStringLiteral("Dsc"), {});
+            gMainConnection->BindComponent(
+                c,
+                QStringLiteral("SELECT GorooheKalaSN, Dsc, GorooheKalaCode FROM vw_aGorooheKala"
+                               " ORDER BY GorooheKalaCode"),
+                QStringLiteral("GorooheKalaSN"), QStringLiteral("Dsc"), {});
         for (QComboBox *c : {dcbKalaGroup, dcbKalaGroupF})
             c->setCurrentIndex(-1);
         buildViews();
@@ -149,7 +150,9 @@ void frmDarkhastXKala_::buildViews()
     DVDarkhast->Fields()
         .Add(QStringLiteral("TKhadamatSN"), QString(), gKeyFieldMode)
         ->SetDefaultValue(QVariant::fromValue(gIdentifier));
-    DVDarkhast->Fields().Add(QStringLiteral("Sharh"), QStringLiteral("TextBox"))->SetCaption(QStringLiteral("انواع درخواست"));
+    DVDarkhast->Fields()
+        .Add(QStringLiteral("Sharh"), QStringLiteral("TextBox"))
+        ->SetCaption(QStringLiteral("انواع درخواست"));
 
     DVDarkhastXKala = mdlTemplate::NewXDataView(gMainConnection, this);
     CXDataView *dv = DVDarkhastXKala;
@@ -159,9 +162,11 @@ void frmDarkhastXKala_::buildViews()
     dv->SetAccessRight(gIsSuperUser ? rowkit::accAll : mdlUserspj::GetAccessRight(QStringLiteral("tDarkhastXKala_")));
     dv->SetSQLOrderBy(QStringLiteral("tDarkhastXKala_.DarkhastKalaSN"));
     rowkit::FieldCollection &f = dv->Fields();
-    f.Add(QStringLiteral("DarkhastKalaSN"), QString(), gKeyFieldMode)->SetDefaultValue(QVariant::fromValue(gIdentifier));
+    f.Add(QStringLiteral("DarkhastKalaSN"), QString(), gKeyFieldMode)
+        ->SetDefaultValue(QVariant::fromValue(gIdentifier));
     f.Add(QStringLiteral("TKhadamatID"), QString(), 1);
-    f.Add(QStringLiteral("KalaID->KalaCode AS KalaCode"), QStringLiteral("DataCombo"))->SetCaption(QStringLiteral("كد كالا"));
+    f.Add(QStringLiteral("KalaID->KalaCode AS KalaCode"), QStringLiteral("DataCombo"))
+        ->SetCaption(QStringLiteral("كد كالا"));
     f.Add(QStringLiteral("KalaID->Dsc"), QStringLiteral("DataCombo"))->SetCaption(QStringLiteral("كالا"));
     for (const char *audit : {"IUserID", "IDate", "IHost", "UUserID", "UDate", "UHost"})
         f.Add(QString::fromLatin1(audit), QString(), 1);
@@ -171,7 +176,9 @@ void frmDarkhastXKala_::buildViews()
         if (command != rowkit::cmdSave)
             return;
         rowkit::FieldCollection &fields = dv->Fields();
-        const QString prefix = dv->State() == 1 ? QStringLiteral("I") : dv->State() == 2 ? QStringLiteral("U") : QString();
+        const QString prefix = dv->State() == 1 ? QStringLiteral("I")
+            : dv->State() == 2                  ? QStringLiteral("U")
+                                                : QString();
         if (prefix.isEmpty())
             return;
         fields(prefix + QStringLiteral("UserID"))->SetValue(gUserID);
@@ -179,7 +186,8 @@ void frmDarkhastXKala_::buildViews()
         fields(prefix + QStringLiteral("Host"))->SetValue(mdlPublic::GetWindowsUserName());
     });
     for (CXDataView *v : {DVDarkhast, DVDarkhastXKala})
-        connect(v, &CXDataView::AfterCommandClick, this, [this](int) { ClsManiFest::ChangeCtlContainer_DataView(this); });
+        connect(v, &CXDataView::AfterCommandClick, this,
+                [this](int) { ClsManiFest::ChangeCtlContainer_DataView(this); });
     dv->SetParent(DVDarkhast);
     DVDarkhast->Refresh(false, false);
 }
@@ -254,7 +262,8 @@ bool frmDarkhastXKala_::cmdSel_Click()
         rc = gMainConnection->CallSP(QStringLiteral("__SP_GroupInsert_tDarkhastXKala_"), args);
     }
     if (rc != 0) {
-        mdlTemplate::MsgBox(gMainConnection->LastError(), Critical | MsgBoxRight | MsgBoxRtlReading, QStringLiteral("خطا"));
+        mdlTemplate::MsgBox(gMainConnection->LastError(), Critical | MsgBoxRight | MsgBoxRtlReading,
+                            QStringLiteral("خطا"));
         return false;
     }
     DVDarkhastXKala->Refresh(false, false);
@@ -278,7 +287,8 @@ bool frmDarkhastXKala_::cmdDeSel_Click()
         rc = gMainConnection->CallSP(QStringLiteral("__SP_GroupDelete_tDarkhastXKala_"), args);
     }
     if (rc != 0)
-        mdlTemplate::MsgBox(gMainConnection->LastError(), Critical | MsgBoxRight | MsgBoxRtlReading, QStringLiteral("خطا"));
+        mdlTemplate::MsgBox(gMainConnection->LastError(), Critical | MsgBoxRight | MsgBoxRtlReading,
+                            QStringLiteral("خطا"));
     DVDarkhastXKala->Refresh(false, false);
     return rc == 0;
 }

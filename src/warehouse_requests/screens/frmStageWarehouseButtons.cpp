@@ -39,12 +39,12 @@ void showStock(QWidget *w)
     // The warehouse the site counts in; every warehouse when none is set.
     const QString warehouse = db::preferences::stockWarehouse(db);
     QVariantList out;
-    if (gMainConnection->CallSP(QStringLiteral("sp_GetVaredehSadereh"),
-                                {warehouse, form->DataViewDarkhast->CurrentRecord().value(u"Date"), row.value(u"KalaID"),
-                                 QString()},
-                                out)
+    if (gMainConnection->CallSP(
+            QStringLiteral("sp_GetVaredehSadereh"),
+            {warehouse, form->DataViewDarkhast->CurrentRecord().value(u"Date"), row.value(u"KalaID"), QString()}, out)
         != 0) {
-        mdlTemplate::MsgBox(gMainConnection->LastError(), Critical | MsgBoxRight | MsgBoxRtlReading, QStringLiteral("خطا"));
+        mdlTemplate::MsgBox(gMainConnection->LastError(), Critical | MsgBoxRight | MsgBoxRtlReading,
+                            QStringLiteral("خطا"));
         return;
     }
     db::stock::Movement m;
@@ -52,8 +52,8 @@ void showStock(QWidget *w)
     m.receivedConfirmed = Decimal::fromVariantOrZero(out.value(1));
     m.issuedUnconfirmed = Decimal::fromVariantOrZero(out.value(2));
     m.issuedConfirmed = Decimal::fromVariantOrZero(out.value(3));
-    const QString name = db.scalar(QStringLiteral("SELECT Dsc FROM vw_aKala WHERE KalaSN = ?"), {row.value(u"KalaID")})
-                             .toString();
+    const QString name =
+        db.scalar(QStringLiteral("SELECT Dsc FROM vw_aKala WHERE KalaSN = ?"), {row.value(u"KalaID")}).toString();
     mdlTemplate::MsgBox(stockMessage(name, m), MsgBoxRight | MsgBoxRtlReading, QStringLiteral("موجودي كالا "));
 }
 
@@ -91,12 +91,11 @@ QString stockMessage(const QString &goodsName, const db::stock::Movement &m)
 {
     const QString crlf = QStringLiteral("\r\n");
     const auto n = [](Decimal d) { return mdlPublic::FormatAmount(d); };
-    return QStringLiteral("نام : ") + goodsName + crlf + crlf
-           + QStringLiteral("مقداروارده تاييد شده = ") + n(m.receivedConfirmed) + crlf
-           + QStringLiteral("مقداروارده تاييد نشده = ") + n(m.receivedUnconfirmed) + crlf + crlf
-           + QStringLiteral("مقدارصادره تاييد شده = ") + n(m.issuedConfirmed) + crlf
-           + QStringLiteral("مقدارصادره تاييد نشده = ") + n(m.issuedUnconfirmed) + crlf + crlf
-           + QStringLiteral("موجودي كالا = ") + n(m.stock()) + crlf;
+    return QStringLiteral("نام : ") + goodsName + crlf + crlf + QStringLiteral("مقداروارده تاييد شده = ")
+        + n(m.receivedConfirmed) + crlf + QStringLiteral("مقداروارده تاييد نشده = ") + n(m.receivedUnconfirmed) + crlf
+        + crlf + QStringLiteral("مقدارصادره تاييد شده = ") + n(m.issuedConfirmed) + crlf
+        + QStringLiteral("مقدارصادره تاييد نشده = ") + n(m.issuedUnconfirmed) + crlf + crlf
+        + QStringLiteral("موجودي كالا = ") + n(m.stock()) + crlf;
 }
 
 requests::StageConfig withStockButtons(requests::StageConfig config)

@@ -61,7 +61,8 @@ void frmTransferPermitStage::cmdDarjMojavezEnteghal_Click()
         mdlTemplate::MsgBox(QStringLiteral("درج مجوزهاي انتقال از انبار به انبار با موفقيت انجام شد"));
     else
         mdlTemplate::MsgBox(gMainConnection->LastError(),
-                            rowkit::Prompts::Critical | rowkit::Prompts::MsgBoxRight | rowkit::Prompts::MsgBoxRtlReading,
+                            rowkit::Prompts::Critical | rowkit::Prompts::MsgBoxRight
+                                | rowkit::Prompts::MsgBoxRtlReading,
                             QStringLiteral("خطا"));
     // The permit mark as the database holds it now.
     DataViewDarkhast->FetchCurRecord();

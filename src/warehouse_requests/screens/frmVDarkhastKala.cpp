@@ -67,7 +67,8 @@ IssuedRowsReport production()
 // Equal neighbouring cells of these merge in the list by date.
 QStringList mergedByDate()
 {
-    return {QStringLiteral("Sharh"), QStringLiteral("DarkhastDate"), QStringLiteral("DarkhastNO"), QStringLiteral("Depname")};
+    return {QStringLiteral("Sharh"), QStringLiteral("DarkhastDate"), QStringLiteral("DarkhastNO"),
+            QStringLiteral("Depname")};
 }
 
 QueryScreenDesign designOf(const IssuedRowsReport &r)
@@ -117,8 +118,8 @@ frmVDarkhastKala::frmVDarkhastKala(IssuedRowsReport report, QWidget *parent)
     filterPanel()->addWidget(rangeFrame(this, QStringLiteral("كالا"), dbcFKala, dbcTKala));
     queryfilters::pairRange(dbcFDep, dbcTDep);
 
-    const RowOptions options = rowOptions(this, filterPanel(), QStringLiteral("درخواستها"), QStringLiteral("درخواستهاي باز"),
-                                          QStringLiteral("کليه درخواستها"));
+    const RowOptions options = rowOptions(this, filterPanel(), QStringLiteral("درخواستها"),
+                                          QStringLiteral("درخواستهاي باز"), QStringLiteral("کليه درخواستها"));
     optOpenDarkhast = options.open;
     optAllDarkhast = options.all;
     optTafkik = options.byDate;

@@ -21,10 +21,10 @@ struct IssuedRowsReport {
     QString caption;
     QString helpPage;
     warehouse_requests::IssuedRows which;
-    int requestType;            // the kinds offered: those with requests of this type
+    int requestType; // the kinds offered: those with requests of this type
     QString depCaption;
-    bool numbers;               // the request-number boxes
-    QString notesForm;          // the issue-note viewer a row opens
+    bool numbers;      // the request-number boxes
+    QString notesForm; // the issue-note viewer a row opens
     QStringList captionsByDate, captionsSummed;
 };
 

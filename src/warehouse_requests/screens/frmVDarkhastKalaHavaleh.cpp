@@ -46,12 +46,17 @@ frmVDarkhastKalaHavaleh::frmVDarkhastKalaHavaleh(const QString &name, QWidget *p
     auto *frame = new QGroupBox(QStringLiteral("رديف درخواست"), this);
     displayBoxes(frame,
                  {
-        {&txtNoeDarkhast, "txtNoeDarkhast", u"نوع درخواست"}, {&txtDep, "txtDep", u"واحد متقاضي"},
-        {&txtDarkhastNo, "txtDarkhastNo", u"شماره درخواست"}, {&txtDarkhastDate, "txtDarkhastDate", u"تاريخ درخواست"},
-        {&txtKalaDsc, "txtKalaDsc", u"شرح كالا"},            {&txtKalaCode, "txtKalaCode", u"كد كالا"},
-        {&txtGKala, "txtGKala", u"گروه كالا"},               {&txtMeghdar, "txtMeghdar", u"مقدار درخواستي"},
-        {&txtVahed, "txtVahed", u"واحد"},                    {&txtCountSef, "txtCountSef", u"تعداد حواله"},
-        {&txtSumSef, "txtSumSef", u"مجموع حواله"},
+                     {&txtNoeDarkhast, "txtNoeDarkhast", u"نوع درخواست"},
+                     {&txtDep, "txtDep", u"واحد متقاضي"},
+                     {&txtDarkhastNo, "txtDarkhastNo", u"شماره درخواست"},
+                     {&txtDarkhastDate, "txtDarkhastDate", u"تاريخ درخواست"},
+                     {&txtKalaDsc, "txtKalaDsc", u"شرح كالا"},
+                     {&txtKalaCode, "txtKalaCode", u"كد كالا"},
+                     {&txtGKala, "txtGKala", u"گروه كالا"},
+                     {&txtMeghdar, "txtMeghdar", u"مقدار درخواستي"},
+                     {&txtVahed, "txtVahed", u"واحد"},
+                     {&txtCountSef, "txtCountSef", u"تعداد حواله"},
+                     {&txtSumSef, "txtSumSef", u"مجموع حواله"},
                  },
                  3);
 

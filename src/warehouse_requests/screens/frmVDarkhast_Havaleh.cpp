@@ -46,10 +46,10 @@ frmVDarkhast_Havaleh::frmVDarkhast_Havaleh(QWidget *parent) : ViewScreen(parent)
     txtDarkhastNo = displayBox(frame, QStringLiteral("txtDarkhastNo"));
     txtDarkhastDate = displayBox(frame, QStringLiteral("txtDarkhastDate"));
     int i = 0;
-    for (const auto &[label, box] : {std::pair{QStringLiteral("نوع درخواست"), txtNoeDarkhast},
-                                     std::pair{QStringLiteral("واحد متقاضي"), txtDep},
-                                     std::pair{QStringLiteral("شماره درخواست"), txtDarkhastNo},
-                                     std::pair{QStringLiteral("تاريخ درخواست"), txtDarkhastDate}}) {
+    for (const auto &[label, box] :
+         {std::pair{QStringLiteral("نوع درخواست"), txtNoeDarkhast}, std::pair{QStringLiteral("واحد متقاضي"), txtDep},
+          std::pair{QStringLiteral("شماره درخواست"), txtDarkhastNo},
+          std::pair{QStringLiteral("تاريخ درخواست"), txtDarkhastDate}}) {
         boxes->addWidget(new QLabel(label, frame), i / 2, (i % 2) * 2);
         boxes->addWidget(box, i / 2, (i % 2) * 2 + 1);
         ++i;
@@ -162,8 +162,9 @@ void frmVDarkhast_Havaleh::cmdShowHideCols_Click()
 void frmVDarkhast_Havaleh::formatGrid()
 {
     rowkit::Grid *g = Viewer->Grid();
-    g->SetFormatString(QStringLiteral(" |نوع درخواست| تاريخ درخواست | شماره درخواست |واحد| كد گروه | گروه|كد كالا|كالا |"
-                                      " واحد | تعداد درخواستي|توضيحات درخواست|توضيحات رديف درخواست||||||||||مجموع حواله|تعداد حواله"));
+    g->SetFormatString(
+        QStringLiteral(" |نوع درخواست| تاريخ درخواست | شماره درخواست |واحد| كد گروه | گروه|كد كالا|كالا |"
+                       " واحد | تعداد درخواستي|توضيحات درخواست|توضيحات رديف درخواست||||||||||مجموع حواله|تعداد حواله"));
     g->SetMergeCells(rowkit::mcRestrictAll);
     g->SetMergeCompare(2);
     for (const char *column : kMerged) {

@@ -96,8 +96,8 @@ frmViewRpt::frmViewRpt(QWidget *parent) : ViewScreen(parent, QStringLiteral("Htm
     rows->SetTableName(QStringLiteral("_vw_RptDarkhastHa"));
     rows->SetAccessRight(rowkit::accView);
     {
-        const db::stock::Fragment select = warehouse_requests::transferreport::rowsSelect(
-            gMainConnection->db(), jalali::compose8(today));
+        const db::stock::Fragment select =
+            warehouse_requests::transferreport::rowsSelect(gMainConnection->db(), jalali::compose8(today));
         rows->SetSelect(select.text, select.params);
         rowkit::FieldCollection &f = rows->Fields();
         f.Add(QStringLiteral("DarkhastHaSN"), QString(), rowkit::fmNoGrid);
@@ -144,11 +144,10 @@ reports::rptPrintGrid *frmViewRpt::Print()
     const rowkit::Record header = dvDarkhast->CurrentRecord();
     auto *print = new reports::rptPrintGrid;
     print->SetGrid(*rowsGrid);
-    const QString date = header.text(u"Date");   // yyyymmdd
+    const QString date = header.text(u"Date"); // yyyymmdd
     print->SetHeaderBox(QStringLiteral("txtDarkhastNo"), header.text(u"DarkhastNO"));
     print->SetHeaderBox(QStringLiteral("txtDarkhastSharh"), header.text(u"Sharh"));
-    print->SetHeaderBox(QStringLiteral("txtDate"),
-                        jalali::toSlash(date));
+    print->SetHeaderBox(QStringLiteral("txtDate"), jalali::toSlash(date));
     print->SetHeaderBox(QStringLiteral("txtDarkhastKonnade"), header.text(u"Depname"));
     print->SetHeaderBox(QStringLiteral("txtFAnbar"), header.text(u"Fanbar"));
     print->SetHeaderBox(QStringLiteral("txtTAnbar"), header.text(u"Tanbar"));

@@ -26,10 +26,11 @@ QueryScreenDesign anbarDesign()
     d.formName = QStringLiteral("frmvDarkhastAnbar");
     d.helpPage = QStringLiteral("Html\\Re Darkhast az Anbar.htm");
     d.dateCaption = QStringLiteral("تاريخ درخواست");
-    d.columnCaptions = QStringLiteral("|نوع درخواست|تاريخ درخواست|شماره درخواست|وضعيت تحويل|واحد|كدگروه|گروه|كدكالا|كالا|"
-                                      "واحد|تعداد درخواستي|توضيحات درخواست|توضيحات رديف درخواست|||||||||تعداد تصويبي|"
-                                      "وضعيت رديف")
-                           .split(u'|');
+    d.columnCaptions =
+        QStringLiteral("|نوع درخواست|تاريخ درخواست|شماره درخواست|وضعيت تحويل|واحد|كدگروه|گروه|كدكالا|كالا|"
+                       "واحد|تعداد درخواستي|توضيحات درخواست|توضيحات رديف درخواست|||||||||تعداد تصويبي|"
+                       "وضعيت رديف")
+            .split(u'|');
     d.mergedColumns = {QStringLiteral("Sharh"), QStringLiteral("DarkhastDate"), QStringLiteral("DarkhastNO"),
                        QStringLiteral("Tahvil"), QStringLiteral("Depname")};
     d.chooserName = QStringLiteral("frmvDarkhastAnbar\\0");

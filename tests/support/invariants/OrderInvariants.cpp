@@ -12,11 +12,11 @@ const QString kOrdered = QStringLiteral("CASE WHEN s.NoeSefaresh = 2 THEN l.Teda
 
 // The invoice lines of invoices not cancelled, per order line: their sum
 // and the largest of them.
-const QString kInvoicedPerLine = QStringLiteral(
-    "SELECT fh.SefareshHaID, SUM(fh.Tedad) AS Invoiced, MAX(fh.Tedad) AS Largest"
-    " FROM tFactorHa fh INNER JOIN tFactor f ON f.FactorSN = fh.FactorID"
-    " WHERE fh.SefareshHaID IS NOT NULL AND COALESCE(f.Res4f, '') <> '6'"
-    " GROUP BY fh.SefareshHaID");
+const QString kInvoicedPerLine =
+    QStringLiteral("SELECT fh.SefareshHaID, SUM(fh.Tedad) AS Invoiced, MAX(fh.Tedad) AS Largest"
+                   " FROM tFactorHa fh INNER JOIN tFactor f ON f.FactorSN = fh.FactorID"
+                   " WHERE fh.SefareshHaID IS NOT NULL AND COALESCE(f.Res4f, '') <> '6'"
+                   " GROUP BY fh.SefareshHaID");
 
 } // namespace
 
@@ -24,7 +24,8 @@ QList<Invariant> orderInvariants()
 {
     return {
         {QStringLiteral("ordered-within-approved"),
-         QStringLiteral("All order lines of a request row together order at most 110 percent of its approved quantity."),
+         QStringLiteral(
+             "All order lines of a request row together order at most 110 percent of its approved quantity."),
          QStringLiteral("SELECT h.DarkhastHaSN, h.TedadTasvib, o.Ordered FROM tDarkhastHa h"
                         " INNER JOIN (SELECT DarkhastHaID, SUM(Tedad) AS Ordered FROM tSefareshHa"
                         " WHERE DarkhastHaID IS NOT NULL GROUP BY DarkhastHaID) o ON o.DarkhastHaID = h.DarkhastHaSN"
@@ -37,22 +38,22 @@ QList<Invariant> orderInvariants()
         // goods chosen comes with its own unit.
         {QStringLiteral("order-line-goods-of-its-row"),
          QStringLiteral("An order line that orders a request row names the goods and unit the row offers its order."),
-         QStringLiteral("SELECT l.SefareshHaSN, l.KalaID, l.VahedeSanjeshID, r.DarkhastHaSN, r.GorooheKalaID, r.KalaID AS RowKalaID,"
-                        " r.VahedeSanjeshID AS RowUnit, k.GorooheKalaID AS KalaGroup"
-                        " FROM tSefareshHa l INNER JOIN tSefaresh s ON s.SefareshSN = l.SefareshID"
-                        " INNER JOIN tDarkhastHa r ON r.DarkhastHaSN = l.DarkhastHaID"
-                        " LEFT OUTER JOIN Anbar.aKala k ON k.KalaSN = l.KalaID"
-                        " WHERE NOT ("
-                        "  (l.KalaID IS NULL AND r.KalaID IS NULL)"
-                        "  OR (r.KalaID IS NOT NULL AND l.KalaID = r.KalaID"
-                        "      AND (COALESCE(l.VahedeSanjeshID, 0) = COALESCE(r.VahedeSanjeshID, 0) OR l.VahedeSanjeshID = k.VahedeSanjeshID))"
-                        "  OR (l.KalaID IS NOT NULL AND l.VahedeSanjeshID = k.VahedeSanjeshID"
-                        "      AND ((r.GorooheKalaID IS NOT NULL AND k.GorooheKalaID = r.GorooheKalaID"
-                        "            AND (r.KalaID IS NULL OR s.NoeSefaresh = 0))"
-                        "           OR (r.GorooheKalaID IS NULL AND r.KalaID IS NULL))))")},
+         QStringLiteral(
+             "SELECT l.SefareshHaSN, l.KalaID, l.VahedeSanjeshID, r.DarkhastHaSN, r.GorooheKalaID, r.KalaID AS RowKalaID,"
+             " r.VahedeSanjeshID AS RowUnit, k.GorooheKalaID AS KalaGroup"
+             " FROM tSefareshHa l INNER JOIN tSefaresh s ON s.SefareshSN = l.SefareshID"
+             " INNER JOIN tDarkhastHa r ON r.DarkhastHaSN = l.DarkhastHaID"
+             " LEFT OUTER JOIN Anbar.aKala k ON k.KalaSN = l.KalaID"
+             " WHERE NOT ("
+             "  (l.KalaID IS NULL AND r.KalaID IS NULL)"
+             "  OR (r.KalaID IS NOT NULL AND l.KalaID = r.KalaID"
+             "      AND (COALESCE(l.VahedeSanjeshID, 0) = COALESCE(r.VahedeSanjeshID, 0) OR l.VahedeSanjeshID = k.VahedeSanjeshID))"
+             "  OR (l.KalaID IS NOT NULL AND l.VahedeSanjeshID = k.VahedeSanjeshID"
+             "      AND ((r.GorooheKalaID IS NOT NULL AND k.GorooheKalaID = r.GorooheKalaID"
+             "            AND (r.KalaID IS NULL OR s.NoeSefaresh = 0))"
+             "           OR (r.GorooheKalaID IS NULL AND r.KalaID IS NULL))))")},
 
-        {QStringLiteral("final-order-has-lines"),
-         QStringLiteral("A final order has at least one line."),
+        {QStringLiteral("final-order-has-lines"), QStringLiteral("A final order has at least one line."),
          QStringLiteral("SELECT s.SefareshSN, s.NoeSefaresh FROM tSefaresh s WHERE s.Res2f = 4"
                         " AND NOT EXISTS (SELECT 1 FROM tSefareshHa l WHERE l.SefareshID = s.SefareshSN)")},
 
@@ -105,25 +106,26 @@ QList<Invariant> orderInvariants()
         {QStringLiteral("order-line-quantities-above-zero"),
          QStringLiteral("An order line orders more than nothing; a send-and-receive line sends and receives more than"
                         " nothing."),
-         QStringLiteral("SELECT l.SefareshHaSN, l.Tedad, l.Tedad1 FROM tSefareshHa l"
-                        " INNER JOIN tSefaresh s ON s.SefareshSN = l.SefareshID"
-                        " WHERE NOT (COALESCE(l.Tedad, 0) > 0) OR (s.NoeSefaresh = 2 AND NOT (COALESCE(l.Tedad1, 0) > 0))")},
+         QStringLiteral(
+             "SELECT l.SefareshHaSN, l.Tedad, l.Tedad1 FROM tSefareshHa l"
+             " INNER JOIN tSefaresh s ON s.SefareshSN = l.SefareshID"
+             " WHERE NOT (COALESCE(l.Tedad, 0) > 0) OR (s.NoeSefaresh = 2 AND NOT (COALESCE(l.Tedad1, 0) > 0))")},
 
         {QStringLiteral("management-decides-flagged-orders"),
          QStringLiteral("Only an order flagged for management carries its decision, one of reject, negotiate and buy."),
          QStringLiteral("SELECT SefareshSN, TaeedShavad, VaziateTaeed FROM tSefaresh WHERE VaziateTaeed IS NOT NULL"
                         " AND (TaeedShavad <> 1 OR VaziateTaeed NOT IN (1, 2, 3))")},
 
-        {QStringLiteral("stage-plans-of-masters"),
-         QStringLiteral("A plan of stages belongs to a master order."),
+        {QStringLiteral("stage-plans-of-masters"), QStringLiteral("A plan of stages belongs to a master order."),
          QStringLiteral("SELECT x.SefareshXMarahelSN, s.SefareshSN, s.NoeSefaresh FROM tSefareshXMarahel x"
                         " INNER JOIN tSefaresh s ON s.SefareshSN = x.SefareshID WHERE s.NoeSefaresh <> 1")},
 
         {QStringLiteral("permits-of-final-orders"),
          QStringLiteral("Purchase permits are registered for final orders that are not masters, and their order stays"
                         " final."),
-         QStringLiteral("SELECT b.BarnamehSN, s.SefareshSN, s.NoeSefaresh, s.Res2f FROM Anbar.aBarnameh b"
-                        " INNER JOIN tSefaresh s ON s.SefareshSN = b.SefareshID WHERE s.Res2f <> 4 OR s.NoeSefaresh = 1")},
+         QStringLiteral(
+             "SELECT b.BarnamehSN, s.SefareshSN, s.NoeSefaresh, s.Res2f FROM Anbar.aBarnameh b"
+             " INNER JOIN tSefaresh s ON s.SefareshSN = b.SefareshID WHERE s.Res2f <> 4 OR s.NoeSefaresh = 1")},
 
         {QStringLiteral("permits-copy-the-lines"),
          QStringLiteral("An order's purchase permits hold each of its lines once, with the line's goods, units and"
@@ -150,10 +152,11 @@ QList<Invariant> orderInvariants()
         {QStringLiteral("contractor-documents-as-their-codes"),
          QStringLiteral("A send-and-receive document is temporary, final or cancelled and numbered; a stock document"
                         " is at 1 to 4; a notice is one of sending or of receipt."),
-         QStringLiteral("SELECT ErsalDaryaftSN AS SN, Res2f AS Code FROM tErsalDaryaft"
-                        " WHERE Res2f NOT IN (1, 4, 6) OR Shomareh IS NULL"
-                        " UNION ALL SELECT MojoodiePeymankarSN, Res2f FROM tMojoodiePeymankar WHERE Res2f NOT IN (1, 2, 3, 4)"
-                        " UNION ALL SELECT ElameErsalDaryaftSN, IsDaryaft FROM tElameErsalDaryaft WHERE IsDaryaft NOT IN (0, 1)")},
+         QStringLiteral(
+             "SELECT ErsalDaryaftSN AS SN, Res2f AS Code FROM tErsalDaryaft"
+             " WHERE Res2f NOT IN (1, 4, 6) OR Shomareh IS NULL"
+             " UNION ALL SELECT MojoodiePeymankarSN, Res2f FROM tMojoodiePeymankar WHERE Res2f NOT IN (1, 2, 3, 4)"
+             " UNION ALL SELECT ElameErsalDaryaftSN, IsDaryaft FROM tElameErsalDaryaft WHERE IsDaryaft NOT IN (0, 1)")},
     };
 }
 

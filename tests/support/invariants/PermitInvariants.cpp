@@ -9,8 +9,7 @@ namespace testsupport {
 QList<Invariant> permitInvariants()
 {
     return {
-        {QStringLiteral("permit-number-unique"),
-         QStringLiteral("Every permit has its own number."),
+        {QStringLiteral("permit-number-unique"), QStringLiteral("Every permit has its own number."),
          QStringLiteral("SELECT MojavezNO, COUNT(*) AS Permits FROM tMojavez GROUP BY MojavezNO HAVING COUNT(*) > 1")},
         {QStringLiteral("trust-permit-places"),
          QStringLiteral("A trust-delivery permit has its department, sending warehouse and a receiving party that is"
@@ -33,16 +32,18 @@ QList<Invariant> permitHistoryInvariants()
     const QString requestNotBySuperUser = historyNotBySuperUser(QStringLiteral("R"), QStringLiteral("d.DarkhastSN"));
     return {
         {QStringLiteral("transfer-permit-of-its-request"),
-         QStringLiteral("A transfer permit names one transfer request, that no other transfer permit names, and keeps"
-                        " its requesting warehouse; its delivering warehouse is another one, and it has a department (the super"
-                        " user's corrections aside)."),
-         QStringLiteral("SELECT m.MojavezSN, m.DarkhastID, d.DarkhastType, m.FAnbarID, d.FAnbarID AS RequestFAnbarID,"
-                        " m.TAnbarID FROM tMojavez m LEFT OUTER JOIN tDarkhast d ON d.DarkhastSN = m.DarkhastID"
-                        " WHERE m.MojavezType = 9 AND %1 AND %2 AND (d.DarkhastSN IS NULL OR d.DarkhastType <> 3 OR m.DepID IS NULL"
-                        " OR m.FAnbarID IS NULL OR d.FAnbarID IS NULL OR m.FAnbarID <> d.FAnbarID"
-                        " OR m.TAnbarID IS NULL OR m.TAnbarID = m.FAnbarID"
-                        " OR EXISTS (SELECT 1 FROM tMojavez o WHERE o.MojavezType = 9 AND o.DarkhastID = m.DarkhastID"
-                        " AND o.MojavezSN <> m.MojavezSN))")
+         QStringLiteral(
+             "A transfer permit names one transfer request, that no other transfer permit names, and keeps"
+             " its requesting warehouse; its delivering warehouse is another one, and it has a department (the super"
+             " user's corrections aside)."),
+         QStringLiteral(
+             "SELECT m.MojavezSN, m.DarkhastID, d.DarkhastType, m.FAnbarID, d.FAnbarID AS RequestFAnbarID,"
+             " m.TAnbarID FROM tMojavez m LEFT OUTER JOIN tDarkhast d ON d.DarkhastSN = m.DarkhastID"
+             " WHERE m.MojavezType = 9 AND %1 AND %2 AND (d.DarkhastSN IS NULL OR d.DarkhastType <> 3 OR m.DepID IS NULL"
+             " OR m.FAnbarID IS NULL OR d.FAnbarID IS NULL OR m.FAnbarID <> d.FAnbarID"
+             " OR m.TAnbarID IS NULL OR m.TAnbarID = m.FAnbarID"
+             " OR EXISTS (SELECT 1 FROM tMojavez o WHERE o.MojavezType = 9 AND o.DarkhastID = m.DarkhastID"
+             " AND o.MojavezSN <> m.MojavezSN))")
              .arg(notBySuperUser, requestNotBySuperUser)},
         {QStringLiteral("permit-row-of-its-request"),
          QStringLiteral("A row of a transfer permit that names a request row names a row of the permit's request,"
@@ -57,14 +58,15 @@ QList<Invariant> permitHistoryInvariants()
         {QStringLiteral("registered-permit-of-request"),
          QStringLiteral("A request whose permits were registered names the number of the one transfer permit drafted"
                         " from it (the super user's corrections aside)."),
-         QStringLiteral("SELECT d.DarkhastSN, d.Res3f, COUNT(m.MojavezSN) AS Permits FROM tDarkhast d"
-                        " LEFT OUTER JOIN tMojavez m ON m.DarkhastID = d.DarkhastSN AND m.MojavezType = 9"
-                        " AND m.MojavezNO = d.Res3f"
-                        " WHERE TRIM(COALESCE(d.Res3f, '')) <> '' AND %1"
-                        // Nor the super user a permit of the request, one he then let be deleted included.
-                        " AND NOT EXISTS (SELECT 1 FROM tstHistory pn INNER JOIN tstHistory px ON px.Doc = 'P'"
-                        " AND px.DocSN = pn.DocSN AND px.Actor = 55 WHERE pn.Doc = 'P' AND pn.Event IN ('init', 'new')"
-                        " AND pn.SourceSN = d.DarkhastSN) GROUP BY d.DarkhastSN, d.Res3f HAVING COUNT(m.MojavezSN) <> 1")
+         QStringLiteral(
+             "SELECT d.DarkhastSN, d.Res3f, COUNT(m.MojavezSN) AS Permits FROM tDarkhast d"
+             " LEFT OUTER JOIN tMojavez m ON m.DarkhastID = d.DarkhastSN AND m.MojavezType = 9"
+             " AND m.MojavezNO = d.Res3f"
+             " WHERE TRIM(COALESCE(d.Res3f, '')) <> '' AND %1"
+             // Nor the super user a permit of the request, one he then let be deleted included.
+             " AND NOT EXISTS (SELECT 1 FROM tstHistory pn INNER JOIN tstHistory px ON px.Doc = 'P'"
+             " AND px.DocSN = pn.DocSN AND px.Actor = 55 WHERE pn.Doc = 'P' AND pn.Event IN ('init', 'new')"
+             " AND pn.SourceSN = d.DarkhastSN) GROUP BY d.DarkhastSN, d.Res3f HAVING COUNT(m.MojavezSN) <> 1")
              .arg(requestNotBySuperUser)},
         {QStringLiteral("permit-drafted-by-drafter"),
          QStringLiteral("A permit is saved unconfirmed by its own drafter, who holds the drafting role on its kind,"
@@ -97,12 +99,13 @@ QList<Invariant> permitHistoryInvariants()
         {QStringLiteral("permit-approved-within-quantity"),
          QStringLiteral("A permit row's approved quantity lies between zero and its quantity, above zero, and equals"
                         " it while the permit is unconfirmed (the super user's corrections aside)."),
-         QStringLiteral("SELECT h.MojavezHaSN, m.Vaziat, h.Tedad, h.TedadTasvib FROM tMojavezHa h"
-                        " INNER JOIN tMojavez m ON m.MojavezSN = h.MojavezID"
-                        " WHERE %1 AND (ROUND(COALESCE(h.Tedad, 0), 4) <= 0"
-                        " OR ROUND(COALESCE(h.TedadTasvib, 0), 4) < 0"
-                        " OR ROUND(COALESCE(h.TedadTasvib, 0), 4) > ROUND(COALESCE(h.Tedad, 0), 4)"
-                        " OR (m.Vaziat = 1 AND ROUND(COALESCE(h.TedadTasvib, 0), 4) <> ROUND(COALESCE(h.Tedad, 0), 4)))")
+         QStringLiteral(
+             "SELECT h.MojavezHaSN, m.Vaziat, h.Tedad, h.TedadTasvib FROM tMojavezHa h"
+             " INNER JOIN tMojavez m ON m.MojavezSN = h.MojavezID"
+             " WHERE %1 AND (ROUND(COALESCE(h.Tedad, 0), 4) <= 0"
+             " OR ROUND(COALESCE(h.TedadTasvib, 0), 4) < 0"
+             " OR ROUND(COALESCE(h.TedadTasvib, 0), 4) > ROUND(COALESCE(h.Tedad, 0), 4)"
+             " OR (m.Vaziat = 1 AND ROUND(COALESCE(h.TedadTasvib, 0), 4) <> ROUND(COALESCE(h.Tedad, 0), 4)))")
              .arg(notBySuperUser)},
         {QStringLiteral("permits-within-request"),
          QStringLiteral("What the live transfer permits of a request row ask, together, is never more than the row's"

@@ -17,7 +17,8 @@ QString notOfferedAt(const QString &seq)
     return QStringLiteral("(sd.DarkhastType <> 2 OR COALESCE(%1, 0) <> 4 OR COALESCE(%2, '') = '5'"
                           " OR COALESCE(%3, '0') = '1')")
         .arg(historyStatusAt(QStringLiteral("R"), QStringLiteral("sd.DarkhastSN"), seq),
-             historyMarkAt(QStringLiteral("sd.DarkhastSN"), seq), historyClosedAt(QStringLiteral("s.DarkhastHaSN"), seq));
+             historyMarkAt(QStringLiteral("sd.DarkhastSN"), seq),
+             historyClosedAt(QStringLiteral("s.DarkhastHaSN"), seq));
 }
 
 } // namespace
@@ -47,10 +48,11 @@ QList<Invariant> requestHistoryInvariants()
         {QStringLiteral("request-drafted-by-drafter"),
          QStringLiteral("A request is saved by its own drafter, who holds the drafting role on its kind, department"
                         " and type, at the type's first status (the super user aside)."),
-         QStringLiteral("SELECT e.Seq, e.DocSN, e.DocType, e.ToStatus, e.Actor, e.Drafter, e.MayDraft FROM tstHistory e"
-                        " WHERE e.Doc = 'R' AND e.Event = 'new' AND COALESCE(e.Actor, 0) <> 55"
-                        " AND NOT (e.MayDraft = 1 AND e.Actor = e.Drafter"
-                        " AND ((e.DocType IN (1, 2, 5) AND e.ToStatus = 5) OR (e.DocType IN (3, 4) AND e.ToStatus = 1)))")},
+         QStringLiteral(
+             "SELECT e.Seq, e.DocSN, e.DocType, e.ToStatus, e.Actor, e.Drafter, e.MayDraft FROM tstHistory e"
+             " WHERE e.Doc = 'R' AND e.Event = 'new' AND COALESCE(e.Actor, 0) <> 55"
+             " AND NOT (e.MayDraft = 1 AND e.Actor = e.Drafter"
+             " AND ((e.DocType IN (1, 2, 5) AND e.ToStatus = 5) OR (e.DocType IN (3, 4) AND e.ToStatus = 1)))")},
         {QStringLiteral("request-moves-by-role"),
          QStringLiteral("Every status move of a request is one of the status table's, made by a user holding its"
                         " role on the request's kind, department and type at that moment (sending and taking back a"
@@ -88,34 +90,37 @@ QList<Invariant> requestHistoryInvariants()
         {QStringLiteral("approved-within-requested"),
          QStringLiteral("A request row's approved quantity lies between zero and its requested quantity, and equals"
                         " it while the request is drafted or sent (the super user's corrections aside)."),
-         QStringLiteral("SELECT r.DarkhastHaSN, d.Vaziat, r.Tedad, r.TedadTasvib FROM tDarkhastHa r"
-                        " INNER JOIN tDarkhast d ON d.DarkhastSN = r.DarkhastID"
-                        " WHERE %1 AND (ROUND(COALESCE(r.TedadTasvib, 0), 4) < 0"
-                        " OR ROUND(COALESCE(r.TedadTasvib, 0), 4) > ROUND(COALESCE(r.Tedad, 0), 4)"
-                        " OR (d.Vaziat IN (1, 5) AND ROUND(COALESCE(r.TedadTasvib, 0), 4) <> ROUND(COALESCE(r.Tedad, 0), 4)))")
+         QStringLiteral(
+             "SELECT r.DarkhastHaSN, d.Vaziat, r.Tedad, r.TedadTasvib FROM tDarkhastHa r"
+             " INNER JOIN tDarkhast d ON d.DarkhastSN = r.DarkhastID"
+             " WHERE %1 AND (ROUND(COALESCE(r.TedadTasvib, 0), 4) < 0"
+             " OR ROUND(COALESCE(r.TedadTasvib, 0), 4) > ROUND(COALESCE(r.Tedad, 0), 4)"
+             " OR (d.Vaziat IN (1, 5) AND ROUND(COALESCE(r.TedadTasvib, 0), 4) <> ROUND(COALESCE(r.Tedad, 0), 4)))")
              .arg(historyNotBySuperUser(QStringLiteral("R"), QStringLiteral("d.DarkhastSN")))},
         {QStringLiteral("warehouse-row-taken-while-open"),
          QStringLiteral("A live row of a purchase request made from rows took its warehouse row while that row was"
                         " open on an approved request from the warehouse not marked delivered."),
-         QStringLiteral("SELECT e.Seq, e.RowSN AS Taker, e.SourceSN, sd.DarkhastSN AS SourceRequest FROM tstHistory e"
-                        " INNER JOIN tDarkhastHa p ON p.DarkhastHaSN = e.RowSN AND p.DarkhastHaID = e.SourceSN"
-                        " INNER JOIN tDarkhast pd ON pd.DarkhastSN = p.DarkhastID AND pd.DarkhastType = 5 AND pd.Vaziat <> 6"
-                        " INNER JOIN tDarkhastHa s ON s.DarkhastHaSN = e.SourceSN"
-                        " INNER JOIN tDarkhast sd ON sd.DarkhastSN = s.DarkhastID"
-                        " WHERE e.Doc = 'R' AND e.Event IN ('row', 'take') AND %1")
+         QStringLiteral(
+             "SELECT e.Seq, e.RowSN AS Taker, e.SourceSN, sd.DarkhastSN AS SourceRequest FROM tstHistory e"
+             " INNER JOIN tDarkhastHa p ON p.DarkhastHaSN = e.RowSN AND p.DarkhastHaID = e.SourceSN"
+             " INNER JOIN tDarkhast pd ON pd.DarkhastSN = p.DarkhastID AND pd.DarkhastType = 5 AND pd.Vaziat <> 6"
+             " INNER JOIN tDarkhastHa s ON s.DarkhastHaSN = e.SourceSN"
+             " INNER JOIN tDarkhast sd ON sd.DarkhastSN = s.DarkhastID"
+             " WHERE e.Doc = 'R' AND e.Event IN ('row', 'take') AND %1")
              .arg(notOfferedAt(QStringLiteral("e.Seq")))},
         {QStringLiteral("purchase-approved-on-open-rows"),
          QStringLiteral("A purchase request made from rows is approved, by its status procedure, only while every"
                         " warehouse row it takes is open on an approved request from the warehouse not marked"
                         " delivered (the super user's status set by hand aside)."),
-         QStringLiteral("SELECT e.Seq, e.DocSN, s.DarkhastHaSN AS Source, sd.DarkhastSN AS SourceRequest FROM tstHistory e"
-                        " INNER JOIN tDarkhastHa p ON p.DarkhastID = e.DocSN"
-                        " INNER JOIN tDarkhastHa s ON s.DarkhastHaSN = p.DarkhastHaID"
-                        " INNER JOIN tDarkhast sd ON sd.DarkhastSN = s.DarkhastID"
-                        " WHERE e.Doc = 'R' AND e.Event = 'move' AND e.DocType = 5 AND e.ToStatus = 4"
-                        " AND (COALESCE(e.Actor, 0) <> 55 OR e.Mark = 'signed')"
-                        " AND NOT EXISTS (SELECT 1 FROM tstHistory t WHERE t.Doc = 'R' AND t.RowSN = p.DarkhastHaSN"
-                        " AND t.Event IN ('row', 'take') AND t.Seq > e.Seq) AND %1")
+         QStringLiteral(
+             "SELECT e.Seq, e.DocSN, s.DarkhastHaSN AS Source, sd.DarkhastSN AS SourceRequest FROM tstHistory e"
+             " INNER JOIN tDarkhastHa p ON p.DarkhastID = e.DocSN"
+             " INNER JOIN tDarkhastHa s ON s.DarkhastHaSN = p.DarkhastHaID"
+             " INNER JOIN tDarkhast sd ON sd.DarkhastSN = s.DarkhastID"
+             " WHERE e.Doc = 'R' AND e.Event = 'move' AND e.DocType = 5 AND e.ToStatus = 4"
+             " AND (COALESCE(e.Actor, 0) <> 55 OR e.Mark = 'signed')"
+             " AND NOT EXISTS (SELECT 1 FROM tstHistory t WHERE t.Doc = 'R' AND t.RowSN = p.DarkhastHaSN"
+             " AND t.Event IN ('row', 'take') AND t.Seq > e.Seq) AND %1")
              .arg(notOfferedAt(QStringLiteral("e.Seq")))},
     };
 }

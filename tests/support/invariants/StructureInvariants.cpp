@@ -14,8 +14,9 @@ QString notOfType(const QString &columns, const QString &type)
 {
     QStringList parts;
     for (const QString &c : columns.split(u' '))
-        parts << QStringLiteral("SELECT '%1' AS Reference, r.%2 AS Goods, k.NoeKalaID FROM %3 r"
-                                " INNER JOIN vw_aKala k ON k.KalaSN = r.%2 WHERE k.NoeKalaID IS NULL OR k.NoeKalaID <> %4")
+        parts << QStringLiteral(
+                     "SELECT '%1' AS Reference, r.%2 AS Goods, k.NoeKalaID FROM %3 r"
+                     " INNER JOIN vw_aKala k ON k.KalaSN = r.%2 WHERE k.NoeKalaID IS NULL OR k.NoeKalaID <> %4")
                      .arg(c, c.section(u'.', -1), c.section(u'.', 0, -2), type);
     return parts.join(QStringLiteral(" UNION ALL "));
 }
@@ -33,7 +34,8 @@ QList<Invariant> structureInvariants()
                                             " tLabelXParam.KalaID tGhaleb.KalaID tTolidateGhaleb.KalaID"),
                              QStringLiteral("vw_aKala"), QStringLiteral("KalaSN"))},
         {QStringLiteral("structure-code-references-hold"),
-         QStringLiteral("Every mould status a mould's data sheet names, and every paper a label is printed on, exists."),
+         QStringLiteral(
+             "Every mould status a mould's data sheet names, and every paper a label is printed on, exists."),
          unmatchedReferences(QStringLiteral("tGhalebXSpec.GhalebVaziatID"), QStringLiteral("tGhalebVaziat"),
                              QStringLiteral("GhalebVaziatSN"))
              + QStringLiteral(" UNION ALL ")
@@ -50,12 +52,10 @@ QList<Invariant> structureInvariants()
          QStringLiteral("SELECT a.KalaID, a.Noskheh, a.EjraDate, b.Noskheh AS LaterNoskheh, b.EjraDate AS LaterEjraDate"
                         " FROM tSakhtar a INNER JOIN tSakhtar b ON b.KalaID = a.KalaID AND b.Noskheh > a.Noskheh"
                         " WHERE a.Vaziat = 4 AND b.Vaziat = 4 AND b.EjraDate < a.EjraDate")},
-        {QStringLiteral("version-dated"),
-         QStringLiteral("Every structure version and formula has its execution date."),
+        {QStringLiteral("version-dated"), QStringLiteral("Every structure version and formula has its execution date."),
          QStringLiteral("SELECT 'tSakhtar' AS Rows, SakhtarSN FROM tSakhtar WHERE EjraDate = ''"
                         " UNION ALL SELECT 'tSakhtarMavad', SakhtarMavadSN FROM tSakhtarMavad WHERE EjraDate = ''")},
-        {QStringLiteral("acted-on-only-final"),
-         QStringLiteral("Only a final version is marked acted on."),
+        {QStringLiteral("acted-on-only-final"), QStringLiteral("Only a final version is marked acted on."),
          QStringLiteral("SELECT SakhtarSN, Vaziat, IsDone FROM tSakhtar WHERE IsDone = 4 AND Vaziat <> 4")},
         {QStringLiteral("formulas-of-raw-materials"),
          QStringLiteral("A raw-material formula makes a raw material (goods type 1.101) from raw materials."),
@@ -68,8 +68,7 @@ QList<Invariant> structureInvariants()
          QStringLiteral("Papers, by-products and parameter values are of labels (goods type 9.101)."),
          notOfType(QStringLiteral("tSakhtarLabel.KalaID tSakhtarLabelHa.KalaID tLabelXParam.KalaID"),
                    QStringLiteral("9.101"))},
-        {QStringLiteral("one-standard-paper"),
-         QStringLiteral("A label has at most one standard paper."),
+        {QStringLiteral("one-standard-paper"), QStringLiteral("A label has at most one standard paper."),
          QStringLiteral("SELECT KalaID, COUNT(*) AS Papers FROM tSakhtarLabel WHERE Standard = 1 GROUP BY KalaID"
                         " HAVING COUNT(*) > 1")},
         {QStringLiteral("label-value-of-its-parameter"),
@@ -80,18 +79,21 @@ QList<Invariant> structureInvariants()
         {QStringLiteral("mould-maker-of-its-unit"),
          QStringLiteral("A mould's maker is a supplier the maker list offered: one linked to the procurement unit of"
                         " the site that registered the mould (the site of the mould's key)."),
-         QStringLiteral("SELECT g.GhalebSN, g.SazandehID FROM tGhaleb g WHERE g.SazandehID IS NOT NULL AND NOT EXISTS"
-                        " (SELECT 1 FROM tKelvandarXPeymankar x INNER JOIN tKelvandar u ON u.KelvandarSN = x.KelvandarID"
-                        " WHERE x.PeymankarID = g.SazandehID"
-                        " AND ROUND(g.GhalebSN - u.Identifier, 4) = ROUND(g.GhalebSN - u.Identifier, 0))")},
+         QStringLiteral(
+             "SELECT g.GhalebSN, g.SazandehID FROM tGhaleb g WHERE g.SazandehID IS NOT NULL AND NOT EXISTS"
+             " (SELECT 1 FROM tKelvandarXPeymankar x INNER JOIN tKelvandar u ON u.KelvandarSN = x.KelvandarID"
+             " WHERE x.PeymankarID = g.SazandehID"
+             " AND ROUND(g.GhalebSN - u.Identifier, 4) = ROUND(g.GhalebSN - u.Identifier, 0))")},
         {QStringLiteral("mould-plate-numbered"),
          QStringLiteral("Every mould carries its plate number, distinct among the moulds."),
-         QStringLiteral("SELECT GhalebSN, PlaqueNo FROM tGhaleb WHERE PlaqueNo IS NULL OR PlaqueNo <= 0"
-                        " UNION ALL SELECT MIN(GhalebSN), PlaqueNo FROM tGhaleb WHERE PlaqueNo IS NOT NULL GROUP BY PlaqueNo"
-                        " HAVING COUNT(*) > 1")},
+         QStringLiteral(
+             "SELECT GhalebSN, PlaqueNo FROM tGhaleb WHERE PlaqueNo IS NULL OR PlaqueNo <= 0"
+             " UNION ALL SELECT MIN(GhalebSN), PlaqueNo FROM tGhaleb WHERE PlaqueNo IS NOT NULL GROUP BY PlaqueNo"
+             " HAVING COUNT(*) > 1")},
         {QStringLiteral("mould-capacity-not-negative"),
          QStringLiteral("A mould's daily capacity for a goods is never below zero."),
-         QStringLiteral("SELECT TolidateGhalebSN, GhalebID, KalaID, ZarfiateTolid FROM tTolidateGhaleb WHERE ZarfiateTolid < 0")},
+         QStringLiteral(
+             "SELECT TolidateGhalebSN, GhalebID, KalaID, ZarfiateTolid FROM tTolidateGhaleb WHERE ZarfiateTolid < 0")},
     };
 }
 
@@ -103,27 +105,31 @@ QList<Invariant> allocationInvariants(const QString &materialTable)
          QStringLiteral("SELECT PPYear, Mah, KalaSN, Niaz, TakhsisKala FROM Z_tmp_T1 WHERE TakhsisKala < 0"
                         " OR ROUND(TakhsisKala, 4) > ROUND(CASE WHEN Niaz > 0 THEN Niaz ELSE 0 END, 4)")},
         {QStringLiteral("allocation-within-capacity"),
-         QStringLiteral("What a mould gives the plan in a month is never below 0 nor above its capacity in that month."),
-         QStringLiteral("SELECT GhalebSN, PPYear, Mah, ZarfiatGhaleb, TakhsisGhaleb FROM Z_tmp_T3 WHERE TakhsisGhaleb < 0"
-                        " OR ROUND(TakhsisGhaleb, 4) > ROUND(COALESCE(ZarfiatGhaleb, 0), 4)")},
+         QStringLiteral(
+             "What a mould gives the plan in a month is never below 0 nor above its capacity in that month."),
+         QStringLiteral(
+             "SELECT GhalebSN, PPYear, Mah, ZarfiatGhaleb, TakhsisGhaleb FROM Z_tmp_T3 WHERE TakhsisGhaleb < 0"
+             " OR ROUND(TakhsisGhaleb, 4) > ROUND(COALESCE(ZarfiatGhaleb, 0), 4)")},
         {QStringLiteral("allocation-taken-from-moulds"),
          QStringLiteral("In a month the goods take on no more than the moulds give."),
-         QStringLiteral("SELECT a.PPYear, a.Mah, a.Taken, COALESCE(b.Given, 0) AS Given FROM"
-                        " (SELECT PPYear, Mah, SUM(TakhsisKala) AS Taken FROM Z_tmp_T1 GROUP BY PPYear, Mah) a"
-                        " LEFT JOIN (SELECT PPYear, Mah, SUM(TakhsisGhaleb) AS Given FROM Z_tmp_T3 GROUP BY PPYear, Mah) b"
-                        " ON b.PPYear = a.PPYear AND b.Mah = a.Mah WHERE ROUND(a.Taken, 4) > ROUND(COALESCE(b.Given, 0), 4)")},
+         QStringLiteral(
+             "SELECT a.PPYear, a.Mah, a.Taken, COALESCE(b.Given, 0) AS Given FROM"
+             " (SELECT PPYear, Mah, SUM(TakhsisKala) AS Taken FROM Z_tmp_T1 GROUP BY PPYear, Mah) a"
+             " LEFT JOIN (SELECT PPYear, Mah, SUM(TakhsisGhaleb) AS Given FROM Z_tmp_T3 GROUP BY PPYear, Mah) b"
+             " ON b.PPYear = a.PPYear AND b.Mah = a.Mah WHERE ROUND(a.Taken, 4) > ROUND(COALESCE(b.Given, 0), 4)")},
         {QStringLiteral("need-kilograms"),
          QStringLiteral("The material need of a line is the quantity the moulds take on x its percentage x the piece's"
                         " weight / 100000 kilograms, rounded to whole kilograms (the approximate need the same with the"
                         " approximate weight); a goods without structure needs 0."),
-         QStringLiteral("SELECT n.PPYear, n.Mah, n.KalaSN, n.SakhtarHaSN, t.TakhsisKala, n.Meghdar, n.Vazn, n.NiazMavad,"
-                        " n.TaghribNiazMavad FROM %1 n LEFT JOIN Z_tmp_T1 t ON t.PPYear = n.PPYear AND t.Mah = n.Mah"
-                        " AND t.KalaSN = n.KalaSN"
-                        " WHERE t.KalaSN IS NULL"
-                        " OR (n.SakhtarHaSN IS NULL AND (n.NiazMavad <> 0 OR n.TaghribNiazMavad <> 0))"
-                        " OR (n.SakhtarHaSN IS NOT NULL AND (ABS(n.NiazMavad - t.TakhsisKala * n.Meghdar * COALESCE(n.Vazn, 0)"
-                        " / 100000.0) > 0.50001 OR ABS(n.NiazMavad - ROUND(n.NiazMavad, 0)) > 0.00001"
-                        " OR ABS(n.TaghribNiazMavad - t.TakhsisKala * n.Meghdar * COALESCE(n.Taghrib, 0) / 100000.0) > 0.50001))")
+         QStringLiteral(
+             "SELECT n.PPYear, n.Mah, n.KalaSN, n.SakhtarHaSN, t.TakhsisKala, n.Meghdar, n.Vazn, n.NiazMavad,"
+             " n.TaghribNiazMavad FROM %1 n LEFT JOIN Z_tmp_T1 t ON t.PPYear = n.PPYear AND t.Mah = n.Mah"
+             " AND t.KalaSN = n.KalaSN"
+             " WHERE t.KalaSN IS NULL"
+             " OR (n.SakhtarHaSN IS NULL AND (n.NiazMavad <> 0 OR n.TaghribNiazMavad <> 0))"
+             " OR (n.SakhtarHaSN IS NOT NULL AND (ABS(n.NiazMavad - t.TakhsisKala * n.Meghdar * COALESCE(n.Vazn, 0)"
+             " / 100000.0) > 0.50001 OR ABS(n.NiazMavad - ROUND(n.NiazMavad, 0)) > 0.00001"
+             " OR ABS(n.TaghribNiazMavad - t.TakhsisKala * n.Meghdar * COALESCE(n.Taghrib, 0) / 100000.0) > 0.50001))")
              .arg(materialTable)},
     };
 }

@@ -22,9 +22,12 @@ using namespace payments::cheques;
 const Key kFraction = Key::parse(u"0.101").value();
 constexpr int kSuperUser = 55, kAccountant = 106;
 
-using db::kv;
 using db::dv;
-Key costType(const char16_t *text) { return Key::parse(text).value(); }
+using db::kv;
+Key costType(const char16_t *text)
+{
+    return Key::parse(text).value();
+}
 
 // Mostly the accountant or the super user; now and then a user without the
 // rights of cheque requests.
@@ -46,7 +49,8 @@ QString dayAfter(const QString &day, int days)
 }
 
 // One of the items, mostly one of the first three.
-template<class T> const T &leaning(WriteStep &s, const QList<T> &items)
+template<class T>
+const T &leaning(WriteStep &s, const QList<T> &items)
 {
     const int n = int(items.size());
     return items.at(s.chance(60) ? s.below(qMin(n, 3)) : s.below(n));
@@ -69,9 +73,10 @@ std::optional<PickedRow> pickRequest(WriteStep &s, int draftPercent)
 std::optional<PickedRow> pickRow(WriteStep &s, const QString &columns, const QString &table, const QString &key,
                                  int draftPercent)
 {
-    const QString sql = QStringLiteral("SELECT %1 FROM %2 x INNER JOIN tDarkhastCheck d ON d.DarkhastCheckSN = x.DarkhastCheckID"
-                                       " %4 ORDER BY x.%3 DESC")
-                            .arg(columns, table, key);
+    const QString sql =
+        QStringLiteral("SELECT %1 FROM %2 x INNER JOIN tDarkhastCheck d ON d.DarkhastCheckSN = x.DarkhastCheckID"
+                       " %4 ORDER BY x.%3 DESC")
+            .arg(columns, table, key);
     if (s.chance(draftPercent))
         if (auto row = s.pick(sql.arg(QStringLiteral("WHERE d.Vaziyat = 1"))))
             return row;
@@ -139,15 +144,17 @@ void notOffered(WriteStep &s, Key supplier, Key &invoice, Key &contract)
 {
     const bool own = s.chance(50);
     if (s.chance(70)) {
-        const auto f = s.pick(QStringLiteral("SELECT FactorSN FROM tFactor WHERE %1 ORDER BY FactorSN DESC")
-                                  .arg(own ? QStringLiteral("SaderKonandehID = ?") : QStringLiteral("SaderKonandehID <> ?")),
-                              {kv(supplier)});
+        const auto f =
+            s.pick(QStringLiteral("SELECT FactorSN FROM tFactor WHERE %1 ORDER BY FactorSN DESC")
+                       .arg(own ? QStringLiteral("SaderKonandehID = ?") : QStringLiteral("SaderKonandehID <> ?")),
+                   {kv(supplier)});
         if (f)
             invoice = f->key(u"FactorSN");
     } else {
-        const auto g = s.pick(QStringLiteral("SELECT GharardadSN FROM tGharardad WHERE %1 ORDER BY GharardadSN DESC")
-                                  .arg(own ? QStringLiteral("TarafeGharardadID = ?") : QStringLiteral("TarafeGharardadID <> ?")),
-                              {kv(supplier)});
+        const auto g =
+            s.pick(QStringLiteral("SELECT GharardadSN FROM tGharardad WHERE %1 ORDER BY GharardadSN DESC")
+                       .arg(own ? QStringLiteral("TarafeGharardadID = ?") : QStringLiteral("TarafeGharardadID <> ?")),
+                   {kv(supplier)});
         if (g)
             contract = g->key(u"GharardadSN");
     }
@@ -173,22 +180,26 @@ const RemoteOpener kNoRemote = []() -> std::unique_ptr<db::Database> {
 
 const rowkit::RowWriter::Target &headers()
 {
-    static const rowkit::RowWriter::Target t{QStringLiteral("tDarkhastCheck"), QStringLiteral("DarkhastCheckSN"), {}, {}, {},
-                                             kFraction};
+    static const rowkit::RowWriter::Target t{
+        QStringLiteral("tDarkhastCheck"), QStringLiteral("DarkhastCheckSN"), {}, {}, {}, kFraction};
     return t;
 }
 
 const rowkit::RowWriter::Target &lines()
 {
-    static const rowkit::RowWriter::Target t{QStringLiteral("tDarkhastCheckHa"), QStringLiteral("DarkhastCheckHaSN"), {}, {}, {},
-                                             kFraction};
+    static const rowkit::RowWriter::Target t{
+        QStringLiteral("tDarkhastCheckHa"), QStringLiteral("DarkhastCheckHaSN"), {}, {}, {}, kFraction};
     return t;
 }
 
 const rowkit::RowWriter::Target &deductions()
 {
-    static const rowkit::RowWriter::Target t{QStringLiteral("tDarkhastCheckHaBes"), QStringLiteral("DarkhastCheckHaBesSN"),
-                                             QStringLiteral("SP_tDarkhastCheckHaBes_Insert"), {}, {}, kFraction};
+    static const rowkit::RowWriter::Target t{QStringLiteral("tDarkhastCheckHaBes"),
+                                             QStringLiteral("DarkhastCheckHaBesSN"),
+                                             QStringLiteral("SP_tDarkhastCheckHaBes_Insert"),
+                                             {},
+                                             {},
+                                             kFraction};
     return t;
 }
 
@@ -196,8 +207,8 @@ void newRequest(WriteStep &s)
 {
     actAsPayer(s);
     db::Database &db = s.db();
-    const QList<Key> suppliers = keysOf(
-        db.query(QStringLiteral("SELECT PeymankarSN FROM tPeymankar WHERE %1 ORDER BY PeymankarSN").arg(supplierCondition())));
+    const QList<Key> suppliers = keysOf(db.query(
+        QStringLiteral("SELECT PeymankarSN FROM tPeymankar WHERE %1 ORDER BY PeymankarSN").arg(supplierCondition())));
     QList<Key> paying;
     for (const Key &k : suppliers) {
         const QList<Offer> o = offered(db, k);
@@ -211,13 +222,15 @@ void newRequest(WriteStep &s)
     } else if (r < 96 && !suppliers.isEmpty()) {
         supplier = s.oneOf(suppliers);
     } else if (const auto other = s.pick(QStringLiteral("SELECT PeymankarSN FROM tPeymankar WHERE NOT (%1)"
-                                                          " ORDER BY PeymankarSN DESC")
+                                                        " ORDER BY PeymankarSN DESC")
                                              .arg(supplierCondition()))) {
         supplier = other->key(u"PeymankarSN");
     }
     const int kind = s.below(100);
-    const Key cost = kind < 55 ? costType(u"1.111") : kind < 78 ? costType(u"2.111") : kind < 96 ? costType(u"6.111")
-                                                                                                   : costType(u"3.111");
+    const Key cost = kind < 55 ? costType(u"1.111")
+        : kind < 78            ? costType(u"2.111")
+        : kind < 96            ? costType(u"6.111")
+                               : costType(u"3.111");
     const QString today = db::clockToday();
     QVariantMap values{{QStringLiteral("DarkhastCheckSN"), kv(kFraction)},
                        {QStringLiteral("DarkhastCheckDate"), s.chance(4) ? dayAfter(today, 1) : today},
@@ -251,19 +264,16 @@ void changeHeader(WriteStep &s)
     QVariantMap change;
     switch (s.below(10)) {
     case 0:
-    case 1:
-        change.insert(QStringLiteral("DarkhastCheckMablagh"), dv(s.amountNear(covered(db, key).amount())));
-        break;
-    case 2:
-        change.insert(QStringLiteral("NiazDate"), dayAfter(today, s.below(40) - 5));
-        break;
+    case 1: change.insert(QStringLiteral("DarkhastCheckMablagh"), dv(s.amountNear(covered(db, key).amount()))); break;
+    case 2: change.insert(QStringLiteral("NiazDate"), dayAfter(today, s.below(40) - 5)); break;
     case 3: {
         // Another request's order number, a new one, a text, or none.
         QVariant number;
         const int r = s.below(100);
         if (r < 35) {
-            if (const auto other = s.pick(QStringLiteral("SELECT %1 AS OrderNo FROM tDarkhastCheck d ORDER BY d.DarkhastCheckSN DESC")
-                                              .arg(orderNumberSql(QStringLiteral("d")))))
+            if (const auto other =
+                    s.pick(QStringLiteral("SELECT %1 AS OrderNo FROM tDarkhastCheck d ORDER BY d.DarkhastCheckSN DESC")
+                               .arg(orderNumberSql(QStringLiteral("d")))))
                 number = other->text(u"OrderNo");
         } else if (r < 80) {
             number = QString::number(990000 + s.below(9999));
@@ -276,23 +286,21 @@ void changeHeader(WriteStep &s)
         break;
     }
     case 4:
-        change.insert(QStringLiteral("HazinehID"),
-                      kv(s.oneOf(QList<Key>{costType(u"1.111"), costType(u"2.111"), costType(u"6.111"), costType(u"3.111")})));
+        change.insert(
+            QStringLiteral("HazinehID"),
+            kv(s.oneOf(QList<Key>{costType(u"1.111"), costType(u"2.111"), costType(u"6.111"), costType(u"3.111")})));
         break;
     case 5:
-        if (const auto supplier = s.pick(QStringLiteral("SELECT PeymankarSN FROM tPeymankar WHERE %1 ORDER BY PeymankarSN")
-                                             .arg(supplierCondition())))
+        if (const auto supplier =
+                s.pick(QStringLiteral("SELECT PeymankarSN FROM tPeymankar WHERE %1 ORDER BY PeymankarSN")
+                           .arg(supplierCondition())))
             change.insert(QStringLiteral("PeymankarID"), kv(supplier->key(u"PeymankarSN")));
         break;
-    case 6:
-        change.insert(QStringLiteral("Vaziyat"), s.oneOf(QList<int>{Confirmed, Void, Draft}));
-        break;
+    case 6: change.insert(QStringLiteral("Vaziyat"), s.oneOf(QList<int>{Confirmed, Void, Draft})); break;
     case 7:
         change.insert(QStringLiteral("PayCode"), QStringLiteral("PO%1").arg(s.below(1000), 6, 10, QLatin1Char('0')));
         break;
-    case 8:
-        change.insert(QStringLiteral("DarkhastCheckDate"), dayAfter(today, s.chance(50) ? 1 : -s.below(20)));
-        break;
+    case 8: change.insert(QStringLiteral("DarkhastCheckDate"), dayAfter(today, s.chance(50) ? 1 : -s.below(20))); break;
     default:
         change.insert(QStringLiteral("DarVajh"), QStringLiteral("در وجه %1").arg(s.below(100)));
         change.insert(QStringLiteral("Babat"), QStringLiteral("بابت %1").arg(s.below(100)));
@@ -345,7 +353,8 @@ void addLine(WriteStep &s)
     values.insert(QStringLiteral("DarkhastCheckHaSN"), kv(kFraction));
     values.insert(QStringLiteral("DarkhastCheckID"), kv(request->key(u"DarkhastCheckSN")));
     values.insert(QStringLiteral("Mablagh"), dv(s.amountNear(near)));
-    s.insertRow(QStringLiteral("line on %1 of request %2").arg(named(invoice, contract), request->key(u"DarkhastCheckSN").toString()),
+    s.insertRow(QStringLiteral("line on %1 of request %2")
+                    .arg(named(invoice, contract), request->key(u"DarkhastCheckSN").toString()),
                 lines(), values);
 }
 
@@ -418,13 +427,14 @@ void addDeduction(WriteStep &s)
     actAsPayer(s);
     Key request, kind, document;
     // Mostly a document the box offers on a draft of its supplier.
-    const auto offered = s.chance(70) ? s.pick(QStringLiteral("SELECT d.DarkhastCheckSN, r.SanadSN, r.KosooratId FROM tDarkhastCheck d"
-                                                              " INNER JOIN VW_Asnad_Reject r ON r.PeymankarSN = d.PeymankarID"
-                                                              " WHERE d.Vaziyat = 1 AND NOT EXISTS (SELECT 1 FROM"
-                                                              " tDarkhastCheckHaBes b INNER JOIN tDarkhastCheck o"
-                                                              " ON o.DarkhastCheckSN = b.DarkhastCheckID WHERE b.SanadID = r.SanadSN"
-                                                              " AND o.Vaziyat <> 6) ORDER BY d.DarkhastCheckSN DESC, r.SanadSN DESC"))
-                                      : std::nullopt;
+    const auto offered = s.chance(70)
+        ? s.pick(QStringLiteral("SELECT d.DarkhastCheckSN, r.SanadSN, r.KosooratId FROM tDarkhastCheck d"
+                                " INNER JOIN VW_Asnad_Reject r ON r.PeymankarSN = d.PeymankarID"
+                                " WHERE d.Vaziyat = 1 AND NOT EXISTS (SELECT 1 FROM"
+                                " tDarkhastCheckHaBes b INNER JOIN tDarkhastCheck o"
+                                " ON o.DarkhastCheckSN = b.DarkhastCheckID WHERE b.SanadID = r.SanadSN"
+                                " AND o.Vaziyat <> 6) ORDER BY d.DarkhastCheckSN DESC, r.SanadSN DESC"))
+        : std::nullopt;
     if (offered) {
         request = offered->key(u"DarkhastCheckSN");
         document = offered->key(u"SanadSN");
@@ -437,15 +447,16 @@ void addDeduction(WriteStep &s)
         kind = deductionKind(s);
         document = deductionDocument(s, kind, any->key(u"PeymankarID"));
     }
-    QVariantMap values{{QStringLiteral("DarkhastCheckHaBesSN"), kv(kFraction)},
-                       {QStringLiteral("DarkhastCheckID"), kv(request)},
-                       {QStringLiteral("kosooratID"), kind.isValid() ? kv(kind) : QVariant(QMetaType::fromType<Key>())},
-                       {QStringLiteral("SanadID"), document.isValid() ? kv(document) : QVariant(QMetaType::fromType<Key>())},
-                       // A typed amount is not kept: the server values the document.
-                       {QStringLiteral("Mablagh"), dv(s.amountNear(Decimal(100000)))},
-                       {QStringLiteral("Tozih"), QStringLiteral("كسر")}};
-    s.insertRow(QStringLiteral("deduction of document %1 on request %2").arg(document.toString(), request.toString()), deductions(),
-                values);
+    QVariantMap values{
+        {QStringLiteral("DarkhastCheckHaBesSN"), kv(kFraction)},
+        {QStringLiteral("DarkhastCheckID"), kv(request)},
+        {QStringLiteral("kosooratID"), kind.isValid() ? kv(kind) : QVariant(QMetaType::fromType<Key>())},
+        {QStringLiteral("SanadID"), document.isValid() ? kv(document) : QVariant(QMetaType::fromType<Key>())},
+        // A typed amount is not kept: the server values the document.
+        {QStringLiteral("Mablagh"), dv(s.amountNear(Decimal(100000)))},
+        {QStringLiteral("Tozih"), QStringLiteral("كسر")}};
+    s.insertRow(QStringLiteral("deduction of document %1 on request %2").arg(document.toString(), request.toString()),
+                deductions(), values);
 }
 
 void changeDeduction(WriteStep &s)
@@ -480,11 +491,12 @@ void moveStatus(WriteStep &s)
     actAsPayer(s);
     // Mostly a request the screen offers a move of: a draft with lines or
     // paid without them, a confirmed one whose document is not posted.
-    const QString movable = QStringLiteral(
-        "CASE WHEN (d.Vaziyat = 1 AND (d.HazinehID = 2.111 OR EXISTS (SELECT 1 FROM tDarkhastCheckHa h"
-        " WHERE h.DarkhastCheckID = d.DarkhastCheckSN))) OR (%1 AND NOT EXISTS (SELECT 1 FROM Khazaneh.PayOrder o"
-        " INNER JOIN Khazaneh.Cheque c ON c.OrderID = o.OrderID WHERE o.OrderNo = CAST(%2 AS BIGINT))) THEN 0 ELSE 1 END,")
-                                .arg(kConfirmedUnposted, orderNumberSql(QStringLiteral("d")));
+    const QString movable =
+        QStringLiteral(
+            "CASE WHEN (d.Vaziyat = 1 AND (d.HazinehID = 2.111 OR EXISTS (SELECT 1 FROM tDarkhastCheckHa h"
+            " WHERE h.DarkhastCheckID = d.DarkhastCheckSN))) OR (%1 AND NOT EXISTS (SELECT 1 FROM Khazaneh.PayOrder o"
+            " INNER JOIN Khazaneh.Cheque c ON c.OrderID = o.OrderID WHERE o.OrderNo = CAST(%2 AS BIGINT))) THEN 0 ELSE 1 END,")
+            .arg(kConfirmedUnposted, orderNumberSql(QStringLiteral("d")));
     const auto request = s.pick(QStringLiteral("SELECT d.DarkhastCheckSN, d.Vaziyat FROM tDarkhastCheck d ORDER BY %1"
                                                " d.DarkhastCheckSN DESC")
                                     .arg(s.chance(70) ? movable : QString()));
@@ -506,7 +518,8 @@ void moveStatus(WriteStep &s)
         s.other(QStringLiteral("\"موقت \": ") + what, [&] { return outcome(toDraft(db, key, shown, kNoRemote)); });
     } else {
         const QString reason = s.chance(5) ? QString() : QStringLiteral("درخواست تكراري");
-        s.other(QStringLiteral("\"ابطال/بستن\": ") + what, [&] { return outcome(toVoid(db, key, shown, reason, kNoRemote)); });
+        s.other(QStringLiteral("\"ابطال/بستن\": ") + what,
+                [&] { return outcome(toVoid(db, key, shown, reason, kNoRemote)); });
     }
 }
 
@@ -515,10 +528,10 @@ void issueDocument(WriteStep &s)
     const int r = s.below(100);
     s.actAs(r < 50 ? kAccountant : r < 90 ? kSuperUser : 107);
     // Mostly a confirmed request whose document is not posted yet.
-    const auto request = s.pick(QStringLiteral("SELECT d.DarkhastCheckSN, d.Vaziyat FROM tDarkhastCheck d ORDER BY %1"
-                                               " d.DarkhastCheckSN DESC")
-                                    .arg(s.chance(80) ? QStringLiteral("CASE WHEN %1 THEN 0 ELSE 1 END,").arg(kConfirmedUnposted)
-                                                      : QString()));
+    const auto request = s.pick(
+        QStringLiteral("SELECT d.DarkhastCheckSN, d.Vaziyat FROM tDarkhastCheck d ORDER BY %1"
+                       " d.DarkhastCheckSN DESC")
+            .arg(s.chance(80) ? QStringLiteral("CASE WHEN %1 THEN 0 ELSE 1 END,").arg(kConfirmedUnposted) : QString()));
     if (!request)
         return s.skip(QStringLiteral("no request"));
     const Key key = request->key(u"DarkhastCheckSN");
@@ -539,9 +552,10 @@ namespace {
 // A live pay order waiting for its cheque, newest first; 0 when none.
 qint64 waitingPayOrder(WriteStep &s)
 {
-    const auto order = s.pick(QStringLiteral("SELECT o.OrderID FROM Khazaneh.PayOrder o WHERE o.Ebtaled = 0"
-                                             " AND NOT EXISTS (SELECT 1 FROM Khazaneh.Cheque c WHERE c.OrderID = o.OrderID)"
-                                             " ORDER BY o.OrderID DESC"));
+    const auto order =
+        s.pick(QStringLiteral("SELECT o.OrderID FROM Khazaneh.PayOrder o WHERE o.Ebtaled = 0"
+                              " AND NOT EXISTS (SELECT 1 FROM Khazaneh.Cheque c WHERE c.OrderID = o.OrderID)"
+                              " ORDER BY o.OrderID DESC"));
     return order ? order->integer(u"OrderID") : 0;
 }
 
@@ -550,9 +564,9 @@ qint64 waitingPayOrder(WriteStep &s)
 // in `amount`.
 QString holdWaiting(db::Database &db, qint64 id, Decimal &amount)
 {
-    const db::RecordSet rs = db.query(QStringLiteral("SELECT Payamount FROM Khazaneh.PayOrder WHERE OrderID = ? AND Ebtaled = 0")
-                                          + db::forUpdate(db),
-                                      {id});
+    const db::RecordSet rs = db.query(
+        QStringLiteral("SELECT Payamount FROM Khazaneh.PayOrder WHERE OrderID = ? AND Ebtaled = 0") + db::forUpdate(db),
+        {id});
     if (rs.isEmpty())
         return QStringLiteral("the pay order was cancelled meanwhile");
     if (!db.query(QStringLiteral("SELECT 1 FROM Khazaneh.Cheque WHERE OrderID = ?"), {id}).isEmpty())
@@ -570,20 +584,27 @@ void treasuryWritesCheque(WriteStep &s)
     if (!id)
         return s.skip(QStringLiteral("no pay order waiting for its cheque"));
     db::Database &db = s.db();
-    s.other(QStringLiteral("the treasury (its own system, stood in by SQL) writes the cheque of pay order %1").arg(id), [&] {
-        db::Transaction t(db);
-        Decimal amount;
-        if (const QString refused = holdWaiting(db, id, amount); !refused.isEmpty())
-            return refused;
-        const qint64 cheque = db.scalar(QStringLiteral("SELECT COALESCE(MAX(ChequeID), 0) + 1 FROM Khazaneh.Cheque")).toLongLong();
-        const QString today = db::clockToday();
-        db.exec(QStringLiteral("INSERT INTO Khazaneh.Cheque (ChequeID, OrderID, ChequeNumber, ChequeDate, ChequeAmount, StatusID,"
-                               " StepDate, InsertDate) VALUES (?, ?, ?, ?, ?, 1, ?, ?)"),
+    s.other(
+        QStringLiteral("the treasury (its own system, stood in by SQL) writes the cheque of pay order %1").arg(id),
+        [&] {
+            db::Transaction t(db);
+            Decimal amount;
+            if (const QString refused = holdWaiting(db, id, amount); !refused.isEmpty())
+                return refused;
+            const qint64 cheque =
+                db.scalar(QStringLiteral("SELECT COALESCE(MAX(ChequeID), 0) + 1 FROM Khazaneh.Cheque")).toLongLong();
+            const QString today = db::clockToday();
+            db.exec(
+                QStringLiteral(
+                    "INSERT INTO Khazaneh.Cheque (ChequeID, OrderID, ChequeNumber, ChequeDate, ChequeAmount, StatusID,"
+                    " StepDate, InsertDate) VALUES (?, ?, ?, ?, ?, 1, ?, ?)"),
                 {cheque, id, QString::number(900000 + cheque), today, dv(amount), today, today});
-        db.exec(QStringLiteral("UPDATE Khazaneh.PayOrder SET CurrentStepID = 3, CurrentLocationID = 3 WHERE OrderID = ?"), {id});
-        t.commit();
-        return QString();
-    });
+            db.exec(QStringLiteral(
+                        "UPDATE Khazaneh.PayOrder SET CurrentStepID = 3, CurrentLocationID = 3 WHERE OrderID = ?"),
+                    {id});
+            t.commit();
+            return QString();
+        });
 }
 
 void treasuryCancels(WriteStep &s)
@@ -599,8 +620,9 @@ void treasuryCancels(WriteStep &s)
         Decimal amount;
         if (const QString refused = holdWaiting(db, id, amount); !refused.isEmpty())
             return refused;
-        db.exec(QStringLiteral("UPDATE Khazaneh.PayOrder SET Ebtaled = 1, EbtalDesc = ?, EbtalDate = ? WHERE OrderID = ?"),
-                {QStringLiteral("مغايرت مبلغ"), db::clockToday(), id});
+        db.exec(
+            QStringLiteral("UPDATE Khazaneh.PayOrder SET Ebtaled = 1, EbtalDesc = ?, EbtalDate = ? WHERE OrderID = ?"),
+            {QStringLiteral("مغايرت مبلغ"), db::clockToday(), id});
         t.commit();
         return QString();
     });
@@ -610,31 +632,35 @@ void warehouseDocument(WriteStep &s)
 {
     s.actAs(kSuperUser);
     // Mostly a supplier a draft request pays.
-    const auto supplier = s.pick(QStringLiteral("SELECT p.TarafeSanadID FROM tPeymankar p WHERE p.TarafeSanadID IS NOT NULL"
-                                                " ORDER BY CASE WHEN EXISTS (SELECT 1 FROM tDarkhastCheck d WHERE d.PeymankarID ="
-                                                " p.PeymankarSN AND d.Vaziyat = 1) THEN 0 ELSE 1 END, p.PeymankarSN DESC"));
+    const auto supplier =
+        s.pick(QStringLiteral("SELECT p.TarafeSanadID FROM tPeymankar p WHERE p.TarafeSanadID IS NOT NULL"
+                              " ORDER BY CASE WHEN EXISTS (SELECT 1 FROM tDarkhastCheck d WHERE d.PeymankarID ="
+                              " p.PeymankarSN AND d.Vaziyat = 1) THEN 0 ELSE 1 END, p.PeymankarSN DESC"));
     if (!supplier)
         return s.skip(QStringLiteral("no supplier with a warehouse party"));
     const bool returned = s.chance(60);
     const Decimal quantity(1 + s.below(20));
     const Decimal fee(1000 * (1 + s.below(500)));
     db::Database &db = s.db();
-    s.other(QStringLiteral("the warehouse (its own system, stood in by SQL) records a final %1 document of party %2")
-                .arg(returned ? QStringLiteral("return") : QStringLiteral("shortage"), supplier->key(u"TarafeSanadID").toString()),
-            [&] {
-                db::Transaction t(db);
-                const QVariant document = db.scalar(QStringLiteral("SELECT MAX(SanadSN) + 1 FROM Anbar.aSanad"));
-                const QVariant number = db.scalar(QStringLiteral("SELECT MAX(Shomareh) + 1 FROM Anbar.aSanad"));
-                const QString today = db::clockToday();
-                db.exec(QStringLiteral("INSERT INTO Anbar.aSanad (SanadSN, Shomareh, Date, MoaserDate, TarakoneshID, TarafeSanadID,"
-                                       " Vaziyat) VALUES (?, ?, ?, ?, ?, ?, 4)"),
-                        {document, number, today, today, returned ? 105 : 106, kv(supplier->key(u"TarafeSanadID"))});
-                db.exec(QStringLiteral("INSERT INTO Anbar.aRadifeSanad (RadifeSanadSN, SanadID, MeghdareSadereh, FeeRiali)"
-                                       " SELECT MAX(RadifeSanadSN) + 1, ?, ?, ? FROM Anbar.aRadifeSanad"),
-                        {document, dv(quantity), dv(fee)});
-                t.commit();
-                return QString();
-            });
+    s.other(
+        QStringLiteral("the warehouse (its own system, stood in by SQL) records a final %1 document of party %2")
+            .arg(returned ? QStringLiteral("return") : QStringLiteral("shortage"),
+                 supplier->key(u"TarafeSanadID").toString()),
+        [&] {
+            db::Transaction t(db);
+            const QVariant document = db.scalar(QStringLiteral("SELECT MAX(SanadSN) + 1 FROM Anbar.aSanad"));
+            const QVariant number = db.scalar(QStringLiteral("SELECT MAX(Shomareh) + 1 FROM Anbar.aSanad"));
+            const QString today = db::clockToday();
+            db.exec(QStringLiteral(
+                        "INSERT INTO Anbar.aSanad (SanadSN, Shomareh, Date, MoaserDate, TarakoneshID, TarafeSanadID,"
+                        " Vaziyat) VALUES (?, ?, ?, ?, ?, ?, 4)"),
+                    {document, number, today, today, returned ? 105 : 106, kv(supplier->key(u"TarafeSanadID"))});
+            db.exec(QStringLiteral("INSERT INTO Anbar.aRadifeSanad (RadifeSanadSN, SanadID, MeghdareSadereh, FeeRiali)"
+                                   " SELECT MAX(RadifeSanadSN) + 1, ?, ?, ? FROM Anbar.aRadifeSanad"),
+                    {document, dv(quantity), dv(fee)});
+            t.commit();
+            return QString();
+        });
 }
 
 QList<RandomWrite> writes()

@@ -34,21 +34,22 @@ const QString kFrameLines = QStringLiteral(
 
 // Temporary purchase invoices whose every line is tied to receipts for its
 // quantity: those a buyer is about to make final.
-const QString kReadyInvoices = QStringLiteral(
-    "SELECT f.FactorSN, f.Res2f, f.Res4f FROM tFactor f WHERE f.Res2f IS NULL AND f.Res4f = '1'"
-    " AND (f.NoeFactorID IS NULL OR f.NoeFactorID NOT IN (1.842, 2.842))"
-    " AND EXISTS (SELECT 1 FROM tFactorHa h WHERE h.FactorID = f.FactorSN)"
-    " AND NOT EXISTS (SELECT 1 FROM tFactorHa h WHERE h.FactorID = f.FactorSN AND h.Tedad <>"
-    " COALESCE((SELECT SUM(x.Meghdar) FROM tFactorHaXSanad x WHERE x.FactorHaID = h.FactorHaSN), 0))"
-    " ORDER BY f.DateSabt DESC, f.FactorSN DESC");
+const QString kReadyInvoices =
+    QStringLiteral("SELECT f.FactorSN, f.Res2f, f.Res4f FROM tFactor f WHERE f.Res2f IS NULL AND f.Res4f = '1'"
+                   " AND (f.NoeFactorID IS NULL OR f.NoeFactorID NOT IN (1.842, 2.842))"
+                   " AND EXISTS (SELECT 1 FROM tFactorHa h WHERE h.FactorID = f.FactorSN)"
+                   " AND NOT EXISTS (SELECT 1 FROM tFactorHa h WHERE h.FactorID = f.FactorSN AND h.Tedad <>"
+                   " COALESCE((SELECT SUM(x.Meghdar) FROM tFactorHaXSanad x WHERE x.FactorHaID = h.FactorHaSN), 0))"
+                   " ORDER BY f.DateSabt DESC, f.FactorSN DESC");
 
 // The total of the invoice's lines (the amounts as the screens keep them).
 Decimal linesTotal(WriteStep &s, Key invoice)
 {
     return invoices::purchase::amountBeforeDuties(s.db(), invoice).value_or(Decimal())
-           + Decimal::fromVariantOrZero(s.db().scalar(QStringLiteral("SELECT COALESCE(CASE WHEN Res2f = '2' THEN Discount"
-                                                                    " ELSE Takhfif END, 0) FROM tFactor WHERE FactorSN = ?"),
-                                                     {kv(invoice)}));
+        + Decimal::fromVariantOrZero(
+               s.db().scalar(QStringLiteral("SELECT COALESCE(CASE WHEN Res2f = '2' THEN Discount"
+                                            " ELSE Takhfif END, 0) FROM tFactor WHERE FactorSN = ?"),
+                             {kv(invoice)}));
 }
 
 // An order line the picker offers the invoice (the supplier's open lines of
@@ -60,31 +61,34 @@ struct OrderLine {
 };
 std::optional<OrderLine> pickOrderLine(WriteStep &s, Key supplier, const QString &invoiceDate)
 {
-    const db::ProcedureResult r = db::Procedures::call(
-        s.db(), QStringLiteral("_sp_GhabeleFactor"),
-        {{QStringLiteral("KelvandarSN"), kv(tehran())}, {QStringLiteral("PeymankarSN"), kv(supplier)},
-         {QStringLiteral("FactorDate"), invoiceDate}});
+    const db::ProcedureResult r = db::Procedures::call(s.db(), QStringLiteral("_sp_GhabeleFactor"),
+                                                       {{QStringLiteral("KelvandarSN"), kv(tehran())},
+                                                        {QStringLiteral("PeymankarSN"), kv(supplier)},
+                                                        {QStringLiteral("FactorDate"), invoiceDate}});
     if (r.ok && !r.rows.isEmpty() && s.chance(90)) {
         const int row = s.below(int(r.rows.rowCount()));
-        const auto details = s.db().query(QStringLiteral("SELECT VahedeSanjeshID, NoeAmaliatID FROM tSefareshHa WHERE SefareshHaSN = ?"),
-                                          {r.rows.value(row, u"SefareshHaSN")});
+        const auto details =
+            s.db().query(QStringLiteral("SELECT VahedeSanjeshID, NoeAmaliatID FROM tSefareshHa WHERE SefareshHaSN = ?"),
+                         {r.rows.value(row, u"SefareshHaSN")});
         return OrderLine{r.rows.key(row, u"SefareshHaSN"), r.rows.key(row, u"KalaID"),
                          details.isEmpty() ? Key() : details.key(0, u"VahedeSanjeshID"),
                          details.isEmpty() ? Key() : details.key(0, u"NoeAmaliatID"), r.rows.decimal(row, u"Mandeh")};
     }
-    const auto any = s.pick(QStringLiteral("SELECT h.SefareshHaSN, h.KalaID, h.VahedeSanjeshID, h.NoeAmaliatID, h.Tedad FROM tSefareshHa h"
-                                           " INNER JOIN tSefaresh o ON o.SefareshSN = h.SefareshID WHERE o.KelvandarID = ?"
-                                           " AND o.PeymankarID = ? AND o.Res2f = 4 ORDER BY h.SefareshHaSN DESC"),
-                            {kv(tehran()), kv(supplier)});
+    const auto any = s.pick(
+        QStringLiteral("SELECT h.SefareshHaSN, h.KalaID, h.VahedeSanjeshID, h.NoeAmaliatID, h.Tedad FROM tSefareshHa h"
+                       " INNER JOIN tSefaresh o ON o.SefareshSN = h.SefareshID WHERE o.KelvandarID = ?"
+                       " AND o.PeymankarID = ? AND o.Res2f = 4 ORDER BY h.SefareshHaSN DESC"),
+        {kv(tehran()), kv(supplier)});
     if (!any)
         return std::nullopt;
-    return OrderLine{any->key(u"SefareshHaSN"), any->key(u"KalaID"), any->key(u"VahedeSanjeshID"), any->key(u"NoeAmaliatID"),
-                     any->decimal(u"Tedad")};
+    return OrderLine{any->key(u"SefareshHaSN"), any->key(u"KalaID"), any->key(u"VahedeSanjeshID"),
+                     any->key(u"NoeAmaliatID"), any->decimal(u"Tedad")};
 }
 
 std::optional<Key> someOperationType(WriteStep &s)
 {
-    const auto row = s.pick(QStringLiteral("SELECT NoeAmaliatSN FROM tNoeAmaliat WHERE Res2f = 1 ORDER BY NoeAmaliatSN"));
+    const auto row =
+        s.pick(QStringLiteral("SELECT NoeAmaliatSN FROM tNoeAmaliat WHERE Res2f = 1 ORDER BY NoeAmaliatSN"));
     if (!row)
         return std::nullopt;
     return row->key(u"NoeAmaliatSN");
@@ -96,9 +100,10 @@ void newPurchase(WriteStep &s)
 {
     s.actAsOneOf({kBuyer, kBuyer, kBuyer, kSuperUser, kAccountant, kNoRights});
     const invoices::Fragment offered = invoices::purchase::offeredTypes(tehran());
-    const auto type = s.chance(90) ? s.pick(QStringLiteral("SELECT NoeFactorSN FROM tNoeFactor WHERE %1 ORDER BY NoeFactorSN").arg(offered.text),
-                                            offered.params)
-                                   : s.pick(QStringLiteral("SELECT NoeFactorSN FROM tNoeFactor ORDER BY NoeFactorSN"));
+    const auto type = s.chance(90)
+        ? s.pick(QStringLiteral("SELECT NoeFactorSN FROM tNoeFactor WHERE %1 ORDER BY NoeFactorSN").arg(offered.text),
+                 offered.params)
+        : s.pick(QStringLiteral("SELECT NoeFactorSN FROM tNoeFactor ORDER BY NoeFactorSN"));
     const auto supplier = supplierOfUnit(s);
     if (!type || !supplier)
         return s.skip(QStringLiteral("no type or supplier"));
@@ -116,7 +121,7 @@ void newPurchase(WriteStep &s)
         values.insert(QStringLiteral("Takhfif"), dv(s.amountNear(Decimal(10000 * (1 + s.below(10))))));
     if (s.chance(20))
         values.insert(QStringLiteral("JameKol"), dv(somePrice(s)));
-    if (s.chance(10))   // a payable typed into the disabled box
+    if (s.chance(10)) // a payable typed into the disabled box
         values.insert(QStringLiteral("Mablagh"), dv(somePrice(s)));
     // The status frame's default; now and then none, or final typed.
     if (const int r = s.below(20); r > 1)
@@ -135,24 +140,25 @@ void changePurchaseHeader(WriteStep &s)
     const Key key = invoice->key(u"FactorSN");
     QVariantMap changed;
     switch (s.below(7)) {
-    case 0: case 1: {
+    case 0:
+    case 1: {
         const Decimal lines = linesTotal(s, key);
-        changed.insert(QStringLiteral("Takhfif"), dv(s.amountNear(s.chance(50) ? Decimal::mulDiv(lines, Decimal(1), Decimal(10)) : lines)));
+        changed.insert(QStringLiteral("Takhfif"),
+                       dv(s.amountNear(s.chance(50) ? Decimal::mulDiv(lines, Decimal(1), Decimal(10)) : lines)));
         break;
     }
-    case 2: case 3:
-        changed.insert(QStringLiteral("JameKol"), s.chance(20) ? QVariant() : dv(s.chance(60) ? linesTotal(s, key) : somePrice(s)));
+    case 2:
+    case 3:
+        changed.insert(QStringLiteral("JameKol"),
+                       s.chance(20) ? QVariant() : dv(s.chance(60) ? linesTotal(s, key) : somePrice(s)));
         break;
-    case 4:
-        changed.insert(QStringLiteral("Mablagh"), dv(somePrice(s)));
-        break;
-    case 5:
-        changed.insert(QStringLiteral("Date"), someDay(s));
-        break;
+    case 4: changed.insert(QStringLiteral("Mablagh"), dv(somePrice(s))); break;
+    case 5: changed.insert(QStringLiteral("Date"), someDay(s)); break;
     default: {
         const invoices::Fragment offered = invoices::purchase::offeredTypes(tehran());
-        const auto type = s.pick(QStringLiteral("SELECT NoeFactorSN FROM tNoeFactor WHERE %1 ORDER BY NoeFactorSN").arg(offered.text),
-                                 offered.params);
+        const auto type =
+            s.pick(QStringLiteral("SELECT NoeFactorSN FROM tNoeFactor WHERE %1 ORDER BY NoeFactorSN").arg(offered.text),
+                   offered.params);
         if (!type)
             return s.skip(QStringLiteral("no type"));
         changed.insert(QStringLiteral("NoeFactorID"), kv(type->key(u"NoeFactorSN")));
@@ -177,10 +183,11 @@ void movePurchase(WriteStep &s)
     if (s.chance(30))
         invoice = s.pick(kReadyInvoices);
     if (!invoice)
-        invoice = s.pick(QStringLiteral("SELECT FactorSN, Res4f FROM tFactor WHERE %1"
-                                               " AND (NoeFactorID IS NULL OR NoeFactorID NOT IN (1.842, 2.842))"
-                                               " ORDER BY CASE WHEN Res4f = '1' THEN 0 ELSE 1 END, DateSabt DESC, FactorSN DESC")
-                                    .arg(s.chance(75) ? QStringLiteral("Res2f IS NULL") : QStringLiteral("Res2f = '1'")));
+        invoice =
+            s.pick(QStringLiteral("SELECT FactorSN, Res4f FROM tFactor WHERE %1"
+                                  " AND (NoeFactorID IS NULL OR NoeFactorID NOT IN (1.842, 2.842))"
+                                  " ORDER BY CASE WHEN Res4f = '1' THEN 0 ELSE 1 END, DateSabt DESC, FactorSN DESC")
+                       .arg(s.chance(75) ? QStringLiteral("Res2f IS NULL") : QStringLiteral("Res2f = '1'")));
     if (!invoice)
         return s.skip(QStringLiteral("no invoice"));
     const QString shown = invoice->text(u"Res4f").trimmed();
@@ -195,7 +202,9 @@ void movePurchase(WriteStep &s)
         s.actAsOneOf({kSuperUser, kSuperUser, kSuperUser, kBuyer});
     s.call(QStringLiteral("invoice %1 to %2").arg(invoice->key(u"FactorSN").toString()).arg(to),
            QStringLiteral("_sp_Change_Vaziyat_Factor"),
-           {{QStringLiteral("FactorSN"), kv(invoice->key(u"FactorSN"))}, {QStringLiteral("NewStatus"), to}, {QStringLiteral("Status"), shown}});
+           {{QStringLiteral("FactorSN"), kv(invoice->key(u"FactorSN"))},
+            {QStringLiteral("NewStatus"), to},
+            {QStringLiteral("Status"), shown}});
 }
 
 // --- Lines -------------------------------------------------------------------
@@ -223,7 +232,7 @@ void newPurchaseLine(WriteStep &s)
         values.insert(QStringLiteral("KalaID"), kv(goods->goods));
         values.insert(QStringLiteral("VahedeSanjeshID"), kv(goods->unit));
     }
-    if (s.chance(3))   // a goods key typed that no list offers
+    if (s.chance(3)) // a goods key typed that no list offers
         values.insert(QStringLiteral("KalaID"), kv(Key::parse(u"999999.101").value()));
     if (!values.contains(QStringLiteral("NoeAmaliatID")))
         if (const auto op = someOperationType(s))
@@ -236,9 +245,10 @@ void newPurchaseLine(WriteStep &s)
     } else {
         const Decimal fee = somePrice(s);
         values.insert(QStringLiteral("Fee"), dv(fee));
-        values.insert(QStringLiteral("GheymateVahed"), dv(s.chance(80) ? quantity * fee : s.amountNear(quantity * fee)));
+        values.insert(QStringLiteral("GheymateVahed"),
+                      dv(s.chance(80) ? quantity * fee : s.amountNear(quantity * fee)));
     }
-    if (s.chance(3))   // a store invoice's tax typed on a purchase line
+    if (s.chance(3)) // a store invoice's tax typed on a purchase line
         values.insert(QStringLiteral("Vat"), dv(somePrice(s)));
     s.insertRow(QStringLiteral("line of invoice %1").arg(key.toString()), lines(), values);
 }
@@ -249,12 +259,14 @@ void changeLine(WriteStep &s)
 {
     s.actAsOneOf({kBuyer, kAccountant, kSuperUser, kSuperUser});
     std::optional<PickedRow> line;
-    if (s.chance(30))   // a line of an invoice about to be made final
-        line = s.pick(QStringLiteral("SELECT h.FactorHaSN, h.FactorID, h.KalaID, h.Tedad, h.res2f, h.GheymateVahed, f.Res2f AS Family,"
-                                     " f.Res4f, f.SaderKonandehID, f.NoeFactorID FROM tFactorHa h INNER JOIN (%1) r"
-                                     " ON r.FactorSN = h.FactorID INNER JOIN tFactor f ON f.FactorSN = h.FactorID"
-                                     " ORDER BY h.FactorHaSN DESC")
-                          .arg(kReadyInvoices));
+    if (s.chance(30)) // a line of an invoice about to be made final
+        line = s.pick(
+            QStringLiteral(
+                "SELECT h.FactorHaSN, h.FactorID, h.KalaID, h.Tedad, h.res2f, h.GheymateVahed, f.Res2f AS Family,"
+                " f.Res4f, f.SaderKonandehID, f.NoeFactorID FROM tFactorHa h INNER JOIN (%1) r"
+                " ON r.FactorSN = h.FactorID INNER JOIN tFactor f ON f.FactorSN = h.FactorID"
+                " ORDER BY h.FactorHaSN DESC")
+                .arg(kReadyInvoices));
     if (!line)
         line = s.pick(kFrameLines);
     if (!line)
@@ -263,7 +275,8 @@ void changeLine(WriteStep &s)
     const QString family = line->text(u"Family").trimmed();
     QVariantMap changed;
     switch (s.below(6)) {
-    case 0: case 1: {
+    case 0:
+    case 1: {
         const Decimal quantity = s.amountNear(line->decimal(u"Tedad"));
         changed.insert(QStringLiteral("Tedad"), dv(quantity));
         if (family.isEmpty() && line->text(u"res2f").trimmed() != QStringLiteral("2") && s.chance(60)) {
@@ -273,7 +286,8 @@ void changeLine(WriteStep &s)
         }
         break;
     }
-    case 2: case 3:
+    case 2:
+    case 3:
         if (family == QStringLiteral("2"))
             changed.insert(QStringLiteral("Fee"), dv(somePrice(s)));
         else
@@ -284,7 +298,8 @@ void changeLine(WriteStep &s)
             const bool several = line->text(u"res2f").trimmed() != QStringLiteral("2");
             changed.insert(QStringLiteral("res2f"), several ? QStringLiteral("2") : QStringLiteral("1"));
             changed.insert(QStringLiteral("GheymateVahed"), several ? QVariant() : dv(somePrice(s)));
-            changed.insert(QStringLiteral("NoeAmaliatID"), several ? QVariant() : kv(someOperationType(s).value_or(Key())));
+            changed.insert(QStringLiteral("NoeAmaliatID"),
+                           several ? QVariant() : kv(someOperationType(s).value_or(Key())));
         } else {
             changed.insert(QStringLiteral("Tedad"), dv(Decimal(1 + s.below(20))));
         }
@@ -297,7 +312,8 @@ void changeLine(WriteStep &s)
     }
     if (changed.isEmpty())
         return s.skip(QStringLiteral("nothing to change"));
-    s.updateRow(QStringLiteral("line %1 (family %2)").arg(key.toString(), family.isEmpty() ? QStringLiteral("purchase") : family),
+    s.updateRow(QStringLiteral("line %1 (family %2)")
+                    .arg(key.toString(), family.isEmpty() ? QStringLiteral("purchase") : family),
                 lines(), kv(key), changed);
 }
 
@@ -307,7 +323,8 @@ void deleteLine(WriteStep &s)
     const auto line = s.pick(kFrameLines);
     if (!line)
         return s.skip(QStringLiteral("no line"));
-    s.deleteRow(QStringLiteral("line of invoice %1").arg(line->key(u"FactorID").toString()), lines(), kv(line->key(u"FactorHaSN")));
+    s.deleteRow(QStringLiteral("line of invoice %1").arg(line->key(u"FactorID").toString()), lines(),
+                kv(line->key(u"FactorHaSN")));
 }
 
 // An operation of a line kept in operations mode 2: added, its amount
@@ -317,9 +334,10 @@ void operation(WriteStep &s)
     s.actAsOneOf({kBuyer, kBuyer, kSuperUser});
     const int what = s.below(4);
     if (what <= 1) {
-        const auto line = s.pick(QStringLiteral("SELECT h.FactorHaSN FROM tFactorHa h INNER JOIN tFactor f ON f.FactorSN = h.FactorID"
-                                                " WHERE f.Res2f IS NULL AND h.res2f = '2' ORDER BY CASE WHEN f.Res4f = '1' THEN 0"
-                                                " ELSE 1 END, f.DateSabt DESC, h.FactorHaSN DESC"));
+        const auto line =
+            s.pick(QStringLiteral("SELECT h.FactorHaSN FROM tFactorHa h INNER JOIN tFactor f ON f.FactorSN = h.FactorID"
+                                  " WHERE f.Res2f IS NULL AND h.res2f = '2' ORDER BY CASE WHEN f.Res4f = '1' THEN 0"
+                                  " ELSE 1 END, f.DateSabt DESC, h.FactorHaSN DESC"));
         const auto type = someOperationType(s);
         if (!line || !type)
             return s.skip(QStringLiteral("no line of several operations"));
@@ -358,9 +376,10 @@ void duty(WriteStep &s)
         const auto type = s.pick(QStringLiteral("SELECT NoeAvarezSN FROM tNoeAvarez ORDER BY NoeAvarezSN"));
         if (!invoice || !type)
             return s.skip(QStringLiteral("no invoice or duty type"));
-        const db::ProcedureResult proposal = db::Procedures::call(
-            s.db(), QStringLiteral("_sp_Calculate_Avarez_Factor"),
-            {{QStringLiteral("FactorSN"), kv(invoice->key(u"FactorSN"))}, {QStringLiteral("NoeAvarezID"), kv(type->key(u"NoeAvarezSN"))}});
+        const db::ProcedureResult proposal =
+            db::Procedures::call(s.db(), QStringLiteral("_sp_Calculate_Avarez_Factor"),
+                                 {{QStringLiteral("FactorSN"), kv(invoice->key(u"FactorSN"))},
+                                  {QStringLiteral("NoeAvarezID"), kv(type->key(u"NoeAvarezSN"))}});
         const Decimal proposed = proposal.ok ? Decimal::fromVariantOrZero(proposal.output(u"Mablagh")) : Decimal();
         const Decimal amount = s.chance(60) ? proposed + Decimal(s.below(11) - 5) : s.amountNear(proposed);
         s.insertRow(QStringLiteral("duty of invoice %1").arg(invoice->key(u"FactorSN").toString()), duties(),
@@ -370,15 +389,17 @@ void duty(WriteStep &s)
                      {QStringLiteral("Mablagh"), dv(amount)}});
         return;
     }
-    const auto row = s.pick(QStringLiteral("SELECT a.AvarezeFactorSN, a.Mablagh FROM tAvarezeFactor a INNER JOIN tFactor f"
-                                           " ON f.FactorSN = a.FactorID ORDER BY CASE WHEN f.Res4f = '1' THEN 0 ELSE 1 END,"
-                                           " a.AvarezeFactorSN DESC"));
+    const auto row =
+        s.pick(QStringLiteral("SELECT a.AvarezeFactorSN, a.Mablagh FROM tAvarezeFactor a INNER JOIN tFactor f"
+                              " ON f.FactorSN = a.FactorID ORDER BY CASE WHEN f.Res4f = '1' THEN 0 ELSE 1 END,"
+                              " a.AvarezeFactorSN DESC"));
     if (!row)
         return s.skip(QStringLiteral("no duty"));
     if (what == 3)
         s.updateRow(QStringLiteral("duty amount"), duties(), kv(row->key(u"AvarezeFactorSN")),
-                    {{QStringLiteral("Mablagh"), dv(s.chance(50) ? row->decimal(u"Mablagh") + Decimal(s.below(11) - 5)
-                                                                  : s.amountNear(row->decimal(u"Mablagh")))}});
+                    {{QStringLiteral("Mablagh"),
+                      dv(s.chance(50) ? row->decimal(u"Mablagh") + Decimal(s.below(11) - 5)
+                                      : s.amountNear(row->decimal(u"Mablagh")))}});
     else
         s.deleteRow(QStringLiteral("duty"), duties(), kv(row->key(u"AvarezeFactorSN")));
 }
@@ -388,7 +409,8 @@ void cost(WriteStep &s)
     s.actAsOneOf({kBuyer, kAccountant, kSuperUser});
     if (s.chance(70)) {
         const auto invoice = s.pick(kFrameInvoices);
-        const auto type = s.pick(QStringLiteral("SELECT HazinehSN FROM tHazineh WHERE res2f = 1 AND IN_Factor = 1 ORDER BY HazinehSN"));
+        const auto type = s.pick(
+            QStringLiteral("SELECT HazinehSN FROM tHazineh WHERE res2f = 1 AND IN_Factor = 1 ORDER BY HazinehSN"));
         if (!invoice || !type)
             return s.skip(QStringLiteral("no invoice or cost type"));
         s.insertRow(QStringLiteral("cost of invoice %1").arg(invoice->key(u"FactorSN").toString()), costs(),
@@ -414,31 +436,35 @@ void newLink(WriteStep &s)
     // Mostly a line whose goods its supplier's receipts hold, one still
     // lacking links first.
     const auto line = s.chance(85)
-                          ? s.pick(QStringLiteral("SELECT h.FactorHaSN, h.FactorID, h.KalaID, h.Tedad, f.SaderKonandehID, f.NoeFactorID"
-                                                  " FROM tFactorHa h INNER JOIN tFactor f ON f.FactorSN = h.FactorID"
-                                                  " INNER JOIN tPeymankar p ON p.PeymankarSN = f.SaderKonandehID"
-                                                  " WHERE (f.NoeFactorID IS NULL OR f.NoeFactorID NOT IN (1.842, 2.842))"
-                                                  " AND EXISTS (SELECT 1 FROM vw_aRadifeSanad r INNER JOIN vw_Sanad s ON s.SanadId = r.SanadID"
-                                                  " WHERE r.KalaID = h.KalaID AND s.TarafeSanadId = p.TarafeSanadID)"
-                                                  " ORDER BY CASE WHEN f.Res4f = '1' THEN 0 ELSE 1 END,"
-                                                  " CASE WHEN COALESCE((SELECT SUM(x.Meghdar) FROM tFactorHaXSanad x"
-                                                  " WHERE x.FactorHaID = h.FactorHaSN), 0) < h.Tedad THEN 0 ELSE 1 END, f.DateSabt DESC, h.FactorHaSN DESC"))
-                          : s.pick(kFrameLines);
+        ? s.pick(QStringLiteral(
+            "SELECT h.FactorHaSN, h.FactorID, h.KalaID, h.Tedad, f.SaderKonandehID, f.NoeFactorID"
+            " FROM tFactorHa h INNER JOIN tFactor f ON f.FactorSN = h.FactorID"
+            " INNER JOIN tPeymankar p ON p.PeymankarSN = f.SaderKonandehID"
+            " WHERE (f.NoeFactorID IS NULL OR f.NoeFactorID NOT IN (1.842, 2.842))"
+            " AND EXISTS (SELECT 1 FROM vw_aRadifeSanad r INNER JOIN vw_Sanad s ON s.SanadId = r.SanadID"
+            " WHERE r.KalaID = h.KalaID AND s.TarafeSanadId = p.TarafeSanadID)"
+            " ORDER BY CASE WHEN f.Res4f = '1' THEN 0 ELSE 1 END,"
+            " CASE WHEN COALESCE((SELECT SUM(x.Meghdar) FROM tFactorHaXSanad x"
+            " WHERE x.FactorHaID = h.FactorHaSN), 0) < h.Tedad THEN 0 ELSE 1 END, f.DateSabt DESC, h.FactorHaSN DESC"))
+        : s.pick(kFrameLines);
     if (!line || line->value(u"KalaID").isNull())
         return s.skip(QStringLiteral("no line with goods"));
     const Key lineKey = line->key(u"FactorHaSN");
     db::Database &db = s.db();
-    const Key party = Key::fromVariantOrZero(db.scalar(QStringLiteral("SELECT TarafeSanadID FROM tPeymankar WHERE PeymankarSN = ?"),
-                                                       {kv(line->key(u"SaderKonandehID"))}));
-    const int group = invoices::receipts::sumGroup(
-        db.scalar(QStringLiteral("SELECT Res2f FROM tNoeFactor WHERE NoeFactorSN = ?"), {kv(line->key(u"NoeFactorID"))}));
+    const Key party =
+        Key::fromVariantOrZero(db.scalar(QStringLiteral("SELECT TarafeSanadID FROM tPeymankar WHERE PeymankarSN = ?"),
+                                         {kv(line->key(u"SaderKonandehID"))}));
+    const int group = invoices::receipts::sumGroup(db.scalar(
+        QStringLiteral("SELECT Res2f FROM tNoeFactor WHERE NoeFactorSN = ?"), {kv(line->key(u"NoeFactorID"))}));
     const invoices::receipts::Holder holder{invoices::receipts::Holder::InvoiceLine, lineKey};
-    QList<invoices::receipts::ReceiptRow> offered = invoices::receipts::offered(db, party, line->key(u"KalaID"), group, holder);
+    QList<invoices::receipts::ReceiptRow> offered =
+        invoices::receipts::offered(db, party, line->key(u"KalaID"), group, holder);
     if (offered.isEmpty() && s.chance(70))
         return s.skip(QStringLiteral("the picker offers no receipt row"));
     if (offered.isEmpty() || s.chance(5)) {
         // A receipt row typed that the picker did not offer.
-        const auto any = s.pick(QStringLiteral("SELECT r.RadifeSanadSN FROM vw_aRadifeSanad r ORDER BY r.RadifeSanadSN DESC"));
+        const auto any =
+            s.pick(QStringLiteral("SELECT r.RadifeSanadSN FROM vw_aRadifeSanad r ORDER BY r.RadifeSanadSN DESC"));
         if (!any)
             return s.skip(QStringLiteral("no receipt row"));
         const auto row = invoices::receipts::one(db, any->key(u"RadifeSanadSN"), group, holder, false);
@@ -452,7 +478,8 @@ void newLink(WriteStep &s)
     const Decimal lacking = line->decimal(u"Tedad") - linked;
     const Decimal quantity = s.chance(70) ? (lacking > Decimal() && lacking < row.remainder ? lacking : row.remainder)
                                           : s.amountNear(row.remainder);
-    s.insertRow(QStringLiteral("link of line %1 to receipt row %2").arg(lineKey.toString(), row.receiptRow.toString()), links(),
+    s.insertRow(QStringLiteral("link of line %1 to receipt row %2").arg(lineKey.toString(), row.receiptRow.toString()),
+                links(),
                 {{QStringLiteral("FactorHaXSanadSN"), kv(site())},
                  {QStringLiteral("FactorHaID"), kv(lineKey)},
                  {QStringLiteral("RadifeSanadID"), kv(row.receiptRow)},
@@ -465,9 +492,10 @@ void newLink(WriteStep &s)
 void changeLink(WriteStep &s)
 {
     s.actAsOneOf({kBuyer, kAccountant, kSuperUser});
-    const auto link = s.pick(QStringLiteral("SELECT x.FactorHaXSanadSN, x.Meghdar FROM tFactorHaXSanad x INNER JOIN tFactorHa h"
-                                            " ON h.FactorHaSN = x.FactorHaID INNER JOIN tFactor f ON f.FactorSN = h.FactorID"
-                                            " ORDER BY CASE WHEN f.Res4f = '1' THEN 0 ELSE 1 END, x.FactorHaXSanadSN DESC"));
+    const auto link =
+        s.pick(QStringLiteral("SELECT x.FactorHaXSanadSN, x.Meghdar FROM tFactorHaXSanad x INNER JOIN tFactorHa h"
+                              " ON h.FactorHaSN = x.FactorHaID INNER JOIN tFactor f ON f.FactorSN = h.FactorID"
+                              " ORDER BY CASE WHEN f.Res4f = '1' THEN 0 ELSE 1 END, x.FactorHaXSanadSN DESC"));
     if (!link)
         return s.skip(QStringLiteral("no link"));
     if (s.chance(50))

@@ -16,8 +16,9 @@ namespace testsupport::invoicewrites {
 
 namespace {
 
-const QString kStoreInvoices = QStringLiteral("SELECT FactorSN, Res4f, NoeFactorID, Price, vDiscount FROM tFactor"
-                                              " WHERE NoeFactorID IN (1.842, 2.842) ORDER BY DateSabt DESC, FactorSN DESC");
+const QString kStoreInvoices =
+    QStringLiteral("SELECT FactorSN, Res4f, NoeFactorID, Price, vDiscount FROM tFactor"
+                   " WHERE NoeFactorID IN (1.842, 2.842) ORDER BY DateSabt DESC, FactorSN DESC");
 
 QVariantMap commandArgs(WriteStep &s, const PickedRow &invoice)
 {
@@ -36,20 +37,20 @@ void newStore(WriteStep &s)
     // receipt.
     const invoices::Fragment untouched = invoices::receipts::untouchedReceipt(QStringLiteral("s.SanadId"));
     const QString cashPayment = cashPaid && s.chance(85)
-                                    ? QStringLiteral(" AND EXISTS (SELECT 1 FROM tCashPayment c WHERE c.PeymankarId = p.PeymankarSN"
-                                                     " AND c.KelvandarId = ?)")
-                                    : QString();
+        ? QStringLiteral(" AND EXISTS (SELECT 1 FROM tCashPayment c WHERE c.PeymankarId = p.PeymankarSN"
+                         " AND c.KelvandarId = ?)")
+        : QString();
     QVariantList params{kv(site())};
     if (!cashPayment.isEmpty())
         params << kv(tehran());
     const auto receipt = s.chance(90)
-                             ? s.pick(QStringLiteral("SELECT s.SanadId, p.PeymankarSN FROM vw_Sanad s INNER JOIN tPeymankar p"
-                                                     " ON p.TarafeSanadID = s.TarafeSanadId WHERE s.Identifier = ?%1 AND %2"
-                                                     " ORDER BY s.SanadId DESC, p.PeymankarSN")
-                                          .arg(cashPayment, untouched.text),
-                                      params + untouched.params)
-                             : s.pick(QStringLiteral("SELECT s.SanadId, p.PeymankarSN FROM vw_Sanad s INNER JOIN tPeymankar p"
-                                                     " ON p.TarafeSanadID = s.TarafeSanadId ORDER BY s.SanadId DESC"));
+        ? s.pick(QStringLiteral("SELECT s.SanadId, p.PeymankarSN FROM vw_Sanad s INNER JOIN tPeymankar p"
+                                " ON p.TarafeSanadID = s.TarafeSanadId WHERE s.Identifier = ?%1 AND %2"
+                                " ORDER BY s.SanadId DESC, p.PeymankarSN")
+                     .arg(cashPayment, untouched.text),
+                 params + untouched.params)
+        : s.pick(QStringLiteral("SELECT s.SanadId, p.PeymankarSN FROM vw_Sanad s INNER JOIN tPeymankar p"
+                                " ON p.TarafeSanadID = s.TarafeSanadId ORDER BY s.SanadId DESC"));
     if (!receipt)
         return s.skip(QStringLiteral("no receipt to invoice"));
     const Key supplierKey = receipt->key(u"PeymankarSN");
@@ -61,26 +62,24 @@ void newStore(WriteStep &s)
                        {QStringLiteral("NoeFactorID"), kv(mode)},
                        {QStringLiteral("SanadId"), kv(receipt->key(u"SanadId"))}};
     if (cashPaid) {
-        const auto fund = s.pick(QStringLiteral("SELECT FundID FROM vwFundUsers WHERE userid = ? ORDER BY isMaster DESC, FundID"),
-                                 {s.user()});
+        const auto fund =
+            s.pick(QStringLiteral("SELECT FundID FROM vwFundUsers WHERE userid = ? ORDER BY isMaster DESC, FundID"),
+                   {s.user()});
         if (fund)
             values.insert(QStringLiteral("FundId"), kv(fund->key(u"FundID")));
     }
     switch (s.below(8)) {
-    case 0: case 1:
-        values.insert(QStringLiteral("vDiscount"), dv(s.amountNear(Decimal(1000 * (1 + s.below(100))))));
-        break;
-    case 2:
-        values.insert(QStringLiteral("vDiscount"), dv(Decimal(10000000)));
-        break;
-    default:
-        values.insert(QStringLiteral("vDiscount"), dv(Decimal()));
+    case 0:
+    case 1: values.insert(QStringLiteral("vDiscount"), dv(s.amountNear(Decimal(1000 * (1 + s.below(100)))))); break;
+    case 2: values.insert(QStringLiteral("vDiscount"), dv(Decimal(10000000))); break;
+    default: values.insert(QStringLiteral("vDiscount"), dv(Decimal()));
     }
     values.insert(QStringLiteral("SupplierPrice"), dv(somePrice(s)));
     if (s.chance(5)) {
         // Written into the table past its insert procedure, with a status
         // typed.
-        values.insert(QStringLiteral("Res4f"), s.oneOf(QList<QString>{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("4")}));
+        values.insert(QStringLiteral("Res4f"),
+                      s.oneOf(QList<QString>{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("4")}));
         s.insertRow(QStringLiteral("new store invoice past its procedure"), headers(), values);
         return;
     }
@@ -92,32 +91,33 @@ void newStore(WriteStep &s)
 void storeLine(WriteStep &s)
 {
     s.actAsOneOf({kBuyer, kBuyer, kAccountant, kSuperUser, kNoRights});
-    const auto line = s.pick(QStringLiteral("SELECT h.FactorHaSN, h.Vat, h.GheymateVahed, h.SupplierPrice FROM tFactorHa h"
-                                            " INNER JOIN tFactor f ON f.FactorSN = h.FactorID WHERE f.NoeFactorID IN (1.842, 2.842)"
-                                            " ORDER BY f.DateSabt DESC, h.FactorHaSN DESC"));
+    const auto line =
+        s.pick(QStringLiteral("SELECT h.FactorHaSN, h.Vat, h.GheymateVahed, h.SupplierPrice FROM tFactorHa h"
+                              " INNER JOIN tFactor f ON f.FactorSN = h.FactorID WHERE f.NoeFactorID IN (1.842, 2.842)"
+                              " ORDER BY f.DateSabt DESC, h.FactorHaSN DESC"));
     if (!line)
         return s.skip(QStringLiteral("no store invoice line"));
     QVariantMap changed;
     switch (s.below(8)) {
-    case 0: case 1: case 2:
-        changed.insert(QStringLiteral("SupplierPrice"), dv(s.amountNear(line->decimal(u"GheymateVahed"))));
-        break;
-    case 3: case 4: case 5:
-        changed.insert(QStringLiteral("Vat"), dv(s.amountNear(line->decimal(u"Vat"))));
-        break;
+    case 0:
+    case 1:
+    case 2: changed.insert(QStringLiteral("SupplierPrice"), dv(s.amountNear(line->decimal(u"GheymateVahed")))); break;
+    case 3:
+    case 4:
+    case 5: changed.insert(QStringLiteral("Vat"), dv(s.amountNear(line->decimal(u"Vat")))); break;
     case 6:
         if (const auto goods = someGoods(s))
             changed.insert(QStringLiteral("VahedeSanjeshID"), kv(goods->unit));
         break;
     default:
-        changed.insert(s.oneOf(QList<QString>{QStringLiteral("Fee"), QStringLiteral("Tedad"), QStringLiteral("DisCount"),
-                                              QStringLiteral("vDisCount")}),
+        changed.insert(s.oneOf(QList<QString>{QStringLiteral("Fee"), QStringLiteral("Tedad"),
+                                              QStringLiteral("DisCount"), QStringLiteral("vDisCount")}),
                        dv(somePrice(s)));
     }
     if (changed.isEmpty())
         return s.skip(QStringLiteral("nothing to change"));
-    s.updateRow(QStringLiteral("store line %1").arg(line->key(u"FactorHaSN").toString()), lines(), kv(line->key(u"FactorHaSN")),
-                changed);
+    s.updateRow(QStringLiteral("store line %1").arg(line->key(u"FactorHaSN").toString()), lines(),
+                kv(line->key(u"FactorHaSN")), changed);
 }
 
 void storeHeader(WriteStep &s)
@@ -128,20 +128,18 @@ void storeHeader(WriteStep &s)
         return s.skip(QStringLiteral("no store invoice"));
     QVariantMap changed;
     switch (s.below(6)) {
-    case 0: case 1:
-        changed.insert(QStringLiteral("vDiscount"), dv(s.amountNear(Decimal::mulDiv(invoice->decimal(u"Price"), Decimal(1), Decimal(10)))));
+    case 0:
+    case 1:
+        changed.insert(QStringLiteral("vDiscount"),
+                       dv(s.amountNear(Decimal::mulDiv(invoice->decimal(u"Price"), Decimal(1), Decimal(10)))));
         break;
     case 2:
-        changed.insert(QStringLiteral("vDiscount"), dv(s.chance(50) ? Decimal(10000000) : invoice->decimal(u"Price") + Decimal(1)));
+        changed.insert(QStringLiteral("vDiscount"),
+                       dv(s.chance(50) ? Decimal(10000000) : invoice->decimal(u"Price") + Decimal(1)));
         break;
-    case 3:
-        changed.insert(QStringLiteral("Date"), someDay(s));
-        break;
-    case 4:
-        changed.insert(QStringLiteral("SupplierGrassPrice"), dv(somePrice(s)));
-        break;
-    default:
-        changed.insert(QStringLiteral("Price"), dv(somePrice(s)));   // a payable typed that pricing writes
+    case 3: changed.insert(QStringLiteral("Date"), someDay(s)); break;
+    case 4: changed.insert(QStringLiteral("SupplierGrassPrice"), dv(somePrice(s))); break;
+    default: changed.insert(QStringLiteral("Price"), dv(somePrice(s))); // a payable typed that pricing writes
     }
     s.updateRow(QStringLiteral("store invoice %1").arg(invoice->key(u"FactorSN").toString()), headers(),
                 kv(invoice->key(u"FactorSN")), changed);
@@ -151,11 +149,13 @@ void storeHeader(WriteStep &s)
 void price(WriteStep &s)
 {
     s.actAsOneOf({kBuyer, kBuyer, kSuperUser, kAccountant});
-    const auto invoice = s.pick(QStringLiteral("SELECT FactorSN, Res4f FROM tFactor WHERE NoeFactorID IN (1.842, 2.842)"
-                                               " ORDER BY CASE WHEN Res4f IN ('1', '2') THEN 0 ELSE 1 END, DateSabt DESC, FactorSN DESC"));
+    const auto invoice = s.pick(
+        QStringLiteral("SELECT FactorSN, Res4f FROM tFactor WHERE NoeFactorID IN (1.842, 2.842)"
+                       " ORDER BY CASE WHEN Res4f IN ('1', '2') THEN 0 ELSE 1 END, DateSabt DESC, FactorSN DESC"));
     if (!invoice)
         return s.skip(QStringLiteral("no store invoice"));
-    s.call(QStringLiteral("store invoice %1 priced").arg(invoice->key(u"FactorSN").toString()), QStringLiteral("SP_MakeFactorRial_II"),
+    s.call(QStringLiteral("store invoice %1 priced").arg(invoice->key(u"FactorSN").toString()),
+           QStringLiteral("SP_MakeFactorRial_II"),
            {{QStringLiteral("FactorSN"), kv(invoice->key(u"FactorSN"))},
             {QStringLiteral("Vaziyat"), invoice->text(u"Res4f").trimmed().toInt()}});
 }
@@ -165,8 +165,9 @@ void price(WriteStep &s)
 void storeStatus(WriteStep &s)
 {
     s.actAsOneOf({kBuyer, kAccountant, kAccountant, kSuperUser, kNoRights});
-    const auto invoice = s.pick(QStringLiteral("SELECT FactorSN, Res4f, NoeFactorID FROM tFactor WHERE NoeFactorID IN (1.842, 2.842)"
-                                               " ORDER BY CASE WHEN Res4f IN ('0', '4') THEN 1 ELSE 0 END, DateSabt DESC, FactorSN DESC"));
+    const auto invoice = s.pick(
+        QStringLiteral("SELECT FactorSN, Res4f, NoeFactorID FROM tFactor WHERE NoeFactorID IN (1.842, 2.842)"
+                       " ORDER BY CASE WHEN Res4f IN ('0', '4') THEN 1 ELSE 0 END, DateSabt DESC, FactorSN DESC"));
     if (!invoice)
         return s.skip(QStringLiteral("no store invoice"));
     const int status = invoice->text(u"Res4f").trimmed().toInt();
@@ -175,11 +176,13 @@ void storeStatus(WriteStep &s)
     const bool other = s.chance(5);
     switch (status) {
     case invoices::StoreTemporary:
-        procedure = cashPaid != other ? QStringLiteral("SP_MakeFactorFinalSendFund") : QStringLiteral("SP_MakeFactorFinal");
+        procedure =
+            cashPaid != other ? QStringLiteral("SP_MakeFactorFinalSendFund") : QStringLiteral("SP_MakeFactorFinal");
         break;
     case invoices::StoreFinal:
-        procedure = s.oneOf(QList<QString>{QStringLiteral("SP_MakeFactorTaeed"), QStringLiteral("SP_MakeFactorTaeed"),
-                                           QStringLiteral("SP_MakeFactorEbtal"), QStringLiteral("SP_SetFactorChanges")});
+        procedure =
+            s.oneOf(QList<QString>{QStringLiteral("SP_MakeFactorTaeed"), QStringLiteral("SP_MakeFactorTaeed"),
+                                   QStringLiteral("SP_MakeFactorEbtal"), QStringLiteral("SP_SetFactorChanges")});
         break;
     case invoices::StoreApproved:
         procedure = other ? QStringLiteral("SP_MakeFactorTaeed") : QStringLiteral("SP_MakeFactorEbtal");
@@ -197,15 +200,16 @@ void storeStatus(WriteStep &s)
 void taxStatement(WriteStep &s)
 {
     s.actAsOneOf({kAccountant, kAccountant, kSuperUser, kBuyer});
-    const auto invoice = s.pick(QStringLiteral("SELECT FactorSN, Res4f, Vat, Price FROM tFactor WHERE NoeFactorID IN (1.842, 2.842)"
-                                               " AND Res4f IN ('1', '2', '3') ORDER BY DateSabt DESC, FactorSN DESC"));
+    const auto invoice =
+        s.pick(QStringLiteral("SELECT FactorSN, Res4f, Vat, Price FROM tFactor WHERE NoeFactorID IN (1.842, 2.842)"
+                              " AND Res4f IN ('1', '2', '3') ORDER BY DateSabt DESC, FactorSN DESC"));
     if (!invoice)
         return s.skip(QStringLiteral("no store invoice"));
     QVariantMap args = commandArgs(s, *invoice);
     const Decimal amount = s.chance(30) ? Decimal() : s.amountNear(invoice->decimal(u"Vat"));
     args.insert(QStringLiteral("Amount"), amount.toString());
-    s.call(QStringLiteral("tax of store invoice %1").arg(invoice->key(u"FactorSN").toString()), QStringLiteral("usp_k_tfactorhaEditVat"),
-           args);
+    s.call(QStringLiteral("tax of store invoice %1").arg(invoice->key(u"FactorSN").toString()),
+           QStringLiteral("usp_k_tfactorhaEditVat"), args);
 }
 
 // A written authorisation to send a final invoice back to temporary:
@@ -214,12 +218,14 @@ void authorisation(WriteStep &s)
 {
     s.actAsOneOf({kSuperUser, kSuperUser, kAccountant});
     if (s.chance(60)) {
-        const auto invoice = s.pick(QStringLiteral("SELECT FactorSN, KelvandarID, SaderKonandehID FROM tFactor"
-                                                   " WHERE NoeFactorID IN (1.842, 2.842) ORDER BY CASE WHEN Res4f = '2' THEN 0 ELSE 1 END,"
-                                                   " DateSabt DESC, FactorSN DESC"));
+        const auto invoice = s.pick(
+            QStringLiteral("SELECT FactorSN, KelvandarID, SaderKonandehID FROM tFactor"
+                           " WHERE NoeFactorID IN (1.842, 2.842) ORDER BY CASE WHEN Res4f = '2' THEN 0 ELSE 1 END,"
+                           " DateSabt DESC, FactorSN DESC"));
         if (!invoice)
             return s.skip(QStringLiteral("no store invoice"));
-        s.insertRow(QStringLiteral("authorisation for invoice %1").arg(invoice->key(u"FactorSN").toString()), authorisations(),
+        s.insertRow(QStringLiteral("authorisation for invoice %1").arg(invoice->key(u"FactorSN").toString()),
+                    authorisations(),
                     {{QStringLiteral("FactorChangeId"), kv(site())},
                      {QStringLiteral("KelvandarId"), kv(invoice->key(u"KelvandarID"))},
                      {QStringLiteral("PeymankarId"), kv(invoice->key(u"SaderKonandehID"))},
@@ -228,7 +234,8 @@ void authorisation(WriteStep &s)
                      {QStringLiteral("Status"), 1}});
         return;
     }
-    const auto row = s.pick(QStringLiteral("SELECT FactorChangeId FROM tFactorChanges WHERE Status = 1 ORDER BY FactorChangeId DESC"));
+    const auto row = s.pick(
+        QStringLiteral("SELECT FactorChangeId FROM tFactorChanges WHERE Status = 1 ORDER BY FactorChangeId DESC"));
     if (!row)
         return s.skip(QStringLiteral("no temporary authorisation"));
     s.call(QStringLiteral("authorisation made final"), QStringLiteral("SP_MakeFactorChangesFinal"),
@@ -245,18 +252,18 @@ void storeDelete(WriteStep &s)
     const Key key = invoice->key(u"FactorSN");
     switch (s.below(3)) {
     case 0:
-        s.call(QStringLiteral("every line of store invoice %1 deleted").arg(key.toString()), QStringLiteral("SP_tFactorHa_DeleteAll"),
-               {{QStringLiteral("FactorSN"), kv(key)}});
+        s.call(QStringLiteral("every line of store invoice %1 deleted").arg(key.toString()),
+               QStringLiteral("SP_tFactorHa_DeleteAll"), {{QStringLiteral("FactorSN"), kv(key)}});
         break;
     case 1: {
-        const auto line = s.pick(QStringLiteral("SELECT FactorHaSN FROM tFactorHa WHERE FactorID = ? ORDER BY FactorHaSN"), {kv(key)});
+        const auto line = s.pick(
+            QStringLiteral("SELECT FactorHaSN FROM tFactorHa WHERE FactorID = ? ORDER BY FactorHaSN"), {kv(key)});
         if (!line)
             return s.skip(QStringLiteral("no line"));
         s.deleteRow(QStringLiteral("store line"), lines(), kv(line->key(u"FactorHaSN")));
         break;
     }
-    default:
-        s.deleteRow(QStringLiteral("store invoice"), headers(), kv(key));
+    default: s.deleteRow(QStringLiteral("store invoice"), headers(), kv(key));
     }
 }
 
@@ -267,8 +274,9 @@ void storeDelete(WriteStep &s)
 void correctionNote(WriteStep &s)
 {
     s.actAsOneOf({kBuyer, kBuyer, kAccountant, kSuperUser, kNoRights});
-    const auto note = s.chance(50) ? std::nullopt
-                                   : s.pick(QStringLiteral("SELECT FactorHaEditedSn, Price FROM tFactorHaEdited ORDER BY FactorHaEditedSn DESC"));
+    const auto note = s.chance(50)
+        ? std::nullopt
+        : s.pick(QStringLiteral("SELECT FactorHaEditedSn, Price FROM tFactorHaEdited ORDER BY FactorHaEditedSn DESC"));
     if (!note) {
         const auto invoice = s.pick(kStoreInvoices);
         if (!invoice)
@@ -288,7 +296,8 @@ void correctionNote(WriteStep &s)
         s.deleteRow(QStringLiteral("correction note"), corrections(), key);
         return;
     }
-    s.updateRow(QStringLiteral("correction note"), corrections(), key, {{QStringLiteral("Price"), dv(s.amountNear(note->decimal(u"Price")))}});
+    s.updateRow(QStringLiteral("correction note"), corrections(), key,
+                {{QStringLiteral("Price"), dv(s.amountNear(note->decimal(u"Price")))}});
 }
 
 QList<RandomWrite> storeWrites()

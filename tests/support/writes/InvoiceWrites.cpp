@@ -26,36 +26,85 @@ Target plain(const char *table, const char *key)
 
 } // namespace
 
-Key tehran() { return Key::parse(u"1.101").value(); }
-Key site() { return Key::parse(u"0.101").value(); }
-QString today() { return db::clockToday(); }
+Key tehran()
+{
+    return Key::parse(u"1.101").value();
+}
+Key site()
+{
+    return Key::parse(u"0.101").value();
+}
+QString today()
+{
+    return db::clockToday();
+}
 
-Target headers() { return plain("tFactor", "FactorSN"); }
+Target headers()
+{
+    return plain("tFactor", "FactorSN");
+}
 Target storeHeaders()
 {
     Target t = plain("tFactor", "FactorSN");
     t.insertProcedure = QStringLiteral("SP_tFactor_Insert");
     return t;
 }
-Target lines() { return plain("tFactorHa", "FactorHaSN"); }
-Target operations() { return plain("tFactorHaAmaliat", "FactorHaAmaliatSN"); }
-Target links() { return plain("tFactorHaXSanad", "FactorHaXSanadSN"); }
-Target costs() { return plain("tHazinehFactor", "HazinehFactorSN"); }
-Target duties() { return plain("tAvarezeFactor", "AvarezeFactorSN"); }
-Target allocations() { return plain("tReceiver", "ReceiverID"); }
-Target settlements() { return plain("tTankhah", "TankhahSN"); }
-Target settlementLines() { return plain("tTankhahHa", "TankhahHaSN"); }
-Target types() { return plain("tNoeFactor", "NoeFactorSN"); }
-Target typeUnits() { return plain("tNoeFactorXKelvandar", "NoeFactorXKelvandarSN"); }
-Target authorisations() { return plain("tFactorChanges", "FactorChangeId"); }
-Target corrections() { return plain("tFactorHaEdited", "FactorHaEditedSn"); }
+Target lines()
+{
+    return plain("tFactorHa", "FactorHaSN");
+}
+Target operations()
+{
+    return plain("tFactorHaAmaliat", "FactorHaAmaliatSN");
+}
+Target links()
+{
+    return plain("tFactorHaXSanad", "FactorHaXSanadSN");
+}
+Target costs()
+{
+    return plain("tHazinehFactor", "HazinehFactorSN");
+}
+Target duties()
+{
+    return plain("tAvarezeFactor", "AvarezeFactorSN");
+}
+Target allocations()
+{
+    return plain("tReceiver", "ReceiverID");
+}
+Target settlements()
+{
+    return plain("tTankhah", "TankhahSN");
+}
+Target settlementLines()
+{
+    return plain("tTankhahHa", "TankhahHaSN");
+}
+Target types()
+{
+    return plain("tNoeFactor", "NoeFactorSN");
+}
+Target typeUnits()
+{
+    return plain("tNoeFactorXKelvandar", "NoeFactorXKelvandarSN");
+}
+Target authorisations()
+{
+    return plain("tFactorChanges", "FactorChangeId");
+}
+Target corrections()
+{
+    return plain("tFactorHaEdited", "FactorHaEditedSn");
+}
 
 std::optional<Key> supplierOfUnit(WriteStep &s)
 {
-    const auto row = s.pick(QStringLiteral("SELECT x.PeymankarID FROM tKelvandarXPeymankar x WHERE x.KelvandarID = ? AND x.Res2f = 1"
-                                           " ORDER BY CASE WHEN EXISTS (SELECT 1 FROM tSefaresh o WHERE o.PeymankarID = x.PeymankarID"
-                                           " AND o.KelvandarID = x.KelvandarID AND o.Res2f = 4) THEN 0 ELSE 1 END, x.PeymankarID"),
-                            {kv(tehran())});
+    const auto row = s.pick(
+        QStringLiteral("SELECT x.PeymankarID FROM tKelvandarXPeymankar x WHERE x.KelvandarID = ? AND x.Res2f = 1"
+                       " ORDER BY CASE WHEN EXISTS (SELECT 1 FROM tSefaresh o WHERE o.PeymankarID = x.PeymankarID"
+                       " AND o.KelvandarID = x.KelvandarID AND o.Res2f = 4) THEN 0 ELSE 1 END, x.PeymankarID"),
+        {kv(tehran())});
     if (!row)
         return std::nullopt;
     return row->key(u"PeymankarID");
@@ -87,7 +136,8 @@ QString someDay(WriteStep &s)
     const int n = jalali::dayNumber(*d);
     switch (s.below(20)) {
     case 0: return jalali::compose8(jalali::fromDayNumber(n + 1));
-    case 1: case 2: return jalali::compose8(jalali::fromDayNumber(n - 1 - s.below(40)));
+    case 1:
+    case 2: return jalali::compose8(jalali::fromDayNumber(n - 1 - s.below(40)));
     default: return now;
     }
 }
@@ -110,11 +160,13 @@ void changeType(WriteStep &s)
                     kv(type->key(u"NoeFactorSN")), {{QStringLiteral("Res2f"), group}});
         return;
     }
-    const auto row = s.pick(QStringLiteral("SELECT NoeFactorXKelvandarSN FROM tNoeFactorXKelvandar ORDER BY NoeFactorXKelvandarSN"));
+    const auto row =
+        s.pick(QStringLiteral("SELECT NoeFactorXKelvandarSN FROM tNoeFactorXKelvandar ORDER BY NoeFactorXKelvandarSN"));
     if (!row)
         return s.skip(QStringLiteral("no unit condition"));
-    const QString flag = s.oneOf(QList<QString>{QStringLiteral("Disabled"), QStringLiteral("Sanad"), QStringLiteral("FactorHa"),
-                                                QStringLiteral("Sefaresh"), QStringLiteral("Amaliat")});
+    const QString flag =
+        s.oneOf(QList<QString>{QStringLiteral("Disabled"), QStringLiteral("Sanad"), QStringLiteral("FactorHa"),
+                               QStringLiteral("Sefaresh"), QStringLiteral("Amaliat")});
     s.updateRow(QStringLiteral("unit condition %1").arg(flag), typeUnits(), kv(row->key(u"NoeFactorXKelvandarSN")),
                 {{flag, s.below(2)}});
 }
@@ -124,14 +176,16 @@ void deleteType(WriteStep &s)
 {
     s.actAsOneOf({kSuperUser, kSuperUser, kBuyer});
     if (s.chance(50)) {
-        const auto row = s.pick(QStringLiteral("SELECT NoeFactorXKelvandarSN FROM tNoeFactorXKelvandar ORDER BY NoeFactorXKelvandarSN DESC"));
+        const auto row = s.pick(QStringLiteral(
+            "SELECT NoeFactorXKelvandarSN FROM tNoeFactorXKelvandar ORDER BY NoeFactorXKelvandarSN DESC"));
         if (!row)
             return s.skip(QStringLiteral("no unit condition"));
         s.deleteRow(QStringLiteral("unit condition"), typeUnits(), kv(row->key(u"NoeFactorXKelvandarSN")));
         return;
     }
-    const auto type = s.pick(QStringLiteral("SELECT NoeFactorSN FROM tNoeFactor ORDER BY CASE WHEN EXISTS (SELECT 1 FROM tNoeFactorXKelvandar x"
-                                            " WHERE x.NoeFactorID = NoeFactorSN) THEN 1 ELSE 0 END, NoeFactorSN DESC"));
+    const auto type = s.pick(QStringLiteral(
+        "SELECT NoeFactorSN FROM tNoeFactor ORDER BY CASE WHEN EXISTS (SELECT 1 FROM tNoeFactorXKelvandar x"
+        " WHERE x.NoeFactorID = NoeFactorSN) THEN 1 ELSE 0 END, NoeFactorSN DESC"));
     if (!type)
         return s.skip(QStringLiteral("no invoice type"));
     s.deleteRow(QStringLiteral("invoice type"), types(), kv(type->key(u"NoeFactorSN")));
@@ -165,9 +219,10 @@ void newType(WriteStep &s)
 void specialSupplier(WriteStep &s)
 {
     s.actAsOneOf({kSuperUser, kBuyer});
-    const auto row = s.pick(QStringLiteral("SELECT KelvandarXPeymankarSN FROM tKelvandarXPeymankar WHERE KelvandarID = ?"
-                                           " ORDER BY PeymankarID"),
-                            {kv(tehran())});
+    const auto row =
+        s.pick(QStringLiteral("SELECT KelvandarXPeymankarSN FROM tKelvandarXPeymankar WHERE KelvandarID = ?"
+                              " ORDER BY PeymankarID"),
+               {kv(tehran())});
     if (!row)
         return s.skip(QStringLiteral("no supplier of the unit"));
     Target t = plain("tKelvandarXPeymankar", "KelvandarXPeymankarSN");
@@ -181,8 +236,9 @@ void specialSupplier(WriteStep &s)
 void deleteSupplier(WriteStep &s)
 {
     s.actAsOneOf({kSuperUser, kSuperUser, kBuyer});
-    const auto supplier = s.pick(QStringLiteral("SELECT PeymankarSN FROM tPeymankar ORDER BY CASE WHEN EXISTS (SELECT 1 FROM tFactor f"
-                                                " WHERE f.SaderKonandehID = PeymankarSN) THEN 0 ELSE 1 END, PeymankarSN DESC"));
+    const auto supplier =
+        s.pick(QStringLiteral("SELECT PeymankarSN FROM tPeymankar ORDER BY CASE WHEN EXISTS (SELECT 1 FROM tFactor f"
+                              " WHERE f.SaderKonandehID = PeymankarSN) THEN 0 ELSE 1 END, PeymankarSN DESC"));
     if (!supplier)
         return s.skip(QStringLiteral("no supplier"));
     s.deleteRow(QStringLiteral("supplier"), plain("tPeymankar", "PeymankarSN"), kv(supplier->key(u"PeymankarSN")));
@@ -199,87 +255,110 @@ void receiveGoods(WriteStep &s)
     s.actAs(kSuperUser);
     if (s.chance(40)) {
         // What a temporary invoice's line still lacks arrives.
-        const auto line = s.pick(QStringLiteral("SELECT p.PeymankarSN, p.TarafeSanadID, h.KalaID, h.Tedad - COALESCE((SELECT SUM(x.Meghdar)"
-                                                " FROM tFactorHaXSanad x WHERE x.FactorHaID = h.FactorHaSN), 0) AS Quantity"
-                                                " FROM tFactorHa h INNER JOIN tFactor f ON f.FactorSN = h.FactorID"
-                                                " INNER JOIN tPeymankar p ON p.PeymankarSN = f.SaderKonandehID"
-                                                " WHERE f.Res4f = '1' AND (f.NoeFactorID IS NULL OR f.NoeFactorID NOT IN (1.842, 2.842))"
-                                                " AND h.KalaID IS NOT NULL AND p.TarafeSanadID IS NOT NULL AND h.Tedad > COALESCE("
-                                                "(SELECT SUM(x.Meghdar) FROM tFactorHaXSanad x WHERE x.FactorHaID = h.FactorHaSN), 0)"
-                                                " ORDER BY f.DateSabt DESC, h.FactorHaSN DESC"));
+        const auto line = s.pick(
+            QStringLiteral("SELECT p.PeymankarSN, p.TarafeSanadID, h.KalaID, h.Tedad - COALESCE((SELECT SUM(x.Meghdar)"
+                           " FROM tFactorHaXSanad x WHERE x.FactorHaID = h.FactorHaSN), 0) AS Quantity"
+                           " FROM tFactorHa h INNER JOIN tFactor f ON f.FactorSN = h.FactorID"
+                           " INNER JOIN tPeymankar p ON p.PeymankarSN = f.SaderKonandehID"
+                           " WHERE f.Res4f = '1' AND (f.NoeFactorID IS NULL OR f.NoeFactorID NOT IN (1.842, 2.842))"
+                           " AND h.KalaID IS NOT NULL AND p.TarafeSanadID IS NOT NULL AND h.Tedad > COALESCE("
+                           "(SELECT SUM(x.Meghdar) FROM tFactorHaXSanad x WHERE x.FactorHaID = h.FactorHaSN), 0)"
+                           " ORDER BY f.DateSabt DESC, h.FactorHaSN DESC"));
         if (line) {
-            s.other(QStringLiteral("the warehouse receives %1 of goods %2 (its own system)")
-                        .arg(line->decimal(u"Quantity").toString(), line->key(u"KalaID").toString()),
-                    [&] {
-                db::Database &db = s.db();
-                const qint64 serial =
-                    qMax<qint64>(Key::fromVariantOrZero(db.scalar(QStringLiteral("SELECT MAX(SanadSN) FROM Anbar.aSanad"))).serial() + 1,
-                                 90001);
-                const Key receipt = Key::compose(serial, site());
-                db.exec(QStringLiteral("INSERT INTO Anbar.aSanad (SanadSN, Shomareh, Date, MoaserDate, TarakoneshID, AnbarID,"
-                                       " TarafeSanadID, Vaziyat) VALUES (?, ?, ?, ?, 1, (SELECT AnbarSN FROM Anbar.aAnbar"
-                                       " WHERE AnbarCode = 104), ?, 4)"),
-                        {kv(receipt), serial, today(), today(), kv(line->key(u"TarafeSanadID"))});
-                const qint64 row = qMax<qint64>(
-                    Key::fromVariantOrZero(db.scalar(QStringLiteral("SELECT MAX(RadifeSanadSN) FROM Anbar.aRadifeSanad"))).serial(), 90000);
-                db.exec(QStringLiteral("INSERT INTO Anbar.aRadifeSanad (RadifeSanadSN, SanadID, KalaID, GoroohekalaID, MeghdareVaredeh,"
-                                       " MeghdareSadereh) SELECT ?, ?, KalaSN, GorooheKalaID, ?, 0 FROM Anbar.aKala WHERE KalaSN = ?"),
-                        {kv(Key::compose(row + 1, site())), kv(receipt), dv(line->decimal(u"Quantity")), kv(line->key(u"KalaID"))});
-                return QString();
-            });
+            s.other(
+                QStringLiteral("the warehouse receives %1 of goods %2 (its own system)")
+                    .arg(line->decimal(u"Quantity").toString(), line->key(u"KalaID").toString()),
+                [&] {
+                    db::Database &db = s.db();
+                    const qint64 serial = qMax<qint64>(
+                        Key::fromVariantOrZero(db.scalar(QStringLiteral("SELECT MAX(SanadSN) FROM Anbar.aSanad")))
+                                .serial()
+                            + 1,
+                        90001);
+                    const Key receipt = Key::compose(serial, site());
+                    db.exec(QStringLiteral(
+                                "INSERT INTO Anbar.aSanad (SanadSN, Shomareh, Date, MoaserDate, TarakoneshID, AnbarID,"
+                                " TarafeSanadID, Vaziyat) VALUES (?, ?, ?, ?, 1, (SELECT AnbarSN FROM Anbar.aAnbar"
+                                " WHERE AnbarCode = 104), ?, 4)"),
+                            {kv(receipt), serial, today(), today(), kv(line->key(u"TarafeSanadID"))});
+                    const qint64 row =
+                        qMax<qint64>(Key::fromVariantOrZero(
+                                         db.scalar(QStringLiteral("SELECT MAX(RadifeSanadSN) FROM Anbar.aRadifeSanad")))
+                                         .serial(),
+                                     90000);
+                    db.exec(
+                        QStringLiteral(
+                            "INSERT INTO Anbar.aRadifeSanad (RadifeSanadSN, SanadID, KalaID, GoroohekalaID, MeghdareVaredeh,"
+                            " MeghdareSadereh) SELECT ?, ?, KalaSN, GorooheKalaID, ?, 0 FROM Anbar.aKala WHERE KalaSN = ?"),
+                        {kv(Key::compose(row + 1, site())), kv(receipt), dv(line->decimal(u"Quantity")),
+                         kv(line->key(u"KalaID"))});
+                    return QString();
+                });
             return;
         }
     }
     const bool ordered = s.chance(60);
-    const QString goodsQuery =
-        ordered ? QStringLiteral("SELECT p.PeymankarSN, p.TarafeSanadID, h.KalaID, h.Tedad AS Quantity FROM tSefareshHa h"
-                                 " INNER JOIN tSefaresh o ON o.SefareshSN = h.SefareshID"
-                                 " INNER JOIN tPeymankar p ON p.PeymankarSN = o.PeymankarID"
-                                 " WHERE o.KelvandarID = ? AND o.Res2f = 4 AND h.KalaID IS NOT NULL AND p.TarafeSanadID IS NOT NULL"
-                                 " ORDER BY h.SefareshHaSN DESC")
-                : QStringLiteral("SELECT p.PeymankarSN, p.TarafeSanadID, r.KalaID, r.MeghdareVaredeh AS Quantity"
-                                 " FROM Anbar.aRadifeSanad r INNER JOIN Anbar.aSanad a ON a.SanadSN = r.SanadID"
-                                 " INNER JOIN tPeymankar p ON p.TarafeSanadID = a.TarafeSanadID"
-                                 " INNER JOIN tFactor f ON f.SanadId = a.SanadSN AND f.KelvandarID = ?"
-                                 " WHERE r.KalaID IS NOT NULL ORDER BY r.RadifeSanadSN DESC");
+    const QString goodsQuery = ordered
+        ? QStringLiteral(
+            "SELECT p.PeymankarSN, p.TarafeSanadID, h.KalaID, h.Tedad AS Quantity FROM tSefareshHa h"
+            " INNER JOIN tSefaresh o ON o.SefareshSN = h.SefareshID"
+            " INNER JOIN tPeymankar p ON p.PeymankarSN = o.PeymankarID"
+            " WHERE o.KelvandarID = ? AND o.Res2f = 4 AND h.KalaID IS NOT NULL AND p.TarafeSanadID IS NOT NULL"
+            " ORDER BY h.SefareshHaSN DESC")
+        : QStringLiteral("SELECT p.PeymankarSN, p.TarafeSanadID, r.KalaID, r.MeghdareVaredeh AS Quantity"
+                         " FROM Anbar.aRadifeSanad r INNER JOIN Anbar.aSanad a ON a.SanadSN = r.SanadID"
+                         " INNER JOIN tPeymankar p ON p.TarafeSanadID = a.TarafeSanadID"
+                         " INNER JOIN tFactor f ON f.SanadId = a.SanadSN AND f.KelvandarID = ?"
+                         " WHERE r.KalaID IS NOT NULL ORDER BY r.RadifeSanadSN DESC");
     const auto first = s.pick(goodsQuery, {kv(tehran())});
     if (!first)
         return s.skip(QStringLiteral("nothing to receive"));
-    s.other(QStringLiteral("the warehouse receives goods of supplier %1 (its own system)").arg(first->key(u"PeymankarSN").toString()),
-            [&] {
-        db::Database &db = s.db();
-        const qint64 serial =
-            Key::fromVariantOrZero(db.scalar(QStringLiteral("SELECT MAX(SanadSN) FROM Anbar.aSanad"))).serial() + 1;
-        const Key receipt = Key::compose(qMax<qint64>(serial, 90001), site());
-        db.exec(QStringLiteral("INSERT INTO Anbar.aSanad (SanadSN, Shomareh, Date, MoaserDate, TarakoneshID, AnbarID, TarafeSanadID,"
-                               " Vaziyat) VALUES (?, ?, ?, ?, 1, (SELECT AnbarSN FROM Anbar.aAnbar WHERE AnbarCode = 104), ?, 4)"),
+    s.other(
+        QStringLiteral("the warehouse receives goods of supplier %1 (its own system)")
+            .arg(first->key(u"PeymankarSN").toString()),
+        [&] {
+            db::Database &db = s.db();
+            const qint64 serial =
+                Key::fromVariantOrZero(db.scalar(QStringLiteral("SELECT MAX(SanadSN) FROM Anbar.aSanad"))).serial() + 1;
+            const Key receipt = Key::compose(qMax<qint64>(serial, 90001), site());
+            db.exec(
+                QStringLiteral(
+                    "INSERT INTO Anbar.aSanad (SanadSN, Shomareh, Date, MoaserDate, TarakoneshID, AnbarID, TarafeSanadID,"
+                    " Vaziyat) VALUES (?, ?, ?, ?, 1, (SELECT AnbarSN FROM Anbar.aAnbar WHERE AnbarCode = 104), ?, 4)"),
                 {kv(receipt), receipt.serial(), today(), today(), kv(first->key(u"TarafeSanadID"))});
-        // One to three goods of the same supplier.
-        const db::RecordSet more = db.query(
-            QStringLiteral("SELECT DISTINCT KalaID, Quantity FROM (%1) g WHERE g.PeymankarSN = ?").arg(goodsQuery),
-            {kv(tehran()), kv(first->key(u"PeymankarSN"))});
-        const int rows = qMin(int(more.rowCount()), 1 + s.below(3));
-        qint64 row = qMax<qint64>(
-            Key::fromVariantOrZero(db.scalar(QStringLiteral("SELECT MAX(RadifeSanadSN) FROM Anbar.aRadifeSanad"))).serial(), 90000);
-        QSet<qint64> taken;
-        for (int i = 0; i < rows; ++i) {
-            const int r = i == 0 ? 0 : s.below(int(more.rowCount()));
-            const Key goods = i == 0 ? first->key(u"KalaID") : more.key(r, u"KalaID");
-            if (taken.contains(goods.units()))
-                continue;
-            taken.insert(goods.units());
-            const Decimal quantity = s.chance(70) ? (i == 0 ? first->decimal(u"Quantity") : more.decimal(r, u"Quantity"))
-                                                  : Decimal(1 + s.below(500));
-            db.exec(QStringLiteral("INSERT INTO Anbar.aRadifeSanad (RadifeSanadSN, SanadID, KalaID, GoroohekalaID, MeghdareVaredeh,"
-                                   " MeghdareSadereh) SELECT ?, ?, KalaSN, GorooheKalaID, ?, 0 FROM Anbar.aKala WHERE KalaSN = ?"),
+            // One to three goods of the same supplier.
+            const db::RecordSet more = db.query(
+                QStringLiteral("SELECT DISTINCT KalaID, Quantity FROM (%1) g WHERE g.PeymankarSN = ?").arg(goodsQuery),
+                {kv(tehran()), kv(first->key(u"PeymankarSN"))});
+            const int rows = qMin(int(more.rowCount()), 1 + s.below(3));
+            qint64 row = qMax<qint64>(
+                Key::fromVariantOrZero(db.scalar(QStringLiteral("SELECT MAX(RadifeSanadSN) FROM Anbar.aRadifeSanad")))
+                    .serial(),
+                90000);
+            QSet<qint64> taken;
+            for (int i = 0; i < rows; ++i) {
+                const int r = i == 0 ? 0 : s.below(int(more.rowCount()));
+                const Key goods = i == 0 ? first->key(u"KalaID") : more.key(r, u"KalaID");
+                if (taken.contains(goods.units()))
+                    continue;
+                taken.insert(goods.units());
+                const Decimal quantity = s.chance(70)
+                    ? (i == 0 ? first->decimal(u"Quantity") : more.decimal(r, u"Quantity"))
+                    : Decimal(1 + s.below(500));
+                db.exec(
+                    QStringLiteral(
+                        "INSERT INTO Anbar.aRadifeSanad (RadifeSanadSN, SanadID, KalaID, GoroohekalaID, MeghdareVaredeh,"
+                        " MeghdareSadereh) SELECT ?, ?, KalaSN, GorooheKalaID, ?, 0 FROM Anbar.aKala WHERE KalaSN = ?"),
                     {kv(Key::compose(++row, site())), kv(receipt), dv(quantity), kv(goods)});
-        }
-        return QString();
-    });
+            }
+            return QString();
+        });
 }
 
-const Target kChequeHeaders{QStringLiteral("tDarkhastCheck"), QStringLiteral("DarkhastCheckSN"), {}, {}, {}, Key::parse(u"0.101").value()};
-const Target kChequeLines{QStringLiteral("tDarkhastCheckHa"), QStringLiteral("DarkhastCheckHaSN"), {}, {}, {}, Key::parse(u"0.101").value()};
+const Target kChequeHeaders{QStringLiteral("tDarkhastCheck"), QStringLiteral("DarkhastCheckSN"), {}, {}, {},
+                            Key::parse(u"0.101").value()};
+const Target kChequeLines{QStringLiteral("tDarkhastCheckHa"), QStringLiteral("DarkhastCheckHaSN"), {}, {}, {},
+                          Key::parse(u"0.101").value()};
 
 // The accountant asks the treasury to pay a final invoice: a cheque request
 // of its supplier with a line on it, as the cheque request screen writes
@@ -287,18 +366,20 @@ const Target kChequeLines{QStringLiteral("tDarkhastCheckHa"), QStringLiteral("Da
 void chequeRequest(WriteStep &s)
 {
     s.actAsOneOf({kAccountant, kSuperUser});
-    const auto invoice = s.pick(QStringLiteral("SELECT f.FactorSN, f.SaderKonandehID FROM tFactor f WHERE f.Res4f IN ('2', '3', '4')"
-                                               " AND f.SaderKonandehID IS NOT NULL ORDER BY f.DateSabt DESC, f.FactorSN DESC"));
+    const auto invoice =
+        s.pick(QStringLiteral("SELECT f.FactorSN, f.SaderKonandehID FROM tFactor f WHERE f.Res4f IN ('2', '3', '4')"
+                              " AND f.SaderKonandehID IS NOT NULL ORDER BY f.DateSabt DESC, f.FactorSN DESC"));
     if (!invoice)
         return s.skip(QStringLiteral("no final invoice"));
     const Key supplier = invoice->key(u"SaderKonandehID");
-    const auto header = s.insertRow(QStringLiteral("cheque request of supplier %1").arg(supplier.toString()), kChequeHeaders,
-                                    {{QStringLiteral("DarkhastCheckSN"), kv(site())},
-                                     {QStringLiteral("DarkhastCheckDate"), today()},
-                                     {QStringLiteral("NiazDate"), today()},
-                                     {QStringLiteral("HazinehID"), kv(Key::parse(u"1.111").value())},
-                                     {QStringLiteral("PeymankarID"), kv(supplier)},
-                                     {QStringLiteral("res2f"), QStringLiteral("1")}});
+    const auto header =
+        s.insertRow(QStringLiteral("cheque request of supplier %1").arg(supplier.toString()), kChequeHeaders,
+                    {{QStringLiteral("DarkhastCheckSN"), kv(site())},
+                     {QStringLiteral("DarkhastCheckDate"), today()},
+                     {QStringLiteral("NiazDate"), today()},
+                     {QStringLiteral("HazinehID"), kv(Key::parse(u"1.111").value())},
+                     {QStringLiteral("PeymankarID"), kv(supplier)},
+                     {QStringLiteral("res2f"), QStringLiteral("1")}});
     if (!header.ok)
         return;
     const Key invoiceKey = invoice->key(u"FactorSN");
@@ -310,7 +391,9 @@ void chequeRequest(WriteStep &s)
                                    {QStringLiteral("Mablagh"), dv(left ? left->remainder : Decimal(1000))}});
     if (line.ok && s.chance(40))
         s.call(QStringLiteral("confirmed"), QStringLiteral("_sp_Change_DarkhastCheck_Vaziyat"),
-               {{QStringLiteral("DarkhastCheckSN"), header.key}, {QStringLiteral("Vaziyat"), 2}, {QStringLiteral("Status"), 1}});
+               {{QStringLiteral("DarkhastCheckSN"), header.key},
+                {QStringLiteral("Vaziyat"), 2},
+                {QStringLiteral("Status"), 1}});
 }
 
 // A cheque request voided or taken back to draft, as the treasury's
@@ -318,8 +401,9 @@ void chequeRequest(WriteStep &s)
 void chequeRequestMove(WriteStep &s)
 {
     s.actAsOneOf({kAccountant, kSuperUser});
-    const auto request = s.pick(QStringLiteral("SELECT DarkhastCheckSN, Vaziyat FROM tDarkhastCheck WHERE Vaziyat IN (1, 2)"
-                                               " ORDER BY DarkhastCheckSN DESC"));
+    const auto request =
+        s.pick(QStringLiteral("SELECT DarkhastCheckSN, Vaziyat FROM tDarkhastCheck WHERE Vaziyat IN (1, 2)"
+                              " ORDER BY DarkhastCheckSN DESC"));
     if (!request)
         return s.skip(QStringLiteral("no live cheque request"));
     const int status = int(request->integer(u"Vaziyat"));
@@ -338,31 +422,32 @@ void sendInvoice(WriteStep &s)
 {
     const bool local = s.chance(50);
     s.actAsOneOf({kSuperUser, kAccountant, kBuyer});
-    const auto invoice = s.pick(QStringLiteral("SELECT FactorSN, Res4f FROM tFactor WHERE NoeFactorID IN (1.842, 2.842)"
-                                               " ORDER BY CASE WHEN Res4f = '3' THEN 0 ELSE 1 END, DateSabt DESC, FactorSN DESC"));
+    const auto invoice =
+        s.pick(QStringLiteral("SELECT FactorSN, Res4f FROM tFactor WHERE NoeFactorID IN (1.842, 2.842)"
+                              " ORDER BY CASE WHEN Res4f = '3' THEN 0 ELSE 1 END, DateSabt DESC, FactorSN DESC"));
     if (!invoice)
         return s.skip(QStringLiteral("no store invoice"));
     const Key key = invoice->key(u"FactorSN");
     const int shown = invoice->text(u"Res4f").trimmed().toInt();
-    s.other(QStringLiteral("store invoice %1 sent%2").arg(key.toString(), local ? QStringLiteral(" locally") : QString()), [&] {
-        return invoices::documents::sendInvoice(s.db(), key, shown, local).value_or(QString());
-    });
+    s.other(
+        QStringLiteral("store invoice %1 sent%2").arg(key.toString(), local ? QStringLiteral(" locally") : QString()),
+        [&] { return invoices::documents::sendInvoice(s.db(), key, shown, local).value_or(QString()); });
 }
 
 // The invoice-document screen sends the day of an invoice for its supplier.
 void sendParties(WriteStep &s)
 {
     s.actAsOneOf({kAccountant, kSuperUser});
-    const auto invoice = s.pick(QStringLiteral("SELECT f.FactorSN, f.Date, f.SaderKonandehID, p.Sharh FROM tFactor f"
-                                               " INNER JOIN tPeymankar p ON p.PeymankarSN = f.SaderKonandehID"
-                                               " WHERE f.Res4f IN ('3', '4') ORDER BY f.DateSabt DESC, f.FactorSN DESC"));
+    const auto invoice =
+        s.pick(QStringLiteral("SELECT f.FactorSN, f.Date, f.SaderKonandehID, p.Sharh FROM tFactor f"
+                              " INNER JOIN tPeymankar p ON p.PeymankarSN = f.SaderKonandehID"
+                              " WHERE f.Res4f IN ('3', '4') ORDER BY f.DateSabt DESC, f.FactorSN DESC"));
     if (!invoice)
         return s.skip(QStringLiteral("no invoice to send"));
     const QString day = invoice->text(u"Date");
     const invoices::documents::Party party{invoice->key(u"SaderKonandehID"), invoice->text(u"Sharh")};
-    s.other(QStringLiteral("documents of supplier %1 on %2 sent").arg(party.key.toString(), day), [&] {
-        return invoices::documents::sendParties(s.db(), day, day, {party}).value_or(QString());
-    });
+    s.other(QStringLiteral("documents of supplier %1 on %2 sent").arg(party.key.toString(), day),
+            [&] { return invoices::documents::sendParties(s.db(), day, day, {party}).value_or(QString()); });
 }
 
 } // namespace

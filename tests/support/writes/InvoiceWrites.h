@@ -21,28 +21,28 @@ namespace testsupport::invoicewrites {
 
 inline constexpr int kSuperUser = 55, kBuyer = 104, kAccountant = 106, kNoRights = 107;
 
-Key tehran();     // the unit 1.101
-Key site();       // the site identifier 0.101: the fraction of new keys
-QString today();  // the server's day, yyyymmdd
+Key tehran();    // the unit 1.101
+Key site();      // the site identifier 0.101: the fraction of new keys
+QString today(); // the server's day, yyyymmdd
 
-using db::kv;
 using db::dv;
+using db::kv;
 
 // The targets as the screens write them.
-rowkit::RowWriter::Target headers();        // tFactor (the purchase and petty-cash families)
-rowkit::RowWriter::Target storeHeaders();   // tFactor through SP_tFactor_Insert
-rowkit::RowWriter::Target lines();          // tFactorHa
-rowkit::RowWriter::Target operations();     // tFactorHaAmaliat
-rowkit::RowWriter::Target links();          // tFactorHaXSanad
-rowkit::RowWriter::Target costs();          // tHazinehFactor
-rowkit::RowWriter::Target duties();         // tAvarezeFactor
-rowkit::RowWriter::Target allocations();    // tReceiver
-rowkit::RowWriter::Target settlements();    // tTankhah
-rowkit::RowWriter::Target settlementLines();   // tTankhahHa
-rowkit::RowWriter::Target types();          // tNoeFactor
-rowkit::RowWriter::Target typeUnits();      // tNoeFactorXKelvandar
-rowkit::RowWriter::Target authorisations(); // tFactorChanges
-rowkit::RowWriter::Target corrections();    // tFactorHaEdited
+rowkit::RowWriter::Target headers();         // tFactor (the purchase and petty-cash families)
+rowkit::RowWriter::Target storeHeaders();    // tFactor through SP_tFactor_Insert
+rowkit::RowWriter::Target lines();           // tFactorHa
+rowkit::RowWriter::Target operations();      // tFactorHaAmaliat
+rowkit::RowWriter::Target links();           // tFactorHaXSanad
+rowkit::RowWriter::Target costs();           // tHazinehFactor
+rowkit::RowWriter::Target duties();          // tAvarezeFactor
+rowkit::RowWriter::Target allocations();     // tReceiver
+rowkit::RowWriter::Target settlements();     // tTankhah
+rowkit::RowWriter::Target settlementLines(); // tTankhahHa
+rowkit::RowWriter::Target types();           // tNoeFactor
+rowkit::RowWriter::Target typeUnits();       // tNoeFactorXKelvandar
+rowkit::RowWriter::Target authorisations();  // tFactorChanges
+rowkit::RowWriter::Target corrections();     // tFactorHaEdited
 
 // A supplier of the unit, leaning to those with open order lines.
 std::optional<Key> supplierOfUnit(WriteStep &s);

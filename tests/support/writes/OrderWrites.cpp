@@ -25,27 +25,43 @@ constexpr int kSuper = 55, kDrafter = 101, kConfirmer = 102, kApprover = 103, kB
 const Target kOrders{QStringLiteral("tSefaresh"), QStringLiteral("SefareshSN"), {}, {}, {}, kFraction};
 const Target kLines{QStringLiteral("tSefareshHa"), QStringLiteral("SefareshHaSN"), {}, {}, {}, kFraction};
 const Target kPlans{QStringLiteral("tZamanBandieErsal"), QStringLiteral("ZamanBandieErsalSN"), {}, {}, {}, kFraction};
-const Target kStagePlans{QStringLiteral("tSefareshXMarahel"), QStringLiteral("SefareshXMarahelSN"), {}, {}, {}, kFraction};
+const Target kStagePlans{
+    QStringLiteral("tSefareshXMarahel"), QStringLiteral("SefareshXMarahelSN"), {}, {}, {}, kFraction};
 const Target kStages{QStringLiteral("tMarahelSefaresh"), QStringLiteral("MarahelSefareshSN"), {}, {}, {}, kFraction};
-const Target kRequests{QStringLiteral("tDarkhast"), QStringLiteral("DarkhastSN"), QStringLiteral("tDarkhast_Insert"), {}, {},
-                       kFraction};
-const Target kRequestRows{QStringLiteral("tDarkhastHa"), QStringLiteral("DarkhastHaSN"), QStringLiteral("tDarkhastHa_Insert"),
-                          {}, {}, kFraction};
+const Target kRequests{
+    QStringLiteral("tDarkhast"), QStringLiteral("DarkhastSN"), QStringLiteral("tDarkhast_Insert"), {}, {}, kFraction};
+const Target kRequestRows{QStringLiteral("tDarkhastHa"),
+                          QStringLiteral("DarkhastHaSN"),
+                          QStringLiteral("tDarkhastHa_Insert"),
+                          {},
+                          {},
+                          kFraction};
 const Target kInvoices{QStringLiteral("tFactor"), QStringLiteral("FactorSN"), {}, {}, {}, kFraction};
 const Target kInvoiceLines{QStringLiteral("tFactorHa"), QStringLiteral("FactorHaSN"), {}, {}, {}, kFraction};
 const Target kDocuments{QStringLiteral("tErsalDaryaft"), QStringLiteral("ErsalDaryaftSN"), {}, {}, {}, kFraction};
-const Target kDocumentLines{QStringLiteral("tErsalDaryaftHa"), QStringLiteral("ErsalDaryaftHaSN"), {}, {}, {}, kFraction};
-const Target kNotices{QStringLiteral("tElameErsalDaryaft"), QStringLiteral("ElameErsalDaryaftSN"), {}, {}, {}, kFraction};
+const Target kDocumentLines{
+    QStringLiteral("tErsalDaryaftHa"), QStringLiteral("ErsalDaryaftHaSN"), {}, {}, {}, kFraction};
+const Target kNotices{
+    QStringLiteral("tElameErsalDaryaft"), QStringLiteral("ElameErsalDaryaftSN"), {}, {}, {}, kFraction};
 const Target kStock{QStringLiteral("tMojoodiePeymankar"), QStringLiteral("MojoodiePeymankarSN"), {}, {}, {}, kFraction};
-const Target kStockRows{QStringLiteral("tMojoodiePeymankarHa"), QStringLiteral("MojoodiePeymankarHaSN"), {}, {}, {},
-                        kFraction};
+const Target kStockRows{
+    QStringLiteral("tMojoodiePeymankarHa"), QStringLiteral("MojoodiePeymankarHaSN"), {}, {}, {}, kFraction};
 
-using db::kv;
 using db::dv;
-QVariant nullKey() { return QVariant(QMetaType::fromType<QString>()); }
-QVariant optional(const QVariant &v) { return v.isNull() || !v.isValid() ? nullKey() : v; }
+using db::kv;
+QVariant nullKey()
+{
+    return QVariant(QMetaType::fromType<QString>());
+}
+QVariant optional(const QVariant &v)
+{
+    return v.isNull() || !v.isValid() ? nullKey() : v;
+}
 
-QString today(WriteStep &s) { return db::serverToday(s.db()); }
+QString today(WriteStep &s)
+{
+    return db::serverToday(s.db());
+}
 
 QString daysFrom(const QString &date, int days)
 {
@@ -64,7 +80,10 @@ QString someDate(WriteStep &s)
     }
 }
 
-QString stamp(WriteStep &s) { return QStringLiteral("%1_").arg(s.user()); }
+QString stamp(WriteStep &s)
+{
+    return QStringLiteral("%1_").arg(s.user());
+}
 
 // A buyer of the Tehran unit mostly; the second buyer at one of his own
 // locations, the super user, and a user without rights now and then.
@@ -175,16 +194,18 @@ std::optional<PickedRow> someOrder(WriteStep &s, const QString &where = {})
 std::pair<QVariant, QVariant> masterAndStage(WriteStep &s, bool currentOnly)
 {
     const auto master = s.chance(92)
-                            ? someOrder(s, currentOnly && s.chance(90) ? QStringLiteral("NoeSefaresh = 1 AND Res2f = 1")
-                                                                       : QStringLiteral("NoeSefaresh = 1"))
-                            : someOrder(s);
+        ? someOrder(s,
+                    currentOnly && s.chance(90) ? QStringLiteral("NoeSefaresh = 1 AND Res2f = 1")
+                                                : QStringLiteral("NoeSefaresh = 1"))
+        : someOrder(s);
     if (!master)
         return {nullKey(), nullKey()};
-    const auto stage = s.chance(90) ? s.pick(QStringLiteral("SELECT MarahelSefareshID FROM tSefareshXMarahel WHERE SefareshID = ?"
-                                                            " ORDER BY SefareshXMarahelSN"),
-                                             {master->value(u"SefareshSN")})
-                                    : s.pick(QStringLiteral("SELECT MarahelSefareshSN AS MarahelSefareshID FROM tMarahelSefaresh"
-                                                            " ORDER BY MarahelSefareshSN"));
+    const auto stage = s.chance(90)
+        ? s.pick(QStringLiteral("SELECT MarahelSefareshID FROM tSefareshXMarahel WHERE SefareshID = ?"
+                                " ORDER BY SefareshXMarahelSN"),
+                 {master->value(u"SefareshSN")})
+        : s.pick(QStringLiteral("SELECT MarahelSefareshSN AS MarahelSefareshID FROM tMarahelSefaresh"
+                                " ORDER BY MarahelSefareshSN"));
     return {master->value(u"SefareshSN"), stage ? stage->value(u"MarahelSefareshID") : nullKey()};
 }
 
@@ -218,8 +239,9 @@ void editHeader(WriteStep &s)
         break;
     case 3: {
         what = QStringLiteral("master and stage");
-        const auto [master, stage] = s.chance(80) ? masterAndStage(s, order->integer(u"NoeSefaresh") == orders::SendReceive)
-                                                  : std::pair{nullKey(), nullKey()};
+        const auto [master, stage] = s.chance(80)
+            ? masterAndStage(s, order->integer(u"NoeSefaresh") == orders::SendReceive)
+            : std::pair{nullKey(), nullKey()};
         if (s.chance(85) || master.isNull())
             changed.insert(QStringLiteral("MarjaSefareshID"), master);
         if (s.chance(85) || stage.isNull())
@@ -236,7 +258,8 @@ void editHeader(WriteStep &s)
         break;
     case 6:
         what = QStringLiteral("status typed in its frame");
-        changed.insert(QStringLiteral("Res2f"), order->integer(u"Res2f") == orders::Final ? orders::Temporary : orders::Final);
+        changed.insert(QStringLiteral("Res2f"),
+                       order->integer(u"Res2f") == orders::Final ? orders::Temporary : orders::Final);
         break;
     default:
         what = QStringLiteral("kind");
@@ -251,21 +274,23 @@ void editHeader(WriteStep &s)
 // none on a row without coded goods), or now and then any goods or unit.
 std::pair<QVariant, QVariant> goodsForRow(WriteStep &s, const PickedRow &row, int kind)
 {
-    const QVariant goods = row.value(u"KalaID"), group = row.value(u"GorooheKalaID"), unit = row.value(u"VahedeSanjeshID");
+    const QVariant goods = row.value(u"KalaID"), group = row.value(u"GorooheKalaID"),
+                   unit = row.value(u"VahedeSanjeshID");
     const bool coded = !goods.isNull(), grouped = !group.isNull();
     if (s.chance(18)) {
         const auto any = anyGoods(s);
-        return {any ? any->value(u"KalaSN") : nullKey(), s.chance(50) || !any ? anyUnit(s) : any->value(u"VahedeSanjeshID")};
+        return {any ? any->value(u"KalaSN") : nullKey(),
+                s.chance(50) || !any ? anyUnit(s) : any->value(u"VahedeSanjeshID")};
     }
     if (coded && (kind == orders::Master || !grouped || s.chance(60)))
         return {goods, unit};
     if (!coded && s.chance(15))
         return {nullKey(), unit};
-    const auto chosen =
-        grouped ? s.pick(QStringLiteral("SELECT KalaSN, VahedeSanjeshID FROM vw_aKala WHERE IsActive = 1 AND GorooheKalaID = ?"
-                                        " ORDER BY KalaSN"),
-                         {group})
-                : anyGoods(s);
+    const auto chosen = grouped
+        ? s.pick(QStringLiteral("SELECT KalaSN, VahedeSanjeshID FROM vw_aKala WHERE IsActive = 1 AND GorooheKalaID = ?"
+                                " ORDER BY KalaSN"),
+                 {group})
+        : anyGoods(s);
     if (!chosen)
         return {goods, unit};
     return {chosen->value(u"KalaSN"), chosen->value(u"VahedeSanjeshID")};
@@ -319,13 +344,14 @@ std::optional<PickedRow> temporaryInvoice(WriteStep &s)
 {
     // Purchase invoices: neither the store invoices' modes nor other families.
     // Mostly one whose supplier has final orders.
-    return s.pick(QStringLiteral("SELECT f.FactorSN, f.SaderKonandehID, f.Date FROM tFactor f WHERE f.Res2f IS NULL"
-                                 " AND f.Res4f = '1' AND f.KelvandarID = ? AND f.NoeFactorID NOT IN (?, ?)"
-                                 " AND (? = 1 OR EXISTS (SELECT 1 FROM tSefaresh s INNER JOIN tSefareshHa h"
-                                 " ON h.SefareshID = s.SefareshSN WHERE s.PeymankarID = f.SaderKonandehID AND %1))"
-                                 " ORDER BY f.FactorSN DESC")
-                      .arg(kLeftToInvoice),
-                  {kv(kUnit), kv(Key::parse(u"1.842").value()), kv(Key::parse(u"2.842").value()), s.chance(20) ? 1 : 0});
+    return s.pick(
+        QStringLiteral("SELECT f.FactorSN, f.SaderKonandehID, f.Date FROM tFactor f WHERE f.Res2f IS NULL"
+                       " AND f.Res4f = '1' AND f.KelvandarID = ? AND f.NoeFactorID NOT IN (?, ?)"
+                       " AND (? = 1 OR EXISTS (SELECT 1 FROM tSefaresh s INNER JOIN tSefareshHa h"
+                       " ON h.SefareshID = s.SefareshSN WHERE s.PeymankarID = f.SaderKonandehID AND %1))"
+                       " ORDER BY f.FactorSN DESC")
+            .arg(kLeftToInvoice),
+        {kv(kUnit), kv(Key::parse(u"1.842").value()), kv(Key::parse(u"2.842").value()), s.chance(20) ? 1 : 0});
 }
 
 void newInvoice(WriteStep &s)
@@ -366,10 +392,10 @@ void invoiceLineQuantity(WriteStep &s)
     if (!line)
         return s.skip(QStringLiteral("no invoice line on an order line"));
     const QVariant orderLine = line->value(u"SefareshHaID");
-    const Decimal ordered = Decimal::fromVariantOrZero(
-        s.db().scalar(QStringLiteral("SELECT CASE WHEN s.NoeSefaresh = 2 THEN l.Tedad1 ELSE l.Tedad END FROM tSefareshHa l"
-                                     " INNER JOIN tSefaresh s ON s.SefareshSN = l.SefareshID WHERE l.SefareshHaSN = ?"),
-                      {orderLine}));
+    const Decimal ordered = Decimal::fromVariantOrZero(s.db().scalar(
+        QStringLiteral("SELECT CASE WHEN s.NoeSefaresh = 2 THEN l.Tedad1 ELSE l.Tedad END FROM tSefareshHa l"
+                       " INNER JOIN tSefaresh s ON s.SefareshSN = l.SefareshID WHERE l.SefareshHaSN = ?"),
+        {orderLine}));
     const Decimal left = ordered - invoicedOf(s, orderLine).first + line->decimal(u"Tedad");
     if (s.chance(15))
         return (void)s.deleteRow(QStringLiteral("delete invoice line"), kInvoiceLines, line->value(u"FactorHaSN"));
@@ -388,11 +414,13 @@ void deliveryPlan(WriteStep &s)
     if (!line)
         return s.skip(QStringLiteral("no line"));
     if (s.chance(25)) {
-        if (const auto plan = s.pick(QStringLiteral("SELECT ZamanBandieErsalSN FROM tZamanBandieErsal ORDER BY ZamanBandieErsalSN DESC")))
+        if (const auto plan = s.pick(
+                QStringLiteral("SELECT ZamanBandieErsalSN FROM tZamanBandieErsal ORDER BY ZamanBandieErsalSN DESC")))
             return (void)s.deleteRow(QStringLiteral("delete delivery"), kPlans, plan->value(u"ZamanBandieErsalSN"));
     }
     if (s.chance(30)) {
-        s.call(QStringLiteral("deliveries from the request row"), QStringLiteral("_sp_Darj_DarkhastHamlInSefareshErsal"),
+        s.call(QStringLiteral("deliveries from the request row"),
+               QStringLiteral("_sp_Darj_DarkhastHamlInSefareshErsal"),
                {{QStringLiteral("SefareshHaSN"), line->value(u"SefareshHaSN")}, {QStringLiteral("UserID"), s.user()}});
         return;
     }
@@ -415,18 +443,21 @@ void stagePlan(WriteStep &s)
                     {{QStringLiteral("MarahelSefareshSN"), kv(kFraction)},
                      {QStringLiteral("MarahelSefareshCode"), QString::number(100 + s.below(900))},
                      {QStringLiteral("Sharh"), QStringLiteral("مرحله %1").arg(s.below(1000))},
-                     {QStringLiteral("ModatStandard"), s.chance(30) ? QVariant(QMetaType::fromType<int>()) : QVariant(s.below(60))}});
+                     {QStringLiteral("ModatStandard"),
+                      s.chance(30) ? QVariant(QMetaType::fromType<int>()) : QVariant(s.below(60))}});
         return;
     }
     if (roll < 4) {
-        const auto plan = s.pick(QStringLiteral("SELECT SefareshXMarahelSN FROM tSefareshXMarahel ORDER BY SefareshXMarahelSN DESC"));
+        const auto plan =
+            s.pick(QStringLiteral("SELECT SefareshXMarahelSN FROM tSefareshXMarahel ORDER BY SefareshXMarahelSN DESC"));
         if (!plan)
             return s.skip(QStringLiteral("no stage plan"));
         s.deleteRow(QStringLiteral("stage out of the plan"), kStagePlans, plan->value(u"SefareshXMarahelSN"));
         return;
     }
     const auto order = s.chance(85) ? someOrder(s, QStringLiteral("NoeSefaresh = 1")) : someOrder(s);
-    const auto stage = s.pick(QStringLiteral("SELECT MarahelSefareshSN, ModatStandard FROM tMarahelSefaresh ORDER BY MarahelSefareshSN"));
+    const auto stage = s.pick(
+        QStringLiteral("SELECT MarahelSefareshSN, ModatStandard FROM tMarahelSefaresh ORDER BY MarahelSefareshSN"));
     if (!order || !stage)
         return s.skip(QStringLiteral("no master or stage"));
     s.insertRow(QStringLiteral("stage into the plan"), kStagePlans,
@@ -444,8 +475,9 @@ void managementDecision(WriteStep &s)
     if (!order)
         return s.skip(QStringLiteral("no order"));
     const int decision = s.chance(85) ? 1 + s.below(3) : s.oneOf(QList<int>{0, 4});
-    s.updateRow(QStringLiteral("management decides %1").arg(decision), kOrders, order->value(u"SefareshSN"),
-                {{QStringLiteral("VaziateTaeed"), decision == 0 ? QVariant(QMetaType::fromType<int>()) : QVariant(decision)}});
+    s.updateRow(
+        QStringLiteral("management decides %1").arg(decision), kOrders, order->value(u"SefareshSN"),
+        {{QStringLiteral("VaziateTaeed"), decision == 0 ? QVariant(QMetaType::fromType<int>()) : QVariant(decision)}});
 }
 
 void dateCorrection(WriteStep &s)
@@ -461,9 +493,11 @@ void dateCorrection(WriteStep &s)
 void purchasePermits(WriteStep &s)
 {
     s.actAsOneOf({kBuyer, kBuyer, kSuper, kNoRights});
-    const auto order = s.chance(30) ? someOrder(s, QStringLiteral("Res2f = 4 AND NOT EXISTS (SELECT 1 FROM Anbar.aBarnameh b"
-                                                                  " WHERE b.SefareshID = tSefaresh.SefareshSN)"))
-                                    : someOrder(s);
+    const auto order = s.chance(30)
+        ? someOrder(s,
+                    QStringLiteral("Res2f = 4 AND NOT EXISTS (SELECT 1 FROM Anbar.aBarnameh b"
+                                   " WHERE b.SefareshID = tSefaresh.SefareshSN)"))
+        : someOrder(s);
     if (!order)
         return s.skip(QStringLiteral("no order"));
     s.call(QStringLiteral("purchase permits of kind %1").arg(order->integer(u"NoeSefaresh")),
@@ -496,8 +530,9 @@ void sendReceiveDocument(WriteStep &s)
     if (!document)
         return s.skip(QStringLiteral("no send-and-receive document"));
     if (roll < 6) {
-        const auto goods = s.chance(90) ? anyGoods(s)
-                                        : s.pick(QStringLiteral("SELECT KalaSN FROM vw_aKala ORDER BY IsActive DESC, KalaSN"));
+        const auto goods = s.chance(90)
+            ? anyGoods(s)
+            : s.pick(QStringLiteral("SELECT KalaSN FROM vw_aKala ORDER BY IsActive DESC, KalaSN"));
         s.insertRow(QStringLiteral("send-and-receive line"), kDocumentLines,
                     {{QStringLiteral("ErsalDaryaftHaSN"), kv(kFraction)},
                      {QStringLiteral("ErsalDaryaftID"), document->value(u"ErsalDaryaftSN")},
@@ -506,9 +541,10 @@ void sendReceiveDocument(WriteStep &s)
                      {QStringLiteral("Res1f"), stamp(s)}});
         return;
     }
-    const auto line = s.pick(QStringLiteral("SELECT ErsalDaryaftHaSN, Meghdar FROM tErsalDaryaftHa WHERE ErsalDaryaftID = ?"
-                                            " ORDER BY ErsalDaryaftHaSN DESC"),
-                             {document->value(u"ErsalDaryaftSN")});
+    const auto line =
+        s.pick(QStringLiteral("SELECT ErsalDaryaftHaSN, Meghdar FROM tErsalDaryaftHa WHERE ErsalDaryaftID = ?"
+                              " ORDER BY ErsalDaryaftHaSN DESC"),
+               {document->value(u"ErsalDaryaftSN")});
     if (!line)
         return s.skip(QStringLiteral("no send-and-receive line"));
     if (roll < 7)
@@ -525,14 +561,16 @@ void sendReceiveDocument(WriteStep &s)
 void sendReceiveStatus(WriteStep &s)
 {
     s.actAsOneOf({kBuyer, kBuyer, kSuper, kNoRights});
-    const auto document = s.pick(QStringLiteral("SELECT ErsalDaryaftSN, Res2f FROM tErsalDaryaft WHERE KelvandarID = ?"
-                                                " ORDER BY CASE WHEN Res2f IN (1, 4) THEN 0 ELSE 1 END, ErsalDaryaftSN DESC"),
-                                 {kv(kUnit)});
+    const auto document =
+        s.pick(QStringLiteral("SELECT ErsalDaryaftSN, Res2f FROM tErsalDaryaft WHERE KelvandarID = ?"
+                              " ORDER BY CASE WHEN Res2f IN (1, 4) THEN 0 ELSE 1 END, ErsalDaryaftSN DESC"),
+               {kv(kUnit)});
     if (!document)
         return s.skip(QStringLiteral("no send-and-receive document"));
     const int status = int(document->integer(u"Res2f"));
     const int to = status == 1 ? 4 : s.oneOf(QList<int>{6, 1, 2});
-    s.call(QStringLiteral("send-and-receive %1 -> %2").arg(status).arg(to), QStringLiteral("_sp_ChangeVaziyatErsalDaryaft"),
+    s.call(QStringLiteral("send-and-receive %1 -> %2").arg(status).arg(to),
+           QStringLiteral("_sp_ChangeVaziyatErsalDaryaft"),
            {{QStringLiteral("ErsalDaryaftSN"), document->value(u"ErsalDaryaftSN")},
             {QStringLiteral("Vaziyat"), to},
             {QStringLiteral("OldVaziyat"), status}});
@@ -543,9 +581,10 @@ void contractorStock(WriteStep &s)
     actAsBuyer(s);
     const int roll = s.below(10);
     if (roll < 3) {
-        const auto contractor = s.pick(QStringLiteral("SELECT PeymankarID FROM tKelvandarXPeymankar WHERE KelvandarID = ?"
-                                                      " ORDER BY PeymankarID"),
-                                       {kv(kUnit)});
+        const auto contractor =
+            s.pick(QStringLiteral("SELECT PeymankarID FROM tKelvandarXPeymankar WHERE KelvandarID = ?"
+                                  " ORDER BY PeymankarID"),
+                   {kv(kUnit)});
         if (!contractor)
             return s.skip(QStringLiteral("no contractor"));
         s.insertRow(QStringLiteral("new stock document"), kStock,
@@ -582,42 +621,61 @@ void pastTheDemoKeys(db::Database &db)
     const struct {
         const char *table, *key;
     } tables[] = {
-        {"tSefaresh", "SefareshSN"},           {"tSefareshHa", "SefareshHaSN"},
-        {"tZamanBandieErsal", "ZamanBandieErsalSN"}, {"tSefareshXMarahel", "SefareshXMarahelSN"},
-        {"tMarahelSefaresh", "MarahelSefareshSN"}, {"tDarkhast", "DarkhastSN"},
-        {"tDarkhastHa", "DarkhastHaSN"},       {"tFactor", "FactorSN"},
-        {"tFactorHa", "FactorHaSN"},           {"tErsalDaryaft", "ErsalDaryaftSN"},
-        {"tErsalDaryaftHa", "ErsalDaryaftHaSN"}, {"tElameErsalDaryaft", "ElameErsalDaryaftSN"},
-        {"tMojoodiePeymankar", "MojoodiePeymankarSN"}, {"tMojoodiePeymankarHa", "MojoodiePeymankarHaSN"},
+        {"tSefaresh", "SefareshSN"},
+        {"tSefareshHa", "SefareshHaSN"},
+        {"tZamanBandieErsal", "ZamanBandieErsalSN"},
+        {"tSefareshXMarahel", "SefareshXMarahelSN"},
+        {"tMarahelSefaresh", "MarahelSefareshSN"},
+        {"tDarkhast", "DarkhastSN"},
+        {"tDarkhastHa", "DarkhastHaSN"},
+        {"tFactor", "FactorSN"},
+        {"tFactorHa", "FactorHaSN"},
+        {"tErsalDaryaft", "ErsalDaryaftSN"},
+        {"tErsalDaryaftHa", "ErsalDaryaftHaSN"},
+        {"tElameErsalDaryaft", "ElameErsalDaryaftSN"},
+        {"tMojoodiePeymankar", "MojoodiePeymankarSN"},
+        {"tMojoodiePeymankarHa", "MojoodiePeymankarHaSN"},
     };
     const qint64 fraction = kFraction.units() % Key::One;
     db::Transaction t(db);
     for (const auto &table : tables) {
         const QString name = QString::fromLatin1(table.table);
         const qint64 serial =
-            Key::fromVariantOrZero(db.scalar(QStringLiteral("SELECT MAX(%1) FROM %2").arg(QString::fromLatin1(table.key), name)))
+            Key::fromVariantOrZero(
+                db.scalar(QStringLiteral("SELECT MAX(%1) FROM %2").arg(QString::fromLatin1(table.key), name)))
                 .serial();
-        db.exec(QStringLiteral("DELETE FROM KeySerials WHERE TableName = ? AND FractionUnits = ?"), {name.toLower(), fraction});
+        db.exec(QStringLiteral("DELETE FROM KeySerials WHERE TableName = ? AND FractionUnits = ?"),
+                {name.toLower(), fraction});
         db.exec(QStringLiteral("INSERT INTO KeySerials (TableName, FractionUnits, LastSerial) VALUES (?, ?, ?)"),
                 {name.toLower(), fraction, serial});
     }
     t.commit();
 }
 
-const Target &orders() { return kOrders; }
-const Target &orderLines() { return kLines; }
-const Target &invoiceLines() { return kInvoiceLines; }
+const Target &orders()
+{
+    return kOrders;
+}
+const Target &orderLines()
+{
+    return kLines;
+}
+const Target &invoiceLines()
+{
+    return kInvoiceLines;
+}
 
 void approvedRequest(WriteStep &s)
 {
     s.actAs(kDrafter);
     const auto pair = s.pick(
-        QStringLiteral("SELECT r.TKhadamatID, r.DepID FROM tDastresiDarkhast r WHERE r.UserID = ? AND r.DarkhastType = 1"
-                       " AND r.DarkhastKonandeh = 1 AND r.Disabled = 0"
-                       " AND EXISTS (SELECT 1 FROM tDastresiDarkhast a WHERE a.UserID = ? AND a.DarkhastType = 1"
-                       " AND a.TasvibKonandeh = 1 AND a.Disabled = 0 AND a.TKhadamatID = r.TKhadamatID AND a.DepID = r.DepID)"
-                       " AND r.TKhadamatID IN (SELECT x.TKhadamatID FROM tKelvandarXTKhadamat x WHERE x.KelvandarID = ?)"
-                       " ORDER BY r.TKhadamatID, r.DepID"),
+        QStringLiteral(
+            "SELECT r.TKhadamatID, r.DepID FROM tDastresiDarkhast r WHERE r.UserID = ? AND r.DarkhastType = 1"
+            " AND r.DarkhastKonandeh = 1 AND r.Disabled = 0"
+            " AND EXISTS (SELECT 1 FROM tDastresiDarkhast a WHERE a.UserID = ? AND a.DarkhastType = 1"
+            " AND a.TasvibKonandeh = 1 AND a.Disabled = 0 AND a.TKhadamatID = r.TKhadamatID AND a.DepID = r.DepID)"
+            " AND r.TKhadamatID IN (SELECT x.TKhadamatID FROM tKelvandarXTKhadamat x WHERE x.KelvandarID = ?)"
+            " ORDER BY r.TKhadamatID, r.DepID"),
         {kDrafter, kApprover, kv(kUnit)});
     if (!pair)
         return s.skip(QStringLiteral("no kind and department to draft"));
@@ -654,9 +712,10 @@ void approvedRequest(WriteStep &s)
             values.insert(QStringLiteral("VahedeSanjeshID"), goods->value(u"VahedeSanjeshID"));
         } else {
             // A group and a goods name alone.
-            const auto group = s.pick(QStringLiteral("SELECT g.GorooheKalaSN FROM vw_aGorooheKala g WHERE EXISTS"
-                                                     " (SELECT 1 FROM vw_aKala k WHERE k.GorooheKalaID = g.GorooheKalaSN"
-                                                     " AND k.IsActive = 1) ORDER BY g.GorooheKalaSN"));
+            const auto group =
+                s.pick(QStringLiteral("SELECT g.GorooheKalaSN FROM vw_aGorooheKala g WHERE EXISTS"
+                                      " (SELECT 1 FROM vw_aKala k WHERE k.GorooheKalaID = g.GorooheKalaSN"
+                                      " AND k.IsActive = 1) ORDER BY g.GorooheKalaSN"));
             if (!group)
                 break;
             values.insert(QStringLiteral("GorooheKalaID"), group->value(u"GorooheKalaSN"));
@@ -678,8 +737,9 @@ void approvedRequest(WriteStep &s)
             const QVariant row = rows.at(s.below(int(rows.size())));
             const Decimal asked = Decimal::fromVariantOrZero(
                 s.db().scalar(QStringLiteral("SELECT Tedad FROM tDarkhastHa WHERE DarkhastHaSN = ?"), {row}));
-            s.updateRow(QStringLiteral("approved quantity"), kRequestRows, row,
-                        {{QStringLiteral("TedadTasvib"), dv(Decimal::mulDiv(asked, Decimal(1), Decimal(2), Rounding::Down))}});
+            s.updateRow(
+                QStringLiteral("approved quantity"), kRequestRows, row,
+                {{QStringLiteral("TedadTasvib"), dv(Decimal::mulDiv(asked, Decimal(1), Decimal(2), Rounding::Down))}});
         }
     }
     moveRequest(s, kApprover, request, 4, status);
@@ -770,14 +830,15 @@ namespace {
 void changeLine(WriteStep &s)
 {
     actAsBuyer(s);
-    const auto line = s.pick(QStringLiteral(
-        "SELECT l.SefareshHaSN, l.SefareshID, l.DarkhastHaID, l.KalaID, l.VahedeSanjeshID, l.Tedad, l.Tedad1,"
-        " s.NoeSefaresh, r.GorooheKalaID, r.KalaID AS RowKalaID, r.VahedeSanjeshID AS RowUnit, r.TedadTasvib"
-        " FROM tSefareshHa l INNER JOIN tSefaresh s ON s.SefareshSN = l.SefareshID"
-        " LEFT OUTER JOIN tDarkhastHa r ON r.DarkhastHaSN = l.DarkhastHaID"
-        " ORDER BY CASE WHEN s.Res2f = 1 OR ? = 1 THEN 0 ELSE 1 END,"
-        " CASE WHEN ? = 1 AND EXISTS (SELECT 1 FROM tFactorHa fh WHERE fh.SefareshHaID = l.SefareshHaSN) THEN 0 ELSE 1 END,"
-        " l.SefareshHaSN DESC"),
+    const auto line = s.pick(
+        QStringLiteral(
+            "SELECT l.SefareshHaSN, l.SefareshID, l.DarkhastHaID, l.KalaID, l.VahedeSanjeshID, l.Tedad, l.Tedad1,"
+            " s.NoeSefaresh, r.GorooheKalaID, r.KalaID AS RowKalaID, r.VahedeSanjeshID AS RowUnit, r.TedadTasvib"
+            " FROM tSefareshHa l INNER JOIN tSefaresh s ON s.SefareshSN = l.SefareshID"
+            " LEFT OUTER JOIN tDarkhastHa r ON r.DarkhastHaSN = l.DarkhastHaID"
+            " ORDER BY CASE WHEN s.Res2f = 1 OR ? = 1 THEN 0 ELSE 1 END,"
+            " CASE WHEN ? = 1 AND EXISTS (SELECT 1 FROM tFactorHa fh WHERE fh.SefareshHaID = l.SefareshHaSN) THEN 0 ELSE 1 END,"
+            " l.SefareshHaSN DESC"),
         // The super user corrects final orders as well.
         {s.user() == kSuper ? 1 : 0, s.chance(45) ? 1 : 0});
     if (!line)
@@ -805,9 +866,10 @@ void changeLine(WriteStep &s)
         what = QStringLiteral("goods");
         std::optional<PickedRow> goods;
         if (!line->value(u"GorooheKalaID").isNull() && s.chance(60))
-            goods = s.pick(QStringLiteral("SELECT KalaSN, VahedeSanjeshID FROM vw_aKala WHERE IsActive = 1 AND GorooheKalaID = ?"
-                                          " ORDER BY KalaSN"),
-                           {line->value(u"GorooheKalaID")});
+            goods = s.pick(
+                QStringLiteral("SELECT KalaSN, VahedeSanjeshID FROM vw_aKala WHERE IsActive = 1 AND GorooheKalaID = ?"
+                               " ORDER BY KalaSN"),
+                {line->value(u"GorooheKalaID")});
         else
             goods = anyGoods(s);
         if (!goods)
@@ -833,7 +895,8 @@ void changeLine(WriteStep &s)
             const auto [goods, unit] = goodsForRow(s, row, kind);
             changed.insert(QStringLiteral("KalaID"), optional(goods));
             changed.insert(QStringLiteral("VahedeSanjeshID"), optional(unit));
-        } else if (const auto any = s.pick(QStringLiteral("SELECT DarkhastHaSN FROM tDarkhastHa ORDER BY DarkhastHaSN DESC"))) {
+        } else if (const auto any =
+                       s.pick(QStringLiteral("SELECT DarkhastHaSN FROM tDarkhastHa ORDER BY DarkhastHaSN DESC"))) {
             changed.insert(QStringLiteral("DarkhastHaID"), any->value(u"DarkhastHaSN"));
         } else {
             return s.skip(QStringLiteral("no request row"));
@@ -863,14 +926,15 @@ void orderStatus(WriteStep &s)
     // one without purchase permits.
     // Now and then an invoiced one first: a buyer reopens an order to
     // correct it after its invoices.
-    const auto order = s.pick(QStringLiteral("SELECT s.SefareshSN, s.Res2f, s.NoeSefaresh FROM tSefaresh s WHERE s.KelvandarID = ?"
-                                             " ORDER BY CASE WHEN ? = 1 AND EXISTS (SELECT 1 FROM tSefareshHa l INNER JOIN tFactorHa fh"
-                                             " ON fh.SefareshHaID = l.SefareshHaSN WHERE l.SefareshID = s.SefareshSN) THEN 0 ELSE 1 END,"
-                                             " CASE WHEN ? = 1 OR (s.Res2f = 1 AND EXISTS (SELECT 1 FROM tSefareshHa l"
-                                             " WHERE l.SefareshID = s.SefareshSN)) OR (s.Res2f = 4 AND NOT EXISTS (SELECT 1"
-                                             " FROM Anbar.aBarnameh b WHERE b.SefareshID = s.SefareshSN)) THEN 0 ELSE 1 END,"
-                                             " s.SefareshSN DESC"),
-                              {kv(kUnit), s.chance(40) ? 1 : 0, s.chance(25) ? 1 : 0});
+    const auto order = s.pick(
+        QStringLiteral("SELECT s.SefareshSN, s.Res2f, s.NoeSefaresh FROM tSefaresh s WHERE s.KelvandarID = ?"
+                       " ORDER BY CASE WHEN ? = 1 AND EXISTS (SELECT 1 FROM tSefareshHa l INNER JOIN tFactorHa fh"
+                       " ON fh.SefareshHaID = l.SefareshHaSN WHERE l.SefareshID = s.SefareshSN) THEN 0 ELSE 1 END,"
+                       " CASE WHEN ? = 1 OR (s.Res2f = 1 AND EXISTS (SELECT 1 FROM tSefareshHa l"
+                       " WHERE l.SefareshID = s.SefareshSN)) OR (s.Res2f = 4 AND NOT EXISTS (SELECT 1"
+                       " FROM Anbar.aBarnameh b WHERE b.SefareshID = s.SefareshSN)) THEN 0 ELSE 1 END,"
+                       " s.SefareshSN DESC"),
+        {kv(kUnit), s.chance(40) ? 1 : 0, s.chance(25) ? 1 : 0});
     if (!order)
         return s.skip(QStringLiteral("no order"));
     const int status = int(order->integer(u"Res2f"));
@@ -891,11 +955,12 @@ void invoiceLineOnOrderLine(WriteStep &s)
     // A purchase invoice mostly; now and then a unit petty-cash invoice
     // (its screens take order lines through the same picker).
     const bool unitCash = s.chance(20);
-    const auto invoice = unitCash ? s.pick(QStringLiteral("SELECT FactorSN, SaderKonandehID, Date, Res2f FROM tFactor"
-                                                          " WHERE Res2f IN ('2', '3') AND Res4f = '1' AND KelvandarID = ?"
-                                                          " ORDER BY FactorSN DESC"),
-                                           {kv(kUnit)})
-                                  : temporaryInvoice(s);
+    const auto invoice = unitCash
+        ? s.pick(QStringLiteral("SELECT FactorSN, SaderKonandehID, Date, Res2f FROM tFactor"
+                                " WHERE Res2f IN ('2', '3') AND Res4f = '1' AND KelvandarID = ?"
+                                " ORDER BY FactorSN DESC"),
+                 {kv(kUnit)})
+        : temporaryInvoice(s);
     if (!invoice)
         return s.skip(QStringLiteral("no temporary invoice"));
     // The order picker's list for the invoice's supplier, or now and then
@@ -917,12 +982,13 @@ void invoiceLineOnOrderLine(WriteStep &s)
         goods = row.value(u"KalaID");
         left = row.decimal(u"Mandeh");
     } else {
-        const auto any = s.pick(QStringLiteral("SELECT l.SefareshHaSN, CASE WHEN s.NoeSefaresh = 2 THEN l.KalaID1 ELSE l.KalaID END"
-                                               " AS KalaID, CASE WHEN s.NoeSefaresh = 2 THEN l.Tedad1 ELSE l.Tedad END AS Ordered"
-                                               " FROM tSefareshHa l INNER JOIN tSefaresh s ON s.SefareshSN = l.SefareshID"
-                                               " ORDER BY CASE WHEN s.Res2f = 4 AND (s.PeymankarID = ? OR ? = 1) THEN 0 ELSE 1 END,"
-                                               " l.SefareshHaSN DESC"),
-                                {invoice->value(u"SaderKonandehID"), s.chance(25) ? 1 : 0});
+        const auto any =
+            s.pick(QStringLiteral("SELECT l.SefareshHaSN, CASE WHEN s.NoeSefaresh = 2 THEN l.KalaID1 ELSE l.KalaID END"
+                                  " AS KalaID, CASE WHEN s.NoeSefaresh = 2 THEN l.Tedad1 ELSE l.Tedad END AS Ordered"
+                                  " FROM tSefareshHa l INNER JOIN tSefaresh s ON s.SefareshSN = l.SefareshID"
+                                  " ORDER BY CASE WHEN s.Res2f = 4 AND (s.PeymankarID = ? OR ? = 1) THEN 0 ELSE 1 END,"
+                                  " l.SefareshHaSN DESC"),
+                   {invoice->value(u"SaderKonandehID"), s.chance(25) ? 1 : 0});
         if (!any)
             return s.skip(QStringLiteral("no order line"));
         line = any->value(u"SefareshHaSN");
@@ -935,14 +1001,16 @@ void invoiceLineOnOrderLine(WriteStep &s)
         const auto g = anyGoods(s);
         goods = g ? g->value(u"KalaSN") : nullKey();
     }
-    const QVariant unit = goods.isNull() ? nullKey()
-                                         : s.db().scalar(QStringLiteral("SELECT VahedeSanjeshID FROM vw_aKala WHERE KalaSN = ?"), {goods});
+    const QVariant unit = goods.isNull()
+        ? nullKey()
+        : s.db().scalar(QStringLiteral("SELECT VahedeSanjeshID FROM vw_aKala WHERE KalaSN = ?"), {goods});
     // What is left, or a part of it: an order line is often invoiced by
     // several invoices.
-    const Decimal quantity = s.amountNear(s.chance(50) ? Decimal::mulDiv(left, Decimal(1), Decimal(1 + s.below(3)), Rounding::Down)
-                                                      : left);
+    const Decimal quantity =
+        s.amountNear(s.chance(50) ? Decimal::mulDiv(left, Decimal(1), Decimal(1 + s.below(3)), Rounding::Down) : left);
     const Decimal fee = Decimal(1000 + s.below(9000));
-    const auto operation = s.pick(QStringLiteral("SELECT NoeAmaliatSN FROM tNoeAmaliat WHERE Res2f = 1 ORDER BY NoeAmaliatSN"));
+    const auto operation =
+        s.pick(QStringLiteral("SELECT NoeAmaliatSN FROM tNoeAmaliat WHERE Res2f = 1 ORDER BY NoeAmaliatSN"));
     QVariantMap values{{QStringLiteral("FactorHaSN"), kv(kFraction)},
                        {QStringLiteral("FactorID"), invoice->value(u"FactorSN")},
                        {QStringLiteral("SefareshHaID"), line},
@@ -959,7 +1027,8 @@ void invoiceLineOnOrderLine(WriteStep &s)
         values.insert(QStringLiteral("res2f"), QStringLiteral("1"));
         values.insert(QStringLiteral("NoeAmaliatID"), operation ? operation->value(u"NoeAmaliatSN") : nullKey());
     }
-    s.insertRow(unitCash ? QStringLiteral("unit petty-cash line on order line") : QStringLiteral("invoice line on order line"),
+    s.insertRow(unitCash ? QStringLiteral("unit petty-cash line on order line")
+                         : QStringLiteral("invoice line on order line"),
                 kInvoiceLines, values);
 }
 

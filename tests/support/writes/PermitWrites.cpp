@@ -14,10 +14,12 @@ using namespace requestwrites;
 using permits::Transfer;
 using permits::Trust;
 
-using db::kv;
 using db::dv;
-QVariant keyOf(const char16_t *text) { return kv(Key::parse(text).value()); }
-
+using db::kv;
+QVariant keyOf(const char16_t *text)
+{
+    return kv(Key::parse(text).value());
+}
 
 QVariant kindOf(int type)
 {
@@ -33,19 +35,21 @@ QVariant warehouse(WriteStep &s)
 
 std::optional<PickedRow> pickPermit(WriteStep &s, const QString &preferred)
 {
-    return s.pick(QStringLiteral("SELECT MojavezSN, MojavezNO, MojavezType, TKhadamatID, DepID, Vaziat, TanzimKonandehID,"
-                                 " DarkhastID, FAnbarID FROM tMojavez"
-                                 " ORDER BY CASE WHEN Vaziat IN (%1) THEN 0 ELSE 1 END, MojavezSN DESC")
-                      .arg(preferred));
+    return s.pick(
+        QStringLiteral("SELECT MojavezSN, MojavezNO, MojavezType, TKhadamatID, DepID, Vaziat, TanzimKonandehID,"
+                       " DarkhastID, FAnbarID FROM tMojavez"
+                       " ORDER BY CASE WHEN Vaziat IN (%1) THEN 0 ELSE 1 END, MojavezSN DESC")
+            .arg(preferred));
 }
 
 std::optional<PickedRow> pickPermitRow(WriteStep &s, const QString &preferred)
 {
-    return s.pick(QStringLiteral("SELECT h.MojavezHaSN, h.MojavezID, h.GorooheKalaID, h.KalaID, h.Tedad, h.TedadTasvib,"
-                                 " h.DarkhastHaID, m.MojavezType, m.TKhadamatID, m.DepID, m.Vaziat, m.TanzimKonandehID,"
-                                 " m.FAnbarID, m.DarkhastID FROM tMojavezHa h INNER JOIN tMojavez m ON m.MojavezSN = h.MojavezID"
-                                 " ORDER BY CASE WHEN m.Vaziat IN (%1) THEN 0 ELSE 1 END, h.MojavezHaSN DESC")
-                      .arg(preferred));
+    return s.pick(
+        QStringLiteral("SELECT h.MojavezHaSN, h.MojavezID, h.GorooheKalaID, h.KalaID, h.Tedad, h.TedadTasvib,"
+                       " h.DarkhastHaID, m.MojavezType, m.TKhadamatID, m.DepID, m.Vaziat, m.TanzimKonandehID,"
+                       " m.FAnbarID, m.DarkhastID FROM tMojavezHa h INNER JOIN tMojavez m ON m.MojavezSN = h.MojavezID"
+                       " ORDER BY CASE WHEN m.Vaziat IN (%1) THEN 0 ELSE 1 END, h.MojavezHaSN DESC")
+            .arg(preferred));
 }
 
 QString permitName(const PickedRow &p)
@@ -71,7 +75,8 @@ int permitDrafter(WriteStep &s, const PickedRow &p)
 void newPermit(WriteStep &s)
 {
     const int type = s.chance(60) ? Transfer : Trust;
-    const QVariant department = s.chance(85) ? s.oneOf(QList<QVariant>{keyOf(u"1.101"), keyOf(u"2.101")}) : keyOf(u"3.101");
+    const QVariant department =
+        s.chance(85) ? s.oneOf(QList<QVariant>{keyOf(u"1.101"), keyOf(u"2.101")}) : keyOf(u"3.101");
     const QVariant kind = s.chance(95) ? kindOf(type) : kindOf(type == Transfer ? Trust : Transfer);
     actAsUser(s, userForRole(s, QStringLiteral("DarkhastKonandeh"), kind, department, type));
     QVariantMap values{{QStringLiteral("MojavezSN"), kv(newKeyFraction(s))},
@@ -88,9 +93,10 @@ void newPermit(WriteStep &s)
         // takes their requesting warehouse.
         std::optional<PickedRow> request;
         if (s.chance(85))
-            request = s.pick(QStringLiteral("SELECT DarkhastSN, FAnbarID FROM tDarkhast WHERE DarkhastType = 3"
-                                            " AND NOT EXISTS (SELECT 1 FROM tMojavez m WHERE m.DarkhastID = tDarkhast.DarkhastSN)"
-                                            " ORDER BY CASE WHEN Vaziat = 4 THEN 0 ELSE 1 END, DarkhastSN DESC"));
+            request = s.pick(
+                QStringLiteral("SELECT DarkhastSN, FAnbarID FROM tDarkhast WHERE DarkhastType = 3"
+                               " AND NOT EXISTS (SELECT 1 FROM tMojavez m WHERE m.DarkhastID = tDarkhast.DarkhastSN)"
+                               " ORDER BY CASE WHEN Vaziat = 4 THEN 0 ELSE 1 END, DarkhastSN DESC"));
         if (!request)
             request = s.pick(QStringLiteral("SELECT DarkhastSN, FAnbarID FROM tDarkhast WHERE DarkhastType IN (2, 3)"
                                             " ORDER BY DarkhastSN DESC"));
@@ -101,17 +107,18 @@ void newPermit(WriteStep &s)
         values.insert(QStringLiteral("TAnbarID"), warehouse(s));
     } else {
         values.insert(QStringLiteral("FAnbarID"), s.chance(70) ? keyOf(u"67.101") : warehouse(s));
-        const auto party = s.pick(s.chance(90) ? QStringLiteral("SELECT TarafeSanadSN FROM vw_aTarafeSanad WHERE IsProjeh = 1"
-                                                                " ORDER BY TarafeSanadSN")
-                                               : QStringLiteral("SELECT TarafeSanadSN FROM vw_aTarafeSanad ORDER BY TarafeSanadSN"));
+        const auto party =
+            s.pick(s.chance(90) ? QStringLiteral("SELECT TarafeSanadSN FROM vw_aTarafeSanad WHERE IsProjeh = 1"
+                                                 " ORDER BY TarafeSanadSN")
+                                : QStringLiteral("SELECT TarafeSanadSN FROM vw_aTarafeSanad ORDER BY TarafeSanadSN"));
         if (party)
             values.insert(QStringLiteral("TarafeSanadID"), party->value(u"TarafeSanadSN"));
     }
     // The number the screen fetches before the save.
-    const db::ProcedureResult number = db::Procedures::call(
-        s.db(), QStringLiteral("_sp_GetLastShomarehMojavez"),
-        {{QStringLiteral("Year"), today().left(4).toInt() % 100}, {QStringLiteral("MojavezType"), type},
-         {QStringLiteral("DepID"), department}});
+    const db::ProcedureResult number = db::Procedures::call(s.db(), QStringLiteral("_sp_GetLastShomarehMojavez"),
+                                                            {{QStringLiteral("Year"), today().left(4).toInt() % 100},
+                                                             {QStringLiteral("MojavezType"), type},
+                                                             {QStringLiteral("DepID"), department}});
     values.insert(QStringLiteral("MojavezNO"), number.ok ? number.output(u"MojavezNO") : QVariant(0));
     s.insertRow(QStringLiteral("new permit of type %1").arg(type), kPermitHeaders, values);
 }
@@ -127,7 +134,8 @@ void editPermit(WriteStep &s)
     case 0: changed.insert(QStringLiteral("Tozih"), QStringLiteral("اصلاح شده")); break;
     case 1: changed.insert(QStringLiteral("TAnbarID"), warehouse(s)); break;
     case 2:
-        if (const auto r = s.pick(QStringLiteral("SELECT DarkhastSN FROM tDarkhast WHERE DarkhastType = 3 ORDER BY DarkhastSN DESC")))
+        if (const auto r = s.pick(
+                QStringLiteral("SELECT DarkhastSN FROM tDarkhast WHERE DarkhastType = 3 ORDER BY DarkhastSN DESC")))
             changed.insert(QStringLiteral("DarkhastID"), r->value(u"DarkhastSN"));
         break;
     case 3: changed.insert(QStringLiteral("FAnbarID"), warehouse(s)); break;
@@ -166,8 +174,8 @@ void superUserPermit(WriteStep &s)
     actAsUser(s, kSuperUser);
     QVariantMap changed{{QStringLiteral("Vaziat"), s.oneOf(QList<int>{1, 2, 4, 6})}};
     changed.insert(updateStamp(s));
-    s.updateRow(QStringLiteral("super user sets the status of ") + permitName(*p), kPermitHeaders, p->value(u"MojavezSN"),
-                changed);
+    s.updateRow(QStringLiteral("super user sets the status of ") + permitName(*p), kPermitHeaders,
+                p->value(u"MojavezSN"), changed);
 }
 
 // ---------------------------------------------------------------- moves
@@ -178,7 +186,9 @@ void permitMove(WriteStep &s)
     if (!p)
         return s.skip(QStringLiteral("no permit"));
     const int status = int(p->integer(u"Vaziat"));
-    int to = status == 1 ? s.oneOf(QList<int>{2, 2, 4, 6}) : status == 2 ? s.oneOf(QList<int>{4, 4, 6}) : s.oneOf(QList<int>{1, 2});
+    int to = status == 1 ? s.oneOf(QList<int>{2, 2, 4, 6})
+        : status == 2    ? s.oneOf(QList<int>{4, 4, 6})
+                         : s.oneOf(QList<int>{1, 2});
     if (s.chance(8))
         to = s.oneOf(QList<int>{1, 2, 3, 4, 5, 6});
     const QString role = to == 2 ? QStringLiteral("TaeedKonandeh") : QStringLiteral("TasvibKonandeh");
@@ -190,7 +200,8 @@ void permitMove(WriteStep &s)
                        {QStringLiteral("OldVaziat"), s.chance(92) ? status : s.oneOf(QList<int>{1, 2, 4})}};
     if (to == 6)
         params.insert(QStringLiteral("DalilEbtal"), QStringLiteral("مجوز تكراري است"));
-    s.call(QStringLiteral("%1 to %2").arg(permitName(*p)).arg(to), QStringLiteral("_sp_Change_Vaziyat_Mojavez"), params);
+    s.call(QStringLiteral("%1 to %2").arg(permitName(*p)).arg(to), QStringLiteral("_sp_Change_Vaziyat_Mojavez"),
+           params);
 }
 
 // ---------------------------------------------------------------- rows
@@ -203,8 +214,8 @@ void copyRequestRows(WriteStep &s)
     if (!p)
         return s.skip(QStringLiteral("no transfer permit"));
     actAsUser(s, s.chance(85) ? permitDrafter(s, *p) : s.oneOf(QList<int>{kSuperUser, kConfirmer, kNoRights}));
-    s.call(QStringLiteral("copy the request's rows into ") + permitName(*p), QStringLiteral("_sp_GetRadifeDarkhastInMojavez"),
-           {{QStringLiteral("MojavezSN"), p->value(u"MojavezSN")}});
+    s.call(QStringLiteral("copy the request's rows into ") + permitName(*p),
+           QStringLiteral("_sp_GetRadifeDarkhastInMojavez"), {{QStringLiteral("MojavezSN"), p->value(u"MojavezSN")}});
 }
 
 void newPermitRow(WriteStep &s)
@@ -213,7 +224,8 @@ void newPermitRow(WriteStep &s)
     if (!p)
         return s.skip(QStringLiteral("no permit"));
     const int type = int(p->integer(u"MojavezType"));
-    actAsUser(s, s.chance(85) ? permitDrafter(s, *p) : s.oneOf(QList<int>{kSuperUser, kConfirmer, kApprover, kNoRights}));
+    actAsUser(s,
+              s.chance(85) ? permitDrafter(s, *p) : s.oneOf(QList<int>{kSuperUser, kConfirmer, kApprover, kNoRights}));
     QVariantMap values{{QStringLiteral("MojavezHaSN"), kv(newKeyFraction(s))},
                        {QStringLiteral("MojavezID"), p->value(u"MojavezSN")},
                        {QStringLiteral("Tozih"), QStringLiteral("رديف آزمايشي")}};
@@ -232,11 +244,11 @@ void newPermitRow(WriteStep &s)
         quantity = source->decimal(u"TedadTasvib");
     } else {
         const bool held = type == Trust && s.chance(85);
-        const auto goods =
-            held ? s.pick(QStringLiteral("SELECT KalaSN, GorooheKalaID FROM vw_aKala WHERE IsActive = 1 AND KalaSN IN"
-                                         " (SELECT KalaID FROM vw_aKalaAnbar WHERE AnbarID = ?) ORDER BY KalaCode"),
-                          {p->value(u"FAnbarID")})
-                 : s.pick(QStringLiteral("SELECT KalaSN, GorooheKalaID FROM vw_aKala WHERE IsActive = 1 ORDER BY KalaCode"));
+        const auto goods = held
+            ? s.pick(QStringLiteral("SELECT KalaSN, GorooheKalaID FROM vw_aKala WHERE IsActive = 1 AND KalaSN IN"
+                                    " (SELECT KalaID FROM vw_aKalaAnbar WHERE AnbarID = ?) ORDER BY KalaCode"),
+                     {p->value(u"FAnbarID")})
+            : s.pick(QStringLiteral("SELECT KalaSN, GorooheKalaID FROM vw_aKala WHERE IsActive = 1 ORDER BY KalaCode"));
         if (goods) {
             values.insert(QStringLiteral("GorooheKalaID"), goods->value(u"GorooheKalaID"));
             if (s.chance(90))
@@ -280,9 +292,7 @@ void editPermitRow(WriteStep &s)
         if (s.chance(5))
             changed.insert(QStringLiteral("Tedad"), dv(s.amountNear(quantity)));
         break;
-    case RowEditor::Anyone:
-        typeQuantity(s, quantity, 50, changed);
-        break;
+    case RowEditor::Anyone: typeQuantity(s, quantity, 50, changed); break;
     }
     changed.insert(updateStamp(s));
     s.updateRow(QStringLiteral("%1 edits row %2 of permit (type %3, status %4)")
@@ -297,8 +307,12 @@ void deletePermitRow(WriteStep &s)
     const auto row = pickPermitRow(s, QStringLiteral("1"));
     if (!row)
         return s.skip(QStringLiteral("no permit row"));
-    actAsUser(s, s.chance(80) ? int(row->integer(u"TanzimKonandehID")) : s.oneOf(QList<int>{kSuperUser, kConfirmer, kNoRights}));
-    s.deleteRow(QStringLiteral("row %1 of a permit at %2").arg(row->key(u"MojavezHaSN").toString()).arg(row->integer(u"Vaziat")),
+    actAsUser(s,
+              s.chance(80) ? int(row->integer(u"TanzimKonandehID"))
+                           : s.oneOf(QList<int>{kSuperUser, kConfirmer, kNoRights}));
+    s.deleteRow(QStringLiteral("row %1 of a permit at %2")
+                    .arg(row->key(u"MojavezHaSN").toString())
+                    .arg(row->integer(u"Vaziat")),
                 kPermitRows, row->value(u"MojavezHaSN"));
 }
 
@@ -307,12 +321,16 @@ void closePermitRow(WriteStep &s)
     const auto row = pickPermitRow(s, QStringLiteral("4"));
     if (!row)
         return s.skip(QStringLiteral("no permit row"));
-    actAsUser(s, s.chance(60) ? userForRole(s, QStringLiteral("TasvibKonandeh"), row->value(u"TKhadamatID"),
-                                            row->value(u"DepID"), int(row->integer(u"MojavezType")))
-                              : s.oneOf(QList<int>{kSuperUser, kApprover, kDrafter, kNoRights}));
-    s.call(QStringLiteral("close row %1 of a permit at %2").arg(row->key(u"MojavezHaSN").toString()).arg(row->integer(u"Vaziat")),
-           QStringLiteral("_sp_Close_MojavezHa"),
-           {{QStringLiteral("MojavezHaSN"), row->value(u"MojavezHaSN")}, {QStringLiteral("Close"), s.chance(95) ? 1 : 0}});
+    actAsUser(s,
+              s.chance(60) ? userForRole(s, QStringLiteral("TasvibKonandeh"), row->value(u"TKhadamatID"),
+                                         row->value(u"DepID"), int(row->integer(u"MojavezType")))
+                           : s.oneOf(QList<int>{kSuperUser, kApprover, kDrafter, kNoRights}));
+    s.call(
+        QStringLiteral("close row %1 of a permit at %2")
+            .arg(row->key(u"MojavezHaSN").toString())
+            .arg(row->integer(u"Vaziat")),
+        QStringLiteral("_sp_Close_MojavezHa"),
+        {{QStringLiteral("MojavezHaSN"), row->value(u"MojavezHaSN")}, {QStringLiteral("Close"), s.chance(95) ? 1 : 0}});
 }
 
 } // namespace
@@ -321,14 +339,16 @@ RandomWrite transferRegistration()
 {
     return {QStringLiteral("transfer permit registration"), 2, true, [](WriteStep &s) {
                 // The approved requests no permit names yet first.
-                const auto r = s.pick(QStringLiteral("SELECT DarkhastSN, TKhadamatID, DepID, Vaziat FROM tDarkhast"
-                                                     " WHERE DarkhastType = 3 ORDER BY CASE WHEN Vaziat = 4 AND NOT EXISTS"
-                                                     " (SELECT 1 FROM tMojavez m WHERE m.DarkhastID = tDarkhast.DarkhastSN)"
-                                                     " THEN 0 WHEN Vaziat = 4 THEN 1 ELSE 2 END, DarkhastSN DESC"));
+                const auto r =
+                    s.pick(QStringLiteral("SELECT DarkhastSN, TKhadamatID, DepID, Vaziat FROM tDarkhast"
+                                          " WHERE DarkhastType = 3 ORDER BY CASE WHEN Vaziat = 4 AND NOT EXISTS"
+                                          " (SELECT 1 FROM tMojavez m WHERE m.DarkhastID = tDarkhast.DarkhastSN)"
+                                          " THEN 0 WHEN Vaziat = 4 THEN 1 ELSE 2 END, DarkhastSN DESC"));
                 if (!r)
                     return s.skip(QStringLiteral("no transfer request"));
-                actAsUser(s, userForRole(s, QStringLiteral("TasvibKonandeh"), r->value(u"TKhadamatID"), r->value(u"DepID"),
-                                         requests::Transfer));
+                actAsUser(s,
+                          userForRole(s, QStringLiteral("TasvibKonandeh"), r->value(u"TKhadamatID"), r->value(u"DepID"),
+                                      requests::Transfer));
                 s.call(QStringLiteral("register the permit of transfer request %1 (status %2)")
                            .arg(r->key(u"DarkhastSN").toString())
                            .arg(r->integer(u"Vaziat")),
@@ -340,8 +360,9 @@ RandomWrite transferRegistration()
 RandomWrite purchasePermits()
 {
     return {QStringLiteral("purchase permits of an order"), 1, false, [](WriteStep &s) {
-                const auto o = s.pick(QStringLiteral("SELECT SefareshSN, NoeSefaresh, Res2f FROM tSefaresh"
-                                                     " ORDER BY CASE WHEN Res2f = 4 THEN 0 ELSE 1 END, SefareshSN DESC"));
+                const auto o =
+                    s.pick(QStringLiteral("SELECT SefareshSN, NoeSefaresh, Res2f FROM tSefaresh"
+                                          " ORDER BY CASE WHEN Res2f = 4 THEN 0 ELSE 1 END, SefareshSN DESC"));
                 if (!o)
                     return s.skip(QStringLiteral("no order"));
                 actAsUser(s, s.oneOf(QList<int>{kBuyer, kBuyer, kSuperUser, kNoRights}));

@@ -13,9 +13,10 @@ namespace testsupport::permitwrites {
 
 // The data views' targets: permit headers are saved through their insert
 // procedure.
-inline const rowkit::RowWriter::Target kPermitHeaders{QStringLiteral("tMojavez"), QStringLiteral("MojavezSN"),
-                                                     QStringLiteral("tMojavez_Insert"), {}, {}, {}};
-inline const rowkit::RowWriter::Target kPermitRows{QStringLiteral("tMojavezHa"), QStringLiteral("MojavezHaSN"), {}, {}, {}, {}};
+inline const rowkit::RowWriter::Target kPermitHeaders{
+    QStringLiteral("tMojavez"), QStringLiteral("MojavezSN"), QStringLiteral("tMojavez_Insert"), {}, {}, {}};
+inline const rowkit::RowWriter::Target kPermitRows{
+    QStringLiteral("tMojavezHa"), QStringLiteral("MojavezHaSN"), {}, {}, {}, {}};
 
 // Every write of the permit screens, the registration below included.
 QList<RandomWrite> permitWrites();

@@ -23,14 +23,14 @@ QString roleOf(const QString &role, const QString &user, const QString &kind, co
 QString rolesOf(const QString &user, const QString &kind, const QString &department, const QString &type)
 {
     return roleOf(QStringLiteral("DarkhastKonandeh"), user, kind, department, type) + QStringLiteral(", ")
-           + roleOf(QStringLiteral("TaeedKonandeh"), user, kind, department, type) + QStringLiteral(", ")
-           + roleOf(QStringLiteral("TasvibKonandeh"), user, kind, department, type);
+        + roleOf(QStringLiteral("TaeedKonandeh"), user, kind, department, type) + QStringLiteral(", ")
+        + roleOf(QStringLiteral("TasvibKonandeh"), user, kind, department, type);
 }
 
 struct Trigger {
-    QString name, table, event;   // event: INSERT or UPDATE
-    QString when;                 // empty: every row
-    QString values;               // the VALUES of one history row, over NEW and OLD
+    QString name, table, event; // event: INSERT or UPDATE
+    QString when;               // empty: every row
+    QString values;             // the VALUES of one history row, over NEW and OLD
 };
 
 QList<Trigger> triggers()
@@ -41,11 +41,14 @@ QList<Trigger> triggers()
                                          QStringLiteral("NEW.DepID"), QStringLiteral("NEW.DarkhastType"));
     const QString permitRoles = rolesOf(QStringLiteral("NEW.UUserid"), QStringLiteral("NEW.TKhadamatID"),
                                         QStringLiteral("NEW.DepID"), QStringLiteral("NEW.MojavezType"));
-    const QString permitDrafterRoles = rolesOf(QStringLiteral("NEW.TanzimKonandehID"), QStringLiteral("NEW.TKhadamatID"),
-                                               QStringLiteral("NEW.DepID"), QStringLiteral("NEW.MojavezType"));
-    const QString requestRows = QStringLiteral("(SELECT COUNT(*) FROM tDarkhastHa r WHERE r.DarkhastID = NEW.DarkhastSN)");
+    const QString permitDrafterRoles =
+        rolesOf(QStringLiteral("NEW.TanzimKonandehID"), QStringLiteral("NEW.TKhadamatID"), QStringLiteral("NEW.DepID"),
+                QStringLiteral("NEW.MojavezType"));
+    const QString requestRows =
+        QStringLiteral("(SELECT COUNT(*) FROM tDarkhastHa r WHERE r.DarkhastID = NEW.DarkhastSN)");
     const QString permitRows = QStringLiteral("(SELECT COUNT(*) FROM tMojavezHa r WHERE r.MojavezID = NEW.MojavezSN)");
-    const QString requestType = QStringLiteral("(SELECT d.DarkhastType FROM tDarkhast d WHERE d.DarkhastSN = NEW.DarkhastID)");
+    const QString requestType =
+        QStringLiteral("(SELECT d.DarkhastType FROM tDarkhast d WHERE d.DarkhastSN = NEW.DarkhastID)");
     // A move to 4 that signs the approval: the status procedure's, not the
     // super user's edit of the status alone.
     const QString approvalSigned = QStringLiteral(
@@ -53,14 +56,18 @@ QList<Trigger> triggers()
         " AND (COALESCE(OLD.TasvibKonandehID, 0) <> NEW.TasvibKonandehID"
         " OR COALESCE(OLD.TasvibKonandehDate, '') <> COALESCE(NEW.TasvibKonandehDate, '')) THEN 'signed' END");
     return {
-        {QStringLiteral("tst_h_request_new"), QStringLiteral("tDarkhast"), QStringLiteral("INSERT"), {},
+        {QStringLiteral("tst_h_request_new"),
+         QStringLiteral("tDarkhast"),
+         QStringLiteral("INSERT"),
+         {},
          QStringLiteral("'new', 'R', NEW.DarkhastSN, NULL, NULL, NEW.DarkhastType, NULL, NEW.Vaziat, NEW.IUserid,"
                         " NEW.DarkhastKonandehID, NEW.Res4f, %1, 0")
              .arg(drafterRoles)},
         {QStringLiteral("tst_h_request_move"), QStringLiteral("tDarkhast"), QStringLiteral("UPDATE"),
          QStringLiteral("OLD.Vaziat <> NEW.Vaziat"),
-         QStringLiteral("'move', 'R', NEW.DarkhastSN, NULL, NULL, NEW.DarkhastType, OLD.Vaziat, NEW.Vaziat, NEW.UUserid,"
-                        " NEW.DarkhastKonandehID, %3, %1, %2")
+         QStringLiteral(
+             "'move', 'R', NEW.DarkhastSN, NULL, NULL, NEW.DarkhastType, OLD.Vaziat, NEW.Vaziat, NEW.UUserid,"
+             " NEW.DarkhastKonandehID, %3, %1, %2")
              .arg(requestRoles, requestRows, approvalSigned)},
         {QStringLiteral("tst_h_request_mark"), QStringLiteral("tDarkhast"), QStringLiteral("UPDATE"),
          QStringLiteral("COALESCE(OLD.Res4f, '') <> COALESCE(NEW.Res4f, '')"),
@@ -68,8 +75,12 @@ QList<Trigger> triggers()
                         " NEW.DarkhastKonandehID, NEW.Res4f, 0, 0, 0, 0")},
         {QStringLiteral("tst_h_request_super"), QStringLiteral("tDarkhast"), QStringLiteral("UPDATE"),
          QStringLiteral("NEW.UUserid = 55"),
-         QStringLiteral("'super', 'R', NEW.DarkhastSN, NULL, NULL, NEW.DarkhastType, NULL, NULL, 55, NULL, NULL, 0, 0, 0, 0")},
-        {QStringLiteral("tst_h_request_row"), QStringLiteral("tDarkhastHa"), QStringLiteral("INSERT"), {},
+         QStringLiteral(
+             "'super', 'R', NEW.DarkhastSN, NULL, NULL, NEW.DarkhastType, NULL, NULL, 55, NULL, NULL, 0, 0, 0, 0")},
+        {QStringLiteral("tst_h_request_row"),
+         QStringLiteral("tDarkhastHa"),
+         QStringLiteral("INSERT"),
+         {},
          QStringLiteral("'row', 'R', NEW.DarkhastID, NEW.DarkhastHaSN, NEW.DarkhastHaID, %1, NULL, NULL, NEW.IUserid,"
                         " NULL, NULL, 0, 0, 0, 0")
              .arg(requestType)},
@@ -85,11 +96,16 @@ QList<Trigger> triggers()
              .arg(requestType)},
         {QStringLiteral("tst_h_request_row_super"), QStringLiteral("tDarkhastHa"), QStringLiteral("UPDATE"),
          QStringLiteral("NEW.UUserid = 55"),
-         QStringLiteral("'super', 'R', NEW.DarkhastID, NEW.DarkhastHaSN, NULL, %1, NULL, NULL, 55, NULL, NULL, 0, 0, 0, 0")
+         QStringLiteral(
+             "'super', 'R', NEW.DarkhastID, NEW.DarkhastHaSN, NULL, %1, NULL, NULL, 55, NULL, NULL, 0, 0, 0, 0")
              .arg(requestType)},
-        {QStringLiteral("tst_h_permit_new"), QStringLiteral("tMojavez"), QStringLiteral("INSERT"), {},
-         QStringLiteral("'new', 'P', NEW.MojavezSN, NULL, NEW.DarkhastID, NEW.MojavezType, NULL, NEW.Vaziat, NEW.IUserid,"
-                        " NEW.TanzimKonandehID, NULL, %1, 0")
+        {QStringLiteral("tst_h_permit_new"),
+         QStringLiteral("tMojavez"),
+         QStringLiteral("INSERT"),
+         {},
+         QStringLiteral(
+             "'new', 'P', NEW.MojavezSN, NULL, NEW.DarkhastID, NEW.MojavezType, NULL, NEW.Vaziat, NEW.IUserid,"
+             " NEW.TanzimKonandehID, NULL, %1, 0")
              .arg(permitDrafterRoles)},
         {QStringLiteral("tst_h_permit_move"), QStringLiteral("tMojavez"), QStringLiteral("UPDATE"),
          QStringLiteral("OLD.Vaziat <> NEW.Vaziat"),
@@ -98,26 +114,33 @@ QList<Trigger> triggers()
              .arg(permitRoles, permitRows)},
         {QStringLiteral("tst_h_permit_super"), QStringLiteral("tMojavez"), QStringLiteral("UPDATE"),
          QStringLiteral("NEW.UUserid = 55"),
-         QStringLiteral("'super', 'P', NEW.MojavezSN, NULL, NULL, NEW.MojavezType, NULL, NULL, 55, NULL, NULL, 0, 0, 0, 0")},
-        {QStringLiteral("tst_h_permit_row"), QStringLiteral("tMojavezHa"), QStringLiteral("INSERT"), {},
+         QStringLiteral(
+             "'super', 'P', NEW.MojavezSN, NULL, NULL, NEW.MojavezType, NULL, NULL, 55, NULL, NULL, 0, 0, 0, 0")},
+        {QStringLiteral("tst_h_permit_row"),
+         QStringLiteral("tMojavezHa"),
+         QStringLiteral("INSERT"),
+         {},
          QStringLiteral("'row', 'P', NEW.MojavezID, NEW.MojavezHaSN, NEW.DarkhastHaID,"
                         " (SELECT m.MojavezType FROM tMojavez m WHERE m.MojavezSN = NEW.MojavezID), NULL, NULL,"
                         " NEW.IUserid, NULL, NULL, 0, 0, 0, 0")},
         {QStringLiteral("tst_h_permit_row_super"), QStringLiteral("tMojavezHa"), QStringLiteral("UPDATE"),
          QStringLiteral("NEW.UUserid = 55"),
-         QStringLiteral("'super', 'P', NEW.MojavezID, NEW.MojavezHaSN, NULL, NULL, NULL, NULL, 55, NULL, NULL, 0, 0, 0, 0")},
+         QStringLiteral(
+             "'super', 'P', NEW.MojavezID, NEW.MojavezHaSN, NULL, NULL, NULL, NULL, 55, NULL, NULL, 0, 0, 0, 0")},
     };
 }
 
 void createTrigger(db::Database &db, const Trigger &t)
 {
-    const QString insert = QStringLiteral("INSERT INTO tstHistory (%1) VALUES (%2)").arg(QLatin1String(kColumns), t.values);
+    const QString insert =
+        QStringLiteral("INSERT INTO tstHistory (%1) VALUES (%2)").arg(QLatin1String(kColumns), t.values);
     if (db.engine() == db::Engine::PostgreSQL) {
-        db.exec(QStringLiteral("CREATE FUNCTION %1() RETURNS trigger AS $$ BEGIN %2; RETURN NULL; END $$ LANGUAGE plpgsql")
-                    .arg(t.name, insert));
-        db.exec(QStringLiteral("CREATE TRIGGER %1 AFTER %2 ON %3 FOR EACH ROW %4 EXECUTE FUNCTION %1()")
-                    .arg(t.name, t.event, t.table,
-                         t.when.isEmpty() ? QString() : QStringLiteral("WHEN (%1)").arg(t.when)));
+        db.exec(
+            QStringLiteral("CREATE FUNCTION %1() RETURNS trigger AS $$ BEGIN %2; RETURN NULL; END $$ LANGUAGE plpgsql")
+                .arg(t.name, insert));
+        db.exec(
+            QStringLiteral("CREATE TRIGGER %1 AFTER %2 ON %3 FOR EACH ROW %4 EXECUTE FUNCTION %1()")
+                .arg(t.name, t.event, t.table, t.when.isEmpty() ? QString() : QStringLiteral("WHEN (%1)").arg(t.when)));
         return;
     }
     db.exec(QStringLiteral("CREATE TRIGGER %1 AFTER %2 ON %3 FOR EACH ROW %4 BEGIN %5; END")
@@ -130,24 +153,27 @@ void createTrigger(db::Database &db, const Trigger &t)
 void recordRequestHistory(db::Database &db)
 {
     const bool pg = db.engine() == db::Engine::PostgreSQL;
-    db.exec(QStringLiteral("CREATE TABLE tstHistory (Seq %1, Event VARCHAR(10) NOT NULL, Doc VARCHAR(1) NOT NULL,"
-                           " DocSN NUMERIC(19,4), RowSN NUMERIC(19,4), SourceSN NUMERIC(19,4), DocType INTEGER,"
-                           " FromStatus INTEGER, ToStatus INTEGER, Actor INTEGER, Drafter INTEGER, Mark VARCHAR(100),"
-                           " MayDraft INTEGER, MayConfirm INTEGER, MayApprove INTEGER, RowCount INTEGER)")
-                .arg(pg ? QStringLiteral("BIGSERIAL PRIMARY KEY") : QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT")));
+    db.exec(
+        QStringLiteral("CREATE TABLE tstHistory (Seq %1, Event VARCHAR(10) NOT NULL, Doc VARCHAR(1) NOT NULL,"
+                       " DocSN NUMERIC(19,4), RowSN NUMERIC(19,4), SourceSN NUMERIC(19,4), DocType INTEGER,"
+                       " FromStatus INTEGER, ToStatus INTEGER, Actor INTEGER, Drafter INTEGER, Mark VARCHAR(100),"
+                       " MayDraft INTEGER, MayConfirm INTEGER, MayApprove INTEGER, RowCount INTEGER)")
+            .arg(pg ? QStringLiteral("BIGSERIAL PRIMARY KEY") : QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT")));
     db.exec(QStringLiteral("CREATE INDEX ix_tstHistory_Doc ON tstHistory (Doc, DocSN, Seq)"));
     db.exec(QStringLiteral("CREATE INDEX ix_tstHistory_Row ON tstHistory (RowSN, Seq)"));
     // The site as it starts.
     db.exec(QStringLiteral("INSERT INTO tstHistory (%1) SELECT 'init', 'R', DarkhastSN, NULL, NULL, DarkhastType, NULL,"
                            " Vaziat, NULL, DarkhastKonandehID, Res4f, 0, 0, 0, 0 FROM tDarkhast ORDER BY DarkhastSN")
                 .arg(QLatin1String(kColumns)));
-    db.exec(QStringLiteral("INSERT INTO tstHistory (%1) SELECT 'close', 'R', DarkhastID, DarkhastHaSN, NULL, NULL, NULL,"
-                           " NULL, NULL, NULL, CAST(TavaghofeSefaresh AS VARCHAR(10)), 0, 0, 0, 0 FROM tDarkhastHa"
-                           " WHERE TavaghofeSefaresh <> 0 ORDER BY DarkhastHaSN")
-                .arg(QLatin1String(kColumns)));
-    db.exec(QStringLiteral("INSERT INTO tstHistory (%1) SELECT 'init', 'P', MojavezSN, NULL, DarkhastID, MojavezType, NULL,"
-                           " Vaziat, NULL, TanzimKonandehID, NULL, 0, 0, 0, 0 FROM tMojavez ORDER BY MojavezSN")
-                .arg(QLatin1String(kColumns)));
+    db.exec(
+        QStringLiteral("INSERT INTO tstHistory (%1) SELECT 'close', 'R', DarkhastID, DarkhastHaSN, NULL, NULL, NULL,"
+                       " NULL, NULL, NULL, CAST(TavaghofeSefaresh AS VARCHAR(10)), 0, 0, 0, 0 FROM tDarkhastHa"
+                       " WHERE TavaghofeSefaresh <> 0 ORDER BY DarkhastHaSN")
+            .arg(QLatin1String(kColumns)));
+    db.exec(
+        QStringLiteral("INSERT INTO tstHistory (%1) SELECT 'init', 'P', MojavezSN, NULL, DarkhastID, MojavezType, NULL,"
+                       " Vaziat, NULL, TanzimKonandehID, NULL, 0, 0, 0, 0 FROM tMojavez ORDER BY MojavezSN")
+            .arg(QLatin1String(kColumns)));
     for (const Trigger &t : triggers())
         createTrigger(db, t);
 }
@@ -168,14 +194,16 @@ QString historyMarkAt(const QString &key, const QString &seq)
 
 QString historyClosedAt(const QString &row, const QString &seq)
 {
-    return QStringLiteral("(SELECT hst.Mark FROM tstHistory hst WHERE hst.Doc = 'R' AND hst.Event = 'close' AND hst.RowSN = %1"
-                          " AND hst.Seq < %2 ORDER BY hst.Seq DESC LIMIT 1)")
+    return QStringLiteral(
+               "(SELECT hst.Mark FROM tstHistory hst WHERE hst.Doc = 'R' AND hst.Event = 'close' AND hst.RowSN = %1"
+               " AND hst.Seq < %2 ORDER BY hst.Seq DESC LIMIT 1)")
         .arg(row, seq);
 }
 
 QString historyNotBySuperUser(const QString &doc, const QString &key)
 {
-    return QStringLiteral("NOT EXISTS (SELECT 1 FROM tstHistory hsu WHERE hsu.Doc = '%1' AND hsu.DocSN = %2 AND hsu.Actor = 55)")
+    return QStringLiteral(
+               "NOT EXISTS (SELECT 1 FROM tstHistory hsu WHERE hsu.Doc = '%1' AND hsu.DocSN = %2 AND hsu.Actor = 55)")
         .arg(doc, key);
 }
 

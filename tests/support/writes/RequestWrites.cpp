@@ -16,10 +16,12 @@ namespace {
 
 using namespace requests;
 
-using db::kv;
 using db::dv;
-QVariant keyOf(const char16_t *text) { return kv(Key::parse(text).value()); }
-
+using db::kv;
+QVariant keyOf(const char16_t *text)
+{
+    return kv(Key::parse(text).value());
+}
 
 QString typeList(const QList<int> &types)
 {
@@ -39,7 +41,7 @@ QVariant kindFor(WriteStep &s, int type)
     case FromWarehouse: return s.oneOf(QList<QVariant>{keyOf(u"1.111"), keyOf(u"2.111"), keyOf(u"31.111")});
     case Transfer: return keyOf(u"3.111");
     case Production: return keyOf(u"4.111");
-    case 8: return keyOf(u"52.111");   // permit kinds
+    case 8: return keyOf(u"52.111"); // permit kinds
     case 9: return keyOf(u"51.111");
     default: return s.oneOf(QList<QVariant>{keyOf(u"1.111"), keyOf(u"2.111")});
     }
@@ -83,12 +85,13 @@ std::optional<PickedRow> pickRequest(WriteStep &s, const QList<int> &types, cons
 // `preferred` statuses first.
 std::optional<PickedRow> pickRow(WriteStep &s, const QList<int> &types, const QString &preferred)
 {
-    return s.pick(QStringLiteral("SELECT h.DarkhastHaSN, h.DarkhastID, h.GorooheKalaID, h.KalaID, h.VahedeSanjeshID,"
-                                 " h.Tedad, h.TedadTasvib, h.DarkhastHaID, h.TavaghofeSefaresh, d.DarkhastType, d.TKhadamatID,"
-                                 " d.DepID, d.Vaziat, d.DarkhastKonandehID FROM tDarkhastHa h"
-                                 " INNER JOIN tDarkhast d ON d.DarkhastSN = h.DarkhastID WHERE d.DarkhastType IN (%1)"
-                                 " ORDER BY CASE WHEN d.Vaziat IN (%2) THEN 0 ELSE 1 END, h.DarkhastHaSN DESC")
-                      .arg(typeList(types), preferred));
+    return s.pick(
+        QStringLiteral("SELECT h.DarkhastHaSN, h.DarkhastID, h.GorooheKalaID, h.KalaID, h.VahedeSanjeshID,"
+                       " h.Tedad, h.TedadTasvib, h.DarkhastHaID, h.TavaghofeSefaresh, d.DarkhastType, d.TKhadamatID,"
+                       " d.DepID, d.Vaziat, d.DarkhastKonandehID FROM tDarkhastHa h"
+                       " INNER JOIN tDarkhast d ON d.DarkhastSN = h.DarkhastID WHERE d.DarkhastType IN (%1)"
+                       " ORDER BY CASE WHEN d.Vaziat IN (%2) THEN 0 ELSE 1 END, h.DarkhastHaSN DESC")
+            .arg(typeList(types), preferred));
 }
 
 StageConfig draftLists(int type)
@@ -132,7 +135,8 @@ void chooseGoods(WriteStep &s, int type, const QVariant &kind, QVariantMap &valu
         return;
     }
     // A row naming its group only takes its unit by hand.
-    if (const auto unit = s.pick(QStringLiteral("SELECT VahedeSanjeshSN FROM vw_aVahedeSanjesh ORDER BY VahedeSanjeshSN")))
+    if (const auto unit =
+            s.pick(QStringLiteral("SELECT VahedeSanjeshSN FROM vw_aVahedeSanjesh ORDER BY VahedeSanjeshSN")))
         if (!s.chance(10))
             values.insert(QStringLiteral("VahedeSanjeshID"), unit->value(u"VahedeSanjeshSN"));
 }
@@ -184,7 +188,8 @@ void addUnofferedRowColumns(WriteStep &s, QVariantMap &values)
     case 0: values.insert(QStringLiteral("TavaghofeSefaresh"), 1); break;
     case 1: values.insert(QStringLiteral("Res2f"), 1); break;
     default:
-        if (const auto other = s.pick(QStringLiteral("SELECT DarkhastHaSN FROM tDarkhastHa ORDER BY DarkhastHaSN DESC")))
+        if (const auto other =
+                s.pick(QStringLiteral("SELECT DarkhastHaSN FROM tDarkhastHa ORDER BY DarkhastHaSN DESC")))
             values.insert(QStringLiteral("DarkhastHaID"), other->value(u"DarkhastHaSN"));
         break;
     }
@@ -239,11 +244,13 @@ void newRequest(WriteStep &s, const QList<int> &types)
         values.insert(QStringLiteral("FAnbarID"), warehouseFor(s));
         values.insert(QStringLiteral("TAnbarID"), warehouseFor(s));
     } else if (type == Production) {
-        values.insert(QStringLiteral("FactoryID"), kv(Key::parse(QStringLiteral("%1.101").arg(1 + s.below(3))).value()));
+        values.insert(QStringLiteral("FactoryID"),
+                      kv(Key::parse(QStringLiteral("%1.101").arg(1 + s.below(3))).value()));
         values.insert(QStringLiteral("FAnbarID"), warehouseFor(s));
     }
     if (s.chance(4))
-        values.insert(s.oneOf(QStringList{QStringLiteral("TaeedKonandehID"), QStringLiteral("TasvibKonandehID")}), kApprover);
+        values.insert(s.oneOf(QStringList{QStringLiteral("TaeedKonandehID"), QStringLiteral("TasvibKonandehID")}),
+                      kApprover);
     insertNew(s, QStringLiteral("new request of type %1").arg(type), kRequestHeaders, values, 15);
 }
 
@@ -255,9 +262,9 @@ void editHeader(WriteStep &s, const QList<int> &types)
     const int type = int(r->integer(u"DarkhastType"));
     const int drafter = int(r->integer(u"DarkhastKonandehID"));
     const int user = s.chance(60) ? drafter
-                     : s.chance(50)
-                         ? userForRole(s, QStringLiteral("DarkhastKonandeh"), r->value(u"TKhadamatID"), r->value(u"DepID"), type)
-                         : s.oneOf(QList<int>{kSuperUser, kConfirmer, kApprover, kNoRights, kNobody});
+        : s.chance(50)
+        ? userForRole(s, QStringLiteral("DarkhastKonandeh"), r->value(u"TKhadamatID"), r->value(u"DepID"), type)
+        : s.oneOf(QList<int>{kSuperUser, kConfirmer, kApprover, kNoRights, kNobody});
     actAsUser(s, user);
     QVariantMap changed;
     switch (s.below(6)) {
@@ -273,9 +280,7 @@ void editHeader(WriteStep &s, const QList<int> &types)
                                            QStringLiteral("Res3f"), QStringLiteral("DarkhastType")}),
                        s.oneOf(QList<QVariant>{1, 2, 4, 5, QStringLiteral("5"), kDrafter}));
         break;
-    default:
-        changed.insert(QStringLiteral("DarkhastNO"), r->integer(u"DarkhastNO") + 1 + s.below(3));
-        break;
+    default: changed.insert(QStringLiteral("DarkhastNO"), r->integer(u"DarkhastNO") + 1 + s.below(3)); break;
     }
     changed.insert(updateStamp(s));
     s.updateRow(QStringLiteral("request %1 header").arg(r->key(u"DarkhastSN").toString()), kRequestHeaders,
@@ -287,9 +292,11 @@ void deleteRequest(WriteStep &s, const QList<int> &types)
     const auto r = pickRequest(s, types, QStringLiteral("5, 1"));
     if (!r)
         return s.skip(QStringLiteral("no request"));
-    actAsUser(s, s.chance(70) ? int(r->integer(u"DarkhastKonandehID"))
-                              : s.oneOf(QList<int>{kSuperUser, kDrafter, kConfirmer, kNoRights}));
-    s.deleteRow(QStringLiteral("request %1").arg(r->key(u"DarkhastSN").toString()), kRequestHeaders, r->value(u"DarkhastSN"));
+    actAsUser(s,
+              s.chance(70) ? int(r->integer(u"DarkhastKonandehID"))
+                           : s.oneOf(QList<int>{kSuperUser, kDrafter, kConfirmer, kNoRights}));
+    s.deleteRow(QStringLiteral("request %1").arg(r->key(u"DarkhastSN").toString()), kRequestHeaders,
+                r->value(u"DarkhastSN"));
 }
 
 // The super user sets a status on the approved list, without the procedure.
@@ -319,8 +326,9 @@ void move(WriteStep &s, const QList<int> &types)
     case Drafting: to = Sent; break;
     case Sent:
         // Transfer and production requests have no drafting status to go back to.
-        to = isWarehouseType(type) && type != FromWarehouse ? s.oneOf(QList<int>{Confirmed, Approved, Cancelled})
-                                                            : s.oneOf(QList<int>{Drafting, Confirmed, Approved, Cancelled});
+        to = isWarehouseType(type) && type != FromWarehouse
+            ? s.oneOf(QList<int>{Confirmed, Approved, Cancelled})
+            : s.oneOf(QList<int>{Drafting, Confirmed, Approved, Cancelled});
         break;
     case Confirmed: to = s.oneOf(QList<int>{Approved, Approved, Cancelled}); break;
     default: to = s.oneOf(QList<int>{Sent, Drafting, Confirmed}); break;
@@ -329,8 +337,8 @@ void move(WriteStep &s, const QList<int> &types)
         to = s.oneOf(QList<int>{Sent, Confirmed, Approved, Drafting, Cancelled, Reserved});
     const std::optional<Role> role = moveRole(status, to);
     const QString column = !role || *role == Role::Drafter ? QStringLiteral("DarkhastKonandeh")
-                           : *role == Role::Confirmer     ? QStringLiteral("TaeedKonandeh")
-                                                          : QStringLiteral("TasvibKonandeh");
+        : *role == Role::Confirmer                         ? QStringLiteral("TaeedKonandeh")
+                                                           : QStringLiteral("TasvibKonandeh");
     int user = 0;
     if (role && *role == Role::Drafter && s.chance(40))
         user = int(r->integer(u"DarkhastKonandehID"));
@@ -347,7 +355,11 @@ void move(WriteStep &s, const QList<int> &types)
                        {QStringLiteral("OldVaziat"), shown}};
     if (to == Cancelled)
         params.insert(QStringLiteral("DalilEbtal"), s.chance(80) ? QStringLiteral("درخواست تكراري است") : QString());
-    s.call(QStringLiteral("request %1 of type %2 from %3 to %4").arg(r->key(u"DarkhastSN").toString()).arg(type).arg(status).arg(to),
+    s.call(QStringLiteral("request %1 of type %2 from %3 to %4")
+               .arg(r->key(u"DarkhastSN").toString())
+               .arg(type)
+               .arg(status)
+               .arg(to),
            QStringLiteral("_sp_Change_Vaziyat_Darkhast"), params);
 }
 
@@ -360,9 +372,10 @@ void newRow(WriteStep &s, const QList<int> &types)
         return s.skip(QStringLiteral("no request"));
     const int type = int(r->integer(u"DarkhastType"));
     const QVariant kind = r->value(u"TKhadamatID");
-    actAsUser(s, s.chance(65) ? int(r->integer(u"DarkhastKonandehID"))
-                 : s.chance(60) ? userForRole(s, QStringLiteral("DarkhastKonandeh"), kind, r->value(u"DepID"), type)
-                                : s.oneOf(QList<int>{kSuperUser, kConfirmer, kApprover, kNoRights, kNobody}));
+    actAsUser(s,
+              s.chance(65)       ? int(r->integer(u"DarkhastKonandehID"))
+                  : s.chance(60) ? userForRole(s, QStringLiteral("DarkhastKonandeh"), kind, r->value(u"DepID"), type)
+                                 : s.oneOf(QList<int>{kSuperUser, kConfirmer, kApprover, kNoRights, kNobody}));
     QVariantMap values{{QStringLiteral("DarkhastHaSN"), kv(newKeyFraction(s))},
                        {QStringLiteral("DarkhastID"), r->value(u"DarkhastSN")},
                        {QStringLiteral("NiazDate"), today()},
@@ -437,16 +450,15 @@ void editRow(WriteStep &s, const QList<int> &types)
         if (s.chance(30))
             changed.insert(QStringLiteral("HamlDafaat"), s.below(2));
         if (type == FromWarehouse && s.chance(20)) {
-            const Condition goods = goodsListOf(draftLists(type), Key::fromVariantOrZero(kind), row->value(u"GorooheKalaID"));
+            const Condition goods =
+                goodsListOf(draftLists(type), Key::fromVariantOrZero(kind), row->value(u"GorooheKalaID"));
             if (const auto g = s.pick(goods.text, goods.params))
                 changed.insert(QStringLiteral("KalaID"), g->value(u"KalaSN"));
         }
         if (s.chance(5))
             changed.insert(QStringLiteral("Tedad"), dv(s.amountNear(requested)));
         break;
-    case RowEditor::Anyone:
-        typeQuantity(s, requested, 50, changed);
-        break;
+    case RowEditor::Anyone: typeQuantity(s, requested, 50, changed); break;
     }
     if (changed.isEmpty())
         return s.skip(QStringLiteral("nothing to change"));
@@ -463,8 +475,9 @@ void deleteRow(WriteStep &s, const QList<int> &types)
     const auto row = pickRow(s, types, QStringLiteral("5, 1"));
     if (!row)
         return s.skip(QStringLiteral("no request row"));
-    actAsUser(s, s.chance(75) ? int(row->integer(u"DarkhastKonandehID"))
-                              : s.oneOf(QList<int>{kSuperUser, kConfirmer, kApprover, kNoRights}));
+    actAsUser(s,
+              s.chance(75) ? int(row->integer(u"DarkhastKonandehID"))
+                           : s.oneOf(QList<int>{kSuperUser, kConfirmer, kApprover, kNoRights}));
     s.deleteRow(QStringLiteral("row %1 (type %2, status %3)")
                     .arg(row->key(u"DarkhastHaSN").toString())
                     .arg(row->integer(u"DarkhastType"))
@@ -528,7 +541,8 @@ int userForRole(WriteStep &s, const QString &role, const QVariant &kind, const Q
     }
     if (s.chance(50))
         return role == u"DarkhastKonandeh" ? kDrafter : role == u"TaeedKonandeh" ? kConfirmer : kApprover;
-    return s.oneOf(QList<int>{kSuperUser, kDrafter, kConfirmer, kApprover, kBuyer, kStorekeeper, kNoRights, kSaveh, kNobody});
+    return s.oneOf(
+        QList<int>{kSuperUser, kDrafter, kConfirmer, kApprover, kBuyer, kStorekeeper, kNoRights, kSaveh, kNobody});
 }
 
 RowEditor actAsRowEditor(WriteStep &s, int drafter, const QVariant &kind, const QVariant &department, int type,
@@ -538,7 +552,8 @@ RowEditor actAsRowEditor(WriteStep &s, int drafter, const QVariant &kind, const 
     case 0:
     case 1:
         name = QStringLiteral("drafter");
-        actAsUser(s, s.chance(75) ? drafter : userForRole(s, QStringLiteral("DarkhastKonandeh"), kind, department, type));
+        actAsUser(s,
+                  s.chance(75) ? drafter : userForRole(s, QStringLiteral("DarkhastKonandeh"), kind, department, type));
         return RowEditor::Drafter;
     case 2:
         name = QStringLiteral("confirmer");
@@ -592,9 +607,10 @@ RandomWrite rowClosing(const QList<int> &types)
                 if (!row)
                     return s.skip(QStringLiteral("no request row"));
                 const int type = int(row->integer(u"DarkhastType"));
-                actAsUser(s, s.chance(60) ? userForRole(s, QStringLiteral("TasvibKonandeh"), row->value(u"TKhadamatID"),
-                                                        row->value(u"DepID"), type)
-                                          : s.oneOf(QList<int>{kSuperUser, kApprover, kConfirmer, kDrafter, kNoRights}));
+                actAsUser(s,
+                          s.chance(60) ? userForRole(s, QStringLiteral("TasvibKonandeh"), row->value(u"TKhadamatID"),
+                                                     row->value(u"DepID"), type)
+                                       : s.oneOf(QList<int>{kSuperUser, kApprover, kConfirmer, kDrafter, kNoRights}));
                 s.call(QStringLiteral("close row %1 (type %2, status %3)")
                            .arg(row->key(u"DarkhastHaSN").toString())
                            .arg(type)
@@ -607,36 +623,40 @@ RandomWrite rowClosing(const QList<int> &types)
 
 RandomWrite delivery()
 {
-    return {QStringLiteral("delivery mark"), 3, true, [](WriteStep &s) {
-                // The approved requests not yet delivered first, newest
-                // first, as the rows a purchase request takes are offered:
-                // the two meet.
-                const auto r = s.pick(QStringLiteral("SELECT DarkhastSN, Vaziat, Res4f FROM tDarkhast WHERE DarkhastType = 2"
-                                                     " ORDER BY CASE WHEN Vaziat = 4 AND COALESCE(Res4f, '') <> '5' THEN 0"
-                                                     " WHEN Vaziat = 4 THEN 1 ELSE 2 END, DarkhastSN DESC"));
-                if (!r)
-                    return s.skip(QStringLiteral("no request from the warehouse"));
-                actAsUser(s, s.chance(70) ? kStorekeeper : s.oneOf(QList<int>{kSuperUser, kDrafter, kApprover, kNoRights}));
-                const bool delivered = isDelivered(r->text(u"Res4f"));
-                const int mark = s.chance(80) ? (delivered ? 0 : 5) : (delivered ? 5 : 0);
-                s.call(QStringLiteral("mark request %1 (status %2) %3")
-                           .arg(r->key(u"DarkhastSN").toString())
-                           .arg(r->integer(u"Vaziat"))
-                           .arg(mark == 5 ? QStringLiteral("delivered") : QStringLiteral("not delivered")),
-                       QStringLiteral("_sp_Tahvil_Darkhast"),
-                       {{QStringLiteral("DarkhastSN"), r->value(u"DarkhastSN")}, {QStringLiteral("Tahvil"), mark}});
-            }};
+    return {
+        QStringLiteral("delivery mark"), 3, true, [](WriteStep &s) {
+            // The approved requests not yet delivered first, newest
+            // first, as the rows a purchase request takes are offered:
+            // the two meet.
+            const auto r =
+                s.pick(QStringLiteral("SELECT DarkhastSN, Vaziat, Res4f FROM tDarkhast WHERE DarkhastType = 2"
+                                      " ORDER BY CASE WHEN Vaziat = 4 AND COALESCE(Res4f, '') <> '5' THEN 0"
+                                      " WHEN Vaziat = 4 THEN 1 ELSE 2 END, DarkhastSN DESC"));
+            if (!r)
+                return s.skip(QStringLiteral("no request from the warehouse"));
+            actAsUser(s, s.chance(70) ? kStorekeeper : s.oneOf(QList<int>{kSuperUser, kDrafter, kApprover, kNoRights}));
+            const bool delivered = isDelivered(r->text(u"Res4f"));
+            const int mark = s.chance(80) ? (delivered ? 0 : 5) : (delivered ? 5 : 0);
+            s.call(QStringLiteral("mark request %1 (status %2) %3")
+                       .arg(r->key(u"DarkhastSN").toString())
+                       .arg(r->integer(u"Vaziat"))
+                       .arg(mark == 5 ? QStringLiteral("delivered") : QStringLiteral("not delivered")),
+                   QStringLiteral("_sp_Tahvil_Darkhast"),
+                   {{QStringLiteral("DarkhastSN"), r->value(u"DarkhastSN")}, {QStringLiteral("Tahvil"), mark}});
+        }};
 }
 
 RandomWrite purchaseStep()
 {
     return {QStringLiteral("purchase step"), 1, true, [](WriteStep &s) {
-                const auto r = s.pick(QStringLiteral("SELECT DarkhastSN, TKhadamatID, DepID FROM tDarkhast WHERE DarkhastType = 5"
-                                                     " ORDER BY CASE WHEN Vaziat = 4 THEN 0 ELSE 1 END, DarkhastSN DESC"));
+                const auto r =
+                    s.pick(QStringLiteral("SELECT DarkhastSN, TKhadamatID, DepID FROM tDarkhast WHERE DarkhastType = 5"
+                                          " ORDER BY CASE WHEN Vaziat = 4 THEN 0 ELSE 1 END, DarkhastSN DESC"));
                 if (!r)
                     return s.skip(QStringLiteral("no purchase request made from rows"));
-                actAsUser(s, userForRole(s, QStringLiteral("TasvibKonandeh"), r->value(u"TKhadamatID"), r->value(u"DepID"),
-                                         PurchaseFromRows));
+                actAsUser(s,
+                          userForRole(s, QStringLiteral("TasvibKonandeh"), r->value(u"TKhadamatID"), r->value(u"DepID"),
+                                      PurchaseFromRows));
                 s.call(QStringLiteral("purchase step of request %1").arg(r->key(u"DarkhastSN").toString()),
                        QStringLiteral("_sp_Purchase"), {{QStringLiteral("DarkhastSN"), r->value(u"DarkhastSN")}});
             }};
@@ -644,49 +664,51 @@ RandomWrite purchaseStep()
 
 RandomWrite rightsEdit(const QList<int> &types)
 {
-    return {QStringLiteral("requester rights"), 2, false, [types](WriteStep &s) {
-                actAsUser(s, s.chance(85) ? kSuperUser : s.oneOf(QList<int>{kBuyer, kDrafter, kNoRights}));
-                const auto existing =
-                    s.pick(QStringLiteral("SELECT DastresiDarkhastSN, DarkhastKonandeh, TaeedKonandeh, TasvibKonandeh, Disabled, res1f"
-                                          " FROM tDastresiDarkhast WHERE DarkhastType IN (%1)"
-                                          " ORDER BY DastresiDarkhastSN DESC")
-                               .arg(typeList(types)));
-                if (existing && s.chance(45)) {
-                    const QString column = s.oneOf(QStringList{QStringLiteral("DarkhastKonandeh"), QStringLiteral("TaeedKonandeh"),
-                                                               QStringLiteral("TasvibKonandeh"), QStringLiteral("Disabled"),
-                                                               QStringLiteral("res1f")});
-                    const int now = int(Decimal::fromVariantOrZero(existing->value(column)).wholePart());
-                    QVariantMap changed{{column, now ? 0 : 1}};
-                    changed.insert(updateStamp(s));
-                    if (s.chance(10)) {
-                        s.deleteRow(QStringLiteral("rights row %1").arg(existing->key(u"DastresiDarkhastSN").toString()),
-                                    kRequesterRights, existing->value(u"DastresiDarkhastSN"));
-                        return;
-                    }
-                    s.updateRow(QStringLiteral("rights row %1").arg(existing->key(u"DastresiDarkhastSN").toString()),
-                                kRequesterRights, existing->value(u"DastresiDarkhastSN"), changed);
+    return {
+        QStringLiteral("requester rights"), 2, false, [types](WriteStep &s) {
+            actAsUser(s, s.chance(85) ? kSuperUser : s.oneOf(QList<int>{kBuyer, kDrafter, kNoRights}));
+            const auto existing =
+                s.pick(QStringLiteral(
+                           "SELECT DastresiDarkhastSN, DarkhastKonandeh, TaeedKonandeh, TasvibKonandeh, Disabled, res1f"
+                           " FROM tDastresiDarkhast WHERE DarkhastType IN (%1)"
+                           " ORDER BY DastresiDarkhastSN DESC")
+                           .arg(typeList(types)));
+            if (existing && s.chance(45)) {
+                const QString column = s.oneOf(
+                    QStringList{QStringLiteral("DarkhastKonandeh"), QStringLiteral("TaeedKonandeh"),
+                                QStringLiteral("TasvibKonandeh"), QStringLiteral("Disabled"), QStringLiteral("res1f")});
+                const int now = int(Decimal::fromVariantOrZero(existing->value(column)).wholePart());
+                QVariantMap changed{{column, now ? 0 : 1}};
+                changed.insert(updateStamp(s));
+                if (s.chance(10)) {
+                    s.deleteRow(QStringLiteral("rights row %1").arg(existing->key(u"DastresiDarkhastSN").toString()),
+                                kRequesterRights, existing->value(u"DastresiDarkhastSN"));
                     return;
                 }
-                const int type = s.oneOf(types);
-                const bool draft = s.chance(60);
-                QVariantMap values{
-                    {QStringLiteral("DastresiDarkhastSN"), kv(Key::parse(u"0.101").value())},
-                    {QStringLiteral("UserID"), s.oneOf(QList<int>{kDrafter, kConfirmer, kApprover, kBuyer, kStorekeeper,
-                                                                  kNoRights, kSaveh})},
-                    {QStringLiteral("TKhadamatID"), kindFor(s, type)},
-                    {QStringLiteral("DepID"), s.chance(80) ? s.oneOf(QList<QVariant>{keyOf(u"1.101"), keyOf(u"2.101")})
-                                                           : departmentFor(s)},
-                    {QStringLiteral("DarkhastKonandeh"), int(draft)},
-                    {QStringLiteral("TaeedKonandeh"), int(s.chance(35))},
-                    {QStringLiteral("TasvibKonandeh"), int(s.chance(35))},
-                    {QStringLiteral("res1f"), int(s.chance(20))},
-                    {QStringLiteral("res2f"), int(s.chance(30))},
-                    {QStringLiteral("DarkhastType"), type},
-                    {QStringLiteral("Res4f"), s.chance(85) ? 23 : 2},
-                    {QStringLiteral("Disabled"), int(s.chance(10))}};
-                values.insert(insertStamp(s));
-                s.insertRow(QStringLiteral("new rights row of type %1").arg(type), kRequesterRights, values);
-            }};
+                s.updateRow(QStringLiteral("rights row %1").arg(existing->key(u"DastresiDarkhastSN").toString()),
+                            kRequesterRights, existing->value(u"DastresiDarkhastSN"), changed);
+                return;
+            }
+            const int type = s.oneOf(types);
+            const bool draft = s.chance(60);
+            QVariantMap values{
+                {QStringLiteral("DastresiDarkhastSN"), kv(Key::parse(u"0.101").value())},
+                {QStringLiteral("UserID"),
+                 s.oneOf(QList<int>{kDrafter, kConfirmer, kApprover, kBuyer, kStorekeeper, kNoRights, kSaveh})},
+                {QStringLiteral("TKhadamatID"), kindFor(s, type)},
+                {QStringLiteral("DepID"),
+                 s.chance(80) ? s.oneOf(QList<QVariant>{keyOf(u"1.101"), keyOf(u"2.101")}) : departmentFor(s)},
+                {QStringLiteral("DarkhastKonandeh"), int(draft)},
+                {QStringLiteral("TaeedKonandeh"), int(s.chance(35))},
+                {QStringLiteral("TasvibKonandeh"), int(s.chance(35))},
+                {QStringLiteral("res1f"), int(s.chance(20))},
+                {QStringLiteral("res2f"), int(s.chance(30))},
+                {QStringLiteral("DarkhastType"), type},
+                {QStringLiteral("Res4f"), s.chance(85) ? 23 : 2},
+                {QStringLiteral("Disabled"), int(s.chance(10))}};
+            values.insert(insertStamp(s));
+            s.insertRow(QStringLiteral("new rights row of type %1").arg(type), kRequesterRights, values);
+        }};
 }
 
 } // namespace testsupport::requestwrites

@@ -14,25 +14,25 @@ namespace testsupport::requestwrites {
 
 // The demo users the writes act as (README "Demo users").
 enum DemoUser : int {
-    kNobody = 0,          // a connection on which nobody has logged in
+    kNobody = 0, // a connection on which nobody has logged in
     kSuperUser = 55,
     kDrafter = 101,
     kConfirmer = 102,
     kApprover = 103,
     kBuyer = 104,
-    kStorekeeper = 105,   // at Qazvin
+    kStorekeeper = 105, // at Qazvin
     kNoRights = 107,
-    kSaveh = 110,         // drafter and confirmer at Saveh
+    kSaveh = 110, // drafter and confirmer at Saveh
 };
 
 // The data views' targets: request headers and rows are saved through their
 // insert procedures.
-inline const rowkit::RowWriter::Target kRequestHeaders{QStringLiteral("tDarkhast"), QStringLiteral("DarkhastSN"),
-                                                      QStringLiteral("tDarkhast_Insert"), {}, {}, {}};
-inline const rowkit::RowWriter::Target kRequestRows{QStringLiteral("tDarkhastHa"), QStringLiteral("DarkhastHaSN"),
-                                                   QStringLiteral("tDarkhastHa_Insert"), {}, {}, {}};
-inline const rowkit::RowWriter::Target kRequesterRights{QStringLiteral("tDastresiDarkhast"),
-                                                       QStringLiteral("DastresiDarkhastSN"), {}, {}, {}, {}};
+inline const rowkit::RowWriter::Target kRequestHeaders{
+    QStringLiteral("tDarkhast"), QStringLiteral("DarkhastSN"), QStringLiteral("tDarkhast_Insert"), {}, {}, {}};
+inline const rowkit::RowWriter::Target kRequestRows{
+    QStringLiteral("tDarkhastHa"), QStringLiteral("DarkhastHaSN"), QStringLiteral("tDarkhastHa_Insert"), {}, {}, {}};
+inline const rowkit::RowWriter::Target kRequesterRights{
+    QStringLiteral("tDastresiDarkhast"), QStringLiteral("DastresiDarkhastSN"), {}, {}, {}, {}};
 
 // Acts as a demo user at his own location (105 at Qazvin, 110 at Saveh, the
 // others at Tehran).

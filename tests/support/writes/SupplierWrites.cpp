@@ -58,14 +58,17 @@ std::optional<Key> supplierToName(WriteStep &s)
     std::optional<PickedRow> row;
     const int way = s.below(20);
     if (way < 14)
-        row = anyRow(s, QStringLiteral("SELECT p.PeymankarSN FROM tPeymankar p WHERE EXISTS (SELECT 1 FROM tKelvandarXPeymankar x"
-                                       " WHERE x.PeymankarID = p.PeymankarSN AND x.KelvandarID = ? AND x.Res2f = 1)"
-                                       " ORDER BY p.PeymankarSN"),
-                     {kv(siteUnit())});
+        row = anyRow(
+            s,
+            QStringLiteral("SELECT p.PeymankarSN FROM tPeymankar p WHERE EXISTS (SELECT 1 FROM tKelvandarXPeymankar x"
+                           " WHERE x.PeymankarID = p.PeymankarSN AND x.KelvandarID = ? AND x.Res2f = 1)"
+                           " ORDER BY p.PeymankarSN"),
+            {kv(siteUnit())});
     else if (way < 17)
-        row = anyRow(s, QStringLiteral("SELECT p.PeymankarSN FROM tPeymankar p WHERE NOT EXISTS (SELECT 1 FROM"
-                                       " tKelvandarXPeymankar x WHERE x.PeymankarID = p.PeymankarSN AND x.KelvandarID = ?"
-                                       " AND x.Res2f = 1) ORDER BY p.PeymankarSN"),
+        row = anyRow(s,
+                     QStringLiteral("SELECT p.PeymankarSN FROM tPeymankar p WHERE NOT EXISTS (SELECT 1 FROM"
+                                    " tKelvandarXPeymankar x WHERE x.PeymankarID = p.PeymankarSN AND x.KelvandarID = ?"
+                                    " AND x.Res2f = 1) ORDER BY p.PeymankarSN"),
                      {kv(siteUnit())});
     else if (way < 19)
         row = anyRow(s, QStringLiteral("SELECT PeymankarSN FROM tPeymankar ORDER BY PeymankarSN"));
@@ -78,15 +81,15 @@ std::optional<Key> supplierToName(WriteStep &s)
 
 const rowkit::RowWriter::Target &suppliersTarget()
 {
-    static const rowkit::RowWriter::Target t{QStringLiteral("tPeymankar"), QStringLiteral("PeymankarSN"), {}, {}, {},
-                                            key(u"0.101")};
+    static const rowkit::RowWriter::Target t{
+        QStringLiteral("tPeymankar"), QStringLiteral("PeymankarSN"), {}, {}, {}, key(u"0.101")};
     return t;
 }
 
 const rowkit::RowWriter::Target &unitLinksTarget()
 {
-    static const rowkit::RowWriter::Target t{QStringLiteral("tKelvandarXPeymankar"), QStringLiteral("KelvandarXPeymankarSN"),
-                                            {}, {}, {}, key(u"0.101")};
+    static const rowkit::RowWriter::Target t{
+        QStringLiteral("tKelvandarXPeymankar"), QStringLiteral("KelvandarXPeymankarSN"), {}, {}, {}, key(u"0.101")};
     return t;
 }
 
@@ -103,9 +106,11 @@ void newSupplier(WriteStep &s)
                        {QStringLiteral("Res1f"), today(s.db())}};
     if (s.chance(30)) {
         // A party no supplier has yet, now and then one in use.
-        if (const auto party = anyRow(s, QStringLiteral("SELECT t.TarafeSanadSN FROM vw_aTarafeSanad t WHERE NOT EXISTS"
-                                                        " (SELECT 1 FROM tPeymankar p WHERE p.TarafeSanadID = t.TarafeSanadSN)"
-                                                        " ORDER BY t.TarafeSanadSN")))
+        if (const auto party =
+                anyRow(s,
+                       QStringLiteral("SELECT t.TarafeSanadSN FROM vw_aTarafeSanad t WHERE NOT EXISTS"
+                                      " (SELECT 1 FROM tPeymankar p WHERE p.TarafeSanadID = t.TarafeSanadSN)"
+                                      " ORDER BY t.TarafeSanadSN")))
             values.insert(QStringLiteral("TarafeSanadID"), kv(party->key(u"TarafeSanadSN")));
     }
     const auto added = s.insertRow(QStringLiteral("new supplier %1").arg(number), suppliersTarget(), values);
@@ -124,21 +129,23 @@ void deleteSupplier(WriteStep &s, bool withLinks)
     // The newest suppliers, those a mould names first: the runs keep coming
     // back to what they made.
     const auto supplier = s.chance(60)
-                              ? s.pick(QStringLiteral("SELECT p.PeymankarSN FROM tPeymankar p ORDER BY CASE WHEN EXISTS"
-                                                      " (SELECT 1 FROM tGhaleb g WHERE g.SazandehID = p.PeymankarSN)"
-                                                      " THEN 0 ELSE 1 END, p.PeymankarSN DESC"))
-                              : anyRow(s, QStringLiteral("SELECT PeymankarSN FROM tPeymankar ORDER BY PeymankarSN"));
+        ? s.pick(QStringLiteral("SELECT p.PeymankarSN FROM tPeymankar p ORDER BY CASE WHEN EXISTS"
+                                " (SELECT 1 FROM tGhaleb g WHERE g.SazandehID = p.PeymankarSN)"
+                                " THEN 0 ELSE 1 END, p.PeymankarSN DESC"))
+        : anyRow(s, QStringLiteral("SELECT PeymankarSN FROM tPeymankar ORDER BY PeymankarSN"));
     if (!supplier)
         return s.skip(QStringLiteral("no supplier"));
     const Key sn = supplier->key(u"PeymankarSN");
     // A supplier no longer worked with: now and then its unit links go
     // first, on the same screen.
     if (withLinks && s.chance(40)) {
-        const db::RecordSet links = s.db().query(QStringLiteral("SELECT KelvandarXPeymankarSN FROM tKelvandarXPeymankar"
-                                                                " WHERE PeymankarID = ? ORDER BY KelvandarXPeymankarSN"),
-                                                 {kv(sn)});
+        const db::RecordSet links =
+            s.db().query(QStringLiteral("SELECT KelvandarXPeymankarSN FROM tKelvandarXPeymankar"
+                                        " WHERE PeymankarID = ? ORDER BY KelvandarXPeymankarSN"),
+                         {kv(sn)});
         for (int r = 0; r < links.rowCount(); ++r)
-            s.deleteRow(QStringLiteral("delete its unit link"), unitLinksTarget(), kv(links.key(r, u"KelvandarXPeymankarSN")));
+            s.deleteRow(QStringLiteral("delete its unit link"), unitLinksTarget(),
+                        kv(links.key(r, u"KelvandarXPeymankarSN")));
     }
     s.deleteRow(QStringLiteral("delete supplier"), suppliersTarget(), kv(sn));
 }
@@ -159,8 +166,9 @@ void changeUnitLink(WriteStep &s)
                      {QStringLiteral("Res2f"), s.chance(80) ? 1 : 2}});
         return;
     }
-    const auto link = anyRow(s, QStringLiteral("SELECT KelvandarXPeymankarSN, Res2f FROM tKelvandarXPeymankar"
-                                               " ORDER BY KelvandarXPeymankarSN"));
+    const auto link = anyRow(s,
+                             QStringLiteral("SELECT KelvandarXPeymankarSN, Res2f FROM tKelvandarXPeymankar"
+                                            " ORDER BY KelvandarXPeymankarSN"));
     if (!link)
         return s.skip(QStringLiteral("no unit link"));
     if (way < 8)

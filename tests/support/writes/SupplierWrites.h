@@ -17,8 +17,8 @@ namespace testsupport::writes {
 // The demo users the runs act as (README "Demo users").
 namespace users {
 constexpr int kSuper = 55;
-constexpr int kBuyer = 104;           // procurement expert, Tehran
-constexpr int kOtherBuyer = 109;      // procurement expert of Qazvin and Saveh: none at the runs' location
+constexpr int kBuyer = 104;      // procurement expert, Tehran
+constexpr int kOtherBuyer = 109; // procurement expert of Qazvin and Saveh: none at the runs' location
 constexpr int kConfirmer = 102;
 constexpr int kApprover = 103;
 constexpr int kAccountant = 106;
@@ -27,8 +27,8 @@ constexpr int kStructureClerk = 126;
 constexpr int kStructureViewer = 127;
 } // namespace users
 
-using db::kv;
 using db::dv;
+using db::kv;
 Key key(QStringView text);
 
 // The fraction of the keys the runs' location writes (its site identifier).

@@ -7,9 +7,30 @@ namespace demo {
 namespace {
 
 // Units of measure, by code.
-enum Unit { Kg = 1, Adad = 2, Litr = 3, Metr = 4, Basteh = 5, Karton = 6, Rol = 7, Dastgah = 8, Joft = 9, Shakheh = 10 };
+enum Unit {
+    Kg = 1,
+    Adad = 2,
+    Litr = 3,
+    Metr = 4,
+    Basteh = 5,
+    Karton = 6,
+    Rol = 7,
+    Dastgah = 8,
+    Joft = 9,
+    Shakheh = 10
+};
 // Goods types, by serial (the system relies on 1, 7, 8 and 9).
-enum Type { Avalieh = 1, NimehSakhteh = 2, Mahsool = 3, Yadaki = 4, Bastehbandi = 5, Masrafi = 6, Botri = 7, Dorb = 8, Etiket = 9 };
+enum Type {
+    Avalieh = 1,
+    NimehSakhteh = 2,
+    Mahsool = 3,
+    Yadaki = 4,
+    Bastehbandi = 5,
+    Masrafi = 6,
+    Botri = 7,
+    Dorb = 8,
+    Etiket = 9
+};
 
 QList<QStringList> cross(const QList<QStringList> &lists)
 {
@@ -37,10 +58,14 @@ void combine(QList<Goods> &out, int group, int type, int unit, int source, const
 const QList<NamedCode> &goodsTypes()
 {
     static const QList<NamedCode> l = {
-        {Avalieh, QStringLiteral("ماده اوليه")},    {NimehSakhteh, QStringLiteral("كالاي نيمه ساخته")},
-        {Mahsool, QStringLiteral("محصول")},          {Yadaki, QStringLiteral("قطعه يدكي")},
-        {Bastehbandi, QStringLiteral("ملزومات بسته بندي")}, {Masrafi, QStringLiteral("كالاي مصرفي")},
-        {Botri, QStringLiteral("بطري")},             {Dorb, QStringLiteral("درب")},
+        {Avalieh, QStringLiteral("ماده اوليه")},
+        {NimehSakhteh, QStringLiteral("كالاي نيمه ساخته")},
+        {Mahsool, QStringLiteral("محصول")},
+        {Yadaki, QStringLiteral("قطعه يدكي")},
+        {Bastehbandi, QStringLiteral("ملزومات بسته بندي")},
+        {Masrafi, QStringLiteral("كالاي مصرفي")},
+        {Botri, QStringLiteral("بطري")},
+        {Dorb, QStringLiteral("درب")},
         {Etiket, QStringLiteral("اتيكت")},
     };
     return l;
@@ -49,9 +74,9 @@ const QList<NamedCode> &goodsTypes()
 const QList<NamedCode> &units()
 {
     static const QList<NamedCode> l = {
-        {Kg, QStringLiteral("كيلوگرم")}, {Adad, QStringLiteral("عدد")},   {Litr, QStringLiteral("ليتر")},
-        {Metr, QStringLiteral("متر")},    {Basteh, QStringLiteral("بسته")}, {Karton, QStringLiteral("كارتن")},
-        {Rol, QStringLiteral("رول")},     {Dastgah, QStringLiteral("دستگاه")}, {Joft, QStringLiteral("جفت")},
+        {Kg, QStringLiteral("كيلوگرم")},   {Adad, QStringLiteral("عدد")},       {Litr, QStringLiteral("ليتر")},
+        {Metr, QStringLiteral("متر")},     {Basteh, QStringLiteral("بسته")},    {Karton, QStringLiteral("كارتن")},
+        {Rol, QStringLiteral("رول")},      {Dastgah, QStringLiteral("دستگاه")}, {Joft, QStringLiteral("جفت")},
         {Shakheh, QStringLiteral("شاخه")},
     };
     return l;
@@ -117,14 +142,16 @@ QList<Goods> goods()
     combine(g, 31, Bastehbandi, Adad, 1,
             {{QStringLiteral("كارتن")},
              {QStringLiteral("سه لايه"), QStringLiteral("پنج لايه")},
-             {QStringLiteral("20x30x25"), QStringLiteral("30x40x30"), QStringLiteral("40x50x35"), QStringLiteral("50x60x40")},
+             {QStringLiteral("20x30x25"), QStringLiteral("30x40x30"), QStringLiteral("40x50x35"),
+              QStringLiteral("50x60x40")},
              {QStringLiteral("ساده"), QStringLiteral("چاپدار")}});
     combine(g, 32, Bastehbandi, Kg, 1,
             {{QStringLiteral("نايلون شرينك"), QStringLiteral("نايلون استرچ")},
              {QStringLiteral("25 ميكرون"), QStringLiteral("50 ميكرون")},
              {QStringLiteral("عرض 40 سانتي متر"), QStringLiteral("عرض 60 سانتي متر")}});
     combine(g, 32, Bastehbandi, Rol, 1,
-            {{QStringLiteral("چسب نواري")}, {QStringLiteral("شفاف"), QStringLiteral("قهوه اي")},
+            {{QStringLiteral("چسب نواري")},
+             {QStringLiteral("شفاف"), QStringLiteral("قهوه اي")},
              {QStringLiteral("5 سانتي متر"), QStringLiteral("7 سانتي متر")}});
     combine(g, 41, Yadaki, Adad, 2,
             {{QStringLiteral("بلبرينگ"), QStringLiteral("تسمه"), QStringLiteral("شير برقي"),
@@ -132,11 +159,14 @@ QList<Goods> goods()
               QStringLiteral("رله حرارتي"), QStringLiteral("جك پنوماتيك")},
              {QStringLiteral("دستگاه تزريق"), QStringLiteral("دستگاه بادي"), QStringLiteral("دستگاه پركن")}});
     combine(g, 42, Masrafi, Adad, 1,
-            {{QStringLiteral("لامپ ال اي دي")}, {QStringLiteral("20 وات"), QStringLiteral("50 وات"), QStringLiteral("100 وات")}});
-    combine(g, 42, Masrafi, Metr, 1,
-            {{QStringLiteral("كابل افشان")}, {QStringLiteral("2x1.5"), QStringLiteral("3x2.5"), QStringLiteral("4x6")}});
+            {{QStringLiteral("لامپ ال اي دي")},
+             {QStringLiteral("20 وات"), QStringLiteral("50 وات"), QStringLiteral("100 وات")}});
+    combine(
+        g, 42, Masrafi, Metr, 1,
+        {{QStringLiteral("كابل افشان")}, {QStringLiteral("2x1.5"), QStringLiteral("3x2.5"), QStringLiteral("4x6")}});
     combine(g, 42, Masrafi, Adad, 1,
-            {{QStringLiteral("فيوز مينياتوري")}, {QStringLiteral("10 آمپر"), QStringLiteral("16 آمپر"), QStringLiteral("25 آمپر")}});
+            {{QStringLiteral("فيوز مينياتوري")},
+             {QStringLiteral("10 آمپر"), QStringLiteral("16 آمپر"), QStringLiteral("25 آمپر")}});
     combine(g, 43, Masrafi, Litr, 1,
             {{QStringLiteral("روغن هيدروليك"), QStringLiteral("روغن گيربكس"), QStringLiteral("روغن كمپرسور")},
              {QStringLiteral("ايرانول"), QStringLiteral("بهران"), QStringLiteral("پارس")}});

@@ -9,15 +9,15 @@
 namespace demo {
 
 struct GoodsGroup {
-    int code;            // aGorooheKala.GorooheKalaCode; the key is code.101
+    int code; // aGorooheKala.GorooheKalaCode; the key is code.101
     QString name;
-    int type;            // serial of the goods type (aNoeKala key serial.101)
+    int type; // serial of the goods type (aNoeKala key serial.101)
 };
 
 struct Goods {
-    int group;           // GoodsGroup::code
-    int type;            // goods type serial
-    int unit;            // unit code (aVahedeSanjesh key serial.101)
+    int group; // GoodsGroup::code
+    int type;  // goods type serial
+    int unit;  // unit code (aVahedeSanjesh key serial.101)
     QString name;
     QString moshakhasat; // technical description
     int manbaeTahiyeh;   // 1 inside the country, 2 imported, 3 made in house

@@ -13,9 +13,9 @@ namespace warehouse {
 enum class Direction { Receipt, Issue };
 
 struct TransactionKind {
-    int id;                 // aTarakonesh.TarakoneshID
-    const char16_t *name;   // Dsc
-    int order;              // Tartib
+    int id;               // aTarakonesh.TarakoneshID
+    const char16_t *name; // Dsc
+    int order;            // Tartib
     Direction direction;
     // Documents that go back to a supplier: the deduction kind
     // (tKosooratType) a cheque request sets them against; nullptr otherwise.

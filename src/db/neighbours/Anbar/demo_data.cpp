@@ -12,7 +12,7 @@ namespace {
 
 using demo::key;
 
-constexpr int kUnitKeys = 101;   // warehouse codes take the fraction 0.101
+constexpr int kUnitKeys = 101; // warehouse codes take the fraction 0.101
 
 struct Warehouse {
     int code;
@@ -46,7 +46,7 @@ struct Party {
     int code;
     const char16_t *name;
     int unit, seller, exchange, customer, project;
-    int unitKind;   // aNoeVahed code of a company unit; 0: none
+    int unitKind; // aNoeVahed code of a company unit; 0: none
 };
 
 const Party kParties[] = {
@@ -72,7 +72,8 @@ void fill(db::Database &d)
 {
     using demo::insert;
     for (const demo::NamedCode &t : demo::goodsTypes())
-        insert(d, QStringLiteral("Anbar.aNoeKala"), {QStringLiteral("NoeKalaSN"), QStringLiteral("NoeKalaCode"), QStringLiteral("Dsc")},
+        insert(d, QStringLiteral("Anbar.aNoeKala"),
+               {QStringLiteral("NoeKalaSN"), QStringLiteral("NoeKalaCode"), QStringLiteral("Dsc")},
                {key(t.code, kUnitKeys), t.code, t.name});
     for (const demo::NamedCode &u : demo::units())
         insert(d, QStringLiteral("Anbar.aVahedeSanjesh"),
@@ -83,9 +84,10 @@ void fill(db::Database &d)
                {QStringLiteral("GorooheKalaSN"), QStringLiteral("GorooheKalaCode"), QStringLiteral("Dsc")},
                {key(g.code, kUnitKeys), g.code, g.name});
 
-    const QStringList kalaCols = {QStringLiteral("KalaSN"), QStringLiteral("KalaCode"), QStringLiteral("Dsc"),
-                                  QStringLiteral("VahedeSanjeshID"), QStringLiteral("GorooheKalaID"),
-                                  QStringLiteral("NoeKalaID"), QStringLiteral("NoeAmaliat"), QStringLiteral("Moshakhasat"),
+    const QStringList kalaCols = {QStringLiteral("KalaSN"),        QStringLiteral("KalaCode"),
+                                  QStringLiteral("Dsc"),           QStringLiteral("VahedeSanjeshID"),
+                                  QStringLiteral("GorooheKalaID"), QStringLiteral("NoeKalaID"),
+                                  QStringLiteral("NoeAmaliat"),    QStringLiteral("Moshakhasat"),
                                   QStringLiteral("ManbaeTahiyeh"), QStringLiteral("IsActive")};
     QHash<int, int> perGroup;
     int serial = 0;
@@ -101,8 +103,8 @@ void fill(db::Database &d)
 
     for (const Warehouse &w : kWarehouses)
         insert(d, QStringLiteral("Anbar.aAnbar"),
-               {QStringLiteral("AnbarSN"), QStringLiteral("AnbarCode"), QStringLiteral("Dsc"), QStringLiteral("Address"),
-                QStringLiteral("ISPeymankari")},
+               {QStringLiteral("AnbarSN"), QStringLiteral("AnbarCode"), QStringLiteral("Dsc"),
+                QStringLiteral("Address"), QStringLiteral("ISPeymankari")},
                {key(w.code - 100, kUnitKeys), w.code, QString::fromUtf16(w.name), QString::fromUtf16(w.address),
                 w.atContractor});
 
@@ -117,8 +119,8 @@ void fill(db::Database &d)
                {QStringLiteral("TarafeSanadSN"), QStringLiteral("TarafeSanadCode"), QStringLiteral("Dsc"),
                 QStringLiteral("IsVahedeSherkat"), QStringLiteral("IsForooshandeh"), QStringLiteral("IsTabadol"),
                 QStringLiteral("IsMoshtari"), QStringLiteral("IsProjeh"), QStringLiteral("NoeVahedID")},
-               {key(++serial, kUnitKeys), p.code, QString::fromUtf16(p.name), p.unit, p.seller, p.exchange,
-                p.customer, p.project, p.unitKind ? key(p.unitKind, kUnitKeys) : QVariant()});
+               {key(++serial, kUnitKeys), p.code, QString::fromUtf16(p.name), p.unit, p.seller, p.exchange, p.customer,
+                p.project, p.unitKind ? key(p.unitKind, kUnitKeys) : QVariant()});
 }
 
 const bool registered = db::DemoData::add({130, QStringLiteral("Anbar"), fill});

@@ -11,15 +11,15 @@ using demo::key;
 
 constexpr int kUnitKeys = 101;
 constexpr int kGroup = 61;
-constexpr int kType = 3;            // "محصول"
-constexpr int kUnit = 2;            // "عدد"
+constexpr int kType = 3; // "محصول"
+constexpr int kUnit = 2; // "عدد"
 constexpr int kMadeInHouse = 3;
 // Keys past the catalogue's goods, which are numbered from 1 in list order.
 constexpr int kFirstSerial = 1001;
 
 const char16_t *const kProducts[] = {
-    u"شامپو سر 1 ليتري",        u"شامپو بدن 500 سي سي",   u"مايع ظرفشويي 1 ليتري",
-    u"مايع ظرفشويي 4 ليتري",    u"مايع دستشويي 500 سي سي", u"سفيد كننده 1 ليتري",
+    u"شامپو سر 1 ليتري",     u"شامپو بدن 500 سي سي",    u"مايع ظرفشويي 1 ليتري",
+    u"مايع ظرفشويي 4 ليتري", u"مايع دستشويي 500 سي سي", u"سفيد كننده 1 ليتري",
 };
 
 void fill(db::Database &d)

@@ -10,9 +10,9 @@ namespace {
 
 using demo::key;
 
-constexpr int kCode = 111;   // fraction of the code tables' keys
+constexpr int kCode = 111; // fraction of the code tables' keys
 constexpr int kApp = 29;
-const QString kEmpty = QStringLiteral("");   // not NULL
+const QString kEmpty = QStringLiteral(""); // not NULL
 
 enum Bits { E = 1, I = 2, U = 4, D = 8, All = 15 };
 
@@ -22,15 +22,13 @@ struct Location {
     int companySerial;
     int no;
     const char16_t *name;
-    int identifier;   // fraction of the site identifier; 0: view-only
+    int identifier; // fraction of the site identifier; 0: view-only
 };
 
 const Location kLocations[] = {
-    {1, 1, 1, 1, u"كلوندار مركزي تهران", 101},
-    {2, 1, 1, 2, u"كلوندار اداري قزوين", 842},
-    {3, 1, 2, 3, u"كلوندار كارخانه ساوه", 315},
-    {4, 1, 1, 4, u"نظارت مالي ستاد (فقط مشاهده)", 0},
-    {5, 2, 1, 1, u"انبار مركزي تهران", 101},   // of the warehouse system
+    {1, 1, 1, 1, u"كلوندار مركزي تهران", 101},  {2, 1, 1, 2, u"كلوندار اداري قزوين", 842},
+    {3, 1, 2, 3, u"كلوندار كارخانه ساوه", 315}, {4, 1, 1, 4, u"نظارت مالي ستاد (فقط مشاهده)", 0},
+    {5, 2, 1, 1, u"انبار مركزي تهران", 101}, // of the warehouse system
 };
 
 struct Item {
@@ -78,7 +76,7 @@ struct Group {
 // Every working group may leave, log in again, reload its rights, change
 // the unit and move among its open screens.
 const QList<QPair<const char *, int>> kBasic = {
-    {"mnuExit", E}, {"mnuLogin", E}, {"mnuSystemManage", E}, {"mnuRefreshAccess", E}, {"mnuSelectCurrentSystem", E},
+    {"mnuExit", E},    {"mnuLogin", E}, {"mnuSystemManage", E}, {"mnuRefreshAccess", E}, {"mnuSelectCurrentSystem", E},
     {"mnuWindows", E},
 };
 
@@ -97,12 +95,13 @@ QList<Group> groups()
         {2, u"تنظيم كنندگان درخواست", {1, 2, 3}, basicAnd({{"tFilterName", All}, {"ZururazudUriroza", E}})},
         {3, u"تاييد كنندگان درخواست", {1, 2, 3}, basicAnd({{"tFilterName", All}})},
         {4, u"تصويب كنندگان درخواست", {1, 2, 3}, basicAnd({{"tFilterName", All}})},
-        {5, u"كارشناسان خريد", {1, 2, 3},
+        {5,
+         u"كارشناسان خريد",
+         {1, 2, 3},
          basicAnd({{"tFilterName", All}, {"tKelvandar", E}, {"ZururazudUriroza", E}, {"RevovozivIroz", E}})},
         {6, u"انبارداران", {1, 2, 3}, basicAnd({{"tFilterName", All}})},
         {7, u"حسابداري", {1, 2, 3}, basicAnd({{"tFilterName", All}, {"tKelvandar", E}})},
-        {8, u"ناظران (فقط مشاهده)", {4},
-         basicAnd({{"tFilterName", E}, {"tKelvandar", E}, {"Logs", E}, {"mnuLog", E}})},
+        {8, u"ناظران (فقط مشاهده)", {4}, basicAnd({{"tFilterName", E}, {"tKelvandar", E}, {"Logs", E}, {"mnuLog", E}})},
         {9, u"بدون دسترسي", {1}, {}},
     };
 }
@@ -115,34 +114,29 @@ struct Member {
 };
 
 const Member kMembers[] = {
-    {55, 1, 1}, {55, 2, 1}, {55, 3, 1},
-    {101, 1, 2},
-    {102, 1, 3},
-    {103, 1, 4},
-    {104, 1, 5},
-    {105, 2, 6},
-    {106, 1, 7},
-    {107, 1, 9},
-    {108, 4, 8},
-    {109, 2, 5}, {109, 3, 5},
-    {110, 3, 2}, {110, 3, 3},
-    {112, 1, 2},
+    {55, 1, 1},  {55, 2, 1},  {55, 3, 1},  {101, 1, 2}, {102, 1, 3}, {103, 1, 4}, {104, 1, 5}, {105, 2, 6},
+    {106, 1, 7}, {107, 1, 9}, {108, 4, 8}, {109, 2, 5}, {109, 3, 5}, {110, 3, 2}, {110, 3, 3}, {112, 1, 2},
 };
 
 void fill(db::Database &d)
 {
     using demo::insert;
-    insert(d, QStringLiteral("Common.uSystem"), {QStringLiteral("SystemSN"), QStringLiteral("SystemNO"), QStringLiteral("Sharh")},
+    insert(d, QStringLiteral("Common.uSystem"),
+           {QStringLiteral("SystemSN"), QStringLiteral("SystemNO"), QStringLiteral("Sharh")},
            {key(1, kCode), kApp, QStringLiteral("سيستم تداركات كلوندار")});
-    insert(d, QStringLiteral("Common.uSystem"), {QStringLiteral("SystemSN"), QStringLiteral("SystemNO"), QStringLiteral("Sharh")},
+    insert(d, QStringLiteral("Common.uSystem"),
+           {QStringLiteral("SystemSN"), QStringLiteral("SystemNO"), QStringLiteral("Sharh")},
            {key(2, kCode), 12, QStringLiteral("سيستم انبار")});
 
     const QStringList companyCols{QStringLiteral("CompanySN"), QStringLiteral("CompanyNO"), QStringLiteral("Sharh")};
-    insert(d, QStringLiteral("Common.uCompany"), companyCols, {key(1, kCode), 23, QStringLiteral("شركت صنايع بسته بندي كلوندار")});
-    insert(d, QStringLiteral("Common.uCompany"), companyCols, {key(2, kCode), 2, QStringLiteral("شركت ظروف پلاستيكي سپهر البرز")});
+    insert(d, QStringLiteral("Common.uCompany"), companyCols,
+           {key(1, kCode), 23, QStringLiteral("شركت صنايع بسته بندي كلوندار")});
+    insert(d, QStringLiteral("Common.uCompany"), companyCols,
+           {key(2, kCode), 2, QStringLiteral("شركت ظروف پلاستيكي سپهر البرز")});
 
     for (const demo::DemoUser &u : demo::users())
-        insert(d, QStringLiteral("Common.tUsers"), {QStringLiteral("UserID"), QStringLiteral("UserName"), QStringLiteral("Personelid")},
+        insert(d, QStringLiteral("Common.tUsers"),
+               {QStringLiteral("UserID"), QStringLiteral("UserName"), QStringLiteral("Personelid")},
                {u.id, u.name, u.personelId});
 
     for (const Location &l : kLocations) {
@@ -163,8 +157,8 @@ void fill(db::Database &d)
                 kEmpty, kEmpty, 60, 300, 0, QStringLiteral("Kelvandar%1").arg(l.no)});
     }
 
-    const QStringList itemCols{QStringLiteral("AccessSN"), QStringLiteral("SystemID"), QStringLiteral("AccessNO"),
-                               QStringLiteral("Name"), QStringLiteral("Sharh"), QStringLiteral("Type"),
+    const QStringList itemCols{QStringLiteral("AccessSN"),     QStringLiteral("SystemID"), QStringLiteral("AccessNO"),
+                               QStringLiteral("Name"),         QStringLiteral("Sharh"),    QStringLiteral("Type"),
                                QStringLiteral("DefaultEnable")};
     for (int i = 0; i < int(std::size(kItems)); ++i)
         insert(d, QStringLiteral("Common.uAccess"), itemCols,
@@ -176,10 +170,15 @@ void fill(db::Database &d)
            {key(warehouseExit, kCode), key(2, kCode), 1, QStringLiteral("mnuExit"), QStringLiteral("خروج"),
             QStringLiteral("Mnu"), 1});
 
-    const QStringList groupCols{QStringLiteral("UserGroupSN"), QStringLiteral("SystemID"), QStringLiteral("UserGroupNO"),
-                                QStringLiteral("Sharh")};
-    const QStringList rightCols{QStringLiteral("GroupAccessSN"), QStringLiteral("UserGroupID"), QStringLiteral("AccessID"),
-                                QStringLiteral("Enable"), QStringLiteral("Ins"), QStringLiteral("Upd"), QStringLiteral("Del")};
+    const QStringList groupCols{QStringLiteral("UserGroupSN"), QStringLiteral("SystemID"),
+                                QStringLiteral("UserGroupNO"), QStringLiteral("Sharh")};
+    const QStringList rightCols{QStringLiteral("GroupAccessSN"),
+                                QStringLiteral("UserGroupID"),
+                                QStringLiteral("AccessID"),
+                                QStringLiteral("Enable"),
+                                QStringLiteral("Ins"),
+                                QStringLiteral("Upd"),
+                                QStringLiteral("Del")};
     const QStringList placeCols{QStringLiteral("SystemLocationGroupSN"), QStringLiteral("SystemLocationID"),
                                 QStringLiteral("UserGroupID")};
     const auto flags = [](int bits) {
@@ -194,7 +193,8 @@ void fill(db::Database &d)
                    {key(++placeSerial, kCode), key(loc, kCode), key(g.serial, kCode)});
         for (const auto &[item, bits] : g.rights)
             insert(d, QStringLiteral("Common.uGroupAccess"), rightCols,
-                   QVariantList{key(++rightSerial, kCode), key(g.serial, kCode), key(itemSerial(item), kCode)} + flags(bits));
+                   QVariantList{key(++rightSerial, kCode), key(g.serial, kCode), key(itemSerial(item), kCode)}
+                       + flags(bits));
     }
     // The warehouse system's own group, at its own location.
     const int warehouseGroup = int(groups().size()) + 1;
@@ -215,9 +215,10 @@ void fill(db::Database &d)
            {key(++memberSerial, kCode), key(5, kCode), key(warehouseGroup, kCode), 111});
 
     // The accountant may also read the activity log at the central unit.
-    const QStringList ownCols{QStringLiteral("UserAccessSN"), QStringLiteral("SystemLocationID"), QStringLiteral("UserID"),
-                              QStringLiteral("AccessID"), QStringLiteral("Enable"), QStringLiteral("Ins"),
-                              QStringLiteral("Upd"), QStringLiteral("Del")};
+    const QStringList ownCols{QStringLiteral("UserAccessSN"), QStringLiteral("SystemLocationID"),
+                              QStringLiteral("UserID"),       QStringLiteral("AccessID"),
+                              QStringLiteral("Enable"),       QStringLiteral("Ins"),
+                              QStringLiteral("Upd"),          QStringLiteral("Del")};
     insert(d, QStringLiteral("Common.uUserAccess"), ownCols,
            QVariantList{key(1, kCode), key(1, kCode), 106, key(itemSerial("mnuLog"), kCode)} + flags(E));
     insert(d, QStringLiteral("Common.uUserAccess"), ownCols,

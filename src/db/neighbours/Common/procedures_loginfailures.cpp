@@ -44,7 +44,7 @@ QString oldestThatMatters(const QDateTime &now)
 
 struct Lock {
     bool locked = false;
-    int minutes = 0;   // left, rounded up
+    int minutes = 0; // left, rounded up
 };
 
 // The lock-out of `user` at `now`: his last MaxFailures failures lie within
@@ -75,49 +75,45 @@ void setLockOutputs(ProcedureContext &c, const Lock &lock)
 }
 
 // User number -> whether it is refused now, and for how many more minutes.
-const bool r1 = Procedures::add({
-    QStringLiteral("_sp_LoginLockout"),
-    {QStringLiteral("UserID")},
-    {QStringLiteral("Locked"), QStringLiteral("Minutes")},
-    [](ProcedureContext &c) {
-        const qint64 user = ProcedureArgs::requireInteger(c, u"UserID", kUser);
-        setLockOutputs(c, lockAt(c, user, c.db().serverNow()));
-    }});
+const bool r1 = Procedures::add({QStringLiteral("_sp_LoginLockout"),
+                                 {QStringLiteral("UserID")},
+                                 {QStringLiteral("Locked"), QStringLiteral("Minutes")},
+                                 [](ProcedureContext &c) {
+                                     const qint64 user = ProcedureArgs::requireInteger(c, u"UserID", kUser);
+                                     setLockOutputs(c, lockAt(c, user, c.db().serverNow()));
+                                 }});
 
 // User number, workstation user -> one more failure, unless the number is
 // refused already; then whether it is refused now. Failures too old to
 // matter are dropped on the way.
-const bool r2 = Procedures::add({
-    QStringLiteral("_sp_LoginFailed"),
-    {QStringLiteral("UserID"), QStringLiteral("HostName")},
-    {QStringLiteral("Locked"), QStringLiteral("Minutes")},
-    [](ProcedureContext &c) {
-        c.requireNoSession();
-        const qint64 user = ProcedureArgs::requireInteger(c, u"UserID", kUser);
-        Database &db = c.db();
-        const QDateTime now = db.serverNow();
-        Lock lock = lockAt(c, user, now);
-        if (!lock.locked) {
-            Keys::insert(db, failuresTable(c), QStringLiteral("LoginFailureSN"), Key(),
-                         {{QStringLiteral("UserID"), user},
-                          {QStringLiteral("FailTime"), timeText(now)},
-                          {QStringLiteral("HostName"), c.text(u"HostName").left(100)}});
-            db.exec(QStringLiteral("DELETE FROM %1 WHERE FailTime < ?").arg(failuresTable(c)),
-                    {oldestThatMatters(now)});
-            lock = lockAt(c, user, now);
-        }
-        setLockOutputs(c, lock);
-    }});
+const bool r2 =
+    Procedures::add({QStringLiteral("_sp_LoginFailed"),
+                     {QStringLiteral("UserID"), QStringLiteral("HostName")},
+                     {QStringLiteral("Locked"), QStringLiteral("Minutes")},
+                     [](ProcedureContext &c) {
+                         c.requireNoSession();
+                         const qint64 user = ProcedureArgs::requireInteger(c, u"UserID", kUser);
+                         Database &db = c.db();
+                         const QDateTime now = db.serverNow();
+                         Lock lock = lockAt(c, user, now);
+                         if (!lock.locked) {
+                             Keys::insert(db, failuresTable(c), QStringLiteral("LoginFailureSN"), Key(),
+                                          {{QStringLiteral("UserID"), user},
+                                           {QStringLiteral("FailTime"), timeText(now)},
+                                           {QStringLiteral("HostName"), c.text(u"HostName").left(100)}});
+                             db.exec(QStringLiteral("DELETE FROM %1 WHERE FailTime < ?").arg(failuresTable(c)),
+                                     {oldestThatMatters(now)});
+                             lock = lockAt(c, user, now);
+                         }
+                         setLockOutputs(c, lock);
+                     }});
 
 // User number -> his failures are forgotten (he has just logged in).
-const bool r3 = Procedures::add({
-    QStringLiteral("_sp_LoginSucceeded"),
-    {QStringLiteral("UserID")},
-    {},
-    [](ProcedureContext &c) {
-        c.requireNoSession();
-        const qint64 user = ProcedureArgs::requireInteger(c, u"UserID", kUser);
-        c.db().exec(QStringLiteral("DELETE FROM %1 WHERE UserID = ?").arg(failuresTable(c)), {user});
-    }});
+const bool r3 =
+    Procedures::add({QStringLiteral("_sp_LoginSucceeded"), {QStringLiteral("UserID")}, {}, [](ProcedureContext &c) {
+                         c.requireNoSession();
+                         const qint64 user = ProcedureArgs::requireInteger(c, u"UserID", kUser);
+                         c.db().exec(QStringLiteral("DELETE FROM %1 WHERE UserID = ?").arg(failuresTable(c)), {user});
+                     }});
 
 } // namespace

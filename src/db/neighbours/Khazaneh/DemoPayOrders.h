@@ -16,12 +16,12 @@ struct PayOrder {
     int id = 0;
     int orderNo = 0;
     QString date;
-    QString payeeCode;        // the supplier's number
-    QString payee;            // "در وجه"
+    QString payeeCode; // the supplier's number
+    QString payee;     // "در وجه"
     Decimal amount;
-    QString purpose;          // "بابت"
+    QString purpose; // "بابت"
     int step = 1, location = 1;
-    QString cancelReason{};   // empty: live; otherwise cancelled on cancelDate
+    QString cancelReason{}; // empty: live; otherwise cancelled on cancelDate
     QString cancelDate{};
 };
 // PayCode "PO" and the id in six digits; type 1, entered by 106.
@@ -32,7 +32,7 @@ struct Cheque {
     int orderId = 0;
     QString number, date;
     Decimal amount;
-    int status = 1;           // ChequeStatus: 2 ready to hand over
+    int status = 1; // ChequeStatus: 2 ready to hand over
     QString stepDate, insertDate;
 };
 void insertCheque(db::Database &d, const Cheque &c);

@@ -8,7 +8,7 @@
 namespace {
 
 struct StoreRow {
-    int identifier;   // site identifier 0.identifier
+    int identifier; // site identifier 0.identifier
     const char16_t *name;
 };
 

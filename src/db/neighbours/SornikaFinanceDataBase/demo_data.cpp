@@ -19,13 +19,16 @@ struct Currency {
 };
 
 const Currency kCurrencies[] = {
-    {1, u"ريال", 1}, {2, u"دلار آمريكا", 1}, {3, u"يورو", 1}, {4, u"درهم امارات", 0},
+    {1, u"ريال", 1},
+    {2, u"دلار آمريكا", 1},
+    {3, u"يورو", 1},
+    {4, u"درهم امارات", 0},
 };
 
 struct FundRow {
     int serial, no;
     const char16_t *holder;
-    int unit;   // tKelvandar serial (.101)
+    int unit; // tKelvandar serial (.101)
 };
 
 const FundRow kFunds[] = {
@@ -39,7 +42,10 @@ struct FundUserRow {
 };
 
 const FundUserRow kFundUsers[] = {
-    {1, 104, 1}, {2, 106, 1}, {2, 104, 0}, {3, 109, 1},
+    {1, 104, 1},
+    {2, 106, 1},
+    {2, 104, 0},
+    {3, 109, 1},
 };
 
 // The accounting side's codes unit petty-cash lines carry.
@@ -49,13 +55,15 @@ struct Code {
 };
 const Code kAssetTypes[] = {{"A01", u"ماشين آلات"}, {"A02", u"اثاثه اداري"}, {"A03", u"تجهيزات رايانه اي"}};
 const Code kLocations[] = {{"L01", u"دفتر مركزي تهران"}, {"L02", u"كارخانه قزوين"}, {"L03", u"انبار مركزي"}};
-const Code kExpenseDetails[] = {{"H01", u"هزينه پذيرايي"}, {"H02", u"هزينه اياب و ذهاب"}, {"H03", u"هزينه تعميرات جزئي"}};
+const Code kExpenseDetails[] = {
+    {"H01", u"هزينه پذيرايي"}, {"H02", u"هزينه اياب و ذهاب"}, {"H03", u"هزينه تعميرات جزئي"}};
 
 void codes(db::Database &d, const char *table, const char *keyColumn, const char *textColumn, const Code (&rows)[3])
 {
     for (const Code &c : rows)
         insert(d, QStringLiteral("SornikaFinanceDataBase.") + QString::fromLatin1(table),
-               {QString::fromLatin1(keyColumn), QString::fromLatin1(textColumn)}, {QString::fromLatin1(c.code), QString::fromUtf16(c.text)});
+               {QString::fromLatin1(keyColumn), QString::fromLatin1(textColumn)},
+               {QString::fromLatin1(c.code), QString::fromUtf16(c.text)});
 }
 
 void fill(db::Database &d)
@@ -69,12 +77,14 @@ void fill(db::Database &d)
                {key(c.serial, 111), QString::fromUtf16(c.name), c.inUse});
     for (const FundRow &f : kFunds)
         insert(d, QStringLiteral("SornikaFinanceDataBase.Fund"),
-               {QStringLiteral("FundID"), QStringLiteral("FundNo"), QStringLiteral("Holder"), QStringLiteral("KelvandarID")},
+               {QStringLiteral("FundID"), QStringLiteral("FundNo"), QStringLiteral("Holder"),
+                QStringLiteral("KelvandarID")},
                {key(f.serial, 101), f.no, QString::fromUtf16(f.holder), key(f.unit, 101)});
     int serial = 0;
     for (const FundUserRow &u : kFundUsers)
         insert(d, QStringLiteral("SornikaFinanceDataBase.FundUser"),
-               {QStringLiteral("FundUserID"), QStringLiteral("FundID"), QStringLiteral("UserID"), QStringLiteral("IsMaster")},
+               {QStringLiteral("FundUserID"), QStringLiteral("FundID"), QStringLiteral("UserID"),
+                QStringLiteral("IsMaster")},
                {key(++serial, 101), key(u.fund, 101), u.user, u.master});
 }
 

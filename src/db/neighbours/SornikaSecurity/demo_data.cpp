@@ -44,19 +44,22 @@ void fill(db::Database &d)
                {u.id, stored.value(u.id), QStringLiteral("14030105")});
     }
 
-    const QStringList repCols{QStringLiteral("AppRepID"), QStringLiteral("ApplicationID"), QStringLiteral("ReportName")};
+    const QStringList repCols{QStringLiteral("AppRepID"), QStringLiteral("ApplicationID"),
+                              QStringLiteral("ReportName")};
     insert(d, QStringLiteral("SornikaSecurity.AppRep"), repCols, {1, 29, QStringLiteral("DarkhastEnteghal")});
     insert(d, QStringLiteral("SornikaSecurity.AppRep"), repCols, {2, 29, QStringLiteral("MojavezEnteghal")});
     insert(d, QStringLiteral("SornikaSecurity.AppRep"), repCols, {3, 12, QStringLiteral("ResidAnbar")});
 
     const QStringList parCols{QStringLiteral("RepParID"), QStringLiteral("AppRepID"), QStringLiteral("CompanyID"),
-                              QStringLiteral("ExecDate"), QStringLiteral("Title"), QStringLiteral("Sign"),
-                              QStringLiteral("Copies"), QStringLiteral("ISONo")};
-    const QString sign = QStringLiteral("تنظيم كننده: انباردار مبدا    تاييد كننده: سرپرست انبار    تصويب كننده: مدير كارخانه");
+                              QStringLiteral("ExecDate"), QStringLiteral("Title"),    QStringLiteral("Sign"),
+                              QStringLiteral("Copies"),   QStringLiteral("ISONo")};
+    const QString sign =
+        QStringLiteral("تنظيم كننده: انباردار مبدا    تاييد كننده: سرپرست انبار    تصويب كننده: مدير كارخانه");
     const QString copies = QStringLiteral("نسخه اول: انبار مبدا - نسخه دوم: انبار مقصد - نسخه سوم: حسابداري");
     // Company 23: an old row, the row in force and a row not yet in force.
     insert(d, QStringLiteral("SornikaSecurity.RepPar"), parCols,
-           {1, 1, 23, QStringLiteral("13990101"), QStringLiteral("درخواست انتقال كالا"), sign, copies, QStringLiteral("QF-AN-07/01")});
+           {1, 1, 23, QStringLiteral("13990101"), QStringLiteral("درخواست انتقال كالا"), sign, copies,
+            QStringLiteral("QF-AN-07/01")});
     insert(d, QStringLiteral("SornikaSecurity.RepPar"), parCols,
            {2, 1, 23, QStringLiteral("14020701"), QStringLiteral("درخواست انتقال كالا بين انبارها"), sign, copies,
             QStringLiteral("QF-AN-07/02")});
@@ -65,10 +68,11 @@ void fill(db::Database &d)
             QStringLiteral("QF-AN-07/03")});
     insert(d, QStringLiteral("SornikaSecurity.RepPar"), parCols,
            {4, 1, 2, QStringLiteral("14010101"), QStringLiteral("درخواست انتقال كالا - سپهر البرز"),
-            QStringLiteral("انباردار    سرپرست توليد    مدير عامل"), QStringLiteral("نسخه اول: انبار - نسخه دوم: بايگاني"),
-            QStringLiteral("SA-F-112")});
+            QStringLiteral("انباردار    سرپرست توليد    مدير عامل"),
+            QStringLiteral("نسخه اول: انبار - نسخه دوم: بايگاني"), QStringLiteral("SA-F-112")});
     insert(d, QStringLiteral("SornikaSecurity.RepPar"), parCols,
-           {5, 2, 23, QStringLiteral("14020701"), QStringLiteral("مجوز انتقال كالا"), sign, copies, QStringLiteral("QF-AN-08/01")});
+           {5, 2, 23, QStringLiteral("14020701"), QStringLiteral("مجوز انتقال كالا"), sign, copies,
+            QStringLiteral("QF-AN-08/01")});
 }
 
 const bool registered = db::DemoData::add({120, QStringLiteral("SornikaSecurity"), fill});

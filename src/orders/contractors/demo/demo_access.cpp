@@ -31,10 +31,10 @@ const demo::AccessItem kItems[] = {
 
 // Groups: 1 system managers, 4 approvers, 5 procurement experts.
 const demo::GroupRight kRights[] = {
-    {1, 0, All}, {1, 1, All}, {1, 2, All}, {1, 3, All}, {1, 4, All}, {1, 5, All}, {1, 6, All}, {1, 7, All}, {1, 8, All},
-    {5, 0, E},   {5, 1, All}, {5, 2, All}, {5, 3, All}, {5, 4, E},   {5, 5, E},   {5, 6, E},   {5, 7, All}, {5, 8, All},
-    {4, 0, E},   {4, 1, E},   {4, 2, E},   {4, 3, E},   {4, 6, E},   {4, 7, E},   {4, 8, E},
-    {1, 9, All}, {5, 9, E},   {4, 9, E},
+    {1, 0, All}, {1, 1, All}, {1, 2, All}, {1, 3, All}, {1, 4, All}, {1, 5, All}, {1, 6, All},
+    {1, 7, All}, {1, 8, All}, {5, 0, E},   {5, 1, All}, {5, 2, All}, {5, 3, All}, {5, 4, E},
+    {5, 5, E},   {5, 6, E},   {5, 7, All}, {5, 8, All}, {4, 0, E},   {4, 1, E},   {4, 2, E},
+    {4, 3, E},   {4, 6, E},   {4, 7, E},   {4, 8, E},   {1, 9, All}, {5, 9, E},   {4, 9, E},
 };
 
 void fill(db::Database &d)

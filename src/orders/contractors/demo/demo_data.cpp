@@ -32,7 +32,10 @@ using namespace db;
 const Key kFraction = Key::parse(u"0.101").value();
 const Key kUnit = Key::parse(u"1.101").value();
 
-QVariant supplier(int serial) { return kv(Key::compose(serial, kFraction)); }
+QVariant supplier(int serial)
+{
+    return kv(Key::compose(serial, kFraction));
+}
 
 class Demo {
 public:
@@ -74,12 +77,13 @@ public:
 
     Key line(Key document, int goods, const char *quantity, const char *weight)
     {
-        return Keys::insert(m_db, QStringLiteral("tErsalDaryaftHa"), QStringLiteral("ErsalDaryaftHaSN"), kFraction,
-                            {{QStringLiteral("ErsalDaryaftID"), kv(document)},
-                             {QStringLiteral("KalaID"), m_goods.value(goods)},
-                             {QStringLiteral("Meghdar"), decimal(quantity)},
-                             {QStringLiteral("Kholoos"), weight ? decimal(weight) : QVariant(QMetaType::fromType<QString>())},
-                             {QStringLiteral("Res1f"), QStringLiteral("104_زهرا محمدي")}});
+        return Keys::insert(
+            m_db, QStringLiteral("tErsalDaryaftHa"), QStringLiteral("ErsalDaryaftHaSN"), kFraction,
+            {{QStringLiteral("ErsalDaryaftID"), kv(document)},
+             {QStringLiteral("KalaID"), m_goods.value(goods)},
+             {QStringLiteral("Meghdar"), decimal(quantity)},
+             {QStringLiteral("Kholoos"), weight ? decimal(weight) : QVariant(QMetaType::fromType<QString>())},
+             {QStringLiteral("Res1f"), QStringLiteral("104_زهرا محمدي")}});
     }
 
     void notice(Key line, int kind, int days, const char *quantity)
@@ -121,12 +125,12 @@ public:
         notice(granule, contractors::Receipt, 18, "1200");
         notice(granule, contractors::Receipt, 17, "800");
 
-        const Key passed = document(contractors::Temporary, 6, supplier(10), supplier(11), QString(),
-                                    u"انتقال به حمل كننده");
+        const Key passed =
+            document(contractors::Temporary, 6, supplier(10), supplier(11), QString(), u"انتقال به حمل كننده");
         notice(line(passed, 2, "40", "18.5"), contractors::Sending, 5, "40");
 
-        const Key cancelled = document(contractors::Cancelled, 12, supplier(2), supplier(15), QStringLiteral("3117"),
-                                       u"ثبت اشتباه");
+        const Key cancelled =
+            document(contractors::Cancelled, 12, supplier(2), supplier(15), QStringLiteral("3117"), u"ثبت اشتباه");
         notice(line(cancelled, 0, "500", nullptr), contractors::Receipt, 11, "500");
 
         stock(supplier(10), contractors::Final, jalali::compose8(jalali::fromDayNumber(m_firstDay)),

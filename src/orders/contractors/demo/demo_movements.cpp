@@ -28,28 +28,22 @@ constexpr int kUnit = 101;
 constexpr int kFirst = 54500;
 
 struct Movement {
-    int contractor;          // the supplier's serial: 10 Sharq, 11 Bargostar
+    int contractor; // the supplier's serial: 10 Sharq, 11 Bargostar
     int kind;
     int status;
     int daysAgo;
-    int goods;               // 0 material, 1 bottle, 2 cap
+    int goods; // 0 material, 1 bottle, 2 cap
     int quantity;
-    const char *grams;       // weighed grams; nullptr: not weighed
+    const char *grams; // weighed grams; nullptr: not weighed
 };
 
 const Movement kMovements[] = {
-    {10, TrustIssue, 4, 60, 0, 900, nullptr},
-    {10, TrustReturn, 4, 40, 0, 120, nullptr},
-    {10, RecyclingIssue, 4, 35, 1, 2000, "52500"},
-    {10, ProductReturnIssue, 4, 30, 1, 500, nullptr},
-    {10, ContractorReceipt, 4, 20, 1, 6000, "151000"},
-    {10, ContractorReceipt, 4, 18, 2, 4000, nullptr},
-    {11, TrustIssue, 4, 50, 0, 400, nullptr},
-    {11, TrustReturn, 4, 25, 0, 35, nullptr},
-    {11, RecyclingIssue, 4, 22, 2, 1500, nullptr},
-    {11, ProductReturnIssue, 4, 15, 2, 300, "1260"},
-    {11, ContractorReceipt, 4, 10, 2, 2500, "10600"},
-    {11, TrustIssue, 1, 2, 0, 75, nullptr},
+    {10, TrustIssue, 4, 60, 0, 900, nullptr},          {10, TrustReturn, 4, 40, 0, 120, nullptr},
+    {10, RecyclingIssue, 4, 35, 1, 2000, "52500"},     {10, ProductReturnIssue, 4, 30, 1, 500, nullptr},
+    {10, ContractorReceipt, 4, 20, 1, 6000, "151000"}, {10, ContractorReceipt, 4, 18, 2, 4000, nullptr},
+    {11, TrustIssue, 4, 50, 0, 400, nullptr},          {11, TrustReturn, 4, 25, 0, 35, nullptr},
+    {11, RecyclingIssue, 4, 22, 2, 1500, nullptr},     {11, ProductReturnIssue, 4, 15, 2, 300, "1260"},
+    {11, ContractorReceipt, 4, 10, 2, 2500, "10600"},  {11, TrustIssue, 1, 2, 0, 75, nullptr},
 };
 
 QVariant scalar(db::Database &d, const char *sql)
@@ -62,10 +56,13 @@ QVariant scalar(db::Database &d, const char *sql)
 
 void fill(db::Database &d)
 {
-    const QVariant bottle = scalar(d, "SELECT MIN(s.KalaID) FROM tSakhtar s INNER JOIN Anbar.aKala k ON k.KalaSN = s.KalaID"
-                                      " WHERE s.Vaziat = 4 AND k.NoeKalaID = 7.101");
-    const QVariant cap = scalar(d, "SELECT MIN(s.KalaID) FROM tSakhtar s INNER JOIN Anbar.aKala k ON k.KalaSN = s.KalaID"
-                                   " WHERE s.Vaziat = 4 AND k.NoeKalaID = 8.101");
+    const QVariant bottle =
+        scalar(d,
+               "SELECT MIN(s.KalaID) FROM tSakhtar s INNER JOIN Anbar.aKala k ON k.KalaSN = s.KalaID"
+               " WHERE s.Vaziat = 4 AND k.NoeKalaID = 7.101");
+    const QVariant cap = scalar(d,
+                                "SELECT MIN(s.KalaID) FROM tSakhtar s INNER JOIN Anbar.aKala k ON k.KalaSN = s.KalaID"
+                                " WHERE s.Vaziat = 4 AND k.NoeKalaID = 8.101");
     const QVariant material = d.scalar(QStringLiteral("SELECT MIN(l.AvaliehKalaID) FROM tSakhtarHa l"
                                                       " INNER JOIN tSakhtar s ON s.SakhtarSN = l.SakhtarID"
                                                       " WHERE s.KalaID = ? AND s.Vaziat = 4"),
@@ -82,9 +79,9 @@ void fill(db::Database &d)
                                         {key(m.contractor, kUnit)});
         const QVariant document = key(++serial, kUnit);
         insert(d, QStringLiteral("Anbar.aSanad"),
-               {QStringLiteral("SanadSN"), QStringLiteral("Shomareh"), QStringLiteral("Date"), QStringLiteral("MoaserDate"),
-                QStringLiteral("TarakoneshID"), QStringLiteral("NoeAnbarID"), QStringLiteral("TarafeSanadID"),
-                QStringLiteral("Vaziyat")},
+               {QStringLiteral("SanadSN"), QStringLiteral("Shomareh"), QStringLiteral("Date"),
+                QStringLiteral("MoaserDate"), QStringLiteral("TarakoneshID"), QStringLiteral("NoeAnbarID"),
+                QStringLiteral("TarafeSanadID"), QStringLiteral("Vaziyat")},
                {document, serial, date, date, m.kind, key(1, kUnit), party, m.status});
         const bool received = transactionKind(m.kind)->direction == Direction::Receipt;
         insert(d, QStringLiteral("Anbar.aRadifeSanad"),

@@ -82,7 +82,8 @@ public:
     // A line with one delivery `plannedDays` ago into the bottles and caps warehouse.
     Key line(Key order, const QVariant &goods, const char *quantity, const char *price, int plannedDays)
     {
-        const RecordSet k = m_db.query(QStringLiteral("SELECT VahedeSanjeshID, Dsc FROM Anbar.aKala WHERE KalaSN = ?"), {goods});
+        const RecordSet k =
+            m_db.query(QStringLiteral("SELECT VahedeSanjeshID, Dsc FROM Anbar.aKala WHERE KalaSN = ?"), {goods});
         const Key line = Keys::insert(m_db, QStringLiteral("tSefareshHa"), QStringLiteral("SefareshHaSN"), kFraction,
                                       {{QStringLiteral("SefareshID"), kv(order)},
                                        {QStringLiteral("KalaID"), goods},
@@ -118,9 +119,10 @@ public:
                                        {QStringLiteral("UserID"), 104}});
         m_plan = plan;
         QHash<QString, Key> rows;
-        const RecordSet lines = m_db.query(QStringLiteral("SELECT SefareshHaSN, KalaID, VahedeSanjeshID, Tedad FROM tSefareshHa"
-                                                          " WHERE SefareshID = ?"),
-                                           {kv(order)});
+        const RecordSet lines =
+            m_db.query(QStringLiteral("SELECT SefareshHaSN, KalaID, VahedeSanjeshID, Tedad FROM tSefareshHa"
+                                      " WHERE SefareshID = ?"),
+                       {kv(order)});
         for (int r = 0; r < lines.rowCount(); ++r)
             rows.insert(lines.key(r, u"SefareshHaSN").toString(),
                         Keys::insert(m_db, QStringLiteral("Anbar.aRadifeBarnameh"), QStringLiteral("RadifeBarnamehSN"),
@@ -156,13 +158,15 @@ public:
 
     void fill()
     {
-        m_master = m_db.scalar(QStringLiteral("SELECT MIN(SefareshSN) FROM tSefaresh WHERE NoeSefaresh = 1 AND KelvandarID = ?"
-                                              " AND PeymankarID = ?"),
-                               {kv(kUnit), kv(Key::compose(10, kFraction))});
-        m_stage = m_db.scalar(QStringLiteral("SELECT x.MarahelSefareshID FROM tSefareshXMarahel x INNER JOIN tMarahelSefaresh m"
-                                             " ON m.MarahelSefareshSN = x.MarahelSefareshID WHERE x.SefareshID = ?"
-                                             " ORDER BY x.Tartib DESC LIMIT 1"),
-                              {m_master});
+        m_master =
+            m_db.scalar(QStringLiteral("SELECT MIN(SefareshSN) FROM tSefaresh WHERE NoeSefaresh = 1 AND KelvandarID = ?"
+                                       " AND PeymankarID = ?"),
+                        {kv(kUnit), kv(Key::compose(10, kFraction))});
+        m_stage = m_db.scalar(
+            QStringLiteral("SELECT x.MarahelSefareshID FROM tSefareshXMarahel x INNER JOIN tMarahelSefaresh m"
+                           " ON m.MarahelSefareshSN = x.MarahelSefareshID WHERE x.SefareshID = ?"
+                           " ORDER BY x.Tartib DESC LIMIT 1"),
+            {m_master});
         if (m_master.isNull() || m_stage.isNull())
             qFatal("demo order receipts: no bottle master with stages");
         const QVariant bottle = product("7.101"), cap = product("8.101");

@@ -55,8 +55,9 @@ void footerCells(reporting::SectionBuilder &footer, double width, std::initializ
     const char *const names[] = {"Mandeh", "Mojaz", "Jam", "MandehG", "MojazG"};
     int i = 0;
     for (const char16_t *caption : captions) {
-        footer.label(QStringLiteral("lbl") + QString::fromLatin1(names[i]), {i * cell, 0, cell, 300},
-                     QString::fromUtf16(caption))
+        footer
+            .label(QStringLiteral("lbl") + QString::fromLatin1(names[i]), {i * cell, 0, cell, 300},
+                   QString::fromUtf16(caption))
             .bold()
             .border()
             .center();
@@ -88,7 +89,8 @@ reporting::Layout dsrConsumeSefPey(const reports::ReportContext &context)
                              {"lblTozih", "txtTozih", "Tozih", u"توضيحات", 1300},
                              {"lblPeymankar", "txtPeymankar", "Peymankar", u"نام پيمانكار", 2200}});
     detail.section().control(u"txtMeghdar")->format = reporting::FieldFormat::numberField();
-    footerCells(goods.footer, width, {u"م. پيمانكار", u"م. مجاز", u"جمع مصرفي", u"مانده گروه كالا", u" مجاز گروه كالا"});
+    footerCells(goods.footer, width,
+                {u"م. پيمانكار", u"م. مجاز", u"جمع مصرفي", u"مانده گروه كالا", u" مجاز گروه كالا"});
     footerCells(contractor.footer, width,
                 {u"جمع مانده پيمانكار", u"جمع مانده مجاز كالاها", u"جمع كل مصرفي", u"جمع مانده گروه كالا",
                  u"جمع مجاز گروه كالا"});

@@ -18,7 +18,8 @@ reports::ReportContext contractorReportContext()
 
 namespace {
 
-reports::ReportWindow *show(reporting::Layout layout, const std::function<void(reports::ReportWindow::DataControl &)> &data)
+reports::ReportWindow *show(reporting::Layout layout,
+                            const std::function<void(reports::ReportWindow::DataControl &)> &data)
 {
     if (!gMainConnection)
         return nullptr;

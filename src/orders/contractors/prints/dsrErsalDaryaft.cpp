@@ -50,11 +50,17 @@ reporting::Layout dsrErsalDaryaft(const reports::ReportContext &context)
 
     auto page = b.pageHeader(1000);
     page.label(QStringLiteral("lblCompany"), {(width - 6000) / 2, 0, 6000, 450}, QStringLiteral("نام شركت"))
-        .font(QStringLiteral("Titr")).size(13).center();
+        .font(QStringLiteral("Titr"))
+        .size(13)
+        .center();
     page.label(QStringLiteral("lblPage"), {0, 0, 700, 350}, QStringLiteral(":صفحه "));
     page.pageNumber(QStringLiteral("txtPageNo"), {700, 0, 600, 350});
-    page.label(QStringLiteral("lblTitle"), {(width - 6000) / 2, 500, 6000, 450}, QStringLiteral("ارسال دريافت مستقيم كالا"))
-        .font(QStringLiteral("Titr")).size(14).bold().center();
+    page.label(QStringLiteral("lblTitle"), {(width - 6000) / 2, 500, 6000, 450},
+               QStringLiteral("ارسال دريافت مستقيم كالا"))
+        .font(QStringLiteral("Titr"))
+        .size(14)
+        .bold()
+        .center();
 
     auto document = b.group(QStringLiteral("ErsalDaryaftSN"), 1900, 1300);
     auto &h = document.header;
@@ -66,7 +72,8 @@ reporting::Layout dsrErsalDaryaft(const reports::ReportContext &context)
     h.label(QStringLiteral("lblErsal"), {0, 400, 1500, 350}, QStringLiteral(":ارسال كننده ")).bold();
     h.field(QStringLiteral("txtErsalKonandeh"), {1500, 400, half - 1500, 350}, QStringLiteral("ErsalKonandeh"));
     h.label(QStringLiteral("lblDaryaft"), {half, 400, 1500, 350}, QStringLiteral(" : تحويل گيرنده ")).bold();
-    h.field(QStringLiteral("txtDaryaftKonandeh"), {half + 1500, 400, half - 1500, 350}, QStringLiteral("DaryaftKonandeh"));
+    h.field(QStringLiteral("txtDaryaftKonandeh"), {half + 1500, 400, half - 1500, 350},
+            QStringLiteral("DaryaftKonandeh"));
     h.label(QStringLiteral("lblErsalDate"), {0, 800, 1800, 350}, QStringLiteral(":تاريخ ارسال كالا")).bold();
     h.field(QStringLiteral("txtErsalDate"), {1800, 800, half - 1800, 350}, QStringLiteral("ErsalDate")).canGrow();
     h.label(QStringLiteral("lblShomarehSanad"), {half, 800, 1500, 350}, QStringLiteral(": شماره رسيد  ")).bold();
@@ -98,8 +105,12 @@ reporting::Layout dsrErsalDaryaft(const reports::ReportContext &context)
     auto &f = document.footer;
     const double quarter = width / 4;
     f.label(QStringLiteral("lblHesabdari"), {0, 400, quarter, 400}, QStringLiteral(":حسابداري انبار ")).bold().center();
-    f.label(QStringLiteral("lblModir"), {quarter, 400, quarter, 400}, QStringLiteral(": مدير كلوندار ")).bold().center();
-    f.label(QStringLiteral("lblMasool"), {2 * quarter, 400, quarter, 400}, QStringLiteral(":مسئول واحد")).bold().center();
+    f.label(QStringLiteral("lblModir"), {quarter, 400, quarter, 400}, QStringLiteral(": مدير كلوندار "))
+        .bold()
+        .center();
+    f.label(QStringLiteral("lblMasool"), {2 * quarter, 400, quarter, 400}, QStringLiteral(":مسئول واحد"))
+        .bold()
+        .center();
     f.label(QStringLiteral("lblTahiyeh"), {3 * quarter, 400, quarter, 400},
             QStringLiteral("تهيه كننده ") + context.userName)
         .bold()
@@ -116,8 +127,13 @@ namespace {
 const bool registered = [] {
     reports::ReportRegistry &registry = reports::ReportRegistry::instance();
     registry.addDocument({QStringLiteral("ErsalDaryaftHa"), QString(), documentPrintSql});
-    registry.addLayout({QStringLiteral("ErsalDaryaftHa"), std::nullopt, std::nullopt, {},
-                        QStringLiteral("dsrErsalDaryaft"), dsrErsalDaryaft, 0});
+    registry.addLayout({QStringLiteral("ErsalDaryaftHa"),
+                        std::nullopt,
+                        std::nullopt,
+                        {},
+                        QStringLiteral("dsrErsalDaryaft"),
+                        dsrErsalDaryaft,
+                        0});
     return true;
 }();
 

@@ -51,7 +51,8 @@ reporting::Layout rptTotalSefaresh(const reports::ReportContext &context)
 
 reporting::Layout dsrDifDarbBotri(const reports::ReportContext &context, bool unreferenced)
 {
-    reporting::LayoutBuilder b(unreferenced ? QStringLiteral("dsrDifDarbBotriNoRef_") : QStringLiteral("dsrDifDarbBotri_"));
+    reporting::LayoutBuilder b(unreferenced ? QStringLiteral("dsrDifDarbBotriNoRef_")
+                                            : QStringLiteral("dsrDifDarbBotri_"));
     b.paper(reporting::PageSetup::A4, reporting::Orientation::Landscape).margins(300);
     const double width = b.printWidth();
     auto page = orderprint::pageHeader(b, context, QString(), 1350);
@@ -111,7 +112,8 @@ reporting::Layout dsrSefareshResid2(const reports::ReportContext &context)
     contractor.header.label(QStringLiteral("lblPeymankar"), {0, 50, 1300, 300}, QStringLiteral("نام پيمانكار")).bold();
     contractor.header.field(QStringLiteral("txtPeymankar"), {1300, 50, 4000, 300}, QStringLiteral("Peymankar"));
     contractor.header.label(QStringLiteral("lblTelePhone"), {5500, 50, 700, 300}, QStringLiteral("تلفن")).bold();
-    contractor.header.field(QStringLiteral("txtTelePhone"), {6200, 50, 2000, 300}, QStringLiteral("TelePhone")).leftToRight();
+    contractor.header.field(QStringLiteral("txtTelePhone"), {6200, 50, 2000, 300}, QStringLiteral("TelePhone"))
+        .leftToRight();
     contractor.header.label(QStringLiteral("lblFax"), {8400, 50, 700, 300}, QStringLiteral("فاكس")).bold();
     contractor.header.field(QStringLiteral("txtFax"), {9100, 50, 2000, 300}, QStringLiteral("Fax")).leftToRight();
     auto goods = b.group(QStringLiteral("KalaCode"), 400, 400);
@@ -179,7 +181,8 @@ reporting::Layout dsrSefareshatRoz(const reports::ReportContext &context)
                              {"lblTozih", "txtTozih", "Tozih", u"توضيحات", 1800}});
     numbers(detail, {u"txtMeghdar"});
     auto footer = b.reportFooter(400);
-    sumLine(footer, QStringLiteral("SumMeghdar"), QStringLiteral(": جمع مقدار ارسالي "), QStringLiteral("Meghdar"), width);
+    sumLine(footer, QStringLiteral("SumMeghdar"), QStringLiteral(": جمع مقدار ارسالي "), QStringLiteral("Meghdar"),
+            width);
     return b.build();
 }
 

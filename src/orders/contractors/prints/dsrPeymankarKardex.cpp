@@ -45,9 +45,18 @@ struct Totals {
     std::set<int> counted;
 };
 
-double inX() { return Start + Sharh + Vahed; }
-double outX() { return inX() + Amount; }
-double balanceX() { return outX() + Amount; }
+double inX()
+{
+    return Start + Sharh + Vahed;
+}
+double outX()
+{
+    return inX() + Amount;
+}
+double balanceX()
+{
+    return outX() + Amount;
+}
 
 } // namespace
 
@@ -75,9 +84,11 @@ reporting::Layout dsrPeymankarKardex(const reports::ReportContext &context, cons
     auto contractor = b.group(QStringLiteral("PeymankarSN"), 450);
     contractor.header.label(QStringLiteral("lblSharh"), {Start, 50, 1300, 350}, QStringLiteral("نام پيمانكار")).bold();
     contractor.header.field(QStringLiteral("txtSharh"), {Start + 1300, 50, 4000, 350}, QStringLiteral("Sharh"));
-    contractor.header.label(QStringLiteral("lblFDate"), {Start + 5600, 50, 1000, 350}, QStringLiteral("از تاريخ")).bold();
+    contractor.header.label(QStringLiteral("lblFDate"), {Start + 5600, 50, 1000, 350}, QStringLiteral("از تاريخ"))
+        .bold();
     contractor.header.label(QStringLiteral("txtFDate"), {Start + 6600, 50, 1400, 350}, fromDate).leftToRight();
-    contractor.header.label(QStringLiteral("lblTDate"), {Start + 8100, 50, 1000, 350}, QStringLiteral("تا تاريخ")).bold();
+    contractor.header.label(QStringLiteral("lblTDate"), {Start + 8100, 50, 1000, 350}, QStringLiteral("تا تاريخ"))
+        .bold();
     contractor.header.label(QStringLiteral("txtTDate"), {Start + 9100, 50, 1400, 350}, toDate).leftToRight();
 
     auto group = b.group(QStringLiteral("MavadGorooheKalaID"), 1150, 450);
@@ -102,7 +113,9 @@ reporting::Layout dsrPeymankarKardex(const reports::ReportContext &context, cons
         const QString name = QString::fromLatin1(a.name);
         detail.label(QStringLiteral("lbl") + name, {Start, y, Sharh + Vahed, Line}, QString::fromUtf16(a.caption))
             .border();
-        detail.field(QStringLiteral("txt") + name, {a.in ? inX() : outX(), y, Amount, Line}, QString::fromLatin1(a.column))
+        detail
+            .field(QStringLiteral("txt") + name, {a.in ? inX() : outX(), y, Amount, Line},
+                   QString::fromLatin1(a.column))
             .border()
             .format(FieldFormat::numberField());
         y += Line;
@@ -140,7 +153,8 @@ reporting::Layout dsrPeymankarKardex(const reports::ReportContext &context, cons
     auto footer = b.pageFooter(450);
     footer.label(QStringLiteral("lblUser"), {Start, 50, 1500, 300}, QStringLiteral(" :گزارش گيرنده")).bold();
     footer.label(QStringLiteral("txtUser"), {Start + 1500, 50, 3000, 300}, context.userName);
-    footer.label(QStringLiteral("lblToday"), {width - 4300, 50, 2000, 300}, QStringLiteral(" :تاريخ تهيه گزارش")).bold();
+    footer.label(QStringLiteral("lblToday"), {width - 4300, 50, 2000, 300}, QStringLiteral(" :تاريخ تهيه گزارش"))
+        .bold();
     footer.label(QStringLiteral("txtToday"), {width - 2300, 50, 1800, 300}, QString()).leftToRight();
     footer.onFormat([](reporting::Band &band) {
         band.item(u"txtToday").text = mdlTemplate::ShamsiDate(os::Clock::now().date(), 2);

@@ -122,9 +122,9 @@ frmErsalDaryaft::frmErsalDaryaft(QWidget *parent)
     sstChild2->addTab(viewFrame(QStringLiteral("fraReceipts"), QString(), &receiptGrid, &receiptCommands,
                                 &receiptNavigation, sstChild2),
                       QStringLiteral("اعلام دريافت"));
-    sstChild2->addTab(viewFrame(QStringLiteral("fraSendings"), QString(), &sendGrid, &sendCommands, &sendNavigation,
-                                sstChild2),
-                      QStringLiteral("اعلام ارسال"));
+    sstChild2->addTab(
+        viewFrame(QStringLiteral("fraSendings"), QString(), &sendGrid, &sendCommands, &sendNavigation, sstChild2),
+        QStringLiteral("اعلام ارسال"));
     goodsLayout->addWidget(sstChild2, 2);
     layout->addWidget(screenpanes::headerOverGrid(upper, goods, this), 1);
 
@@ -179,7 +179,8 @@ void frmErsalDaryaft::buildHeader(QWidget *grid, QWidget *commands, QWidget *nav
     dv->SetAccessRight(mdlUserspj::GetAccessRight(contractors::kDocumentItem));
     const QString today = Date_Module::ServerShamsiDate(QStringLiteral("LONG"));
     rowkit::FieldCollection &f = dv->Fields();
-    f.Add(QStringLiteral("ErsalDaryaftSN"), QString(), gKeyFieldMode)->SetDefaultValue(QVariant::fromValue(gIdentifier));
+    f.Add(QStringLiteral("ErsalDaryaftSN"), QString(), gKeyFieldMode)
+        ->SetDefaultValue(QVariant::fromValue(gIdentifier));
     f(QStringLiteral("ErsalDaryaftSN"))->SetCaption(QStringLiteral("شماره سيستم"));
     f.Add(QStringLiteral("Shomareh"), QStringLiteral("TextBox <Disabled>"))->SetCaption(QStringLiteral("شماره"));
     rowkit::Field *date = f.Add(QStringLiteral("Date"), QStringLiteral("TextBox"), 2);
@@ -188,7 +189,8 @@ void frmErsalDaryaft::buildHeader(QWidget *grid, QWidget *commands, QWidget *nav
     // Both parties: the suppliers enabled for the unit.
     const QString offered = QStringLiteral("tPeymankar.PeymankarSN IN (SELECT PeymankarID FROM tKelvandarXPeymankar"
                                            " WHERE tKelvandarXPeymankar.Res2f = 1 AND KelvandarID = ?)");
-    rowkit::Field *sender = f.Add(QStringLiteral("ErsalID->tPeymankar.Sharh AS ErsalKonandeh"), QStringLiteral("DataCombo"));
+    rowkit::Field *sender =
+        f.Add(QStringLiteral("ErsalID->tPeymankar.Sharh AS ErsalKonandeh"), QStringLiteral("DataCombo"));
     sender->SetCaption(QStringLiteral("ارسال كننده"));
     sender->SetComboWhere(offered, {QVariant::fromValue(gKelvandarSN)});
     rowkit::Field *receiver =
@@ -235,7 +237,8 @@ void frmErsalDaryaft::buildLines(QWidget *grid, QWidget *commands, QWidget *navi
     dv->SetEditInGrid(true);
     dv->SetAccessRight(mdlUserspj::GetAccessRight(contractors::kLinesItem));
     rowkit::FieldCollection &f = dv->Fields();
-    f.Add(QStringLiteral("ErsalDaryaftHaSN"), QString(), gKeyFieldMode)->SetDefaultValue(QVariant::fromValue(gIdentifier));
+    f.Add(QStringLiteral("ErsalDaryaftHaSN"), QString(), gKeyFieldMode)
+        ->SetDefaultValue(QVariant::fromValue(gIdentifier));
     f.Add(QStringLiteral("ErsalDaryaftID"), QString(), 1);
     // Goods by code or by description, neither finally inactive.
     rowkit::Field *code = f.Add(QStringLiteral("KalaID->KalaCode AS KalaCode"), QStringLiteral("DataCombo"));
@@ -278,7 +281,8 @@ CXDataView *frmErsalDaryaft::buildNotices(int kind, QWidget *grid, QWidget *comm
     dv->SetAccessRight(mdlUserspj::GetAccessRight(contractors::kNoticesItem));
     dv->SetWhere(QStringLiteral("tElameErsalDaryaft.IsDaryaft = ?"), {kind});
     rowkit::FieldCollection &f = dv->Fields();
-    f.Add(QStringLiteral("ElameErsalDaryaftSN"), QString(), gKeyFieldMode)->SetDefaultValue(QVariant::fromValue(gIdentifier));
+    f.Add(QStringLiteral("ElameErsalDaryaftSN"), QString(), gKeyFieldMode)
+        ->SetDefaultValue(QVariant::fromValue(gIdentifier));
     f.Add(QStringLiteral("ErsalDaryaftHaID"), QString(), 1);
     f.Add(QStringLiteral("IsDaryaft"), QString(), 1)->SetDefaultValue(kind);
     f.Add(QStringLiteral("Date"), QStringLiteral("TextBox"), 2)->SetCaption(QStringLiteral("تاريخ"));
@@ -342,14 +346,16 @@ void frmErsalDaryaft::changeStatus(int target, const QString &question)
     const QVariant document = DataViewErsalDaryaft->CurrentRecord().value(u"ErsalDaryaftSN");
     if (rowkit::isEmptyValue(document))
         return;
-    if (mdlTemplate::MsgBox(question, Irreversible | Question | MsgBoxRight | MsgBoxRtlReading, QStringLiteral("تاييد")) != IdYes)
+    if (mdlTemplate::MsgBox(question, Irreversible | Question | MsgBoxRight | MsgBoxRtlReading, QStringLiteral("تاييد"))
+        != IdYes)
         return;
     const int shown = int(DataViewErsalDaryaft->CurrentRecord().value(u"Res2f").toLongLong());
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const int r = gMainConnection->CallSP(QStringLiteral("_sp_ChangeVaziyatErsalDaryaft"), {document, target, shown});
     QApplication::restoreOverrideCursor();
     if (r != 0)
-        mdlTemplate::MsgBox(gMainConnection->LastError(), Critical | MsgBoxRight | MsgBoxRtlReading, QStringLiteral("خطا"));
+        mdlTemplate::MsgBox(gMainConnection->LastError(), Critical | MsgBoxRight | MsgBoxRtlReading,
+                            QStringLiteral("خطا"));
     DataViewErsalDaryaft->FetchCurRecord();
     headerShown(true);
 }

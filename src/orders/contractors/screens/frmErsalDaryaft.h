@@ -27,8 +27,8 @@ public:
 
     CXDataView *DataViewErsalDaryaft = nullptr;
     CXDataView *DataViewErsalDaryaftHa = nullptr;
-    CXDataView *DataViewElameErsalDaryaft = nullptr;    // sending notices, tab 1
-    CXDataView *DataViewElameErsalDaryaft2 = nullptr;   // receipt notices, tab 0
+    CXDataView *DataViewElameErsalDaryaft = nullptr;  // sending notices, tab 1
+    CXDataView *DataViewElameErsalDaryaft2 = nullptr; // receipt notices, tab 0
     QLineEdit *txtFilter = nullptr;
     QLineEdit *txtVazn = nullptr;
     QPushButton *cmdFilter = nullptr, *cmdNahaieeED = nullptr, *cmdEbtalED = nullptr;

@@ -37,17 +37,17 @@ frmMojoodiePeymankar::frmMojoodiePeymankar(QWidget *parent)
     auto *upper = new QWidget(this);
     auto *upperLayout = new QHBoxLayout(upper);
     upperLayout->setContentsMargins(0, 0, 0, 0);
-    upperLayout->addWidget(viewFrame(QStringLiteral("Frame2"), QStringLiteral(" پيمانكاران "), &grid, &commands,
-                                     &navigation, upper),
-                           2);
-    auto *Frame1 = viewFrame(QStringLiteral("Frame1"), QStringLiteral(" موجودي نزد پيمانكاران "), &docGrid, &docCommands,
-                         &docNavigation, this);
+    upperLayout->addWidget(
+        viewFrame(QStringLiteral("Frame2"), QStringLiteral(" پيمانكاران "), &grid, &commands, &navigation, upper), 2);
+    auto *Frame1 = viewFrame(QStringLiteral("Frame1"), QStringLiteral(" موجودي نزد پيمانكاران "), &docGrid,
+                             &docCommands, &docNavigation, this);
     auto *PicFrame = new QWidget(Frame1);
     PicFrame->setObjectName(QStringLiteral("PicFrame"));
     auto *statusRow = new QHBoxLayout(PicFrame);
     QList<QRadioButton *> statuses;
-    fraVaziat = OptionBox(PicFrame, {QStringLiteral("موقت"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("نهايي")},
-                          &statuses, QStringLiteral("وضعيت"));
+    fraVaziat =
+        OptionBox(PicFrame, {QStringLiteral("موقت"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("نهايي")},
+                  &statuses, QStringLiteral("وضعيت"));
     fraVaziat->setObjectName(QStringLiteral("fraVaziat"));
     for (int code = 1; code <= statuses.size(); ++code)
         statuses.at(code - 1)->setObjectName(QStringLiteral("opnVaziyat%1").arg(code));
@@ -55,11 +55,12 @@ frmMojoodiePeymankar::frmMojoodiePeymankar(QWidget *parent)
     statusRow->addStretch(1);
     Frame1->layout()->addWidget(PicFrame);
     upperLayout->addWidget(Frame1, 3);
-    layout->addWidget(screenpanes::headerOverGrid(upper,
-                                                  viewFrame(QStringLiteral("Frame3"), QStringLiteral(" رديفهاي موجودي "),
-                                                            &rowGrid, &rowCommands, &rowNavigation, this),
-                                                  this),
-                      1);
+    layout->addWidget(
+        screenpanes::headerOverGrid(upper,
+                                    viewFrame(QStringLiteral("Frame3"), QStringLiteral(" رديفهاي موجودي "), &rowGrid,
+                                              &rowCommands, &rowNavigation, this),
+                                    this),
+        1);
     if (!gMainConnection)
         return;
     buildContractors(grid, commands, navigation);
@@ -135,7 +136,8 @@ void frmMojoodiePeymankar::buildRows(QWidget *grid, QWidget *commands, QWidget *
         ->SetDefaultValue(QVariant::fromValue(gIdentifier));
     f.Add(QStringLiteral("MojoodiePeymankarID"), QString(), 1);
     // Active or temporarily inactive goods.
-    f.Add(QStringLiteral("KalaID"), QStringLiteral("DataCombo"))->SetComboWhereCondition(QStringLiteral("ISActive <= 2"));
+    f.Add(QStringLiteral("KalaID"), QStringLiteral("DataCombo"))
+        ->SetComboWhereCondition(QStringLiteral("ISActive <= 2"));
     f.Add(QStringLiteral("Meghdar"), QStringLiteral("TextBox"))->SetCaption(QStringLiteral("مقدار"));
     f.Add(QStringLiteral("aKala.VahedeSanjeshID->Dsc"))->SetCaption(QStringLiteral("واحد سنجش"));
     dv->SetParent(DataViewMojoodiePeymankar);
@@ -178,6 +180,5 @@ void frmMojoodiePeymankar::documentSave(bool &cancel)
     }
 }
 
-static const bool kRegistered = ScreenRegistry::addScreen(QStringLiteral("frmMojoodiePeymankar"), [] {
-    return static_cast<QWidget *>(new frmMojoodiePeymankar);
-});
+static const bool kRegistered = ScreenRegistry::addScreen(
+    QStringLiteral("frmMojoodiePeymankar"), [] { return static_cast<QWidget *>(new frmMojoodiePeymankar); });

@@ -17,8 +17,12 @@
 #include <QVBoxLayout>
 
 frmOrderReportDialog::frmOrderReportDialog(const Design &design, QWidget *parent)
-    : ReportDialog({.formName = design.formName, .caption = design.caption, .helpPage = design.helpPage,
-                    .roomAboveButtons = true, .enterMovesOn = true, .busyWhileRunning = true},
+    : ReportDialog({.formName = design.formName,
+                    .caption = design.caption,
+                    .helpPage = design.helpPage,
+                    .roomAboveButtons = true,
+                    .enterMovesOn = true,
+                    .busyWhileRunning = true},
                    parent)
 {
     txtFDate = new QLineEdit(this);
@@ -62,8 +66,8 @@ QString frmOrderReportDialog::ToDate() const
 bool frmOrderReportDialog::optionsReadable()
 {
     // A date typed wrong is said so, not taken for a missing one.
-    for (const auto &[ctrl, label] : {std::pair{FDateCtrl, QStringLiteral("از تاريخ")},
-                                      std::pair{TDateCtrl, QStringLiteral("تا تاريخ")}}) {
+    for (const auto &[ctrl, label] :
+         {std::pair{FDateCtrl, QStringLiteral("از تاريخ")}, std::pair{TDateCtrl, QStringLiteral("تا تاريخ")}}) {
         if (!ctrl->IsValid()) {
             refuse(QStringLiteral("%1 «%2» معتبر نيست").arg(label, ctrl->Text().trimmed()));
             return false;

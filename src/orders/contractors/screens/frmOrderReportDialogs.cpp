@@ -79,8 +79,10 @@ frmRepConsume_::frmRepConsume_(QWidget *parent)
         " FROM vw_aGorooheKala ORDER BY GorooheKalaCode");
     const QString goods = QStringLiteral(
         "SELECT KalaSN, KalaCode, CAST(KalaCode AS VARCHAR(20)) || ' - ' || Dsc AS Dsc FROM vw_aKala ORDER BY KalaCode");
-    dbcFGKala = lookupBox(QStringLiteral("dbcFGKala"), groups, QStringLiteral("GorooheKalaCode"), QStringLiteral("Dsc"));
-    dbcTGKala = lookupBox(QStringLiteral("dbcTGKala"), groups, QStringLiteral("GorooheKalaCode"), QStringLiteral("Dsc"));
+    dbcFGKala =
+        lookupBox(QStringLiteral("dbcFGKala"), groups, QStringLiteral("GorooheKalaCode"), QStringLiteral("Dsc"));
+    dbcTGKala =
+        lookupBox(QStringLiteral("dbcTGKala"), groups, QStringLiteral("GorooheKalaCode"), QStringLiteral("Dsc"));
     dbcFKala = lookupBox(QStringLiteral("dbcFKala"), goods, QStringLiteral("KalaCode"), QStringLiteral("Dsc"));
     dbcTKala = lookupBox(QStringLiteral("dbcTKala"), goods, QStringLiteral("KalaCode"), QStringLiteral("Dsc"));
     queryfilters::pairRange(dbcFGKala, dbcTGKala);
@@ -114,9 +116,9 @@ void frmRepConsume_::fillGoods(QComboBox *box)
     const QString goods = QStringLiteral(
         "SELECT k.KalaSN, k.KalaCode, CAST(k.KalaCode AS VARCHAR(20)) || ' - ' || k.Dsc AS Dsc FROM vw_aKala k"
         " INNER JOIN vw_aGorooheKala g ON g.GorooheKalaSN = k.GorooheKalaID%1 ORDER BY k.KalaCode");
-    gMainConnection->BindComponent(box, goods.arg(oneGroup ? QStringLiteral(" WHERE g.GorooheKalaCode = ?") : QString()),
-                                   QStringLiteral("KalaCode"), QStringLiteral("Dsc"),
-                                   oneGroup ? QVariantList{from} : QVariantList{});
+    gMainConnection->BindComponent(
+        box, goods.arg(oneGroup ? QStringLiteral(" WHERE g.GorooheKalaCode = ?") : QString()),
+        QStringLiteral("KalaCode"), QStringLiteral("Dsc"), oneGroup ? QVariantList{from} : QVariantList{});
     box->setEditText(text);
 }
 
@@ -245,9 +247,8 @@ reports::ReportWindow *frmRepDifDarbBotri_::run()
 // ---- orders against receipts ----
 
 frmRepSefaresh2_::frmRepSefaresh2_(QWidget *parent)
-    : frmOrderReportDialog({QStringLiteral("frmRepSefaresh2_"), QStringLiteral("گزارش سفارش و زمان بندي ارسال"),
-                            QString()},
-                           parent)
+    : frmOrderReportDialog(
+        {QStringLiteral("frmRepSefaresh2_"), QStringLiteral("گزارش سفارش و زمان بندي ارسال"), QString()}, parent)
 {
     dbcPeymankar = contractorLookup();
     addRow(QStringLiteral("پيمانكار :"), dbcPeymankar);
@@ -288,7 +289,8 @@ frmRepSefareshRoz_::frmRepSefareshRoz_(QWidget *parent)
     goodsRange(&dbcFKala, &dbcTKala, kBottlesAndCaps);
     addRow(QStringLiteral("از كالا"), dbcFKala);
     addRow(QStringLiteral("تا كالا"), dbcTKala);
-    dbcAnbar = lookupBox(QStringLiteral("dbcAnbar"), QStringLiteral("SELECT AnbarSN, AnbarCode, Dsc FROM vw_aAnbar ORDER BY AnbarCode"),
+    dbcAnbar = lookupBox(QStringLiteral("dbcAnbar"),
+                         QStringLiteral("SELECT AnbarSN, AnbarCode, Dsc FROM vw_aAnbar ORDER BY AnbarCode"),
                          QStringLiteral("AnbarSN"), QStringLiteral("Dsc"));
     addRow(QStringLiteral("محل ارسال :"), dbcAnbar);
 }

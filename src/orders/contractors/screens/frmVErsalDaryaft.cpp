@@ -49,8 +49,9 @@ frmVErsalDaryaft::frmVErsalDaryaft(QWidget *parent) : QueryScreen(linesDesign(),
         if (gMainConnection)
             gMainConnection->BindComponent(
                 c,
-                QStringLiteral("SELECT PeymankarSN, Sharh, PeymankarNo FROM tPeymankar WHERE PeymankarSN IN"
-                               " (SELECT PeymankarID FROM tKelvandarXPeymankar WHERE KelvandarID = ?) ORDER BY PeymankarSN"),
+                QStringLiteral(
+                    "SELECT PeymankarSN, Sharh, PeymankarNo FROM tPeymankar WHERE PeymankarSN IN"
+                    " (SELECT PeymankarID FROM tKelvandarXPeymankar WHERE KelvandarID = ?) ORDER BY PeymankarSN"),
                 QStringLiteral("PeymankarSN"), QStringLiteral("Sharh"), {QVariant::fromValue(gKelvandarSN)});
         c->setCurrentIndex(-1);
         return c;

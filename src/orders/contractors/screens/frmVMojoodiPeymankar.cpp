@@ -30,13 +30,15 @@ namespace {
 QHash<QString, int> stockWidths(StockDisplay display)
 {
     const bool summary = display == StockDisplay::Summary;
-    QHash<QString, int> w{{QStringLiteral("PeymankarNo"), 567},          {QStringLiteral("Sharh"), 1418},
-                          {QStringLiteral("MavadGorooheKalaCode"), 851}, {QStringLiteral("MavadKalaCode"), 851},
+    QHash<QString, int> w{{QStringLiteral("PeymankarNo"), 567},
+                          {QStringLiteral("Sharh"), 1418},
+                          {QStringLiteral("MavadGorooheKalaCode"), 851},
+                          {QStringLiteral("MavadKalaCode"), 851},
                           {QStringLiteral("MavadGKalaDsc"), summary ? 2268 : 1701},
                           {QStringLiteral("MavadKalaDsc"), summary ? 2552 : 1985},
                           {QStringLiteral("MavadVahed"), 737}};
-    for (const QString &figure : materialFigureColumns() + QStringList{QStringLiteral("MojoodiPeymankar"),
-                                                                       QStringLiteral("MojoodiPeymankarSakhtar")})
+    for (const QString &figure : materialFigureColumns()
+             + QStringList{QStringLiteral("MojoodiPeymankar"), QStringLiteral("MojoodiPeymankarSakhtar")})
         w.insert(figure, 1247);
     return w;
 }
@@ -109,8 +111,8 @@ frmVMojoodiPeymankar::frmVMojoodiPeymankar(QWidget *parent) : QueryScreen(stockD
     connect(optKala, &QRadioButton::toggled, this, goodsFollow);
     goodsFollow();
 
-    cmdMojoodiPeymankar = screenparts::button(this, QStringLiteral("cmdMojoodiPeymankar"),
-                                              QStringLiteral("گزارش عملكرد پيمانكار"));
+    cmdMojoodiPeymankar =
+        screenparts::button(this, QStringLiteral("cmdMojoodiPeymankar"), QStringLiteral("گزارش عملكرد پيمانكار"));
     addCommand(cmdMojoodiPeymankar);
     connect(cmdMojoodiPeymankar, &QPushButton::clicked, this, [this] { cmdMojoodiPeymankar_Click(); });
 }

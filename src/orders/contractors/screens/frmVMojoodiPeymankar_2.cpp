@@ -42,13 +42,14 @@ QueryScreenDesign performanceDesign()
                        QStringLiteral("TarafeSanadID"), QStringLiteral("TarafeSanadDsc")};
     // Its print would need columns this list does not have: not offered.
     d.printOffered = false;
-    d.columnWidths = {{QStringLiteral("PeymankarNo"), 567},   {QStringLiteral("Sharh"), 1418},
+    d.columnWidths = {{QStringLiteral("PeymankarNo"), 567},     {QStringLiteral("Sharh"), 1418},
                       {QStringLiteral("TarafeSanadDsc"), 1418}, {QStringLiteral("GorooheKalaCode"), 851},
-                      {QStringLiteral("KalaCode"), 851},       {QStringLiteral("GKalaDsc"), 1701},
-                      {QStringLiteral("KalaDsc"), 1985},       {QStringLiteral("Vahed"), 737}};
-    for (const char *figure : {"SumMojoodi", "SumHavalehMavad", "SumHavalehBaziaftMahsool", "SumHavalehBaziaftMahsoolVazn",
-                               "SumHavalehBargashtMahsool", "SumHavalehBargashtMahsoolVazn", "SumResidMahsool",
-                               "SumResidMahsoolVazn", "SumBargashtMavad"})
+                      {QStringLiteral("KalaCode"), 851},        {QStringLiteral("GKalaDsc"), 1701},
+                      {QStringLiteral("KalaDsc"), 1985},        {QStringLiteral("Vahed"), 737}};
+    for (const char *figure :
+         {"SumMojoodi", "SumHavalehMavad", "SumHavalehBaziaftMahsool", "SumHavalehBaziaftMahsoolVazn",
+          "SumHavalehBargashtMahsool", "SumHavalehBargashtMahsoolVazn", "SumResidMahsool", "SumResidMahsoolVazn",
+          "SumBargashtMavad"})
         d.columnWidths.insert(QString::fromLatin1(figure), 1247);
     d.headerHeight = 737;
     d.wordWrap = true;
@@ -74,8 +75,8 @@ frmVMojoodiPeymankar_2::frmVMojoodiPeymankar_2(QWidget *parent) : QueryScreen(pe
     filterPanel()->addWidget(groups);
 
     cmdShowHideCols->setText(QStringLiteral("نمايش ستونها - عملكرد"));
-    cmdShowHideColsDetail = screenparts::button(this, QStringLiteral("cmdShowHideColsDetail"),
-                                                QStringLiteral("نمايش ستونها - ساختار"));
+    cmdShowHideColsDetail =
+        screenparts::button(this, QStringLiteral("cmdShowHideColsDetail"), QStringLiteral("نمايش ستونها - ساختار"));
     addCommand(cmdShowHideColsDetail);
     connect(cmdShowHideColsDetail, &QPushButton::clicked, this, &frmVMojoodiPeymankar_2::cmdShowHideColsDetail_Click);
 
@@ -133,9 +134,9 @@ void frmVMojoodiPeymankar_2::currentRowChanged()
         return;
     const rowkit::Record row = Viewer->CurrentRecord();
     const bool structure = hasMaterialStructure(row.value(u"NoeKalaID"));
-    const db::ReportQuery q = structureQuery(gMainConnection->db(), m_lastPeriod,
-                                             structure ? row.value(u"PeymankarSN") : QVariant(),
-                                             structure ? row.value(u"KalaID") : QVariant());
+    const db::ReportQuery q =
+        structureQuery(gMainConnection->db(), m_lastPeriod, structure ? row.value(u"PeymankarSN") : QVariant(),
+                       structure ? row.value(u"KalaID") : QVariant());
     ViewerDetail->SetSelect(q.sql(), q.params());
     ViewerDetail->Refresh();
 }
@@ -151,11 +152,12 @@ void frmVMojoodiPeymankar_2::formatDetailGrid()
     g->SetFormatString(structureCaptions().join(u'|'));
     screenparts::listGrid(g);
     g->SetBackColorFrozen(QColor(255, 224, 192));
-    const QHash<QString, int> widths{{QStringLiteral("Noskheh"), 567},       {QStringLiteral("MavadGorooheKalaCode"), 851},
-                                     {QStringLiteral("MavadKalaCode"), 851}, {QStringLiteral("Vazn"), 851},
-                                     {QStringLiteral("MavadGKalaDsc"), 1701}, {QStringLiteral("MavadKalaDsc"), 1985},
-                                     {QStringLiteral("Darsad"), 737},        {QStringLiteral("Taghrib"), 737},
-                                     {QStringLiteral("MavadVahed"), 737}};
+    const QHash<QString, int> widths{
+        {QStringLiteral("Noskheh"), 567},        {QStringLiteral("MavadGorooheKalaCode"), 851},
+        {QStringLiteral("MavadKalaCode"), 851},  {QStringLiteral("Vazn"), 851},
+        {QStringLiteral("MavadGKalaDsc"), 1701}, {QStringLiteral("MavadKalaDsc"), 1985},
+        {QStringLiteral("Darsad"), 737},         {QStringLiteral("Taghrib"), 737},
+        {QStringLiteral("MavadVahed"), 737}};
     for (int c = 0; c < g->Cols(); ++c)
         if (const QString key = g->ColKey(c); widths.contains(key))
             g->SetColWidth(c, widths.value(key));
