@@ -4,7 +4,8 @@
 # PostgreSQL cluster. Both runs always happen; the exit code is non-zero when
 # either failed. BUILD_DIR and BUILD_TYPE are passed on to build.sh;
 # TEST_JOBS sets how many tests run at once (default: one per core).
-# Compiler warnings are errors here (WERROR=0 builds without that).
+# Compiler warnings are errors here (WERROR=0 builds without that), and the
+# C++ files are checked against .clang-format first (scripts/check-format.sh).
 #
 # SANITIZE=1 makes the same runs from a build with AddressSanitizer and
 # UndefinedBehaviorSanitizer (folder build-asan unless BUILD_DIR says
@@ -30,6 +31,8 @@ build_dir=${BUILD_DIR:-build}
 jobs=${TEST_JOBS:-$(nproc)}
 
 bash "$here/setup.sh"
+format_rc=0
+bash "$here/check-format.sh" || format_rc=1
 export WERROR=${WERROR:-1}
 bash "$here/build.sh"
 
@@ -116,6 +119,11 @@ fi
 
 echo
 echo "=== Summary ==="
+if [ "$format_rc" -eq 0 ]; then
+    echo "Formatting: passed"
+else
+    echo "Formatting: FAILED (see check-format above)"
+fi
 summary_line "SQLite (all tests)" "$sqlite_rc" "$sqlite_none"
 if [ "$pg_started" -eq 0 ]; then
     echo "PostgreSQL (db tests): FAILED (the server did not start)"
@@ -131,4 +139,4 @@ if [ "$sanitize" -eq 1 ]; then
     fi
 fi
 
-[ "$sqlite_rc" -eq 0 ] && [ "$pg_rc" -eq 0 ] && [ "$bench_rc" -eq 0 ]
+[ "$format_rc" -eq 0 ] && [ "$sqlite_rc" -eq 0 ] && [ "$pg_rc" -eq 0 ] && [ "$bench_rc" -eq 0 ]
