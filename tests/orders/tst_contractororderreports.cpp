@@ -519,7 +519,7 @@ void TestContractorOrderReports::consumptionAsPerRow()
             for (int c = 0; c < want.columnCount(); ++c) {
                 const QString name = want.columns().at(c);
                 const QString message = QStringLiteral("%1: row %2, %3").arg(QString::fromLatin1(what)).arg(r).arg(name);
-                if (figures.contains(name))
+                if (figures.contains(name, Qt::CaseInsensitive))
                     QVERIFY2(got.decimal(r, name) == want.decimal(r, name), qPrintable(message));
                 else
                     QVERIFY2(got.value(r, c).toString() == want.value(r, c).toString(), qPrintable(message));
