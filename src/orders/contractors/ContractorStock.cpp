@@ -138,57 +138,66 @@ Fragment materialInProductsSql(const db::Database &db, Movement m, Measure measu
             joins.params + QVariantList{k.transactionKind, s.from, s.to}};
 }
 
-Fragment stockAtContractorsSql(const db::Database &db, const QString &from, const QString &to)
+Fragment materialFiguresSql(const db::Database &db, const QString &from, const QString &to)
 {
-    // Each part's rows as (contractor, goods, part, amount); the parts are
-    // summed apart, each sum rounded, as the per-pair figures are.
-    struct Part {
-        QString rows;
-        QVariantList params;
-        char sign;
-    };
-    QList<Part> parts;
-    parts.append({QStringLiteral("SELECT m.PeymankarID AS PeymankarSN, h.KalaID, %1 AS Part, h.Meghdar AS Amount"
-                                 " FROM tMojoodiePeymankarHa h INNER JOIN tMojoodiePeymankar m"
-                                 " ON h.MojoodiePeymankarID = m.MojoodiePeymankarSN"
-                                 " WHERE m.Res2f = %2 AND m.Date >= ? AND m.Date <= ?")
-                      .arg(parts.size())
-                      .arg(kFinal),
-                  {from, to}, '+'});
-    const QString party = QStringLiteral(" INNER JOIN tPeymankar p ON p.TarafeSanadID = s.TarafeSanadID");
-    const auto movement = [&](Movement m, char sign) {
-        const MovementKind &k = movementKind(m);
-        parts.append({QStringLiteral("SELECT p.PeymankarSN, r.KalaID, %1, %2 %3")
-                          .arg(QString::number(parts.size()), quantityOf(k),
-                               documentRows(db, party, QStringLiteral("1 = 1"))),
-                      {k.transactionKind, from, to}, sign});
-    };
-    const Fragment structure = structureJoins(db);
-    const auto inProducts = [&](Movement m, char sign) {
-        const MovementKind &k = movementKind(m);
-        parts.append({QStringLiteral("SELECT p.PeymankarSN, l.AvaliehKalaID, %1, %2 %3")
-                          .arg(QString::number(parts.size()), materialAmount(k, Measure::Weighed),
-                               documentRows(db, party + structure.text, QStringLiteral("1 = 1"))),
-                      structure.params + QVariantList{k.transactionKind, from, to}, sign});
-    };
-    movement(Movement::MaterialsInTrust, '+');
-    movement(Movement::MaterialsReturned, '-');
-    inProducts(Movement::ProductsToRecycle, '+');
-    inProducts(Movement::ProductsReturned, '+');
-    inProducts(Movement::ProductsReceived, '-');
-
+    // Each part's rows as (contractor, goods, part, amount and, for materials
+    // in products, the amounts by the structure and approximate); every
+    // figure sums one part's amount, rounded as the per-pair figures are.
     QStringList rows;
     Fragment out;
-    QString stock;
-    for (int i = 0; i < parts.size(); ++i) {
-        rows << parts[i].rows;
-        out.params << parts[i].params;
-        const QString sum = roundedSumSql(QStringLiteral("CASE WHEN u.Part = %1 THEN u.Amount END").arg(i));
-        stock += i == 0 ? sum : QStringLiteral(" %1 %2").arg(QChar::fromLatin1(parts[i].sign), sum);
+    rows << QStringLiteral("SELECT m.PeymankarID AS PeymankarSN, h.KalaID, 0 AS Part, h.Meghdar AS Amount,"
+                           " 0 AS Sakhtar, 0 AS Taghrib FROM tMojoodiePeymankarHa h INNER JOIN tMojoodiePeymankar m"
+                           " ON h.MojoodiePeymankarID = m.MojoodiePeymankarSN"
+                           " WHERE m.Res2f = %1 AND m.Date >= ? AND m.Date <= ?")
+                .arg(kFinal);
+    out.params << from << to;
+    QStringList figures{roundedSumSql(QStringLiteral("CASE WHEN u.Part = 0 THEN u.Amount END")) +
+                        QStringLiteral(" AS SumMojoodi")};
+    const auto figure = [&](const QString &amount, const char *column) {
+        figures << QStringLiteral("%1 AS %2")
+                       .arg(roundedSumSql(QStringLiteral("CASE WHEN u.Part = %1 THEN u.%2 END").arg(rows.size() - 1).arg(amount)),
+                            QString::fromLatin1(column));
+    };
+    const QString party = QStringLiteral(" INNER JOIN tPeymankar p ON p.TarafeSanadID = s.TarafeSanadID");
+    for (Movement m : {Movement::MaterialsInTrust, Movement::MaterialsReturned}) {
+        const MovementKind &k = movementKind(m);
+        rows << QStringLiteral("SELECT p.PeymankarSN, r.KalaID, %1, %2, 0, 0 %3")
+                    .arg(QString::number(rows.size()), quantityOf(k), documentRows(db, party, QStringLiteral("1 = 1")));
+        out.params << k.transactionKind << from << to;
+        figure(QStringLiteral("Amount"), k.column);
     }
-    out.text = QStringLiteral("SELECT u.PeymankarSN, u.KalaID, (%1) AS Stock FROM (%2) u GROUP BY u.PeymankarSN, u.KalaID")
-                   .arg(stock, rows.join(QStringLiteral(" UNION ALL ")));
+    const Fragment structure = structureJoins(db);
+    const struct {
+        Movement movement;
+        const char *weighed, *byStructure, *approximate;
+    } products[] = {
+        {Movement::ProductsToRecycle, "MavadBaziaft", "MavadBaziaftSakhtar", "MavadBaziaftTaghrib"},
+        {Movement::ProductsReturned, "MavadBargasht", "MavadBargashtSakhtar", "MavadBargashtTaghrib"},
+        {Movement::ProductsReceived, "MasrafMavad", "MasrafMavadSakhtar", "MasrafMavadTaghrib"},
+    };
+    for (const auto &p : products) {
+        const MovementKind &k = movementKind(p.movement);
+        rows << QStringLiteral("SELECT p.PeymankarSN, l.AvaliehKalaID, %1, %2, %3, %4 %5")
+                    .arg(QString::number(rows.size()), materialAmount(k, Measure::Weighed),
+                         materialAmount(k, Measure::Structure), materialAmount(k, Measure::Approximate),
+                         documentRows(db, party + structure.text, QStringLiteral("1 = 1")));
+        out.params << structure.params << k.transactionKind << from << to;
+        figure(QStringLiteral("Amount"), p.weighed);
+        figure(QStringLiteral("Sakhtar"), p.byStructure);
+        figure(QStringLiteral("Taghrib"), p.approximate);
+    }
+    out.text = QStringLiteral("SELECT u.PeymankarSN, u.KalaID, %1 FROM (%2) u GROUP BY u.PeymankarSN, u.KalaID")
+                   .arg(figures.join(QStringLiteral(", ")), rows.join(QStringLiteral(" UNION ALL ")));
     return out;
+}
+
+Fragment stockAtContractorsSql(const db::Database &db, const QString &from, const QString &to)
+{
+    const Fragment figures = materialFiguresSql(db, from, to);
+    return {QStringLiteral("SELECT f.PeymankarSN, f.KalaID, f.SumMojoodi + f.SumHavalehMavad - f.SumBargashtMavad"
+                           " + f.MavadBaziaft + f.MavadBargasht - f.MasrafMavad AS Stock FROM (%1) f")
+                .arg(figures.text),
+            figures.params};
 }
 
 } // namespace contractors
