@@ -9,6 +9,7 @@
 // an Excel workbook.
 
 #include "support/PrintedPages.h"
+#include "support/RowsDiffer.h"
 #include "support/TestDb.h"
 #include "support/XlsxSheet.h"
 
@@ -510,20 +511,10 @@ void TestContractorOrderReports::consumptionAsPerRow()
     const auto same = [&](const OrderReportFilter &f, const char *what) {
         const db::ReportQuery expected = consumptionPerRow(db(), f);
         const db::ReportQuery actual = consumptionQuery(db(), f);
-        const db::RecordSet want = db().query(expected.sql(), expected.params());
-        const db::RecordSet got = db().query(actual.sql(), actual.params());
-        QVERIFY2(got.rowCount() == want.rowCount(), what);
-        QCOMPARE(got.columnCount(), want.columnCount());
-        const QStringList figures{QStringLiteral("Meghdar"), QStringLiteral("mandeh1"), QStringLiteral("MandehG")};
-        for (int r = 0; r < want.rowCount(); ++r)
-            for (int c = 0; c < want.columnCount(); ++c) {
-                const QString name = want.columns().at(c);
-                const QString message = QStringLiteral("%1: row %2, %3").arg(QString::fromLatin1(what)).arg(r).arg(name);
-                if (figures.contains(name, Qt::CaseInsensitive))
-                    QVERIFY2(got.decimal(r, name) == want.decimal(r, name), qPrintable(message));
-                else
-                    QVERIFY2(got.value(r, c).toString() == want.value(r, c).toString(), qPrintable(message));
-            }
+        const QString difference = testsupport::rowsDiffer(
+            db().query(expected.sql(), expected.params()), db().query(actual.sql(), actual.params()),
+            {QStringLiteral("Meghdar"), QStringLiteral("mandeh1"), QStringLiteral("MandehG")});
+        QVERIFY2(difference.isEmpty(), qPrintable(QString::fromLatin1(what) + QStringLiteral(": ") + difference));
     };
     OrderReportFilter f = filterFor(holder);
     f.today = QStringLiteral("14051229");

@@ -8,6 +8,7 @@
 // structure materials of a product.
 
 #include "support/PrintedPages.h"
+#include "support/RowsDiffer.h"
 #include "support/TestDb.h"
 
 #include "db/Decimal.h"
@@ -286,20 +287,10 @@ void TestContractorStockReport::materialRowsAsPerPair()
         db::ReportQuery actual = db::ReportQuery::over(materialStockRows(db(), p), QStringLiteral("e"));
         actual.select = expected.select;
         actual.orderBy = expected.orderBy;
-        const db::RecordSet want = run(expected), got = run(actual);
-        QVERIFY2(got.rowCount() == want.rowCount(), what);
-        QCOMPARE(got.columns(), want.columns());
-        const QStringList figures = materialFigureColumns()
-                                    << QStringLiteral("MojoodiPeymankar") << QStringLiteral("MojoodiPeymankarSakhtar");
-        for (int r = 0; r < want.rowCount(); ++r)
-            for (int c = 0; c < want.columnCount(); ++c) {
-                const QString name = want.columns().at(c);
-                const QString message = QStringLiteral("%1: row %2, %3").arg(QString::fromLatin1(what)).arg(r).arg(name);
-                if (figures.contains(name, Qt::CaseInsensitive))
-                    QVERIFY2(got.decimal(r, name) == want.decimal(r, name), qPrintable(message));
-                else
-                    QVERIFY2(got.value(r, c).toString() == want.value(r, c).toString(), qPrintable(message));
-            }
+        const QString difference = testsupport::rowsDiffer(
+            run(expected), run(actual),
+            materialFigureColumns() << QStringLiteral("MojoodiPeymankar") << QStringLiteral("MojoodiPeymankarSakhtar"));
+        QVERIFY2(difference.isEmpty(), qPrintable(QString::fromLatin1(what) + QStringLiteral(": ") + difference));
     };
     same(period(), "the contractor");
     QVERIFY(run(materialStockRows(db(), period())).rowCount() > 0);
