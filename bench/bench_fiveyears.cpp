@@ -19,7 +19,18 @@
 //                         row on a connection of its own, against
 //   BM_BestPlan/<item>    the same statement with the index the engine's
 //                         best plan wants made beside it (made and dropped
-//                         untimed): goal within 1.5 times.
+//                         untimed), or a statement of the same result
+//                         written the way the engine plans best: goal
+//                         within 1.5 times.
+//   BM_OwnReport/<item>   a report with an options window of its own
+//                         (reports 02-06, 21, 22 and the contractors'
+//                         order reports): its dates set to this year (a
+//                         single date: from the first day of this year), the
+//                         first supplier or contractor where it asks for one,
+//                         its button clicked until the report is shown
+//                         (counter first_page; goal 1 s) and on until its
+//                         last row is read or its last page laid out (the
+//                         benchmark's time; goal 3 s);
 //   BM_PrintView/<view>   a view a document's print reads, for one
 //                         document of the login unit (an order-based
 //                         invoice with its receipts; a confirmed cheque
@@ -49,16 +60,21 @@
 #include "db/RecordSet.h"
 #include "framework/CXViewer.h"
 #include "framework/Globals.h"
+#include "invoices/InvoicePaymentNumbers.h"
 #include "platform/rowkit/DateCtrl.h"
 #include "platform/rowkit/Grid.h"
+#include "reports/ReportWindow.h"
 #include "shell/MainMenu.h"
 #include "shell/QueryScreen.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/mdiMain.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QPushButton>
 #include <QElapsedTimer>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTimer>
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -73,27 +89,77 @@
 namespace {
 
 constexpr double kCapSeconds = 20;
+
+QString thisYearFirst();
 // The cap in force; short while the statements are learnt.
 double g_capSeconds = kCapSeconds;
 
-// The reports whose statement is held against the engine's best plan, and
-// the index that plan wants: (database, table, columns).
+struct Statement {
+    QString sql;
+    QVariantList params;
+};
+
+// Report 12 with the numbers its invoices were paid through found once per
+// invoice of the range (a join) instead of once per line. The report binds
+// the final family, the unit and the two dates first; empty when the
+// statement is not of that shape.
+Statement numbersPerInvoice(const Statement &s, db::Engine engine)
+{
+    const QString key = QStringLiteral("f.FactorSN");
+    const QString cheques = invoices::reports::chequeRequestNumbersSql(engine, key);
+    const QString settlements = invoices::reports::settlementNumbersSql(engine, key);
+    const QString from = QStringLiteral(" FROM tFactor f ");
+    if (!s.sql.contains(cheques) || !s.sql.contains(settlements) || s.sql.count(from) != 1 || s.params.size() < 4)
+        return {};
+    Statement r{s.sql, {s.params[1], s.params[2], s.params[3]}};
+    r.sql.replace(cheques, QStringLiteral("n.Cheques")).replace(settlements, QStringLiteral("n.Settlements"));
+    r.sql.replace(from, QStringLiteral(" FROM tFactor f INNER JOIN (SELECT f.FactorSN, %1 AS Cheques, %2 AS Settlements"
+                                       " FROM tFactor f WHERE f.KelvandarID = ? AND f.Date BETWEEN ? AND ?) n"
+                                       " ON n.FactorSN = f.FactorSN ")
+                            .arg(cheques, settlements));
+    r.params += s.params;
+    return r;
+}
+
+// Report 14 grouped by its three keys alone (the names shown follow from
+// them), each price ranked in the pass that reads it. It binds the unit and
+// the two dates.
+Statement pricesByKeys(const Statement &s, db::Engine)
+{
+    if (s.params.size() != 3)
+        return {};
+    return {QStringLiteral(
+                "SELECT MAX(F.NoeAmaliat) AS NoeAmaliat, MAX(F.KalaCode) AS KalaCode, MAX(F.KalaDsc) AS KalaDsc,"
+                " MAX(F.Vahed) AS Vahed, MAX(F.Peymankar) AS Peymankar, ROUND(MIN(F.Gheymat), 2) AS MinGheymat,"
+                " ROUND(MAX(F.Gheymat), 2) AS MaxGheymat,"
+                " ROUND(MAX(F.Gheymat), 2) - ROUND(MIN(F.Gheymat), 2) AS DiffGheymat,"
+                " MAX(CASE WHEN F.Nth = 1 AND F.KalaSN IS NOT NULL AND F.PeymankarSN IS NOT NULL"
+                " THEN ROUND(F.Gheymat, 2) END) AS LastGheymat, COUNT(DISTINCT F.FactorSN) AS CountFactor,"
+                " F.KalaSN, F.PeymankarSN, F.NoeAmaliatSN"
+                " FROM (SELECT L.*, ROW_NUMBER() OVER (PARTITION BY L.KalaSN, L.PeymankarSN,"
+                " COALESCE(L.NoeAmaliatSN, 0) ORDER BY L.Date DESC, L.FactorSN DESC) AS Nth FROM vw_Factors_Full L"
+                " WHERE L.KelvandarID = ? AND L.Factordate BETWEEN ? AND ?) F"
+                " GROUP BY F.KalaSN, F.PeymankarSN, F.NoeAmaliatSN ORDER BY MAX(F.KalaCode), MAX(F.Peymankar)"),
+            s.params};
+}
+
+// The reports whose statement is held against the engine's best plan: the
+// index that plan wants (database, table, columns), or the statement of the
+// same result the engine plans best (`reference`, made from the report's).
 struct BestPlan {
     const char *item;
     const char *database;   // "" main, else the neighbour's name
     const char *table;
     const char *columns;
+    Statement (*reference)(const Statement &, db::Engine) = nullptr;
 };
 const BestPlan kBestPlans[] = {
     {"mnuR07Darkhast", "Anbar", "aRadifeSanad", "RadifeBarnamehID"},
     {"mnuR085MandehDarkhastHa", "Anbar", "aRadifeSanad", "RadifeBarnamehID"},
     {"mnuR40CompareFactorWithSanad", "", "tFactor", "SanadId"},
     {"mnuR03Factor", "", "tFactor", "SanadId"},
-};
-
-struct Statement {
-    QString sql;
-    QVariantList params;
+    {"mnuRFactors", "", "", "", numbersPerInvoice},
+    {"mnuR20GheymatKala", "", "", "", pricesByKeys},
 };
 
 // The views the prints of one document read: (view, key column, which
@@ -113,6 +179,29 @@ const PrintView kPrintViews[] = {
     {"vw_DCH_List_Factors", "DarkhastCheckID", u"4000007.999"},
     {"vw_DCH_List_Sanads", "DarkhastCheckID", u"4000007.999"},
     {"vw_Factor_DCHFactors_DCH", "DarkhastCheckSN", u"4000007.999"},
+};
+
+// The reports with an options window of their own: the menu item, the
+// button that shows the report, and whether it asks for one supplier or
+// contractor (the first of its box is chosen).
+struct OwnReport {
+    const char *item;
+    const char *button;
+    bool party;
+};
+const OwnReport kOwnReports[] = {
+    {"mnuR40CompareFactorWithSanad", "cmdOk", false},  // 02
+    {"mnuR03Factor", "cmdOk", false},                  // 03
+    {"mnuR04SupplierBalance", "cmdOk", true},          // 04
+    {"mnuRptShenasnameh", "CmdOk", true},              // 05
+    {"mnuRptChequePay", "cmdShow", false},             // 06
+    {"mnuR21FactorView", "cmdOk", false},              // 21
+    {"mnuR21KalaPaymankar", "cmdTaeed", true},         // 22
+    {"mnuRepConsume", "cmdOk", false},
+    {"mnuRepTotalSefareshPaymenkar", "cmdOk", false},
+    {"mnuRepDifDarbBotri", "cmdOk", false},
+    {"mnuRepSefaresh2", "cmdOk", true},
+    {"mnuRepSefareshRoz", "cmdOk", false},
 };
 
 struct Program {
@@ -159,16 +248,37 @@ void startWatch()
     g_program->prompts->clear();
 }
 
+// The start of a repetition of a screen: the screens closed and the watch
+// reset; false, with the cap as its time, for a benchmark that reached the
+// cap before.
+bool startRepetition(benchmark::State &state, const std::string &name)
+{
+    if (g_capped.count(name)) {
+        state.SetIterationTime(kCapSeconds);
+        return false;
+    }
+    closeAll();
+    startWatch();
+    return true;
+}
+
+// The end of a repetition read to its last row: its time, or the cap once
+// the read was stopped (the benchmark is then not run again).
+void endRepetition(benchmark::State &state, const std::string &name, double seconds)
+{
+    if (g_stopped) {
+        g_capped.insert(name);
+        seconds = std::max(seconds, kCapSeconds);
+    }
+    state.SetIterationTime(seconds);
+}
+
 void openScreen(benchmark::State &state, const QString &item)
 {
     const std::string name = "BM_Screen/" + item.toStdString();
     for (auto _ : state) {
-        if (g_capped.count(name)) {
-            state.SetIterationTime(kCapSeconds);
+        if (!startRepetition(state, name))
             continue;
-        }
-        closeAll();
-        startWatch();
         QElapsedTimer timer;
         timer.start();
         QWidget *screen = ScreenRegistry::open(item, area());
@@ -236,18 +346,98 @@ void runReport(benchmark::State &state, const QString &item, const std::string &
             report->Viewer->Grid()->fetchAll();
             QCoreApplication::processEvents();
         }
-        double last = timer.nsecsElapsed() / 1e9;
         rows = report->Viewer->Grid()->model()->rowCount();
-        if (g_stopped) {
-            g_capped.insert(name);
-            last = std::max(last, kCapSeconds);
-        }
-        state.SetIterationTime(last);
+        endRepetition(state, name, timer.nsecsElapsed() / 1e9);
     }
     state.counters["first_page"] = first;
     state.counters["rows"] = rows;
     state.counters["capped"] = g_capped.count(name) ? 1 : 0;
     closeAll();
+}
+
+// The options of a report with a window of its own set as a user asks for
+// this year: its dates in pairs (from, to), a single date from the first day;
+// where it asks for a party, a supplier or contractor box set to its first
+// choice.
+void setOwnReportOptions(QWidget *screen, bool party, const QString &from, const QString &to)
+{
+    const QList<rowkit::DateCtrl *> dates = screen->findChildren<rowkit::DateCtrl *>();
+    for (int i = 0; i < dates.size(); ++i)
+        dates.at(i)->SetValue(i % 2 == 0 ? from : to);
+    for (QComboBox *box : screen->findChildren<QComboBox *>()) {
+        const QString name = box->objectName();
+        const bool isParty = name.contains(QLatin1String("Peymankar"), Qt::CaseInsensitive)
+            || name.contains(QLatin1String("Supplier"), Qt::CaseInsensitive);
+        if (party && isParty && box->currentText().trimmed().isEmpty() && box->count() > 1)
+            box->setCurrentIndex(1);
+    }
+}
+
+void runOwnReport(benchmark::State &state, const OwnReport &report, const std::string &name)
+{
+    double first = 0;
+    int rows = 0, pages = 0;
+    for (auto _ : state) {
+        if (!startRepetition(state, name))
+            continue;
+        QWidget *screen = ScreenRegistry::open(QString::fromLatin1(report.item), area());
+        QCoreApplication::processEvents();
+        auto *button = screen ? screen->findChild<QPushButton *>(QString::fromLatin1(report.button)) : nullptr;
+        if (!button) {
+            state.SkipWithError(("the report's window did not open: " + interruption()).c_str());
+            break;
+        }
+        setOwnReportOptions(screen, report.party, thisYearFirst(), bench::FiveYearSite::lastDate());
+        const int windowsBefore = int(area()->subWindowList().size());
+        startWatch();
+        QElapsedTimer timer;
+        timer.start();
+        button->click();
+        QCoreApplication::processEvents();
+        first = timer.nsecsElapsed() / 1e9;
+        if (g_stopped) {
+            first = std::max(first, kCapSeconds);
+        } else if (!g_program->prompts->texts().isEmpty() || !g_dialog.isEmpty()) {
+            state.SkipWithError(("the report was not shown: " + interruption()).c_str());
+            break;
+        } else if (auto *viewer = screen->findChild<CXViewer *>()) {
+            // A list on the screen: read to its last row.
+            viewer->Grid()->fetchAll();
+            QCoreApplication::processEvents();
+            rows = viewer->Grid()->model()->rowCount();
+        } else if (int(area()->subWindowList().size()) <= windowsBefore) {
+            state.SkipWithError("the report's window showed nothing");
+            break;
+        } else if (auto *window = qobject_cast<reports::ReportWindow *>(area()->subWindowList().last()->widget())) {
+            // Its pages laid out to the last.
+            while (window->isRunning() && !g_stopped)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+            pages = window->Pages().pageCount();
+            if (window->DataControl1.recordset)
+                rows = window->DataControl1.recordset->rowCount();
+        }
+        endRepetition(state, name, timer.nsecsElapsed() / 1e9);
+    }
+    state.counters["first_page"] = first;
+    state.counters["rows"] = rows;
+    state.counters["pages"] = pages;
+    state.counters["capped"] = g_capped.count(name) ? 1 : 0;
+    closeAll();
+}
+
+void registerOwnReports(std::vector<bench::Limit> &limits)
+{
+    for (const OwnReport &report : kOwnReports) {
+        if (!ScreenRegistry::has(QString::fromLatin1(report.item)))
+            continue;
+        const std::string name = "BM_OwnReport/" + std::string(report.item);
+        benchmark::RegisterBenchmark(name.c_str(), [&report, name](benchmark::State &s) { runOwnReport(s, report, name); })
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime()
+            ->Iterations(1);
+        limits.push_back({name, "first_page", 1.0});
+        limits.push_back({name, {}, 3.0});
+    }
 }
 
 // On PostgreSQL, a statement of the site still running 2 s past the cap is
@@ -511,9 +701,21 @@ int main(int argc, char **argv)
         }
         benchmark::RegisterBenchmark(measured.c_str(), [statement](benchmark::State &s) { runStatement(s, statement, nullptr); })
             ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+        if (plan.reference) {
+            const Statement reference = plan.reference(statement, g_program->site->server().engine);
+            benchmark::RegisterBenchmark(best.c_str(), [reference](benchmark::State &s) {
+                if (reference.sql.isEmpty())
+                    s.SkipWithError("the report's statement is not of the shape its reference is written from");
+                else
+                    runStatement(s, reference, nullptr);
+            })->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+            continue;
+        }
         benchmark::RegisterBenchmark(best.c_str(), [statement, &plan](benchmark::State &s) { runStatement(s, statement, &plan); })
             ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
     }
+
+    registerOwnReports(limits);
 
     for (const PrintView &v : kPrintViews) {
         // The names are this list's own; the document is bound.

@@ -1,3 +1,16 @@
+# The warnings every target of ours is built with; KELVANDAR_WERROR makes
+# them errors (the test command, and so CI, builds that way). The file that
+# gathers what moc generates is Qt's code, not ours: its warnings show but
+# stop nothing. Qt's headers come in as system headers and warn not at all.
+function(kel_warnings target)
+    target_compile_options(${target} PRIVATE -Wall -Wextra)
+    if(KELVANDAR_WERROR)
+        target_compile_options(${target} PRIVATE -Werror)
+        set_source_files_properties("${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp"
+            PROPERTIES COMPILE_OPTIONS -Wno-error)
+    endif()
+endfunction()
+
 # The program and the tests take every object of the system's libraries:
 # procedures, SQL functions, demo data and screens register themselves from
 # static initialisers, which a plain static link would drop.
@@ -33,7 +46,7 @@ function(kel_library name dir)
     add_library(${name} STATIC ${srcs})
     target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/src")
     target_link_libraries(${name} PUBLIC ${KL_DEPS})
-    target_compile_options(${name} PRIVATE -Wall -Wextra)
+    kel_warnings(${name})
     kel_register_library(${name})
     if(sqls)
         set(rel_files "")
@@ -82,7 +95,7 @@ function(kel_subsystem name dir)
     add_library(kel_${name} STATIC ${rules})
     target_include_directories(kel_${name} PUBLIC "${PROJECT_SOURCE_DIR}/src")
     target_link_libraries(kel_${name} PUBLIC kel_db ${KS_DEPS})
-    target_compile_options(kel_${name} PRIVATE -Wall -Wextra)
+    kel_warnings(kel_${name})
     kel_register_library(kel_${name})
     if(sqls)
         foreach(f IN LISTS sqls)
@@ -96,7 +109,7 @@ function(kel_subsystem name dir)
         add_library(kel_${name}_ui STATIC ${ui})
         target_include_directories(kel_${name}_ui PUBLIC "${PROJECT_SOURCE_DIR}/src")
         target_link_libraries(kel_${name}_ui PUBLIC kel_${name} kel_shell ${KS_UI_DEPS})
-        target_compile_options(kel_${name}_ui PRIVATE -Wall -Wextra)
+        kel_warnings(kel_${name}_ui)
         kel_register_library(kel_${name}_ui)
     endif()
 endfunction()

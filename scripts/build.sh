@@ -8,8 +8,10 @@
 #   SANITIZE    1: build with AddressSanitizer and UndefinedBehaviorSanitizer
 #               (give it a folder of its own: every object differs), 0: without
 #   BENCH       1: build the benchmarks under bench/ too, 0: without
-#               (SANITIZE and BENCH: off for a new build folder; an existing
-#               folder keeps its own choice unless the variable is given)
+#   WERROR      1: compiler warnings are errors, 0: they are not
+#               (SANITIZE, BENCH and WERROR: off for a new build folder; an
+#               existing folder keeps its own choice unless the variable is
+#               given)
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
@@ -31,7 +33,7 @@ fi
 # folder's (all of them for a new folder).
 options=()
 option_changed=0
-for pair in SANITIZE:KELVANDAR_SANITIZE BENCH:KELVANDAR_BENCH; do
+for pair in SANITIZE:KELVANDAR_SANITIZE BENCH:KELVANDAR_BENCH WERROR:KELVANDAR_WERROR; do
     var=${pair%%:*}
     name=${pair#*:}
     cached=""

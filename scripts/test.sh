@@ -4,6 +4,7 @@
 # PostgreSQL cluster. Both runs always happen; the exit code is non-zero when
 # either failed. BUILD_DIR and BUILD_TYPE are passed on to build.sh;
 # TEST_JOBS sets how many tests run at once (default: one per core).
+# Compiler warnings are errors here (WERROR=0 builds without that).
 #
 # SANITIZE=1 makes the same runs from a build with AddressSanitizer and
 # UndefinedBehaviorSanitizer (folder build-asan unless BUILD_DIR says
@@ -29,6 +30,7 @@ build_dir=${BUILD_DIR:-build}
 jobs=${TEST_JOBS:-$(nproc)}
 
 bash "$here/setup.sh"
+export WERROR=${WERROR:-1}
 bash "$here/build.sh"
 
 export QT_QPA_PLATFORM=offscreen

@@ -202,7 +202,15 @@ void FiveYearSite::fill(db::Database &d)
 
     db::Transaction tx(d);
     SeriesRows s;
-    auto step = [](const char *what) { std::fprintf(stderr, "five-year site: %s\n", what); };
+    // On PostgreSQL the tables filled so far are analysed before each step
+    // reads them: no statistics of rows not committed yet reach the planner
+    // otherwise, and a join over them planned as over empty tables runs for
+    // hours.
+    auto step = [&](const char *what) {
+        std::fprintf(stderr, "five-year site: %s\n", what);
+        if (pg)
+            d.exec(QStringLiteral("ANALYZE"));
+    };
 
     step("units, suppliers, goods");
     s = seriesRows(pg, {{"q", kUnits}});

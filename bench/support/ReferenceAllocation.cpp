@@ -1,17 +1,14 @@
 #include "support/ReferenceAllocation.h"
 
+#include "db/Bind.h"
 #include "db/Database.h"
 #include "db/Key.h"
 #include "structures/MouldAllocation.h"
 
 namespace bench {
 
-namespace {
-
-QVariant kv(Key k) { return QVariant::fromValue(k); }
-QVariant dv(Decimal d) { return QVariant::fromValue(d); }
-
-} // namespace
+using db::dv;
+using db::kv;
 
 void referenceAllocation(db::Database &db)
 {

@@ -313,6 +313,8 @@ void Database::openPostgres()
         if (m_server.lockWaitSeconds > 0)
             execOnce(QStringLiteral("SET lock_timeout = %1").arg(m_server.lockWaitSeconds * 1000), {});
     }
+    // A list session is set up again as it was at its first open.
+    lists::setUp(*this);
     m_backendPid = queryOnce(QStringLiteral("SELECT pg_backend_pid()"), {}).integer(0, u"pg_backend_pid");
     // The session's user is named to the server again on this connection.
     m_namedUser = -1;

@@ -150,6 +150,15 @@ QString DbError::readOnlyMessage()
     return QStringLiteral("در پايگاه داده نمي توان نوشت (فقط خواندني است) و چيزي ثبت نشد؛ به مسئول سيستم خبر دهيد");
 }
 
+RefusalKind DbError::refusal() const
+{
+    if (m_connectionLost || m_outcomeUnknown || m_storage)
+        return RefusalKind::Connection;
+    if (m_busy)
+        return RefusalKind::Lock;
+    return m_refusal;
+}
+
 void DbError::nameHolder(const QString &user)
 {
     if (m_heldElsewhere)
@@ -325,9 +334,10 @@ DbError DbError::fromEngine(Engine engine, const QString &nativeCode, const QStr
     } else if (code == QLatin1String("25006")) {
         storage(readOnlyMessage());
     } else if (code.startsWith(QLatin1String("08")) || code.startsWith(QLatin1String("57P"))
-               || (code.isEmpty() && saysConnectionLost(engineText))) {
+               || code == QLatin1String("25P03") || (code.isEmpty() && saysConnectionLost(engineText))) {
         // Connection exceptions, and the server shutting down, crashed,
-        // starting or ending the session (57P01 .. 57P05).
+        // starting or ending the session (57P01 .. 57P05; 25P03 a
+        // transaction left idle past the session's limit).
         lost();
     } else if (code == QLatin1String("P0001") && !primary.isEmpty() && !hasLatinLetter(primary)) {
         // RAISE EXCEPTION of a function of ours: its message is the program's.

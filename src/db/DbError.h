@@ -9,6 +9,17 @@ class QSqlError;
 
 namespace db {
 
+// What kind of refusal a failed write or call is, beside its message: screens
+// decide on the kind (and, where one rule's refusal is shown its own way, on
+// the reason code that rule sets), never on the message's words.
+enum class RefusalKind {
+    Rule,         // a guard or procedure refuses the values or the stored state
+    Right,        // the acting user lacks the right, or nobody has logged in
+    Stale,        // the row or its status changed (or went) since the screen read it
+    Lock,         // another workstation holds the data, or the database is busy
+    Connection,   // the connection or the storage failed: nothing about the data is to blame
+};
+
 // A database or procedure failure. message() is the text shown to the user
 // and always Persian; `what()` is its UTF-8.
 //
@@ -111,6 +122,16 @@ public:
     // The Persian text of a kind when nothing more is known.
     static QString kindMessage(Kind kind);
 
+    // The refusal's kind: Connection for a lost connection, an unknown
+    // outcome or a storage failure, Lock for a busy database or data held
+    // elsewhere; otherwise what the refusing layer set (Rule unless told).
+    RefusalKind refusal() const;
+    void setRefusal(RefusalKind kind) { m_refusal = kind; }
+    // The code the refusing rule gives, for a screen that shows that refusal
+    // its own way; empty for every other.
+    QString reason() const { return m_reason; }
+    void setReason(const QString &reason) { m_reason = reason; }
+
 private:
     void setMessage(const QString &message);
 
@@ -123,6 +144,8 @@ private:
     bool m_heldElsewhere = false;
     bool m_storage = false;
     bool m_cancelled = false;
+    RefusalKind m_refusal = RefusalKind::Rule;
+    QString m_reason;
     QString m_table, m_column, m_otherTable, m_constraint, m_engineText;
 };
 

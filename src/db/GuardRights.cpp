@@ -9,7 +9,7 @@ namespace db::GuardRights {
 const Session &loggedIn(Database &db)
 {
     if (!db.session().loggedIn())
-        WriteGuards::refuse(QStringLiteral("كاربري وارد سيستم نشده است"));
+        WriteGuards::refuseRight(QStringLiteral("كاربري وارد سيستم نشده است"));
     return db.session();
 }
 
@@ -22,7 +22,7 @@ const Session &requireTableRight(Database &db, const QString &item, const Guarde
 {
     const Session &session = loggedIn(db);
     if (!Rights::holds(db, session, item, Rights::Enabled | bitOf(w)))
-        WriteGuards::refuse(refusal);
+        WriteGuards::refuseRight(refusal);
     return session;
 }
 

@@ -3,7 +3,10 @@
 #include "db/Database.h"
 
 #include <QHash>
+#include <QAtomicInt>
 #include <QMutex>
+#include <QSet>
+#include <algorithm>
 #include <memory>
 
 namespace db::lists {
@@ -18,6 +21,7 @@ struct Entry {
 // Each database is used by one thread at a time, but workstations of a
 // test or of the program run on threads of their own.
 QMutex g_lock;
+QAtomicInt g_quietSeconds = kQuietSeconds;
 // Entries stay where they are while others come and go.
 QHash<const Database *, std::shared_ptr<Entry>> &entries()
 {
@@ -31,6 +35,13 @@ Entry &entryOf(const Database &owner)
     if (!e)
         e = std::make_shared<Entry>();
     return *e;
+}
+
+// The list sessions open (guarded by g_lock).
+QSet<const Database *> &sessions()
+{
+    static QSet<const Database *> all;
+    return all;
 }
 
 // Whether `sql` names `name` as a whole word, case aside.
@@ -70,11 +81,22 @@ Database &sessionOf(Database &owner)
     // The site's shared SQL functions are there already: the session only
     // reads.
     std::unique_ptr<Database> session = Database::open(owner.server(), owner.home(), false);
-    if (owner.server().lockWaitSeconds > 0)
-        session->exec(QStringLiteral("SET lock_timeout = %1").arg(owner.server().lockWaitSeconds * 1000));
-    session->setSession(owner.session());
+    {
+        QMutexLocker lock(&g_lock);
+        sessions().insert(session.get());
+    }
+    try {
+        setUp(*session);
+        session->setSession(owner.session());
+    } catch (const DbError &) {
+        QMutexLocker lock(&g_lock);
+        sessions().remove(session.get());
+        throw;
+    }
     QMutexLocker lock(&g_lock);
     Entry &e = entryOf(owner);
+    if (e.session)
+        sessions().remove(e.session.get());
     e.session = std::move(session);
     e.reads = Reads{};
     return *e.session;
@@ -120,9 +142,39 @@ void closeSessionOf(const Database &owner)
         if (it == entries().end())
             return;
         session = std::move((*it)->session);
+        sessions().remove(session.get());
         entries().erase(it);
     }
     // Closed outside the lock: closing rolls its read transaction back.
+}
+
+int quietSeconds()
+{
+    return g_quietSeconds.loadRelaxed();
+}
+
+void setQuietSeconds(int seconds)
+{
+    g_quietSeconds.storeRelaxed(std::max(0, seconds));
+}
+
+void setUp(Database &session)
+{
+    {
+        QMutexLocker lock(&g_lock);
+        if (!sessions().contains(&session))
+            return;
+    }
+    // A row another workstation holds is waited for as long as the owner
+    // waits, then the read fails with lock_not_available.
+    if (session.server().lockWaitSeconds > 0)
+        session.exec(QStringLiteral("SET lock_timeout = %1").arg(session.server().lockWaitSeconds * 1000));
+    session.exec(QStringLiteral("SET default_transaction_read_only = on"));
+    // A list left unread for a while lets its read transaction go: the
+    // server ends the session, and the lists read on from where they stood
+    // on a new one. Meanwhile nothing of theirs holds back the server's
+    // clean-up or another workstation's change of a table's layout.
+    session.exec(QStringLiteral("SET idle_in_transaction_session_timeout = %1").arg(qint64(quietSeconds()) * 1000));
 }
 
 void sessionChanged(const Database &owner)

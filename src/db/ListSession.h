@@ -20,6 +20,10 @@ namespace lists {
 struct Reads {
     int open = 0;
     quint64 transaction = 0;
+    // The last transaction ended by a read refused or stopped there: its
+    // lists are over (one ended with its connection is not: its lists are
+    // declared again as they read on).
+    quint64 failed = 0;
 };
 
 // Whether a list of `sql` must be read on `owner` itself rather than on its
@@ -37,6 +41,20 @@ Reads &readsOf(const Database &owner);
 // list is open in it any more. Never throws: a session lost took its
 // transaction along.
 void endReads(const Database &owner, bool commit);
+// How long a list may be left unread while it holds its read transaction
+// before the server ends that transaction, with its session (0: without
+// limit; kQuietSeconds unless set). The lists there read on from where they stood,
+// declared again on a new session (ServerCursor). Set for the sessions
+// opened from then on.
+constexpr int kQuietSeconds = 300;
+int quietSeconds();
+void setQuietSeconds(int seconds);
+// Sets a list session up as its owner's lists need: it waits for rows as
+// long as the owner does, only reads, and a read transaction left idle past
+// quietSeconds() ends. Run when it opens and each time its connection is
+// opened again (Database::reopen); a connection that is no list session is
+// left alone. Throws DbError.
+void setUp(Database &session);
 // The owner closes: its list session with it.
 void closeSessionOf(const Database &owner);
 // The owner's user changed: the list session works as him too.

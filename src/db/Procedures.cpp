@@ -12,7 +12,11 @@ namespace {
 // the caller shows it as it stands.
 class ProcedureRefusal : public DbError {
 public:
-    using DbError::DbError;
+    ProcedureRefusal(const QString &message, RefusalKind kind, const QString &reason) : DbError(message)
+    {
+        setRefusal(kind);
+        setReason(reason);
+    }
 };
 
 QHash<QString, std::shared_ptr<ProcedureDef>> &registry()
@@ -59,7 +63,7 @@ qint64 ProcedureContext::integer(QStringView name) const { return Decimal::fromV
 const Session &ProcedureContext::session()
 {
     if (!m_db.session().loggedIn())
-        fail(QStringLiteral("كاربري وارد سيستم نشده است"));
+        failRight(QStringLiteral("كاربري وارد سيستم نشده است"));
     return m_db.session();
 }
 
@@ -79,7 +83,7 @@ int ProcedureContext::actingUser(QStringView userParam)
         if (!empty) {
             const auto number = Decimal::fromVariant(given);
             if (!number || *number != Decimal(user))
-                fail(QStringLiteral("اين كار فقط به نام كاربري كه وارد سيستم شده است انجام مي شود"));
+                failRight(QStringLiteral("اين كار فقط به نام كاربري كه وارد سيستم شده است انجام مي شود"));
         }
     }
     return user;
@@ -96,9 +100,9 @@ void ProcedureContext::setOutput(const QString &name, const QVariant &value)
     throw DbError(QStringLiteral("خروجي %1 در روال %2 تعريف نشده است").arg(name, m_def.name));
 }
 
-void ProcedureContext::fail(const QString &message)
+void ProcedureContext::fail(const QString &message, RefusalKind kind, const QString &reason)
 {
-    throw ProcedureRefusal(message);
+    throw ProcedureRefusal(message, kind, reason);
 }
 
 ProcedureResult ProcedureContext::call(const QString &name, const QVariantMap &params)
@@ -108,7 +112,7 @@ ProcedureResult ProcedureContext::call(const QString &name, const QVariantMap &p
         // An engine failure inside keeps what it says about the failure.
         if (r.failure && r.failure->isEngineFailure())
             throw *r.failure;
-        throw ProcedureRefusal(r.error);
+        throw ProcedureRefusal(r.error, r.kind, r.reason);
     }
     return r;
 }
@@ -146,6 +150,8 @@ ProcedureResult call(Database &db, const QString &name, const QVariantMap &param
         result.rows = ctx.takeRows();
     } catch (const DbError &e) {
         result.error = e.message();
+        result.kind = e.refusal();
+        result.reason = e.reason();
         result.failure = e;
     } catch (const std::exception &e) {
         // Not a message of ours: the user gets a Persian one.

@@ -37,6 +37,11 @@ struct ProcedureResult {
     // inside the procedure (a constraint), or its own refusal (kind Other,
     // no engine text).
     std::optional<DbError> failure;
+    // What kind of refusal `error` is, and the refusing rule's code (empty
+    // unless the rule gives one): the caller decides on these, never on the
+    // message's words.
+    RefusalKind kind = RefusalKind::Rule;
+    QString reason;
     QVariantMap outputs;      // keys as declared
     RecordSet rows;
     QVariant output(QStringView name) const;   // without regard to case
@@ -70,8 +75,14 @@ public:
     void setRows(RecordSet rows) { m_rows = std::move(rows); }
 
     // Refuses the call: everything written so far is rolled back and the
-    // caller gets `message`.
-    [[noreturn]] void fail(const QString &message);
+    // caller gets `message`, a refusal of `kind`; `reason` is the code of a
+    // rule whose refusal a screen shows its own way.
+    [[noreturn]] void fail(const QString &message, RefusalKind kind = RefusalKind::Rule, const QString &reason = {});
+    // The same, refused for want of the acting user's right.
+    [[noreturn]] void failRight(const QString &message) { fail(message, RefusalKind::Right); }
+    // The same, refused because the stored state is no longer what the
+    // caller showed.
+    [[noreturn]] void failStale(const QString &message) { fail(message, RefusalKind::Stale); }
 
     // Calls another procedure inside this call's transaction; its failure
     // fails this call too.

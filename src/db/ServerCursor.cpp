@@ -319,92 +319,19 @@ QByteArray ServerCursor::numberedPlaceholders(const QString &sql)
 }
 
 ServerCursor::ServerCursor(Database &db, const QString &sql, const QVariantList &params, bool anywhere)
-    : m_db(db), m_session(&db), m_anywhere(anywhere), m_list(anywhere && !lists::readOnOwner(db, sql))
+    : m_db(db), m_session(&db), m_anywhere(anywhere), m_list(anywhere && !lists::readOnOwner(db, sql)), m_sql(sql),
+      m_params(params)
 {
     m_name = "kel_cursor_" + QByteArray::number(g_cursorCounter.fetchAndAddRelaxed(1) + 1);
-    const QByteArray declare = "DECLARE " + m_name + (anywhere ? " SCROLL" : " NO SCROLL") + " CURSOR WITH HOLD FOR "
-        + numberedPlaceholders(sql);
-    QList<Parameter> values;
-    values.reserve(params.size());
-    for (const QVariant &p : params)
-        values << parameterOf(db.toSqlValue(p));
-    QList<const char *> texts;
-    QList<int> lengths, formats;
-    QList<Oid> types;
-    for (const Parameter &p : std::as_const(values)) {
-        texts << (p.null ? nullptr : p.text.constData());
-        lengths << int(p.text.size());
-        formats << (p.binary ? 1 : 0);
-        types << p.type;
-    }
-    if (m_list) {
-        // A list reads inside the list session's read transaction: begun
-        // by the first list, it holds what the lists there have not read
-        // yet without the server making it whole. Declared WITH HOLD all
-        // the same, a cursor would outlive the transaction if it ended.
-        Database &listSession = lists::sessionOf(db);
-        lists::Reads &reads = lists::readsOf(db);
-        if (listSession.transactionDepth() == 0) {
-            listSession.begin();
-            reads.open = 0;
-            ++reads.transaction;
-            try {
-                listSession.exec(QStringLiteral("SET TRANSACTION READ ONLY"));
-            } catch (const DbError &) {
-                m_session = &listSession;
-                endReadTransaction();
-                throw;
-            }
-        }
-        m_session = &listSession;
-        m_transaction = reads.transaction;
-    }
-    Database &session = *m_session;
-    // Run as the database runs a read: on a reopened connection when the
-    // old one was lost. The read is watched as the screens' database's.
     try {
-        session.run(sql, [&] {
-            PGconn *conn = connectionOf(session);
-            if (!conn)
-                throw DbError::connectionLost(Engine::PostgreSQL);
-            const Database::WatchedRead watched(db);
-            PGresult *r = watchedResult(db, conn, [&] {
-                return pq().sendQueryParams(conn, declare.constData(), int(values.size()), types.constData(),
-                                            texts.constData(), lengths.constData(), formats.constData(), 0);
-            });
-            const bool ok = pq().resultStatus(r) == PGRES_COMMAND_OK;
-            const QString code = QString::fromLatin1(pq().resultErrorField(r, PG_DIAG_SQLSTATE));
-            const QString text = QString::fromUtf8(pq().resultErrorMessage(r));
-            pq().clear(r);
-            if (!ok) {
-                if (pq().status(conn) != CONNECTION_OK)
-                    throw DbError::connectionLost(Engine::PostgreSQL);
-                throw DbError::fromEngine(Engine::PostgreSQL, code, text, sql);
-            }
-            m_connection = conn;
-            m_backend = pq().backendPID(conn);
-            m_open = true;
-            if (m_list)
-                ++lists::readsOf(db).open;
-            PGresult *d = pq().describePortal(conn, m_name.constData());
-            const bool described = pq().resultStatus(d) == PGRES_COMMAND_OK;
-            if (described) {
-                for (int i = 0; i < pq().nfields(d); ++i) {
-                    m_columns << QString::fromUtf8(pq().fname(d, i));
-                    m_oids << pq().ftype(d, i);
-                    m_types << metaTypeOf(pq().ftype(d, i));
-                }
-            }
-            pq().clear(d);
-            if (!described) {
-                close();
-                throw DbError::connectionLost(Engine::PostgreSQL);
-            }
-        });
-    } catch (const DbError &) {
-        if (m_list && !m_open)
-            endReadTransaction();
-        throw;
+        declare();
+    } catch (const DbError &e) {
+        // The lists' read transaction went with its connection (the server
+        // ends a session left idle past its limit): a read, declared once
+        // more in a new one on the reopened connection.
+        if (!m_list || !e.isConnectionLost() || !m_db.isOpen())
+            throw;
+        declare();
     }
     if (m_list) {
         // The first page is read now: a list's first rows are what takes
@@ -423,6 +350,137 @@ ServerCursor::ServerCursor(Database &db, const QString &sql, const QVariantList 
     }
 }
 
+void ServerCursor::declare()
+{
+    const QByteArray declare = "DECLARE " + m_name + (m_anywhere ? " SCROLL" : " NO SCROLL")
+        + " CURSOR WITH HOLD FOR " + numberedPlaceholders(m_sql);
+    QList<Parameter> values;
+    values.reserve(m_params.size());
+    for (const QVariant &p : std::as_const(m_params))
+        values << parameterOf(m_db.toSqlValue(p));
+    QList<const char *> texts;
+    QList<int> lengths, formats;
+    QList<Oid> types;
+    for (const Parameter &p : std::as_const(values)) {
+        texts << (p.null ? nullptr : p.text.constData());
+        lengths << int(p.text.size());
+        formats << (p.binary ? 1 : 0);
+        types << p.type;
+    }
+    if (m_list) {
+        // A list reads inside the list session's read transaction: begun
+        // by the first list, it holds what the lists there have not read
+        // yet without the server making it whole. Declared WITH HOLD all
+        // the same, a cursor would outlive the transaction if it ended.
+        Database &listSession = lists::sessionOf(m_db);
+        lists::Reads &reads = lists::readsOf(m_db);
+        m_session = &listSession;
+        if (listSession.transactionDepth() == 0) {
+            listSession.begin();
+            reads.open = 0;
+            ++reads.transaction;
+            m_transaction = reads.transaction;
+            try {
+                listSession.exec(QStringLiteral("SET TRANSACTION READ ONLY"));
+            } catch (const DbError &e) {
+                endReadTransaction(!e.isConnectionLost());
+                throw;
+            }
+        }
+        m_transaction = reads.transaction;
+    }
+    const QStringList columnsBefore = m_columns;
+    const QList<unsigned> typesBefore = m_oids;
+    Database &session = *m_session;
+    // Run as the database runs a read: on a reopened connection when the
+    // old one was lost. The read is watched as the screens' database's.
+    try {
+        session.run(m_sql, [&] {
+            PGconn *conn = connectionOf(session);
+            if (!conn)
+                throw DbError::connectionLost(Engine::PostgreSQL);
+            const Database::WatchedRead watched(m_db);
+            PGresult *r = watchedResult(m_db, conn, [&] {
+                return pq().sendQueryParams(conn, declare.constData(), int(values.size()), types.constData(),
+                                            texts.constData(), lengths.constData(), formats.constData(), 0);
+            });
+            const bool ok = pq().resultStatus(r) == PGRES_COMMAND_OK;
+            const QString code = QString::fromLatin1(pq().resultErrorField(r, PG_DIAG_SQLSTATE));
+            const QString text = QString::fromUtf8(pq().resultErrorMessage(r));
+            pq().clear(r);
+            if (!ok) {
+                if (pq().status(conn) != CONNECTION_OK)
+                    throw DbError::connectionLost(Engine::PostgreSQL);
+                throw DbError::fromEngine(Engine::PostgreSQL, code, text, m_sql);
+            }
+            m_connection = conn;
+            m_backend = pq().backendPID(conn);
+            m_open = true;
+            m_atEnd = false;
+            if (m_list)
+                ++lists::readsOf(m_db).open;
+            m_columns.clear();
+            m_oids.clear();
+            m_types.clear();
+            PGresult *d = pq().describePortal(conn, m_name.constData());
+            const bool described = pq().resultStatus(d) == PGRES_COMMAND_OK;
+            if (described) {
+                for (int i = 0; i < pq().nfields(d); ++i) {
+                    m_columns << QString::fromUtf8(pq().fname(d, i));
+                    m_oids << pq().ftype(d, i);
+                    m_types << metaTypeOf(pq().ftype(d, i));
+                }
+            }
+            pq().clear(d);
+            if (!described) {
+                close();
+                throw DbError::connectionLost(Engine::PostgreSQL);
+            }
+        });
+    } catch (const DbError &e) {
+        if (m_list && !m_open)
+            endReadTransaction(!e.isConnectionLost());
+        throw;
+    }
+    // Declared again: the rows read before were of these columns.
+    if (!columnsBefore.isEmpty() && (columnsBefore != m_columns || typesBefore != m_oids)) {
+        close();
+        throw DbError(QStringLiteral("رديف‌هاي فهرست كامل خوانده نشد؛ فهرست را دوباره بخوانيد."));
+    }
+}
+
+void ServerCursor::declareAgain()
+{
+    // The rows read and counted stay what they were: the new cursor is
+    // moved to where the old one stood before its next read.
+    m_open = false;
+    declare();
+    m_placed = false;
+}
+
+bool ServerCursor::mayDeclareAgain() const
+{
+    return m_list && m_open && m_db.isOpen() && lists::openedSessionOf(m_db) == m_session
+        && lists::readsOf(m_db).failed != m_transaction;
+}
+
+PGresult *ServerCursor::runOnList(const std::function<QByteArray()> &command, bool rows)
+{
+    bool again = m_list && !declaringSession() && mayDeclareAgain();
+    for (bool retried = false;; retried = true) {
+        try {
+            if (again)
+                declareAgain();
+            return run(command(), rows);
+        } catch (const DbError &e) {
+            if (retried || !m_list || !e.isConnectionLost() || !m_db.isOpen()
+                || lists::openedSessionOf(m_db) != m_session)
+                throw;
+        }
+        again = true;
+    }
+}
+
 int ServerCursor::count()
 {
     if (m_rowCount >= 0 || !m_open)
@@ -430,23 +488,33 @@ int ServerCursor::count()
     // From where the reads in order stopped, past the last row.
     PGresult *r = nullptr;
     try {
-        r = run("MOVE ALL IN " + m_name, false);
+        r = runOnList([this] { return placing() + "MOVE ALL IN " + m_name; }, false);
     } catch (const DbError &) {
         close();
         throw;
     }
+    m_placed = true;
     m_rowCount = m_position + QByteArray(pq().cmdTuples(r)).toInt();
     pq().clear(r);
     return m_rowCount;
 }
 
-void ServerCursor::endReadTransaction()
+QByteArray ServerCursor::placing() const
+{
+    return !m_placed || (m_rowCount >= 0 && m_anywhere)
+        ? "MOVE ABSOLUTE " + QByteArray::number(m_position) + " IN " + m_name + "; "
+        : QByteArray();
+}
+
+void ServerCursor::endReadTransaction(bool failed)
 {
     if (!m_list || !m_session)
         return;
     Database *listSession = m_db.isOpen() ? lists::openedSessionOf(m_db) : nullptr;
     if (!listSession || listSession != m_session || lists::readsOf(m_db).transaction != m_transaction)
         return;
+    if (failed)
+        lists::readsOf(m_db).failed = m_transaction;
     lists::endReads(m_db, false);
 }
 
@@ -496,7 +564,7 @@ PGresult *ServerCursor::run(const QByteArray &command, bool rows)
         if (m_list) {
             m_open = false;
             m_atEnd = true;
-            endReadTransaction();
+            endReadTransaction(!lost);
         }
         if (lost)
             throw DbError::connectionLost(Engine::PostgreSQL);
@@ -513,12 +581,11 @@ void ServerCursor::readPage(int count, bool growing)
     const int asked = std::max(count, growing ? m_growingPage : kMinimumPage);
     if (growing)
         m_growingPage = std::max(m_growingPage, std::min(asked, kLargestPage / 2) * 2);
-    // A counted cursor moved away (count, fetchAt): back to where the reads
-    // in order stopped first, in the same round trip.
-    const QByteArray back = m_rowCount >= 0 && m_anywhere
-        ? "MOVE ABSOLUTE " + QByteArray::number(m_position) + " IN " + m_name + "; "
-        : QByteArray();
-    PGresult *r = run(back + "FETCH FORWARD " + QByteArray::number(asked) + " FROM " + m_name, true);
+    // A counted cursor moved away (count, fetchAt), or one declared again:
+    // back to where the reads in order stopped first, in the same round trip.
+    PGresult *r = runOnList(
+        [&] { return placing() + "FETCH FORWARD " + QByteArray::number(asked) + " FROM " + m_name; }, true);
+    m_placed = true;
     m_page = std::make_shared<Page>(r, asked, m_oids, m_types);
     m_position += m_page->rows;
 }
@@ -531,9 +598,12 @@ std::shared_ptr<const RowBlock> ServerCursor::fetchAt(int from, int count)
     // One round trip: the server answers with the last command's result.
     // MOVE ABSOLUTE n stands on the n-th row (1 the first), so the FETCH
     // starts at row n + 1.
-    PGresult *r = run("MOVE ABSOLUTE " + QByteArray::number(from) + " IN " + m_name + "; FETCH FORWARD "
-                          + QByteArray::number(count) + " FROM " + m_name,
-                      true);
+    PGresult *r = runOnList(
+        [&] {
+            return "MOVE ABSOLUTE " + QByteArray::number(from) + " IN " + m_name + "; FETCH FORWARD "
+                + QByteArray::number(count) + " FROM " + m_name;
+        },
+        true);
     auto page = std::make_shared<Page>(r, count, m_oids, m_types);
     const int rows = page->rows;
     return std::make_shared<PageRows>(std::move(page), 0, rows);

@@ -16,7 +16,12 @@
 // over the rest, no row sent), then reads any run of them on request. The
 // transaction ends when the last list there closes; a failure inside it
 // (a refused read, a read the user stopped) ends it, and every list read
-// there must then be read again.
+// there must then be read again. A transaction left idle past the list
+// session's limit (lists::quietSeconds) is ended by the server with its
+// session, and one lost with its connection is gone the same way: each list
+// of it is declared again on the reopened session when it reads on, moved to
+// where it stood (its count kept), as a read is repeated once on a reopened
+// connection.
 //
 // The query's values are bound (the `?` placeholders become $1, $2, ... of
 // the protocol); values come back as the Qt driver gives them, NUMERIC as
@@ -29,6 +34,7 @@
 #include <QMetaType>
 #include <QStringList>
 #include <QVariantList>
+#include <functional>
 #include <memory>
 
 struct pg_conn;
@@ -98,8 +104,25 @@ private:
     // once the read transaction it was declared in ended.
     pg_conn *declaringSession() const;
     // A failure on the list session: its read transaction, which the
-    // server refuses to go on with, is ended (rolled back).
-    void endReadTransaction();
+    // server refuses to go on with, is ended (rolled back). `failed`: by a
+    // read refused or stopped, whose lists are over; otherwise its
+    // connection went, and its lists are declared again as they read on.
+    void endReadTransaction(bool failed);
+    // Declares the cursor on its session (a list: in the read transaction,
+    // begun when none is open); throws DbError.
+    void declare();
+    // A list whose read transaction ended with its connection, declared
+    // again in a new one; the next read moves it to where it stood.
+    void declareAgain();
+    bool mayDeclareAgain() const;
+    // Runs the command `command` makes on the declaring session; a list
+    // whose read transaction went with its connection (the server ends a
+    // session left idle past its limit, ServerInfo::listQuietSeconds) is
+    // declared again once, and the command made again for it.
+    pg_result *runOnList(const std::function<QByteArray()> &command, bool rows);
+    // The move back to where the reads in order stopped, when the cursor
+    // stands elsewhere (counted and moved, or declared again).
+    QByteArray placing() const;
 
     Database &m_db;
     // The database whose connection holds the cursor: m_db, or its list
@@ -109,6 +132,9 @@ private:
     bool m_list = false;        // a list read on the list session
     quint64 m_transaction = 0;  // the list session's read transaction
     int m_position = 0;         // rows read in order so far
+    bool m_placed = true;       // the cursor stands at m_position
+    QString m_sql;
+    QVariantList m_params;
     QByteArray m_name;
     // The session that declared the cursor: a reopened connection has none.
     const void *m_connection = nullptr;

@@ -1,8 +1,8 @@
 #include "db/WriteGuards.h"
 
 #include "db/Database.h"
-#include "db/JalaliCalendar.h"
 #include "db/Rights.h"
+#include "db/ServerToday.h"
 
 #include <QHash>
 #include <QList>
@@ -87,7 +87,7 @@ bool addUpdateStamp(const QString &table, const QString &keyColumn)
         if (w.op != GuardedWrite::Update || w.key.isNull() || !w.key.isValid())
             return;
         db.exec(QStringLiteral("UPDATE %1 SET uUserid = ?, uDate = ? WHERE %2 = ?").arg(table, keyColumn),
-                {db.session().userId, jalali::compose8(jalali::fromQDate(db.serverNow().date())), w.key});
+                {db.session().userId, db::serverToday(db), w.key});
     });
 }
 
@@ -101,9 +101,21 @@ int rightBit(const GuardedWrite &write)
     return Rights::Delete;
 }
 
-void refuse(const QString &message)
+void refuse(const QString &message, RefusalKind kind)
 {
-    throw WriteRefusal(message);
+    WriteRefusal refusal(message);
+    refusal.setRefusal(kind);
+    throw refusal;
+}
+
+void refuseRight(const QString &message)
+{
+    refuse(message, RefusalKind::Right);
+}
+
+void refuseStale(const QString &message)
+{
+    refuse(message, RefusalKind::Stale);
 }
 
 } // namespace WriteGuards

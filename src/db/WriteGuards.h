@@ -61,8 +61,13 @@ bool addUpdateStamp(const QString &table, const QString &keyColumn);
 // The right flag (db::Rights::Bit) the write needs: Insert, Update or Delete.
 int rightBit(const GuardedWrite &write);
 
-// Refuses the write with `message`.
-[[noreturn]] void refuse(const QString &message);
+// Refuses the write with `message`, a refusal of `kind`.
+[[noreturn]] void refuse(const QString &message, RefusalKind kind = RefusalKind::Rule);
+// The same, refused for want of the acting user's right.
+[[noreturn]] void refuseRight(const QString &message);
+// The same, refused because the stored state is no longer what the screen
+// showed.
+[[noreturn]] void refuseStale(const QString &message);
 
 } // namespace WriteGuards
 } // namespace db

@@ -5,10 +5,10 @@
 #include "invoices/FactorChanges.h"
 
 #include "db/Database.h"
-#include "db/JalaliCalendar.h"
 #include "db/ProcedureArgs.h"
 #include "db/Procedures.h"
 #include "db/Rights.h"
+#include "db/ServerToday.h"
 #include "db/WriteGuards.h"
 #include "invoices/InvoiceRules.h"
 
@@ -55,7 +55,7 @@ const QString kItem = QStringLiteral("tFactorChanges");
 void requireRight(Database &db, const QString &item, const GuardedWrite &w)
 {
     if (!Rights::holds(db, db.session(), item, Rights::Enabled | WriteGuards::rightBit(w)))
-        WriteGuards::refuse(QStringLiteral("شما اجازه اين تغيير را نداريد"));
+        WriteGuards::refuseRight(QStringLiteral("شما اجازه اين تغيير را نداريد"));
 }
 
 // The invoice must be a store invoice of the named store and supplier.
@@ -120,14 +120,14 @@ const bool r1 = Procedures::add({
         const Key row = ProcedureArgs::requireKey(c, u"FactorChangeId", QStringLiteral("مجوز"));
         Database &db = c.db();
         if (!Rights::holds(db, c.session(), kItem, Rights::Enabled | Rights::Update))
-            c.fail(QStringLiteral("شما اجازه نهايي كردن مجوز را نداريد"));
+            c.failRight(QStringLiteral("شما اجازه نهايي كردن مجوز را نداريد"));
         const QVariant stored = db.scalar(QStringLiteral("SELECT Status FROM tFactorChanges WHERE FactorChangeId = ?"),
                                           {QVariant::fromValue(row)});
         if (!stored.isValid() || stored.isNull())
             c.fail(QStringLiteral("اين مجوز ديگر وجود ندارد"));
         if (stored.toInt() != Temporary || (c.has(u"Status") && c.integer(u"Status") != Temporary))
             c.fail(QStringLiteral("اين مجوز قبلاً نهايي شده است"));
-        const QString today = jalali::compose8(jalali::fromQDate(db.serverNow().date()));
+        const QString today = db::serverToday(db);
         const int written = db.exec(QStringLiteral("UPDATE tFactorChanges SET Status = ?, uUserid = ?, uDate = ?"
                                                    " WHERE FactorChangeId = ? AND Status = ?"),
                                     {int(Final), c.actingUser(), today, QVariant::fromValue(row), int(Temporary)});

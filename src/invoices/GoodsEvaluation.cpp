@@ -1,5 +1,6 @@
 #include "invoices/GoodsEvaluation.h"
 
+#include "db/Bind.h"
 #include "db/Database.h"
 #include "db/JalaliCalendar.h"
 
@@ -14,9 +15,9 @@ namespace {
 
 const QChar kEmbedding(0x202B);
 
-QVariant kv(Key k) { return QVariant::fromValue(k); }
-QVariant dv(Decimal d) { return QVariant::fromValue(d); }
-QVariant dv(const std::optional<Decimal> &d) { return d ? dv(*d) : QVariant(); }
+using db::kv;
+using db::dv;
+using db::dvOrNull;
 
 QString marks(qsizetype n)
 {
@@ -257,10 +258,11 @@ db::RecordSet bySource(const History &history)
             const bool none = it.key() == std::numeric_limits<qint64>::max();
             const auto whenAny = [](bool any, Decimal d) { return any ? dv(d) : QVariant(); };
             out.appendRow({g.code, g.name, g.unit, none ? kv(Key()) : kv(Key::fromUnits(it.key())), s.name,
-                           dv(s.receipts.max), dv(average(s.receipts.sum, s.receipts.count)), dv(s.receipts.min),
+                           dvOrNull(s.receipts.max), dvOrNull(average(s.receipts.sum, s.receipts.count)),
+                           dvOrNull(s.receipts.min),
                            s.anyReceipt ? dv(s.lastReceipt.unitValue) : QVariant(),
-                           whenAny(s.anyReceipt, s.receipts.quantity), dv(s.purchases.max),
-                           dv(average(s.purchases.sum, s.purchases.count)), dv(s.purchases.min),
+                           whenAny(s.anyReceipt, s.receipts.quantity), dvOrNull(s.purchases.max),
+                           dvOrNull(average(s.purchases.sum, s.purchases.count)), dvOrNull(s.purchases.min),
                            s.anyPurchase ? dv(s.lastPurchase.unitPrice) : QVariant(),
                            whenAny(s.anyPurchase, s.purchases.quantity)});
         }

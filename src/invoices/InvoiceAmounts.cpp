@@ -1,5 +1,6 @@
 #include "invoices/InvoiceAmounts.h"
 
+#include "db/Bind.h"
 #include "db/Database.h"
 #include "db/NumberFormat.h"
 #include "db/WriteGuards.h"
@@ -13,8 +14,8 @@ namespace invoices::amounts {
 
 namespace {
 
-QVariant keyValue(Key k) { return QVariant::fromValue(k); }
-QVariant keyOrZero(const std::optional<Key> &k) { return keyValue(k.value_or(Key())); }
+using db::kv;
+using db::kvOrZero;
 
 // Unit petty-cash invoices price their lines and keep their typed total,
 // discount and payable in TotalPrice, Discount and Price.
@@ -30,7 +31,7 @@ std::optional<Head> headOf(db::Database &db, Key invoice)
 {
     const db::RecordSet rs = db.query(QStringLiteral("SELECT NoeFactorID, Res2f, JameKol, Takhfif, TotalPrice, Discount"
                                                      " FROM tFactor WHERE FactorSN = ?"),
-                                      {keyValue(invoice)});
+                                      {kv(invoice)});
     if (rs.isEmpty() || isStoreMode(rs.key(0, u"NoeFactorID")))
         return std::nullopt;
     Head h;
@@ -46,7 +47,7 @@ Decimal total(db::Database &db, Key invoice, const QString &family, const Leavin
 {
     const db::RecordSet lines = db.query(QStringLiteral("SELECT FactorHaSN, Tedad, Fee, GheymateVahed, res2f FROM tFactorHa"
                                                         " WHERE FactorID = ? AND FactorHaSN <> ?"),
-                                         {keyValue(invoice), keyOrZero(leaving.line)});
+                                         {kv(invoice), kvOrZero(leaving.line)});
     if (family == kUnitPettyCash) {
         Decimal sum;
         for (int r = 0; r < lines.rowCount(); ++r)
@@ -59,7 +60,7 @@ Decimal total(db::Database &db, Key invoice, const QString &family, const Leavin
         const db::RecordSet ops = db.query(QStringLiteral("SELECT o.FactorHaID, o.Mablagh FROM tFactorHaAmaliat o"
                                                           " INNER JOIN tFactorHa h ON h.FactorHaSN = o.FactorHaID"
                                                           " WHERE h.FactorID = ? AND o.FactorHaAmaliatSN <> ?"),
-                                           {keyValue(invoice), keyOrZero(leaving.operation)});
+                                           {kv(invoice), kvOrZero(leaving.operation)});
         for (int r = 0; r < ops.rowCount(); ++r)
             operations[ops.key(r, u"FactorHaID").units()] += ops.decimal(r, u"Mablagh");
     }
@@ -75,7 +76,7 @@ Decimal duties(db::Database &db, Key invoice, const Leaving &leaving)
 {
     Decimal sum;
     const db::RecordSet rs = db.query(QStringLiteral("SELECT Mablagh FROM tAvarezeFactor WHERE FactorID = ? AND AvarezeFactorSN <> ?"),
-                                      {keyValue(invoice), keyOrZero(leaving.duty)});
+                                      {kv(invoice), kvOrZero(leaving.duty)});
     for (int r = 0; r < rs.rowCount(); ++r)
         sum += rs.decimal(r, u"Mablagh");
     return sum;
@@ -137,7 +138,7 @@ std::optional<QString> negativeDiscountRefusal(const db::GuardedWrite &w, QStrin
 std::optional<QString> typedTotalWriteRefusal(db::Database &db, Key invoice, const db::GuardedWrite &w, QStringView column)
 {
     if (w.op != db::GuardedWrite::Update || !w.changes(column)
-        || db.scalar(QStringLiteral("SELECT COUNT(*) FROM tFactorHa WHERE FactorID = ?"), {keyValue(invoice)}).toInt() == 0)
+        || db.scalar(QStringLiteral("SELECT COUNT(*) FROM tFactorHa WHERE FactorID = ?"), {kv(invoice)}).toInt() == 0)
         return std::nullopt;
     const QVariant typed = w.value(column);
     if (typed.isNull() || (typed.typeId() == QMetaType::QString && typed.toString().trimmed().isEmpty()))
@@ -170,9 +171,9 @@ std::optional<Decimal> refreshPayable(db::Database &db, Key invoice, const Leavi
     payer::requireCoversRequests(db, invoice, payable);
     if (h->family == kUnitPettyCash)
         db.exec(QStringLiteral("UPDATE tFactor SET Mablagh = ?, Price = ? WHERE FactorSN = ?"),
-                {QVariant::fromValue(payable), QVariant::fromValue(payable), keyValue(invoice)});
+                {QVariant::fromValue(payable), QVariant::fromValue(payable), kv(invoice)});
     else
-        db.exec(QStringLiteral("UPDATE tFactor SET Mablagh = ? WHERE FactorSN = ?"), {QVariant::fromValue(payable), keyValue(invoice)});
+        db.exec(QStringLiteral("UPDATE tFactor SET Mablagh = ? WHERE FactorSN = ?"), {QVariant::fromValue(payable), kv(invoice)});
     return payable;
 }
 

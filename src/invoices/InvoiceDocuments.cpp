@@ -1,5 +1,6 @@
 #include "invoices/InvoiceDocuments.h"
 
+#include "db/Bind.h"
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/JalaliCalendar.h"
@@ -12,7 +13,7 @@ namespace invoices::documents {
 
 namespace {
 
-QVariant keyValue(Key k) { return QVariant::fromValue(k); }
+using db::kv;
 
 // The kind of posting the channel records for invoices.
 constexpr qint16 kKind = 25;
@@ -54,7 +55,7 @@ std::optional<QString> record(db::Database &db, Key invoice)
 {
     const db::ProcedureResult r = db::Procedures::call(
         db, QStringLiteral("usp_MakeFactorSanad"),
-        {{QStringLiteral("FactorSN"), keyValue(invoice)}, {QStringLiteral("UserID"), db.session().userId}});
+        {{QStringLiteral("FactorSN"), kv(invoice)}, {QStringLiteral("UserID"), db.session().userId}});
     return r.ok ? std::nullopt : std::optional(r.error);
 }
 
@@ -66,7 +67,7 @@ std::optional<QString> sendInvoice(db::Database &db, Key invoice, int shownStatu
     if (local ? right == 0 : right != 15)
         return QStringLiteral("شما اجازه ارسال سند حسابداري را نداريد");
     const db::RecordSet rs =
-        db.query(QStringLiteral("SELECT FactorNO, Date, Res4f, NoeFactorID FROM tFactor WHERE FactorSN = ?"), {keyValue(invoice)});
+        db.query(QStringLiteral("SELECT FactorNO, Date, Res4f, NoeFactorID FROM tFactor WHERE FactorSN = ?"), {kv(invoice)});
     if (rs.isEmpty() || !isStoreMode(rs.key(0, u"NoeFactorID")))
         return QStringLiteral("اين فاكتور ديگر وجود ندارد");
     const int status = rs.text(0, u"Res4f").trimmed().toInt();
@@ -85,7 +86,7 @@ std::optional<QString> sendInvoice(db::Database &db, Key invoice, int shownStatu
     const accounting::Selection select = accounting::forClass(
         {(local ? QStringLiteral("SELECT * FROM FactorFinDocLocal") : QStringLiteral("SELECT * FROM FactorFinDoc"))
              + QStringLiteral(" WHERE factorsn = ?"),
-         {keyValue(invoice)}},
+         {kv(invoice)}},
         accounting::sortedClass(db));
     channel->MakeSanad(rs.text(0, u"Date"), select, invoiceDescription(rs.text(0, u"FactorNO")), kKind, db);
     if (!isPosted(db, invoice))
@@ -101,7 +102,7 @@ db::stock::Fragment sendableLines(db::Database &db, const QString &alias)
                            " OR (f.Res4f = ? AND %3))"
                            " AND NOT EXISTS (SELECT 1 FROM %2 x WHERE x.factorsn = %1.factorsn)")
                 .arg(alias, accounting::postedRegister(db), purchase.text),
-            QVariantList{QString::number(StoreApproved), keyValue(kStoreMode), keyValue(kCashPaidMode),
+            QVariantList{QString::number(StoreApproved), kv(kStoreMode), kv(kCashPaidMode),
                          QString::number(FamilyFinal)}
                 + purchase.params};
 }
@@ -149,7 +150,7 @@ std::optional<QString> sendParties(db::Database &db, const QString &from, const 
             const db::RecordSet waiting = db.query(
                 QStringLiteral("SELECT DISTINCT d.FactorNo FROM FactorFinDoc d INNER JOIN tFactor f ON f.FactorSN = d.factorsn"
                                " WHERE d.tarafesanadsn = ? AND d.DocDate = ? AND f.Res4f = '2' ORDER BY d.FactorNo"),
-                {keyValue(p.key), day});
+                {kv(p.key), day});
             for (int r = 0; r < waiting.rowCount(); ++r)
                 channel->reportProblem(db,
                                        QStringLiteral("فاكتور %1: تاييد مالي نشده و در سند نيامد").arg(waiting.text(r, u"FactorNo")),
@@ -159,14 +160,14 @@ std::optional<QString> sendParties(db::Database &db, const QString &from, const 
                                accounting::forClass({QStringLiteral("SELECT * FROM FactorFinDoc d WHERE d.tarafesanadsn = ? AND"
                                                                     " d.DocDate = ? AND ")
                                                          + sendable.text,
-                                                     QVariantList{keyValue(p.key), day} + sendable.params},
+                                                     QVariantList{kv(p.key), day} + sendable.params},
                                                     sorted),
                                description, kKind, db);
             // What is posted of the party's approved invoices of the day is
             // recorded on them.
             const db::RecordSet approved = db.query(QStringLiteral("SELECT FactorSN FROM tFactor WHERE SaderKonandehID = ?"
                                                                    " AND Date = ? AND Res4f = ? ORDER BY FactorSN"),
-                                                    {keyValue(p.key), day, QString::number(StoreApproved)});
+                                                    {kv(p.key), day, QString::number(StoreApproved)});
             for (int r = 0; r < approved.rowCount(); ++r) {
                 const Key invoice = approved.key(r, u"FactorSN");
                 if (isPosted(db, invoice))

@@ -1,5 +1,6 @@
 #include "invoices/InvoicePayer.h"
 
+#include "db/Bind.h"
 #include "db/Database.h"
 #include "db/WriteGuards.h"
 #include "invoices/ChequeRequestCodes.h"
@@ -10,7 +11,7 @@ namespace invoices::payer {
 
 namespace {
 
-QVariant keyValue(Key k) { return QVariant::fromValue(k); }
+using db::kv;
 
 } // namespace
 
@@ -21,7 +22,7 @@ Fragment pettyCash(const QString &alias)
                            " OR EXISTS (SELECT 1 FROM tTankhahHa th INNER JOIN tTankhah t ON t.TankhahSN = th.TankhahID"
                            " WHERE th.FactorID = %1.FactorSN AND t.Vaziyat <> ?))")
                 .arg(alias),
-            {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), keyValue(kCashPaidMode),
+            {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), kv(kCashPaidMode),
              int(settlements::Void)}};
 }
 
@@ -39,7 +40,7 @@ std::optional<QString> settlementRefusal(db::Database &db, Key invoice)
                                                      " INNER JOIN tDarkhastCheck c ON c.DarkhastCheckSN = ch.DarkhastCheckID"
                                                      " WHERE ch.FactorID = ? AND c.Vaziyat <> ?"
                                                      " ORDER BY c.DarkhastCheckSN"),
-                                      {keyValue(invoice), int(payments::cheques::Void)});
+                                      {kv(invoice), int(payments::cheques::Void)});
     if (rs.isEmpty())
         return std::nullopt;
     const QString serial = rs.text(0, u"Shomareh").trimmed();
@@ -51,7 +52,7 @@ Decimal requested(db::Database &db, Key invoice)
 {
     const db::RecordSet rs = db.query(QStringLiteral("SELECT h.Mablagh FROM tDarkhastCheckHa h INNER JOIN tDarkhastCheck d"
                                                      " ON d.DarkhastCheckSN = h.DarkhastCheckID WHERE h.FactorID = ? AND d.Vaziyat <> ?"),
-                                      {keyValue(invoice), int(payments::cheques::Void)});
+                                      {kv(invoice), int(payments::cheques::Void)});
     Decimal total;
     for (int r = 0; r < rs.rowCount(); ++r)
         total += rs.decimal(r, u"Mablagh");
@@ -63,7 +64,7 @@ void requireCoversRequests(db::Database &db, Key invoice, Decimal payable)
     lockInvoice(db, invoice);
     const db::RecordSet stored = db.query(QStringLiteral("SELECT CASE WHEN NoeFactorID IN (?, ?) THEN Price ELSE Mablagh END AS Payable"
                                                          " FROM tFactor WHERE FactorSN = ?"),
-                                          {keyValue(kStoreMode), keyValue(kCashPaidMode), keyValue(invoice)});
+                                          {kv(kStoreMode), kv(kCashPaidMode), kv(invoice)});
     if (stored.isEmpty() || !(payable < stored.decimal(0, u"Payable")))
         return;
     const Decimal asked = requested(db, invoice);
@@ -72,7 +73,7 @@ void requireCoversRequests(db::Database &db, Key invoice, Decimal payable)
     const db::RecordSet rs = db.query(QStringLiteral("SELECT COALESCE(c.Shomareh, c.DarkhastCheckNO) AS OrderNo FROM tDarkhastCheckHa ch"
                                                      " INNER JOIN tDarkhastCheck c ON c.DarkhastCheckSN = ch.DarkhastCheckID"
                                                      " WHERE ch.FactorID = ? AND c.Vaziyat <> ? ORDER BY c.DarkhastCheckSN"),
-                                      {keyValue(invoice), int(payments::cheques::Void)});
+                                      {kv(invoice), int(payments::cheques::Void)});
     if (rs.isEmpty())
         return;
     db::WriteGuards::refuse(QStringLiteral("درخواست چك شماره %1 از اين فاكتور %2 ريال مي خواهد و مبلغ قابل پرداخت آن"

@@ -12,8 +12,8 @@
 // lines' total. The family and the unit never change.
 
 #include "db/Database.h"
-#include "db/JalaliCalendar.h"
 #include "db/Rights.h"
+#include "db/ServerToday.h"
 #include "db/WriteGuards.h"
 #include "invoices/InvoiceAmounts.h"
 #include "invoices/InvoiceLines.h"
@@ -52,7 +52,7 @@ std::optional<Stored> pettyCashInvoice(Database &db, const QVariant &invoice)
 void requireRight(Database &db, const QString &table, const GuardedWrite &w)
 {
     if (!Rights::holds(db, db.session(), table, WriteGuards::rightBit(w)))
-        WriteGuards::refuse(QStringLiteral("شما اجازه اين تغيير را نداريد"));
+        WriteGuards::refuseRight(QStringLiteral("شما اجازه اين تغيير را نداريد"));
 }
 
 // The header's dates as the screen checks them: given, not after today;
@@ -62,7 +62,7 @@ void requireDates(Database &db, QVariantMap header, std::optional<Key> invoice)
     header.insert(QStringLiteral("darsadehazineh"), 0);
     header.remove(QStringLiteral("Res4f"));
     const QStringList messages =
-        purchase::headerSaveMessages(db, header, invoice, jalali::compose8(jalali::fromQDate(db.serverNow().date())));
+        purchase::headerSaveMessages(db, header, invoice, db::serverToday(db));
     if (!messages.isEmpty())
         WriteGuards::refuse(messages.first().trimmed());
 }

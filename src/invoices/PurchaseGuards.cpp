@@ -15,8 +15,8 @@
 // rows.
 
 #include "db/Database.h"
-#include "db/JalaliCalendar.h"
 #include "db/Rights.h"
+#include "db/ServerToday.h"
 #include "db/WriteGuards.h"
 #include "invoices/InvoiceAmounts.h"
 #include "invoices/InvoiceLines.h"
@@ -68,10 +68,8 @@ int bitOf(GuardedWrite::Op op)
 void requireRight(Database &db, const QString &table, GuardedWrite::Op op)
 {
     if (!Rights::holds(db, db.session(), table, bitOf(op)))
-        WriteGuards::refuse(QStringLiteral("شما اجازه اين تغيير را نداريد"));
+        WriteGuards::refuseRight(QStringLiteral("شما اجازه اين تغيير را نداريد"));
 }
-
-QString today(Database &db) { return jalali::compose8(jalali::fromQDate(db.serverNow().date())); }
 
 void requireOfferedType(Database &db, Key type, Key unit)
 {
@@ -94,7 +92,7 @@ void guardHeader(Database &db, const GuardedWrite &w)
         if (!status.isEmpty() && status != QString::number(FamilyTemporary))
             WriteGuards::refuse(QStringLiteral("فاكتور خريد موقت ثبت مي شود"));
         requireOfferedType(db, type, Key::fromVariantOrZero(w.value(u"KelvandarID")));
-        const QStringList messages = headerSaveMessages(db, w.values, std::nullopt, today(db));
+        const QStringList messages = headerSaveMessages(db, w.values, std::nullopt, db::serverToday(db));
         if (!messages.isEmpty())
             WriteGuards::refuse(messages.first().trimmed());
         if (status.isEmpty())
@@ -135,7 +133,7 @@ void guardHeader(Database &db, const GuardedWrite &w)
             for (auto h = header.begin(); h != header.end(); ++h)
                 if (h.key().compare(it.key(), Qt::CaseInsensitive) == 0)
                     h.value() = it.value();
-        const QStringList messages = headerSaveMessages(db, header, stored->invoice, today(db));
+        const QStringList messages = headerSaveMessages(db, header, stored->invoice, db::serverToday(db));
         if (!messages.isEmpty())
             WriteGuards::refuse(messages.first().trimmed());
     }

@@ -1,7 +1,9 @@
 #include "invoices/PurchaseInvoices.h"
 
+#include "db/Bind.h"
 #include "db/Database.h"
 #include "db/Preferences.h"
+#include "db/Procedures.h"
 #include "invoices/InvoiceAmounts.h"
 #include "invoices/ReceiptRemainder.h"
 
@@ -11,8 +13,8 @@ namespace invoices::purchase {
 
 namespace {
 
-QVariant keyValue(Key k) { return QVariant::fromValue(k); }
-QVariant keyOrZero(const std::optional<Key> &k) { return keyValue(k.value_or(Key())); }
+using db::kv;
+using db::kvOrZero;
 
 QVariant valueOf(const QVariantMap &values, QStringView column)
 {
@@ -44,7 +46,7 @@ Fragment offeredTypes(Key unit)
     f.text = QStringLiteral("tNoeFactor.NoeFactorSN IN (SELECT NoeFactorID FROM tNoeFactorXKelvandar"
                             " WHERE tNoeFactorXKelvandar.Disabled = 0 AND tNoeFactorXKelvandar.KelvandarID = ?) AND ")
              + f.text;
-    f.params.prepend(keyValue(unit));
+    f.params.prepend(kv(unit));
     return f;
 }
 
@@ -52,7 +54,7 @@ std::optional<TypeInUnit> typeInUnit(db::Database &db, Key type, Key unit)
 {
     const db::RecordSet rs = db.query(QStringLiteral("SELECT Disabled, FactorHa, Sanad, Amaliat, Sefaresh, KalaText"
                                                      " FROM tNoeFactorXKelvandar WHERE NoeFactorID = ? AND KelvandarID = ?"),
-                                      {keyValue(type), keyValue(unit)});
+                                      {kv(type), kv(unit)});
     if (rs.isEmpty() || isStoreMode(type))
         return std::nullopt;
     return TypeInUnit{flag(rs, u"Disabled"), flag(rs, u"FactorHa"), flag(rs, u"Sanad"),
@@ -62,7 +64,7 @@ std::optional<TypeInUnit> typeInUnit(db::Database &db, Key type, Key unit)
 int lineCount(db::Database &db, Key invoice, const Leaving &leaving)
 {
     return db.scalar(QStringLiteral("SELECT COUNT(*) FROM tFactorHa WHERE FactorID = ? AND FactorHaSN <> ?"),
-                     {keyValue(invoice), keyOrZero(leaving.line)})
+                     {kv(invoice), kvOrZero(leaving.line)})
         .toInt();
 }
 
@@ -71,22 +73,22 @@ int linkedLineCount(db::Database &db, Key invoice, const Leaving &leaving)
     return db.scalar(QStringLiteral("SELECT COUNT(DISTINCT h.FactorHaSN) FROM tFactorHa h"
                                     " INNER JOIN tFactorHaXSanad x ON h.FactorHaSN = x.FactorHaID WHERE h.FactorID = ?"
                                     " AND h.FactorHaSN <> ? AND x.FactorHaXSanadSN <> ?"),
-                     {keyValue(invoice), keyOrZero(leaving.line), keyOrZero(leaving.link)})
+                     {kv(invoice), kvOrZero(leaving.line), kvOrZero(leaving.link)})
         .toInt();
 }
 
 int differingLines(db::Database &db, Key invoice, Key supplier, Key unit, const Leaving &leaving)
 {
     const QVariant exempt = db.scalar(QStringLiteral("SELECT res3f FROM tKelvandarXPeymankar WHERE KelvandarID = ? AND PeymankarID = ?"),
-                                      {keyValue(unit), keyValue(supplier)});
+                                      {kv(unit), kv(supplier)});
     if (!exempt.isNull() && exempt.toInt() == 1)
         return 0;
     const db::RecordSet lines = db.query(QStringLiteral("SELECT FactorHaSN, Tedad FROM tFactorHa WHERE FactorID = ? AND FactorHaSN <> ?"),
-                                         {keyValue(invoice), keyOrZero(leaving.line)});
+                                         {kv(invoice), kvOrZero(leaving.line)});
     const db::RecordSet links = db.query(QStringLiteral("SELECT x.FactorHaID, x.Meghdar FROM tFactorHaXSanad x"
                                                         " INNER JOIN tFactorHa h ON h.FactorHaSN = x.FactorHaID WHERE h.FactorID = ?"
                                                         " AND x.FactorHaXSanadSN <> ?"),
-                                         {keyValue(invoice), keyOrZero(leaving.link)});
+                                         {kv(invoice), kvOrZero(leaving.link)});
     QHash<qint64, Decimal> linked;
     for (int r = 0; r < links.rowCount(); ++r)
         linked[links.key(r, u"FactorHaID").units()] += links.decimal(r, u"Meghdar");
@@ -97,10 +99,20 @@ int differingLines(db::Database &db, Key invoice, Key supplier, Key unit, const 
     return differing;
 }
 
-std::optional<QString> finalisingRefusal(db::Database &db, Key invoice, const Leaving &leaving)
+QString quantitiesReason()
+{
+    return QStringLiteral("invoice-quantities");
+}
+
+bool refusedForQuantities(const db::ProcedureResult &result)
+{
+    return !result.ok && result.kind == db::RefusalKind::Rule && result.reason == quantitiesReason();
+}
+
+std::optional<QString> finalisingRefusal(db::Database &db, Key invoice, const Leaving &leaving, QString *reason)
 {
     const db::RecordSet h = db.query(QStringLiteral("SELECT NoeFactorID, KelvandarID, SaderKonandehID FROM tFactor WHERE FactorSN = ?"),
-                                     {keyValue(invoice)});
+                                     {kv(invoice)});
     if (h.isEmpty())
         return QStringLiteral("اين فاكتور ديگر وجود ندارد");
     const auto type = typeInUnit(db, h.key(0, u"NoeFactorID"), h.key(0, u"KelvandarID"));
@@ -115,8 +127,11 @@ std::optional<QString> finalisingRefusal(db::Database &db, Key invoice, const Le
         return QStringLiteral("تمام رديفهاي اين فاكتور بايد سند انبار داشته باشند");
     if (const auto refusal = receipts::mismatchedLinkRefusal(db, invoice))
         return refusal;
-    if (differingLines(db, invoice, h.key(0, u"SaderKonandehID"), h.key(0, u"KelvandarID"), leaving) > 0)
+    if (differingLines(db, invoice, h.key(0, u"SaderKonandehID"), h.key(0, u"KelvandarID"), leaving) > 0) {
+        if (reason)
+            *reason = quantitiesReason();
         return QStringLiteral("مقدار وارد شده در رديفهاي فاكتور برابر با مقدار وارده شده در اسناد انبار نيست ");
+    }
     if (const auto refusal = amounts::typedTotalRefusal(db, invoice, std::nullopt, leaving))
         return refusal;
     return finalMoneyRefusal(db, invoice, leaving);
@@ -130,7 +145,7 @@ std::optional<QString> finalMoneyRefusal(db::Database &db, Key invoice, const Le
     // now: a line corrected after a duty was proposed moves the proposal.
     const db::RecordSet duties = db.query(QStringLiteral("SELECT NoeAvarezID, Mablagh FROM tAvarezeFactor WHERE FactorID = ?"
                                                          " AND AvarezeFactorSN <> ? ORDER BY AvarezeFactorSN"),
-                                          {keyValue(invoice), keyOrZero(leaving.duty)});
+                                          {kv(invoice), kvOrZero(leaving.duty)});
     for (int r = 0; r < duties.rowCount(); ++r)
         if (const auto refusal = dutyRefusal(db, invoice, duties.key(r, u"NoeAvarezID"), duties.decimal(r, u"Mablagh"), leaving))
             return refusal;
@@ -163,7 +178,7 @@ std::optional<Decimal> amountBeforeDuties(db::Database &db, Key invoice, const L
 std::optional<Decimal> proposedDuty(db::Database &db, Key invoice, Key dutyType, const Leaving &leaving)
 {
     const auto base = purchase::amountBeforeDuties(db, invoice, leaving);
-    const db::RecordSet type = db.query(QStringLiteral("SELECT Darsad FROM tNoeAvarez WHERE NoeAvarezSN = ?"), {keyValue(dutyType)});
+    const db::RecordSet type = db.query(QStringLiteral("SELECT Darsad FROM tNoeAvarez WHERE NoeAvarezSN = ?"), {kv(dutyType)});
     if (!base || type.isEmpty())
         return std::nullopt;
     return base->percent(type.decimal(0, u"Darsad")).rounded(0);
@@ -211,7 +226,7 @@ QStringList headerSaveMessages(db::Database &db, const QVariantMap &header, std:
                                                             " INNER JOIN tSefareshHa l ON h.SefareshHaID = l.SefareshHaSN"
                                                             " INNER JOIN tSefaresh s ON l.SefareshID = s.SefareshSN"
                                                             " WHERE h.FactorID = ?"),
-                                             {keyValue(*invoice)})
+                                             {kv(*invoice)})
                                          .toString();
         if (!date.isEmpty() && !firstOrder.isEmpty() && date < firstOrder)
             messages << QStringLiteral(" تاريخ فاکتور قبل از تاريخ سفارش ميباشد.");

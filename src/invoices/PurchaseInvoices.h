@@ -16,6 +16,7 @@
 
 namespace db {
 class Database;
+struct ProcedureResult;
 }
 
 namespace invoices::purchase {
@@ -51,7 +52,17 @@ int differingLines(db::Database &db, Key invoice, Key supplier, Key unit, const 
 // one the unit does not compare, the typed total equal to the lines', the
 // discount and the payable within their bounds (InvoiceAmounts.h), and
 // every duty within the site's tolerance of what its type proposes now.
-std::optional<QString> finalisingRefusal(db::Database &db, Key invoice, const Leaving &leaving = {});
+// `reason`, when given, gets the refusal's code: quantitiesReason() for the
+// quantities, empty for the rest.
+std::optional<QString> finalisingRefusal(db::Database &db, Key invoice, const Leaving &leaving = {},
+                                         QString *reason = nullptr);
+
+// The code of the refusal to make final an invoice whose rows' quantities
+// differ from their receipts': the invoice screen shows it under its own
+// title.
+QString quantitiesReason();
+// Whether a refused call is that refusal.
+bool refusedForQuantities(const db::ProcedureResult &result);
 
 // What a final purchase invoice's money keeps after it was made final,
 // whatever writes it: the discount and the payable within their bounds,

@@ -1,5 +1,6 @@
 #include "invoices/ReceiptRemainder.h"
 
+#include "db/Bind.h"
 #include "db/Database.h"
 #include "invoices/InvoiceLock.h"
 #include "invoices/InvoiceRules.h"
@@ -10,7 +11,7 @@ namespace invoices::receipts {
 
 namespace {
 
-QVariant keyValue(Key k) { return QVariant::fromValue(k); }
+using db::kv;
 
 // Rows in force of final receipts, on vw_aRadifeSanad r and vw_Sanad s.
 const QString kRowsInForce = QStringLiteral("FROM vw_aRadifeSanad r INNER JOIN vw_Sanad s ON s.SanadId = r.SanadID"
@@ -110,7 +111,7 @@ QSet<qint64> rowsTied(db::Database &db, const Holder &holder, const QVariant &ex
             .arg(line ? QStringLiteral("tFactorHaXSanad") : QStringLiteral("tGharardadHaXSanad"),
                  line ? QStringLiteral("FactorHaID") : QStringLiteral("GharardadHaID"),
                  line ? QStringLiteral("FactorHaXSanadSN") : QStringLiteral("GharardadHaXSanadSN")),
-        {keyValue(holder.row), exceptLink.isValid() && !exceptLink.isNull() ? exceptLink : QVariant(keyValue(Key()))});
+        {kv(holder.row), exceptLink.isValid() && !exceptLink.isNull() ? exceptLink : QVariant(kv(Key()))});
     QSet<qint64> tied;
     for (int r = 0; r < rs.rowCount(); ++r)
         tied.insert(rs.key(r, u"RadifeSanadID").units());
@@ -120,7 +121,7 @@ QSet<qint64> rowsTied(db::Database &db, const Holder &holder, const QVariant &ex
 QList<ReceiptRow> offered(db::Database &db, Key party, Key goods, int group, const Holder &holder)
 {
     QList<ReceiptRow> rows = rowsWhere(db, QStringLiteral("s.TarafeSanadId = ? AND r.KalaID = ?"),
-                                       {keyValue(party), keyValue(goods)}, group, holder);
+                                       {kv(party), kv(goods)}, group, holder);
     const QSet<qint64> tied = rowsTied(db, holder);
     rows.removeIf([&tied](const ReceiptRow &r) {
         return !(r.remainder > Decimal()) || tied.contains(r.receiptRow.units());
@@ -132,7 +133,7 @@ std::optional<ReceiptRow> one(db::Database &db, Key receiptRow, int group, const
 {
     if (lock)
         lockReceiptRow(db, receiptRow);
-    const QList<ReceiptRow> rows = rowsWhere(db, QStringLiteral("r.RadifeSanadSN = ?"), {keyValue(receiptRow)}, group, holder);
+    const QList<ReceiptRow> rows = rowsWhere(db, QStringLiteral("r.RadifeSanadSN = ?"), {kv(receiptRow)}, group, holder);
     if (rows.isEmpty())
         return std::nullopt;
     return rows.first();
@@ -175,7 +176,7 @@ std::optional<QString> mismatchedLinkRefusal(db::Database &db, Key invoice)
                        " WHERE h.FactorID = ? AND (r.RadifeSanadSN IS NULL OR h.KalaID IS NULL OR r.KalaID <> h.KalaID"
                        " OR p.TarafeSanadID IS NULL OR s.TarafeSanadID IS NULL OR s.TarafeSanadID <> p.TarafeSanadID)"
                        " ORDER BY x.Shomareh"),
-        {keyValue(invoice)});
+        {kv(invoice)});
     if (rs.isEmpty())
         return std::nullopt;
     return QStringLiteral("رسيد انبار %1 از رسيدهاي كالاي رديف آن و تامين كننده فاكتور نيست").arg(rs.text(0, u"Shomareh"));
@@ -187,7 +188,7 @@ std::optional<QString> tieRefusal(db::Database &db, Key receiptRow, const QVaria
     const std::optional<ReceiptRow> row = one(db, receiptRow, group, holder, true);
     if (row && db.query(QStringLiteral("SELECT 1 FROM vw_aRadifeSanad r INNER JOIN vw_Sanad s ON s.SanadId = r.SanadID"
                                        " WHERE r.RadifeSanadSN = ? AND r.KalaID = ? AND s.TarafeSanadId = ?"),
-                        {keyValue(receiptRow), goods, party})
+                        {kv(receiptRow), goods, party})
                    .isEmpty())
         return notTheirs;
     // A link saved once with a larger quantity is decided again as a whole:

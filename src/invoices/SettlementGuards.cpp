@@ -9,8 +9,8 @@
 // that is not void, checked under the invoice's lock.
 
 #include "db/Database.h"
-#include "db/JalaliCalendar.h"
 #include "db/Rights.h"
+#include "db/ServerToday.h"
 #include "db/WriteGuards.h"
 #include "invoices/Settlements.h"
 
@@ -22,12 +22,10 @@ using namespace invoices;
 const QString kGone = QStringLiteral("اين تنخواه ديگر وجود ندارد");
 const QString kLocked = QStringLiteral("تنخواه نهايي فقط توسط مدير سيستم تغيير مي كند");
 
-QString today(Database &db) { return jalali::compose8(jalali::fromQDate(db.serverNow().date())); }
-
 void requireRight(Database &db, const QString &table, const GuardedWrite &w)
 {
     if (!Rights::holds(db, db.session(), table, WriteGuards::rightBit(w)))
-        WriteGuards::refuse(QStringLiteral("شما اجازه اين تغيير را نداريد"));
+        WriteGuards::refuseRight(QStringLiteral("شما اجازه اين تغيير را نداريد"));
 }
 
 std::optional<int> storedStatus(Database &db, const QVariant &settlement)
@@ -40,7 +38,7 @@ std::optional<int> storedStatus(Database &db, const QVariant &settlement)
 
 void requireDate(Database &db, const GuardedWrite &w)
 {
-    if (w.value(u"TankhahDate").toString().trimmed() > today(db))
+    if (w.value(u"TankhahDate").toString().trimmed() > db::serverToday(db))
         WriteGuards::refuse(QStringLiteral("تاريخ تنخواه از تاريخ روز جلوتر است."));
 }
 

@@ -1,5 +1,6 @@
 #include "invoices/Settlements.h"
 
+#include "db/Bind.h"
 #include "db/Database.h"
 #include "invoices/InvoicePayer.h"
 
@@ -7,7 +8,7 @@ namespace invoices::settlements {
 
 namespace {
 
-QVariant keyValue(Key k) { return QVariant::fromValue(k); }
+using db::kv;
 
 QString column(const QString &alias, const char *name)
 {
@@ -36,7 +37,7 @@ Fragment offeredInvoices(Key unit, const QString &alias)
     const QString family = column(alias, "Res2f");
     return {QStringLiteral("(%1 = ? AND %2 = ? AND (%3 IS NULL OR %3 IN (?, ?, ?)) AND %4 AND NOT %5)")
                 .arg(column(alias, "Res4f"), column(alias, "KelvandarID"), family, notStore.text, cheque.text),
-            QVariantList{QString::number(FamilyFinal), keyValue(unit), QStringLiteral("1"), QStringLiteral("2"),
+            QVariantList{QString::number(FamilyFinal), kv(unit), QStringLiteral("1"), QStringLiteral("2"),
                          QStringLiteral("3")}
                 + notStore.params + cheque.params};
 }
@@ -44,14 +45,14 @@ Fragment offeredInvoices(Key unit, const QString &alias)
 std::optional<QString> lineRefusal(db::Database &db, Key invoice, Key settlement, std::optional<Key> exceptLine)
 {
     lockInvoice(db, invoice);
-    const QVariant unit = db.scalar(QStringLiteral("SELECT KelvandarID FROM tTankhah WHERE TankhahSN = ?"), {keyValue(settlement)});
+    const QVariant unit = db.scalar(QStringLiteral("SELECT KelvandarID FROM tTankhah WHERE TankhahSN = ?"), {kv(settlement)});
     if (!unit.isValid() || unit.isNull())
         return QStringLiteral("اين تنخواه ديگر وجود ندارد");
     if (const auto paid = payer::settlementRefusal(db, invoice))
         return paid;
     const Fragment offered = offeredInvoices(Key::fromVariantOrZero(unit));
     if (db.query(QStringLiteral("SELECT 1 FROM tFactor WHERE FactorSN = ? AND %1").arg(offered.text),
-                 QVariantList{keyValue(invoice)} + offered.params)
+                 QVariantList{kv(invoice)} + offered.params)
             .isEmpty())
         return QStringLiteral("فقط فاكتور نهايي همين كلوندار در تنخواه مي آيد");
     // On another settlement that is not void, or on this one already.
@@ -60,8 +61,8 @@ std::optional<QString> lineRefusal(db::Database &db, Key invoice, Key settlement
                                                         " WHERE h.FactorID = ? AND ((t.Vaziyat <> ? AND t.TankhahSN <> ?)"
                                                         " OR (t.TankhahSN = ? AND h.TankhahHaSN <> ?))"
                                                         " ORDER BY t.TankhahSN"),
-                                         {keyValue(invoice), int(Void), keyValue(settlement), keyValue(settlement),
-                                          keyValue(exceptLine.value_or(Key()))});
+                                         {kv(invoice), int(Void), kv(settlement), kv(settlement),
+                                          kv(exceptLine.value_or(Key()))});
     if (!other.isEmpty())
         return QStringLiteral("اين فاكتور در تنخواه شماره %1 آمده است").arg(settlementName(other, 0));
     return std::nullopt;
@@ -70,14 +71,14 @@ std::optional<QString> lineRefusal(db::Database &db, Key invoice, Key settlement
 std::optional<QString> finalRefusal(db::Database &db, Key settlement)
 {
     const db::RecordSet lines = db.query(QStringLiteral("SELECT DISTINCT FactorID FROM tTankhahHa WHERE TankhahID = ? ORDER BY FactorID"),
-                                         {keyValue(settlement)});
+                                         {kv(settlement)});
     for (int r = 0; r < lines.rowCount(); ++r)
         lockInvoice(db, lines.key(r, u"FactorID"));
     const db::RecordSet notFinal = db.query(QStringLiteral("SELECT f.FactorSN, f.FactorNO FROM tTankhahHa h"
                                                            " INNER JOIN tFactor f ON f.FactorSN = h.FactorID"
                                                            " WHERE h.TankhahID = ? AND (f.Res4f IS NULL OR f.Res4f <> ?)"
                                                            " ORDER BY f.FactorSN"),
-                                            {keyValue(settlement), QString::number(FamilyFinal)});
+                                            {kv(settlement), QString::number(FamilyFinal)});
     if (!notFinal.isEmpty())
         return QStringLiteral("فاكتور %1 ديگر نهايي نيست و تنخواه نهايي نمي شود").arg(invoiceName(notFinal, 0));
     return std::nullopt;
@@ -89,13 +90,13 @@ std::optional<QString> reopeningRefusal(db::Database &db, Key invoice)
     if (!db.query(QStringLiteral("SELECT 1 FROM tDarkhastCheckHa h INNER JOIN tDarkhastCheck d"
                                  " ON d.DarkhastCheckSN = h.DarkhastCheckID WHERE h.FactorID = ? AND d.Vaziyat <> 6"
                                  " LIMIT 1"),
-                  {keyValue(invoice)})
+                  {kv(invoice)})
              .isEmpty())
         return QStringLiteral("براي اين فاكتور درخواست چك صادر شده است و موقت نمي شود");
     const db::RecordSet named = db.query(QStringLiteral("SELECT t.TankhahSN, t.TankhahNo FROM tTankhahHa h"
                                                         " INNER JOIN tTankhah t ON t.TankhahSN = h.TankhahID"
                                                         " WHERE h.FactorID = ? AND t.Vaziyat = ? ORDER BY t.TankhahSN"),
-                                         {keyValue(invoice), int(Final)});
+                                         {kv(invoice), int(Final)});
     if (!named.isEmpty())
         return QStringLiteral("اين فاكتور در تنخواه نهايي شماره %1 آمده است و موقت نمي شود").arg(settlementName(named, 0));
     return std::nullopt;

@@ -14,8 +14,8 @@
 // stamped.
 
 #include "db/Database.h"
-#include "db/JalaliCalendar.h"
 #include "db/Rights.h"
+#include "db/ServerToday.h"
 #include "db/WriteGuards.h"
 #include "invoices/InvoiceLock.h"
 #include "invoices/StoreInvoices.h"
@@ -65,8 +65,6 @@ bool taxEditor(Database &db)
     return mask == 8 || mask == 15;
 }
 
-QString today(Database &db) { return jalali::compose8(jalali::fromQDate(db.serverNow().date())); }
-
 void guardHeader(Database &db, const GuardedWrite &w)
 {
     if (w.op == GuardedWrite::Insert) {
@@ -74,9 +72,9 @@ void guardHeader(Database &db, const GuardedWrite &w)
         if (!isStoreMode(h.mode))
             return;
         if (!holds(db, "tFactor", Rights::Insert))
-            WriteGuards::refuse(QStringLiteral("شما اجازه ثبت فاكتور را نداريد"));
+            WriteGuards::refuseRight(QStringLiteral("شما اجازه ثبت فاكتور را نداريد"));
         const Key site = Key::fromVariantOrZero(w.value(u"FactorSN")).fraction();
-        if (const auto refusal = newInvoiceRefusal(db, h, site, db.session().userId, today(db)))
+        if (const auto refusal = newInvoiceRefusal(db, h, site, db.session().userId, db::serverToday(db)))
             WriteGuards::refuse(*refusal);
         const QString status = w.value(u"Res4f").toString().trimmed();
         if (!status.isEmpty() && status != QString::number(StoreTemporary))
@@ -96,7 +94,7 @@ void guardHeader(Database &db, const GuardedWrite &w)
     }
     if (status == StoreTemporary) {
         if (!holds(db, "tFactor", Rights::Update))
-            WriteGuards::refuse(QStringLiteral("شما اجازه تغيير فاكتور را نداريد"));
+            WriteGuards::refuseRight(QStringLiteral("شما اجازه تغيير فاكتور را نداريد"));
     } else if (status == StoreFinal || status == StoreApproved) {
         if (!holds(db, "CanEditFinalFactor", Rights::Update))
             WriteGuards::refuse(kClosed);
@@ -117,7 +115,7 @@ void guardHeader(Database &db, const GuardedWrite &w)
         WriteGuards::refuse(QStringLiteral("وضعيت فاكتور فقط با دستورهاي وضعيت تغيير مي كند"));
     if (w.changes(u"Date")) {
         const QString date = w.value(u"Date").toString().trimmed();
-        if (date > today(db))
+        if (date > db::serverToday(db))
             WriteGuards::refuse(futureDateMessage());
     }
     if (w.changes(u"vDiscount") && Decimal::fromVariantOrZero(w.value(u"vDiscount")).isNegative())
@@ -249,7 +247,7 @@ void newInvoiceCompleted(Database &db, const GuardedWrite &w)
     if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM tFactorHa WHERE FactorID = ?"), {QVariant::fromValue(invoice)}).toInt() == 0) {
         const QVariant receipt = db.scalar(QStringLiteral("SELECT SanadId FROM tFactor WHERE FactorSN = ?"), {QVariant::fromValue(invoice)});
         if (const auto r = Key::fromVariant(receipt))
-            writeReceiptLines(db, invoice, *r, invoice.fraction(), db.session().userId, today(db));
+            writeReceiptLines(db, invoice, *r, invoice.fraction(), db.session().userId, db::serverToday(db));
     }
     spreadWholeDiscount(db, invoice);
     totalsFromLines(db, invoice);

@@ -1,5 +1,6 @@
 #include "invoices/StoreInvoices.h"
 
+#include "db/Bind.h"
 #include "db/Database.h"
 #include "db/JalaliCalendar.h"
 #include "db/Keys.h"
@@ -12,8 +13,8 @@ namespace invoices::store {
 
 namespace {
 
-QVariant keyValue(Key k) { return QVariant::fromValue(k); }
-QVariant decimalValue(Decimal d) { return QVariant::fromValue(d); }
+using db::kv;
+using db::dv;
 
 std::optional<Key> keyOf(const QVariantMap &values, QStringView column)
 {
@@ -41,12 +42,12 @@ Fragment offeredReceipts(Key site, Key supplier)
     return {QStringLiteral("s.Identifier = ? AND s.TarafeSanadId IN (SELECT p.TarafeSanadID FROM tPeymankar p"
                            " WHERE p.PeymankarSN = ?) AND ")
                 + untouched.text,
-            QVariantList{keyValue(site), keyValue(supplier)} + untouched.params};
+            QVariantList{kv(site), kv(supplier)} + untouched.params};
 }
 
 Fragment supplierReturns(Key supplier)
 {
-    return {QStringLiteral("r.PeymankarSN = ?"), {keyValue(supplier)}};
+    return {QStringLiteral("r.PeymankarSN = ?"), {kv(supplier)}};
 }
 
 Header headerOf(const QVariantMap &values)
@@ -70,11 +71,11 @@ std::optional<QString> cashPaidRefusal(db::Database &db, const Header &h, int us
     if (h.mode != kCashPaidMode)
         return std::nullopt;
     if (!h.fund || db.query(QStringLiteral("SELECT 1 FROM vwFundUsers WHERE FundID = ? AND userid = ? AND isMaster = 1"),
-                            {keyValue(*h.fund), user})
+                            {kv(*h.fund), user})
                        .isEmpty())
         return QStringLiteral("تنخواه دار بايد تنخواه خود شما باشد");
     if (h.supplier && db.query(QStringLiteral("SELECT 1 FROM tCashPayment WHERE KelvandarId = ? AND PeymankarId = ?"),
-                               {keyValue(h.unit), keyValue(*h.supplier)})
+                               {kv(h.unit), kv(*h.supplier)})
                           .isEmpty())
         return QStringLiteral("اين تامين كننده از تامين كنندگان پرداخت نقدي اين فروشگاه نيست");
     return std::nullopt;
@@ -100,7 +101,7 @@ std::optional<QString> newInvoiceRefusal(db::Database &db, const Header &h, Key 
     // of them takes too.
     lockReceipt(db, *h.receipt);
     const Fragment offered = offeredReceipts(site, *h.supplier);
-    QVariantList params{keyValue(*h.receipt)};
+    QVariantList params{kv(*h.receipt)};
     params += offered.params;
     if (db.query(QStringLiteral("SELECT 1 FROM vw_Sanad s WHERE s.SanadId = ? AND %1").arg(offered.text), params).isEmpty())
         return QStringLiteral("اين رسيد انبار از رسيدهاي اين سايت و اين تامين كننده نيست يا فاكتور ديگري براي آن ثبت شده است");
@@ -112,12 +113,12 @@ int writeReceiptLines(db::Database &db, Key invoice, Key receipt, Key fraction, 
     const db::RecordSet rows = db.query(QStringLiteral("SELECT r.KalaID, k.VahedeSanjeshID, r.MeghdareVaredeh, r.DarkhastHaID"
                                                        " FROM vw_aRadifeSanad r LEFT JOIN vw_aKala k ON k.KalaSN = r.KalaID"
                                                        " WHERE r.SanadID = ? AND r.ESVaziyat IS NULL ORDER BY r.RadifeSanadSN"),
-                                        {keyValue(receipt)});
+                                        {kv(receipt)});
     for (int r = 0; r < rows.rowCount(); ++r) {
-        QVariantMap line{{QStringLiteral("FactorID"), keyValue(invoice)},
+        QVariantMap line{{QStringLiteral("FactorID"), kv(invoice)},
                          {QStringLiteral("Row"), r + 1},
-                         {QStringLiteral("Tedad"), decimalValue(rows.decimal(r, u"MeghdareVaredeh"))},
-                         {QStringLiteral("SupplierPrice"), decimalValue(Decimal())},
+                         {QStringLiteral("Tedad"), dv(rows.decimal(r, u"MeghdareVaredeh"))},
+                         {QStringLiteral("SupplierPrice"), dv(Decimal())},
                          {QStringLiteral("IUserid"), user},
                          {QStringLiteral("IDate"), today}};
         for (const auto &[from, to] : {std::pair{u"KalaID", QStringLiteral("KalaID")},
@@ -133,7 +134,7 @@ int writeReceiptLines(db::Database &db, Key invoice, Key receipt, Key fraction, 
 PricingResult price(db::Database &db, Key invoice)
 {
     const db::RecordSet head = db.query(QStringLiteral("SELECT SaderKonandehID, KelvandarID, Date FROM tFactor WHERE FactorSN = ?"),
-                                        {keyValue(invoice)});
+                                        {kv(invoice)});
     PricingResult result;
     if (head.isEmpty())
         return result;
@@ -142,7 +143,7 @@ PricingResult price(db::Database &db, Key invoice)
     const QString date = head.text(0, u"Date");
     const db::RecordSet lines = db.query(QStringLiteral("SELECT FactorHaSN, Row, KalaID, Tedad FROM tFactorHa"
                                                         " WHERE FactorID = ? ORDER BY Row, FactorHaSN"),
-                                         {keyValue(invoice)});
+                                         {kv(invoice)});
     for (int r = 0; r < lines.rowCount(); ++r) {
         const QVariant line = lines.value(r, u"FactorHaSN");
         std::optional<suppliers::pricelists::PricedRow> row;
@@ -161,8 +162,8 @@ PricingResult price(db::Database &db, Key invoice)
         const Decimal vat = quantity * (pr.vat + pr.price.percent(pr.vatPercent));
         db.exec(QStringLiteral("UPDATE tFactorHa SET Fee = ?, GheymateVahed = ?, DisCount = ?, vDisCount = 0, Vat = ?,"
                                " GharardadHaId = ? WHERE FactorHaSN = ?"),
-                {decimalValue(pr.price), decimalValue(lineAmount(quantity, pr.price)), decimalValue(discount),
-                 decimalValue(vat), keyValue(row->row), line});
+                {dv(pr.price), dv(lineAmount(quantity, pr.price)), dv(discount),
+                 dv(vat), kv(row->row), line});
     }
     spreadWholeDiscount(db, invoice);
     totalsFromLines(db, invoice);
@@ -183,7 +184,7 @@ LineSums sums(db::Database &db, Key invoice)
 {
     const db::RecordSet rs = db.query(QStringLiteral("SELECT GheymateVahed, DisCount, Vat, SupplierPrice FROM tFactorHa"
                                                      " WHERE FactorID = ?"),
-                                      {keyValue(invoice)});
+                                      {kv(invoice)});
     LineSums s;
     for (int r = 0; r < rs.rowCount(); ++r) {
         s.gross += rs.decimal(r, u"GheymateVahed");
@@ -251,7 +252,7 @@ void spreadTax(db::Database &db, Key invoice, Decimal amount)
 {
     const db::RecordSet lines = db.query(QStringLiteral("SELECT FactorHaSN, GheymateVahed, DisCount, vDisCount FROM tFactorHa"
                                                         " WHERE FactorID = ? ORDER BY Row, FactorHaSN"),
-                                         {keyValue(invoice)});
+                                         {kv(invoice)});
     QList<Decimal> nets;
     for (int r = 0; r < lines.rowCount(); ++r)
         nets << lineNet(Decimal::fromWhole(1), lines.decimal(r, u"GheymateVahed"), lines.decimal(r, u"DisCount"),
@@ -259,7 +260,7 @@ void spreadTax(db::Database &db, Key invoice, Decimal amount)
     const QList<Decimal> shares = spreadByWeights(amount, nets);
     for (int r = 0; r < lines.rowCount(); ++r)
         db.exec(QStringLiteral("UPDATE tFactorHa SET Vat = ? WHERE FactorHaSN = ?"),
-                {decimalValue(shares.at(r)), lines.value(r, u"FactorHaSN")});
+                {dv(shares.at(r)), lines.value(r, u"FactorHaSN")});
     totalsFromLines(db, invoice);
 }
 

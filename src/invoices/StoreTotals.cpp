@@ -1,7 +1,8 @@
 #include "invoices/StoreTotals.h"
 
+#include "db/Bind.h"
 #include "db/Database.h"
-#include "db/JalaliCalendar.h"
+#include "db/ServerToday.h"
 #include "invoices/InvoicePayer.h"
 #include "invoices/InvoiceRules.h"
 
@@ -9,17 +10,15 @@ namespace invoices::store {
 
 namespace {
 
-QVariant keyValue(Key k) { return QVariant::fromValue(k); }
-QVariant decimalValue(Decimal d) { return QVariant::fromValue(d); }
-
-QString today(db::Database &db) { return jalali::compose8(jalali::fromQDate(db.serverNow().date())); }
+using db::kv;
+using db::dv;
 
 // The invoice's lines in line order, without the one a delete removes.
 db::RecordSet linesOf(db::Database &db, Key invoice, std::optional<Key> leavingOut)
 {
     return db.query(QStringLiteral("SELECT FactorHaSN, Row, Tedad, Fee, GheymateVahed, DisCount, vDisCount, Vat FROM tFactorHa"
                                    " WHERE FactorID = ? AND FactorHaSN <> ? ORDER BY Row, FactorHaSN"),
-                    {keyValue(invoice), keyValue(leavingOut.value_or(Key()))});
+                    {kv(invoice), kv(leavingOut.value_or(Key()))});
 }
 
 bool priced(const db::RecordSet &lines, int r) { return !lines.value(r, u"Fee").isNull(); }
@@ -48,12 +47,12 @@ Sums sumsOf(const db::RecordSet &lines)
 // its place, from the same holder.
 void payRequestFollows(db::Database &db, Key invoice, Decimal price)
 {
-    const db::RecordSet head = db.query(QStringLiteral("SELECT NoeFactorID FROM tFactor WHERE FactorSN = ?"), {keyValue(invoice)});
+    const db::RecordSet head = db.query(QStringLiteral("SELECT NoeFactorID FROM tFactor WHERE FactorSN = ?"), {kv(invoice)});
     if (head.isEmpty() || head.key(0, u"NoeFactorID") != kCashPaidMode)
         return;
     const db::RecordSet live = db.query(QStringLiteral("SELECT FundID, Amount FROM SornikaFinanceDataBase.FundPayRequest"
                                                        " WHERE FactorSN = ? AND Canceled = 0"),
-                                        {keyValue(invoice)});
+                                        {kv(invoice)});
     if (live.isEmpty() || live.decimal(0, u"Amount") == price)
         return;
     cancelPayRequest(db, invoice);
@@ -70,7 +69,7 @@ Decimal lineAmount(Decimal quantity, Decimal fee)
 void spreadWholeDiscount(db::Database &db, Key invoice, std::optional<Key> leavingOut)
 {
     const Decimal whole = Decimal::fromVariantOrZero(
-        db.scalar(QStringLiteral("SELECT vDiscount FROM tFactor WHERE FactorSN = ?"), {keyValue(invoice)}));
+        db.scalar(QStringLiteral("SELECT vDiscount FROM tFactor WHERE FactorSN = ?"), {kv(invoice)}));
     const db::RecordSet lines = linesOf(db, invoice, leavingOut);
     QList<int> pricedRows;
     QList<Decimal> nets;
@@ -85,7 +84,7 @@ void spreadWholeDiscount(db::Database &db, Key invoice, std::optional<Key> leavi
     for (int r = 0; r < lines.rowCount(); ++r) {
         const qsizetype at = pricedRows.indexOf(r);
         db.exec(QStringLiteral("UPDATE tFactorHa SET vDisCount = ? WHERE FactorHaSN = ?"),
-                {decimalValue(at < 0 ? Decimal() : shares.at(at)), lines.value(r, u"FactorHaSN")});
+                {dv(at < 0 ? Decimal() : shares.at(at)), lines.value(r, u"FactorHaSN")});
     }
 }
 
@@ -94,7 +93,7 @@ void totalsFromLines(db::Database &db, Key invoice, std::optional<Key> leavingOu
     const Sums s = sumsOf(linesOf(db, invoice, leavingOut));
     payer::requireCoversRequests(db, invoice, s.price);
     db.exec(QStringLiteral("UPDATE tFactor SET TotalPrice = ?, Discount = ?, Vat = ?, Price = ? WHERE FactorSN = ?"),
-            {decimalValue(s.gross), decimalValue(s.discount), decimalValue(s.vat), decimalValue(s.price), keyValue(invoice)});
+            {dv(s.gross), dv(s.discount), dv(s.vat), dv(s.price), kv(invoice)});
     payRequestFollows(db, invoice, s.price);
 }
 
@@ -112,7 +111,7 @@ std::optional<QString> totalsRefusal(db::Database &db, Key invoice)
     }
     const db::RecordSet head = db.query(QStringLiteral("SELECT vDiscount, TotalPrice, Discount, Vat, Price FROM tFactor"
                                                        " WHERE FactorSN = ?"),
-                                        {keyValue(invoice)});
+                                        {kv(invoice)});
     if (head.isEmpty())
         return QStringLiteral("اين فاكتور ديگر وجود ندارد");
     const Sums s = sumsOf(lines);
@@ -129,7 +128,7 @@ std::optional<QString> totalsRefusal(db::Database &db, Key invoice)
 std::optional<QString> wholeDiscountRefusal(db::Database &db, Key invoice)
 {
     const Decimal whole = Decimal::fromVariantOrZero(
-        db.scalar(QStringLiteral("SELECT vDiscount FROM tFactor WHERE FactorSN = ?"), {keyValue(invoice)}));
+        db.scalar(QStringLiteral("SELECT vDiscount FROM tFactor WHERE FactorSN = ?"), {kv(invoice)}));
     const db::RecordSet lines = linesOf(db, invoice, std::nullopt);
     Decimal nets;
     for (int r = 0; r < lines.rowCount(); ++r)
@@ -147,17 +146,17 @@ void issuePayRequest(db::Database &db, Key invoice, Key fund, Decimal amount, in
 {
     const int next = db.scalar(QStringLiteral("SELECT COALESCE(MAX(RequestNo), 0) + 1 FROM SornikaFinanceDataBase.FundPayRequest"
                                               " WHERE FactorSN = ?"),
-                               {keyValue(invoice)})
+                               {kv(invoice)})
                          .toInt();
     db.exec(QStringLiteral("INSERT INTO SornikaFinanceDataBase.FundPayRequest (FactorSN, RequestNo, FundID, Amount, RequestDate,"
                            " UserID) VALUES (?, ?, ?, ?, ?, ?)"),
-            {keyValue(invoice), next, keyValue(fund), decimalValue(amount), day.isEmpty() ? today(db) : day, user});
+            {kv(invoice), next, kv(fund), dv(amount), day.isEmpty() ? db::serverToday(db) : day, user});
 }
 
 void cancelPayRequest(db::Database &db, Key invoice)
 {
     db.exec(QStringLiteral("UPDATE SornikaFinanceDataBase.FundPayRequest SET Canceled = 1 WHERE FactorSN = ? AND Canceled = 0"),
-            {keyValue(invoice)});
+            {kv(invoice)});
 }
 
 } // namespace invoices::store

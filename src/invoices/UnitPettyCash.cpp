@@ -1,5 +1,6 @@
 #include "invoices/UnitPettyCash.h"
 
+#include "db/Bind.h"
 #include "db/Database.h"
 #include "db/Decimal.h"
 #include "invoices/InvoiceAmounts.h"
@@ -12,7 +13,7 @@ namespace invoices::unitcash {
 
 namespace {
 
-QVariant keyValue(Key k) { return QVariant::fromValue(k); }
+using db::kv;
 
 bool empty(const QVariantMap &values, QStringView column)
 {
@@ -60,7 +61,7 @@ bool allocated(db::Database &db, Key invoice, const amounts::Leaving &leaving)
     const db::RecordSet rs = db.query(QStringLiteral("SELECT h.FactorHaSN, h.Tedad, r.CostCenterID, r.qnty FROM tFactorHa h"
                                                      " LEFT JOIN tReceiver r ON r.FactorHaID = h.FactorHaSN"
                                                      " WHERE h.FactorID = ? AND h.FactorHaSN <> ?"),
-                                      {keyValue(invoice), keyValue(leaving.line.value_or(Key()))});
+                                      {kv(invoice), kv(leaving.line.value_or(Key()))});
     for (int r = 0; r < rs.rowCount(); ++r) {
         if (rs.value(r, u"CostCenterID").isNull() || rs.value(r, u"qnty").isNull())
             return false;
@@ -78,7 +79,7 @@ QString notAllocatedMessage()
 std::optional<QString> finalisingRefusal(db::Database &db, Key invoice, const amounts::Leaving &leaving)
 {
     const db::RecordSet h = db.query(QStringLiteral("SELECT NoeFactorID, KelvandarID FROM tFactor WHERE FactorSN = ?"),
-                                     {keyValue(invoice)});
+                                     {kv(invoice)});
     if (h.isEmpty())
         return QStringLiteral("اين فاكتور ديگر وجود ندارد");
     const auto type = purchase::typeInUnit(db, h.key(0, u"NoeFactorID"), h.key(0, u"KelvandarID"));
@@ -114,7 +115,7 @@ bool fundOfUnit(db::Database &db, Key fund, Key unit)
     if (fund.isZero())
         return false;
     return db.scalar(QStringLiteral("SELECT COUNT(*) FROM vwFundKelvandar WHERE FundId = ? AND KelvandarID = ?"),
-                     {keyValue(fund), keyValue(unit)})
+                     {kv(fund), kv(unit)})
                .toInt()
            > 0;
 }

@@ -13,8 +13,8 @@
 // line.
 
 #include "db/Database.h"
-#include "db/JalaliCalendar.h"
 #include "db/Rights.h"
+#include "db/ServerToday.h"
 #include "db/WriteGuards.h"
 #include "invoices/InvoiceAmounts.h"
 #include "invoices/InvoiceLines.h"
@@ -65,7 +65,7 @@ std::optional<Stored> unitInvoice(Database &db, const QVariant &invoice)
 void requireRight(Database &db, const QString &table, const GuardedWrite &w)
 {
     if (!Rights::holds(db, db.session(), table, WriteGuards::rightBit(w)))
-        WriteGuards::refuse(QStringLiteral("شما اجازه اين تغيير را نداريد"));
+        WriteGuards::refuseRight(QStringLiteral("شما اجازه اين تغيير را نداريد"));
 }
 
 void requireUnlocked(Database &db, const Stored &s)
@@ -73,8 +73,6 @@ void requireUnlocked(Database &db, const Stored &s)
     if (s.status != FamilyTemporary && !db.session().superUser())
         WriteGuards::refuse(kLocked);
 }
-
-QString today(Database &db) { return jalali::compose8(jalali::fromQDate(db.serverNow().date())); }
 
 void requireOfferedType(Database &db, Key type, Key unit)
 {
@@ -88,7 +86,7 @@ void requireOfferedType(Database &db, Key type, Key unit)
 void requireValidHeader(Database &db, QVariantMap header, std::optional<Key> invoice)
 {
     header.insert(QStringLiteral("darsadehazineh"), 0);
-    const QStringList messages = purchase::headerSaveMessages(db, header, invoice, today(db));
+    const QStringList messages = purchase::headerSaveMessages(db, header, invoice, db::serverToday(db));
     if (!messages.isEmpty())
         WriteGuards::refuse(messages.first().trimmed());
 }

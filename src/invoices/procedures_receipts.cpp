@@ -3,6 +3,7 @@
 // (_sp_ResidhayeKelvandar) or a contract row (_sp_ResidhayeGharardad) in a
 // sum group.
 
+#include "db/Bind.h"
 #include "db/JalaliCalendar.h"
 #include "db/ProcedureArgs.h"
 #include "db/Procedures.h"
@@ -12,9 +13,6 @@ namespace {
 
 using namespace db;
 using namespace invoices::receipts;
-
-QVariant keyValue(Key k) { return QVariant::fromValue(k); }
-QVariant decimalValue(Decimal d) { return QVariant::fromValue(d); }
 
 const QStringList kInputs = {QStringLiteral("HolderSN"), QStringLiteral("TarafeSanadSN"), QStringLiteral("KalaSN"),
                              QStringLiteral("GroupSarjam")};
@@ -39,9 +37,9 @@ const bool r1 = Procedures::add({
                           QStringLiteral("Shomareh"), QStringLiteral("Date_Text"), QStringLiteral("MegdareMandeh"),
                           QStringLiteral("MeghdareKol"), QStringLiteral("MeghdareEstefadeh")});
         for (const ReceiptRow &r : offeredFor(c, Holder::InvoiceLine))
-            result.appendRow({keyValue(r.receiptRow), keyValue(r.warehouse), r.warehouseName, r.number,
-                              jalali::toSlash(r.date), decimalValue(r.remainder), decimalValue(r.received),
-                              decimalValue(r.used)});
+            result.appendRow({kv(r.receiptRow), kv(r.warehouse), r.warehouseName, r.number,
+                              jalali::toSlash(r.date), dv(r.remainder), dv(r.received),
+                              dv(r.used)});
         c.setRows(result);
     }});
 
@@ -55,8 +53,8 @@ const bool r2 = Procedures::add({
                           QStringLiteral("Shomareh"), QStringLiteral("MegdareMandeh"), QStringLiteral("Date"),
                           QStringLiteral("Date_Text")});
         for (const ReceiptRow &r : offeredFor(c, Holder::ContractRow))
-            result.appendRow({keyValue(r.receiptRow), keyValue(r.warehouse), r.warehouseName, r.number,
-                              decimalValue(r.remainder), r.date, jalali::toSlash(r.date)});
+            result.appendRow({kv(r.receiptRow), kv(r.warehouse), r.warehouseName, r.number,
+                              dv(r.remainder), r.date, jalali::toSlash(r.date)});
         c.setRows(result);
     }});
 

@@ -4,6 +4,7 @@
 // between temporary and final of the purchase and petty-cash families, what
 // cheque requests already asked for an invoice, and two look-ups.
 
+#include "db/Bind.h"
 #include "db/Database.h"
 #include "db/ProcedureArgs.h"
 #include "db/Procedures.h"
@@ -25,9 +26,6 @@ using namespace invoices;
 const QString kInvoice = QStringLiteral("فاكتور");
 const QString kGone = QStringLiteral("اين فاكتور ديگر وجود ندارد");
 const QString kChangedMeanwhile = QStringLiteral("وضعيت اين فاكتور در اين فاصله تغيير كرده است");
-
-QVariant keyValue(Key k) { return QVariant::fromValue(k); }
-QVariant decimalValue(Decimal d) { return QVariant::fromValue(d); }
 
 Decimal sumOf(const RecordSet &rs, QStringView column)
 {
@@ -55,7 +53,7 @@ const bool r1 = Procedures::add({
     [](ProcedureContext &c) {
         const RecordSet rs = c.db().query(QStringLiteral("SELECT Disabled, FactorHa, Sanad, Amaliat, Sefaresh, KalaText"
                                                          " FROM tNoeFactorXKelvandar WHERE NoeFactorID = ? AND KelvandarID = ?"),
-                                          {keyValue(c.key(u"NoeFactorID")), keyValue(c.key(u"KelvandarID"))});
+                                          {kv(c.key(u"NoeFactorID")), kv(c.key(u"KelvandarID"))});
         for (const QString &flag : c.definition().outputs)
             c.setOutput(flag, rs.isEmpty() ? QVariant(QMetaType::fromType<bool>())
                                            : QVariant(Decimal::fromVariantOrZero(rs.value(0, flag)).units() != 0));
@@ -69,7 +67,7 @@ const bool r2 = Procedures::add({
     {QStringLiteral("Code"), QStringLiteral("Sharh"), QStringLiteral("Res2f")},
     [](ProcedureContext &c) {
         const RecordSet rs = c.db().query(QStringLiteral("SELECT Code, Sharh, Res2f FROM tNoeFactor WHERE NoeFactorSN = ?"),
-                                          {keyValue(c.key(u"NoeFactorID"))});
+                                          {kv(c.key(u"NoeFactorID"))});
         for (const QString &out : c.definition().outputs)
             c.setOutput(out, rs.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : rs.value(0, out));
     }});
@@ -86,7 +84,7 @@ const bool r3 = Procedures::add({
         const auto payable = amounts::refreshPayable(c.db(), invoice);
         if (!payable)
             c.fail(kGone);
-        c.setOutput(QStringLiteral("Mablagh"), decimalValue(*payable));
+        c.setOutput(QStringLiteral("Mablagh"), dv(*payable));
     }});
 
 // FactorSN, NoeAvarezID -> the proposed duty: the duty type's percent of the
@@ -102,7 +100,7 @@ const bool r4 = Procedures::add({
         const auto duty = purchase::proposedDuty(c.db(), invoice, kind);
         if (!duty)
             c.fail(QStringLiteral("اين نوع عوارض تعريف نشده است"));
-        c.setOutput(QStringLiteral("Mablagh"), decimalValue(*duty));
+        c.setOutput(QStringLiteral("Mablagh"), dv(*duty));
     }});
 
 // FactorSN, NewStatus (4 final, 1 temporary) and, when the screen passes it,
@@ -129,7 +127,7 @@ const bool r5 = Procedures::add({
         // Writes of its lines and links wait until the status is set.
         lockInvoice(db, invoice);
         const RecordSet rs = db.query(QStringLiteral("SELECT Res4f, NoeFactorID, Res2f FROM tFactor WHERE FactorSN = ?"),
-                                      {keyValue(invoice)});
+                                      {kv(invoice)});
         if (rs.isEmpty())
             c.fail(kGone);
         if (isStoreMode(rs.key(0, u"NoeFactorID")))
@@ -140,16 +138,16 @@ const bool r5 = Procedures::add({
             c.fail(QStringLiteral("وضعيت فاكتور تنخواه كلوندار با دستورهاي صفحه همان فاكتور تغيير مي كند"));
         const QString stored = rs.text(0, u"Res4f").trimmed();
         if (c.has(u"Status") && !c.param(u"Status").isNull() && c.text(u"Status").trimmed() != stored)
-            c.fail(kChangedMeanwhile);
+            c.failStale(kChangedMeanwhile);
         const QString from = QString::number(wanted == FamilyFinal ? FamilyTemporary : FamilyFinal);
         if (stored != from)
             c.fail(wanted == FamilyFinal ? QStringLiteral("فقط فاكتور موقت نهايي مي شود")
                                          : QStringLiteral("فقط فاكتور نهايي موقت مي شود"));
         if (wanted == FamilyFinal && !Rights::holds(db, session, QStringLiteral("tFactor"), Rights::Update))
-            c.fail(QStringLiteral("شما اجازه نهايي كردن فاكتور را نداريد"));
+            c.failRight(QStringLiteral("شما اجازه نهايي كردن فاكتور را نداريد"));
         if (wanted == FamilyTemporary) {
             if (!Rights::holds(db, session, QStringLiteral("cmdMovaghatFactor"), Rights::Enabled))
-                c.fail(QStringLiteral("شما اجازه موقت كردن فاكتور را نداريد"));
+                c.failRight(QStringLiteral("شما اجازه موقت كردن فاكتور را نداريد"));
             if (const auto refusal = settlements::reopeningRefusal(db, invoice))
                 c.fail(*refusal);
             // A posted invoice stays final: its document holds it.
@@ -161,15 +159,16 @@ const bool r5 = Procedures::add({
         // a line, and both with the typed total of their lines.
         const bool purchaseInvoice = rs.text(0, u"Res2f").trimmed().isEmpty();
         if (wanted == FamilyFinal) {
-            const auto refusal = purchaseInvoice ? purchase::finalisingRefusal(db, invoice)
+            QString reason;
+            const auto refusal = purchaseInvoice ? purchase::finalisingRefusal(db, invoice, {}, &reason)
                                                  : purchase::pettyCashFinalisingRefusal(db, invoice);
             if (refusal)
-                c.fail(purchaseInvoice ? *refusal : refusal->trimmed());
+                c.fail(purchaseInvoice ? *refusal : refusal->trimmed(), RefusalKind::Rule, reason);
         }
         if (db.exec(QStringLiteral("UPDATE tFactor SET Res4f = ? WHERE FactorSN = ? AND Res4f = ?"),
-                    {QString::number(wanted), keyValue(invoice), from})
+                    {QString::number(wanted), kv(invoice), from})
             != 1)
-            c.fail(kChangedMeanwhile);
+            c.failStale(kChangedMeanwhile);
         amounts::refreshPayable(db, invoice);
     }});
 
@@ -194,13 +193,13 @@ const bool r7 = Procedures::add({
     [](ProcedureContext &c) {
         const Key line = ProcedureArgs::requireKey(c, u"FactorHaSN", QStringLiteral("رديف فاكتور"));
         Database &db = c.db();
-        const RecordSet rs = db.query(QStringLiteral("SELECT Tedad FROM tFactorHa WHERE FactorHaSN = ?"), {keyValue(line)});
+        const RecordSet rs = db.query(QStringLiteral("SELECT Tedad FROM tFactorHa WHERE FactorHaSN = ?"), {kv(line)});
         if (rs.isEmpty())
             c.fail(QStringLiteral("اين رديف فاكتور ديگر وجود ندارد"));
-        c.setOutput(QStringLiteral("Tedad"), decimalValue(rs.decimal(0, u"Tedad")));
+        c.setOutput(QStringLiteral("Tedad"), dv(rs.decimal(0, u"Tedad")));
         c.setOutput(QStringLiteral("Meghdar"),
-                    decimalValue(sumOf(db.query(QStringLiteral("SELECT Meghdar FROM tFactorHaXSanad WHERE FactorHaID = ?"),
-                                                {keyValue(line)}),
+                    dv(sumOf(db.query(QStringLiteral("SELECT Meghdar FROM tFactorHaXSanad WHERE FactorHaID = ?"),
+                                                {kv(line)}),
                                        u"Meghdar")));
     }});
 
@@ -212,7 +211,7 @@ const bool r8 = Procedures::add({
     {QStringLiteral("Mablagh")},
     [](ProcedureContext &c) {
         const Key invoice = ProcedureArgs::requireKey(c, u"FactorSN", kInvoice);
-        c.setOutput(QStringLiteral("Mablagh"), decimalValue(payer::requested(c.db(), invoice)));
+        c.setOutput(QStringLiteral("Mablagh"), dv(payer::requested(c.db(), invoice)));
     }});
 
 // GharardadID -> the contract's party.
@@ -222,7 +221,7 @@ const bool r9 = Procedures::add({
     {QStringLiteral("PeymankarID")},
     [](ProcedureContext &c) {
         const QVariant party = c.db().scalar(QStringLiteral("SELECT TarafeGharardadID FROM tGharardad WHERE GharardadSN = ?"),
-                                             {keyValue(c.key(u"GharardadID"))});
+                                             {kv(c.key(u"GharardadID"))});
         c.setOutput(QStringLiteral("PeymankarID"), party.isNull() ? QVariant(QMetaType::fromType<Key>()) : party);
     }});
 
@@ -236,7 +235,7 @@ const bool r10 = Procedures::add({
         const RecordSet rs = c.db().query(QStringLiteral("SELECT DISTINCT h.FactorID FROM tFactorHaXSanad x"
                                                          " INNER JOIN tFactorHa h ON h.FactorHaSN = x.FactorHaID"
                                                          " WHERE x.RadifeSanadID = ? ORDER BY h.FactorID"),
-                                          {keyValue(c.key(u"RadifeSanadID"))});
+                                          {kv(c.key(u"RadifeSanadID"))});
         QStringList keys;
         for (int r = 0; r < rs.rowCount(); ++r)
             keys << rs.key(r, u"FactorID").toString();

@@ -33,17 +33,17 @@ const bool registered = Procedures::add({
             c.fail(QStringLiteral("اين تنخواه ديگر وجود ندارد"));
         const int stored = rs.value(0, u"Vaziyat").toInt();
         if (c.has(u"Status") && !c.param(u"Status").isNull() && c.integer(u"Status") != stored)
-            c.fail(kChangedMeanwhile);
+            c.failStale(kChangedMeanwhile);
         if (stored != settlements::Temporary)
             c.fail(QStringLiteral("فقط تنخواه موقت نهايي مي شود"));
         if (!Rights::holds(db, c.session(), QStringLiteral("tTankhah"), Rights::Update))
-            c.fail(QStringLiteral("شما اجازه نهايي كردن تنخواه را نداريد"));
+            c.failRight(QStringLiteral("شما اجازه نهايي كردن تنخواه را نداريد"));
         if (const auto refusal = settlements::finalRefusal(db, settlement))
             c.fail(*refusal);
         if (db.exec(QStringLiteral("UPDATE tTankhah SET Vaziyat = ? WHERE TankhahSN = ? AND Vaziyat = ?"),
                     {int(settlements::Final), QVariant::fromValue(settlement), int(settlements::Temporary)})
             != 1)
-            c.fail(kChangedMeanwhile);
+            c.failStale(kChangedMeanwhile);
     }});
 
 } // namespace

@@ -9,10 +9,10 @@
 // invoice. Back to temporary uses up its written authorisation.
 
 #include "db/Database.h"
-#include "db/JalaliCalendar.h"
 #include "db/ProcedureArgs.h"
 #include "db/Procedures.h"
 #include "db/Rights.h"
+#include "db/ServerToday.h"
 #include "invoices/FactorChanges.h"
 #include "invoices/InvoiceDocuments.h"
 #include "invoices/InvoiceLock.h"
@@ -26,8 +26,6 @@ using namespace db;
 using namespace invoices;
 
 const QString kInvoice = QStringLiteral("فاكتور");
-
-QString today(Database &db) { return jalali::compose8(jalali::fromQDate(db.serverNow().date())); }
 
 struct Invoice {
     Key key;
@@ -82,7 +80,7 @@ void requireNoLiveCheque(ProcedureContext &c, const Invoice &i)
 void moveTo(ProcedureContext &c, const Invoice &i, int to)
 {
     const int written = c.db().exec(QStringLiteral("UPDATE tFactor SET Res4f = ?, UUserid = ?, UDate = ? WHERE FactorSN = ? AND Res4f = ?"),
-                                    {QString::number(to), c.actingUser(), today(c.db()), QVariant::fromValue(i.key),
+                                    {QString::number(to), c.actingUser(), db::serverToday(c.db()), QVariant::fromValue(i.key),
                                      QString::number(i.status)});
     if (written != 1)
         c.fail(QStringLiteral("وضعيت اين فاكتور در همين فاصله تغيير كرده است؛ فاكتور دوباره خوانده مي شود"));
@@ -104,7 +102,7 @@ const bool r1 = Procedures::add({QStringLiteral("SP_MakeFactorFinal"), kArgs, {}
     if (i.mode != kStoreMode)
         c.fail(QStringLiteral("فاكتور تنخواه پرداخت نقدي با ارسال به سيستم پرداخت نهايي مي شود"));
     if (mask(c, "tFactorHa") == 0)
-        c.fail(QStringLiteral("شما اجازه نهايي كردن فاكتور را نداريد"));
+        c.failRight(QStringLiteral("شما اجازه نهايي كردن فاكتور را نداريد"));
     requireLines(c, i);
     requireTotalsOfLines(c, i);
     moveTo(c, i, StoreFinal);
@@ -117,7 +115,7 @@ const bool r2 = Procedures::add({QStringLiteral("SP_MakeFactorFinalSendFund"), k
     if (i.mode != kCashPaidMode)
         c.fail(QStringLiteral("فقط فاكتور تنخواه پرداخت نقدي به سيستم پرداخت ارسال مي شود"));
     if (mask(c, "tFactorHa") == 0)
-        c.fail(QStringLiteral("شما اجازه نهايي كردن فاكتور را نداريد"));
+        c.failRight(QStringLiteral("شما اجازه نهايي كردن فاكتور را نداريد"));
     if (!i.fund)
         c.fail(QStringLiteral("تنخواه دار فاكتور مشخص نشده است"));
     requireLines(c, i);
@@ -131,7 +129,7 @@ const bool r2 = Procedures::add({QStringLiteral("SP_MakeFactorFinalSendFund"), k
 const bool r3 = Procedures::add({QStringLiteral("SP_MakeFactorTaeed"), kArgs, {}, [](ProcedureContext &c) {
     const Invoice i = storedInvoice(c, {StoreFinal});
     if (mask(c, "cmdTaeedFactor") == 0)
-        c.fail(QStringLiteral("شما اجازه تاييد مالي فاكتور را نداريد"));
+        c.failRight(QStringLiteral("شما اجازه تاييد مالي فاكتور را نداريد"));
     requireTotalsOfLines(c, i);
     moveTo(c, i, StoreApproved);
 }});
@@ -141,7 +139,7 @@ const bool r3 = Procedures::add({QStringLiteral("SP_MakeFactorTaeed"), kArgs, {}
 const bool r4 = Procedures::add({QStringLiteral("SP_MakeFactorEbtal"), kArgs, {}, [](ProcedureContext &c) {
     const Invoice i = storedInvoice(c, {StoreFinal, StoreApproved});
     if (!viewOrAll(mask(c, "cmdEbtal")) && !c.session().superUser())
-        c.fail(QStringLiteral("شما اجازه ابطال فاكتور را نداريد"));
+        c.failRight(QStringLiteral("شما اجازه ابطال فاكتور را نداريد"));
     requireLines(c, i);
     requireNoLiveCheque(c, i);
     if (documents::isPosted(c.db(), i.key))
@@ -157,9 +155,9 @@ const bool r4 = Procedures::add({QStringLiteral("SP_MakeFactorEbtal"), kArgs, {}
 const bool r5 = Procedures::add({QStringLiteral("SP_SetFactorChanges"), kArgs, {}, [](ProcedureContext &c) {
     const Invoice i = storedInvoice(c, {StoreFinal});
     if (mask(c, "tFactorChanges") != 15)
-        c.fail(QStringLiteral("شما اجازه موقت كردن فاكتور نهايي را نداريد"));
+        c.failRight(QStringLiteral("شما اجازه موقت كردن فاكتور نهايي را نداريد"));
     requireNoLiveCheque(c, i);
-    if (!changes::useAuthorisation(c.db(), i.key, c.actingUser(), today(c.db())))
+    if (!changes::useAuthorisation(c.db(), i.key, c.actingUser(), db::serverToday(c.db())))
         c.fail(QStringLiteral("براي اين فاكتور مجوز نهايي تغيير وضعيت ثبت نشده است"));
     moveTo(c, i, StoreTemporary);
     store::cancelPayRequest(c.db(), i.key);
@@ -190,7 +188,7 @@ const bool r6 = Procedures::add({QStringLiteral("usp_k_tfactorhaEditVat"),
                                   [](ProcedureContext &c) {
     const Invoice i = storedInvoice(c, {StoreTemporary, StoreFinal, StoreApproved});
     if (!viewOrAll(mask(c, "CanEditTax")))
-        c.fail(QStringLiteral("شما اجازه تغيير ماليات/عوارض را نداريد"));
+        c.failRight(QStringLiteral("شما اجازه تغيير ماليات/عوارض را نداريد"));
     const auto amount = Decimal::parse(c.text(u"Amount").trimmed());
     if (!amount || amount->isNegative())
         c.fail(QStringLiteral("مبلغ ماليات/عوارض بايد عددي بزرگتر يا مساوي صفر باشد"));

@@ -2,12 +2,13 @@
 // of its warehouse receipt, pricing from the approved price lists, and the
 // deletion of every line of a temporary invoice.
 
+#include "db/Bind.h"
 #include "db/Database.h"
-#include "db/JalaliCalendar.h"
 #include "db/Keys.h"
 #include "db/ProcedureArgs.h"
 #include "db/Procedures.h"
 #include "db/Rights.h"
+#include "db/ServerToday.h"
 #include "invoices/InvoiceLock.h"
 #include "invoices/StoreInvoices.h"
 #include "invoices/StoreTotals.h"
@@ -22,17 +23,13 @@ using namespace invoices::store;
 const QString kInvoice = QStringLiteral("فاكتور");
 const QString kTaken = QStringLiteral("براي اين رسيد انبار در همين فاصله فاكتور ديگري ثبت شد");
 
-QVariant keyValue(Key k) { return QVariant::fromValue(k); }
-
-QString today(Database &db) { return jalali::compose8(jalali::fromQDate(db.serverNow().date())); }
-
 // The stored status of a store invoice, under the lock of its header;
 // refuses the call when the invoice is gone or of another screen.
 int storedStatus(ProcedureContext &c, Key invoice)
 {
     lockInvoice(c.db(), invoice);
     const RecordSet rs = c.db().query(QStringLiteral("SELECT Res4f, NoeFactorID FROM tFactor WHERE FactorSN = ?"),
-                                      {keyValue(invoice)});
+                                      {kv(invoice)});
     if (rs.isEmpty())
         c.fail(QStringLiteral("اين فاكتور ديگر وجود ندارد"));
     if (!isStoreMode(rs.key(0, u"NoeFactorID")))
@@ -47,7 +44,7 @@ void requireOpenLines(ProcedureContext &c, Key invoice)
     if (storedStatus(c, invoice) != StoreTemporary)
         c.fail(QStringLiteral("فقط رديفهاي فاكتور موقت تغيير مي كند"));
     if (Rights::of(c.db(), c.session(), QStringLiteral("tFactorHa")) == 0)
-        c.fail(QStringLiteral("شما اجازه تغيير رديفهاي فاكتور را نداريد"));
+        c.failRight(QStringLiteral("شما اجازه تغيير رديفهاي فاكتور را نداريد"));
 }
 
 const QStringList kHeaderColumns = {
@@ -70,13 +67,13 @@ const bool r1 = Procedures::add({
         const int user = c.actingUser();
         Database &db = c.db();
         if (!Rights::holds(db, c.session(), QStringLiteral("tFactor"), Rights::Insert))
-            c.fail(QStringLiteral("شما اجازه ثبت فاكتور را نداريد"));
+            c.failRight(QStringLiteral("شما اجازه ثبت فاكتور را نداريد"));
         QVariantMap values;
         for (const QString &column : kHeaderColumns)
             if (c.has(column) && !c.param(column).isNull() && c.param(column).isValid())
                 values.insert(column, c.param(column));
         const Header h = headerOf(values);
-        const QString now = today(db);
+        const QString now = db::serverToday(db);
         if (const auto refusal = newInvoiceRefusal(db, h, site, user, now))
             c.fail(*refusal);
         if (h.mode != kCashPaidMode)
@@ -100,7 +97,7 @@ const bool r1 = Procedures::add({
             throw;
         }
         writeReceiptLines(db, invoice, *h.receipt, site, user, now);
-        c.setOutput(QStringLiteral("FactorSN"), keyValue(invoice));
+        c.setOutput(QStringLiteral("FactorSN"), kv(invoice));
     }});
 
 // FactorSN, Vaziyat (the status the screen showed) -> Unpriced: the message
@@ -118,9 +115,9 @@ const bool r2 = Procedures::add({
             c.fail(QStringLiteral("وضعيت اين فاكتور در همين فاصله تغيير كرده است؛ فاكتور دوباره خوانده مي شود"));
         if (status == StoreFinal) {
             const QString date = c.db().scalar(QStringLiteral("SELECT Date FROM tFactor WHERE FactorSN = ?"),
-                                               {keyValue(invoice)}).toString().trimmed();
+                                               {kv(invoice)}).toString().trimmed();
             if (Rights::mask(c.db(), c.session(), QStringLiteral("CanReRial")) != 15 || date <= QLatin1String("13900631"))
-                c.fail(QStringLiteral("شما اجازه ريالي مجدد اين فاكتور نهايي را نداريد"));
+                c.failRight(QStringLiteral("شما اجازه ريالي مجدد اين فاكتور نهايي را نداريد"));
         } else {
             requireOpenLines(c, invoice);
         }
@@ -142,11 +139,11 @@ const bool r3 = Procedures::add({
         const Key invoice = ProcedureArgs::requireKey(c, u"FactorSN", kInvoice);
         requireOpenLines(c, invoice);
         Database &db = c.db();
-        db.exec(QStringLiteral("DELETE FROM tFactorHa WHERE FactorID = ?"), {keyValue(invoice)});
+        db.exec(QStringLiteral("DELETE FROM tFactorHa WHERE FactorID = ?"), {kv(invoice)});
         const QVariant zero = QVariant::fromValue(Decimal());
         db.exec(QStringLiteral("UPDATE tFactor SET TotalPrice = ?, Discount = ?, Vat = ?, Price = ?, UUserid = ?, UDate = ?"
                                " WHERE FactorSN = ?"),
-                {zero, zero, zero, zero, c.session().userId, today(db), keyValue(invoice)});
+                {zero, zero, zero, zero, c.session().userId, db::serverToday(db), kv(invoice)});
     }});
 
 } // namespace

@@ -6,11 +6,12 @@
 // right and the content rules, and repeats the status in its UPDATE. The
 // acting user and the day are the session's and the server's.
 
+#include "db/Bind.h"
 #include "db/Database.h"
-#include "db/JalaliCalendar.h"
 #include "db/ProcedureArgs.h"
 #include "db/Procedures.h"
 #include "db/Rights.h"
+#include "db/ServerToday.h"
 #include "invoices/InvoiceRules.h"
 #include "invoices/Settlements.h"
 #include "invoices/UnitPettyCash.h"
@@ -22,9 +23,6 @@ using namespace invoices;
 
 const QString kInvoice = QStringLiteral("فاكتور");
 const QString kChangedMeanwhile = QStringLiteral("وضعيت اين فاكتور در اين فاصله تغيير كرده است");
-
-QVariant keyValue(Key k) { return QVariant::fromValue(k); }
-QString today(Database &db) { return jalali::compose8(jalali::fromQDate(db.serverNow().date())); }
 
 struct Stored {
     Key invoice, unit;
@@ -39,7 +37,7 @@ Stored storedInvoice(ProcedureContext &c, const QString &family)
     // Writes of its lines and their allocation wait until the status is set.
     lockInvoice(c.db(), invoice);
     const RecordSet rs = c.db().query(QStringLiteral("SELECT Res2f, Res4f, KelvandarID FROM tFactor WHERE FactorSN = ?"),
-                                      {keyValue(invoice)});
+                                      {kv(invoice)});
     if (rs.isEmpty())
         c.fail(QStringLiteral("اين فاكتور ديگر وجود ندارد"));
     if (rs.text(0, u"Res2f").trimmed() != family)
@@ -47,7 +45,7 @@ Stored storedInvoice(ProcedureContext &c, const QString &family)
                                                 : QStringLiteral("اين فاكتور از فاكتورهاي تنخواه هزينه اي كلوندار نيست"));
     const QString stored = rs.text(0, u"Res4f").trimmed();
     if (c.has(u"Status") && !c.param(u"Status").isNull() && c.text(u"Status").trimmed() != stored)
-        c.fail(kChangedMeanwhile);
+        c.failStale(kChangedMeanwhile);
     return {invoice, rs.key(0, u"KelvandarID"), stored};
 }
 
@@ -68,7 +66,7 @@ void makeFinal(ProcedureContext &c, const QString &family)
     if (s.status != QString::number(FamilyTemporary))
         c.fail(QStringLiteral("فقط فاكتور موقت نهايي مي شود"));
     if (!Rights::holds(db, c.session(), QStringLiteral("tFactor"), Rights::Update))
-        c.fail(QStringLiteral("شما اجازه نهايي كردن فاكتور را نداريد"));
+        c.failRight(QStringLiteral("شما اجازه نهايي كردن فاكتور را نداريد"));
     if (const auto refusal = unitcash::finalisingRefusal(db, s.invoice))
         c.fail(*refusal);
     const Key fund = c.has(u"FundID") ? c.key(u"FundID") : Key();
@@ -77,11 +75,11 @@ void makeFinal(ProcedureContext &c, const QString &family)
     if (!unitcash::fundOfUnit(db, fund, s.unit))
         c.fail(QStringLiteral("تنخواه دار انتخاب شده از تنخواه داران اين كلوندار نيست"));
     if (db.exec(QStringLiteral("UPDATE tFactor SET Res4f = ?, FundId = ?, UUserid = ?, UDate = ? WHERE FactorSN = ? AND Res4f = ?"),
-                {QString::number(FamilyFinal), keyValue(fund), c.actingUser(), today(db), keyValue(s.invoice),
+                {QString::number(FamilyFinal), kv(fund), c.actingUser(), db::serverToday(db), kv(s.invoice),
                  QString::number(FamilyTemporary)})
         != 1)
-        c.fail(kChangedMeanwhile);
-    c.call(QStringLiteral("_sp_GetSet_MablaghKol_Factor"), {{QStringLiteral("FactorSN"), keyValue(s.invoice)}, {QStringLiteral("Mode"), 1}});
+        c.failStale(kChangedMeanwhile);
+    c.call(QStringLiteral("_sp_GetSet_MablaghKol_Factor"), {{QStringLiteral("FactorSN"), kv(s.invoice)}, {QStringLiteral("Mode"), 1}});
 }
 
 // Back to temporary: an invoice not temporary, the item
@@ -94,13 +92,13 @@ void backToTemporary(ProcedureContext &c, const QString &family)
     if (s.status == QString::number(FamilyTemporary))
         c.fail(QStringLiteral("اين فاكتور موقت است"));
     if (!Rights::holds(db, c.session(), QStringLiteral("cmdMovaghatFactorTankhah"), Rights::Enabled))
-        c.fail(QStringLiteral("شما اجازه موقت كردن فاكتور را نداريد"));
+        c.failRight(QStringLiteral("شما اجازه موقت كردن فاكتور را نداريد"));
     if (const auto refusal = settlements::reopeningRefusal(db, s.invoice))
         c.fail(*refusal);
     if (db.exec(QStringLiteral("UPDATE tFactor SET Res4f = ?, UUserid = ?, UDate = ? WHERE FactorSN = ? AND Res4f = ?"),
-                {QString::number(FamilyTemporary), c.actingUser(), today(db), keyValue(s.invoice), s.status})
+                {QString::number(FamilyTemporary), c.actingUser(), db::serverToday(db), kv(s.invoice), s.status})
         != 1)
-        c.fail(kChangedMeanwhile);
+        c.failStale(kChangedMeanwhile);
 }
 
 const QStringList kArgs{QStringLiteral("FactorSN"), QStringLiteral("Vaziyat"), QStringLiteral("FundID"), QStringLiteral("Status")};

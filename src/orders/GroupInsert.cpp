@@ -2,6 +2,7 @@
 
 #include "db/Database.h"
 #include "db/Procedures.h"
+#include "db/ServerToday.h"
 #include "orders/OrderRules.h"
 
 namespace orders {
@@ -12,7 +13,7 @@ QString insertLines(db::Database &db, const QVariant &order, Key siteFraction, c
         return QStringLiteral("ابتدا سفارش را ذخيره كنيد");
     try {
         db::Transaction t(db);
-        const QString date = today(db);
+        const QString date = db::serverToday(db);
         for (const PickedRow &row : rows) {
             const auto optional = [](const std::optional<Key> &k) {
                 return k ? QVariant::fromValue(*k) : QVariant();

@@ -65,7 +65,7 @@ ForInvoice forInvoice(db::Database &db, const QVariant &orderLine, Key unit, Key
     if (order.isNull() || !order.isValid())
         return ForInvoice::NotOffered;
     storedOrder(db, order, true);
-    db.query(QStringLiteral("SELECT SefareshHaSN FROM tSefareshHa WHERE SefareshHaSN = ?") + db::forUpdate(db), {orderLine});
+    db::lockRow(db, QStringLiteral("tSefareshHa"), QStringLiteral("SefareshHaSN"), orderLine);
     if (lineWhere(db, orderLine, invoiceableOrderWhere(),
                   invoiceableOrderParams(unit, supplier, Key::fromVariantOrZero(invoiceLine))))
         return ForInvoice::Invoiceable;

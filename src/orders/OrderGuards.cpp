@@ -32,6 +32,7 @@
 #include "db/References.h"
 #include "db/RowLock.h"
 #include "db/Rights.h"
+#include "db/ServerToday.h"
 #include "db/WriteGuards.h"
 #include "orders/Invoiced.h"
 #include "orders/OrderRules.h"
@@ -168,7 +169,7 @@ void guardDate(Database &db, const GuardedWrite &w, const StoredOrder &after)
 {
     if (w.op == GuardedWrite::Update && !w.changes(u"Date"))
         return;
-    if (after.kind != Plain && after.date > today(db))
+    if (after.kind != Plain && after.date > db::serverToday(db))
         WriteGuards::refuse(kLaterThanToday);
     if (w.op == GuardedWrite::Update && after.kind != SendReceive && after.date < earliestRequest(db, w.key))
         WriteGuards::refuse(kBeforeRequest);
@@ -183,7 +184,7 @@ void guardHeader(Database &db, const GuardedWrite &w)
     const bool decides = w.op != GuardedWrite::Delete && w.changes(u"VaziateTaeed")
                          && !w.value(u"VaziateTaeed").isNull();
     if (decides && !Rights::holds(db, session, kDecisionItem, Rights::Enabled))
-        WriteGuards::refuse(QStringLiteral("وضعيت تاييد سفارش را فقط مديريت تعيين مي كند"));
+        WriteGuards::refuseRight(QStringLiteral("وضعيت تاييد سفارش را فقط مديريت تعيين مي كند"));
     if (decides)
         requireDecisionValue(w.value(u"VaziateTaeed"));
     if (w.op == GuardedWrite::Insert) {
@@ -347,7 +348,7 @@ void guardLines(Database &db, const GuardedWrite &w)
     const Decimal storedQuantity = line.isEmpty() ? Decimal() : line.decimal(0, u"Tedad");
     if ((w.op == GuardedWrite::Insert || w.changes(u"Tedad")) && !(quantity > Decimal()))
         WriteGuards::refuse(kNoQuantity);
-    if (stored.date > today(db))
+    if (stored.date > db::serverToday(db))
         WriteGuards::refuse(kLaterThanToday);
     const bool takesRow = w.op == GuardedWrite::Insert || w.changes(u"DarkhastHaID");
     if (!row)

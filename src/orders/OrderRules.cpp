@@ -1,7 +1,6 @@
 #include "orders/OrderRules.h"
 
 #include "db/Database.h"
-#include "db/JalaliCalendar.h"
 #include "db/ProcedureArgs.h"
 #include "db/RowLock.h"
 #include "requests/RequestPick.h"
@@ -23,7 +22,7 @@ std::optional<StoredOrder> storedOrder(db::Database &db, const QVariant &key, bo
     const db::RecordSet rs = db.query(QStringLiteral("SELECT SefareshSN, NoeSefaresh, Res2f, KelvandarID, PeymankarID,"
                                                      " Date, MarjaSefareshID, MarahelSefareshID, TaeedShavad, VaziateTaeed FROM tSefaresh"
                                                      " WHERE SefareshSN = ?")
-                                          + (lock ? db::forUpdate(db) : QString()),
+                                          + db::forUpdate(db, lock),
                                       {key});
     if (rs.isEmpty())
         return std::nullopt;
@@ -95,7 +94,7 @@ std::optional<OverOrder> overOrder(db::Database &db, Key requestRow, const QVari
 {
     const QVariant row = QVariant::fromValue(requestRow);
     const db::RecordSet rs = db.query(
-        QStringLiteral("SELECT TedadTasvib FROM tDarkhastHa WHERE DarkhastHaSN = ?") + (lock ? db::forUpdate(db) : QString()),
+        QStringLiteral("SELECT TedadTasvib FROM tDarkhastHa WHERE DarkhastHaSN = ?") + db::forUpdate(db, lock),
         {row});
     if (rs.isEmpty())
         return std::nullopt;
@@ -258,11 +257,6 @@ db::Numbering::Series numberSeries(Key unit, int year)
 db::Numbering::Scope numberScope(Key unit)
 {
     return {QStringLiteral("KelvandarID"), QVariant::fromValue(unit)};
-}
-
-QString today(db::Database &db)
-{
-    return jalali::compose8(jalali::fromQDate(db.serverNow().date()));
 }
 
 } // namespace orders

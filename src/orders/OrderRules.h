@@ -119,7 +119,7 @@ struct HeaderDraft {
     bool master = false;       // a master order is chosen
     bool stage = false;        // a stage is chosen
     int kind = Plain;
-    QString today;             // masters and send-and-receive orders: none after it
+    QString today{};           // masters and send-and-receive orders: none after it
 };
 QStringList headerRefusals(db::Database &db, const HeaderDraft &draft);
 
@@ -169,8 +169,5 @@ int standardDuration(db::Database &db, const QVariant &stage);
 // the unit's orders (numberScope).
 db::Numbering::Series numberSeries(Key unit, int year);
 db::Numbering::Scope numberScope(Key unit);
-
-// Today's date on the server, eight digits.
-QString today(db::Database &db);
 
 } // namespace orders

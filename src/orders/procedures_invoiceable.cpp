@@ -6,6 +6,7 @@
 // purchase permits name them. Master orders are frames: the orders placed
 // under them are invoiced, never the masters themselves.
 
+#include "db/Bind.h"
 #include "db/Database.h"
 #include "db/ProcedureArgs.h"
 #include "db/Procedures.h"
@@ -35,11 +36,6 @@ bool inRange(const QString &value, const QString &from, const QString &to)
         return true;
     const auto v = number(value);
     return v && (!f || *v >= *f) && (!t || *v <= *t);
-}
-
-QVariant optional(const std::optional<Decimal> &d)
-{
-    return d ? QVariant::fromValue(*d) : QVariant();
 }
 
 const bool r1 = Procedures::add({
@@ -111,7 +107,7 @@ const bool r1 = Procedures::add({
                 atInvoice = suppliers::pricelists::finalPriceInForce(db, supplier, *goods, invoiceDate);
             }
             result.appendRow({rs.value(r, u"SefareshNO"), rs.value(r, u"Date"), rs.value(r, u"GheymateBaravordi"),
-                              optional(atOrder), optional(atInvoice), rs.value(r, u"GorooheKala"),
+                              dvOrNull(atOrder), dvOrNull(atInvoice), rs.value(r, u"GorooheKala"),
                               rs.value(r, u"KalaCode"), rs.value(r, u"Kala"), QVariant::fromValue(ordered),
                               QVariant::fromValue(invoiced), QVariant::fromValue(left), rs.value(r, u"VahedeSanjesh"),
                               rs.value(r, u"SefareshSN"), rs.value(r, u"KelvandarID"), rs.value(r, u"GorooheKalaID"),

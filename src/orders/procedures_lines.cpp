@@ -7,6 +7,7 @@
 #include "db/ProcedureArgs.h"
 #include "db/Procedures.h"
 #include "db/Rights.h"
+#include "db/ServerToday.h"
 #include "db/WriteGuards.h"
 #include "orders/OrderRules.h"
 #include "structures/VersionRules.h"
@@ -65,13 +66,13 @@ const bool r2 = Procedures::add({
             c.fail(kNoQuantity);
         QString date = c.text(u"Date").trimmed();
         if (date.isEmpty())
-            date = today(db);
+            date = db::serverToday(db);
         QVariantMap values{{QStringLiteral("SefareshID"), order},
                            {QStringLiteral("Tedad"), QVariant::fromValue(quantity)},
                            {QStringLiteral("Res3f"), structures::registrarStamp(db)},
                            {QStringLiteral("Res5f"), date},
                            {QStringLiteral("IUserid"), user},
-                           {QStringLiteral("IDate"), today(db)}};
+                           {QStringLiteral("IDate"), db::serverToday(db)}};
         for (const auto &[param, column] :
              {std::pair{u"DarkhastHaID", QStringLiteral("DarkhastHaID")}, std::pair{u"KalaID", QStringLiteral("KalaID")},
               std::pair{u"VahedeSanjeshID", QStringLiteral("VahedeSanjeshID")}}) {
@@ -118,7 +119,7 @@ const bool r3 = Procedures::add({
                                      {QStringLiteral("Meghdar"), plan.value(r, u"HamlTedad")},
                                      {QStringLiteral("AnbarID"), plan.value(r, u"AnbarID")},
                                      {QStringLiteral("IUserid"), user},
-                                     {QStringLiteral("IDate"), today(db)}};
+                                     {QStringLiteral("IDate"), db::serverToday(db)}};
             guardedInsert(db, kPlanItem, QStringLiteral("ZamanBandieErsalSN"), sn.fraction(), values);
         }
     }});

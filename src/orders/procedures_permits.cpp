@@ -7,6 +7,7 @@
 #include "db/ProcedureArgs.h"
 #include "db/Procedures.h"
 #include "db/Rights.h"
+#include "db/ServerToday.h"
 #include "orders/OrderRules.h"
 
 namespace {
@@ -24,7 +25,7 @@ const bool r1 = Procedures::add({
         Database &db = c.db();
         const QVariant key = QVariant::fromValue(sn);
         if (!Rights::holds(db, c.session(), kPermitsItem, Rights::Enabled))
-            c.fail(QStringLiteral("شما مجاز به درج مجوز خريد نيستيد"));
+            c.failRight(QStringLiteral("شما مجاز به درج مجوز خريد نيستيد"));
         const auto stored = storedOrder(db, key, true);
         if (!stored)
             c.fail(QStringLiteral("اين سفارش پيدا نشد"));
@@ -48,7 +49,7 @@ const bool r1 = Procedures::add({
                                        {QStringLiteral("KelvandarID"), QVariant::fromValue(stored->unit)},
                                        {QStringLiteral("PeymankarID"),
                                         stored->supplier ? QVariant::fromValue(*stored->supplier) : QVariant()},
-                                       {QStringLiteral("Date"), today(db)},
+                                       {QStringLiteral("Date"), db::serverToday(db)},
                                        {QStringLiteral("UserID"), user}});
         const bool received = stored->kind == SendReceive;
         for (int r = 0; r < lines.rowCount(); ++r) {

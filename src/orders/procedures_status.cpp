@@ -10,6 +10,7 @@
 #include "db/ProcedureArgs.h"
 #include "db/Procedures.h"
 #include "db/Rights.h"
+#include "db/ServerToday.h"
 #include "orders/OrderRules.h"
 
 namespace {
@@ -34,7 +35,7 @@ const bool r1 = Procedures::add({
             c.fail(QStringLiteral("اين سفارش پيدا نشد"));
         if (c.has(u"OldVaziat") && !c.param(u"OldVaziat").isNull()
             && c.integer(u"OldVaziat") != stored->status)
-            c.fail(kChanged);
+            c.failStale(kChanged);
         const bool toFinal = stored->status == Temporary && target == Final;
         const bool toTemporary = stored->status == Final && target == Temporary;
         if (!toFinal && !toTemporary)
@@ -44,16 +45,16 @@ const bool r1 = Procedures::add({
             : toFinal ? Rights::holds(db, session, kHeaderItem, Rights::Enabled | Rights::Update)
                       : Rights::holds(db, session, kReopenItem, Rights::Enabled);
         if (!allowed)
-            c.fail(toFinal ? QStringLiteral("شما مجاز به نهايي كردن اين سفارش نيستيد")
+            c.failRight(toFinal ? QStringLiteral("شما مجاز به نهايي كردن اين سفارش نيستيد")
                            : QStringLiteral("شما مجاز به موقت كردن اين سفارش نيستيد"));
         if (toFinal && !hasLines(db, key))
             c.fail(QStringLiteral("اين سفارش بايد رديف داشته باشد"));
         if (toTemporary && permitsRegistered(db, key))
             c.fail(QStringLiteral("مجوزهاي خريد اين سفارش ثبت شده است و سفارش موقت نمي شود"));
         if (db.exec(QStringLiteral("UPDATE tSefaresh SET Res2f = ?, UUserid = ?, UDate = ? WHERE SefareshSN = ? AND Res2f = ?"),
-                    {target, session.userId, today(db), key, stored->status})
+                    {target, session.userId, db::serverToday(db), key, stored->status})
             != 1)
-            c.fail(kChanged);
+            c.failStale(kChanged);
     }});
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "db/Database.h"
 #include "db/ProcedureArgs.h"
 #include "db/Procedures.h"
+#include "db/ServerToday.h"
 #include "orders/OrderRules.h"
 #include "structures/VersionInForce.h"
 
@@ -57,7 +58,7 @@ const bool r2 = Procedures::add({
     {QStringLiteral("Vazn")},
     [](ProcedureContext &c) {
         const Key goods = ProcedureArgs::requireKey(c, u"KalaID", QStringLiteral("كالا"));
-        const Weight w = weightAt(c.db(), goods, orders::today(c.db()));
+        const Weight w = weightAt(c.db(), goods, db::serverToday(c.db()));
         c.setOutput(QStringLiteral("Vazn"), w.vazn.isValid() ? w.vazn : QVariant::fromValue(Decimal()));
     }});
 

@@ -13,10 +13,11 @@
 // of a new request comes from its series, and the request's amount follows
 // its rows.
 
+#include "db/Bind.h"
 #include "db/Database.h"
 #include "db/GuardRights.h"
-#include "db/JalaliCalendar.h"
 #include "db/Numbering.h"
+#include "db/ServerToday.h"
 #include "db/WriteGuards.h"
 #include "payments/ChequeRequestRows.h"
 #include "payments/ChequeRequestRules.h"
@@ -25,8 +26,6 @@ namespace {
 
 using namespace db;
 using namespace payments::cheques;
-
-QVariant kv(Key k) { return QVariant::fromValue(k); }
 
 const QString kLocked = QStringLiteral("درخواست چك تاييد يا باطل شده است و تغيير نمي كند");
 const QString kHeldRows = QStringLiteral(
@@ -92,7 +91,7 @@ void refuseBadHeader(Database &db, const GuardedWrite &w)
         && db.query(QStringLiteral("SELECT 1 FROM __vw_PayOrderType WHERE TypeID = ?"), {payOrderType}).isEmpty())
         payOrderType.clear();
     refusals << headerRefusals(payOrderType, now(u"DarkhastCheckDate"), now(u"NiazDate"),
-                               jalali::compose8(jalali::fromQDate(db.serverNow().date())));
+                               db::serverToday(db));
     if (!refusals.isEmpty())
         WriteGuards::refuse(refusals.join(u'\n'));
 }

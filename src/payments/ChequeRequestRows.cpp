@@ -1,7 +1,9 @@
 #include "payments/ChequeRequestRows.h"
 
+#include "db/Bind.h"
 #include "db/Database.h"
 #include "db/RecordSet.h"
+#include "db/RowLock.h"
 #include "db/WriteGuards.h"
 #include "payments/ChequeRequestRules.h"
 
@@ -11,7 +13,7 @@ using db::Database;
 
 namespace {
 
-QVariant kv(Key k) { return QVariant::fromValue(k); }
+using db::kv;
 
 QVariant merged(const db::GuardedWrite &w, const db::RecordSet &stored, QStringView column)
 {
@@ -32,7 +34,7 @@ std::optional<int> requestStatus(Database &db, const QVariant &request, bool loc
 {
     const db::RecordSet rs =
         db.query(QStringLiteral("SELECT Vaziyat FROM tDarkhastCheck WHERE DarkhastCheckSN = ?%1")
-                     .arg(lock && db.engine() == db::Engine::PostgreSQL ? QStringLiteral(" FOR UPDATE") : QString()),
+                     .arg(db::forUpdate(db, lock)),
                  {request});
     if (rs.isEmpty())
         return std::nullopt;
@@ -71,10 +73,11 @@ std::optional<QString> lineRefusal(Database &db, Key request, const LineRow &row
     else if (!row.invoice.isValid() && !row.contract.isValid())
         refusals << QStringLiteral("حداقل يك فاكتور يا يك قرارداد را انتخاب كنيد");
     const bool blank = row.amount.metaType().id() == QMetaType::QString && row.amount.toString().trimmed().isEmpty();
-    const auto amount = blank ? std::nullopt : Decimal::fromVariant(row.amount);
-    if (!amount)
+    const auto typed = blank ? std::nullopt : Decimal::fromVariant(row.amount);
+    const Decimal amount = typed.value_or(Decimal());
+    if (!typed)
         refusals << QStringLiteral("مبلغ خالي است");
-    else if (!(*amount > Decimal()))
+    else if (!(amount > Decimal()))
         refusals << QStringLiteral("مبلغ رديف بايد بزرگتر از صفر باشد");
     if (!refusals.isEmpty())
         return refusals.join(u'\n');
@@ -96,7 +99,7 @@ std::optional<QString> lineRefusal(Database &db, Key request, const LineRow &row
     } else if (!contractOffered(db, row.contract, supplier)) {
         return QStringLiteral("اين قرارداد براي درخواست چك اين تامين كننده قابل انتخاب نيست");
     }
-    if (*amount > remainder->remainder)
+    if (amount > remainder->remainder)
         return overRemainderMessage(*remainder);
     return std::nullopt;
 }
@@ -138,8 +141,7 @@ std::optional<QString> deductionRefusal(Database &db, Key request, const Deducti
         return QStringLiteral("نوع كسورات را انتخاب نماييد");
     if (!row.document.isValid())
         return QStringLiteral("سند انبار وارد نشده است");
-    if (db.engine() == db::Engine::PostgreSQL)
-        db.query(QStringLiteral("SELECT SanadSN FROM Anbar.aSanad WHERE SanadSN = ? FOR UPDATE"), {kv(row.document)});
+    db::lockRow(db, QStringLiteral("Anbar.aSanad"), QStringLiteral("SanadSN"), kv(row.document));
     // What the document box offers, and nothing else.
     QVariantList params{kv(row.document)};
     const QString offered = offeredDocumentsCondition(row.kind, supplierOf(db, request), row.deduction, params);

@@ -1,8 +1,10 @@
 #include "payments/ChequeRequestRules.h"
 
+#include "db/Bind.h"
 #include "db/Database.h"
 #include "db/Preferences.h"
 #include "db/RecordSet.h"
+#include "db/RowLock.h"
 #include "invoices/InvoicePayer.h"
 #include "payments/PayOrders.h"
 #include "suppliers/PriceInForce.h"
@@ -13,12 +15,7 @@ using db::Database;
 
 namespace {
 
-QVariant kv(Key k) { return QVariant::fromValue(k); }
-
-QString forUpdate(Database &db)
-{
-    return db.engine() == db::Engine::PostgreSQL ? QStringLiteral(" FOR UPDATE") : QString();
-}
+using db::kv;
 
 Decimal sumOf(const db::RecordSet &rs, QStringView column)
 {
@@ -65,10 +62,10 @@ std::optional<Remainder> remainderOf(Database &db, Key invoice, Key contract, Ke
     const Key document = isInvoice ? invoice : contract;
     const db::RecordSet head =
         isInvoice ? db.query(QStringLiteral("SELECT %1 AS Amount FROM tFactor f WHERE f.FactorSN = ?%2")
-                                 .arg(invoiceAmountSql(QStringLiteral("f")), lock ? forUpdate(db) : QString()),
+                                 .arg(invoiceAmountSql(QStringLiteral("f")), db::forUpdate(db, lock)),
                              {kv(document)})
                   : db.query(QStringLiteral("SELECT g.Mablagh AS Amount FROM tGharardad g WHERE g.GharardadSN = ?%1")
-                                 .arg(lock ? forUpdate(db) : QString()),
+                                 .arg(db::forUpdate(db, lock)),
                              {kv(document)});
     if (head.isEmpty())
         return std::nullopt;

@@ -46,12 +46,16 @@ MoveCheck checkMove(Database &db, const db::Session &session, const db::RecordSe
         m.refusal = text;
         return m;
     };
+    auto refuseRight = [&m, &refuse](const QString &text) {
+        m.kind = db::RefusalKind::Right;
+        return refuse(text);
+    };
     switch (wanted) {
     case Confirmed: {
         if (status != Draft)
             return refuse(QStringLiteral("فقط درخواست چك موقت تاييد مي شود"));
         if (!db::Rights::holds(db, session, QStringLiteral("cmdDarkhastCheckTaeed"), db::Rights::Enabled))
-            return refuse(QStringLiteral("شما اجازه تاييد درخواست چك را نداريد"));
+            return refuseRight(QStringLiteral("شما اجازه تاييد درخواست چك را نداريد"));
         const Key costType = stored.key(0, u"HazinehID");
         if (!costTypeOffered(db, costType))
             return refuse(QStringLiteral("نوع هزينه بايد انتخاب شود"));
@@ -78,7 +82,7 @@ MoveCheck checkMove(Database &db, const db::Session &session, const db::RecordSe
         if (status != Confirmed)
             return refuse(QStringLiteral("فقط درخواست چك تاييد شده موقت مي شود"));
         if (!db::Rights::holds(db, session, QStringLiteral("cmdDarkhastCheckMovaghat"), db::Rights::Enabled))
-            return refuse(QStringLiteral("شما اجازه موقت كردن درخواست چك را نداريد"));
+            return refuseRight(QStringLiteral("شما اجازه موقت كردن درخواست چك را نداريد"));
         if (document::isPosted(db, request))
             return refuse(kPostedMessage);
         if (chequeWritten(db, request))
@@ -88,7 +92,7 @@ MoveCheck checkMove(Database &db, const db::Session &session, const db::RecordSe
         if (status != Confirmed)
             return refuse(QStringLiteral("فقط درخواست چك تاييد شده ابطال مي شود"));
         if (!db::Rights::holds(db, session, QStringLiteral("cmdDarkhastCheckEbtal"), db::Rights::Enabled))
-            return refuse(QStringLiteral("شما اجازه ابطال درخواست چك را نداريد"));
+            return refuseRight(QStringLiteral("شما اجازه ابطال درخواست چك را نداريد"));
         if (reason.isEmpty())
             return refuse(QStringLiteral("دليل ابطال وارد نشده"));
         if (document::isPosted(db, request))

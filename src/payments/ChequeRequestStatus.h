@@ -3,6 +3,7 @@
 // status, decided without widgets: confirm (1 -> 2), back to draft (2 -> 1)
 // and void (2 -> 6), each by the user's right on its button.
 
+#include "db/DbError.h"
 #include "db/Key.h"
 #include "db/RecordSet.h"
 #include "db/Session.h"
@@ -40,6 +41,7 @@ inline const QString kChequeWrittenVoidMessage =
 
 struct MoveCheck {
     std::optional<QString> refusal;
+    db::RefusalKind kind = db::RefusalKind::Rule;
 };
 // Whether the request (`stored`: a row with Vaziyat, HazinehID, PeymankarID,
 // NiazDate, DarkhastCheckDate, DarkhastCheckMablagh) may move to `wanted` on

@@ -1,5 +1,6 @@
 #include "payments/ChequeTreasury.h"
 
+#include "db/Bind.h"
 #include "db/Database.h"
 #include "db/Preferences.h"
 #include "db/Procedures.h"
@@ -18,7 +19,7 @@ using db::Procedures::call;
 
 namespace {
 
-QVariant kv(Key k) { return QVariant::fromValue(k); }
+using db::kv;
 
 Outcome of(const ProcedureResult &r) { return {r.ok, r.error}; }
 

@@ -8,6 +8,7 @@
 
 #include "db/Database.h"
 #include "db/GuardRights.h"
+#include "db/RowLock.h"
 #include "db/WriteGuards.h"
 #include "payments/IncomeRules.h"
 
@@ -26,7 +27,7 @@ const QString kNoRight = QStringLiteral("شما اجازه اين تغيير ر�
 std::optional<int> storedStatus(Database &db, const QVariant &income, bool lock = false)
 {
     const RecordSet rs = db.query(QStringLiteral("SELECT Status FROM tInCome WHERE IncomeId = ?%1")
-                                      .arg(lock && db.engine() == Engine::PostgreSQL ? QStringLiteral(" FOR UPDATE") : QString()),
+                                      .arg(forUpdate(db, lock)),
                                   {income});
     if (rs.isEmpty())
         return std::nullopt;

@@ -4,6 +4,7 @@
 #include "db/DbError.h"
 #include "db/ProcedureArgs.h"
 #include "db/RecordSet.h"
+#include "db/RowLock.h"
 
 namespace payments::payorders {
 
@@ -16,11 +17,6 @@ QString table(const Database &db, const QString &name)
 }
 
 namespace {
-
-QString forUpdate(const Database &db)
-{
-    return db.engine() == db::Engine::PostgreSQL ? QStringLiteral(" FOR UPDATE") : QString();
-}
 
 QVariant textOrNull(const QString &s) { return s.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(s); }
 // Dates are never NULL: no date is the empty text.
@@ -37,7 +33,7 @@ Placed place(Database &db, const Values &v, int userId)
     const QString orders = table(db, QStringLiteral("PayOrder"));
     const db::RecordSet live = db.query(QStringLiteral("SELECT OrderID, PayCode, Payamount, PayeeCode, ExportFor FROM %1"
                                                        " WHERE OrderNo = ? AND Ebtaled = 0%2")
-                                            .arg(orders, forUpdate(db)),
+                                            .arg(orders, db::forUpdate(db)),
                                         {v.orderNo});
     const QVariantList values{day(v.date),   textOrNull(v.payeeCode), textOrNull(v.payeeName), QVariant::fromValue(v.amount),
                               textOrNull(v.purpose), day(v.needDate), v.type > 0 ? QVariant(v.type) : QVariant(QMetaType::fromType<int>()),
@@ -94,7 +90,7 @@ void cancel(Database &db, const QString &payCode, const QString &reason, const Q
 {
     const QString orders = table(db, QStringLiteral("PayOrder"));
     const db::RecordSet rs =
-        db.query(QStringLiteral("SELECT OrderID, Ebtaled FROM %1 WHERE PayCode = ?%2").arg(orders, forUpdate(db)), {payCode});
+        db.query(QStringLiteral("SELECT OrderID, Ebtaled FROM %1 WHERE PayCode = ?%2").arg(orders, db::forUpdate(db)), {payCode});
     if (rs.isEmpty())
         throw DbError(QStringLiteral("دستور پرداختي با اين كد در خزانه داري نيست"));
     if (rs.integer(0, u"Ebtaled") != 0)

@@ -1,5 +1,6 @@
 #include "payments/SupplierStatement.h"
 
+#include "db/Bind.h"
 #include "db/Database.h"
 #include "db/Decimal.h"
 #include "db/JalaliCalendar.h"
@@ -18,7 +19,7 @@ namespace {
 
 using db::Database;
 
-QVariant kv(Key k) { return QVariant::fromValue(k); }
+using db::kv;
 
 const std::array<int, 1> kSaleKinds = {warehouse::SaleToSupplier};
 

@@ -3,9 +3,10 @@
 // acting user's right, stamped with him and the day.
 
 #include "db/Database.h"
-#include "db/JalaliCalendar.h"
 #include "db/ProcedureArgs.h"
 #include "db/Procedures.h"
+#include "db/RowLock.h"
+#include "db/ServerToday.h"
 #include "payments/IncomeRules.h"
 
 namespace {
@@ -32,20 +33,20 @@ const bool r1 = Procedures::add({
         // The income's row held: no payment commits beside the move.
         const RecordSet stored =
             db.query(QStringLiteral("SELECT Status FROM tInCome WHERE IncomeId = ?%1")
-                         .arg(db.engine() == Engine::PostgreSQL ? QStringLiteral(" FOR UPDATE") : QString()),
+                         .arg(forUpdate(db)),
                      {QVariant::fromValue(income)});
         if (stored.isEmpty())
             c.fail(QStringLiteral("اين درآمد ديگر وجود ندارد"));
         if (int(stored.integer(0, u"Status")) != shown)
-            c.fail(kChangedMeanwhile);
+            c.failStale(kChangedMeanwhile);
         if (const auto refusal = refusalToMove(db, shown, wanted))
             c.fail(*refusal);
         const int n = db.exec(QStringLiteral("UPDATE tInCome SET Status = ?, uUserid = ?, uDate = ?"
                                              " WHERE IncomeId = ? AND Status = ?"),
-                              {wanted, session.userId, jalali::compose8(jalali::fromQDate(db.serverNow().date())),
+                              {wanted, session.userId, db::serverToday(db),
                                QVariant::fromValue(income), shown});
         if (n != 1)
-            c.fail(kChangedMeanwhile);
+            c.failStale(kChangedMeanwhile);
     }});
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "db/JalaliCalendar.h"
 #include "db/ProcedureArgs.h"
 #include "db/Procedures.h"
+#include "db/ServerToday.h"
 #include "payments/SupplierBalanceRules.h"
 #include "payments/SupplierStatement.h"
 
@@ -30,10 +31,10 @@ const bool r1 = Procedures::add({
         const int n = db.exec(QStringLiteral("UPDATE tSupplierBalance SET BalanceStatus = ?, uUserid = ?, uDate = ?"
                                              " WHERE BalanceId = ? AND BalanceStatus = ?"),
                               {int(balances::BalanceFinal), user,
-                               jalali::compose8(jalali::fromQDate(db.serverNow().date())), k,
+                               db::serverToday(db), k,
                                int(balances::BalanceTemporary)});
         if (n != 1)
-            c.fail(QStringLiteral("وضعيت اين مانده در اين فاصله تغيير كرده است"));
+            c.failStale(QStringLiteral("وضعيت اين مانده در اين فاصله تغيير كرده است"));
     }});
 
 int requireMode(ProcedureContext &c, QStringView name)

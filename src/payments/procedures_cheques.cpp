@@ -2,6 +2,7 @@
 // contract, a warehouse document's rial value, the request's amount and the
 // deductions' insert.
 
+#include "db/Bind.h"
 #include "db/Database.h"
 #include "db/Keys.h"
 #include "db/ProcedureArgs.h"
@@ -13,9 +14,6 @@ namespace {
 
 using namespace db;
 using namespace payments::cheques;
-
-QVariant kv(Key k) { return QVariant::fromValue(k); }
-QVariant dv(Decimal d) { return QVariant::fromValue(d); }
 
 const QString kRequest = QStringLiteral("درخواست چك");
 

@@ -10,13 +10,14 @@
 // local treasury, which holds the requests too, they also place only the
 // pay order a draft's confirm would place, and cancel only a void request's.
 
+#include "db/Bind.h"
 #include "db/Catalog.h"
 #include "db/Database.h"
-#include "db/JalaliCalendar.h"
 #include "db/Preferences.h"
 #include "db/ProcedureArgs.h"
 #include "db/Procedures.h"
 #include "db/Rights.h"
+#include "db/ServerToday.h"
 #include "payments/ChequeRequestRows.h"
 #include "payments/ChequeRequestRules.h"
 #include "payments/ChequeRequestStatus.h"
@@ -28,12 +29,8 @@ using namespace db;
 using namespace payments::cheques;
 namespace po = payments::payorders;
 
-QVariant kv(Key k) { return QVariant::fromValue(k); }
-
 const QString kRequest = QStringLiteral("درخواست چك");
 const QString kChangedMeanwhile = QStringLiteral("وضعيت اين درخواست چك در اين فاصله تغيير كرده است");
-
-QString today(Database &db) { return jalali::compose8(jalali::fromQDate(db.serverNow().date())); }
 
 // The request's row after the move's checks, its header held: it exists,
 // shows the status the screen showed, and may move to `wanted` for the
@@ -52,10 +49,10 @@ RecordSet checkedRow(ProcedureContext &c, Key request, int wanted)
                                                  " DarkhastCheckMablagh FROM tDarkhastCheck WHERE DarkhastCheckSN = ?"),
                                   {kv(request)});
     if (c.has(u"Status") && !c.param(u"Status").isNull() && int(c.integer(u"Status")) != int(rs.integer(0, u"Vaziyat")))
-        c.fail(kChangedMeanwhile);
-    const MoveCheck move = checkMove(db, c.session(), rs, request, wanted, today(db), c.text(u"Reason").trimmed());
+        c.failStale(kChangedMeanwhile);
+    const MoveCheck move = checkMove(db, c.session(), rs, request, wanted, db::serverToday(db), c.text(u"Reason").trimmed());
     if (move.refusal)
-        c.fail(*move.refusal);
+        c.fail(*move.refusal, move.kind);
     return rs;
 }
 
@@ -74,7 +71,7 @@ po::Values valuesOf(ProcedureContext &c, Key request)
     v.orderNo = rs.integer(0, u"OrderNo");
     if (v.orderNo <= 0)
         c.fail(QStringLiteral("درخواست چك شماره ندارد"));
-    v.date = today(db);
+    v.date = db::serverToday(db);
     v.payeeCode = rs.value(0, u"PeymankarNo").isNull() ? QString() : rs.text(0, u"PeymankarNo");
     v.payeeName = rs.text(0, u"DarVajh").trimmed();
     if (v.payeeName.isEmpty())
@@ -93,7 +90,7 @@ po::Values valuesOf(ProcedureContext &c, Key request)
 void writeMove(ProcedureContext &c, Key request, int from, int wanted, const QVariant &payCode)
 {
     Database &db = c.db();
-    const QString day = today(db);
+    const QString day = db::serverToday(db);
     int n = 0;
     if (wanted == Confirmed)
         n = db.exec(QStringLiteral("UPDATE tDarkhastCheck SET Vaziyat = 2, TaeedDate = ?, PayCode = ?"
@@ -107,7 +104,7 @@ void writeMove(ProcedureContext &c, Key request, int from, int wanted, const QVa
                                    " WHERE DarkhastCheckSN = ? AND Vaziyat = ?"),
                     {c.text(u"Reason").trimmed(), day, kv(request), from});
     if (n != 1)
-        c.fail(kChangedMeanwhile);
+        c.failStale(kChangedMeanwhile);
 }
 
 const QStringList kTenValues = {
@@ -145,7 +142,7 @@ const bool r1 = Procedures::add({
                     .arg(po::table(db, QStringLiteral("PayOrder")), orderNumberSql(QStringLiteral("d"))),
                 {kv(request)});
             if (code.isValid() && !code.isNull())
-                po::cancel(db, code.toString(), c.text(u"Reason").trimmed(), today(db));
+                po::cancel(db, code.toString(), c.text(u"Reason").trimmed(), db::serverToday(db));
         }
         writeMove(c, request, int(rs.integer(0, u"Vaziyat")), wanted, payCode);
     }});
@@ -180,7 +177,7 @@ bool requestsAtHand(const Database &db) { return db.home().compare(QLatin1String
 void requireButton(ProcedureContext &c, const QString &item, const QString &refusal)
 {
     if (!Rights::holds(c.db(), c.session(), item, Rights::Enabled))
-        c.fail(refusal);
+        c.failRight(refusal);
 }
 
 // The request known to the treasury by `orderNo`; invalid when none is.
@@ -258,7 +255,7 @@ const bool r4 = Procedures::add({
                 c.fail(QStringLiteral("دستور پرداخت درخواست چك با ابطال همان درخواست لغو مي شود"));
         }
         try {
-            po::cancel(db, code, reason, today(db));
+            po::cancel(db, code, reason, db::serverToday(db));
         } catch (const DbError &e) {
             c.fail(e.message());
         }

@@ -2,10 +2,10 @@
 
 #include "db/Database.h"
 #include "db/JalaliCalendar.h"
+#include "db/ServerToday.h"
 #include "permits/PermitRules.h"
 #include "permits/StoredPermit.h"
 #include "requests/RequestRules.h"
-#include "requests/ServerToday.h"
 #include "requests/StageGoodsLists.h"
 
 namespace permits {
@@ -89,7 +89,7 @@ QString headerRefusal(db::Database &db, const PermitHeader &h, const QVariant &s
     const QString date = h.date.toString().trimmed();
     if (!jalali::parse8(date))
         return QStringLiteral("تاريخ مجوز نادرست است");
-    if (date > requests::serverToday())
+    if (date > db::clockToday())
         return QStringLiteral("تاريخ مجوز از تاريخ روز جلوتر است.");
     const QStringList gaps = headerGaps(h.type, {h.department, h.fromWarehouse, h.toWarehouse, h.request, h.party});
     if (!gaps.isEmpty())

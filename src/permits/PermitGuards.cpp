@@ -30,7 +30,7 @@ const QString kNoRight = QStringLiteral("شما مجاز به ثبت مجوز ا
 const Session &loggedIn(Database &db)
 {
     if (!db.session().loggedIn())
-        WriteGuards::refuse(QStringLiteral("كاربري وارد سيستم نشده است"));
+        WriteGuards::refuseRight(QStringLiteral("كاربري وارد سيستم نشده است"));
     return db.session();
 }
 
@@ -99,7 +99,7 @@ void guardHeader(Database &db, const GuardedWrite &w)
             WriteGuards::refuse(QStringLiteral("نوع مجوز نادرست است"));
         if (!session.superUser()) {
             if (!rolesOn(db, session, p.kind, p.department, p.type).draft)
-                WriteGuards::refuse(kNoRight);
+                WriteGuards::refuseRight(kNoRight);
             if (p.status != NotConfirmed || p.drafter != session.userId)
                 WriteGuards::refuse(QStringLiteral("مجوز جديد فقط در وضعيت «تاييد نشده» و به نام تنظيم كننده آن ثبت مي شود"));
         }
@@ -111,7 +111,7 @@ void guardHeader(Database &db, const GuardedWrite &w)
     if (!stored)
         WriteGuards::refuse(kGone);
     if (!mayWrite(writerOf(db, session, *stored), Part::Header, opOf(w), stored->status))
-        WriteGuards::refuse(kNotNow);
+        WriteGuards::refuseStale(kNotNow);
     if (w.op == GuardedWrite::Delete)
         return;
     if (!session.superUser()) {
@@ -121,7 +121,7 @@ void guardHeader(Database &db, const GuardedWrite &w)
         // A permit moved to another kind or department stays one he may write.
         if ((w.changes(u"TKhadamatID") || w.changes(u"DepID"))
             && !mayWrite(writerOf(db, session, after(w, *stored)), Part::Header, Op::Update, stored->status))
-            WriteGuards::refuse(kNoRight);
+            WriteGuards::refuseRight(kNoRight);
     }
     if (w.changes(u"DarkhastID") && hasRows(db, w.key))
         WriteGuards::refuse(QStringLiteral("درخواست مجوزي كه رديف دارد تغيير نمي كند"));
@@ -143,7 +143,7 @@ void guardDraftedRow(Database &db, const Session &session, const GuardedWrite &w
         WriteGuards::refuse(QStringLiteral("مقدار تصويبي رديف تا تاييد همان مقدار رديف است"));
     if (h.type == Trust && (w.op == GuardedWrite::Insert || w.changes(u"GorooheKalaID"))
         && !usesGoodsGroups(db, session.userId, session.companyId, h.kind, h.department, h.type))
-        WriteGuards::refuse(QStringLiteral("شما مجاز به استفاده از اين گروه كالا در اين مجوز نيستيد"));
+        WriteGuards::refuseRight(QStringLiteral("شما مجاز به استفاده از اين گروه كالا در اين مجوز نيستيد"));
 }
 
 void guardRows(Database &db, const GuardedWrite &w)
@@ -178,7 +178,7 @@ void guardRows(Database &db, const GuardedWrite &w)
     }
     const auto stage = writingStage(writerOf(db, session, *stored), Part::Rows, opOf(w), stored->status);
     if (!stage)
-        WriteGuards::refuse(kNotNow);
+        WriteGuards::refuseStale(kNotNow);
     if (*stage == Stage::ApprovedList || w.op == GuardedWrite::Delete)
         return;
     const auto take = [&w](QStringView column, QVariant &into) {

@@ -22,7 +22,7 @@ std::optional<StoredPermit> storedPermit(db::Database &db, const QVariant &key, 
 {
     const db::RecordSet rs = db.query(QStringLiteral("SELECT Vaziat, MojavezType, TanzimKonandehID, TKhadamatID,"
                                                      " DepID, DarkhastID FROM tMojavez WHERE MojavezSN = ?")
-                                          + (lock ? db::forUpdate(db) : QString()),
+                                          + db::forUpdate(db, lock),
                                       {key});
     if (rs.isEmpty())
         return std::nullopt;

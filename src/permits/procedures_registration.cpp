@@ -7,11 +7,11 @@
 #include "db/Keys.h"
 #include "db/ProcedureArgs.h"
 #include "db/Procedures.h"
+#include "db/ServerToday.h"
 #include "permits/PermitNumbers.h"
 #include "permits/PermitRows.h"
 #include "permits/PermitRules.h"
 #include "permits/StoredPermit.h"
-#include "requests/ServerToday.h"
 #include "requests/RequestRights.h"
 
 namespace {
@@ -78,7 +78,7 @@ const bool r1 = Procedures::add({
         const QVariant permitKind = approvedPermitKind(db, session, department);
         if (permitKind.isNull())
             c.fail(QStringLiteral("شما در هيچ نوع مجوز انتقال براي اين واحد تصويب كننده نيستيد"));
-        const QString today = requests::serverToday();
+        const QString today = db::clockToday();
         const qint64 base = permitBase(db, jalali::twoDigitYear(today.left(4).toInt()), Transfer, department);
         const auto number = Numbering::confirm(db, permitSeries(base), 0);
         if (!number)
@@ -108,7 +108,7 @@ const bool r1 = Procedures::add({
         if (db.exec(QStringLiteral("UPDATE tDarkhast SET Res3f = ? WHERE DarkhastSN = ? AND Vaziat = ?"),
                     {numberText, request, int(requests::Approved)})
             != 1)
-            c.fail(QStringLiteral("وضعيت اين درخواست در اين فاصله تغيير كرده است"));
+            c.failStale(QStringLiteral("وضعيت اين درخواست در اين فاصله تغيير كرده است"));
         c.setOutput(QStringLiteral("MojavezSN"), permitKey);
         c.setOutput(QStringLiteral("MojavezNO"), numberText);
     }});

@@ -4,11 +4,11 @@
 #include "db/Database.h"
 #include "db/ProcedureArgs.h"
 #include "db/Procedures.h"
+#include "db/ServerToday.h"
 #include "permits/PermitContent.h"
 #include "permits/PermitRows.h"
 #include "permits/PermitRules.h"
 #include "permits/StoredPermit.h"
-#include "requests/ServerToday.h"
 
 namespace {
 
@@ -40,8 +40,8 @@ const bool r1 = Procedures::add({
         if (db.exec(QStringLiteral("UPDATE tMojavez SET UUserid = ? WHERE MojavezSN = ? AND Vaziat = ?"),
                     {c.session().userId, key, stored.status})
             != 1)
-            c.fail(QStringLiteral("وضعيت اين مجوز در اين فاصله تغيير كرده است"));
-        copyRequestRows(db, key, QVariant::fromValue(*stored.request), sn.fraction(), c.session().userId, requests::serverToday());
+            c.failStale(QStringLiteral("وضعيت اين مجوز در اين فاصله تغيير كرده است"));
+        copyRequestRows(db, key, QVariant::fromValue(*stored.request), sn.fraction(), c.session().userId, db::clockToday());
     }});
 
 // The goods groups the logged-in user may put on rows of a kind, department

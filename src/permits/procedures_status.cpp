@@ -6,10 +6,10 @@
 #include "db/ProcedureArgs.h"
 #include "db/Procedures.h"
 #include "db/Rights.h"
+#include "db/ServerToday.h"
 #include "permits/PermitContent.h"
 #include "permits/PermitRules.h"
 #include "permits/StoredPermit.h"
-#include "requests/ServerToday.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ const bool r1 = Procedures::add({
         const int user = c.actingUser();
         // The change carries the server's day; the Date a screen passes is
         // not taken.
-        const QString date = requests::serverToday();
+        const QString date = db::clockToday();
         const int target = int(ProcedureArgs::requireInteger(c, u"Vaziat", QStringLiteral("وضعيت جديد")));
         const int shown = int(ProcedureArgs::requireInteger(c, u"OldVaziat", QStringLiteral("وضعيت فعلي")));
         Database &db = c.db();
@@ -42,12 +42,12 @@ const bool r1 = Procedures::add({
         if (!stored)
             c.fail(kMissing);
         if (stored->status != shown)
-            c.fail(kChanged);
+            c.failStale(kChanged);
         const auto role = moveRole(stored->status, target);
         if (!role)
             c.fail(QStringLiteral("اين تغيير وضعيت مجاز نيست"));
         if (!rolesOn(db, c.session(), stored->kind, stored->department, stored->type).holds(*role))
-            c.fail(QStringLiteral("شما مجاز به اين تغيير وضعيت نيستيد"));
+            c.failRight(QStringLiteral("شما مجاز به اين تغيير وضعيت نيستيد"));
         if (!hasRows(db, key))
             c.fail(QStringLiteral("اين مجوز رديف ندارد"));
         // What it confirms or approves is still what the draft screen would
@@ -71,7 +71,7 @@ const bool r1 = Procedures::add({
         }
         params << key << stored->status;
         if (db.exec(QStringLiteral("UPDATE tMojavez SET %1 WHERE MojavezSN = ? AND Vaziat = ?").arg(sets), params) != 1)
-            c.fail(kChanged);
+            c.failStale(kChanged);
     }});
 
 // Closes one row of an approved permit, once. The super user always may;
@@ -97,7 +97,7 @@ const bool r2 = Procedures::add({
         if (!session.superUser()
             && !(Rights::holds(db, session, QStringLiteral("cmdCloseMojavezHa_%1").arg(stored->type), Rights::Enabled)
                  && Rights::holds(db, session, QStringLiteral("tMojavezHa"), Rights::Update)))
-            c.fail(QStringLiteral("شما مجاز به بستن رديف مجوز نيستيد"));
+            c.failRight(QStringLiteral("شما مجاز به بستن رديف مجوز نيستيد"));
         if (db.exec(QStringLiteral("UPDATE tMojavezHa SET Res1f = 1 WHERE MojavezHaSN = ?"
                                    " AND (Res1f IS NULL OR Res1f <> 1)"),
                     {key}) != 1)
@@ -117,7 +117,7 @@ const bool r3 = Procedures::add({
         Database &db = c.db();
         db.exec(QStringLiteral("DELETE FROM tMojavezHa WHERE MojavezID = ?"), {key});
         if (db.exec(QStringLiteral("DELETE FROM tMojavez WHERE MojavezSN = ? AND Vaziat = ?"), {key, stored.status}) != 1)
-            c.fail(kChanged);
+            c.failStale(kChanged);
     }});
 
 } // namespace

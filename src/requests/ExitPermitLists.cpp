@@ -1,5 +1,6 @@
 #include "requests/ExitPermitLists.h"
 
+#include "db/Bind.h"
 #include "requests/RequestRules.h"
 #include "requests/ShownDate.h"
 
@@ -16,7 +17,7 @@ QString approverRows(const QString &column)
         .arg(column);
 }
 
-QVariant bound(Key key) { return QVariant::fromValue(key); }
+using db::kv;
 
 } // namespace
 
@@ -45,7 +46,7 @@ QString approvedRequestsSelect()
 Fragment approvedRequestsWhere(Key kind, Key department)
 {
     return {QStringLiteral("tDarkhast.Vaziat = ? AND tDarkhast.TKhadamatID = ? AND tDarkhast.DepID = ?"),
-            {int(Approved), bound(kind), bound(department)}};
+            {int(Approved), kv(kind), kv(department)}};
 }
 
 Fragment requestRowsSelect(const db::Database &db, const QString &stockDate)
@@ -67,12 +68,12 @@ Fragment requestRowsSelect(const db::Database &db, const QString &stockDate)
 
 Fragment requestRowsWhere(Key request)
 {
-    return {QStringLiteral("tDarkhastHa.DarkhastID = ?"), {bound(request)}};
+    return {QStringLiteral("tDarkhastHa.DarkhastID = ?"), {kv(request)}};
 }
 
 Fragment permitLinesWhere(Key requestRow)
 {
-    return {QStringLiteral("DarkhastHaID = ?"), {bound(requestRow)}};
+    return {QStringLiteral("DarkhastHaID = ?"), {kv(requestRow)}};
 }
 
 } // namespace requests

@@ -1,5 +1,6 @@
 #include "requests/RemainingRequests.h"
 
+#include "db/ProcedureArgs.h"
 #include "db/PurchaseFigures.h"
 #include "db/StockAndNeed.h"
 
@@ -14,11 +15,42 @@ struct Column {
     QVariantList params;
 };
 
-Column byGoodsOrGroup(const db::stock::Fragment &goods, const db::stock::Fragment &group, const char *alias)
+Column byGoodsOrGroup(const QString &goods, const db::stock::Fragment &group, const char *alias)
 {
     return {QStringLiteral("CASE WHEN h.KalaID IS NOT NULL THEN %1 ELSE %2 END AS %3")
-                .arg(goods.text, group.text, QLatin1String(alias)),
-            goods.params + group.params};
+                .arg(goods, group.text, QLatin1String(alias)),
+            group.params};
+}
+
+// The goods figures of every goods in one pass over the warehouse rows in
+// force (alias m, one row per KalaID): SumResid the quantity received by
+// final documents effective in the receipt range, Mojoodi the stock at the
+// stock date of the documents asked for, Mojoodi_Vin the same in the
+// warehouses held at contractors. A goods without rows has none.
+db::stock::Fragment goodsFigures(const db::Database &db, const Filter &f)
+{
+    const auto anbar = [&db](const char *name) {
+        return db::ProcedureArgs::table(db, QStringLiteral("Anbar"), QString::fromLatin1(name));
+    };
+    const QString counted = f.documents == db::stock::Documents::FinalOnly ? QStringLiteral(" AND s.Vaziyat = 4")
+                                                                           : QString();
+    return {QStringLiteral(
+                "(SELECT r.KalaID,"
+                " SUM(CASE WHEN s.Vaziyat = 4 AND s.MoaserDate >= ? AND s.MoaserDate <= ? THEN r.MeghdareVaredeh END)"
+                " AS SumResid,"
+                " SUM(CASE WHEN s.MoaserDate <= ?%4 THEN r.MeghdareVaredeh - r.MeghdareSadereh END) AS Mojoodi,"
+                " SUM(CASE WHEN s.MoaserDate <= ?%4 AND a.ISPeymankari = 1"
+                " THEN r.MeghdareVaredeh - r.MeghdareSadereh END) AS Mojoodi_Vin"
+                " FROM %1 r INNER JOIN %2 s ON r.SanadID = s.SanadSN LEFT OUTER JOIN %3 a ON a.AnbarSN = s.AnbarID"
+                " WHERE r.ESVaziyat IS NULL GROUP BY r.KalaID) m")
+                .arg(anbar("aRadifeSanad"), anbar("aSanad"), anbar("aAnbar"), counted),
+            {f.receiptFrom, f.receiptTo, f.stockDate, f.stockDate}};
+}
+
+// A figure of m on a row grouped by goods: 0 when the goods has none.
+QString goodsFigure(const char *column)
+{
+    return QStringLiteral("ROUND(COALESCE(MAX(m.%1), 0), 4)").arg(QLatin1String(column));
 }
 
 } // namespace
@@ -41,15 +73,18 @@ db::ReportQuery query(const db::Database &db, const Filter &f)
 {
     namespace sn = db::stockneed;
     const QString goods = QStringLiteral("h.KalaID"), group = QStringLiteral("h.GorooheKalaID");
+    // A row of a goods takes the goods' figures from one pass over the
+    // warehouse rows (m, joined by goods); a row of a group alone reads its
+    // group's.
+    const db::stock::Fragment need = sn::sumPPNiaz(db, goods, f.year, f.fromMonth, f.toMonth);
+    const db::stock::Fragment groupNeed = sn::sumPPNiazG(db, group, f.year, f.fromMonth, f.toMonth);
     const Column columns[] = {
-        byGoodsOrGroup(sn::sumResidAnbarMavad(db, goods, f.receiptFrom, f.receiptTo),
-                       sn::sumResidAnbarMavadG(db, group, f.receiptFrom, f.receiptTo), "SumResid"),
-        byGoodsOrGroup(sn::mojoodiAnbarVaziyat(db, f.stockDate, goods, f.documents),
-                       sn::mojoodiAnbarG(db, f.stockDate, group), "Mojoodi"),
-        byGoodsOrGroup(sn::mojoodiAnbarVaziyatVintaro(db, f.stockDate, goods, f.documents),
-                       sn::mojoodiAnbarGVintaro(db, f.stockDate, group), "Mojoodi_Vin"),
-        byGoodsOrGroup(sn::sumPPNiaz(db, goods, f.year, f.fromMonth, f.toMonth),
-                       sn::sumPPNiazG(db, group, f.year, f.fromMonth, f.toMonth), "SumNiaz"),
+        byGoodsOrGroup(goodsFigure("SumResid"), sn::sumResidAnbarMavadG(db, group, f.receiptFrom, f.receiptTo),
+                       "SumResid"),
+        byGoodsOrGroup(goodsFigure("Mojoodi"), sn::mojoodiAnbarG(db, f.stockDate, group), "Mojoodi"),
+        byGoodsOrGroup(goodsFigure("Mojoodi_Vin"), sn::mojoodiAnbarGVintaro(db, f.stockDate, group), "Mojoodi_Vin"),
+        {QStringLiteral("CASE WHEN h.KalaID IS NOT NULL THEN %1 ELSE %2 END AS SumNiaz").arg(need.text, groupNeed.text),
+         need.params + groupNeed.params},
     };
     db::ReportQuery q;
     QStringList figures;
@@ -63,11 +98,15 @@ db::ReportQuery query(const db::Database &db, const Filter &f)
                    .arg(db::stock::roundedSumSql(QStringLiteral("h.TedadTasvib")),
                         db::purchase::rowOrderedSql(QStringLiteral("h.DarkhastHaSN")), figures.join(QStringLiteral(", "))),
                  figureValues);
-    q.from = QStringLiteral("tDarkhast d INNER JOIN tDarkhastHa h ON d.DarkhastSN = h.DarkhastID"
-                            " INNER JOIN tTKhadamat k ON d.TKhadamatID = k.TKhadamatSN"
-                            " INNER JOIN vw_aGorooheKala g ON h.GorooheKalaID = g.GorooheKalaSN"
-                            " INNER JOIN vw_aVahedeSanjesh v ON h.VahedeSanjeshID = v.VahedeSanjeshSN"
-                            " LEFT OUTER JOIN vw_aKala a ON h.KalaID = a.KalaSN");
+    const db::stock::Fragment perGoods = goodsFigures(db, f);
+    q.fromWith(QStringLiteral("tDarkhast d INNER JOIN tDarkhastHa h ON d.DarkhastSN = h.DarkhastID"
+                              " INNER JOIN tTKhadamat k ON d.TKhadamatID = k.TKhadamatSN"
+                              " INNER JOIN vw_aGorooheKala g ON h.GorooheKalaID = g.GorooheKalaSN"
+                              " INNER JOIN vw_aVahedeSanjesh v ON h.VahedeSanjeshID = v.VahedeSanjeshSN"
+                              " LEFT OUTER JOIN vw_aKala a ON h.KalaID = a.KalaSN"
+                              " LEFT OUTER JOIN %1 ON m.KalaID = h.KalaID")
+                   .arg(perGoods.text),
+               perGoods.params);
     q.where(QStringLiteral("d.DarkhastType = 1"));
     q.where(QStringLiteral("d.TKhadamatID IN (SELECT x.TKhadamatID FROM tKelvandarXTKhadamat x WHERE x.KelvandarID = ?)"),
             {QVariant::fromValue(f.unit)});

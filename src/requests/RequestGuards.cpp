@@ -15,11 +15,11 @@
 #include "db/JalaliCalendar.h"
 #include "db/Rights.h"
 #include "db/RowLock.h"
+#include "db/ServerToday.h"
 #include "db/WriteGuards.h"
 #include "requests/RequestRights.h"
 #include "requests/RequestRules.h"
 #include "requests/RowWrites.h"
-#include "requests/ServerToday.h"
 #include "requests/StageRowGuard.h"
 #include "requests/TypeRules.h"
 
@@ -95,7 +95,7 @@ bool followUpOnly(Database &db, const Session &session, const StoredRequest &r, 
 const Session &loggedIn(Database &db)
 {
     if (!db.session().loggedIn())
-        WriteGuards::refuse(QStringLiteral("كاربري وارد سيستم نشده است"));
+        WriteGuards::refuseRight(QStringLiteral("كاربري وارد سيستم نشده است"));
     return db.session();
 }
 
@@ -133,7 +133,7 @@ void guardDateAndNumber(const GuardedWrite &w)
         const QString date = w.value(u"Date").toString().trimmed();
         if (!jalali::parse8(date))
             WriteGuards::refuse(QStringLiteral("تاريخ درخواست نادرست است"));
-        if (date > serverToday())
+        if (date > db::clockToday())
             WriteGuards::refuse(QStringLiteral("تاريخ درخواست از تاريخ روز جلوتر است"));
     }
     if (w.changes(u"DarkhastNO") && filled(w.value(u"DarkhastNO"))) {
@@ -161,7 +161,7 @@ void guardHeader(Database &db, const GuardedWrite &w)
                                                         : int(Decimal::fromVariantOrZero(w.value(u"Vaziat")).wholePart());
         const auto target = named(w, StoredRequest{});
         if (!target || !rolesOn(db, session, target->kind, target->department, target->type).draft)
-            WriteGuards::refuse(kNoDraftRight);
+            WriteGuards::refuseRight(kNoDraftRight);
         // A request reaches the later stages only through the status
         // procedure, which sends only a request with rows.
         if (status != newHeaderStatus(target->type))
@@ -190,11 +190,11 @@ void guardHeader(Database &db, const GuardedWrite &w)
     const EditRights rights = draftRightsOf(db, session, *stored);
     if (w.op == GuardedWrite::Delete) {
         if (!rights.headerDelete)
-            WriteGuards::refuse(kNotNow);
+            WriteGuards::refuseStale(kNotNow);
         return;
     }
     if (!rights.headerEdit)
-        WriteGuards::refuse(kNotNow);
+        WriteGuards::refuseStale(kNotNow);
     if (session.superUser())
         return;
     for (const char *column : kNotByHand) {
@@ -207,7 +207,7 @@ void guardHeader(Database &db, const GuardedWrite &w)
     if (w.changes(u"TKhadamatID") || w.changes(u"DepID")) {
         const auto target = named(w, *stored);
         if (!target || !rolesOn(db, session, target->kind, target->department, target->type).draft)
-            WriteGuards::refuse(kNoDraftRight);
+            WriteGuards::refuseRight(kNoDraftRight);
     }
 }
 
@@ -270,10 +270,10 @@ void guardRows(Database &db, const GuardedWrite &w)
     } else if (w.op == GuardedWrite::Update && header->hasKind) {
         const auto key = Key::fromVariant(w.key);
         if (!key)
-            WriteGuards::refuse(kNotNow);
+            WriteGuards::refuseStale(kNotNow);
         guardLaterStageRowUpdate(db, session, {*key, header->type, header->status, header->kind, header->department}, w);
     } else {
-        WriteGuards::refuse(kNotNow);
+        WriteGuards::refuseStale(kNotNow);
     }
     if (takesRows)
         guardTakenRow(db, header->kind, row);

@@ -1,6 +1,7 @@
 #include "requests/RequestPick.h"
 
 #include "db/Database.h"
+#include "db/RowLock.h"
 #include "requests/RequestRules.h"
 #include "requests/ShownDate.h"
 #include "requests/WarehouseRowsTaken.h"
@@ -73,11 +74,12 @@ bool orderable(db::Database &db, Key requestRow, Key unit, bool lock)
     // a document's rows follows): the row's closing and the request's
     // status move wait for this transaction, and this one reads what they
     // committed.
-    if (lock && db.engine() == db::Engine::PostgreSQL) {
+    if (lock && db::takesRowLocks(db)) {
         db.query(QStringLiteral("SELECT d.DarkhastSN FROM tDarkhast d WHERE d.DarkhastSN ="
-                                " (SELECT h.DarkhastID FROM tDarkhastHa h WHERE h.DarkhastHaSN = ?) FOR UPDATE"),
+                                " (SELECT h.DarkhastID FROM tDarkhastHa h WHERE h.DarkhastHaSN = ?)")
+                     + db::forUpdate(db),
                  {QVariant::fromValue(requestRow)});
-        sql += QStringLiteral(" FOR UPDATE");
+        sql += db::forUpdate(db);
     }
     return !db.query(sql, QVariantList{QVariant::fromValue(requestRow)} + w.params).isEmpty();
 }

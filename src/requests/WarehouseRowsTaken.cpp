@@ -42,7 +42,7 @@ QString takenSql(const QString &rowColumn)
 std::optional<Remainder> remainderOf(db::Database &db, const QVariant &row, const QVariant &taker, bool lock)
 {
     const db::RecordSet rs = db.query(
-        QStringLiteral("SELECT TedadTasvib FROM tDarkhastHa WHERE DarkhastHaSN = ?") + (lock ? db::forUpdate(db) : QString()),
+        QStringLiteral("SELECT TedadTasvib FROM tDarkhastHa WHERE DarkhastHaSN = ?") + db::forUpdate(db, lock),
         {row});
     if (rs.isEmpty())
         return std::nullopt;
@@ -69,7 +69,7 @@ QString refusalFor(db::Database &db, const QVariant &row, Key kind)
     // The warehouse request's header is held until the write ends, as its
     // delivery mark, row closing and status moves hold it: its state is read
     // after any of them that came first.
-    db.query(QStringLiteral("SELECT DarkhastSN FROM tDarkhast WHERE DarkhastSN = ?") + db::forUpdate(db), {request});
+    db::lockRow(db, QStringLiteral("tDarkhast"), QStringLiteral("DarkhastSN"), request);
     const Condition offered = offeredFor(kind);
     if (db.query(QStringLiteral("SELECT 1 FROM tDarkhastHa h INNER JOIN tDarkhast d ON d.DarkhastSN = h.DarkhastID"
                                 " LEFT OUTER JOIN vw_aKala k ON k.KalaSN = h.KalaID"

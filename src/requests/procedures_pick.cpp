@@ -100,7 +100,7 @@ const bool r3 = Procedures::add({
             && !rolesOf(db, session.userId, rs.key(0, u"TKhadamatID"), rs.key(0, u"DepID"), PurchaseFromRows,
                         session.companyId)
                     .roles.approve)
-            c.fail(QStringLiteral("شما مجاز به تصويب اين درخواست نيستيد"));
+            c.failRight(QStringLiteral("شما مجاز به تصويب اين درخواست نيستيد"));
         // Every row of such a request was taken from a warehouse-request row.
         if (!db.query(QStringLiteral("SELECT 1 FROM tDarkhastHa WHERE DarkhastID = ? AND DarkhastHaID IS NULL LIMIT 1"),
                       {key})

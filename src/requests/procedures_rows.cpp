@@ -92,7 +92,7 @@ const bool r2 = Procedures::add({
             c.fail(QStringLiteral("اين درخواست تحويل شده است و رديف آن بسته نمي شود"));
         c.actingUser();
         if (!mayCloseRows(db, c.session(), int(rs.integer(0, u"DarkhastType"))))
-            c.fail(QStringLiteral("شما مجاز به بستن رديف درخواست نيستيد"));
+            c.failRight(QStringLiteral("شما مجاز به بستن رديف درخواست نيستيد"));
         db.exec(QStringLiteral("UPDATE tDarkhastHa SET TavaghofeSefaresh = 1 WHERE DarkhastHaSN = ?"),
                 {QVariant::fromValue(row)});
     }});

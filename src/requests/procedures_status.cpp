@@ -9,8 +9,8 @@
 #include "db/ProcedureArgs.h"
 #include "db/Procedures.h"
 #include "db/RowLock.h"
+#include "db/ServerToday.h"
 #include "requests/RequestRights.h"
-#include "requests/ServerToday.h"
 #include "requests/TypeRules.h"
 
 namespace {
@@ -31,7 +31,7 @@ const bool r1 = Procedures::add({
         const int user = c.actingUser();
         // Signatures and the change carry the server's day; the Date a
         // screen passes is not taken.
-        const QString date = serverToday();
+        const QString date = db::clockToday();
         const int target = int(ProcedureArgs::requireInteger(c, u"Vaziat", QStringLiteral("وضعيت جديد")));
         const int shown = int(ProcedureArgs::requireInteger(c, u"OldVaziat", QStringLiteral("وضعيت فعلي")));
         const std::optional<int> company = c.session().companyId;
@@ -48,7 +48,7 @@ const bool r1 = Procedures::add({
             c.fail(QStringLiteral("اين درخواست پيدا نشد"));
         const int stored = int(rs.integer(0, u"Vaziat"));
         if (stored != shown)
-            c.fail(QStringLiteral("وضعيت اين درخواست در اين فاصله تغيير كرده است"));
+            c.failStale(QStringLiteral("وضعيت اين درخواست در اين فاصله تغيير كرده است"));
         const int type = int(rs.integer(0, u"DarkhastType"));
         if (!moveRole(stored, target) || !typeAllowsMove(type, stored, target))
             c.fail(QStringLiteral("اين تغيير وضعيت مجاز نيست"));
@@ -57,7 +57,7 @@ const bool r1 = Procedures::add({
             hasKind ? rolesOf(db, user, rs.key(0, u"TKhadamatID"), rs.key(0, u"DepID"), type, company)
                     : RequestRights{};
         if (!mayMove(type, stored, target, rights.roles))
-            c.fail(QStringLiteral("شما مجاز به اين تغيير وضعيت نيستيد"));
+            c.failRight(QStringLiteral("شما مجاز به اين تغيير وضعيت نيستيد"));
         if (moveRole(stored, target) == Role::Drafter && !c.session().superUser()
             && !draftsAsDrafter(type, int(rs.integer(0, u"DarkhastKonandehID")), user))
             c.fail(QStringLiteral("اين درخواست را فقط درخواست كننده آن ارسال مي كند يا به حالت تنظيم برمي گرداند"));
@@ -94,7 +94,7 @@ const bool r1 = Procedures::add({
         // made meanwhile by another workstation is never overwritten.
         params << key << stored;
         if (db.exec(QStringLiteral("UPDATE tDarkhast SET %1 WHERE DarkhastSN = ? AND Vaziat = ?").arg(sets), params) != 1)
-            c.fail(QStringLiteral("وضعيت اين درخواست در اين فاصله تغيير كرده است"));
+            c.failStale(QStringLiteral("وضعيت اين درخواست در اين فاصله تغيير كرده است"));
         // A purchase request made from warehouse-request rows takes its
         // purchase step with its approval: both are kept, or neither.
         if (target == Approved && rs.integer(0, u"DarkhastType") == PurchaseFromRows)

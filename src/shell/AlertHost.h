@@ -27,7 +27,7 @@ struct Alert {
     bool onlyWithRows = false;
     // Reads the open screen's rows again (the main window's alert timer);
     // none for an alert shown once.
-    std::function<void(QWidget *)> refresh;
+    std::function<void(QWidget *)> refresh{};
 };
 
 // Registers an alert screen; a later one of the same name replaces it.

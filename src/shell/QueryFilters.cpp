@@ -1,6 +1,7 @@
 #include "shell/QueryFilters.h"
 
 #include "db/Key.h"
+#include "platform/rowkit/ComboSearch.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -27,7 +28,7 @@ bool isEmptyValue(const QVariant &v)
 // The entry the shown text names; -1 when none.
 int listedIndex(const QComboBox *combo)
 {
-    return combo->findText(combo->currentText(), Qt::MatchFixedString | Qt::MatchCaseSensitive);
+    return rowkit::ComboSearch::indexOfText(const_cast<QComboBox *>(combo), combo->currentText());
 }
 
 // Gives a box its partner's entry when it gets the focus, by the pairing.
@@ -57,7 +58,7 @@ private:
                                                       : !isEmptyValue(m_box->currentData());
         if (own)
             return;
-        const int i = m_box->findData(partner);
+        const int i = rowkit::ComboSearch::indexOfValue(m_box, partner);
         if (i >= 0)
             m_box->setCurrentIndex(i);
     }

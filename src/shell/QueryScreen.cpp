@@ -16,6 +16,7 @@
 #include "platform/rowkit/RowModel.h"
 #include "reports/FileSaved.h"
 #include "shell/GridToExcel.h"
+#include "shell/ScreenWindow.h"
 #include "shell/mdiMain.h"
 #include "shell/mdlMain.h"
 
@@ -86,10 +87,7 @@ void QueryScreen::refuse(const QString &text)
 QueryScreen::QueryScreen(QueryScreenDesign design, QWidget *parent)
     : ViewScreen(parent, design.helpPage), m_design(std::move(design))
 {
-    setObjectName(m_design.formName);
-    setWindowTitle(m_design.caption);
-    setLayoutDirection(Qt::RightToLeft);
-    setAttribute(Qt::WA_DeleteOnClose);
+    screenwindow::setUp(this, m_design.formName, m_design.caption);
     resize(1000, 600);
 
     m_dates = makeDateRange(this, m_design.dateCaption, QStringLiteral("txtFDate"), QStringLiteral("txtTDate"), true);

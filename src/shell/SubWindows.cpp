@@ -252,8 +252,8 @@ void shareSplitters(QWidget *screen)
     struct Split {
         QSplitter *split;
         int total = 0;
-        QList<int> least, working, whole, stretch;
-        QList<bool> shown;
+        QList<int> least{}, working{}, whole{}, stretch{};
+        QList<bool> shown{};
     };
     QList<Split> splits;
     for (const auto &[split, name] : splittersOf(screen)) {

@@ -8,6 +8,7 @@
 #include "framework/mdlTemplate.h"
 #include "shell/mdlMain.h"
 #include "shell/ScreenParts.h"
+#include "shell/ScreenWindow.h"
 #include "shell/mdlPublic.h"
 #include "shell/mdlUserspj.h"
 
@@ -82,10 +83,7 @@ CXDataView *ViewScreen::makeTableGrid(const QString &formName, const QString &ca
                                       const QString &table, const QString &rightItem, QWidget *&grid,
                                       QWidget *&commands, QWidget *&navigation)
 {
-    setObjectName(formName);
-    setWindowTitle(caption);
-    setLayoutDirection(Qt::RightToLeft);
-    setAttribute(Qt::WA_DeleteOnClose);
+    screenwindow::setUp(this, formName, caption);
     LayOutGridBox(this, &grid, &commands, &navigation);
 
     CXDataView *view = mdlTemplate::NewXDataView(gMainConnection, this);

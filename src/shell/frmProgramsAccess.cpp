@@ -1,5 +1,6 @@
 #include "shell/frmProgramsAccess.h"
 
+#include "db/Bind.h"
 #include "db/Database.h"
 #include "db/ProcedureArgs.h"
 #include "framework/CXDataView.h"
@@ -26,7 +27,7 @@ namespace {
 constexpr int kOptions = 127;
 const int kApp = mdlUserspj::ApplicationNo;
 
-QVariant keyArg(const Key &k) { return QVariant::fromValue(k); }
+using db::kv;
 
 // The fraction of new keys in the users database (as its code tables).
 QVariant newKey() { return QVariant::fromValue(Key::parse(u"0.111").value()); }
@@ -149,7 +150,7 @@ void frmProgramsAccess::buildViews()
     {
         rowkit::FieldCollection &f = dvAccess->Fields();
         f.Add(QStringLiteral("AccessSN"), QStringLiteral("TextBox"), keyMode)->SetDefaultValue(newKey());
-        f.Add(QStringLiteral("SystemID"), QStringLiteral("TextBox"), keyMode)->SetDefaultValue(keyArg(m_systemSN));
+        f.Add(QStringLiteral("SystemID"), QStringLiteral("TextBox"), keyMode)->SetDefaultValue(kv(m_systemSN));
         f.Add(QStringLiteral("Sharh"), QStringLiteral("TextBox"))->SetCaption(sharh);
         f.Add(QStringLiteral("AccessNO"), QStringLiteral("TextBox"))->SetCaption(number);
         f.Add(QStringLiteral("Name"), QStringLiteral("TextBox"))->SetCaption(QStringLiteral("نام"));
@@ -172,7 +173,7 @@ void frmProgramsAccess::buildViews()
         f.Add(QStringLiteral("UserGroupNO"), QStringLiteral("TextBox"))->SetCaption(number);
         dvUserGroup->SetWhere(QStringLiteral("uUserGroup.SystemNo = ? AND uUserGroup.SystemLocationSN = ?"
                                              " AND uUserGroup.CompanyNO = ?"),
-                              {kApp, keyArg(gSystemLocationSN), gCompanyID});
+                              {kApp, kv(gSystemLocationSN), gCompanyID});
     }
     dvGroupAccess = makeView(picGrid3, QStringLiteral("uGroupAccess"), QStringLiteral("_vw_uGroupAccess"), true);
     {
@@ -181,7 +182,7 @@ void frmProgramsAccess::buildViews()
         f.Add(QStringLiteral("UserGroupID"), QString(), 1);
         rowkit::Field *item = f.Add(QStringLiteral("AccessID"), QStringLiteral("DataCombo"));
         item->SetCaption(sharh);
-        item->SetComboWhere(QStringLiteral("SystemID = ?"), {keyArg(m_systemSN)});
+        item->SetComboWhere(QStringLiteral("SystemID = ?"), {kv(m_systemSN)});
         item->SetComboOrderBy(QStringLiteral("Sharh"));
         check(f.Add(QStringLiteral("Enable"), QStringLiteral("CheckBox")), QStringLiteral("فعال پيش فرض"));
         check(f.Add(QStringLiteral("Ins"), QStringLiteral("CheckBox")), QStringLiteral("ايجاد پيش فرض"));
@@ -306,7 +307,7 @@ void frmProgramsAccess::showCurrentGroupName()
     const db::RecordSet rs = m_common->db().query(
         QStringLiteral("SELECT Sharh FROM %1 WHERE UserID = ? AND SystemLocationID = ? ORDER BY Sharh LIMIT 1")
             .arg(db::ProcedureArgs::table(m_common->db(), QStringLiteral("Common"), QStringLiteral("_vw_uUserGroupName"))),
-        {gUserID, keyArg(gSystemLocationSN)});
+        {gUserID, kv(gSystemLocationSN)});
     lblGroup->setText(rs.isEmpty() ? QString() : rs.text(0, u"Sharh"));
 }
 

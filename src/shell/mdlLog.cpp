@@ -1,5 +1,6 @@
 #include "shell/mdlLog.h"
 
+#include "db/Bind.h"
 #include "db/Key.h"
 #include "framework/CXDataView.h"
 #include "framework/Globals.h"
@@ -24,10 +25,7 @@ QString keyText(const QVariant &key)
     return key.toString();
 }
 
-QVariant keyValue(const Key &k)
-{
-    return QVariant::fromValue(k);
-}
+using db::kv;
 
 // A column of the view's current row: the field's value where the view has
 // such a field (also a new row's key once the database completed it), else
@@ -46,9 +44,9 @@ bool insertRow(const QString &kind, const QVariant &key, int action, const QStri
                const QVariant &field1Value, const QString &field2Name, const QVariant &field2Value)
 {
     const QVariantList args = {
-        keyValue(gIdentifier), gUserID, gUserName, mdlPublic::GetWindowsUserName(), QVariant(),
+        kv(gIdentifier), gUserID, gUserName, mdlPublic::GetWindowsUserName(), QVariant(),
         kind, keyText(key), action, field1Name, field1Value, field2Name, field2Value,
-        0, gCompanyID, keyValue(gIdentifier),
+        0, gCompanyID, kv(gIdentifier),
     };
     return gMainConnection->CallSP(QStringLiteral("_Logs_Insert"), args) == 0;
 }

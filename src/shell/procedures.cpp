@@ -69,7 +69,7 @@ Key writeRecord(Database &db, const QString &table, Key fraction, const QVariant
 void requireRight(ProcedureContext &c, int bit, const QString &refusal)
 {
     if (!Rights::holds(c.db(), c.session(), QStringLiteral("Logs"), bit))
-        c.fail(refusal);
+        c.failRight(refusal);
 }
 
 void checkKindAndStatus(ProcedureContext &c)

@@ -22,7 +22,7 @@ const bool r1 = Procedures::add({
         const Key identifier = ProcedureArgs::requireKey(c, u"Identifier", QStringLiteral("شناسه محل"));
         const int user = c.actingUser();
         if (!Rights::holds(c.db(), c.session(), QStringLiteral("Logs"), Rights::Delete))
-            c.fail(QStringLiteral("شما اجازه حذف رويدادها را نداريد"));
+            c.failRight(QStringLiteral("شما اجازه حذف رويدادها را نداريد"));
         const int removed = c.db().exec(QStringLiteral("DELETE FROM Logs"), {});
         c.call(QStringLiteral("_Logs_Insert"),
                {{QStringLiteral("LogSN"), QVariant::fromValue(identifier)},

@@ -31,7 +31,7 @@ std::optional<QVariant> written(const GuardedWrite &w, QStringView column)
 void requireRight(Database &db, const GuardedWrite &w)
 {
     if (!Rights::holds(db, db.session(), w.table, WriteGuards::rightBit(w)))
-        WriteGuards::refuse(QStringLiteral("شما مجاز به تغيير اطلاعات قالبها نيستيد"));
+        WriteGuards::refuseRight(QStringLiteral("شما مجاز به تغيير اطلاعات قالبها نيستيد"));
 }
 
 bool exists(Database &db, const QString &sql, const QVariantList &params)

@@ -10,11 +10,11 @@
 #include "structures/MouldRules.h"
 
 #include "db/Database.h"
-#include "db/JalaliCalendar.h"
 #include "db/Numbering.h"
 #include "db/ProcedureArgs.h"
 #include "db/Procedures.h"
 #include "db/Rights.h"
+#include "db/ServerToday.h"
 #include "db/WriteGuards.h"
 #include "platform/os/SiteSettings.h"
 
@@ -43,15 +43,10 @@ Numbering::Series plateSeries()
     return s;
 }
 
-QString today(Database &db)
-{
-    return jalali::compose8(jalali::fromQDate(db.serverNow().date()));
-}
-
 void requireMouldRight(ProcedureContext &c, int bits)
 {
     if (!Rights::holds(c.db(), c.session(), kMoulds, bits))
-        c.fail(QStringLiteral("شما مجاز به تغيير اطلاعات قالبها نيستيد"));
+        c.failRight(QStringLiteral("شما مجاز به تغيير اطلاعات قالبها نيستيد"));
 }
 
 // The file row of an owner, made empty when there is none.
@@ -60,7 +55,7 @@ void ensureFileRow(Database &db, Key site, Key owner)
     if (!db.query(QStringLiteral("SELECT 1 FROM Files WHERE EslahatId = ?"), {QVariant::fromValue(owner)}).isEmpty())
         return;
     db.exec(QStringLiteral("INSERT INTO Files (EslahatId, SiteID, UserID, DateSabt) VALUES (?, ?, ?, ?)"),
-            {QVariant::fromValue(owner), QVariant::fromValue(site), db.session().userId, today(db)});
+            {QVariant::fromValue(owner), QVariant::fromValue(site), db.session().userId, db::serverToday(db)});
 }
 
 const bool f1 = WriteGuards::addFollowUp(kMoulds, [](Database &db, const GuardedWrite &w) {
@@ -111,7 +106,7 @@ const bool r3 = Procedures::add({
             c.fail(QStringLiteral("اين قالب ديگر وجود ندارد"));
         ensureFileRow(db, mould.fraction(), mould);   // the site that registered the mould
         db.exec(QStringLiteral("UPDATE Files SET File_Doc = ?, UserID = ?, DateSabt = ? WHERE EslahatId = ?"),
-                {bytes, db.session().userId, today(db), QVariant::fromValue(mould)});
+                {bytes, db.session().userId, db::serverToday(db), QVariant::fromValue(mould)});
         db.exec(QStringLiteral("UPDATE tGhaleb SET GhalebImg = ? WHERE GhalebSN = ?"), {name, QVariant::fromValue(mould)});
         c.setOutput(QStringLiteral("GhalebImg"), name);
     }});

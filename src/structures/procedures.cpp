@@ -8,6 +8,8 @@
 #include "db/Keys.h"
 #include "db/ProcedureArgs.h"
 #include "db/Procedures.h"
+#include "db/RowLock.h"
+#include "db/ServerToday.h"
 #include "structures/GoodsChoices.h"
 #include "structures/StructureCodes.h"
 #include "structures/VersionRules.h"
@@ -114,11 +116,6 @@ const QStringList kVersionColumns = {QStringLiteral("SakhtarSN"), QStringLiteral
                                      QStringLiteral("Taghrib"),   QStringLiteral("Vaziat"),     QStringLiteral("UserID_Name"),
                                      QStringLiteral("DateSabt"),  QStringLiteral("IsDone")};
 
-QString today(Database &db)
-{
-    return jalali::compose8(jalali::fromQDate(db.serverNow().date()));
-}
-
 // A new version: SakhtarSN brings the key's fraction; the new key comes back
 // in SakhtarSN. The number is the goods' next one, whatever was sent.
 const bool r1 = Procedures::add({
@@ -144,7 +141,7 @@ const bool r1 = Procedures::add({
                                       {QStringLiteral("Vaziat"), g.vaziat},
                                       {QStringLiteral("IsDone"), g.isDone},
                                       {QStringLiteral("UserID_Name"), registrarStamp(db)},
-                                      {QStringLiteral("DateSabt"), today(db)}});
+                                      {QStringLiteral("DateSabt"), db::serverToday(db)}});
         c.setOutput(QStringLiteral("SakhtarSN"), QVariant::fromValue(key));
     }});
 
@@ -159,9 +156,8 @@ const bool r2 = Procedures::add({
         const Key key = ProcedureArgs::requireKey(c, u"SakhtarSN", QStringLiteral("نسخه ساختار"));
         c.session();
         Database &db = c.db();
-        QString sql = QStringLiteral("SELECT KalaID, Noskheh, Vaziat, IsDone FROM tSakhtar WHERE SakhtarSN = ?");
-        if (db.engine() == Engine::PostgreSQL)
-            sql += QStringLiteral(" FOR UPDATE");
+        const QString sql =
+            QStringLiteral("SELECT KalaID, Noskheh, Vaziat, IsDone FROM tSakhtar WHERE SakhtarSN = ?") + forUpdate(db);
         const RecordSet stored = db.query(sql, {QVariant::fromValue(key)});
         if (stored.isEmpty())
             c.fail(kGone);
@@ -180,7 +176,7 @@ const bool r2 = Procedures::add({
                               {QVariant::fromValue(g.goods), noskheh, g.date, g.vazn, g.taghrib, g.noeSakhtar, g.vaziat,
                                g.isDone, QVariant::fromValue(key), storedVaziat});
         if (n != 1)
-            c.fail(kChangedMeanwhile);
+            c.failStale(kChangedMeanwhile);
     }});
 
 // A copy of a version with its lines as the goods' next version, temporary
@@ -212,7 +208,7 @@ const bool r3 = Procedures::add({
                                       {QStringLiteral("Vaziat"), int(Temporary)},
                                       {QStringLiteral("IsDone"), int(NotDone)},
                                       {QStringLiteral("UserID_Name"), registrarStamp(db)},
-                                      {QStringLiteral("DateSabt"), today(db)}});
+                                      {QStringLiteral("DateSabt"), db::serverToday(db)}});
         const RecordSet lines = db.query(QStringLiteral("SELECT AvaliehKalaID, Meghdar FROM tSakhtarHa WHERE SakhtarID = ?"
                                                         " ORDER BY SakhtarHaSN"),
                                          {QVariant::fromValue(source)});
@@ -234,7 +230,7 @@ const bool r4 = Procedures::add({
         const Key key = ProcedureArgs::requireKey(c, u"SakhtarSN", QStringLiteral("نسخه ساختار"));
         Database &db = c.db();
         if (!Rights::holds(db, c.session(), QStringLiteral("tSakhtar"), Rights::Enabled))
-            c.fail(QStringLiteral("شما مجاز به ديدن ساختارها نيستيد"));
+            c.failRight(QStringLiteral("شما مجاز به ديدن ساختارها نيستيد"));
         const int n = db.exec(QStringLiteral("UPDATE tSakhtar SET IsDone = ? WHERE SakhtarSN = ? AND Vaziat = ?"
                                              " AND (IsDone IS NULL OR IsDone = ?)"),
                               {int(Done), QVariant::fromValue(key), int(Final), int(NotDone)});

@@ -42,7 +42,7 @@ const bool r2 = Procedures::add({
             c.fail(QStringLiteral("مشخصات اتيكت فقط نهايي مي شود"));
         for (const QString &item : {QStringLiteral("tSakhtarLabel"), QStringLiteral("tLabelXParam")})
             if (!session.superUser() && !Rights::holds(db, session, item, Rights::Enabled | Rights::Update))
-                c.fail(QStringLiteral("شما مجاز به نهايي كردن مشخصات اتيكت نيستيد"));
+                c.failRight(QStringLiteral("شما مجاز به نهايي كردن مشخصات اتيكت نيستيد"));
         const QVariant k = QVariant::fromValue(label);
         db.exec(QStringLiteral("UPDATE tSakhtarLabel SET Vaziyat = ? WHERE KalaID = ? AND Vaziyat = ?"),
                 {int(Final), k, int(Temporary)});

@@ -3,6 +3,7 @@
 #include "db/Database.h"
 #include "db/RecordSet.h"
 #include "db/JalaliCalendar.h"
+#include "db/ServerToday.h"
 #include "platform/office/DocxWriter.h"
 #include "platform/os/SiteSettings.h"
 #include "suppliers/Contracts.h"
@@ -156,7 +157,7 @@ QList<office::DocxParagraph> staffTemplate()
 // Today by the server's clock as "yyyy/mm/dd".
 QString todaySlash(db::Database &db)
 {
-    return jalali::toSlash(jalali::compose8(jalali::fromQDate(db.serverNow().date())));
+    return jalali::toSlash(db::serverToday(db));
 }
 
 } // namespace

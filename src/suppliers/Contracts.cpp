@@ -5,6 +5,7 @@
 #include "db/Key.h"
 #include "db/ProcedureArgs.h"
 #include "db/Procedures.h"
+#include "db/ServerToday.h"
 #include "db/TextList.h"
 #include "db/WriteGuards.h"
 
@@ -103,10 +104,10 @@ const bool p1 = db::Procedures::add({
         const int n = db.exec(QStringLiteral("UPDATE tContract SET Status = ?, uUserid = ?, uDate = ?"
                                              " WHERE ContractID = ? AND Status = ?"),
                               {int(Temporary), c.session().userId,
-                               jalali::compose8(jalali::fromQDate(db.serverNow().date())),
+                               db::serverToday(db),
                                QVariant::fromValue(contract), *stored});
         if (n != 1)
-            c.fail(QStringLiteral("وضعيت اين قرارداد در اين فاصله تغيير كرده است"));
+            c.failStale(QStringLiteral("وضعيت اين قرارداد در اين فاصله تغيير كرده است"));
     }});
 
 } // namespace

@@ -27,7 +27,7 @@ std::optional<StoredLocal> storedLocal(db::Database &db, const QVariant &key, bo
 {
     const db::RecordSet rs =
         db.query(QStringLiteral("SELECT GharardadSN, Vaziyat FROM tGharardadLocal WHERE GharardadSN = ?")
-                     + (lock ? db::forUpdate(db) : QString()),
+                     + db::forUpdate(db, lock),
                  {key});
     if (rs.isEmpty())
         return std::nullopt;

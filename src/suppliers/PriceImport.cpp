@@ -1,11 +1,12 @@
 #include "suppliers/PriceImport.h"
 
+#include "db/Bind.h"
 #include "db/Database.h"
-#include "db/JalaliCalendar.h"
 #include "db/Keys.h"
 #include "db/NumberFormat.h"
 #include "db/Procedures.h"
 #include "db/Rights.h"
+#include "db/ServerToday.h"
 #include "db/Statistics.h"
 #include "platform/office/WorkbookReader.h"
 #include "suppliers/PriceListGuards.h"
@@ -49,15 +50,8 @@ bool digitsOnly(QStringView text)
     return true;
 }
 
-QVariant v(const Key &k)
-{
-    return QVariant::fromValue(k);
-}
-
-QVariant v(const Decimal &d)
-{
-    return QVariant::fromValue(d);
-}
+using db::kv;
+using db::dv;
 
 // The matched rows into the list in one prepared statement, their keys
 // reserved at once: the checks of the row procedure were made for the whole
@@ -80,7 +74,7 @@ void insertRows(db::Database &db, const Key &list, const Key &site, Layout layou
     const Key first = db::Keys::reserve(db, QStringLiteral("tGharardadHa"), QStringLiteral("GharardadHaSN"),
                                         site.fraction(), int(matched.size()));
     const QVariant user = db.session().userId;
-    const QString today = jalali::compose8(jalali::fromQDate(db.serverNow().date()));
+    const QString today = db::serverToday(db);
     QSqlQuery q(db.handle());
     db.run(sql, [&] {
         if (!q.prepare(sql))
@@ -90,14 +84,14 @@ void insertRows(db::Database &db, const Key &list, const Key &site, Layout layou
         const int r = matched.at(i);
         if (progress)
             progress(i + 1, int(matched.size()));
-        q.addBindValue(db.toSqlValue(v(Key::compose(first.serial() + i, site.fraction()))));
-        q.addBindValue(db.toSqlValue(v(list)));
-        q.addBindValue(db.toSqlValue(v(goodsOfRow.at(r))));
+        q.addBindValue(db.toSqlValue(kv(Key::compose(first.serial() + i, site.fraction()))));
+        q.addBindValue(db.toSqlValue(kv(list)));
+        q.addBindValue(db.toSqlValue(kv(goodsOfRow.at(r))));
         q.addBindValue(user);
         q.addBindValue(today);
         // The loaded rows hold the barcode first, then `values` in order.
         for (int c = 1; c <= values.size(); ++c)
-            q.addBindValue(db.toSqlValue(v(Decimal::fromVariantOrZero(rows.value(r, c)))));
+            q.addBindValue(db.toSqlValue(dv(Decimal::fromVariantOrZero(rows.value(r, c)))));
         try {
             db.run(sql, [&] {
                 if (!q.exec())
@@ -282,7 +276,7 @@ bool Import::load(db::Database &db, const office::Sheet &sheet, Layout layout, c
             QVariantList values{loaded + 1, row.at(source.at(0)).text.trimmed().left(kBarcodeWidth)};
             for (int c = 1; c < columns.size(); ++c) {
                 if (source.at(c) < 0) {
-                    values << v(Decimal());
+                    values << dv(Decimal());
                     continue;
                 }
                 const office::Cell &cell = row.at(source.at(c));
@@ -295,7 +289,7 @@ bool Import::load(db::Database &db, const office::Sheet &sheet, Layout layout, c
                                 : QStringLiteral("%1: «%2» عدد نيست").arg(place(r, c), cell.text.trimmed());
                     return false;
                 }
-                values << v(*value);
+                values << dv(*value);
             }
             batch += values;
             ++loaded;
@@ -345,7 +339,7 @@ Import::Result Import::insert(db::Database &db, const Key &list, const Key &site
     }
     try {
         db::Transaction t(db);
-        const std::optional<pricelists::StoredList> stored = pricelists::storedList(db, v(list));
+        const std::optional<pricelists::StoredList> stored = pricelists::storedList(db, kv(list));
         if (!stored)
             throw db::DbError(pricelists::listGone());
         if (stored->final())
@@ -377,10 +371,10 @@ Import::Result Import::insert(db::Database &db, const Key &list, const Key &site
         // elsewhere waits for it.
         if (db.exec(QStringLiteral("UPDATE tGharardad SET Version = Version"
                                    " WHERE GharardadSN = ? AND Vaziyat = 1 AND IsProduction = 0"),
-                    {v(list)})
+                    {kv(list)})
             != 1)
             throw db::DbError(pricelists::finalLocked());
-        pricelists::guardInsert(db, QStringLiteral("tGharardadHa"), {{QStringLiteral("GharardadId"), v(list)}});
+        pricelists::guardInsert(db, QStringLiteral("tGharardadHa"), {{QStringLiteral("GharardadId"), kv(list)}});
 
         const db::RecordSet rows = db.query(
             QStringLiteral("SELECT %1 FROM %2 ORDER BY RowNo").arg(columns.join(u", "), rowsTable()));
@@ -391,7 +385,7 @@ Import::Result Import::insert(db::Database &db, const Key &list, const Key &site
         QSet<Key> listed;
         const db::RecordSet held =
             db.query(QStringLiteral("SELECT KalaID FROM tGharardadHa WHERE GharardadId = ? AND KalaID IS NOT NULL"),
-                     {v(list)});
+                     {kv(list)});
         for (int r = 0; r < held.rowCount(); ++r)
             listed.insert(held.key(r, u"KalaID"));
         QHash<Key, QStringList> barcodesOf;

@@ -1,7 +1,6 @@
 #include "suppliers/PriceListProcedures.h"
 
 #include "db/Database.h"
-#include "db/JalaliCalendar.h"
 #include "db/Procedures.h"
 #include "suppliers/PriceLists.h"
 
@@ -26,15 +25,10 @@ const db::InsertColumn kRowColumns[] = {
 
 } // namespace
 
-QString serverToday(db::Database &db)
-{
-    return jalali::compose8(jalali::fromQDate(db.serverNow().date()));
-}
-
 void requireRight(db::ProcedureContext &c, const QString &item, int bits)
 {
     if (!db::Rights::holds(c.db(), c.session(), item, bits))
-        c.fail(QStringLiteral("شما مجاز به اين كار نيستيد"));
+        c.failRight(QStringLiteral("شما مجاز به اين كار نيستيد"));
 }
 
 qint64 confirmedNumber(db::ProcedureContext &c, const std::function<db::Numbering::Series(int)> &seriesOf,

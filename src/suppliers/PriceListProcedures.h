@@ -18,9 +18,6 @@ class ProcedureContext;
 
 namespace suppliers::pricelists {
 
-// Today by the server's clock, eight digits.
-QString serverToday(db::Database &db);
-
 // Refuses the call unless the acting user holds `bits` on `item`.
 void requireRight(db::ProcedureContext &c, const QString &item, int bits);
 

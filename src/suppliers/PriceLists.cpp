@@ -143,7 +143,7 @@ std::optional<StoredList> storedList(db::Database &db, const QVariant &key, bool
     const db::RecordSet rs = db.query(QStringLiteral("SELECT GharardadSN, GharardadNO, Vaziyat, StatusId, ParentId,"
                                                      " LimitId, NoeGharardadID, Version FROM tGharardad"
                                                      " WHERE GharardadSN = ? AND IsProduction = 0")
-                                          + (lock ? db::forUpdate(db) : QString()),
+                                          + db::forUpdate(db, lock),
                                       {key});
     if (rs.isEmpty())
         return std::nullopt;

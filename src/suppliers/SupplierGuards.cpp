@@ -17,13 +17,13 @@ const QString kNoRight = QStringLiteral("شما مجاز به اين كار ني
 const bool suppliersGuarded = db::WriteGuards::add(QStringLiteral("tPeymankar"), [](db::Database &db,
                                                                                 const GuardedWrite &) {
     if (!db.session().superUser())
-        db::WriteGuards::refuse(kNoRight);
+        db::WriteGuards::refuseRight(kNoRight);
 });
 
 const bool linksGuarded = db::WriteGuards::add(QStringLiteral("tKelvandarXPeymankar"), [](db::Database &db,
                                                                                        const GuardedWrite &w) {
     if (!db::Rights::holds(db, db.session(), QStringLiteral("tKelvandarXPeymankar"), db::WriteGuards::rightBit(w)))
-        db::WriteGuards::refuse(kNoRight);
+        db::WriteGuards::refuseRight(kNoRight);
 });
 
 const bool capacitiesGuarded = db::WriteGuards::add(QStringLiteral("tZarfiateTolid"), [](db::Database &db,

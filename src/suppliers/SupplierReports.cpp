@@ -1,13 +1,11 @@
 #include "suppliers/SupplierReports.h"
+#include "db/Bind.h"
 
 namespace suppliers::supplierreports {
 
 namespace {
 
-QVariant v(const Key &k)
-{
-    return QVariant::fromValue(k);
-}
+using db::kv;
 
 // The list the goods of the view's row has its latest (newest) row in.
 QString latestListOf(const QString &view, const QString &date)
@@ -30,7 +28,7 @@ void filterConditions(db::ReportQuery &q, const GoodsOfListsFilter &f, const QSt
     if (f.goodsCode)
         q.where(QStringLiteral("KalaCode = ?"), {*f.goodsCode});
     if (f.supplier && (!f.latestOnly || !f.goodsCode))
-        q.where(QStringLiteral("TarafeGharardadId = ?"), {v(*f.supplier)});
+        q.where(QStringLiteral("TarafeGharardadId = ?"), {kv(*f.supplier)});
     if (f.latestOnly && (f.goodsCode || f.supplier))
         q.where(latestListOf(view, date));
 }
@@ -73,7 +71,7 @@ db::ReportQuery goodsOfSuppliers(const std::optional<Key> &supplier)
     // Each supplier's rows together, under his group.
     q.orderBy = QStringLiteral("Sharh, PeymankarSN, gharardadno, KalaCode");
     if (supplier)
-        q.where(QStringLiteral("PeymankarSN = ?"), {v(*supplier)});
+        q.where(QStringLiteral("PeymankarSN = ?"), {kv(*supplier)});
     return q;
 }
 
@@ -84,7 +82,7 @@ db::ReportQuery identityCard(const Key &supplier)
                               " GharardadNo, Peymankar, KalaCode, Kala, VahedeSanjesh, FinalPrice, SalePrice");
     q.from = QStringLiteral("vw_RptShenasnameh");
     q.orderBy = QStringLiteral("KalaCode");
-    q.where(QStringLiteral("TarafeGharardadId = ?"), {v(supplier)});
+    q.where(QStringLiteral("TarafeGharardadId = ?"), {kv(supplier)});
     q.where(latestListOf(QStringLiteral("vw_RptShenasnameh"), QStringLiteral("azDate")));
     return q;
 }

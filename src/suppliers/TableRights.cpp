@@ -27,7 +27,7 @@ const bool guarded = [] {
     for (const char *table : kTables)
         db::WriteGuards::add(QString::fromLatin1(table), [](db::Database &db, const db::GuardedWrite &w) {
             if (!db::Rights::holds(db, db.session(), w.table, db::WriteGuards::rightBit(w)))
-                db::WriteGuards::refuse(QStringLiteral("شما مجاز به اين كار نيستيد"));
+                db::WriteGuards::refuseRight(QStringLiteral("شما مجاز به اين كار نيستيد"));
         });
     return true;
 }();

@@ -2,10 +2,12 @@
 // insert of a row, making a list final. Each re-reads the stored list in its
 // own transaction and repeats the status it decided by in its UPDATE.
 
+#include "db/Bind.h"
 #include "db/Database.h"
 #include "db/Keys.h"
 #include "db/ProcedureArgs.h"
 #include "db/Procedures.h"
+#include "db/ServerToday.h"
 #include "suppliers/LocalLists.h"
 #include "suppliers/PriceListGuards.h"
 #include "suppliers/PriceListProcedures.h"
@@ -22,11 +24,6 @@ const QString kList = QStringLiteral("قرارداد");
 const QString kSite = QStringLiteral("شناسه محل");
 const QString kStale = QStringLiteral("وضعيت اين قرارداد در اين فاصله تغيير كرده است");
 const QString kNoRows = QStringLiteral("رديفهاي اين قرارداد تعريف نشده اند.");
-
-QVariant v(const Key &k)
-{
-    return QVariant::fromValue(k);
-}
 
 const InsertColumn kHeaderColumns[] = {
     {"GharardadSN", Number},       {"GharardadNO", Integer},  {"Sharh", Text},          {"NoeGharardadID", Number},
@@ -48,7 +45,7 @@ QStringList headerParameters()
 StoredLocal requireLocal(ProcedureContext &c, QStringView param)
 {
     const Key sn = ProcedureArgs::requireKey(c, param, kList);
-    const std::optional<StoredLocal> l = storedLocal(c.db(), v(sn), true);
+    const std::optional<StoredLocal> l = storedLocal(c.db(), kv(sn), true);
     if (!l)
         c.fail(pricelists::listGone());
     return *l;
@@ -71,9 +68,9 @@ const bool r1 = Procedures::add({
         values.insert(QStringLiteral("Vaziyat"), pricelists::kTemporary);
         values.insert(QStringLiteral("Version"), 1);
         values.insert(QStringLiteral("iUserid"), user);
-        values.insert(QStringLiteral("iDate"), pricelists::serverToday(db));
+        values.insert(QStringLiteral("iDate"), db::serverToday(db));
         const Key key = Keys::insert(db, QStringLiteral("tGharardadLocal"), QStringLiteral("GharardadSN"), fraction, values);
-        c.setOutput(QStringLiteral("GharardadSN"), v(key));
+        c.setOutput(QStringLiteral("GharardadSN"), kv(key));
         c.setOutput(QStringLiteral("GharardadNO"), values.value(QStringLiteral("GharardadNO")));
     }});
 
@@ -89,11 +86,11 @@ const bool r2 = Procedures::add({
         if (l.final())
             c.fail(pricelists::finalLocked());
         Database &db = c.db();
-        const QVariantList key{v(l.key)};
+        const QVariantList key{kv(l.key)};
         db.exec(QStringLiteral("DELETE FROM tGharardadHaLocal WHERE GharardadId = ?"), key);
         db.exec(QStringLiteral("DELETE FROM tGharardadKelvandarLocal WHERE GharardadID = ?"), key);
         if (db.exec(QStringLiteral("DELETE FROM tGharardadLocal WHERE GharardadSN = ? AND Vaziyat = 1"), key) != 1)
-            c.fail(kStale);
+            c.failStale(kStale);
     }});
 
 // A new row of a temporary local list.
@@ -110,10 +107,10 @@ const bool r3 = Procedures::add({
         QVariantMap values = insertValues(c, pricelists::rowColumns(), QStringLiteral("GharardadHaSN"));
         pricelists::guardInsert(db, QStringLiteral("tGharardadHaLocal"), values);
         values.insert(QStringLiteral("iUserid"), user);
-        values.insert(QStringLiteral("idate"), pricelists::serverToday(db));
+        values.insert(QStringLiteral("idate"), db::serverToday(db));
         const Key key =
             Keys::insert(db, QStringLiteral("tGharardadHaLocal"), QStringLiteral("GharardadHaSN"), fraction, values);
-        c.setOutput(QStringLiteral("GharardadHaSN"), v(key));
+        c.setOutput(QStringLiteral("GharardadHaSN"), kv(key));
     }});
 
 // Final: a temporary local list with rows, by a user who may change local
@@ -132,13 +129,13 @@ const bool r4 = Procedures::add({
             c.fail(shown.isValid() && !shown.isNull() && shown.toInt() != pricelists::kFinal ? kStale
                                                                                               : pricelists::finalLocked());
         Database &db = c.db();
-        if (!hasRows(db, v(l.key)))
+        if (!hasRows(db, kv(l.key)))
             c.fail(kNoRows);
         if (db.exec(QStringLiteral("UPDATE tGharardadLocal SET Vaziyat = 2, uUserid = ?, uDate = ?"
                                    " WHERE GharardadSN = ? AND Vaziyat = 1"),
-                    {user, pricelists::serverToday(db), v(l.key)})
+                    {user, db::serverToday(db), kv(l.key)})
             != 1)
-            c.fail(kStale);
+            c.failStale(kStale);
     }});
 
 } // namespace

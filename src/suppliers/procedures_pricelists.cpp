@@ -5,6 +5,7 @@
 // stores. Each re-reads the stored list in its own transaction and repeats
 // the state it decided by in its UPDATE.
 
+#include "db/Bind.h"
 #include "db/Database.h"
 #include "db/InsertColumns.h"
 #include "db/JalaliCalendar.h"
@@ -12,6 +13,7 @@
 #include "db/ProcedureArgs.h"
 #include "db/Procedures.h"
 #include "db/Rights.h"
+#include "db/ServerToday.h"
 #include "suppliers/PriceListGuards.h"
 #include "suppliers/PriceListProcedures.h"
 #include "suppliers/PriceLists.h"
@@ -39,20 +41,10 @@ const QString kNoProduct = QStringLiteral("اين كالا در اطلاعات �
 const QString kTaxableChanged = QStringLiteral("مشمول ماليات بودن اين كالا در اين فاصله تغيير كرده است");
 constexpr int kReasonWidth = 500;   // Cycle.ReasonDsc
 
-QString today(Database &db)
-{
-    return serverToday(db);
-}
-
-QVariant v(const Key &k)
-{
-    return QVariant::fromValue(k);
-}
-
 StoredList requireList(ProcedureContext &c)
 {
     const Key sn = ProcedureArgs::requireKey(c, u"GharardadSN", kList);
-    const std::optional<StoredList> l = storedList(c.db(), v(sn));
+    const std::optional<StoredList> l = storedList(c.db(), kv(sn));
     if (!l)
         c.fail(listGone());
     return *l;
@@ -75,9 +67,9 @@ void recordCycle(Database &db, const StoredList &l, const Key &stage, int user, 
                  const QString &date)
 {
     const qint64 priority =
-        db.scalar(QStringLiteral("SELECT COALESCE(MAX(Priority), 0) + 1 FROM Cycle WHERE GharardadID = ?"), {v(l.key)})
+        db.scalar(QStringLiteral("SELECT COALESCE(MAX(Priority), 0) + 1 FROM Cycle WHERE GharardadID = ?"), {kv(l.key)})
             .toLongLong();
-    QVariantMap values{{QStringLiteral("GharardadID"), v(l.key)}, {QStringLiteral("StatusId"), v(stage)},
+    QVariantMap values{{QStringLiteral("GharardadID"), kv(l.key)}, {QStringLiteral("StatusId"), kv(stage)},
                        {QStringLiteral("UserId"), user},        {QStringLiteral("Priority"), priority},
                        {QStringLiteral("iUserid"), user},       {QStringLiteral("iDate"), date}};
     if (!reason.isEmpty())
@@ -92,15 +84,15 @@ void moveStage(ProcedureContext &c, const StoredList &l, const std::optional<Key
 {
     QString sql = QStringLiteral("UPDATE tGharardad SET StatusId = ?, uUserid = ?, uDate = ?"
                                  " WHERE GharardadSN = ? AND Vaziyat = 1 AND IsProduction = 0 AND ");
-    QVariantList params{v(to), user, date, v(l.key)};
+    QVariantList params{kv(to), user, date, kv(l.key)};
     if (from) {
         sql += QStringLiteral("StatusId = ?");
-        params << v(*from);
+        params << kv(*from);
     } else {
         sql += QStringLiteral("StatusId IS NULL");
     }
     if (c.db().exec(sql, params) != 1)
-        c.fail(kStale);
+        c.failStale(kStale);
 }
 
 // The stage the screen showed, when it says: a list moved since is refused.
@@ -110,14 +102,14 @@ void requireShownStage(ProcedureContext &c, const StoredList &l)
     if (!shown.isValid() || shown.isNull())
         return;
     if (Key::fromVariant(shown) != l.stage)
-        c.fail(kStale);
+        c.failStale(kStale);
 }
 
 Stage requireActingStage(ProcedureContext &c, const StoredList &l, int user)
 {
     if (!l.stage)
         c.fail(kNotSent);
-    const std::optional<Stage> at = stage(c.db(), v(*l.stage));
+    const std::optional<Stage> at = stage(c.db(), kv(*l.stage));
     if (!at || !actsAt(c.db(), user, at->id))
         c.fail(kNotAtStage);
     return *at;
@@ -130,7 +122,6 @@ const InsertColumn kHeaderColumns[] = {
     {"res1f", Text},         {"res2f", Text},            {"res3f", Text},        {"res4f", Text},
     {"res5f", Text},
 };
-
 
 // The status, stage, amendment and audit columns a data view hands along
 // are taken as parameters and set by the procedure itself.
@@ -154,14 +145,14 @@ const bool r1 = Procedures::add({
         Database &db = c.db();
         QVariantMap values = insertValues(c, kHeaderColumns, QStringLiteral("GharardadSN"));
         guardInsert(db, QStringLiteral("tGharardad"), values);
-        const QString date = today(db);
+        const QString date = db::serverToday(db);
         values.insert(QStringLiteral("GharardadNO"), confirmedNumber(c, c.text(u"AzDate"), c.integer(u"GharardadNO")));
         values.insert(QStringLiteral("Vaziyat"), kTemporary);
         values.insert(QStringLiteral("Version"), 1);
         values.insert(QStringLiteral("iUserid"), user);
         values.insert(QStringLiteral("iDate"), date);
         const Key key = Keys::insert(db, QStringLiteral("tGharardad"), QStringLiteral("GharardadSN"), fraction, values);
-        c.setOutput(QStringLiteral("GharardadSN"), v(key));
+        c.setOutput(QStringLiteral("GharardadSN"), kv(key));
         c.setOutput(QStringLiteral("GharardadNO"), values.value(QStringLiteral("GharardadNO")));
     }});
 
@@ -176,14 +167,14 @@ const bool r2 = Procedures::add({
         const StoredList l = requireList(c);
         requireTemporary(c, l);
         Database &db = c.db();
-        const QVariantList key{v(l.key)};
+        const QVariantList key{kv(l.key)};
         db.exec(QStringLiteral("DELETE FROM tGharardadHa WHERE GharardadId = ?"), key);
         db.exec(QStringLiteral("DELETE FROM tGharardadKelvandar WHERE GharardadID = ?"), key);
         db.exec(QStringLiteral("DELETE FROM Cycle WHERE GharardadID = ?"), key);
         if (db.exec(QStringLiteral("DELETE FROM tGharardad WHERE GharardadSN = ? AND Vaziyat = 1 AND IsProduction = 0"),
                     key)
             != 1)
-            c.fail(kStale);
+            c.failStale(kStale);
     }});
 
 // A new row of a temporary list. The Excel import calls it by position, as
@@ -195,14 +186,14 @@ void insertRow(ProcedureContext &c)
     const Key fraction = ProcedureArgs::requireKey(c, u"GharardadHaSN", QStringLiteral("شناسه محل")).fraction();
     const Key list = ProcedureArgs::requireKey(c, u"GharardadId", kList);
     Database &db = c.db();
-    if (!storedList(db, v(list)))
+    if (!storedList(db, kv(list)))
         c.fail(listGone());
     QVariantMap values = insertValues(c, rowColumns(), QStringLiteral("GharardadHaSN"));
     guardInsert(db, QStringLiteral("tGharardadHa"), values);
     values.insert(QStringLiteral("iUserid"), user);
-    values.insert(QStringLiteral("idate"), today(db));
+    values.insert(QStringLiteral("idate"), db::serverToday(db));
     const Key key = Keys::insert(db, QStringLiteral("tGharardadHa"), QStringLiteral("GharardadHaSN"), fraction, values);
-    c.setOutput(QStringLiteral("GharardadHaSN"), v(key));
+    c.setOutput(QStringLiteral("GharardadHaSN"), kv(key));
 }
 
 const bool r3 = Procedures::add({QStringLiteral("SP_tGharardadHa_Insert"), rowParameterNames(),
@@ -224,12 +215,12 @@ const bool r4 = Procedures::add({
         if (l.stage)
             c.fail(kAlreadySent);
         Database &db = c.db();
-        if (!hasRows(db, v(l.key)))
+        if (!hasRows(db, kv(l.key)))
             c.fail(kNoRows);
         const std::optional<Stage> first = firstStage(db);
         if (!first)
             c.fail(kNoStages);
-        const QString date = today(db);
+        const QString date = db::serverToday(db);
         moveStage(c, l, std::nullopt, first->id, user, date);
         recordCycle(db, l, first->id, user, {}, date);
     }});
@@ -257,7 +248,7 @@ const bool r5 = Procedures::add({
         } else if (!next || next->id != target) {
             c.fail(kNotNeighbour);
         }
-        const QString date = today(db);
+        const QString date = db::serverToday(db);
         moveStage(c, l, at.id, target, user, date);
         recordCycle(db, l, target, user, reason, date);
     }});
@@ -276,12 +267,12 @@ const bool r6 = Procedures::add({
         if (!at.end)
             c.fail(kNotEnd);
         Database &db = c.db();
-        const QString date = today(db);
+        const QString date = db::serverToday(db);
         if (db.exec(QStringLiteral("UPDATE tGharardad SET Vaziyat = 2, uUserid = ?, uDate = ?"
                                    " WHERE GharardadSN = ? AND Vaziyat = 1 AND StatusId = ? AND IsProduction = 0"),
-                    {user, date, v(l.key), v(at.id)})
+                    {user, date, kv(l.key), kv(at.id)})
             != 1)
-            c.fail(kStale);
+            c.failStale(kStale);
         recordCycle(db, l, at.id, user, {}, date);
     }});
 
@@ -298,20 +289,20 @@ const bool r7 = Procedures::add({
         Database &db = c.db();
         if (!Rights::holds(db, c.session(), QStringLiteral("tGharardad"), Rights::Update)
             && !(l.stage && actsAt(db, user, *l.stage)))
-            c.fail(kNoRight);
+            c.failRight(kNoRight);
         if (!l.final())
             c.fail(kNotFinal);
         // Taking the list's row first makes a second amendment wait here,
         // then find the first one.
-        db.exec(QStringLiteral("UPDATE tGharardad SET Version = Version WHERE GharardadSN = ?"), {v(l.key)});
-        if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM tGharardad WHERE ParentId = ?"), {v(l.key)}).toLongLong() > 0)
+        db.exec(QStringLiteral("UPDATE tGharardad SET Version = Version WHERE GharardadSN = ?"), {kv(l.key)});
+        if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM tGharardad WHERE ParentId = ?"), {kv(l.key)}).toLongLong() > 0)
             c.fail(kAmended);
-        const QString date = today(db);
+        const QString date = db::serverToday(db);
         const RecordSet head = db.query(
             QStringLiteral("SELECT Sharh, NoeGharardadID, TarafeGharardadID, AzDate, TaDate, LimitId, KelvandarID,"
                            " MinPrice, DaysTasvieh, HireAmount, res1f, res2f, res3f, res4f, res5f"
                            " FROM tGharardad WHERE GharardadSN = ?"),
-            {v(l.key)});
+            {kv(l.key)});
         QVariantMap values;
         for (const QString &column : head.columns()) {
             if (!head.value(0, column).isNull())
@@ -320,7 +311,7 @@ const bool r7 = Procedures::add({
         const qint64 number = confirmedNumber(c, head.text(0, u"AzDate"), 0);
         values.insert(QStringLiteral("GharardadNO"), number);
         values.insert(QStringLiteral("Vaziyat"), kTemporary);
-        values.insert(QStringLiteral("ParentId"), v(l.key));
+        values.insert(QStringLiteral("ParentId"), kv(l.key));
         values.insert(QStringLiteral("Version"), l.version + 1);
         values.insert(QStringLiteral("iUserid"), user);
         values.insert(QStringLiteral("iDate"), date);
@@ -332,9 +323,9 @@ const bool r7 = Procedures::add({
                            " vDisPercent, Vat, VatPercent, AdsPercent, KasrPercent, SalePrice, SaleDiscountPercent,"
                            " res1f, res2f, res3f, res4f, res5f FROM tGharardadHa WHERE GharardadId = ?"
                            " ORDER BY GharardadHaSN"),
-            {v(l.key)});
+            {kv(l.key)});
         for (int r = 0; r < rows.rowCount(); ++r) {
-            QVariantMap row{{QStringLiteral("GharardadId"), v(copy)}, {QStringLiteral("iUserid"), user},
+            QVariantMap row{{QStringLiteral("GharardadId"), kv(copy)}, {QStringLiteral("iUserid"), user},
                             {QStringLiteral("idate"), date}};
             for (const QString &column : rows.columns()) {
                 if (column.compare(QLatin1String("GharardadHaSN"), Qt::CaseInsensitive) != 0
@@ -347,24 +338,24 @@ const bool r7 = Procedures::add({
         const RecordSet stores = db.query(
             QStringLiteral("SELECT GharardadKelvandarSN, KelvandarID FROM tGharardadKelvandar WHERE GharardadID = ?"
                            " ORDER BY GharardadKelvandarSN"),
-            {v(l.key)});
+            {kv(l.key)});
         for (int r = 0; r < stores.rowCount(); ++r)
             Keys::insert(db, QStringLiteral("tGharardadKelvandar"), QStringLiteral("GharardadKelvandarSN"),
                          stores.key(r, u"GharardadKelvandarSN").fraction(),
-                         {{QStringLiteral("GharardadID"), v(copy)},
+                         {{QStringLiteral("GharardadID"), kv(copy)},
                           {QStringLiteral("KelvandarID"), stores.value(r, u"KelvandarID")}});
 
         const QVariant permit = db.scalar(QStringLiteral("SELECT TableId FROM AutomaticDemandsEdits"
                                                          " WHERE GharardadId = ? AND EditDate = ''"
                                                          " ORDER BY Mojavezdate, TableId LIMIT 1"),
-                                          {v(l.key)});
+                                          {kv(l.key)});
         if (permit.isValid() && !permit.isNull()
             && db.exec(QStringLiteral("UPDATE AutomaticDemandsEdits SET EditDate = ?, EditUserId = ?"
                                       " WHERE TableId = ? AND EditDate = ''"),
                        {date, user, permit})
                    != 1)
-            c.fail(kStale);
-        c.setOutput(QStringLiteral("NewGharardadSN"), v(copy));
+            c.failStale(kStale);
+        c.setOutput(QStringLiteral("NewGharardadSN"), kv(copy));
         c.setOutput(QStringLiteral("GharardadNO"), number);
     }});
 
@@ -378,7 +369,7 @@ const bool r8 = Procedures::add({
         requireRight(c, QStringLiteral("tGharardadHa"), Rights::Delete);
         const StoredList l = requireList(c);
         requireTemporary(c, l);
-        c.db().exec(QStringLiteral("DELETE FROM tGharardadHa WHERE GharardadId = ?"), {v(l.key)});
+        c.db().exec(QStringLiteral("DELETE FROM tGharardadHa WHERE GharardadId = ?"), {kv(l.key)});
     }});
 
 // The discount against duties on every row of a temporary list not yet sent.
@@ -393,7 +384,7 @@ const bool r9 = Procedures::add({
         requireTemporary(c, l);
         if (l.stage)
             c.fail(kAlreadySent);
-        c.db().exec(QStringLiteral("UPDATE tGharardadHa SET vDisPercent = 1 WHERE GharardadId = ?"), {v(l.key)});
+        c.db().exec(QStringLiteral("UPDATE tGharardadHa SET vDisPercent = 1 WHERE GharardadId = ?"), {kv(l.key)});
     }});
 
 // Turns the taxable flag of a goods in the stores' product data, while it
@@ -405,20 +396,20 @@ const bool r10 = Procedures::add({
     [](ProcedureContext &c) {
         c.actingUser({});
         if (Rights::of(c.db(), c.session(), QStringLiteral("cmdMashmool")) == 0)
-            c.fail(kNoRight);
+            c.failRight(kNoRight);
         const Key goods = ProcedureArgs::requireKey(c, u"KalaID", QStringLiteral("كالا"));
         const int shown = ProcedureArgs::requireInteger(c, u"IsTaxable", QStringLiteral("مشمول ماليات")) != 0 ? 1 : 0;
         Database &db = c.db();
         const QString product = ProcedureArgs::table(db, QStringLiteral("Pos"), QStringLiteral("Product"));
         const QVariant stored =
-            db.scalar(QStringLiteral("SELECT IsTaxable FROM %1 WHERE ProductId = ?").arg(product), {v(goods)});
+            db.scalar(QStringLiteral("SELECT IsTaxable FROM %1 WHERE ProductId = ?").arg(product), {kv(goods)});
         if (!stored.isValid() || stored.isNull())
             c.fail(kNoProduct);
         const int next = 1 - shown;
         if (db.exec(QStringLiteral("UPDATE %1 SET IsTaxable = ? WHERE ProductId = ? AND IsTaxable = ?").arg(product),
-                    {next, v(goods), shown})
+                    {next, kv(goods), shown})
             != 1)
-            c.fail(kTaxableChanged);
+            c.failStale(kTaxableChanged);
         c.setOutput(QStringLiteral("IsTaxable"), next);
     }});
 

@@ -5,10 +5,10 @@
 // about it.
 
 #include "db/Database.h"
-#include "db/JalaliCalendar.h"
 #include "db/ProcedureArgs.h"
 #include "db/Procedures.h"
 #include "db/Rights.h"
+#include "db/ServerToday.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ const bool r1 = Procedures::add({
     [](ProcedureContext &c) {
         const int user = c.actingUser(u"UserID");
         if (!Rights::holds(c.db(), c.session(), QStringLiteral("tPeymankar"), Rights::Update))
-            c.fail(QStringLiteral("شما اجازه تغيير مشخصات تامين كنندگان را نداريد"));
+            c.failRight(QStringLiteral("شما اجازه تغيير مشخصات تامين كنندگان را نداريد"));
         const Key supplier = ProcedureArgs::requireKey(c, u"PeymankarSN", QStringLiteral("تامين كننده"));
         const RecordSet stored =
             c.db().query(QStringLiteral("SELECT TarafeSanadID FROM tPeymankar WHERE PeymankarSN = ?"),
@@ -44,12 +44,12 @@ const bool r1 = Procedures::add({
         const auto shownKey = Key::fromVariant(shown);
         const bool shownEmpty = !shown.isValid() || shown.isNull() || !shownKey || *shownKey == Key();
         if (party.isNull() ? !shownEmpty : (shownEmpty || *shownKey != stored.key(0, u"TarafeSanadID")))
-            c.fail(QStringLiteral("طرف حساب مالي اين تامين كننده در اين فاصله تغيير كرده است"));
+            c.failStale(QStringLiteral("طرف حساب مالي اين تامين كننده در اين فاصله تغيير كرده است"));
 
         const QVariant daftar = textOrNull(c, u"Daftar"), karkhaneh = textOrNull(c, u"Karkhaneh"),
                        telephone = textOrNull(c, u"Telephone"), fax = textOrNull(c, u"Fax"),
                        mobile = textOrNull(c, u"Mobile");
-        const QString today = jalali::compose8(jalali::fromQDate(c.db().serverNow().date()));
+        const QString today = db::serverToday(c.db());
         c.db().exec(QStringLiteral("UPDATE tPeymankar SET MasoolName = ?, MasoolFamily = ?, Telephone = ?, Fax = ?,"
                                    " Mobile = ?, Daftar = ?, Karkhaneh = ?, UUserid = ?, UDate = ?"
                                    " WHERE PeymankarSN = ?"),

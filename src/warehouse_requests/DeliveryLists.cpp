@@ -1,4 +1,5 @@
 #include "warehouse_requests/DeliveryLists.h"
+#include "db/Bind.h"
 #include "db/Preferences.h"
 
 #include "db/Database.h"
@@ -9,7 +10,7 @@ namespace warehouse_requests::delivery {
 
 namespace {
 
-QVariant keyValue(Key k) { return QVariant::fromValue(k); }
+using db::kv;
 
 // The rows of `select` (ending in WHERE or AND) whose `key` some request from
 // the warehouse names in its `requestColumn`; only `only` when not zero.
@@ -20,7 +21,7 @@ Query namedInRequests(const QString &select, const QString &key, const QString &
             {int(requests::FromWarehouse)}};
     if (!only.isZero()) {
         q.text += QStringLiteral(" AND %1 = ?").arg(key);
-        q.params << keyValue(only);
+        q.params << kv(only);
     }
     q.text += QStringLiteral(" ORDER BY ") + order;
     return q;
@@ -77,10 +78,10 @@ Query requestsCondition(std::optional<Key> kind, std::optional<Key> department, 
 {
     if (!kind || !department)
         return {QStringLiteral("1 > 2"), {}};
-    Query q{QStringLiteral("TKhadamatID = ? AND DepID = ?"), {keyValue(*kind), keyValue(*department)}};
+    Query q{QStringLiteral("TKhadamatID = ? AND DepID = ?"), {kv(*kind), kv(*department)}};
     if (!request.isZero()) {
         q.text += QStringLiteral(" AND DarkhastSN = ?");
-        q.params << keyValue(request);
+        q.params << kv(request);
     }
     return q;
 }
@@ -107,7 +108,7 @@ Query rowsQuery(const db::Database &db, std::optional<Key> request, const QStrin
     q.params << QStringLiteral("بسته شده") << QStringLiteral("باز");
     if (request) {
         q.text += QStringLiteral(" WHERE tDarkhastHa.DarkhastID = ?");
-        q.params << keyValue(*request);
+        q.params << kv(*request);
     } else {
         q.text += QStringLiteral(" WHERE 1 > 2");
     }

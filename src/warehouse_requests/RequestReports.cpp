@@ -1,5 +1,6 @@
 #include "warehouse_requests/RequestReports.h"
 
+#include "db/Bind.h"
 #include "db/Database.h"
 #include "db/PersianText.h"
 #include "db/TypedNumbers.h"
@@ -11,7 +12,7 @@ namespace warehouse_requests {
 
 namespace {
 
-QVariant keyValue(Key key) { return QVariant::fromValue(key); }
+using db::kv;
 
 // The columns a row lists, in the grid's order; the key columns follow the
 // texts, the closed-row flag first among them where the view has one.
@@ -101,23 +102,15 @@ db::ReportQuery issuedRowsQuery(const db::Database &db, IssuedRows which, const 
     return sum;
 }
 
-QString deliveredRequestsSql()
+QString deliveredSql(const QString &request)
 {
     return QStringLiteral(
-        "SELECT DISTINCT ap.DarkhastSN FROM"
-        " (SELECT d.DarkhastSN, k.GorooheKalaID AS GroupID, %1 AS Approved"
-        " FROM tDarkhast d INNER JOIN tDarkhastHa h ON h.DarkhastID = d.DarkhastSN"
-        " INNER JOIN vw_aKala k ON k.KalaSN = h.KalaID"
-        " WHERE d.Vaziat = 4 AND COALESCE(h.TavaghofeSefaresh, 0) = 0 AND COALESCE(h.TedadTasvib, 0) > 0"
-        " GROUP BY d.DarkhastSN, k.GorooheKalaID) ap"
-        " INNER JOIN"
-        " (SELECT s.DarkhastID, r.GoroohekalaID AS GroupID, %2 AS Issued"
-        " FROM vw_aRadifeSanad r INNER JOIN vw_aSanad s ON r.SanadID = s.SanadSN"
-        " WHERE r.ESVaziyat IS NULL AND s.Vaziyat = 4 AND s.DarkhastID IS NOT NULL"
-        " GROUP BY s.DarkhastID, r.GoroohekalaID) iss"
-        " ON iss.DarkhastID = ap.DarkhastSN AND iss.GroupID = ap.GroupID"
-        " WHERE iss.Issued >= ap.Approved")
-        .arg(db::stock::roundedSumSql(QStringLiteral("h.TedadTasvib")),
+        "EXISTS (SELECT 1 FROM tDarkhastHa h INNER JOIN vw_aKala k ON k.KalaSN = h.KalaID"
+        " WHERE h.DarkhastID = %1 AND COALESCE(h.TavaghofeSefaresh, 0) = 0 AND COALESCE(h.TedadTasvib, 0) > 0"
+        " GROUP BY k.GorooheKalaID HAVING %2 <="
+        " (SELECT %3 FROM vw_aRadifeSanad r INNER JOIN vw_aSanad s ON r.SanadID = s.SanadSN"
+        " WHERE r.ESVaziyat IS NULL AND s.Vaziyat = 4 AND s.DarkhastID = %1 AND r.GoroohekalaID = k.GorooheKalaID))")
+        .arg(request, db::stock::roundedSumSql(QStringLiteral("h.TedadTasvib")),
              db::stock::roundedSumSql(QStringLiteral("r.MeghdareSadereh")));
 }
 
@@ -126,15 +119,15 @@ db::ReportQuery warehouseRequestsQuery(const db::Database &db, const WarehouseRe
     db::ReportQuery q;
     q.select = QStringLiteral(
         "v.Sharh, v.DarkhastDate, v.DarkhastNO,"
-        " CASE WHEN dl.DarkhastSN IS NULL THEN 'تحويل نشد' ELSE 'تحويل شد' END AS Tahvil,"
+        " CASE WHEN %1 THEN 'تحويل شد' ELSE 'تحويل نشد' END AS Tahvil,"
         " v.Depname, v.GorooheKalaCode, v.GorooheKalaDsc, v.KalaCode, v.KalaDsc, v.Vahed, v.DarkhastTedad,"
         " v.TozihDarkhast, v.TozihDarkhastHa, v.DarkhastSN, v.TKhadamatID, v.DepId, v.TasvibKonandehID,"
         " v.DarkhastHaSN, v.GorooheKalaID, v.KalaID, v.VahedeSanjeshID, v.TedadTasvib,"
-        " CASE WHEN v.ISClosed = 1 THEN 'بسته' ELSE 'باز' END AS ISClosed");
-    q.from = QStringLiteral("vw_AllDarkhastKala v LEFT OUTER JOIN (%1) dl ON dl.DarkhastSN = v.DarkhastSN")
-                 .arg(deliveredRequestsSql());
+        " CASE WHEN v.ISClosed = 1 THEN 'بسته' ELSE 'باز' END AS ISClosed")
+                   .arg(deliveredSql(QStringLiteral("v.DarkhastSN")));
+    q.from = QStringLiteral("vw_AllDarkhastKala v");
     q.where(QStringLiteral("v.TKhadamatID IN (SELECT x.TKhadamatID FROM tKelvandarXTKhadamat x WHERE x.KelvandarID = ?)"),
-            {keyValue(filter.unit)});
+            {kv(filter.unit)});
     q.between(QStringLiteral("v.Date"), filter.fromDate, filter.toDate);
     q.inList(QStringLiteral("v.TKhadamatID"), filter.kinds);
     addRanges(q, filter.fromGroup, filter.toGroup, filter.fromGoods, filter.toGoods, filter.fromNo, filter.toNo);

@@ -60,10 +60,11 @@ struct WarehouseRequestsFilter {
 // request and ISClosed as "بسته" / "باز".
 db::ReportQuery warehouseRequestsQuery(const db::Database &db, const WarehouseRequestsFilter &filter);
 
-// The requests counted as delivered, as a derived table of DarkhastSN: for
-// at least one goods group, what final documents issued for the request on
-// rows in force in that group reaches the approved total of the request's
-// open rows with an approved quantity that name a goods of that group.
-QString deliveredRequestsSql();
+// Whether the request `request` (SQL naming its key) counts as delivered:
+// for at least one goods group, what final documents issued for the request
+// on rows in force in that group reaches the approved total of the request's
+// open rows with an approved quantity that name a goods of that group. Read
+// per request shown, from the request's own rows and documents.
+QString deliveredSql(const QString &request);
 
 } // namespace warehouse_requests

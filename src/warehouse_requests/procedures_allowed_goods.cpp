@@ -42,7 +42,7 @@ Selection selectionOf(ProcedureContext &c)
 void requireRight(ProcedureContext &c, int bit)
 {
     if (!Rights::holds(c.db(), c.session(), kItem, Rights::Enabled | bit))
-        c.fail(QStringLiteral("شما مجاز به اين تغيير در كالاهاي مجاز درخواست نيستيد"));
+        c.failRight(QStringLiteral("شما مجاز به اين تغيير در كالاهاي مجاز درخواست نيستيد"));
 }
 
 const bool r1 = Procedures::add({

@@ -68,14 +68,14 @@ const bool r2 = Procedures::add({
             c.fail(QStringLiteral("تحويل از انبار در اين سيستم به كار نمي رود"));
         if (rs.value(0, u"TKhadamatID").isNull() || rs.value(0, u"DepID").isNull()
             || !deliveryRights(c, rs.key(0, u"TKhadamatID"), rs.key(0, u"DepID")).deliverer)
-            c.fail(QStringLiteral("شما مجاز به تحويل اين درخواست نيستيد"));
+            c.failRight(QStringLiteral("شما مجاز به تحويل اين درخواست نيستيد"));
         // The status is repeated in the update: a request moved meanwhile
         // keeps its mark.
         const QVariant value = mark == 5 ? QVariant(QString::fromUtf16(kDeliveredMark)) : QVariant(QMetaType::fromType<QString>());
         if (db.exec(QStringLiteral("UPDATE tDarkhast SET Res4f = ? WHERE DarkhastSN = ? AND Vaziat = ?"),
                     {value, key, int(Approved)})
             != 1)
-            c.fail(QStringLiteral("وضعيت اين درخواست در اين فاصله تغيير كرده است"));
+            c.failStale(QStringLiteral("وضعيت اين درخواست در اين فاصله تغيير كرده است"));
     }});
 
 } // namespace

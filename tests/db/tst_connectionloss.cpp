@@ -136,6 +136,12 @@ private slots:
         QCOMPARE(e.isStorageFailure(), full || readOnly);
         QCOMPARE(e.isSiteFailure(), meaning != QLatin1String("other") && meaning != QLatin1String("cancelled"));
         QCOMPARE(e.isCancelled(), meaning == QLatin1String("cancelled"));
+        // The kind a screen decides on: the site's connection or storage,
+        // data held elsewhere, or (the rest) the refusing rule's.
+        const RefusalKind kind = meaning == QLatin1String("lost") || full || readOnly ? RefusalKind::Connection
+                                 : meaning == QLatin1String("busy") || held          ? RefusalKind::Lock
+                                                                                     : RefusalKind::Rule;
+        QCOMPARE(int(e.refusal()), int(kind));
         if (e.isCancelled())
             QCOMPARE(e.message(), DbError::cancelledMessage());
         QVERIFY(!e.isOutcomeUnknown());
@@ -159,7 +165,7 @@ private slots:
         if (!m_db->isPostgres())
             QSKIP("a SQLite connection has no server to end it");
         const Session user{101, 23, Key::parse(u"1.111").value()};
-        for (const QString home : {QStringLiteral("Kelvandar"), QStringLiteral("Common")}) {
+        for (const QString &home : {QStringLiteral("Kelvandar"), QStringLiteral("Common")}) {
             auto d = m_db->open(home);
             d->setSession(user);
             const QString path = d->scalar(QStringLiteral("SELECT current_setting('search_path')")).toString();
@@ -217,6 +223,8 @@ private slots:
         QCOMPARE(r.ok, saved);
         QCOMPARE(r.error, message);
         QCOMPARE(r.failure.has_value() && r.failure->isOutcomeUnknown(), outcomeUnknown);
+        if (!saved)
+            QCOMPARE(int(r.kind), int(RefusalKind::Connection));
         // Whole or nothing, and never twice.
         QCOMPARE(marks(), saved ? 2 : 0);
 
@@ -289,6 +297,7 @@ private slots:
         QVERIFY(!r.ok);
         // Nobody of the program holds it: no user to name.
         QCOMPARE(r.error, DbError::heldElsewhereMessage());
+        QCOMPARE(int(r.kind), int(RefusalKind::Lock));
         QVERIFY(logLines(QStringLiteral("busy")) > 0);
         QCOMPARE(marks(), 0);
         QVERIFY(Procedures::call(*d, QStringLiteral("_sp_Test_TwoMarks"), {{QStringLiteral("Mark"), 3}}).ok);

@@ -16,6 +16,7 @@
 #include "db/ServerCursor.h"
 
 #include <QDeadlineTimer>
+#include <QScopeGuard>
 #include <QThread>
 #include <QtTest>
 
@@ -385,6 +386,90 @@ private slots:
         QVERIFY(!inTransaction());
     }
 
+    // The list session lost (the server ended it): a list opened after it
+    // reads on a new one, set as the first was (the lock wait, reading
+    // only, the user named to the server); a list open before reads on
+    // from where it stood.
+    void aListSessionOpenedAgainIsSetAsBefore()
+    {
+        if (!m_site->isPostgres())
+            QSKIP("a SQLite list is read on its own connection");
+        const std::unique_ptr<Database> d = m_site->open();
+        d->setSession(Session{7});
+        const QString sql = QStringLiteral("SELECT Radif FROM tTestList ORDER BY Radif");
+        Cursor before(*d, sql, {}, Cursor::Reach::Anywhere);
+        QCOMPARE(before.fetchBlock(1000)->count(), 1000);
+        const int pid = listSessionPid(*d);
+        QVERIFY(testsupport::endServerSession(m_site->main(), pid));
+
+        Cursor after(*d, sql, {}, Cursor::Reach::Anywhere);
+        QCOMPARE(after.fetchBlock(10)->value(9, 0).toInt(), 10);
+        Database &session = db::lists::sessionOf(*d);
+        QVERIFY(listSessionPid(*d) != pid);
+        const RecordSet settings = session.query(
+            QStringLiteral("SELECT current_setting('lock_timeout') AS LockWait,"
+                           " current_setting('default_transaction_read_only') AS ReadOnly,"
+                           " (SELECT setting FROM pg_settings WHERE name = 'idle_in_transaction_session_timeout') AS Quiet,"
+                           " current_setting('application_name') AS Named"));
+        QCOMPARE(settings.text(0, u"LockWait"), QStringLiteral("%1s").arg(m_site->server().lockWaitSeconds));
+        QCOMPARE(settings.text(0, u"ReadOnly"), QStringLiteral("on"));
+        QCOMPARE(settings.text(0, u"Quiet"), QString::number(db::lists::quietSeconds() * 1000));
+        QCOMPARE(settings.text(0, u"Named"), QStringLiteral("kelvandar u7"));
+
+        const std::shared_ptr<const RowBlock> next = before.fetchBlock(5);
+        QVERIFY(next);
+        QCOMPARE(next->value(0, 0).toInt(), 1001);
+        QCOMPARE(before.count(), kRows);
+        QCOMPARE(before.fetchAt(kRows - 1, 1)->value(0, 0).toInt(), kRows);
+    }
+
+    // A list left unread past the session's quiet limit lets its read
+    // transaction go: another workstation's change of the table's layout
+    // waits no longer than that, and the lists read on with the rows they
+    // would have given, in order or anywhere once counted.
+    void aQuietListLetsItsTransactionGo()
+    {
+        if (!m_site->isPostgres())
+            QSKIP("a SQLite list holds no transaction");
+        Database &main = m_site->main();
+        main.exec(QStringLiteral("CREATE TABLE tTestQuiet (Radif INTEGER NOT NULL)"));
+        main.exec(QStringLiteral("INSERT INTO tTestQuiet (Radif) SELECT Radif FROM tTestList"));
+        const int quiet = 1;
+        db::lists::setQuietSeconds(quiet);
+        const auto restore = qScopeGuard([] { db::lists::setQuietSeconds(db::lists::kQuietSeconds); });
+        const std::unique_ptr<Database> d = m_site->open();
+        const QString sql = QStringLiteral("SELECT Radif FROM tTestQuiet ORDER BY Radif");
+        Cursor inOrder(*d, sql, {}, Cursor::Reach::Anywhere);
+        Cursor counted(*d, sql, {}, Cursor::Reach::Anywhere);
+        QCOMPARE(inOrder.fetchBlock(1000)->count(), 1000);
+        QVERIFY(counted.fetchBlock(10));
+        QCOMPARE(counted.count(), kRows);
+        const int pid = listSessionPid(*d);
+
+        // Waits for the list's transaction at most its own lock wait.
+        const std::unique_ptr<Database> other = m_site->open();
+        other->exec(QStringLiteral("SET lock_timeout = %1").arg(quiet * 1000 + 4000));
+        other->exec(QStringLiteral("ALTER TABLE tTestQuiet ADD COLUMN Sharh VARCHAR(20)"));
+        QCOMPARE(main.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = ?"), {pid}).toInt(), 0);
+
+        QList<int> rest;
+        while (const std::shared_ptr<const RowBlock> block = inOrder.fetchBlock(700)) {
+            for (int i = 0; i < block->count(); ++i)
+                rest << block->value(i, 0).toInt();
+        }
+        QCOMPARE(rest.size(), kRows - 1000);
+        for (int i = 0; i < rest.size(); ++i)
+            QCOMPARE(rest.at(i), 1001 + i);
+        for (const int from : {kRows - 3, 0, 1500}) {
+            const std::shared_ptr<const RowBlock> run = counted.fetchAt(from, 3);
+            QVERIFY(run);
+            QCOMPARE(run->count(), 3);
+            QCOMPARE(run->value(2, 0).toInt(), from + 3);
+        }
+        counted.close();
+        main.exec(QStringLiteral("DROP TABLE tTestQuiet"));
+    }
+
     void placeholdersNumbered()
     {
         QFETCH(QString, sql);
@@ -393,6 +478,12 @@ private slots:
     }
 
 private:
+    // The server's process of the list session of `d`.
+    static int listSessionPid(Database &d)
+    {
+        return db::lists::sessionOf(d).scalar(QStringLiteral("SELECT pg_backend_pid()")).toInt();
+    }
+
     // The cursors the server holds for this connection's session.
     static int serverCursors(Database &d)
     {

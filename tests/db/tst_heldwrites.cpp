@@ -8,9 +8,10 @@
 #include "support/TestDb.h"
 #include "support/Workstation.h"
 
+#include "db/Bind.h"
 #include "db/Procedures.h"
+#include "db/ServerToday.h"
 #include "platform/rowkit/RowWriter.h"
-#include "requests/ServerToday.h"
 
 #include <QElapsedTimer>
 #include <QtTest>
@@ -21,8 +22,6 @@ namespace {
 
 const int kDrafter = 101, kSuperUser = 55;
 const Key kLocation = Key::parse(u"1.111").value();
-
-QVariant kv(Key k) { return QVariant::fromValue(k); }
 
 enum class Save { HeaderEdit, StatusMove, NewRow };
 
@@ -41,7 +40,7 @@ QString save(Database &d, Save what, Key request, const db::RecordSet &row)
     case Save::StatusMove: {
         const ProcedureResult r = Procedures::callPositional(
             d, QStringLiteral("_sp_Change_Vaziyat_Darkhast"),
-            {kv(request), kDrafter, requests::serverToday(), 1, 5, QString()});
+            {kv(request), kDrafter, db::clockToday(), 1, 5, QString()});
         return r.ok ? QString() : r.error;
     }
     case Save::NewRow: {

@@ -7,6 +7,7 @@
 #include "support/ScriptedPrompts.h"
 #include "support/TestDb.h"
 
+#include "db/Bind.h"
 #include "db/Database.h"
 #include "db/Keys.h"
 #include "framework/CXDataView.h"
@@ -31,10 +32,7 @@ namespace {
 
 const Key kFraction = Key::parse(u"0.111").value();
 
-QVariant k(const Key &key)
-{
-    return QVariant::fromValue(key);
-}
+using db::kv;
 
 } // namespace
 
@@ -132,7 +130,7 @@ private slots:
         QCOMPARE(v.State(), 0);
         QCOMPARE(v.DataRows(), rowsShown);
         const db::RecordSet rs = m_db->main().query(QStringLiteral("SELECT Dsc, Code FROM tTestGorooh WHERE TestGoroohSN = ?"),
-                                                    {k(row)});
+                                                    {kv(row)});
         if (codeAfter == 0) {
             QVERIFY(rs.isEmpty());
             return;
@@ -209,14 +207,14 @@ private slots:
         const Key g1 = add(1, QStringLiteral("a"));
         add(2, QStringLiteral("b"));
         db::Keys::insert(m_db->main(), QStringLiteral("tTestKala"), QStringLiteral("TestKalaSN"), kFraction,
-                         {{QStringLiteral("TestGoroohID"), k(g1)}, {QStringLiteral("Tedad"), 1}});
+                         {{QStringLiteral("TestGoroohID"), kv(g1)}, {QStringLiteral("Tedad"), 1}});
         CDataView master(m_connection.get());
         CDataView detail(m_connection.get());
         build(master);
         detail.Init(m_detailGrid, nullptr, nullptr, nullptr, 95);
         detail.SetTableName(QStringLiteral("tTestKala"));
         detail.SetAccessRight(15);
-        detail.Fields().Add(QStringLiteral("TestKalaSN"))->SetDefaultValue(k(kFraction));
+        detail.Fields().Add(QStringLiteral("TestKalaSN"))->SetDefaultValue(kv(kFraction));
         detail.Fields().Add(QStringLiteral("TestGoroohID"), QString(), 1);
         detail.Fields().Add(QStringLiteral("Tedad"));
         detail.SetParent(&master);
@@ -293,7 +291,7 @@ private slots:
             db::Transaction t(m_db->main());
             for (int i = 1; i <= 1200; ++i)
                 m_db->main().exec(QStringLiteral("INSERT INTO tTestGorooh (TestGoroohSN, Code, Dsc) VALUES (?, ?, 'x')"),
-                                  {k(Key::compose(i, kFraction)), i});
+                                  {kv(Key::compose(i, kFraction)), i});
             t.commit();
         }
         CDataView v(m_connection.get());
@@ -343,7 +341,7 @@ private slots:
         v.SetTableName(QStringLiteral("tTestGorooh"));
         v.SetEditInGrid(true);
         v.SetAccessRight(mask);
-        v.Fields().Add(QStringLiteral("TestGoroohSN"))->SetDefaultValue(k(kFraction));
+        v.Fields().Add(QStringLiteral("TestGoroohSN"))->SetDefaultValue(kv(kFraction));
         v.Fields().Add(QStringLiteral("Code"));
         v.Refresh();
         v.SetCommandEnabled(rowkit::cmdNew, newEnabled);
@@ -391,7 +389,7 @@ private:
         v.SetTableName(QStringLiteral("tTestGorooh"));
         v.SetAccessRight(15);
         v.SetSQLOrderBy(QStringLiteral("Code"));
-        v.Fields().Add(QStringLiteral("TestGoroohSN"))->SetDefaultValue(k(kFraction));
+        v.Fields().Add(QStringLiteral("TestGoroohSN"))->SetDefaultValue(kv(kFraction));
         v.Fields().Add(QStringLiteral("Code"), QStringLiteral("TextBox"));
         v.Fields().Add(QStringLiteral("Dsc"), QStringLiteral("TextBox"));
         v.Refresh();

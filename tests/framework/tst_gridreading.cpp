@@ -176,7 +176,7 @@ void TestGridReading::editorHoldsThePlainValue()
 {
     ScriptedPrompts prompts;
     Grid *g = show(QStringLiteral("#,#.#"), true);
-    for (const QString column : {QStringLiteral("Mablagh"), QStringLiteral("Darsad")}) {
+    for (const QString &column : {QStringLiteral("Mablagh"), QStringLiteral("Darsad")}) {
         const QModelIndex cell = g->model()->index(0, g->modelColOf(col(column)));
         g->setCurrentIndex(cell);
         g->edit(cell);

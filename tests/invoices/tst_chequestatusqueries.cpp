@@ -22,9 +22,9 @@
 
 #include "support/TestDb.h"
 
-#include "invoices/reports/ChequeStatusReport.h"
-#include "invoices/reports/InvoiceLinesReport.h"
-#include "invoices/reports/InvoicePaymentNumbers.h"
+#include "invoices/ChequeStatusReport.h"
+#include "invoices/InvoiceLinesReport.h"
+#include "invoices/InvoicePaymentNumbers.h"
 
 #include <QtTest>
 

@@ -10,11 +10,13 @@
 // and pdftoppm. "ارسال به Excel " writes the request's rows and says so; a
 // request without invoices has nothing to write.
 
+#include "support/LoggedIn.h"
 #include "support/PrintCapture.h"
 #include "support/PrintedPages.h"
 #include "support/ScriptedPrompts.h"
 #include "support/Session.h"
 #include "support/TestDb.h"
+#include "support/UserActions.h"
 #include "support/XlsxSheet.h"
 
 #include "framework/CXDataView.h"
@@ -72,7 +74,6 @@ private slots:
     void requestWorkbook();
 
 private:
-    void loginAs(int user);
     frmDarkhastCheck *requestScreen(const QString &request);
     // The PDF's letters and digits and its first page drawn by pdftoppm
     // (null when pdftoppm is missing); a failure of either is a failed test.
@@ -81,20 +82,15 @@ private:
     {
         return invoices::evaluation::footnote(*invoices::evaluation::periodEndingOn(date));
     }
-    QVariant stored(const QString &sql, const QVariantList &params = {}) { return m_db->main().scalar(sql, params); }
+    QVariant stored(const QString &sql, const QVariantList &params = {}) { return m_site->db().main().scalar(sql, params); }
 
-    std::unique_ptr<TestDb> m_db;
-    std::unique_ptr<mdiMain> m_main;
+    std::unique_ptr<testsupport::LoggedIn> m_site;
     QTemporaryDir m_dir;
 };
 
 void TestEvaluationPrints::initTestCase()
 {
-    mdiMain::ShowLoginFormHook = nullptr;
-    mdiMain::DirectLoginHook = nullptr;
-    isolateSettings(QStringLiteral("tst_evaluationprints"));
-    m_db = std::make_unique<TestDb>();
-    QVERIFY(writeStartInfo(*m_db));
+    m_site = std::make_unique<testsupport::LoggedIn>(QStringLiteral("tst_evaluationprints"));
     QVERIFY(m_dir.isValid());
     // The cheque request list opens from the day chosen last.
     RegistrySettings::SaveSetting(QStringLiteral("Setting"), QStringLiteral("frmDarkhastCheck"),
@@ -103,28 +99,17 @@ void TestEvaluationPrints::initTestCase()
 
 void TestEvaluationPrints::cleanupTestCase()
 {
-    m_main.reset();
-    closeMainConnection();
-    removeStartInfo();
-    m_db.reset();
+    m_site.reset();
 }
 
 void TestEvaluationPrints::cleanup()
 {
-    m_main.reset();
-}
-
-void TestEvaluationPrints::loginAs(int user)
-{
-    m_main.reset();
-    QString failure;
-    m_main = openMainWindowAs(*m_db, user, &failure);
-    QVERIFY2(m_main, qPrintable(failure));
+    m_site->closeWindow();
 }
 
 frmDarkhastCheck *TestEvaluationPrints::requestScreen(const QString &request)
 {
-    auto *screen = qobject_cast<frmDarkhastCheck *>(openMenuItem(*m_main, QStringLiteral("mnuDarkhastCheck")));
+    auto *screen = qobject_cast<frmDarkhastCheck *>(m_site->open(QStringLiteral("mnuDarkhastCheck")));
     if (screen)
         screen->DataViewDarkhastCheck->SetCurrentKey(request);
     return screen;
@@ -156,11 +141,11 @@ void TestEvaluationPrints::invoiceScreens_data()
 void TestEvaluationPrints::invoiceScreens()
 {
     QFETCH(bool, store);
-    loginAs(104);
+    QVERIFY(m_site->loginAs(104));
     QPushButton *button = nullptr;
     QString number;
     if (store) {
-        auto *screen = qobject_cast<frmFactorPOS *>(openMenuItem(*m_main, QStringLiteral("mnuFactor")));
+        auto *screen = qobject_cast<frmFactorPOS *>(m_site->open(QStringLiteral("mnuFactor")));
         QVERIFY(screen);
         // The list from the first day of the year.
         screen->txtFromDate->SetDateString(Date_Module::TodayShamsi(QStringLiteral("LONG")).left(4) + QStringLiteral("0101"));
@@ -169,7 +154,7 @@ void TestEvaluationPrints::invoiceScreens()
         number = screen->dvFactor->CurrentRecord().text(u"FactorNO");
         button = screen->cmdPrintArzyabi;
     } else {
-        frmFactor *screen = frmFactor::DefaultInstance(m_main->mdiArea());
+        frmFactor *screen = frmFactor::DefaultInstance(m_site->main()->mdiArea());
         screen->pSearchFactorSN = kv(kInvoice);
         screen->SearchFactor();
         number = QStringLiteral("72010");
@@ -177,7 +162,7 @@ void TestEvaluationPrints::invoiceScreens()
     }
     QVERIFY(button && button->isEnabled() && button->isVisibleTo(button->window()));
     ScriptedPrompts prompts;
-    const auto window = printedWindow(m_db->main(), [button] { QTest::mouseClick(button, Qt::LeftButton); });
+    const auto window = printedWindow(m_site->db().main(), [button] { QTest::mouseClick(button, Qt::LeftButton); });
     QVERIFY2(window, qPrintable(prompts.texts().join(u'\n')));
     QVERIFY(prompts.prompts().isEmpty());
     QCOMPARE(window->Tag, QStringLiteral("چاپ ارزيابي كالاهاي فاكتور"));
@@ -190,11 +175,11 @@ void TestEvaluationPrints::invoiceScreens()
 // the one without a party on grey, the year in the footnote; A5 landscape.
 void TestEvaluationPrints::invoiceForm()
 {
-    loginAs(104);
-    frmFactor *screen = frmFactor::DefaultInstance(m_main->mdiArea());
+    QVERIFY(m_site->loginAs(104));
+    frmFactor *screen = frmFactor::DefaultInstance(m_site->main()->mdiArea());
     screen->pSearchFactorSN = kv(kInvoice);
     screen->SearchFactor();
-    const auto window = printedWindow(m_db->main(), [screen] { QTest::mouseClick(screen->cmdPrintArzyabi, Qt::LeftButton); });
+    const auto window = printedWindow(m_site->db().main(), [screen] { QTest::mouseClick(screen->cmdPrintArzyabi, Qt::LeftButton); });
     QVERIFY(window);
     const reporting::Document &doc = window->Pages();
     QCOMPARE(window->Printer().paperSize, reporting::PageSetup::A5);
@@ -251,12 +236,12 @@ void TestEvaluationPrints::invoiceForm()
 // with the year's totals; the year ends on the confirmation date.
 void TestEvaluationPrints::requestForm()
 {
-    loginAs(106);
+    QVERIFY(m_site->loginAs(106));
     frmDarkhastCheck *screen = requestScreen(kRequest);
     QVERIFY(screen);
     QVERIFY(screen->cmdPrintArzyabi->isEnabled());
     ScriptedPrompts prompts;
-    const auto window = printedWindow(m_db->main(), [screen] { QTest::mouseClick(screen->cmdPrintArzyabi, Qt::LeftButton); });
+    const auto window = printedWindow(m_site->db().main(), [screen] { QTest::mouseClick(screen->cmdPrintArzyabi, Qt::LeftButton); });
     QVERIFY2(window, qPrintable(prompts.texts().join(u'\n')));
     QCOMPARE(window->Tag, QStringLiteral("چاپ ارزيابي كالاهاي درخواست چك"));
     QVERIFY(window->maximised);
@@ -298,14 +283,14 @@ void TestEvaluationPrints::requestForm()
 // message; a request without invoices has nothing to write.
 void TestEvaluationPrints::requestWorkbook()
 {
-    loginAs(106);
+    QVERIFY(m_site->loginAs(106));
     frmDarkhastCheck *screen = requestScreen(kRequest);
     QVERIFY(screen);
     const QString path = m_dir.filePath(QStringLiteral("evaluation.xlsx"));
     {
         ScriptedPrompts prompts;
         prompts.answerText(path).answerButton(IdOk);
-        QVERIFY(screen->cmdExcel_Click());
+        QVERIFY(testsupport::clickNamed(screen, QStringLiteral("cmdExcel")));
         QCOMPARE(prompts.prompts().size(), 2);
         QCOMPARE(prompts.prompts().at(0).kind, Kind::SaveFile);
         QCOMPARE(prompts.prompts().at(1).text, QStringLiteral("عمليات انجام شد"));
@@ -325,7 +310,7 @@ void TestEvaluationPrints::requestWorkbook()
     QCOMPARE(screen->DataViewDarkhastCheck->CurrentRecord().value(u"DarkhastCheckSN").toString(), kv(kNoInvoices).toString());
     ScriptedPrompts prompts;
     prompts.answerButton(IdOk);
-    QVERIFY(!screen->cmdExcel_Click());
+    QVERIFY(testsupport::clickNamed(screen, QStringLiteral("cmdExcel")));
     QCOMPARE(prompts.texts(), QStringList{QStringLiteral("گزارشي موجود نيست")});
     QCOMPARE(prompts.prompts().at(0).title, QStringLiteral("EXCEL"));
 

@@ -7,8 +7,8 @@
 
 #include "support/TestDb.h"
 
-#include "db/JalaliCalendar.h"
 #include "db/Procedures.h"
+#include "db/ServerToday.h"
 #include "invoices/FactorChanges.h"
 #include "platform/rowkit/RowWriter.h"
 
@@ -66,7 +66,7 @@ void TestFactorChanges::initTestCase()
 {
     m_db = std::make_unique<testsupport::TestDb>();
     Database &db = m_db->main();
-    m_today = jalali::compose8(jalali::fromQDate(db.serverNow().date()));
+    m_today = db::serverToday(db);
     db.exec(QStringLiteral("INSERT INTO tKelvandar (KelvandarSN, KelvandarNO, Sharh, Identifier) VALUES (?, 911, 'فروشگاه آزمون', 0.999)"),
             {kStore});
     for (const QVariant &s : {kSupplier, kOtherSupplier})

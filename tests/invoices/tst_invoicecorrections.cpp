@@ -15,6 +15,7 @@
 #include "invoices/screens/frmFactorPOS.h"
 #include "shell/mdiMain.h"
 #include "shell/mdlUserspj.h"
+#include "support/LoggedIn.h"
 #include "support/MenuScreens.h"
 #include "support/ScriptedPrompts.h"
 #include "support/Session.h"
@@ -55,7 +56,7 @@ class TestInvoiceCorrections : public QObject {
 private slots:
     void initTestCase();
     void cleanupTestCase();
-    void cleanup() { m_main.reset(); }
+    void cleanup() { m_site->closeWindow(); }
     void menuItems_data();
     void menuItems();
     void authorisationMadeFinal();
@@ -63,44 +64,23 @@ private slots:
     void cashSupplierRemoved();
 
 private:
-    void loginAs(int user);
     template<class Form> Form *open(const QString &item)
     {
-        return qobject_cast<Form *>(testsupport::openMenuItem(*m_main, item));
+        return qobject_cast<Form *>(m_site->open(item));
     }
-    QVariant stored(const QString &sql, const QVariantList &params = {}) { return m_db->main().scalar(sql, params); }
+    QVariant stored(const QString &sql, const QVariantList &params = {}) { return m_site->db().main().scalar(sql, params); }
 
-    std::unique_ptr<testsupport::TestDb> m_db;
-    std::unique_ptr<mdiMain> m_main;
+    std::unique_ptr<testsupport::LoggedIn> m_site;
 };
 
 void TestInvoiceCorrections::initTestCase()
 {
-    mdiMain::ShowLoginFormHook = nullptr;
-    mdiMain::DirectLoginHook = nullptr;
-    testsupport::isolateSettings(QStringLiteral("tst_invoicecorrections"));
-    m_db = std::make_unique<testsupport::TestDb>();
-    QVERIFY(testsupport::writeStartInfo(*m_db));
+    m_site = std::make_unique<testsupport::LoggedIn>(QStringLiteral("tst_invoicecorrections"));
 }
 
 void TestInvoiceCorrections::cleanupTestCase()
 {
-    m_main.reset();
-    testsupport::closeMainConnection();
-    testsupport::removeStartInfo();
-    m_db.reset();
-}
-
-void TestInvoiceCorrections::loginAs(int user)
-{
-    m_main.reset();
-    mdlUserspj::ClearAccessRows();
-    const QString failure = testsupport::loginDemoUser(user);
-    QVERIFY2(failure.isEmpty(), qPrintable(failure));
-    m_main = std::make_unique<mdiMain>();
-    m_main->tmrFirstForm.stop();
-    m_main->GetSystemSN();
-    m_main->show();
+    m_site.reset();
 }
 
 void TestInvoiceCorrections::menuItems_data()
@@ -125,7 +105,7 @@ void TestInvoiceCorrections::menuItems()
     QFETCH(QString, form);
     QFETCH(QString, caption);
     QFETCH(bool, enabled);
-    loginAs(user);
+    QVERIFY(m_site->loginAs(user));
     QCOMPARE(bool(mdlUserspj::GetAccessBits(item) & 1), enabled);
     if (enabled)
         testsupport::checkMenuOpensScreen(item, form, caption);
@@ -133,14 +113,14 @@ void TestInvoiceCorrections::menuItems()
 
 void TestInvoiceCorrections::authorisationMadeFinal()
 {
-    loginAs(106);
+    QVERIFY(m_site->loginAs(106));
     auto *screen = open<frmFactorChanges>(QStringLiteral("mnuFactorChanges"));
     QVERIFY(screen);
     CXDataView *dv = screen->dvFactor;
     const int rights = mdlUserspj::GetAccessRight(QStringLiteral("tFactorChanges"));
     QCOMPARE(rights, 15);
     // A final store invoice of Tehran.
-    const db::RecordSet invoice = m_db->main().query(
+    const db::RecordSet invoice = m_site->db().main().query(
         QStringLiteral("SELECT FactorSN, KelvandarID, SaderKonandehID FROM tFactor WHERE NoeFactorID = ? AND Res4f = '2'"
                        " AND KelvandarID = ? ORDER BY FactorSN LIMIT 1"),
         {kv("1.842"), kv("1.101")});
@@ -191,7 +171,7 @@ void TestInvoiceCorrections::authorisationMadeFinal()
 
 void TestInvoiceCorrections::correctionNotes()
 {
-    loginAs(104);
+    QVERIFY(m_site->loginAs(104));
     auto *screen = open<frmFactorEdited>(QStringLiteral("mnuFactorEdited"));
     QVERIFY(screen);
     const QString from = Date_Module::TodayShamsi(QStringLiteral("LONG")).left(4) + QStringLiteral("0101");
@@ -226,7 +206,7 @@ void TestInvoiceCorrections::correctionNotes()
 
 void TestInvoiceCorrections::cashSupplierRemoved()
 {
-    loginAs(104);
+    QVERIFY(m_site->loginAs(104));
     auto *screen = open<frmCashPayment2>(QStringLiteral("mnucashpayment"));
     QVERIFY(screen);
     CXDataView *dv = screen->DVSupplier;
@@ -242,7 +222,7 @@ void TestInvoiceCorrections::cashSupplierRemoved()
     }
     QVERIFY(stored(QStringLiteral("SELECT COUNT(*) FROM tCashPayment WHERE CashPaymentId = ?"), {row}).toInt() == 0);
 
-    loginAs(106);
+    QVERIFY(m_site->loginAs(106));
     auto *invoices = open<frmFactorPOS>(QStringLiteral("mnuFunFactor"));
     QVERIFY(invoices && invoices->dbcSaderKonandehID);
     focus(invoices->dbcSaderKonandehID);

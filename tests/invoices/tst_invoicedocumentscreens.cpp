@@ -19,11 +19,13 @@
 #include "shell/mdiMain.h"
 #include "shell/mdlUserspj.h"
 #include "support/AccountingSite.h"
+#include "support/LoggedIn.h"
 #include "support/MenuScreens.h"
 #include "support/PrintedPages.h"
 #include "support/ScriptedPrompts.h"
 #include "support/Session.h"
 #include "support/TestDb.h"
+#include "support/UserActions.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -73,9 +75,8 @@ private slots:
     void invoiceDocumentScreen();
 
 private:
-    void loginAs(int user);
     void choose(frmFactorPOS *screen, const QString &invoice);
-    QVariant stored(const QString &sql, const QVariantList &params = {}) { return m_db->main().scalar(sql, params); }
+    QVariant stored(const QString &sql, const QVariantList &params = {}) { return m_site->db().main().scalar(sql, params); }
     int status(const QString &invoice)
     {
         return stored(QStringLiteral("SELECT Res4f FROM tFactor WHERE FactorSN = ?"), {kv(invoice)}).toInt();
@@ -85,19 +86,14 @@ private:
         return stored(QStringLiteral("SELECT COUNT(*) FROM SornikaFinanceDataBase.SanadSource WHERE factorsn = ?"), {kv(invoice)}).toInt();
     }
 
-    std::unique_ptr<testsupport::TestDb> m_db;
-    std::unique_ptr<mdiMain> m_main;
+    std::unique_ptr<testsupport::LoggedIn> m_site;
     QTemporaryDir m_dir;
     QString m_today;
 };
 
 void TestInvoiceDocumentScreens::initTestCase()
 {
-    mdiMain::ShowLoginFormHook = nullptr;
-    mdiMain::DirectLoginHook = nullptr;
-    testsupport::isolateSettings(QStringLiteral("tst_invoicedocumentscreens"));
-    m_db = std::make_unique<testsupport::TestDb>();
-    QVERIFY(testsupport::writeStartInfo(*m_db));
+    m_site = std::make_unique<testsupport::LoggedIn>(QStringLiteral("tst_invoicedocumentscreens"));
     m_today = Date_Module::TodayShamsi(QStringLiteral("LONG"));
     QVERIFY(m_dir.isValid());
     QVERIFY(testsupport::useAccountingSite(m_dir.path()));
@@ -105,42 +101,27 @@ void TestInvoiceDocumentScreens::initTestCase()
 
 void TestInvoiceDocumentScreens::cleanupTestCase()
 {
-    m_main.reset();
-    testsupport::closeMainConnection();
-    testsupport::removeStartInfo();
-    m_db.reset();
+    m_site.reset();
     testsupport::leaveAccountingSite();
 }
 
 void TestInvoiceDocumentScreens::cleanup()
 {
     closeReports();
-    m_main.reset();
-}
-
-void TestInvoiceDocumentScreens::loginAs(int user)
-{
-    m_main.reset();
-    mdlUserspj::ClearAccessRows();
-    const QString failure = testsupport::loginDemoUser(user);
-    QVERIFY2(failure.isEmpty(), qPrintable(failure));
-    m_main = std::make_unique<mdiMain>();
-    m_main->tmrFirstForm.stop();
-    m_main->GetSystemSN();
-    m_main->show();
+    m_site->closeWindow();
 }
 
 void TestInvoiceDocumentScreens::choose(frmFactorPOS *screen, const QString &invoice)
 {
     screen->txtFromDate->SetDateString(m_today.left(4) + QStringLiteral("0101"));
-    screen->cmdShow_Click();
+    QVERIFY(testsupport::clickNamed(screen, QStringLiteral("cmdShow")));
     screen->dvFactor->SetCurrentKey(invoice);
 }
 
 void TestInvoiceDocumentScreens::sendFromTheInvoiceScreen()
 {
-    loginAs(106);
-    auto *screen = qobject_cast<frmFactorPOS *>(testsupport::openMenuItem(*m_main, QStringLiteral("mnuFunFactor")));
+    QVERIFY(m_site->loginAs(106));
+    auto *screen = qobject_cast<frmFactorPOS *>(m_site->open(QStringLiteral("mnuFunFactor")));
     QVERIFY(screen);
     const QString invoice = QStringLiteral("8009.101");
     choose(screen, invoice);
@@ -197,9 +178,9 @@ void TestInvoiceDocumentScreens::missingAccountListed()
 {
     const QString invoice = QStringLiteral("8004.101");
     QCOMPARE(status(invoice), 3);
-    m_db->main().exec(QStringLiteral("UPDATE tFactorSanadAccount SET RefID = 9 WHERE AccountKind = 3"));
-    loginAs(104);
-    auto *screen = qobject_cast<frmFactorPOS *>(testsupport::openMenuItem(*m_main, QStringLiteral("mnuFactor")));
+    m_site->db().main().exec(QStringLiteral("UPDATE tFactorSanadAccount SET RefID = 9 WHERE AccountKind = 3"));
+    QVERIFY(m_site->loginAs(104));
+    auto *screen = qobject_cast<frmFactorPOS *>(m_site->open(QStringLiteral("mnuFactor")));
     QVERIFY(screen);
     choose(screen, invoice);
     {
@@ -210,7 +191,7 @@ void TestInvoiceDocumentScreens::missingAccountListed()
         QCOMPARE(prompts.texts().at(1),
                  QStringLiteral("سندي ثبت نشد") + u'\n' + QStringLiteral("اشكالات ارسال در گزارش آمده است"));
     }
-    m_db->main().exec(QStringLiteral("UPDATE tFactorSanadAccount SET RefID = 0 WHERE AccountKind = 3"));
+    m_site->db().main().exec(QStringLiteral("UPDATE tFactorSanadAccount SET RefID = 0 WHERE AccountKind = 3"));
     QCOMPARE(status(invoice), 3);
     QCOMPARE(documentsOf(invoice), 0);
     reports::ReportWindow *report = reportTitled(QStringLiteral("گزارش ارسال سند"));
@@ -226,22 +207,22 @@ void TestInvoiceDocumentScreens::invoiceDocumentScreen()
     const int year = m_today.left(4).toInt();
     const QString d1 = jalali::compose8(year, 2, 1), d2 = jalali::compose8(year, 2, 2), d3 = jalali::compose8(year, 2, 3);
     const auto set = [this](const char *invoice, int status, const QString &date) {
-        m_db->main().exec(QStringLiteral("UPDATE tFactor SET Res4f = ?, Date = ? WHERE FactorSN = ?"),
+        m_site->db().main().exec(QStringLiteral("UPDATE tFactor SET Res4f = ?, Date = ? WHERE FactorSN = ?"),
                           {QString::number(status), date, kv(QString::fromLatin1(invoice))});
     };
     set("8003.101", 3, d1);
     set("8008.101", 3, d1);
     set("8004.101", 3, d2);
     // Supplier 6, paid in cash at Tehran, is also one of its own suppliers here.
-    m_db->main().exec(QStringLiteral("INSERT INTO tKelvandarXPeymankar (KelvandarXPeymankarSN, KelvandarID, PeymankarID, Res2f)"
+    m_site->db().main().exec(QStringLiteral("INSERT INTO tKelvandarXPeymankar (KelvandarXPeymankarSN, KelvandarID, PeymankarID, Res2f)"
                                      " VALUES (52001.101, 1.101, 6.101, 1)"));
 
-    loginAs(106);
+    QVERIFY(m_site->loginAs(106));
     testsupport::checkMenuOpensScreen(QStringLiteral("mnuSanad"), QStringLiteral("frmSanad"),
                                       QStringLiteral("صدور سند حسابداري"));
     if (QTest::currentTestFailed())
         return;
-    auto *screen = qobject_cast<frmSanad *>(testsupport::openMenuItem(*m_main, QStringLiteral("mnuSanad")));
+    auto *screen = qobject_cast<frmSanad *>(m_site->open(QStringLiteral("mnuSanad")));
     QVERIFY(screen);
     QCOMPARE(screen->txtFromDate->DateString(), m_today.left(4) + QStringLiteral("0101"));
     QCOMPARE(screen->txtToDate->DateString(), m_today);
@@ -300,7 +281,7 @@ void TestInvoiceDocumentScreens::invoiceDocumentScreen()
         QCOMPARE(prompts.texts().value(0), QStringLiteral("اين فاكتور بصورت سند به حسابداري ارسال شود؟"));
         QVERIFY(prompts.prompts().at(0).flags & DefaultButton2);
         // The three documents named by their numbers.
-        const db::RecordSet numbers = m_db->main().query(
+        const db::RecordSet numbers = m_site->db().main().query(
             QStringLiteral("SELECT SanadNo FROM SornikaFinanceDataBase.Sanad ORDER BY SanadYear DESC, SanadNo DESC LIMIT 3"));
         QCOMPARE(numbers.rowCount(), 3);
         QCOMPARE(prompts.texts().value(1), QStringLiteral("اسناد حسابداري شماره %1، %2، %3 ثبت شدند")
@@ -308,7 +289,7 @@ void TestInvoiceDocumentScreens::invoiceDocumentScreen()
                                                     numbers.text(0, u"SanadNo")));
     }
     QCOMPARE(stored(documents).toInt() - before, 3);
-    const db::RecordSet order = m_db->main().query(QStringLiteral("SELECT SanadDate, Sharh FROM SornikaFinanceDataBase.Sanad"
+    const db::RecordSet order = m_site->db().main().query(QStringLiteral("SELECT SanadDate, Sharh FROM SornikaFinanceDataBase.Sanad"
                                                                   " WHERE SanadDate BETWEEN ? AND ? ORDER BY SanadYear, SanadNo"),
                                                    {d1, d3});
     QCOMPARE(order.rowCount(), 3);

@@ -17,7 +17,7 @@
 #include "support/TestDb.h"
 
 #include "invoices/InvoiceRules.h"
-#include "invoices/reports/InvoiceListReports.h"
+#include "invoices/InvoiceListReports.h"
 
 #include <QtTest>
 

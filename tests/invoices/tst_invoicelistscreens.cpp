@@ -10,6 +10,7 @@
 #include "support/PrintedPages.h"
 #include "support/RequestStageFixture.h"
 #include "support/ScriptedPrompts.h"
+#include "support/UserActions.h"
 
 #include "framework/Globals.h"
 #include "invoices/reports/frmRptFactors.h"
@@ -36,8 +37,6 @@ using testsupport::ScriptedPrompts;
 using namespace invoices::reports;
 
 namespace {
-
-Key k(int serial) { return Key::parse(QStringLiteral("%1.101").arg(serial)).value(); }
 
 const QString kNoRows = QStringLiteral("اطلاعاتي براي نمايش وجود ندارد ");
 
@@ -155,7 +154,7 @@ void TestInvoiceListScreens::menuItems()
         widen(r03->invoiceDates);
     if (auto *r21 = qobject_cast<FrmRptFactorView *>(screen))
         widen(r21->invoiceDates);
-    reports::ReportWindow *report = keep(screen->cmdOk_Click());
+    reports::ReportWindow *report = keep(testsupport::broughtUpByClickOn<reports::ReportWindow>(screen, QStringLiteral("cmdOk")));
     QVERIFY(finished(report));
     QCOMPARE(prompts.texts(), QStringList());
     QCOMPARE(report->Tag, caption);
@@ -188,7 +187,7 @@ void TestInvoiceListScreens::emptyChoice()
     QVERIFY(screen);
     (place ? screen->optPlace : screen->optSupplier)->setChecked(true);
     prompts.answerButton(rowkit::Prompts::IdOk);
-    QVERIFY(!screen->cmdOk_Click());
+    QVERIFY(testsupport::clickNamed(screen, QStringLiteral("cmdOk")));
     QCOMPARE(prompts.texts(), QStringList{message});
     QCOMPARE(prompts.prompts().first().title, QStringLiteral("خطاي اپراتور"));
     QCOMPARE(screen->focusWidget(), place ? screen->dcbPlace : screen->dcbSupplier);
@@ -204,20 +203,20 @@ void TestInvoiceListScreens::noRows()
     r02->receiptDates.at(0)->SetValue(QStringLiteral("13010101"));
     r02->receiptDates.at(1)->SetValue(QStringLiteral("13010102"));
     prompts.answerButton(rowkit::Prompts::IdOk);
-    QVERIFY(!r02->cmdOk_Click());
+    QVERIFY(testsupport::clickNamed(r02, QStringLiteral("cmdOk")));
     QCOMPARE(prompts.texts(), QStringList{kNoRows});
 
     auto *r03 = open<frmRptFactors>(QStringLiteral("mnuR03Factor"));
     QVERIFY(r03);
     r03->txtFromNo->setText(QStringLiteral("987654321"));
-    reports::ReportWindow *report = keep(r03->cmdOk_Click());
+    reports::ReportWindow *report = keep(testsupport::broughtUpByClickOn<reports::ReportWindow>(r03, QStringLiteral("cmdOk")));
     QVERIFY(finished(report));
     QVERIFY(report->DataControl1.recordset->isEmpty());
     QCOMPARE(prompts.texts(), QStringList{kNoRows});
     // A receipt number is a number.
     r03->txtFromNo->setText(QStringLiteral("no such receipt"));
     prompts.answerButton(rowkit::Prompts::IdOk);
-    QVERIFY(!r03->cmdOk_Click());
+    QVERIFY(testsupport::clickNamed(r03, QStringLiteral("cmdOk")));
     QCOMPARE(prompts.texts().last(), QStringLiteral("شماره رسيد بايد عدد باشد"));
     QCOMPARE(r03->focusWidget(), r03->txtFromNo);
 }
@@ -237,7 +236,7 @@ void TestInvoiceListScreens::receiptPrint()
                              .toString();
     r02->optPlace->setChecked(true);
     r02->dcbPlace->setCurrentIndex(r02->dcbPlace->findText(name));
-    reports::ReportWindow *report = keep(r02->cmdOk_Click());
+    reports::ReportWindow *report = keep(testsupport::broughtUpByClickOn<reports::ReportWindow>(r02, QStringLiteral("cmdOk")));
     QVERIFY(finished(report));
     const QStringList texts = testsupport::pageTexts(report->Pages());
     QVERIFY2(texts.contains(QStringLiteral("گزارش مقايسه فاكتور با رسيد انبار ") + name), qPrintable(texts.join(u'|')));
@@ -266,7 +265,7 @@ void TestInvoiceListScreens::invoicePrint()
     widen(r03->invoiceDates);
     r03->chkBySupplier->setChecked(true);
     r03->txtFromNo->setText(onRequest);
-    reports::ReportWindow *report = keep(r03->cmdOk_Click());
+    reports::ReportWindow *report = keep(testsupport::broughtUpByClickOn<reports::ReportWindow>(r03, QStringLiteral("cmdOk")));
     QVERIFY(finished(report));
     QCOMPARE(prompts.texts(), QStringList());
     QVERIFY(!report->DataControl1.recordset->isEmpty());
@@ -280,7 +279,7 @@ void TestInvoiceListScreens::invoicePrint()
     QVERIFY2(pdf.contains(QStringLiteral("مجموع صفحه")), qPrintable(pdf));
 
     r03->txtFromNo->setText(notOnRequest);
-    reports::ReportWindow *black = keep(r03->cmdOk_Click());
+    reports::ReportWindow *black = keep(testsupport::broughtUpByClickOn<reports::ReportWindow>(r03, QStringLiteral("cmdOk")));
     QVERIFY(finished(black));
     QVERIFY(!black->DataControl1.recordset->isEmpty());
     QCOMPARE(testsupport::redPixels(testsupport::pageImage(black->Pages())), 0);
@@ -288,7 +287,7 @@ void TestInvoiceListScreens::invoicePrint()
     // Not settled yet: the invoice on the request is left out.
     r03->txtFromNo->setText(onRequest);
     r03->chkNotSettled->setChecked(true);
-    reports::ReportWindow *unsettled = keep(r03->cmdOk_Click());
+    reports::ReportWindow *unsettled = keep(testsupport::broughtUpByClickOn<reports::ReportWindow>(r03, QStringLiteral("cmdOk")));
     QVERIFY(finished(unsettled));
     const db::RecordSet &rows = *unsettled->DataControl1.recordset;
     for (int r = 0; r < rows.rowCount(); ++r)
@@ -302,7 +301,7 @@ void TestInvoiceListScreens::storePrint()
     auto *r21 = open<FrmRptFactorView>(QStringLiteral("mnuR21FactorView"));
     QVERIFY(r21);
     widen(r21->invoiceDates);
-    reports::ReportWindow *report = keep(r21->cmdOk_Click());
+    reports::ReportWindow *report = keep(testsupport::broughtUpByClickOn<reports::ReportWindow>(r21, QStringLiteral("cmdOk")));
     QVERIFY(finished(report));
     const QStringList texts = testsupport::pageTexts(report->Pages());
     QVERIFY(texts.contains(QStringLiteral("مجموع كل")));

@@ -28,10 +28,6 @@ namespace {
 
 QVariant kv(QStringView text) { return QVariant::fromValue(Key::parse(text).value()); }
 QVariant dec(const char *text) { return QVariant::fromValue(Decimal::parse(QString::fromLatin1(text)).value()); }
-std::optional<Decimal> decOpt(const char *text)
-{
-    return text ? Decimal::parse(QString::fromLatin1(text)) : std::nullopt;
-}
 
 const QString kPurchase = QStringLiteral("66001.101");   // final, costs, duties, receipts
 const QString kStore = QStringLiteral("66002.101");      // final store invoice

@@ -32,11 +32,11 @@
 
 #include "db/Procedures.h"
 #include "invoices/InvoiceRules.h"
-#include "invoices/reports/InvoiceKeyList.h"
-#include "invoices/reports/InvoiceLinesReport.h"
-#include "invoices/reports/PriceHistoryReport.h"
-#include "invoices/reports/PurchaseReceiptsReport.h"
-#include "invoices/reports/ReceiptComparisonReports.h"
+#include "invoices/InvoiceKeyList.h"
+#include "invoices/InvoiceLinesReport.h"
+#include "invoices/PriceHistoryReport.h"
+#include "invoices/PurchaseReceiptsReport.h"
+#include "invoices/ReceiptComparisonReports.h"
 
 #include <QtTest>
 
@@ -244,6 +244,13 @@ void TestInvoiceQueries::fixture()
     priced(1012, kB, "13500401", "700", o1);
     priced(1013, kB, "13500401", "650", o1);
     priced(1016, kA, "13500210", "1100", o1, kOtherUnit);
+    // A line of the other unit that names no goods: it has prices but no
+    // last price.
+    invoice(1018, purchase, "4", kA, kN1, QStringLiteral("13500220"), kOtherUnit);
+    db.exec(QStringLiteral("INSERT INTO tFactorHa (FactorHaSN, FactorID, KalaName, VahedeSanjeshID, Tedad,"
+                           " GheymateVahed, NoeAmaliatID)"
+                           " VALUES (10181.998, 1018.998, 'كالاي بي كد', 961.998, 1, 600, ?)"),
+            {o1});
     invoice(1017, QStringLiteral("2"), "4", kC, kN1, date);
     line(10171, 1017, kK3, "4", {}, {}, "7", dec("250"));
 }
@@ -477,6 +484,9 @@ void TestInvoiceQueries::priceHistory_data()
     // count); family 2: the unit price.
     QTest::newRow("K1: final invoices only, no store invoice")
         << f << QStringList{"961 961: 500 10000 9500 700 4", "962 961: 1200 1200 0 1200 1"};
+    f = {kOtherUnit, kFrom, kTo, QString(), QString()};
+    QTest::newRow("a line without goods: no last price")
+        << f << QStringList{"961 961: 1100 1100 0 1100 1", "961 961: 600 600 0 - 1"};
     f = {kUnit, QStringLiteral("13500110"), QStringLiteral("13500110"), QStringLiteral("100962"), QStringLiteral("100962")};
     QTest::newRow("K2: a row per operation") << f << QStringList{"961 -: - - - - 1", "961 961: 3.33 3.33 0 3.33 1",
                                                                  "961 962: 6.67 6.67 0 6.67 1", "961 963: 10 10 0 10 1"};

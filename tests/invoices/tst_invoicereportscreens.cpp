@@ -191,9 +191,9 @@ void TestInvoiceReportScreens::menuItems()
     QCOMPARE(screen->windowTitle(), caption);
     QCOMPARE(screen->CmdPrint->isEnabled(), prints);
     // "بازخواني" before the first "تاييد" does nothing.
-    screen->cmdRefresh_Click();
+    QVERIFY(testsupport::clickNamed(screen, QStringLiteral("cmdRefresh")));
     QCOMPARE(screen->Viewer->DataRows(), 0);
-    QVERIFY(screen->cmdOk_Click());
+    QVERIFY(testsupport::clickNamedQuietly(screen, QStringLiteral("cmdOk")));
     QCOMPARE(prompts.texts(), QStringList());
 }
 
@@ -205,7 +205,7 @@ void TestInvoiceReportScreens::receiptsToInvoices()
     QVERIFY(report);
     QVERIFY(!report->cmdFactor->isEnabled());
     report->chkSum->setChecked(true);
-    QVERIFY(report->cmdOk_Click());
+    QVERIFY(testsupport::clickNamedQuietly(report, QStringLiteral("cmdOk")));
     QVERIFY(report->Viewer->Grid()->HasSumRow());
     // A row without links: no invoice to show.
     int bare = -1;
@@ -215,13 +215,15 @@ void TestInvoiceReportScreens::receiptsToInvoices()
     QVERIFY(bare >= 0);
     moveTo(report->Viewer, bare);
     QVERIFY(!report->cmdFactor->isEnabled());
+    // The disabled command cannot be clicked: its own check of the row is
+    // what stands behind it.
     QVERIFY(!report->cmdFactor_Click());
 
     const int shared = rowOf(report->Viewer, u"RadifeSanadSN", k(60001));
     QVERIFY(shared >= 0);
     moveTo(report->Viewer, shared);
     QVERIFY(report->cmdFactor->isEnabled());
-    frmVFactorFormV *viewer = report->cmdFactor_Click();
+    frmVFactorFormV *viewer = testsupport::broughtUpByClickOn<frmVFactorFormV>(report, QStringLiteral("cmdFactor"));
     QVERIFY(viewer);
     QCOMPARE(keys(viewer->ViewerFactor, u"HiddenFactorSN"), (QList<Key>{k(60001), k(60003)}));
     // Each invoice with its own lines, costs and duties.
@@ -239,7 +241,7 @@ void TestInvoiceReportScreens::receiptsToInvoices()
         QCOMPARE(keys(viewer->ViewerXSanad, u"HiddenFactorHaXSanadSN"), QList<Key>{expected[r].invoice});
     }
     // Every press opens another viewer.
-    frmVFactorFormV *second = report->cmdFactor_Click();
+    frmVFactorFormV *second = testsupport::broughtUpByClickOn<frmVFactorFormV>(report, QStringLiteral("cmdFactor"));
     QVERIFY(second && second != viewer);
     // Text that is no key list shows no invoice.
     second->ShowFactor_FactorSNs(QStringLiteral("60001.101) OR (1=1"));
@@ -254,7 +256,7 @@ void TestInvoiceReportScreens::unreceivedToInvoice()
     ScriptedPrompts prompts;
     auto *report = open<frmVFactorNotResid>(QStringLiteral("mnuR13FactorNotResid"));
     QVERIFY(!report->cmdRojooFactor->isEnabled());
-    QVERIFY(report->cmdOk_Click());
+    QVERIFY(testsupport::clickNamedQuietly(report, QStringLiteral("cmdOk")));
     QVERIFY(report->cmdRojooFactor->isEnabled());
     // The final invoices stand on their receipts; the temporary services
     // invoice PF-52003 and the evaluation's temporary 72006 do not yet.
@@ -265,8 +267,12 @@ void TestInvoiceReportScreens::unreceivedToInvoice()
         const int r = rowOf(report->Viewer, u"FactorSN", k(serial));
         QVERIFY2(r >= 0, qPrintable(QString::number(serial)));
         moveTo(report->Viewer, r);
-        frmFactor *shown = report->cmdRojooFactor_Click();
-        QVERIFY(shown);
+        QVERIFY(testsupport::clickNamed(report, QStringLiteral("cmdRojooFactor")));
+        // The invoices screen of the report's own work area.
+        const QList<frmFactor *> screens = m_area.findChildren<frmFactor *>();
+        QCOMPARE(screens.size(), 1);
+        frmFactor *shown = screens.first();
+        QVERIFY(shown->isVisible());
         // The one window, brought forward and moved.
         if (invoices)
             QCOMPARE(shown, invoices);
@@ -278,7 +284,7 @@ void TestInvoiceReportScreens::unreceivedToInvoice()
     report->optMovaghat->setChecked(true);
     report->FDateCtrl->SetValue(QStringLiteral("13000101"));
     report->TDateCtrl->SetValue(QStringLiteral("13000101"));
-    QVERIFY(report->cmdOk_Click());
+    QVERIFY(testsupport::clickNamedQuietly(report, QStringLiteral("cmdOk")));
     QVERIFY(!report->cmdRojooFactor->isEnabled());
 }
 
@@ -298,13 +304,13 @@ void TestInvoiceReportScreens::differences()
         return out;
     };
     report->optAllDarkhast->setChecked(true);
-    QVERIFY(report->cmdOk_Click());
+    QVERIFY(testsupport::clickNamedQuietly(report, QStringLiteral("cmdOk")));
     QHash<QString, QString> numbers = listed();
     for (const char *number : {"PF-60001", "PF-60004"})
         QCOMPARE(numbers.value(QString::fromLatin1(number)), QStringLiteral("0"));
     QVERIFY(!numbers.contains(QStringLiteral("PF-60003")));   // temporary
     report->optOpenDarkhast->setChecked(true);
-    QVERIFY(report->cmdOk_Click());
+    QVERIFY(testsupport::clickNamedQuietly(report, QStringLiteral("cmdOk")));
     numbers = listed();
     for (const char *number : {"PF-60001", "PF-60002", "PF-60004"})
         QVERIFY(!numbers.contains(QString::fromLatin1(number)));
@@ -335,10 +341,10 @@ void TestInvoiceReportScreens::priceHistory()
 
     // Its invoices, and the one of them in the read-only invoice screen.
     moveTo(report->Viewer, r);
-    frmV_GheymateKala_Detail *detail = report->cmdShowFactors_Click();
+    auto *detail = testsupport::broughtUpByClickOn<frmV_GheymateKala_Detail>(report, QStringLiteral("cmdShowFactors"));
     QVERIFY(detail);
     QCOMPARE(detail->Viewer->DataRows(), 1);
-    frmVFactorForm *invoice = detail->cmdFactor_Click();
+    auto *invoice = testsupport::broughtUpByClickOn<frmVFactorForm>(detail, QStringLiteral("cmdFactor"));
     QVERIFY(invoice);
     QCOMPARE(invoice->DataViewFactor->DataRows(), 1);
     QCOMPARE(Key::fromVariantOrZero(invoice->DataViewFactor->CurrentRecord().value(u"FactorSN")), k(60002));
@@ -379,7 +385,7 @@ void TestInvoiceReportScreens::invoiceLines()
     rowkit::Grid *g = report->Viewer->Grid();
     const auto lastCaption = [&] { return g->FormatString().split(u'|').last(); };
 
-    QVERIFY(report->cmdOk_Click());
+    QVERIFY(testsupport::clickNamedQuietly(report, QStringLiteral("cmdOk")));
     QMap<QString, QString> got = paidBy();
     QCOMPARE(got.value(QStringLiteral("PF-60001")), QStringLiteral("450"));
     QCOMPARE(got.value(QStringLiteral("PF-60002")), QStringLiteral("451"));
@@ -395,7 +401,7 @@ void TestInvoiceReportScreens::invoiceLines()
     frmShowHideCols::SaveColsSetting(g, report->chooserName());
 
     report->optTankhah->setChecked(true);
-    QVERIFY(report->cmdOk_Click());
+    QVERIFY(testsupport::clickNamedQuietly(report, QStringLiteral("cmdOk")));
     got = paidBy();
     QCOMPARE(got.value(QStringLiteral("PF-60005")), QStringLiteral("82001"));
     QVERIFY(got.contains(QStringLiteral("PF-60006")));
@@ -406,9 +412,9 @@ void TestInvoiceReportScreens::invoiceLines()
     QVERIFY(!g->ColHidden(goods));
     // "بازخواني" keeps the layout of the last "تاييد".
     report->optNotTankhah->setChecked(true);
-    report->cmdRefresh_Click();
+    QVERIFY(testsupport::clickNamed(report, QStringLiteral("cmdRefresh")));
     QCOMPARE(report->GridLayout(), 0);
-    QVERIFY(report->cmdOk_Click());
+    QVERIFY(testsupport::clickNamedQuietly(report, QStringLiteral("cmdOk")));
     QVERIFY(g->ColHidden(goods));
     QCOMPARE(prompts.texts(), QStringList());
 }
@@ -434,7 +440,7 @@ void TestInvoiceReportScreens::chequeStatus()
         out.sort();
         return out;
     };
-    QVERIFY(report->cmdOk_Click());
+    QVERIFY(testsupport::clickNamedQuietly(report, QStringLiteral("cmdOk")));
     QCOMPARE(rows(), (QStringList{"450/PF-60001", "452/PF-60004"}));
     rowkit::Grid *g = report->Viewer->Grid();
     QCOMPARE(g->FormatString().split(u'|').value(1), QStringLiteral("شماره درخواست چك"));
@@ -445,18 +451,18 @@ void TestInvoiceReportScreens::chequeStatus()
     QVERIFY(!g->MergeCol(g->ColIndex(QStringLiteral("FactorNO"))));
 
     report->optTaeedDate->setChecked(true);
-    QVERIFY(report->cmdOk_Click());
+    QVERIFY(testsupport::clickNamedQuietly(report, QStringLiteral("cmdOk")));
     QCOMPARE(rows(), (QStringList{"450/PF-60001", "451/PF-60002", "452/PF-60004"}));
     report->chk1->setChecked(true);
-    QVERIFY(report->cmdOk_Click());
+    QVERIFY(testsupport::clickNamedQuietly(report, QStringLiteral("cmdOk")));
     QCOMPARE(rows(), QStringList{"451/PF-60002"});
     report->chk1->setChecked(false);
     // A status chosen from the list; typed text matching none adds nothing.
     report->dbcCheckStatus->setCurrentIndex(report->dbcCheckStatus->findText(QStringLiteral("تحويل شده")));
-    QVERIFY(report->cmdOk_Click());
+    QVERIFY(testsupport::clickNamedQuietly(report, QStringLiteral("cmdOk")));
     QCOMPARE(rows(), QStringList{"450/PF-60001"});
     report->dbcCheckStatus->setEditText(QStringLiteral("تحويل"));
-    QVERIFY(report->cmdOk_Click());
+    QVERIFY(testsupport::clickNamedQuietly(report, QStringLiteral("cmdOk")));
     QCOMPARE(rows().size(), 3);
     QCOMPARE(prompts.texts(), QStringList());
 }
@@ -482,7 +488,7 @@ void TestInvoiceReportScreens::chequeStatusRefusals()
     ScriptedPrompts prompts;
     auto *report = open<frmVFactorCheckStatus>(QStringLiteral("mnuR115DarkhastCheck"));
     report->optTaeedDate->setChecked(true);
-    QVERIFY(report->cmdOk_Click());
+    QVERIFY(testsupport::clickNamedQuietly(report, QStringLiteral("cmdOk")));
     const int rows = report->Viewer->DataRows();
     QVERIFY(rows > 0);
     report->FDateCtrl->SetValue(invoiceFrom);
@@ -490,7 +496,7 @@ void TestInvoiceReportScreens::chequeStatusRefusals()
     if (!requestFrom)
         report->FDate1Ctrl->SetValue(QString());
     prompts.answerButton(rowkit::Prompts::IdOk);
-    QVERIFY(!report->cmdOk_Click());
+    QVERIFY(testsupport::clickNamed(report, QStringLiteral("cmdOk")));
     QCOMPARE(prompts.texts(), QStringList{message});
     QCOMPARE(report->Viewer->DataRows(), rows);
 }
@@ -556,19 +562,19 @@ void TestInvoiceReportScreens::excel()
         report->FDateCtrl->SetValue(QStringLiteral("13000101"));
         report->TDateCtrl->SetValue(QStringLiteral("13000101"));
     }
-    QVERIFY(report->cmdOk_Click());
+    QVERIFY(testsupport::clickNamedQuietly(report, QStringLiteral("cmdOk")));
     const int rows = report->Viewer->DataRows();
     QCOMPARE(rows == 0, empty);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("list.xlsx"));
     prompts.answerText(path).answerButton(rowkit::Prompts::IdOk);
-    QVERIFY(report->cmdExcel_Click());
+    QVERIFY(testsupport::clickNamed(report, QStringLiteral("cmdExcel")));
     const QList<QStringList> sheet = testsupport::xlsxRows(path);
     QCOMPARE(sheet.size(), rows + 1);
     QVERIFY(sheet.at(0).contains(caption));
     // A file that cannot be written is named, never said to be saved.
     prompts.answerText(dir.filePath(QStringLiteral("missing/list.xlsx"))).answerButton(rowkit::Prompts::IdOk);
-    QVERIFY(!report->cmdExcel_Click());
+    QVERIFY(testsupport::clickNamed(report, QStringLiteral("cmdExcel")));
     QVERIFY(prompts.texts().last().contains(QStringLiteral("missing/list.xlsx")));
     QVERIFY(!prompts.texts().last().contains(QStringLiteral("ذخيره شد:")));
 }

@@ -6,6 +6,7 @@
 // holder dialog; the petty-cash invoices' list and a status set by hand.
 
 #include "db/JalaliCalendar.h"
+#include "db/ServerToday.h"
 #include "framework/CXDataView.h"
 #include "framework/Globals.h"
 #include "invoices/screens/frmFactorTankhah.h"
@@ -17,11 +18,13 @@
 #include "shell/mdiMain.h"
 #include "shell/mdlUserspj.h"
 #include "reports/ReportWindow.h"
+#include "support/LoggedIn.h"
 #include "support/MenuScreens.h"
 #include "support/PrintedPages.h"
 #include "support/ScriptedPrompts.h"
 #include "support/Session.h"
 #include "support/TestDb.h"
+#include "support/UserActions.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -78,7 +81,7 @@ class TestPettyCashScreens : public QObject {
 private slots:
     void initTestCase();
     void cleanupTestCase();
-    void cleanup() { m_main.reset(); }
+    void cleanup() { m_site->closeWindow(); }
     void menuItems_data();
     void menuItems();
     void settlementMadeFinalAndPrinted();
@@ -93,39 +96,22 @@ private slots:
     void pettyCashInvoicePrinted();
 
 private:
-    void loginAs(int user);
     QString stored(const QString &sql, const QVariantList &params = {})
     {
-        return m_db->main().scalar(sql, params).toString().trimmed();
+        return m_site->db().main().scalar(sql, params).toString().trimmed();
     }
 
-    std::unique_ptr<testsupport::TestDb> m_db;
-    std::unique_ptr<mdiMain> m_main;
+    std::unique_ptr<testsupport::LoggedIn> m_site;
 };
 
 void TestPettyCashScreens::initTestCase()
 {
-    mdiMain::ShowLoginFormHook = nullptr;
-    mdiMain::DirectLoginHook = nullptr;
-    testsupport::isolateSettings(QStringLiteral("tst_pettycashscreens"));
-    m_db = std::make_unique<testsupport::TestDb>();
-    QVERIFY(testsupport::writeStartInfo(*m_db));
+    m_site = std::make_unique<testsupport::LoggedIn>(QStringLiteral("tst_pettycashscreens"));
 }
 
 void TestPettyCashScreens::cleanupTestCase()
 {
-    m_main.reset();
-    testsupport::closeMainConnection();
-    testsupport::removeStartInfo();
-    m_db.reset();
-}
-
-void TestPettyCashScreens::loginAs(int user)
-{
-    m_main.reset();
-    QString failure;
-    m_main = testsupport::openMainWindowAs(*m_db, user, &failure);
-    QVERIFY2(m_main, qPrintable(failure));
+    m_site.reset();
 }
 
 void TestPettyCashScreens::menuItems_data()
@@ -142,14 +128,14 @@ void TestPettyCashScreens::menuItems()
     QFETCH(QString, item);
     QFETCH(QString, form);
     QFETCH(QString, caption);
-    loginAs(kAccountant);
+    QVERIFY(m_site->loginAs(kAccountant));
     testsupport::checkMenuOpensScreen(item, form, caption);
 }
 
 void TestPettyCashScreens::settlementMadeFinalAndPrinted()
 {
-    loginAs(kAccountant);
-    auto *screen = qobject_cast<frmTankhah *>(testsupport::openMenuItem(*m_main, QStringLiteral("mnuTankhah")));
+    QVERIFY(m_site->loginAs(kAccountant));
+    auto *screen = qobject_cast<frmTankhah *>(m_site->open(QStringLiteral("mnuTankhah")));
     QVERIFY(screen);
     CXDataView *settlements = screen->DataViewTankhah;
     CXDataView *invoices = screen->DataViewTankhahHa;
@@ -201,7 +187,7 @@ void TestPettyCashScreens::settlementMadeFinalAndPrinted()
     {
         testsupport::ScriptedPrompts prompts;
         prompts.answerButton(rowkit::Prompts::IdNo);
-        screen->cmdNahaei_Click();
+        QVERIFY(testsupport::clickNamed(screen, QStringLiteral("cmdNahaei")));
         QCOMPARE(prompts.texts(), QStringList{QStringLiteral("آيا نهايي گردد ؟ ")});
         QCOMPARE(prompts.prompts().at(0).title, QStringLiteral("هشدار"));
         QVERIFY(prompts.prompts().at(0).flags & rowkit::Prompts::DefaultButton2);
@@ -210,7 +196,7 @@ void TestPettyCashScreens::settlementMadeFinalAndPrinted()
     {
         testsupport::ScriptedPrompts prompts;
         prompts.answerButton(rowkit::Prompts::IdYes);
-        screen->cmdNahaei_Click();
+        QVERIFY(testsupport::clickNamed(screen, QStringLiteral("cmdNahaei")));
         QCOMPARE(prompts.texts().size(), 1);
     }
     QCOMPARE(stored(QStringLiteral("SELECT Vaziyat FROM tTankhah WHERE TankhahSN = 62002.101")), QStringLiteral("4"));
@@ -252,7 +238,7 @@ void TestPettyCashScreens::holderDialog()
     QFETCH(int, choice);
     QFETCH(bool, confirmed);
     QFETCH(QString, fund);
-    loginAs(kAccountant);
+    QVERIFY(m_site->loginAs(kAccountant));
     frmFundDlg dialog;
     QCOMPARE(dialog.windowTitle(), QStringLiteral("انتخاب تنخواه دار"));
     QCOMPARE(dialog.dbcFund->count(), stored(QStringLiteral("SELECT COUNT(*) FROM vwFundKelvandar")).toInt());
@@ -269,8 +255,8 @@ void TestPettyCashScreens::holderDialog()
 
 void TestPettyCashScreens::pettyCashInvoiceSetFinalByHand()
 {
-    loginAs(kAccountant);
-    auto *screen = qobject_cast<frmFactorTankhah *>(testsupport::openMenuItem(*m_main, QStringLiteral("mnuFactorTankhah")));
+    QVERIFY(m_site->loginAs(kAccountant));
+    auto *screen = qobject_cast<frmFactorTankhah *>(m_site->open(QStringLiteral("mnuFactorTankhah")));
     QVERIFY(screen);
     CXDataView *headers = screen->DataViewFactor;
     // Only the unit's petty-cash invoices (family 1).
@@ -304,7 +290,7 @@ void TestPettyCashScreens::pettyCashInvoiceSetFinalByHand()
     QVERIFY(headers->AddNew());
     rowkit::FieldCollection &f = headers->Fields();
     f(QStringLiteral("FactorNO"))->SetValue(QStringLiteral("TF-NEW"));
-    f(QStringLiteral("Date"))->SetValue(jalali::compose8(jalali::fromQDate(m_db->main().serverNow().date())));
+    f(QStringLiteral("Date"))->SetValue(db::serverToday(m_site->db().main()));
     f(QStringLiteral("SaderKonandehID"))->SetValue(kv(u"2.101"));
     f(QStringLiteral("Res4f"))->SetValue(QStringLiteral("4"));
     {
@@ -337,10 +323,10 @@ void TestPettyCashScreens::pettyCashHeaderChecks()
     QFETCH(int, date);
     QFETCH(int, delivery);
     QFETCH(QStringList, messages);
-    const QDate today = m_db->main().serverNow().date();
+    const QDate today = m_site->db().main().serverNow().date();
     const auto day = [&](int days) { return jalali::compose8(jalali::fromQDate(today.addDays(days))); };
-    loginAs(kAccountant);
-    auto *screen = qobject_cast<frmFactorTankhah *>(testsupport::openMenuItem(*m_main, QStringLiteral("mnuFactorTankhah")));
+    QVERIFY(m_site->loginAs(kAccountant));
+    auto *screen = qobject_cast<frmFactorTankhah *>(m_site->open(QStringLiteral("mnuFactorTankhah")));
     QVERIFY(screen);
     CXDataView *headers = screen->DataViewFactor;
     QVERIFY(headers->AddNew());
@@ -357,16 +343,16 @@ void TestPettyCashScreens::pettyCashHeaderChecks()
     QCOMPARE(saved, messages.isEmpty());
     if (!saved)
         headers->RunCommand(rowkit::cmdAbort);
-    m_main.reset();
-    m_db->main().exec(QStringLiteral("DELETE FROM tFactor WHERE FactorNO = 'TF-CHECK'"));
+    m_site->closeWindow();
+    m_site->db().main().exec(QStringLiteral("DELETE FROM tFactor WHERE FactorNO = 'TF-CHECK'"));
 }
 
 void TestPettyCashScreens::pettyCashListBounds()
 {
     // Petty-cash invoices of next year and of last year, and one of
     // another family of this year.
-    Database &d = m_db->main();
-    const QString today = jalali::compose8(jalali::fromQDate(d.serverNow().date()));
+    Database &d = m_site->db().main();
+    const QString today = db::serverToday(d);
     const int year = today.left(4).toInt();
     const auto add = [&](const char *key, const char *number, int inYear, const char *family) {
         d.exec(QStringLiteral("INSERT INTO tFactor (FactorSN, KelvandarID, NoeFactorID, FactorNO, Date, SaderKonandehID, Res2f, Res4f)"
@@ -377,8 +363,8 @@ void TestPettyCashScreens::pettyCashListBounds()
     add("62091.101", "TF-NEXT", year + 1, "1");
     add("62092.101", "TF-LAST", year - 1, "1");
     add("62093.101", "TU-THIS", year, "2");
-    loginAs(kAccountant);
-    auto *screen = qobject_cast<frmFactorTankhah *>(testsupport::openMenuItem(*m_main, QStringLiteral("mnuFactorTankhah")));
+    QVERIFY(m_site->loginAs(kAccountant));
+    auto *screen = qobject_cast<frmFactorTankhah *>(m_site->open(QStringLiteral("mnuFactorTankhah")));
     QVERIFY(screen);
     const auto listed = [screen] {
         QStringList numbers;
@@ -392,7 +378,7 @@ void TestPettyCashScreens::pettyCashListBounds()
     QVERIFY(!listed().contains(QStringLiteral("TU-THIS")));
     // "انتخاب" from the first of last year: no upper bound any more.
     screen->txtFromDate->setText(QString::number(year - 1) + QStringLiteral("0101"));
-    screen->cmdFromDate_Click();
+    QVERIFY(testsupport::clickNamed(screen, QStringLiteral("cmdFromDate")));
     QVERIFY2(listed().contains(QStringLiteral("TF-NEXT")), qPrintable(listed().join(u' ')));
     QVERIFY(listed().contains(QStringLiteral("TF-LAST")));
     QVERIFY(!listed().contains(QStringLiteral("TU-THIS")));
@@ -417,12 +403,12 @@ void TestPettyCashScreens::pettyCashLineSaved()
     QFETCH(bool, unit);
     QFETCH(QString, amount);
     QFETCH(QString, refusal);
-    Database &d = m_db->main();
+    Database &d = m_site->db().main();
     d.exec(QStringLiteral("INSERT INTO tFactor (FactorSN, KelvandarID, NoeFactorID, FactorNO, Date, SaderKonandehID, Res2f, Res4f)"
                           " SELECT 62094.101, 1.101, 52002.101, 'TF-LINES', Date, 2.101, '1', '1' FROM tFactor WHERE FactorSN = 62001.101"));
     const RecordSet item = d.query(QStringLiteral("SELECT KalaSN, VahedeSanjeshID FROM Anbar.aKala ORDER BY KalaSN LIMIT 1"));
-    loginAs(kAccountant);
-    auto *screen = qobject_cast<frmFactorTankhah *>(testsupport::openMenuItem(*m_main, QStringLiteral("mnuFactorTankhah")));
+    QVERIFY(m_site->loginAs(kAccountant));
+    auto *screen = qobject_cast<frmFactorTankhah *>(m_site->open(QStringLiteral("mnuFactorTankhah")));
     QVERIFY(screen);
     QVERIFY(goTo(screen->DataViewFactor, QStringLiteral("FactorSN"), QStringLiteral("62094.101")));
     CXDataView *lines = screen->DataViewFactorHa;
@@ -450,21 +436,21 @@ void TestPettyCashScreens::pettyCashLineSaved()
         QVERIFY(stored.isEmpty());
         lines->RunCommand(rowkit::cmdAbort);
     }
-    m_main.reset();
+    m_site->closeWindow();
     d.exec(QStringLiteral("DELETE FROM tFactor WHERE FactorSN = 62094.101"));
 }
 
 // The lines' print shows the invoice form of the current petty-cash invoice.
 void TestPettyCashScreens::pettyCashInvoicePrinted()
 {
-    loginAs(kAccountant);
-    auto *screen = qobject_cast<frmFactorTankhah *>(testsupport::openMenuItem(*m_main, QStringLiteral("mnuFactorTankhah")));
+    QVERIFY(m_site->loginAs(kAccountant));
+    auto *screen = qobject_cast<frmFactorTankhah *>(m_site->open(QStringLiteral("mnuFactorTankhah")));
     QVERIFY(screen);
     QVERIFY(goTo(screen->DataViewFactor, QStringLiteral("FactorSN"), QStringLiteral("62001.101")));
     testsupport::ScriptedPrompts unexpected;
     screen->DataViewFactorHa->RunCommand(rowkit::cmdPrint);
     QVERIFY(!unexpected.hadUnexpected());
-    const QList<reports::ReportWindow *> windows = m_main->findChildren<reports::ReportWindow *>();
+    const QList<reports::ReportWindow *> windows = m_site->main()->findChildren<reports::ReportWindow *>();
     QCOMPARE(windows.size(), 1);
     reports::ReportWindow *printed = windows.first();
     QCOMPARE(printed->layout().name, QStringLiteral("dsr_Factors_Full"));

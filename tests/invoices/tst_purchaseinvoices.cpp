@@ -15,6 +15,7 @@
 
 #include "db/JalaliCalendar.h"
 #include "db/Procedures.h"
+#include "db/ServerToday.h"
 #include "invoices/InvoiceAmounts.h"
 #include "invoices/PurchaseInvoices.h"
 #include "platform/rowkit/RowWriter.h"
@@ -28,7 +29,6 @@ using namespace invoices::purchase;
 namespace {
 
 QVariant kv(QStringView text) { return QVariant::fromValue(Key::parse(text).value()); }
-Key k(QStringView text) { return Key::parse(text).value(); }
 QVariant dec(const char *text) { return QVariant::fromValue(Decimal::parse(QString::fromLatin1(text)).value()); }
 
 const Key kFraction = Key::parse(u"0.999").value();
@@ -97,7 +97,7 @@ void TestPurchaseInvoices::initTestCase()
 {
     m_db = std::make_unique<testsupport::TestDb>();
     Database &d = m_db->main();
-    m_today = jalali::compose8(jalali::fromQDate(d.serverNow().date()));
+    m_today = db::serverToday(d);
     const RecordSet units = d.query(QStringLiteral("SELECT KelvandarSN FROM tKelvandar ORDER BY KelvandarSN LIMIT 2"));
     m_unitA = units.value(0, u"KelvandarSN");
     m_unitB = units.value(1, u"KelvandarSN");
@@ -244,6 +244,9 @@ void TestPurchaseInvoices::makingFinal()
     } else {
         QVERIFY(!r.ok);
         QCOMPARE(r.error, refusal);
+        QCOMPARE(int(r.kind), int(RefusalKind::Rule));
+        // The one refusal the invoice screen shows under its own title.
+        QCOMPARE(purchase::refusedForQuantities(r), refusal.startsWith(QStringLiteral("مقدار وارد شده در رديفهاي فاكتور")));
         QCOMPARE(stored.text(0, u"Res4f"), QStringLiteral("1"));
     }
 }

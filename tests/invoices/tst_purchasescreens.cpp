@@ -8,7 +8,7 @@
 // lines' changes in the activity log, and the duties grid printed.
 
 #include "db/Decimal.h"
-#include "db/JalaliCalendar.h"
+#include "db/ServerToday.h"
 #include "framework/CXDataView.h"
 #include "framework/CXViewer.h"
 #include "framework/Globals.h"
@@ -22,11 +22,13 @@
 #include "platform/rowkit/Values.h"
 #include "shell/mdiMain.h"
 #include "shell/mdlUserspj.h"
+#include "support/LoggedIn.h"
 #include "support/MenuScreens.h"
 #include "support/PrintedPages.h"
 #include "support/ScriptedPrompts.h"
 #include "support/Session.h"
 #include "support/TestDb.h"
+#include "support/UserActions.h"
 #include "db/neighbours/DemoRows.h"
 #include "reports/ReportWindow.h"
 
@@ -50,6 +52,8 @@ QVariant kv(QStringView text) { return QVariant::fromValue(Key::parse(text).valu
 // operations mode).
 const QString kFinal = QStringLiteral("52001.101"), kTemporary = QStringLiteral("52002.101"),
               kServices = QStringLiteral("52003.101");
+// A temporary invoice of the services type without lines, made here.
+const QString kWithoutLines = QStringLiteral("52010.101");
 
 // Runs `act` on the modal dialog of type D once it shows.
 template<class D>
@@ -86,7 +90,7 @@ class TestPurchaseScreens : public QObject {
 private slots:
     void initTestCase();
     void cleanupTestCase();
-    void cleanup() { m_main.reset(); }
+    void cleanup() { m_site->closeWindow(); }
     void menuItems_data();
     void menuItems();
     void typesWithoutStoreModes();
@@ -98,6 +102,8 @@ private slots:
     void operationsMode();
     void receiptLinkedThroughThePicker();
     void finalisedLockedAndReturned();
+    void refusalTitles_data();
+    void refusalTitles();
     void subUnitOfTheUser();
     void changesInTheActivityLog_data();
     void changesInTheActivityLog();
@@ -106,24 +112,18 @@ private slots:
     void invoiceFormsPrinted();
 
 private:
-    void loginAs(int user);
     frmFactor *invoiceScreen(const QString &invoice);
-    QVariant stored(const QString &sql, const QVariantList &params = {}) { return m_db->main().scalar(sql, params); }
+    QVariant stored(const QString &sql, const QVariantList &params = {}) { return m_site->db().main().scalar(sql, params); }
 
-    std::unique_ptr<testsupport::TestDb> m_db;
-    std::unique_ptr<mdiMain> m_main;
+    std::unique_ptr<testsupport::LoggedIn> m_site;
     QString m_today;
 };
 
 void TestPurchaseScreens::initTestCase()
 {
-    mdiMain::ShowLoginFormHook = nullptr;
-    mdiMain::DirectLoginHook = nullptr;
-    testsupport::isolateSettings(QStringLiteral("tst_purchasescreens"));
-    m_db = std::make_unique<testsupport::TestDb>();
-    QVERIFY(testsupport::writeStartInfo(*m_db));
-    Database &d = m_db->main();
-    m_today = jalali::compose8(jalali::fromQDate(d.serverNow().date()));
+    m_site = std::make_unique<testsupport::LoggedIn>(QStringLiteral("tst_purchasescreens"));
+    Database &d = m_site->db().main();
+    m_today = db::serverToday(d);
     // A final order of the petrochemical supplier with a line of 40 of the
     // masterbatch, and an invoice of last year the list does not show.
     const QVariant goods = d.scalar(QStringLiteral("SELECT KalaID FROM tFactorHa WHERE FactorHaSN = 52001.101"));
@@ -136,27 +136,20 @@ void TestPurchaseScreens::initTestCase()
     d.exec(QStringLiteral("INSERT INTO tFactor (FactorSN, KelvandarID, NoeFactorID, FactorNO, Date, SaderKonandehID, Res4f,"
                           " darsadehazineh) VALUES (52008.101, 1.101, 52001.101, 'OLD-1', ?, 2.101, '1', 0)"),
            {QString::number(m_today.left(4).toInt() - 1) + QStringLiteral("0601")});
+    d.exec(QStringLiteral("INSERT INTO tFactor (FactorSN, KelvandarID, NoeFactorID, FactorNO, Date, SaderKonandehID, Res4f,"
+                          " darsadehazineh) SELECT ?, KelvandarID, NoeFactorID, 'EMPTY-1', Date, SaderKonandehID, '1',"
+                          " darsadehazineh FROM tFactor WHERE FactorSN = ?"),
+           {kv(kWithoutLines), kv(kServices)});
 }
 
 void TestPurchaseScreens::cleanupTestCase()
 {
-    m_main.reset();
-    testsupport::closeMainConnection();
-    testsupport::removeStartInfo();
-    m_db.reset();
-}
-
-void TestPurchaseScreens::loginAs(int user)
-{
-    m_main.reset();
-    QString failure;
-    m_main = testsupport::openMainWindowAs(*m_db, user, &failure);
-    QVERIFY2(m_main, qPrintable(failure));
+    m_site.reset();
 }
 
 frmFactor *TestPurchaseScreens::invoiceScreen(const QString &invoice)
 {
-    frmFactor *screen = frmFactor::DefaultInstance(m_main->mdiArea());
+    frmFactor *screen = frmFactor::DefaultInstance(m_site->main()->mdiArea());
     screen->pSearchFactorSN = kv(invoice);
     screen->SearchFactor();
     return screen;
@@ -177,14 +170,14 @@ void TestPurchaseScreens::menuItems()
     QFETCH(QString, item);
     QFETCH(QString, form);
     QFETCH(QString, caption);
-    loginAs(104);
+    QVERIFY(m_site->loginAs(104));
     testsupport::checkMenuOpensScreen(item, form, caption);
 }
 
 void TestPurchaseScreens::typesWithoutStoreModes()
 {
-    loginAs(104);
-    auto *screen = qobject_cast<frmNoeFactor *>(testsupport::openMenuItem(*m_main, QStringLiteral("mnuNoeFactor")));
+    QVERIFY(m_site->loginAs(104));
+    auto *screen = qobject_cast<frmNoeFactor *>(m_site->open(QStringLiteral("mnuNoeFactor")));
     QVERIFY(screen);
     CXDataView *types = screen->DataViewNoeFactor;
     QStringList keys;
@@ -202,8 +195,8 @@ void TestPurchaseScreens::typesWithoutStoreModes()
 
 void TestPurchaseScreens::specialSupplierSavedTwice()
 {
-    loginAs(104);
-    auto *screen = qobject_cast<FrmPeyXFactor *>(testsupport::openMenuItem(*m_main, QStringLiteral("mnuPeyFactor")));
+    QVERIFY(m_site->loginAs(104));
+    auto *screen = qobject_cast<FrmPeyXFactor *>(m_site->open(QStringLiteral("mnuPeyFactor")));
     QVERIFY(screen);
     CXDataView *links = screen->DataViewPeymankar;
     rowkit::Grid *g = links->Grid();
@@ -229,16 +222,16 @@ void TestPurchaseScreens::specialSupplierSavedTwice()
     QCOMPARE(screen->DataViewHistory->DataRows(), before + 2);
     // Neither added nor removed here.
     QVERIFY(!links->AddNew());
-    m_db->main().exec(QStringLiteral("UPDATE tKelvandarXPeymankar SET res3f = 0 WHERE KelvandarXPeymankarSN = 2.101"));
+    m_site->db().main().exec(QStringLiteral("UPDATE tKelvandarXPeymankar SET res3f = 0 WHERE KelvandarXPeymankarSN = 2.101"));
 }
 
 void TestPurchaseScreens::openedAndPositionedAsReportsDo()
 {
     testsupport::ScriptedPrompts unexpected;
-    loginAs(104);
+    QVERIFY(m_site->loginAs(104));
     frmFactor *screen = invoiceScreen(kTemporary);
     QCOMPARE(screen->windowTitle(), QStringLiteral("فاكتورهاي خريد"));
-    QCOMPARE(frmFactor::DefaultInstance(m_main->mdiArea()), screen);
+    QCOMPARE(frmFactor::DefaultInstance(m_site->main()->mdiArea()), screen);
     QCOMPARE(Key::fromVariantOrZero(screen->DataViewFactor->CurrentRecord().value(u"FactorSN")), Key::parse(kTemporary).value());
     // Only purchase invoices of the unit: no store invoice.
     for (int r = 1; r <= screen->DataViewFactor->DataRows(); ++r)
@@ -254,7 +247,7 @@ void TestPurchaseScreens::openedAndPositionedAsReportsDo()
 
 void TestPurchaseScreens::headerSaveMessages()
 {
-    loginAs(104);
+    QVERIFY(m_site->loginAs(104));
     frmFactor *screen = invoiceScreen(kTemporary);
     CXDataView *header = screen->DataViewFactor;
     QVERIFY(header->Edit());
@@ -270,21 +263,21 @@ void TestPurchaseScreens::headerSaveMessages()
 
 void TestPurchaseScreens::lineFromAnOrderLine()
 {
-    loginAs(104);
+    QVERIFY(m_site->loginAs(104));
     frmFactor *screen = invoiceScreen(kTemporary);
     CXDataView *lines = screen->DataViewFactorHa;
     QVERIFY(lines);
     const int before = lines->DataRows();
     QVERIFY(lines->AddNew());
     // "انصراف" leaves the new line as it was.
-    whenShown<frmSelectSefaresh>([](frmSelectSefaresh *picker) { picker->cmdCancel_Click(); });
+    whenShown<frmSelectSefaresh>([](frmSelectSefaresh *picker) { testsupport::clickNamed(picker, QStringLiteral("cmdCancel")); });
     screen->PickOrderLine();
     QVERIFY(rowkit::isEmptyValue(lines->Fields()(QStringLiteral("SefareshHaID"))->Value()));
     whenShown<frmSelectSefaresh>([](frmSelectSefaresh *picker) {
         const int row = rowOfKey(picker->Viewer, QStringLiteral("SefareshHaSN"), QStringLiteral("52009.101"));
         QVERIFY(row > 0);
         picker->Viewer->Grid()->SetRow(row);
-        picker->cmdSelect_Click();
+        testsupport::clickNamed(picker, QStringLiteral("cmdSelect"));
     });
     screen->PickOrderLine();
     rowkit::FieldCollection &f = lines->Fields();
@@ -297,14 +290,14 @@ void TestPurchaseScreens::lineFromAnOrderLine()
     testsupport::ScriptedPrompts unexpected;
     QVERIFY(lines->Save());
     QCOMPARE(lines->DataRows(), before + 1);
-    const RecordSet saved = m_db->main().query(QStringLiteral("SELECT Tedad, GheymateVahed FROM tFactorHa WHERE SefareshHaID = 52009.101"));
+    const RecordSet saved = m_site->db().main().query(QStringLiteral("SELECT Tedad, GheymateVahed FROM tFactorHa WHERE SefareshHaID = 52009.101"));
     QCOMPARE(saved.decimal(0, u"Tedad").toString(), QStringLiteral("50"));
     QCOMPARE(saved.decimal(0, u"GheymateVahed").toString(), QStringLiteral("50000"));
 }
 
 void TestPurchaseScreens::columnsOfTheType()
 {
-    loginAs(104);
+    QVERIFY(m_site->loginAs(104));
     frmFactor *screen = invoiceScreen(kServices);
     rowkit::Grid *g = screen->DataViewFactorHa->FlexGrid();
     // Services take no orders and allow a free goods name.
@@ -318,7 +311,7 @@ void TestPurchaseScreens::columnsOfTheType()
 
 void TestPurchaseScreens::operationsMode()
 {
-    loginAs(104);
+    QVERIFY(m_site->loginAs(104));
     frmFactor *screen = invoiceScreen(kTemporary);
     CXDataView *lines = screen->DataViewFactorHa;
     lines->Grid()->SetRow(lineRow(lines, QStringLiteral("52002.101")));
@@ -336,7 +329,7 @@ void TestPurchaseScreens::operationsMode()
 
 void TestPurchaseScreens::receiptLinkedThroughThePicker()
 {
-    loginAs(104);
+    QVERIFY(m_site->loginAs(104));
     frmFactor *screen = invoiceScreen(kTemporary);
     screen->DataViewFactorHa->Grid()->SetRow(lineRow(screen->DataViewFactorHa, QStringLiteral("52002.101")));
     CXDataView *links = screen->DataViewXSanad;
@@ -349,7 +342,7 @@ void TestPurchaseScreens::receiptLinkedThroughThePicker()
         const int row = rowOfKey(picker->Viewer, QStringLiteral("RadifeSanadSN"), QStringLiteral("52001.101"));
         QVERIFY(row > 0);
         picker->Viewer->Grid()->SetRow(row);
-        picker->cmdSelect_Click();
+        testsupport::clickNamed(picker, QStringLiteral("cmdSelect"));
     });
     screen->PickReceipt();
     QCOMPARE(Decimal::fromVariantOrZero(links->Fields()(QStringLiteral("Meghdar"))->Value()).toString(), QStringLiteral("2000"));
@@ -368,8 +361,8 @@ void TestPurchaseScreens::finalisedLockedAndReturned()
     // An invoice of the services type in Tehran: lines required, receipts
     // not; its one line compared with no links differs, so the supplier is
     // first made special for the unit.
-    m_db->main().exec(QStringLiteral("UPDATE tKelvandarXPeymankar SET res3f = 1 WHERE KelvandarXPeymankarSN = 2.101"));
-    loginAs(104);
+    m_site->db().main().exec(QStringLiteral("UPDATE tKelvandarXPeymankar SET res3f = 1 WHERE KelvandarXPeymankarSN = 2.101"));
+    QVERIFY(m_site->loginAs(104));
     frmFactor *screen = invoiceScreen(kServices);
     QVERIFY(screen->cmdNahaei->isEnabled());
     QVERIFY(!screen->cmdMovaghat->isEnabled());
@@ -382,26 +375,55 @@ void TestPurchaseScreens::finalisedLockedAndReturned()
     QVERIFY(!screen->cmdMovaghat->isEnabled());
     QVERIFY(!screen->DataViewFactorHa->AddNew());
     QVERIFY(!screen->DataViewFactor->Edit());
-    m_main.reset();
+    m_site->closeWindow();
 
-    loginAs(55);
+    QVERIFY(m_site->loginAs(55));
     screen = invoiceScreen(kServices);
     QVERIFY(screen->cmdMovaghat->isEnabled());
     QTest::mouseClick(screen->cmdMovaghat, Qt::LeftButton);
     QCOMPARE(stored(QStringLiteral("SELECT Res4f FROM tFactor WHERE FactorSN = ?"), {kv(kServices)}).toString(), QStringLiteral("1"));
-    m_db->main().exec(QStringLiteral("UPDATE tKelvandarXPeymankar SET res3f = 0 WHERE KelvandarXPeymankarSN = 2.101"));
+    m_site->db().main().exec(QStringLiteral("UPDATE tKelvandarXPeymankar SET res3f = 0 WHERE KelvandarXPeymankarSN = 2.101"));
+}
+
+void TestPurchaseScreens::refusalTitles_data()
+{
+    QTest::addColumn<QString>("invoice");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("screenTitle");   // under the screen's own title, else under the finalising error's
+    // The services invoice's one line has no receipt links, and its
+    // supplier is compared in the unit.
+    QTest::newRow("quantities differ from the receipts")
+        << kServices << "مقدار وارد شده در رديفهاي فاكتور برابر با مقدار وارده شده در اسناد انبار نيست" << true;
+    QTest::newRow("no lines") << kWithoutLines << "اين فاكتور بايد رديف داشته باشد" << false;
+}
+
+void TestPurchaseScreens::refusalTitles()
+{
+    QFETCH(QString, invoice);
+    QFETCH(QString, message);
+    QFETCH(bool, screenTitle);
+    loginAs(104);
+    frmFactor *screen = invoiceScreen(invoice);
+    QVERIFY(screen->cmdNahaei->isEnabled());
+    testsupport::ScriptedPrompts prompts;
+    prompts.answerButton(rowkit::Prompts::IdOk);
+    QTest::mouseClick(screen->cmdNahaei, Qt::LeftButton);
+    QCOMPARE(prompts.prompts().size(), 1);
+    QCOMPARE(prompts.texts().at(0).trimmed(), message);
+    QCOMPARE(prompts.prompts().at(0).title, screenTitle ? screen->windowTitle() : QStringLiteral("خطا در نهايي كردن"));
+    QCOMPARE(stored(QStringLiteral("SELECT Res4f FROM tFactor WHERE FactorSN = ?"), {kv(invoice)}).toString(), QStringLiteral("1"));
 }
 
 void TestPurchaseScreens::subUnitOfTheUser()
 {
     // The accountants get the view right on "RevovozivIroz" alone: 106 sees
     // the common invoices and that sub-unit's, and new ones are of it.
-    Database &d = m_db->main();
+    Database &d = m_site->db().main();
     d.exec(QStringLiteral("UPDATE tFactor SET Res1f = 'ZURURAZUDURIROZA' WHERE FactorSN = ?"), {kv(kFinal)});
     d.exec(QStringLiteral("UPDATE tFactor SET Res1f = 'REVOVOZIVIROZ' WHERE FactorSN = ?"), {kv(kServices)});
     demo::insertGroupRight(d, 53999, 7, demo::accessItemNo(d, "RevovozivIroz"), demo::E);
-    loginAs(106);
-    frmFactor *screen = frmFactor::DefaultInstance(m_main->mdiArea());
+    QVERIFY(m_site->loginAs(106));
+    frmFactor *screen = frmFactor::DefaultInstance(m_site->main()->mdiArea());
     CXDataView *header = screen->DataViewFactor;
     QStringList seen;
     for (int r = 1; r <= header->DataRows(); ++r)
@@ -432,13 +454,13 @@ void TestPurchaseScreens::changesInTheActivityLog()
 {
     QFETCH(bool, line);
     QFETCH(bool, refused);
-    loginAs(104);
+    QVERIFY(m_site->loginAs(104));
     frmFactor *screen = invoiceScreen(kTemporary);
     CXDataView *view = line ? screen->DataViewFactorHa : screen->DataViewFactor;
     const QString table = line ? QStringLiteral("tFactorHa") : QStringLiteral("tFactor");
     const QString keyColumn = line ? QStringLiteral("FactorHaSN") : QStringLiteral("FactorSN");
     const QString watched = line ? QStringLiteral("KalaID") : QStringLiteral("FactorNO");
-    Database &d = m_db->main();
+    Database &d = m_site->db().main();
     d.exec(QStringLiteral("DELETE FROM Logs WHERE TableName IN ('tFactor', 'tFactorHa')"));
     if (line)
         view->Grid()->SetRow(1);
@@ -480,11 +502,11 @@ void TestPurchaseScreens::changesInTheActivityLog()
 // grid shows them, read back from the PDF.
 void TestPurchaseScreens::dutiesGridPrinted()
 {
-    Database &d = m_db->main();
+    Database &d = m_site->db().main();
     const QString insert = QStringLiteral("INSERT INTO tAvarezeFactor (AvarezeFactorSN, FactorID, NoeAvarezID, Mablagh) VALUES (?, ?, ?, ?)");
     d.exec(insert, {kv(u"51001.101"), kv(kTemporary), kv(u"1.111"), QVariant::fromValue(Decimal::parse(u"123456").value())});
     d.exec(insert, {kv(u"51002.101"), kv(kTemporary), kv(u"2.111"), QVariant::fromValue(Decimal::parse(u"7890").value())});
-    loginAs(104);
+    QVERIFY(m_site->loginAs(104));
     frmFactor *screen = invoiceScreen(kTemporary);
     screen->SSTab2->setCurrentIndex(0);
     QVERIFY(screen->DataViewAvarez);
@@ -495,7 +517,7 @@ void TestPurchaseScreens::dutiesGridPrinted()
     QTest::mouseClick(print, Qt::LeftButton);
     d.exec(QStringLiteral("DELETE FROM tAvarezeFactor WHERE AvarezeFactorSN IN (51001.101, 51002.101)"));
     // The grid print opens among the main window's sub-windows.
-    const QList<reports::ReportWindow *> windows = m_main->findChildren<reports::ReportWindow *>();
+    const QList<reports::ReportWindow *> windows = m_site->main()->findChildren<reports::ReportWindow *>();
     QCOMPARE(windows.size(), 1);
     reports::ReportWindow *printed = windows.first();
     QVERIFY(QTest::qWaitFor([printed] { return !printed->isRunning(); }, 20000));
@@ -536,7 +558,7 @@ void TestPurchaseScreens::invoiceFormsPrinted()
     QFETCH(bool, costs);
     QFETCH(QString, layout);
     QFETCH(QString, tag);
-    loginAs(104);
+    QVERIFY(m_site->loginAs(104));
     frmFactor *screen = invoiceScreen(kFinal);
     screen->SSTab2->setCurrentIndex(costs ? 1 : 2);
     CXDataView *view = costs ? screen->DataViewHazineh : screen->DataViewFactorHa;
@@ -544,7 +566,7 @@ void TestPurchaseScreens::invoiceFormsPrinted()
     testsupport::ScriptedPrompts unexpected;
     view->RunCommand(rowkit::cmdPrint);
     QVERIFY(!unexpected.hadUnexpected());
-    const QList<reports::ReportWindow *> windows = m_main->findChildren<reports::ReportWindow *>();
+    const QList<reports::ReportWindow *> windows = m_site->main()->findChildren<reports::ReportWindow *>();
     QCOMPARE(windows.size(), 1);
     reports::ReportWindow *printed = windows.first();
     QCOMPARE(printed->layout().name, layout);

@@ -15,8 +15,8 @@
 #include "support/TestDb.h"
 #include "support/Workstation.h"
 
-#include "db/JalaliCalendar.h"
 #include "db/Procedures.h"
+#include "db/ServerToday.h"
 #include "framework/CXViewer.h"
 #include "invoices/StoreInvoices.h"
 #include "suppliers/screens/frmSelectResidFactor.h"
@@ -449,7 +449,7 @@ void TestReceiptLinks::twoWorkstationsOnTheLastOfARow()
 
 QString TestReceiptLinks::today() const
 {
-    return jalali::compose8(jalali::fromQDate(m_db->main().serverNow().date()));
+    return db::serverToday(m_db->main());
 }
 
 ProcedureResult TestReceiptLinks::storeInvoice(int receipt)

@@ -23,11 +23,13 @@
 #include "reports/ReportWindow.h"
 #include "shell/mdiMain.h"
 #include "shell/mdlUserspj.h"
+#include "support/LoggedIn.h"
 #include "support/MenuScreens.h"
 #include "support/PrintedPages.h"
 #include "support/ScriptedPrompts.h"
 #include "support/Session.h"
 #include "support/TestDb.h"
+#include "support/UserActions.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -71,49 +73,27 @@ private slots:
     void statusButtons();
 
 private:
-    void loginAs(int user);
-    frmFactorPOS *open(const QString &item) { return qobject_cast<frmFactorPOS *>(testsupport::openMenuItem(*m_main, item)); }
+    frmFactorPOS *open(const QString &item) { return qobject_cast<frmFactorPOS *>(m_site->open(item)); }
     // The window's list from the first day of the year.
     void showYear(frmFactorPOS *screen);
-    QVariant stored(const QString &sql, const QVariantList &params = {}) { return m_db->main().scalar(sql, params); }
+    QVariant stored(const QString &sql, const QVariantList &params = {}) { return m_site->db().main().scalar(sql, params); }
 
-    std::unique_ptr<testsupport::TestDb> m_db;
-    std::unique_ptr<mdiMain> m_main;
+    std::unique_ptr<testsupport::LoggedIn> m_site;
     QString m_today;
 };
 
 void TestStoreInvoiceScreen::initTestCase()
 {
-    mdiMain::ShowLoginFormHook = nullptr;
-    mdiMain::DirectLoginHook = nullptr;
-    testsupport::isolateSettings(QStringLiteral("tst_storeinvoicescreen"));
-    m_db = std::make_unique<testsupport::TestDb>();
-    QVERIFY(testsupport::writeStartInfo(*m_db));
+    m_site = std::make_unique<testsupport::LoggedIn>(QStringLiteral("tst_storeinvoicescreen"));
     m_today = Date_Module::TodayShamsi(QStringLiteral("LONG"));
 }
 
 void TestStoreInvoiceScreen::cleanupTestCase()
 {
-    m_main.reset();
-    testsupport::closeMainConnection();
-    testsupport::removeStartInfo();
-    m_db.reset();
+    m_site.reset();
 }
 
-void TestStoreInvoiceScreen::cleanup() { m_main.reset(); }
-
-void TestStoreInvoiceScreen::loginAs(int user)
-{
-    m_main.reset();
-    mdlUserspj::ClearAccessRows();
-    const QString failure = testsupport::loginDemoUser(user);
-    QVERIFY2(failure.isEmpty(), qPrintable(failure));
-    m_main = std::make_unique<mdiMain>();
-    m_main->tmrFirstForm.stop();
-    // The unit of his location, as the login form takes it.
-    m_main->GetSystemSN();
-    m_main->show();
-}
+void TestStoreInvoiceScreen::cleanup() { m_site->closeWindow(); }
 
 void TestStoreInvoiceScreen::showYear(frmFactorPOS *screen)
 {
@@ -140,7 +120,7 @@ void TestStoreInvoiceScreen::menusOpenWindows()
     QFETCH(QString, caption);
     QFETCH(QString, mode);
     QFETCH(int, invoices);
-    loginAs(user);
+    QVERIFY(m_site->loginAs(user));
     testsupport::checkMenuOpensScreen(item, QStringLiteral("frmFactorPOS"), caption);
     frmFactorPOS *first = open(item);
     frmFactorPOS *second = open(item);
@@ -158,7 +138,7 @@ void TestStoreInvoiceScreen::menusOpenWindows()
 
 void TestStoreInvoiceScreen::invoiceOnAReceiptPricedAndEmptied()
 {
-    loginAs(104);
+    QVERIFY(m_site->loginAs(104));
     frmFactorPOS *screen = open(QStringLiteral("mnuFactor"));
     QVERIFY(screen);
     // No prompt but those each step expects.
@@ -194,7 +174,7 @@ void TestStoreInvoiceScreen::invoiceOnAReceiptPricedAndEmptied()
         QTest::mouseClick(screen->cmdRial, Qt::LeftButton);
         QCOMPARE(prompts.texts(), QStringList{QStringLiteral("آيا مطمئن هستيد؟")});
     }
-    const db::RecordSet priced = m_db->main().query(QStringLiteral("SELECT Fee, DisCount, Vat, GharardadHaId FROM tFactorHa"
+    const db::RecordSet priced = m_site->db().main().query(QStringLiteral("SELECT Fee, DisCount, Vat, GharardadHaId FROM tFactorHa"
                                                                    " WHERE FactorID = ? ORDER BY Row"),
                                                     {invoice});
     QCOMPARE(priced.decimal(0, u"Fee"), d("850"));
@@ -242,7 +222,7 @@ void TestStoreInvoiceScreen::saveRefusals()
     QFETCH(QString, column);
     QFETCH(QString, value);
     QFETCH(QString, message);
-    loginAs(104);
+    QVERIFY(m_site->loginAs(104));
     frmFactorPOS *screen = open(QStringLiteral("mnuFactor"));
     QVERIFY(screen);
     const int before = stored(QStringLiteral("SELECT COUNT(*) FROM tFactor")).toInt();
@@ -264,7 +244,7 @@ void TestStoreInvoiceScreen::saveRefusals()
 
 void TestStoreInvoiceScreen::receiptComboAsksForTheSupplier()
 {
-    loginAs(104);
+    QVERIFY(m_site->loginAs(104));
     frmFactorPOS *screen = open(QStringLiteral("mnuFactor"));
     QVERIFY(screen && screen->dbcSanadId);
     QVERIFY(screen->dvFactor->AddNew());
@@ -306,14 +286,14 @@ void TestStoreInvoiceScreen::receiptComboAsksForTheSupplier()
 void TestStoreInvoiceScreen::receiptSearchAndPrint()
 {
     // Two demo invoices whose lines are tied to receipt 88123.
-    db::Database &db = m_db->main();
+    db::Database &db = m_site->db().main();
     int serial = 0;
     for (const char *invoice : {"8004.101", "8005.101"}) {
         const QVariant line = stored(QStringLiteral("SELECT MIN(FactorHaSN) FROM tFactorHa WHERE FactorID = ?"), {kv(QString::fromLatin1(invoice))});
         db.exec(QStringLiteral("INSERT INTO tFactorHaXSanad (FactorHaXSanadSN, FactorHaID, Shomareh, Meghdar) VALUES (?, ?, '88123', 1)"),
                 {kv(QStringLiteral("%1.999").arg(++serial)), line});
     }
-    loginAs(104);
+    QVERIFY(m_site->loginAs(104));
     frmFactorPOS *screen = open(QStringLiteral("mnuFactor"));
     QVERIFY(screen);
     {
@@ -357,7 +337,7 @@ void TestStoreInvoiceScreen::receiptSearchAndPrint()
 
 void TestStoreInvoiceScreen::cashPaidInvoiceWithItsReturn()
 {
-    loginAs(106);
+    QVERIFY(m_site->loginAs(106));
     frmFactorPOS *screen = open(QStringLiteral("mnuFunFactor"));
     QVERIFY(screen && screen->DVFactorReject);
     testsupport::ScriptedPrompts unexpected;
@@ -410,9 +390,9 @@ void TestStoreInvoiceScreen::cashPaidInvoiceWithItsReturn()
         return keys;
     };
     QCOMPARE(listed(), (QStringList{QStringLiteral("6.101"), QStringLiteral("9.101")}));
-    m_db->main().exec(QStringLiteral("INSERT INTO tCashPayment (CashPaymentId, PeymankarId, KelvandarId) VALUES (9.999, 1.101, 1.101)"));
+    m_site->db().main().exec(QStringLiteral("INSERT INTO tCashPayment (CashPaymentId, PeymankarId, KelvandarId) VALUES (9.999, 1.101, 1.101)"));
     QCOMPARE(listed(), (QStringList{QStringLiteral("1.101"), QStringLiteral("6.101"), QStringLiteral("9.101")}));
-    m_db->main().exec(QStringLiteral("DELETE FROM tCashPayment WHERE CashPaymentId = 9.999"));
+    m_site->db().main().exec(QStringLiteral("DELETE FROM tCashPayment WHERE CashPaymentId = 9.999"));
 }
 
 void TestStoreInvoiceScreen::statusButtons()
@@ -422,11 +402,11 @@ void TestStoreInvoiceScreen::statusButtons()
     };
     const auto choose = [this](frmFactorPOS *screen, const QString &invoice) {
         screen->txtFromDate->SetDateString(m_today.left(4) + QStringLiteral("0101"));
-        screen->cmdShow_Click();
+        QVERIFY(testsupport::clickNamed(screen, QStringLiteral("cmdShow")));
         screen->dvFactor->SetCurrentKey(invoice);
     };
     // 104 makes a temporary store invoice with lines final.
-    loginAs(104);
+    QVERIFY(m_site->loginAs(104));
     const QString temporary = Key::fromVariantOrZero(stored(QStringLiteral(
         "SELECT MIN(f.FactorSN) FROM tFactor f WHERE f.NoeFactorID = 1.842 AND f.Res4f = '1' AND f.KelvandarID = 1.101"
         " AND EXISTS (SELECT 1 FROM tFactorHa h WHERE h.FactorID = f.FactorSN)"))).toString();
@@ -461,7 +441,7 @@ void TestStoreInvoiceScreen::statusButtons()
 
     // 106 sends a cash-paid invoice for payment, then back to temporary
     // under a final authorisation.
-    loginAs(106);
+    QVERIFY(m_site->loginAs(106));
     screen = open(QStringLiteral("mnuFunFactor"));
     const QString cash = QStringLiteral("8007.101");
     choose(screen, cash);
@@ -475,7 +455,7 @@ void TestStoreInvoiceScreen::statusButtons()
     QCOMPARE(status(cash), 2);
     const QString live = QStringLiteral("SELECT COUNT(*) FROM SornikaFinanceDataBase.FundPayRequest WHERE FactorSN = ? AND Canceled = 0");
     QCOMPARE(stored(live, {kv(cash)}).toInt(), 1);
-    m_db->main().exec(QStringLiteral("INSERT INTO tFactorChanges (FactorChangeId, KelvandarId, PeymankarId, FactorId, Date, Status)"
+    m_site->db().main().exec(QStringLiteral("INSERT INTO tFactorChanges (FactorChangeId, KelvandarId, PeymankarId, FactorId, Date, Status)"
                                      " SELECT 56001.101, KelvandarID, SaderKonandehID, FactorSN, Date, 2 FROM tFactor WHERE FactorSN = ?"),
                       {kv(cash)});
     choose(screen, cash);

@@ -9,8 +9,8 @@
 #include "support/TestDb.h"
 #include "support/Workstation.h"
 
-#include "db/JalaliCalendar.h"
 #include "db/Procedures.h"
+#include "db/ServerToday.h"
 #include "invoices/UnitPettyCash.h"
 #include "platform/rowkit/RowWriter.h"
 
@@ -90,7 +90,7 @@ void TestUnitPettyCash::initTestCase()
 {
     m_db = std::make_unique<testsupport::TestDb>();
     Database &d = m_db->main();
-    m_today = jalali::compose8(jalali::fromQDate(d.serverNow().date()));
+    m_today = db::serverToday(d);
     struct Type {
         const QString &key;
         int receipts;

@@ -7,7 +7,7 @@
 // party's contract after the warning, and its line refused without an
 // expense detail.
 
-#include "db/JalaliCalendar.h"
+#include "db/ServerToday.h"
 #include "framework/CXDataView.h"
 #include "framework/CXViewer.h"
 #include "framework/Globals.h"
@@ -21,11 +21,13 @@
 #include "shell/mdiMain.h"
 #include "shell/mdlUserspj.h"
 #include "reports/ReportWindow.h"
+#include "support/LoggedIn.h"
 #include "support/MenuScreens.h"
 #include "support/PrintedPages.h"
 #include "support/ScriptedPrompts.h"
 #include "support/Session.h"
 #include "support/TestDb.h"
+#include "support/UserActions.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -92,7 +94,7 @@ class TestUnitPettyCashScreens : public QObject {
 private slots:
     void initTestCase();
     void cleanupTestCase();
-    void cleanup() { m_main.reset(); }
+    void cleanup() { m_site->closeWindow(); }
     void menuItems_data();
     void menuItems();
     void eachFamilyListsItsOwn_data();
@@ -103,40 +105,23 @@ private slots:
     void invoicePrinted();
 
 private:
-    void loginAs(int user);
     QString stored(const QString &sql, const QVariantList &params = {})
     {
-        return m_db->main().scalar(sql, params).toString().trimmed();
+        return m_site->db().main().scalar(sql, params).toString().trimmed();
     }
-    QString today() { return jalali::compose8(jalali::fromQDate(m_db->main().serverNow().date())); }
+    QString today() { return db::serverToday(m_site->db().main()); }
 
-    std::unique_ptr<testsupport::TestDb> m_db;
-    std::unique_ptr<mdiMain> m_main;
+    std::unique_ptr<testsupport::LoggedIn> m_site;
 };
 
 void TestUnitPettyCashScreens::initTestCase()
 {
-    mdiMain::ShowLoginFormHook = nullptr;
-    mdiMain::DirectLoginHook = nullptr;
-    testsupport::isolateSettings(QStringLiteral("tst_unitpettycashscreens"));
-    m_db = std::make_unique<testsupport::TestDb>();
-    QVERIFY(testsupport::writeStartInfo(*m_db));
+    m_site = std::make_unique<testsupport::LoggedIn>(QStringLiteral("tst_unitpettycashscreens"));
 }
 
 void TestUnitPettyCashScreens::cleanupTestCase()
 {
-    m_main.reset();
-    testsupport::closeMainConnection();
-    testsupport::removeStartInfo();
-    m_db.reset();
-}
-
-void TestUnitPettyCashScreens::loginAs(int user)
-{
-    m_main.reset();
-    QString failure;
-    m_main = testsupport::openMainWindowAs(*m_db, user, &failure);
-    QVERIFY2(m_main, qPrintable(failure));
+    m_site.reset();
 }
 
 void TestUnitPettyCashScreens::menuItems_data()
@@ -154,7 +139,7 @@ void TestUnitPettyCashScreens::menuItems()
     QFETCH(QString, item);
     QFETCH(QString, form);
     QFETCH(QString, caption);
-    loginAs(kAccountant);
+    QVERIFY(m_site->loginAs(kAccountant));
     testsupport::checkMenuOpensScreen(item, form, caption);
 }
 
@@ -178,8 +163,8 @@ void TestUnitPettyCashScreens::eachFamilyListsItsOwn()
     QFETCH(QString, other);
     QFETCH(QString, code);
     QFETCH(QString, text);
-    loginAs(kAccountant);
-    auto *screen = qobject_cast<frmFactorFrame *>(testsupport::openMenuItem(*m_main, item));
+    QVERIFY(m_site->loginAs(kAccountant));
+    auto *screen = qobject_cast<frmFactorFrame *>(m_site->open(item));
     QVERIFY(screen);
     CXDataView *headers = screen->DataViewFactor;
     QStringList numbers;
@@ -204,10 +189,12 @@ void TestUnitPettyCashScreens::eachFamilyListsItsOwn()
 
 void TestUnitPettyCashScreens::unitInvoiceFinalisedWithAHolderAndBack()
 {
-    loginAs(kAccountant);
-    auto *screen = qobject_cast<frmFactorTankhahKelvandar *>(testsupport::openMenuItem(*m_main, QStringLiteral("mnuFactorTankhahKelvandar")));
+    QVERIFY(m_site->loginAs(kAccountant));
+    auto *screen = qobject_cast<frmFactorTankhahKelvandar *>(m_site->open(QStringLiteral("mnuFactorTankhahKelvandar")));
     QVERIFY(screen);
     QCOMPARE(screen->cmdNahaei->text(), QStringLiteral("نهايي گردد"));
+    // The status commands stand on the invoice's own tab.
+    QVERIFY(testsupport::chooseTab(screen, screen->SSTab1->tabText(1)));
     // The header: the raw-materials type asks for orders and receipts.
     CXDataView *headers = screen->DataViewFactor;
     QVERIFY(headers->AddNew());
@@ -220,7 +207,7 @@ void TestUnitPettyCashScreens::unitInvoiceFinalisedWithAHolderAndBack()
         testsupport::ScriptedPrompts unexpected;
         QVERIFY(headers->Save());
     }
-    const QVariant invoice = m_db->main().scalar(QStringLiteral("SELECT FactorSN FROM tFactor WHERE FactorNO = 'TU-T1'"));
+    const QVariant invoice = m_site->db().main().scalar(QStringLiteral("SELECT FactorSN FROM tFactor WHERE FactorNO = 'TU-T1'"));
     QCOMPARE(stored(QStringLiteral("SELECT Res2f FROM tFactor WHERE FactorSN = ?"), {invoice}), QStringLiteral("2"));
     QVERIFY(goTo(headers, QStringLiteral("FactorSN"), Key::fromVariantOrZero(invoice).toString()));
 
@@ -228,14 +215,14 @@ void TestUnitPettyCashScreens::unitInvoiceFinalisedWithAHolderAndBack()
     CXDataView *lines = screen->DataViewFactorHa;
     QVERIFY(lines->AddNew());
     // The open order line of the goods the demo receipt row 52001 holds.
-    const QString goods = Key::fromVariantOrZero(m_db->main().scalar(
+    const QString goods = Key::fromVariantOrZero(m_site->db().main().scalar(
                                                      QStringLiteral("SELECT KalaID FROM Anbar.aRadifeSanad WHERE RadifeSanadSN = 52001.101")))
                               .toString();
     whenShown<frmSelectSefaresh>([goods](frmSelectSefaresh *picker) {
         const int row = rowOfKey(picker->Viewer, QStringLiteral("KalaID"), goods);
         QVERIFY2(row > 0, qPrintable(goods + u' ' + keysOf(picker->Viewer, QStringLiteral("KalaID")).join(u' ')));
         picker->Viewer->Grid()->SetRow(row);
-        picker->cmdSelect_Click();
+        testsupport::clickNamed(picker, QStringLiteral("cmdSelect"));
     });
     screen->PickOrderLine();
     rowkit::FieldCollection &l = lines->Fields();
@@ -247,7 +234,7 @@ void TestUnitPettyCashScreens::unitInvoiceFinalisedWithAHolderAndBack()
         testsupport::ScriptedPrompts unexpected;
         QVERIFY(lines->Save());
     }
-    const QVariant line = m_db->main().scalar(QStringLiteral("SELECT FactorHaSN FROM tFactorHa WHERE FactorID = ?"), {invoice});
+    const QVariant line = m_site->db().main().scalar(QStringLiteral("SELECT FactorHaSN FROM tFactorHa WHERE FactorID = ?"), {invoice});
     QVERIFY(!line.isNull());
 
     // A receipt row linked through the picker.
@@ -257,7 +244,7 @@ void TestUnitPettyCashScreens::unitInvoiceFinalisedWithAHolderAndBack()
         const int row = rowOfKey(picker->Viewer, QStringLiteral("RadifeSanadSN"), QStringLiteral("52001.101"));
         QVERIFY2(row > 0, qPrintable(keysOf(picker->Viewer, QStringLiteral("RadifeSanadSN")).join(u' ')));
         picker->Viewer->Grid()->SetRow(row);
-        picker->cmdSelect_Click();
+        testsupport::clickNamed(picker, QStringLiteral("cmdSelect"));
     });
     screen->PickReceipt();
     links->Fields()(QStringLiteral("Meghdar"))->SetText(QStringLiteral("5"));
@@ -272,14 +259,14 @@ void TestUnitPettyCashScreens::unitInvoiceFinalisedWithAHolderAndBack()
     {
         testsupport::ScriptedPrompts prompts;
         prompts.answerButton(rowkit::Prompts::IdOk);
-        screen->cmdNahaei_Click();
+        QVERIFY(testsupport::clickNamed(screen, QStringLiteral("cmdNahaei")));
         QCOMPARE(prompts.texts(),
                  QStringList{QStringLiteral("مركز ارزش وارد نشده يا تعداد درمركز ارزش با تعداد در رديف فاكتور همخواني ندارد!")});
         QCOMPARE(prompts.prompts().at(0).title, QStringLiteral("خطا در نهايي كردن"));
     }
     CXDataView *costs = screen->DataViewCost;
     QVERIFY(costs->AddNew());
-    costs->Fields()(QStringLiteral("CostCenterID"))->SetValue(m_db->main().scalar(QStringLiteral("SELECT MIN(CostID) FROM vw_Cost")));
+    costs->Fields()(QStringLiteral("CostCenterID"))->SetValue(m_site->db().main().scalar(QStringLiteral("SELECT MIN(CostID) FROM vw_Cost")));
     costs->Fields()(QStringLiteral("qnty"))->SetText(QStringLiteral("5"));
     {
         testsupport::ScriptedPrompts unexpected;
@@ -289,7 +276,7 @@ void TestUnitPettyCashScreens::unitInvoiceFinalisedWithAHolderAndBack()
     QCOMPARE(stored(QStringLiteral("SELECT COUNT(*) FROM tReceiver WHERE FactorHaID = ?"), {line}), QStringLiteral("1"));
     // Numbered by the server in the site's fraction, never the bare site key.
     const Key allocationKey =
-        Key::fromVariantOrZero(m_db->main().scalar(QStringLiteral("SELECT ReceiverID FROM tReceiver WHERE FactorHaID = ?"), {line}));
+        Key::fromVariantOrZero(m_site->db().main().scalar(QStringLiteral("SELECT ReceiverID FROM tReceiver WHERE FactorHaID = ?"), {line}));
     QVERIFY(allocationKey.serial() > 0);
     QCOMPARE(allocationKey.fraction(), Key::fromVariantOrZero(QVariant::fromValue(gIdentifier)).fraction());
 
@@ -297,17 +284,24 @@ void TestUnitPettyCashScreens::unitInvoiceFinalisedWithAHolderAndBack()
     {
         testsupport::ScriptedPrompts prompts;
         prompts.answerButton(rowkit::Prompts::IdOk);
-        whenShown<frmFundDlg>([](frmFundDlg *dialog) { dialog->close(); });
-        screen->cmdNahaei_Click();
+        testsupport::WhenModalShows holder([](QWidget *window) {
+            auto *dialog = qobject_cast<frmFundDlg *>(window);
+            QVERIFY(dialog);
+            dialog->close();
+        });
+        QVERIFY(testsupport::clickNamed(screen, QStringLiteral("cmdNahaei")));
+        QVERIFY(holder.isDone());
         QCOMPARE(prompts.texts(), QStringList{QStringLiteral("تنخواه دار انتخاب نشده است")});
         QCOMPARE(prompts.prompts().at(0).title, QStringLiteral("هشدار"));
     }
     QCOMPARE(stored(QStringLiteral("SELECT Res4f FROM tFactor WHERE FactorSN = ?"), {invoice}), QStringLiteral("1"));
     // The unit's holder confirmed: final with its fund, locked.
-    const QVariant fund = m_db->main().scalar(QStringLiteral("SELECT MIN(FundId) FROM vwFundKelvandar WHERE KelvandarID = 1.101"));
+    const QVariant fund = m_site->db().main().scalar(QStringLiteral("SELECT MIN(FundId) FROM vwFundKelvandar WHERE KelvandarID = 1.101"));
     {
         testsupport::ScriptedPrompts unexpected;
-        whenShown<frmFundDlg>([fund](frmFundDlg *dialog) {
+        testsupport::WhenModalShows holder([fund](QWidget *window) {
+            auto *dialog = qobject_cast<frmFundDlg *>(window);
+            QVERIFY(dialog);
             int i = dialog->dbcFund->count() - 1;
             while (i >= 0 && Key::fromVariantOrZero(dialog->dbcFund->itemData(i)) != Key::fromVariantOrZero(fund))
                 --i;
@@ -315,10 +309,11 @@ void TestUnitPettyCashScreens::unitInvoiceFinalisedWithAHolderAndBack()
             dialog->dbcFund->setCurrentIndex(i);
             dialog->cmdOk->click();
         });
-        screen->cmdNahaei_Click();
+        QVERIFY(testsupport::clickNamed(screen, QStringLiteral("cmdNahaei")));
+        QVERIFY(holder.isDone());
     }
     QCOMPARE(stored(QStringLiteral("SELECT Res4f FROM tFactor WHERE FactorSN = ?"), {invoice}), QStringLiteral("4"));
-    QCOMPARE(Key::fromVariantOrZero(m_db->main().scalar(QStringLiteral("SELECT FundId FROM tFactor WHERE FactorSN = ?"), {invoice})),
+    QCOMPARE(Key::fromVariantOrZero(m_site->db().main().scalar(QStringLiteral("SELECT FundId FROM tFactor WHERE FactorSN = ?"), {invoice})),
              Key::fromVariantOrZero(fund));
     QVERIFY(!screen->cmdNahaei->isEnabled());
     QVERIFY(screen->cmdMovaghat->isEnabled());
@@ -327,7 +322,7 @@ void TestUnitPettyCashScreens::unitInvoiceFinalisedWithAHolderAndBack()
     // "موقت گردد": back to temporary without a question.
     {
         testsupport::ScriptedPrompts unexpected;
-        screen->cmdMovaghat_Click();
+        QVERIFY(testsupport::clickNamed(screen, QStringLiteral("cmdMovaghat")));
     }
     QCOMPARE(stored(QStringLiteral("SELECT Res4f FROM tFactor WHERE FactorSN = ?"), {invoice}), QStringLiteral("1"));
     QVERIFY(screen->cmdNahaei->isEnabled());
@@ -335,13 +330,13 @@ void TestUnitPettyCashScreens::unitInvoiceFinalisedWithAHolderAndBack()
 
 void TestUnitPettyCashScreens::expenseInvoiceContractAndLine()
 {
-    loginAs(kAccountant);
+    QVERIFY(m_site->loginAs(kAccountant));
     auto *screen =
-        qobject_cast<frmFactorTankhahKelvandar1 *>(testsupport::openMenuItem(*m_main, QStringLiteral("mnuFactorTankhahKelvandar1")));
+        qobject_cast<frmFactorTankhahKelvandar1 *>(m_site->open(QStringLiteral("mnuFactorTankhahKelvandar1")));
     QVERIFY(screen);
     CXDataView *headers = screen->DataViewFactor;
     QVERIFY(goTo(headers, QStringLiteral("FactorSN"), QStringLiteral("70004.101")));
-    const QVariant contract = m_db->main().scalar(QStringLiteral("SELECT MIN(GharardadSN) FROM tGharardad WHERE TarafeGharardadID <> 2.101"));
+    const QVariant contract = m_site->db().main().scalar(QStringLiteral("SELECT MIN(GharardadSN) FROM tGharardad WHERE TarafeGharardadID <> 2.101"));
     QVERIFY(!contract.isNull());
     QVERIFY(headers->Edit());
     headers->Fields()(QStringLiteral("GharardadID"))->SetValue(contract);
@@ -352,14 +347,14 @@ void TestUnitPettyCashScreens::expenseInvoiceContractAndLine()
         QCOMPARE(prompts.texts(), QStringList{QStringLiteral("صادركننده فاكتور با طرف قرارداد يكسان نيست")});
         QCOMPARE(prompts.prompts().at(0).title, QStringLiteral("اخطار"));
     }
-    QCOMPARE(Key::fromVariantOrZero(m_db->main().scalar(QStringLiteral("SELECT GharardadID FROM tFactor WHERE FactorSN = 70004.101"))),
+    QCOMPARE(Key::fromVariantOrZero(m_site->db().main().scalar(QStringLiteral("SELECT GharardadID FROM tFactor WHERE FactorSN = 70004.101"))),
              Key::fromVariantOrZero(contract));
 
     // A line without an expense detail is refused.
     CXDataView *lines = screen->DataViewFactorHa;
     const int before = lines->DataRows();
     QVERIFY(lines->AddNew());
-    const RecordSet item = m_db->main().query(QStringLiteral("SELECT KalaSN, VahedeSanjeshID FROM Anbar.aKala ORDER BY KalaSN LIMIT 1"));
+    const RecordSet item = m_site->db().main().query(QStringLiteral("SELECT KalaSN, VahedeSanjeshID FROM Anbar.aKala ORDER BY KalaSN LIMIT 1"));
     rowkit::FieldCollection &l = lines->Fields();
     l(QStringLiteral("KalaID"))->SetValue(item.value(0, u"KalaSN"));
     l(QStringLiteral("VahedeSanjeshID"))->SetValue(item.value(0, u"VahedeSanjeshID"));
@@ -391,14 +386,14 @@ void TestUnitPettyCashScreens::invoicePrinted()
     QFETCH(QString, item);
     QFETCH(QString, invoice);
     QFETCH(QString, number);
-    loginAs(kAccountant);
-    auto *screen = qobject_cast<frmFactorFrame *>(testsupport::openMenuItem(*m_main, item));
+    QVERIFY(m_site->loginAs(kAccountant));
+    auto *screen = qobject_cast<frmFactorFrame *>(m_site->open(item));
     QVERIFY(screen);
     QVERIFY(goTo(screen->DataViewFactor, QStringLiteral("FactorSN"), invoice));
     testsupport::ScriptedPrompts unexpected;
     screen->DataViewFactorHa->RunCommand(rowkit::cmdPrint);
     QVERIFY(!unexpected.hadUnexpected());
-    const QList<reports::ReportWindow *> windows = m_main->findChildren<reports::ReportWindow *>();
+    const QList<reports::ReportWindow *> windows = m_site->main()->findChildren<reports::ReportWindow *>();
     QCOMPARE(windows.size(), 1);
     reports::ReportWindow *printed = windows.first();
     QCOMPARE(printed->layout().name, QStringLiteral("dsr_Factors_Full"));

@@ -11,8 +11,10 @@
 #include "support/TestDb.h"
 #include "support/Workstation.h"
 
+#include "db/Bind.h"
 #include "db/JalaliCalendar.h"
 #include "db/Procedures.h"
+#include "db/ServerToday.h"
 #include "db/neighbours/DemoRows.h"
 #include "orders/contractors/ContractorDocuments.h"
 #include "orders/contractors/SendReceiveLines.h"
@@ -25,7 +27,6 @@ using namespace contractors;
 
 namespace {
 
-QVariant kv(Key k) { return QVariant::fromValue(k); }
 QVariant null() { return QVariant(QMetaType::fromType<QString>()); }
 
 const Key kFraction = Key::parse(u"0.998").value();
@@ -136,7 +137,7 @@ void TestContractorDocuments::initTestCase()
                              " SELECT ?, ?, 'كالاي از رده خارج', VahedeSanjeshID, GorooheKalaID, NoeKalaID, 3"
                              " FROM Anbar.aKala WHERE KalaSN = ?"),
               {kv(m_deadGoods), code, kv(m_goods)});
-    m_today = today(db());
+    m_today = db::serverToday(db());
 }
 
 Key TestContractorDocuments::addDocument(int status, Key unit)

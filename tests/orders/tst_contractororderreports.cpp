@@ -13,6 +13,7 @@
 #include "support/TestDb.h"
 #include "support/XlsxSheet.h"
 
+#include "db/Bind.h"
 #include "db/Decimal.h"
 #include "db/JalaliCalendar.h"
 #include "db/NumberFormat.h"
@@ -34,7 +35,7 @@ using namespace contractors;
 
 namespace {
 
-QVariant kv(Key k) { return QVariant::fromValue(k); }
+using db::kv;
 Decimal dec(const char *text) { return Decimal::parse(QString::fromLatin1(text)).value(); }
 
 const Key kFraction = Key::parse(u"0.997").value();

@@ -13,6 +13,7 @@
 #include "support/ScriptedPrompts.h"
 #include "support/Session.h"
 #include "support/TestDb.h"
+#include "support/UserActions.h"
 #include "support/XlsxSheet.h"
 
 #include "db/Decimal.h"
@@ -472,7 +473,7 @@ void TestContractorScreens::linesReport()
     auto *form = qobject_cast<frmVErsalDaryaft *>(open(QStringLiteral("mnuVErsalDaryaft")));
     QVERIFY(form);
     QVERIFY(!form->CmdPrint->isEnabled());
-    QVERIFY(form->cmdOk_Click());
+    QVERIFY(testsupport::clickNamedQuietly(form, QStringLiteral("cmdOk")));
     QCOMPARE(prompts.texts(), QStringList());
     const int lines = value(QStringLiteral("SELECT COUNT(*) FROM tErsalDaryaftHa h INNER JOIN tErsalDaryaft d"
                                            " ON d.ErsalDaryaftSN = h.ErsalDaryaftID WHERE d.KelvandarID = ?"
@@ -490,7 +491,7 @@ void TestContractorScreens::linesReport()
     m_area.closeAllSubWindows();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     form = qobject_cast<frmVErsalDaryaft *>(open(QStringLiteral("mnuVErsalDaryaft")));
-    QVERIFY(form->cmdOk_Click());
+    QVERIFY(testsupport::clickNamedQuietly(form, QStringLiteral("cmdOk")));
     QCOMPARE(testsupport::hiddenColumns(form->Viewer->Grid(), {QStringLiteral("SabtKonandeh"), QStringLiteral("KalaDsc")}),
              QStringList{QStringLiteral("SabtKonandeh")});
 
@@ -498,7 +499,7 @@ void TestContractorScreens::linesReport()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("lines.xlsx"));
     prompts.answerText(path).answerButton(rowkit::Prompts::IdOk);
-    QVERIFY(form->cmdExcel_Click());
+    QVERIFY(testsupport::clickNamed(form, QStringLiteral("cmdExcel")));
     const QList<QStringList> rows = testsupport::xlsxRows(path);
     QCOMPARE(rows.size(), lines + 1);
     QVERIFY(rows.at(0).contains(QStringLiteral("فرستنده")));
@@ -535,7 +536,7 @@ void TestContractorScreens::stockReport()
     QVERIFY(form->optKholase->isChecked() && form->optGorooh->isChecked());
     QVERIFY(!form->dbcFKala->isEnabled());
     // The demo's contractors moved materials this year.
-    QVERIFY(form->cmdOk_Click());
+    QVERIFY(testsupport::clickNamedQuietly(form, QStringLiteral("cmdOk")));
     QCOMPARE(prompts.texts(), QStringList());
     QVERIFY(form->Viewer->DataRows() >= 2);
     const QVariant sharq = value(QStringLiteral("SELECT PeymankarSN FROM tPeymankar WHERE PeymankarNo = 1012"));
@@ -555,7 +556,7 @@ void TestContractorScreens::stockReport()
     g->SetColHidden(g->ColIndex(QStringLiteral("MasrafMavadTaghrib")), true);
     frmShowHideCols::SaveColsSetting(g, form->chooserName());
     form->optTafsili->setChecked(true);
-    QVERIFY(form->cmdOk_Click());
+    QVERIFY(testsupport::clickNamedQuietly(form, QStringLiteral("cmdOk")));
     g = form->Viewer->Grid();
     QVERIFY(!g->ColHidden(g->ColIndex(QStringLiteral("MasrafMavadTaghrib"))));
     QVERIFY(qAbs(g->ColWidth(g->ColIndex(QStringLiteral("MavadGKalaDsc"))) - 1701) < 15);
@@ -563,7 +564,7 @@ void TestContractorScreens::stockReport()
              byGroup);
 
     // The card of the detail list by group: the balance of each group is the list's stock.
-    auto card = testsupport::printedWindow(f.db().main(), [form] { form->CmdPrint_Click(); });
+    auto card = testsupport::printedWindow(f.db().main(), [form] { testsupport::clickNamed(form, QStringLiteral("CmdPrint")); });
     QVERIFY(card);
     QCOMPARE(card->layout().name, QStringLiteral("dsrPeymankarKardex"));
     QCOMPARE(card->Pages().unknownColumns, QStringList());
@@ -588,7 +589,7 @@ void TestContractorScreens::stockReport()
     // group; a detail run by goods prints nothing.
     form->optKala->setChecked(true);
     QVERIFY(form->dbcFKala->isEnabled());
-    QVERIFY(form->cmdOk_Click());
+    QVERIFY(testsupport::clickNamedQuietly(form, QStringLiteral("cmdOk")));
     g = form->Viewer->Grid();
     QVERIFY(g->ColHidden(g->ColIndex(QStringLiteral("MavadKalaID"))));
     QMap<QString, Decimal> summed;
@@ -597,12 +598,12 @@ void TestContractorScreens::stockReport()
             summed[Key::fromVariantOrZero(form->Viewer->FieldValue(QStringLiteral("MavadGorooheKalaID"), r)).toString()] +=
                 Decimal::fromVariantOrZero(form->Viewer->FieldValue(QStringLiteral("MojoodiPeymankar"), r));
     QCOMPARE(summed, byGroup);
-    QVERIFY(!testsupport::printedWindow(f.db().main(), [form] { form->CmdPrint_Click(); }));
+    QVERIFY(!testsupport::printedWindow(f.db().main(), [form] { testsupport::clickNamed(form, QStringLiteral("CmdPrint")); }));
 
     // Excel, read back: a row per list row under the captions, right to left.
     const QString path = dir.filePath(QStringLiteral("stock.xlsx"));
     prompts.answerText(path).answerButton(rowkit::Prompts::IdOk);
-    QVERIFY(form->cmdExcel_Click());
+    QVERIFY(testsupport::clickNamed(form, QStringLiteral("cmdExcel")));
     const QList<QStringList> rows = testsupport::xlsxRows(path);
     QCOMPARE(rows.size(), form->Viewer->DataRows() + 1);
     QVERIFY(rows.at(0).contains(QStringLiteral("شرح کالا")));
@@ -624,14 +625,16 @@ void TestContractorScreens::performanceReport()
     QVERIFY(stock);
     stock->dbcFPeymankar->setCurrentIndex(stock->dbcFPeymankar->findText(QStringLiteral("شركت پلاستيك سازان شرق")));
     QVERIFY(stock->dbcFPeymankar->currentIndex() >= 0);
-    frmVMojoodiPeymankar_2 *form = stock->cmdMojoodiPeymankar_Click();
+    auto *form = testsupport::broughtUpByClickOn<frmVMojoodiPeymankar_2>(stock, QStringLiteral("cmdMojoodiPeymankar"));
     QVERIFY(form);
     QCOMPARE(form->dbcFPeymankar->currentText(), QStringLiteral("شركت پلاستيك سازان شرق"));
     QCOMPARE(form->FromDate(), stock->FromDate());
     // The button again brings the same screen forward.
-    QCOMPARE(stock->cmdMojoodiPeymankar_Click(), form);
+    QVERIFY(testsupport::clickNamed(stock, QStringLiteral("cmdMojoodiPeymankar")));
+    const QList<frmVMojoodiPeymankar_2 *> shown = testsupport::shownWindowsOf<frmVMojoodiPeymankar_2>();
+    QCOMPARE(shown, QList<frmVMojoodiPeymankar_2 *>{form});
     QVERIFY(!form->CmdPrint->isVisible());
-    QVERIFY(form->cmdOk_Click());
+    QVERIFY(testsupport::clickNamedQuietly(form, QStringLiteral("cmdOk")));
     QCOMPARE(prompts.texts(), QStringList());
     // The material, the bottle and the cap of the demo's movements.
     QVERIFY(form->Viewer->DataRows() >= 3);
@@ -658,7 +661,7 @@ void TestContractorScreens::performanceReport()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("performance.xlsx"));
     prompts.answerText(path).answerButton(rowkit::Prompts::IdOk);
-    QVERIFY(form->cmdExcel_Click());
+    QVERIFY(testsupport::clickNamed(form, QStringLiteral("cmdExcel")));
     const QList<QStringList> rows = testsupport::xlsxRows(path);
     QCOMPARE(rows.size(), form->Viewer->DataRows() + 1);
     QVERIFY(rows.at(0).contains(QStringLiteral("مجموع محصول رسيد شده")));
@@ -702,7 +705,7 @@ void TestContractorScreens::orderReports()
     if (auto *contractor = form->findChild<QComboBox *>(QStringLiteral("dbcPeymankar")); contractor && contractor->isEnabled()
         && item == u"mnuRepSefaresh2")
         contractor->setCurrentIndex(contractor->findText(QStringLiteral("شركت پلاستيك سازان شرق")));
-    const auto window = testsupport::printedWindow(f.db().main(), [form] { form->cmdOk_Click(); });
+    const auto window = testsupport::printedWindow(f.db().main(), [form] { testsupport::clickNamed(form, QStringLiteral("cmdOk")); });
     QCOMPARE(prompts.texts(), QStringList());
     QVERIFY(window);
     QCOMPARE(window->layout().name, layout);
@@ -729,7 +732,7 @@ void TestContractorScreens::orderReportFilters()
     // Orders and deliveries: a contractor is required.
     auto *deliveries = qobject_cast<frmRepSefaresh2_ *>(open(QStringLiteral("mnuRepSefaresh2")));
     QVERIFY(deliveries);
-    QVERIFY(!deliveries->cmdOk_Click());
+    QVERIFY(testsupport::clickNamed(deliveries, QStringLiteral("cmdOk")));
     QCOMPARE(prompts.texts(), QStringList{QStringLiteral("پيمانكار مشخص نشده!")});
     QCOMPARE(prompts.prompts().at(0).title, QStringLiteral("خطا"));
     prompts.clear();
@@ -738,10 +741,10 @@ void TestContractorScreens::orderReportFilters()
     QVERIFY(perContractor);
     const QString from = perContractor->txtFDate->text();
     perContractor->txtFDate->clear();
-    QVERIFY(!perContractor->cmdOk_Click());
+    QVERIFY(testsupport::clickNamed(perContractor, QStringLiteral("cmdOk")));
     perContractor->txtFDate->setText(from);
     perContractor->txtTDate->clear();
-    QVERIFY(!perContractor->cmdOk_Click());
+    QVERIFY(testsupport::clickNamed(perContractor, QStringLiteral("cmdOk")));
     QCOMPARE(prompts.texts(), (QStringList{QStringLiteral("تاريخ شروع وارد نشده!"), QStringLiteral("تاريخ انتها وارد نشده!")}));
     prompts.clear();
     // Summed consumption: the contractor box is emptied and closed.
@@ -791,7 +794,7 @@ void TestContractorScreens::orderReportFilters()
     auto *differences = qobject_cast<frmRepDifDarbBotri_ *>(open(QStringLiteral("mnuRepDifDarbBotri")));
     QVERIFY(differences);
     differences->dbcPeymankar->setEditText(QStringLiteral("نامعلوم"));
-    const auto window = testsupport::printedWindow(f.db().main(), [differences] { differences->cmdOk_Click(); });
+    const auto window = testsupport::printedWindow(f.db().main(), [differences] { testsupport::clickNamed(differences, QStringLiteral("cmdOk")); });
     QVERIFY(window);
     QVERIFY(differences->dbcPeymankar->currentText().isEmpty());
     QCOMPARE(prompts.texts(), QStringList());

@@ -7,6 +7,7 @@
 
 #include "support/TestDb.h"
 
+#include "db/Bind.h"
 #include "db/neighbours/Anbar/TransactionKinds.h"
 #include "db/neighbours/DemoRows.h"
 #include "orders/contractors/ContractorStock.h"
@@ -18,7 +19,6 @@ using namespace contractors;
 
 namespace {
 
-QVariant kv(Key k) { return QVariant::fromValue(k); }
 QVariant null() { return QVariant(QMetaType::fromType<QString>()); }
 
 const Key kFraction = Key::parse(u"0.998").value();
@@ -32,7 +32,7 @@ struct Row {
     bool isVoid = false;
     QString date = QStringLiteral("14050301");
     int quantity = 100;
-    QString grams;
+    QString grams{};
 };
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "support/RowsDiffer.h"
 #include "support/TestDb.h"
 
+#include "db/Bind.h"
 #include "db/Decimal.h"
 #include "db/neighbours/Anbar/TransactionKinds.h"
 #include "db/neighbours/DemoRows.h"
@@ -27,7 +28,7 @@ using namespace contractors;
 
 namespace {
 
-QVariant kv(Key k) { return QVariant::fromValue(k); }
+using db::kv;
 QVariant null() { return QVariant(QMetaType::fromType<QString>()); }
 Decimal dec(const char *text) { return Decimal::parse(QString::fromLatin1(text)).value(); }
 

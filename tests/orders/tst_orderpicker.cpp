@@ -6,6 +6,7 @@
 
 #include "support/RequestStageFixture.h"
 #include "support/TestDb.h"
+#include "support/UserActions.h"
 
 #include "framework/CXViewer.h"
 #include "framework/Globals.h"
@@ -93,6 +94,8 @@ std::unique_ptr<frmSelectSefaresh> TestOrderPicker::picker(const QVariant &suppl
     p->Load();
     p->pPeymankarSN = Key::fromVariantOrZero(supplier);
     p->pDateFactor = f.today();
+    // Shown, as the invoice line's "..." shows it, for its commands to be clicked.
+    p->show();
     return p;
 }
 
@@ -101,13 +104,13 @@ void TestOrderPicker::takesALine()
     auto p = picker(m_supplier);
     QCOMPARE(p->windowTitle(), QStringLiteral("انتخاب سفارش براي ثبت فاكتور"));
     QVERIFY(!p->cmdSelect->isEnabled());
-    p->cmdOk_Click();
+    QVERIFY(testsupport::clickNamed(p.get(), QStringLiteral("cmdOk")));
     QVERIFY(p->cmdSelect->isEnabled());
     const int row = rowOf(*p, kLineB);
     QVERIFY(row >= 0);
     QVERIFY(rowOf(*p, kLineA) >= 0);
     p->Viewer->Grid()->SetRow(row);
-    p->cmdSelect_Click();
+    QVERIFY(testsupport::clickNamed(p.get(), QStringLiteral("cmdSelect")));
     QVERIFY(p->blnOk);
     QCOMPARE(p->SelectedSN(), key(kLineB));
     // What the invoice line takes, by column name.
@@ -137,15 +140,15 @@ void TestOrderPicker::nothingTaken()
     auto p = picker(otherSupplier ? m_other : m_supplier);
     if (!preset.isEmpty())
         p->SetSelectedSN(key(preset));
-    p->cmdOk_Click();
+    QVERIFY(testsupport::clickNamed(p.get(), QStringLiteral("cmdOk")));
     QCOMPARE(p->cmdSelect->isEnabled(), selectable);
     QCOMPARE(p->Viewer->DataRows() > 0, selectable);
     if (selectable)
         p->Viewer->Grid()->SetRow(rowOf(*p, kLineB));
     if (select && p->cmdSelect->isEnabled())
-        p->cmdSelect_Click();
+        QVERIFY(testsupport::clickNamed(p.get(), QStringLiteral("cmdSelect")));
     else
-        p->cmdCancel_Click();
+        QVERIFY(testsupport::clickNamed(p.get(), QStringLiteral("cmdCancel")));
     QVERIFY(!p->blnOk);
     QCOMPARE(p->SelectedSN(), preset.isEmpty() ? Key() : key(preset));
 }
@@ -158,7 +161,7 @@ void TestOrderPicker::filtersComeBack()
         p->txtTShomareh->setText(kOrderNo);
         p->dbcFKala->setCurrentIndex(p->dbcFKala->findData(m_codes.at(0)));
         p->dbcTKala->setCurrentIndex(p->dbcTKala->findData(m_codes.at(0)));
-        p->cmdOk_Click();
+        QVERIFY(testsupport::clickNamed(p.get(), QStringLiteral("cmdOk")));
         QCOMPARE(p->Viewer->DataRows(), 1);
         QVERIFY(rowOf(*p, kLineA) >= 0);
     }
@@ -169,7 +172,7 @@ void TestOrderPicker::filtersComeBack()
     QCOMPARE(p->dbcFKala->currentData().toString(), m_codes.at(0));
     QCOMPARE(p->dbcTKala->currentData().toString(), m_codes.at(0));
     QVERIFY(p->dbcFGKala->currentText().isEmpty());
-    p->cmdOk_Click();
+    QVERIFY(testsupport::clickNamed(p.get(), QStringLiteral("cmdOk")));
     QCOMPARE(p->Viewer->DataRows(), 1);
     QVERIFY(rowOf(*p, kLineA) >= 0);
 }

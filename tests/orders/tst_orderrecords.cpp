@@ -21,8 +21,10 @@
 #include "support/TestDb.h"
 #include "support/Workstation.h"
 
+#include "db/Bind.h"
 #include "db/Keys.h"
 #include "db/Procedures.h"
+#include "db/ServerToday.h"
 #include "db/neighbours/DemoRows.h"
 #include "orders/GroupInsert.h"
 #include "orders/Invoiced.h"
@@ -40,7 +42,6 @@ using namespace orders;
 namespace {
 
 QVariant kv(QStringView text) { return QVariant::fromValue(Key::parse(text).value()); }
-QVariant kv(Key k) { return QVariant::fromValue(k); }
 Decimal dec(const char *text) { return Decimal::parse(QString::fromLatin1(text)).value(); }
 QVariant dv(const char *text) { return QVariant::fromValue(dec(text)); }
 QVariant null() { return QVariant(QMetaType::fromType<QString>()); }
@@ -571,7 +572,7 @@ void TestOrderRecords::groupInsert()
     QCOMPARE(lines.rowCount(), 1);
     QCOMPARE(lines.text(0, u"Res1f"), QStringLiteral("شرح"));
     QVERIFY(lines.text(0, u"Res3f").startsWith(QStringLiteral("104_")));
-    QCOMPARE(lines.text(0, u"Res5f"), orders::today(db()));
+    QCOMPARE(lines.text(0, u"Res5f"), db::serverToday(db()));
     // A final order takes no more lines.
     const Key final = addOrder(Plain, Final);
     QVERIFY(!insertLines(db(), kv(final), kFraction, {{addRequestRow("5"), {}, {}, {}, dec("1"), {}}}).isEmpty());
@@ -893,7 +894,7 @@ void TestOrderRecords::demoOrders()
     // The demo's orders (keys of fraction 0.101, unit 1.101): every kind at
     // both statuses, and each as the save of its header and lines would
     // judge it today.
-    const QString today = orders::today(db());
+    const QString today = db::serverToday(db());
     const RecordSet stored = db().query(QStringLiteral("SELECT SefareshSN, NoeSefaresh, Res2f, Date, MarjaSefareshID,"
                                                        " MarahelSefareshID, TaeedShavad, VaziateTaeed FROM tSefaresh"
                                                        " WHERE KelvandarID = ? AND SefareshSN IN"
@@ -1980,7 +1981,7 @@ Key TestOrderRecords::addPurchaseInvoice(Key supplier)
         db(), {QStringLiteral("tFactor"), QStringLiteral("FactorSN"), {}, {}, {}, {}},
         {{QStringLiteral("FactorSN"), kv(kFraction)}, {QStringLiteral("KelvandarID"), kv(kUnit)},
          {QStringLiteral("NoeFactorID"), type}, {QStringLiteral("SaderKonandehID"), kv(supplier)},
-         {QStringLiteral("Date"), orders::today(db())}, {QStringLiteral("Res3f"), orders::today(db())},
+         {QStringLiteral("Date"), db::serverToday(db())}, {QStringLiteral("Res3f"), db::serverToday(db())},
          {QStringLiteral("darsadehazineh"), 0}, {QStringLiteral("Res4f"), QStringLiteral("1")}});
     if (!r.ok)
         qFatal("the fixture's purchase invoice was refused: %s", qPrintable(r.error));

@@ -14,6 +14,7 @@
 #include "support/RequestStageFixture.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestDb.h"
+#include "support/UserActions.h"
 #include "support/UserGroups.h"
 
 #include "db/neighbours/DemoRows.h"
@@ -195,14 +196,14 @@ void TestOrderScreen::pick(frmSefaresh *form, const QString &row)
     QVERIFY(button);
     QCOMPARE(button->text(), QStringLiteral("..."));
     whenPickerShows([row](frmSelectDarkhast *picker) {
-        picker->cmdOk_Click();
+        testsupport::clickNamed(picker, QStringLiteral("cmdOk"));
         const int r = rowOf(picker, row);
         if (r < 0) {
-            picker->cmdCancel_Click();
+            testsupport::clickNamed(picker, QStringLiteral("cmdCancel"));
             return;
         }
         picker->Viewer->Grid()->SetRow(r);
-        picker->cmdSelect_Click();
+        testsupport::clickNamed(picker, QStringLiteral("cmdSelect"));
     });
     QTest::mouseClick(button, Qt::LeftButton);
 }
@@ -297,12 +298,12 @@ void TestOrderScreen::orderRoad()
 
     // The group insert takes the ticked row B whole.
     whenPickerShows([](frmSelectDarkhast *picker) {
-        picker->cmdOk_Click();
+        testsupport::clickNamed(picker, QStringLiteral("cmdOk"));
         const int r = rowOf(picker, kRowB);
         QVERIFY(r >= 0);
         QCOMPARE(rowOf(picker, kRowA), -1);   // already on the order
         picker->ToggleTick(r);
-        picker->cmdSelect_Click();
+        testsupport::clickNamed(picker, QStringLiteral("cmdSelect"));
     });
     form->cmdGroupInsert->click();
     QCOMPARE(prompts.texts(), QStringList());

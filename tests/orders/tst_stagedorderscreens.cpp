@@ -18,6 +18,7 @@
 #include "support/ScriptedPrompts.h"
 #include "support/Session.h"
 #include "support/TestDb.h"
+#include "support/UserActions.h"
 #include "support/XlsxSheet.h"
 
 #include "framework/CXDataView.h"
@@ -248,16 +249,16 @@ void TestStagedOrderScreens::masterRoad()
     QTimer::singleShot(0, [] {
         auto *picker = qobject_cast<frmSelectDarkhast *>(QApplication::activeModalWidget());
         QVERIFY(picker);
-        picker->cmdOk_Click();
+        testsupport::clickNamed(picker, QStringLiteral("cmdOk"));
         const rowkit::Grid *g = picker->Viewer->Grid();
         for (int r = g->FixedRows(); r < g->FixedRows() + picker->Viewer->DataRows(); ++r)
             if (Key::fromVariantOrZero(picker->Viewer->FieldValue(QStringLiteral("DarkhastHaSN"), r))
                 == Key::fromVariantOrZero(kv(kRowA))) {
                 picker->Viewer->Grid()->SetRow(r);
-                picker->cmdSelect_Click();
+                testsupport::clickNamed(picker, QStringLiteral("cmdSelect"));
                 return;
             }
-        picker->cmdCancel_Click();
+        testsupport::clickNamed(picker, QStringLiteral("cmdCancel"));
     });
     form->PickRequestRow();
     rowkit::Field *quantity = lines->Fields()(QStringLiteral("Tedad"));
@@ -496,7 +497,7 @@ void TestStagedOrderScreens::report18()
     QVERIFY(form);
     QVERIFY(form->optAll->isChecked());
     QVERIFY(!form->CmdPrint->isEnabled());
-    QVERIFY(form->cmdOk_Click());
+    QVERIFY(testsupport::clickNamedQuietly(form, QStringLiteral("cmdOk")));
     QCOMPARE(prompts.texts(), QStringList());
     // Every line of the unit's orders under a master, the demo's among them.
     const int lines = value(QStringLiteral("SELECT COUNT(*) FROM tSefareshHa h INNER JOIN tSefaresh o"
@@ -510,7 +511,7 @@ void TestStagedOrderScreens::report18()
              QStringList{QStringLiteral("SefareshSN")});
     // The lines not invoiced in full: fewer.
     form->optOpen->setChecked(true);
-    QVERIFY(form->cmdOk_Click());
+    QVERIFY(testsupport::clickNamedQuietly(form, QStringLiteral("cmdOk")));
     QVERIFY(form->Viewer->DataRows() < lines);
 
     // A column hidden is kept for the next time the report opens.
@@ -521,7 +522,7 @@ void TestStagedOrderScreens::report18()
     m_area.closeAllSubWindows();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     form = open<frmVSefareshM>(QStringLiteral("mnuR29SefareshM"));
-    QVERIFY2(form->cmdOk_Click(), qPrintable(prompts.texts().join(QStringLiteral("; "))));
+    QVERIFY2(testsupport::clickNamedQuietly(form, QStringLiteral("cmdOk")), qPrintable(prompts.texts().join(QStringLiteral("; "))));
     QCOMPARE(testsupport::hiddenColumns(form->Viewer->Grid(), {QStringLiteral("Amaliat"), QStringLiteral("KalaDsc")}),
              QStringList{QStringLiteral("Amaliat")});
 
@@ -529,7 +530,7 @@ void TestStagedOrderScreens::report18()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("r18.xlsx"));
     prompts.answerText(path).answerButton(rowkit::Prompts::IdOk);
-    QVERIFY(form->cmdExcel_Click());
+    QVERIFY(testsupport::clickNamed(form, QStringLiteral("cmdExcel")));
     const QList<QStringList> rows = testsupport::xlsxRows(path);
     QCOMPARE(rows.size(), lines + 1);
     QVERIFY(rows.at(0).contains(QStringLiteral("مرحله سفارش")));

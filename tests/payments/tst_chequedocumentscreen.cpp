@@ -16,6 +16,7 @@
 #include "shell/mdiMain.h"
 #include "shell/mdlUserspj.h"
 #include "support/AccountingSite.h"
+#include "support/LoggedIn.h"
 #include "support/MenuScreens.h"
 #include "support/PrintCapture.h"
 #include "support/PrintedPages.h"
@@ -58,57 +59,43 @@ private:
     std::unique_ptr<reports::ReportWindow> preview(frmDarkhastCheck *screen);
     int documentsOf(const QString &request)
     {
-        return m_db->main()
+        return m_site->db().main()
             .scalar(QStringLiteral("SELECT COUNT(*) FROM SornikaFinanceDataBase.SanadSource WHERE DarkhastCheckSn = ?"), {kv(request)})
             .toInt();
     }
 
-    std::unique_ptr<testsupport::TestDb> m_db;
-    std::unique_ptr<mdiMain> m_main;
+    std::unique_ptr<testsupport::LoggedIn> m_site;
     QTemporaryDir m_dir;
 };
 
 void TestChequeDocumentScreen::initTestCase()
 {
-    mdiMain::ShowLoginFormHook = nullptr;
-    mdiMain::DirectLoginHook = nullptr;
-    testsupport::isolateSettings(QStringLiteral("tst_chequedocumentscreen"));
     // 23 Azar 1405, after the demo's requests.
     os::Clock::setFakeNow(QDateTime(QDate(2026, 12, 14), QTime(10, 0)));
+    m_site = std::make_unique<testsupport::LoggedIn>(QStringLiteral("tst_chequedocumentscreen"));
     RegistrySettings::SaveSetting(QStringLiteral("Setting"), QStringLiteral("frmDarkhastCheck"), QStringLiteral("14050101"));
-    m_db = std::make_unique<testsupport::TestDb>();
-    QVERIFY(testsupport::writeStartInfo(*m_db));
     QVERIFY(m_dir.isValid());
     QVERIFY(testsupport::useAccountingSite(m_dir.path()));
 }
 
 void TestChequeDocumentScreen::cleanupTestCase()
 {
-    m_main.reset();
-    testsupport::closeMainConnection();
-    testsupport::removeStartInfo();
-    m_db.reset();
+    m_site.reset();
     testsupport::leaveAccountingSite();
     os::Clock::setFakeNow(QDateTime());
 }
 
-void TestChequeDocumentScreen::cleanup() { m_main.reset(); }
+void TestChequeDocumentScreen::cleanup() { m_site->closeWindow(); }
 
 void TestChequeDocumentScreen::loginAs(int user)
 {
-    m_main.reset();
-    mdlUserspj::ClearAccessRows();
-    const QString failure = testsupport::loginDemoUserAtSite(*m_db, user);
-    QVERIFY2(failure.isEmpty(), qPrintable(failure));
-    m_main = std::make_unique<mdiMain>();
-    m_main->tmrFirstForm.stop();
-    m_main->show();
+    QVERIFY(m_site->loginAs(user));
     gKelvandarSN = Key::parse(u"1.101").value();
 }
 
 frmDarkhastCheck *TestChequeDocumentScreen::openOn(const QString &request)
 {
-    auto *screen = qobject_cast<frmDarkhastCheck *>(testsupport::openMenuItem(*m_main, QStringLiteral("mnuDarkhastCheck")));
+    auto *screen = qobject_cast<frmDarkhastCheck *>(m_site->open(QStringLiteral("mnuDarkhastCheck")));
     if (!screen)
         return nullptr;
     screen->DataViewDarkhastCheck->SetCurrentKey(request);
@@ -117,7 +104,7 @@ frmDarkhastCheck *TestChequeDocumentScreen::openOn(const QString &request)
 
 std::unique_ptr<reports::ReportWindow> TestChequeDocumentScreen::preview(frmDarkhastCheck *screen)
 {
-    auto window = testsupport::printedWindow(m_db->main(), [screen] { QTest::mouseClick(screen->cmdShowSanad, Qt::LeftButton); });
+    auto window = testsupport::printedWindow(m_site->db().main(), [screen] { QTest::mouseClick(screen->cmdShowSanad, Qt::LeftButton); });
     if (window && window->Tag != QStringLiteral("مشاهده اسناد مالي"))
         return nullptr;
     return window;
@@ -147,10 +134,10 @@ void TestChequeDocumentScreen::issueAndView()
     {
         testsupport::ScriptedPrompts prompts;
         prompts.answerButton(IdYes).answerButton(IdOk);
-        auto report = testsupport::printedWindow(m_db->main(), [screen] { QTest::mouseClick(screen->cmdSanad, Qt::LeftButton); });
+        auto report = testsupport::printedWindow(m_site->db().main(), [screen] { QTest::mouseClick(screen->cmdSanad, Qt::LeftButton); });
         QCOMPARE(prompts.texts().size(), 2);
         QVERIFY(prompts.prompts().at(0).flags & DefaultButton2);
-        const QString number = m_db->main()
+        const QString number = m_site->db().main()
                                    .scalar(QStringLiteral("SELECT s.SanadNo FROM SornikaFinanceDataBase.Sanad s"
                                                           " INNER JOIN SornikaFinanceDataBase.SanadSource o"
                                                           " ON o.SanadID = s.SanadID WHERE o.DarkhastCheckSn = ?"),
@@ -167,7 +154,7 @@ void TestChequeDocumentScreen::issueAndView()
     {
         testsupport::ScriptedPrompts prompts;
         prompts.answerButton(IdYes).answerButton(IdOk);
-        auto report = testsupport::printedWindow(m_db->main(), [screen] { QTest::mouseClick(screen->cmdSanad, Qt::LeftButton); });
+        auto report = testsupport::printedWindow(m_site->db().main(), [screen] { QTest::mouseClick(screen->cmdSanad, Qt::LeftButton); });
         QCOMPARE(prompts.texts().value(1), payments::cheques::document::alreadyPostedMessage());
         QVERIFY(!report);
     }
@@ -216,7 +203,7 @@ void TestChequeDocumentScreen::previewOnly()
 
 void TestChequeDocumentScreen::unknownAccountListed()
 {
-    m_db->main().exec(QStringLiteral("UPDATE tFactorSanadAccount SET Moin = '21299' WHERE AccountKind = 6"));
+    m_site->db().main().exec(QStringLiteral("UPDATE tFactorSanadAccount SET Moin = '21299' WHERE AccountKind = 6"));
     loginAs(106);
     frmDarkhastCheck *screen = openOn(kConfirmed);
     QVERIFY(screen);
@@ -224,12 +211,12 @@ void TestChequeDocumentScreen::unknownAccountListed()
     {
         testsupport::ScriptedPrompts prompts;
         prompts.answerButton(IdYes).answerButton(IdOk);
-        report = testsupport::printedWindow(m_db->main(), [screen] { QTest::mouseClick(screen->cmdSanad, Qt::LeftButton); });
+        report = testsupport::printedWindow(m_site->db().main(), [screen] { QTest::mouseClick(screen->cmdSanad, Qt::LeftButton); });
         // Nothing posted, said so, and the problem opens in the report.
         QCOMPARE(prompts.texts().value(1),
                  QStringLiteral("سندي ثبت نشد") + u'\n' + QStringLiteral("اشكالات ارسال در گزارش آمده است"));
     }
-    m_db->main().exec(QStringLiteral("UPDATE tFactorSanadAccount SET Moin = '21201' WHERE AccountKind = 6"));
+    m_site->db().main().exec(QStringLiteral("UPDATE tFactorSanadAccount SET Moin = '21201' WHERE AccountKind = 6"));
     QCOMPARE(documentsOf(kConfirmed), 0);
     QVERIFY(report);
     const QStringList problems = testsupport::columnBelow(report->Pages(), QStringLiteral("عنوان اشكال"));

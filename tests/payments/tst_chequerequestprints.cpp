@@ -10,6 +10,7 @@
 // offscreen as the accountant: which prints the screen offers and what they
 // open, and the missing-printer message.
 
+#include "support/LoggedIn.h"
 #include "support/PrintedPages.h"
 #include "support/ScriptedPrompts.h"
 #include "support/Session.h"
@@ -41,7 +42,6 @@ Q_DECLARE_METATYPE(NumbersOf)
 namespace {
 
 QVariant kv(QStringView text) { return QVariant::fromValue(Key::parse(text).value()); }
-QVariant dec(const char *text) { return QVariant::fromValue(Decimal::parse(QString::fromLatin1(text)).value()); }
 
 const QString kConfirmed = QStringLiteral("7801.101");   // 430
 const QString kNoLines = QStringLiteral("7802.101");     // 431
@@ -79,29 +79,24 @@ private slots:
     void changedMeanwhile();
 
 private:
-    QVariant stored(const QString &sql, const QVariantList &params = {}) { return m_db->main().scalar(sql, params); }
+    QVariant stored(const QString &sql, const QVariantList &params = {}) { return m_site->db().main().scalar(sql, params); }
     void setFormPreference(const QString &value);
     reports::ReportWindow *waited(reports::ReportWindow *w);
     QString checkedPdf(const reporting::Document &doc, const QString &name);
     void loginAs(int user);
     frmDarkhastCheck *openOn(const QString &request);
 
-    std::unique_ptr<TestDb> m_db;
+    std::unique_ptr<testsupport::LoggedIn> m_site;
     std::unique_ptr<reports::CReportMan> m_man;
-    std::unique_ptr<mdiMain> m_main;
     QTemporaryDir m_dir;
 };
 
 void TestChequeRequestPrints::initTestCase()
 {
-    mdiMain::ShowLoginFormHook = nullptr;
-    mdiMain::DirectLoginHook = nullptr;
-    isolateSettings(QStringLiteral("tst_chequerequestprints"));
     os::Clock::setFakeNow(QDateTime(QDate(2026, 12, 14), QTime(10, 0)));
+    m_site = std::make_unique<testsupport::LoggedIn>(QStringLiteral("tst_chequerequestprints"));
     RegistrySettings::SaveSetting(QStringLiteral("Setting"), QStringLiteral("frmDarkhastCheck"), QStringLiteral("14050101"));
-    m_db = std::make_unique<TestDb>();
-    QVERIFY(writeStartInfo(*m_db));
-    db::Database &d = m_db->main();
+    db::Database &d = m_site->db().main();
 
     // Request 439: invoice 78099 is dated before 78098; both are tied to
     // receipt 78097, the first also to the later 78095.
@@ -138,7 +133,7 @@ void TestChequeRequestPrints::initTestCase()
     d.exec(QStringLiteral("INSERT INTO Preferences (PreferenceKey, PrefVarCharValue) VALUES ('SodoreCheque', 'مدير مالي كارخانه')"));
 
     m_man = std::make_unique<reports::CReportMan>();
-    m_man->mainDatabase = [this] { return &m_db->main(); };
+    m_man->mainDatabase = [this] { return &m_site->db().main(); };
     gKelvandarSN = Key::parse(u"1.101").value();
     gCompanyID = 23;
     gUserName = QStringLiteral("چاپگر آزمايشي");
@@ -147,11 +142,9 @@ void TestChequeRequestPrints::initTestCase()
 
 void TestChequeRequestPrints::cleanupTestCase()
 {
-    m_main.reset();
-    closeMainConnection();
-    removeStartInfo();
+    m_site->closeWindow();
     m_man.reset();
-    m_db.reset();
+    m_site.reset();
     os::Clock::setFakeNow(QDateTime());
     reports::ReportWindow::printerDefined = [] { return true; };
 }
@@ -167,7 +160,7 @@ void TestChequeRequestPrints::cleanup()
 
 void TestChequeRequestPrints::setFormPreference(const QString &value)
 {
-    db::Database &d = m_db->main();
+    db::Database &d = m_site->db().main();
     d.exec(QStringLiteral("DELETE FROM Preferences WHERE PreferenceKey = 'PrintChequeBarimet'"));
     if (value != QLatin1String("<none>"))
         d.exec(QStringLiteral("INSERT INTO Preferences (PreferenceKey, PrefVarCharValue) VALUES ('PrintChequeBarimet', ?)"),
@@ -213,7 +206,7 @@ void TestChequeRequestPrints::numberLists()
     QFETCH(QString, request);
     QFETCH(NumbersOf, list);
     QFETCH(QString, expected);
-    db::Database &d = m_db->main();
+    db::Database &d = m_site->db().main();
     const QVariant v = d.scalar(QStringLiteral("SELECT %1 FROM tDarkhastCheck d WHERE d.DarkhastCheckSN = ?")
                                     .arg(payments::cheques::requestNumbers(d.engine(), list, QStringLiteral("d.DarkhastCheckSN"))),
                                 {kv(request)});
@@ -243,7 +236,7 @@ void TestChequeRequestPrints::documentQuery()
     QFETCH(QString, factorsGharardads);
     QFETCH(QString, babat);
     QFETCH(QString, amount);
-    db::Database &d = m_db->main();
+    db::Database &d = m_site->db().main();
     const db::RecordSet rs = d.query(payments::cheques::chequeRequestPrintSql(d.engine()), {kv(request)});
     QCOMPARE(rs.rowCount(), 1);
     QCOMPARE(rs.text(0, u"FactorsGharardads"), factorsGharardads);
@@ -313,7 +306,7 @@ void TestChequeRequestPrints::printViews()
     QFETCH(QString, sql);
     QFETCH(QString, key);
     QFETCH(QStringList, rows);
-    const db::RecordSet rs = m_db->main().query(sql, {kv(key)});
+    const db::RecordSet rs = m_site->db().main().query(sql, {kv(key)});
     QStringList got;
     for (int r = 0; r < rs.rowCount(); ++r) {
         QStringList cells;
@@ -403,7 +396,7 @@ void TestChequeRequestPrints::summary()
     frmDarkhastCheck *screen = openOn(kConfirmed);
     QVERIFY(screen);
     screen->cmdPrintKholase->click();
-    QList<reports::ReportWindow *> windows = m_main->findChildren<reports::ReportWindow *>();
+    QList<reports::ReportWindow *> windows = m_site->main()->findChildren<reports::ReportWindow *>();
     QCOMPARE(windows.size(), 1);
     reports::ReportWindow *w = waited(windows.first());
     QVERIFY(w);
@@ -451,7 +444,7 @@ void TestChequeRequestPrints::invoices()
     frmDarkhastCheck *screen = openOn(kConfirmed);
     QVERIFY(screen);
     screen->cmdPrintAllFactors->click();
-    QList<reports::ReportWindow *> windows = m_main->findChildren<reports::ReportWindow *>();
+    QList<reports::ReportWindow *> windows = m_site->main()->findChildren<reports::ReportWindow *>();
     QCOMPARE(windows.size(), 1);
     reports::ReportWindow *w = waited(windows.first());
     QVERIFY(w);
@@ -527,7 +520,7 @@ void TestChequeRequestPrints::screenPrints()
         QCOMPARE(prompts.prompts().at(0).text, QStringLiteral("چاپ بدون فرم؟"));
         QCOMPARE(prompts.prompts().at(0).title, QStringLiteral("پيغام"));
     }
-    const QList<reports::ReportWindow *> windows = m_main->findChildren<reports::ReportWindow *>();
+    const QList<reports::ReportWindow *> windows = m_site->main()->findChildren<reports::ReportWindow *>();
     QCOMPARE(windows.size(), 1);
     reports::ReportWindow *w = waited(windows.first());
     QVERIFY(w);
@@ -543,7 +536,7 @@ void TestChequeRequestPrints::printerMissing()
     frmDarkhastCheck *screen = openOn(kDraft);
     QVERIFY(screen);
     screen->cmdPrintKholase->click();
-    const QList<reports::ReportWindow *> windows = m_main->findChildren<reports::ReportWindow *>();
+    const QList<reports::ReportWindow *> windows = m_site->main()->findChildren<reports::ReportWindow *>();
     QCOMPARE(windows.size(), 1);
     reports::ReportWindow *w = waited(windows.first());
     QVERIFY(w);
@@ -567,36 +560,30 @@ void TestChequeRequestPrints::changedMeanwhile()
     QVERIFY(screen);
     QVERIFY(screen->DataViewDarkhastCheck->CommandEnabled(rowkit::cmdPrint));
     auto restore = qScopeGuard([this] {
-        m_db->main().exec(QStringLiteral("UPDATE tDarkhastCheck SET Vaziyat = 2 WHERE DarkhastCheckSN = ?"), {kv(kConfirmed)});
+        m_site->db().main().exec(QStringLiteral("UPDATE tDarkhastCheck SET Vaziyat = 2 WHERE DarkhastCheckSN = ?"), {kv(kConfirmed)});
     });
-    m_db->main().exec(QStringLiteral("UPDATE tDarkhastCheck SET Vaziyat = 6 WHERE DarkhastCheckSN = ?"), {kv(kConfirmed)});
+    m_site->db().main().exec(QStringLiteral("UPDATE tDarkhastCheck SET Vaziyat = 6 WHERE DarkhastCheckSN = ?"), {kv(kConfirmed)});
     {
         ScriptedPrompts prompts;
         prompts.answerButton(rowkit::Prompts::IdOk);
         screen->DataViewDarkhastCheck->RunCommand(rowkit::cmdPrint);
         QCOMPARE(prompts.texts(), QStringList{QStringLiteral("وضعيت اين درخواست چك در اين فاصله تغيير كرده است")});
     }
-    QVERIFY(m_main->findChildren<reports::ReportWindow *>().isEmpty());
+    QVERIFY(m_site->main()->findChildren<reports::ReportWindow *>().isEmpty());
     QVERIFY(!screen->DataViewDarkhastCheck->CommandEnabled(rowkit::cmdPrint));
 }
 
 void TestChequeRequestPrints::loginAs(int user)
 {
-    m_main.reset();
-    mdlUserspj::ClearAccessRows();
-    const QString failure = loginDemoUserAtSite(*m_db, user);
-    QVERIFY2(failure.isEmpty(), qPrintable(failure));
-    m_main = std::make_unique<mdiMain>();
-    m_main->tmrFirstForm.stop();
-    m_main->show();
+    QVERIFY(m_site->loginAs(user));
     gKelvandarSN = Key::parse(u"1.101").value();
 }
 
 frmDarkhastCheck *TestChequeRequestPrints::openOn(const QString &request)
 {
-    if (!m_main)
+    if (!m_site->main())
         return nullptr;
-    auto *screen = qobject_cast<frmDarkhastCheck *>(openMenuItem(*m_main, QStringLiteral("mnuDarkhastCheck")));
+    auto *screen = qobject_cast<frmDarkhastCheck *>(m_site->open(QStringLiteral("mnuDarkhastCheck")));
     if (!screen)
         return nullptr;
     screen->DataViewDarkhastCheck->SetCurrentKey(request);

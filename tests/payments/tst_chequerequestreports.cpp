@@ -24,7 +24,7 @@
 #include "support/TestDb.h"
 
 #include "db/JalaliCalendar.h"
-#include "payments/reports/ChequeRequestReports.h"
+#include "payments/ChequeRequestReports.h"
 #include "payments/RequestNumbers.h"
 
 #include <QtTest>

@@ -20,6 +20,7 @@
 #include "support/TestDb.h"
 #include "support/Workstation.h"
 
+#include "db/Bind.h"
 #include "db/JalaliCalendar.h"
 #include "db/Procedures.h"
 #include "payments/ChequeRequestRules.h"
@@ -36,7 +37,6 @@ using namespace payments::cheques;
 namespace {
 
 QVariant kv(QStringView text) { return QVariant::fromValue(Key::parse(text).value()); }
-QVariant kv(Key k) { return QVariant::fromValue(k); }
 QVariant dec(const char *text) { return QVariant::fromValue(Decimal::parse(QString::fromLatin1(text)).value()); }
 Key key(const QVariant &v) { return Key::fromVariantOrZero(v); }
 

@@ -21,6 +21,7 @@
 #include "platform/rowkit/Connection.h"
 #include "shell/mdiMain.h"
 #include "shell/mdlUserspj.h"
+#include "support/LoggedIn.h"
 #include "support/MenuScreens.h"
 #include "support/ScriptedPrompts.h"
 #include "support/Session.h"
@@ -70,7 +71,7 @@ private slots:
 private:
     void loginAs(int user);
     frmDarkhastCheck *openOn(const QString &request);
-    QVariant stored(const QString &sql, const QVariantList &params = {}) { return m_db->main().scalar(sql, params); }
+    QVariant stored(const QString &sql, const QVariantList &params = {}) { return m_site->db().main().scalar(sql, params); }
     int status(const QString &request)
     {
         return stored(QStringLiteral("SELECT Vaziyat FROM tDarkhastCheck WHERE DarkhastCheckSN = ?"),
@@ -87,24 +88,19 @@ private:
             .toInt();
     }
 
-    std::unique_ptr<testsupport::TestDb> m_db;
-    std::unique_ptr<mdiMain> m_main;
+    std::unique_ptr<testsupport::LoggedIn> m_site;
 };
 
 void TestChequeRequestScreen::initTestCase()
 {
-    mdiMain::ShowLoginFormHook = nullptr;
-    mdiMain::DirectLoginHook = nullptr;
-    testsupport::isolateSettings(QStringLiteral("tst_chequerequestscreen"));
     // 23 Azar 1405, after the demo's requests of Khordad.
     os::Clock::setFakeNow(QDateTime(QDate(2026, 12, 14), QTime(10, 0)));
+    m_site = std::make_unique<testsupport::LoggedIn>(QStringLiteral("tst_chequerequestscreen"));
     // The bound the accountant chose last time, so that the list opens on
     // the demo's requests.
     RegistrySettings::SaveSetting(QStringLiteral("Setting"), QStringLiteral("frmDarkhastCheck"), kChosenBound);
-    m_db = std::make_unique<testsupport::TestDb>();
-    QVERIFY(testsupport::writeStartInfo(*m_db));
     // A shortage document of the contractor's party: 4 x 12500 rials.
-    db::Database &d = m_db->main();
+    db::Database &d = m_site->db().main();
     d.exec(QStringLiteral("INSERT INTO Anbar.aSanad (SanadSN, Shomareh, Date, MoaserDate, TarakoneshID, TarafeSanadID, Vaziyat)"
                           " VALUES (?, 64090, '14050301', '14050301', 106, ?, 4)"),
            {kv(u"64090.999"), kv(u"8.101")});
@@ -119,35 +115,26 @@ void TestChequeRequestScreen::initTestCase()
 
 void TestChequeRequestScreen::cleanupTestCase()
 {
-    m_main.reset();
-    testsupport::closeMainConnection();
-    testsupport::removeStartInfo();
-    m_db.reset();
+    m_site.reset();
     os::Clock::setFakeNow(QDateTime());
 }
 
 void TestChequeRequestScreen::cleanup()
 {
     frmDialog::AnswerHook = nullptr;
-    m_main.reset();
+    m_site->closeWindow();
 }
 
 void TestChequeRequestScreen::loginAs(int user)
 {
-    m_main.reset();
-    mdlUserspj::ClearAccessRows();
-    const QString failure = testsupport::loginDemoUserAtSite(*m_db, user);
-    QVERIFY2(failure.isEmpty(), qPrintable(failure));
-    m_main = std::make_unique<mdiMain>();
-    m_main->tmrFirstForm.stop();
-    m_main->show();
+    QVERIFY(m_site->loginAs(user));
     // The unit the first form would have chosen: Tehran.
     gKelvandarSN = Key::parse(u"1.101").value();
 }
 
 frmDarkhastCheck *TestChequeRequestScreen::openOn(const QString &request)
 {
-    auto *screen = qobject_cast<frmDarkhastCheck *>(testsupport::openMenuItem(*m_main, QStringLiteral("mnuDarkhastCheck")));
+    auto *screen = qobject_cast<frmDarkhastCheck *>(m_site->open(QStringLiteral("mnuDarkhastCheck")));
     if (!screen)
         return nullptr;
     screen->DataViewDarkhastCheck->SetCurrentKey(request);
@@ -292,7 +279,7 @@ void TestChequeRequestScreen::treasuryModes()
     QFETCH(bool, password);
     QFETCH(int, status);
     QFETCH(QString, message);
-    db::Database &d = m_db->main();
+    db::Database &d = m_site->db().main();
     QFile::remove(os::PeerLogin::path());
     if (password)
         QVERIFY(os::PeerLogin::storePassword(QStringLiteral("Khazaneh"), QStringLiteral("Password"), QStringLiteral("treasury")));
@@ -305,7 +292,7 @@ void TestChequeRequestScreen::treasuryModes()
            {kv(request), kv(request), kv(u"64001.101")});
     d.exec(QStringLiteral("UPDATE Preferences SET PrefVarCharValue = ? WHERE PreferenceKey = 'RemoteKhazaneh'"), {mode});
     d.exec(QStringLiteral("UPDATE Preferences SET PrefVarCharValue = ? WHERE PreferenceKey = 'RemoteKIP'"),
-           {m_db->isPostgres() ? QStringLiteral("127.0.0.1:1/none") : QStringLiteral("sqlite:/nonexistent/treasury")});
+           {m_site->db().isPostgres() ? QStringLiteral("127.0.0.1:1/none") : QStringLiteral("sqlite:/nonexistent/treasury")});
     loginAs(106);
     frmDarkhastCheck *screen = openOn(request);
     QVERIFY(screen);
@@ -397,7 +384,7 @@ void TestChequeRequestScreen::deductionsOfferedAndPriced()
 {
     // A draft of the contractor deducting his returned document, and a
     // shortage document of his: 4 x 12500 rials.
-    db::Database &d = m_db->main();
+    db::Database &d = m_site->db().main();
     const QString draft = QStringLiteral("64098.101");
     d.exec(QStringLiteral("INSERT INTO tDarkhastCheck (DarkhastCheckSN, DarkhastCheckNO, DarkhastCheckDate, DarkhastCheckMablagh,"
                           " HazinehID, PeymankarID, res2f, Vaziyat, KelvandarID) VALUES (?, '64098', '14050401', 0, ?, ?, '1', 1, ?)"),
@@ -477,7 +464,7 @@ void TestChequeRequestScreen::settlementDaysFollowTheSupplierBox()
 
 void TestChequeRequestScreen::newLineWithoutSupplier()
 {
-    db::Database &d = m_db->main();
+    db::Database &d = m_site->db().main();
     d.exec(QStringLiteral("INSERT INTO tDarkhastCheck (DarkhastCheckSN, DarkhastCheckNO, DarkhastCheckDate, DarkhastCheckMablagh,"
                           " HazinehID, res2f, Vaziyat, KelvandarID) VALUES (?, '64099', '14050401', 0, ?, '1', 1, ?)"),
            {kv(u"64099.101"), kv(u"1.111"), kv(u"1.101")});

@@ -9,11 +9,10 @@
 
 #include "support/TestDb.h"
 
-#include "db/JalaliCalendar.h"
 #include "db/NumberFormat.h"
 #include "db/Procedures.h"
+#include "db/ServerToday.h"
 #include "payments/IncomeRules.h"
-#include "platform/os/Clock.h"
 #include "platform/rowkit/RowWriter.h"
 
 #include <QtTest>
@@ -189,7 +188,7 @@ void TestIncomes::statusMoves()
     }
     QCOMPARE(stored(QStringLiteral("Status"), income).toInt(), wanted);
     QCOMPARE(stored(QStringLiteral("uUserid"), income).toInt(), user);
-    QCOMPARE(stored(QStringLiteral("uDate"), income).toString(), jalali::compose8(jalali::fromQDate(os::Clock::today())));
+    QCOMPARE(stored(QStringLiteral("uDate"), income).toString(), db::clockToday());
 }
 
 void TestIncomes::finalIncomeClosedToWrites()
@@ -250,7 +249,7 @@ void TestIncomes::finalIncomeClosedToWrites()
     QVERIFY2(edit.ok, qPrintable(edit.error));
     const RecordSet stamp = d.query(QStringLiteral("SELECT uUserid, uDate FROM tInComeD WHERE IncomeDId = ?"), {openPayment});
     QCOMPARE(stamp.integer(0, u"uUserid"), 106);
-    QCOMPARE(stamp.text(0, u"uDate"), jalali::compose8(jalali::fromQDate(os::Clock::today())));
+    QCOMPARE(stamp.text(0, u"uDate"), db::clockToday());
     // Saved as final at once needs the right to make it final.
     actAs(104);
     QVariantMap finalAtOnce = newIncome;

@@ -18,6 +18,7 @@
 #include "platform/rowkit/Grid.h"
 #include "shell/mdiMain.h"
 #include "shell/mdlUserspj.h"
+#include "support/LoggedIn.h"
 #include "support/MenuScreens.h"
 #include "support/ScriptedPrompts.h"
 #include "support/Session.h"
@@ -53,33 +54,27 @@ private slots:
     void finalAndBack();
 
 private:
-    void loginAs(int user);
-    QWidget *open(const QString &item) { return testsupport::openMenuItem(*m_main, item); }
+    QWidget *open(const QString &item) { return m_site->open(item); }
     // The names of the incomes a window lists.
     static QStringList listed(frmInCome *screen);
     static QStringList summary(frmInCome *screen);
     void selectIncome(frmInCome *screen, const QString &name);
     QVariant stored(const QString &sql, const QVariantList &params = {})
     {
-        return m_db->main().scalar(sql, params);
+        return m_site->db().main().scalar(sql, params);
     }
 
-    std::unique_ptr<testsupport::TestDb> m_db;
-    std::unique_ptr<mdiMain> m_main;
+    std::unique_ptr<testsupport::LoggedIn> m_site;
     QString m_year;
 };
 
 void TestIncomeScreens::initTestCase()
 {
-    mdiMain::ShowLoginFormHook = nullptr;
-    mdiMain::DirectLoginHook = nullptr;
-    testsupport::isolateSettings(QStringLiteral("tst_incomescreens"));
-    m_db = std::make_unique<testsupport::TestDb>();
-    QVERIFY(testsupport::writeStartInfo(*m_db));
+    m_site = std::make_unique<testsupport::LoggedIn>(QStringLiteral("tst_incomescreens"));
     m_year = Date_Module::TodayShamsi(QStringLiteral("LONG")).left(4);
     const QString last = QString::number(m_year.toInt() - 1);
 
-    db::Database &d = m_db->main();
+    db::Database &d = m_site->db().main();
     const QVariant supplier = d.scalar(QStringLiteral("SELECT MIN(PeymankarSN) FROM tPeymankar"));
     // The cases count every income: the demo's go first.
     for (const char *table : {"tInComeOwner", "tInComeD", "tInCome"})
@@ -121,26 +116,13 @@ void TestIncomeScreens::initTestCase()
 
 void TestIncomeScreens::cleanupTestCase()
 {
-    m_main.reset();
-    testsupport::closeMainConnection();
-    testsupport::removeStartInfo();
-    m_db.reset();
+    m_site.reset();
 }
 
-void TestIncomeScreens::cleanup() { m_main.reset(); }
+void TestIncomeScreens::cleanup() { m_site->closeWindow(); }
 
 // A real login (password 1234) and a main window of his; the super user,
 // who would be asked for one of his locations, at this site.
-void TestIncomeScreens::loginAs(int user)
-{
-    m_main.reset();
-    mdlUserspj::ClearAccessRows();
-    const QString failure = testsupport::loginDemoUserAtSite(*m_db, user);
-    QVERIFY2(failure.isEmpty(), qPrintable(failure));
-    m_main = std::make_unique<mdiMain>();
-    m_main->tmrFirstForm.stop();
-    m_main->show();
-}
 
 QStringList TestIncomeScreens::listed(frmInCome *screen)
 {
@@ -193,13 +175,13 @@ void TestIncomeScreens::menusOpenTheScreens()
     QFETCH(QString, item);
     QFETCH(QString, form);
     QFETCH(QString, caption);
-    loginAs(user);
+    QVERIFY(m_site->loginAs(user));
     testsupport::checkMenuOpensScreen(item, form, caption);
 }
 
 void TestIncomeScreens::typesTakeTheSiteKeys()
 {
-    loginAs(106);
+    QVERIFY(m_site->loginAs(106));
     auto *screen = qobject_cast<frmInComeType *>(open(QStringLiteral("mnuIncomeType")));
     QVERIFY(screen);
     CXDataView *view = screen->DvInComeType;
@@ -222,7 +204,7 @@ void TestIncomeScreens::typesTakeTheSiteKeys()
 
 void TestIncomeScreens::windowsListTheirModeOnly()
 {
-    loginAs(106);
+    QVERIFY(m_site->loginAs(106));
     auto *outside1 = qobject_cast<frmInCome *>(open(QStringLiteral("mnuNoneInCome")));
     auto *outside2 = qobject_cast<frmInCome *>(open(QStringLiteral("mnuNoneInCome")));
     auto *incomes = qobject_cast<frmInCome *>(open(QStringLiteral("mnuInCome")));
@@ -247,7 +229,7 @@ void TestIncomeScreens::windowsListTheirModeOnly()
     QVERIFY(outside1->DvInCome->Save());
     QCOMPARE(stored(QStringLiteral("SELECT IsNoneInCome FROM tInCome WHERE Dsc = 'G'")).toInt(), 1);
     QCOMPARE(stored(QStringLiteral("SELECT iUserid FROM tInCome WHERE Dsc = 'G'")).toInt(), 106);
-    m_db->main().exec(QStringLiteral("DELETE FROM tInCome WHERE Dsc = 'G'"));
+    m_site->db().main().exec(QStringLiteral("DELETE FROM tInCome WHERE Dsc = 'G'"));
 }
 
 void TestIncomeScreens::periodBoxes_data()
@@ -271,7 +253,7 @@ void TestIncomeScreens::periodBoxes()
     QFETCH(QStringList, incomes);
     QFETCH(QString, total);
     QFETCH(QStringList, summary);
-    loginAs(104);
+    QVERIFY(m_site->loginAs(104));
     auto *screen = qobject_cast<frmInCome *>(open(QStringLiteral("mnuInCome")));
     QVERIFY(screen);
     screen->txtFromDate->SetDateString(m_year + from);
@@ -285,7 +267,7 @@ void TestIncomeScreens::periodBoxes()
 void TestIncomeScreens::finalAndBack()
 {
     const QString statusOfA = QStringLiteral("SELECT Status FROM tInCome WHERE IncomeId = ?");
-    loginAs(106);
+    QVERIFY(m_site->loginAs(106));
     auto *screen = qobject_cast<frmInCome *>(open(QStringLiteral("mnuInCome")));
     QVERIFY(screen);
     QVERIFY(screen->cmdTemporary->isHidden());
@@ -327,10 +309,10 @@ void TestIncomeScreens::finalAndBack()
     screen->DvInCome->Fields()(QStringLiteral("Dsc"))->SetText(QStringLiteral("H"));
     QVERIFY(screen->DvInCome->Save());
     QCOMPARE(stored(QStringLiteral("SELECT Status FROM tInCome WHERE Dsc = 'H'")).toInt(), 1);
-    m_db->main().exec(QStringLiteral("DELETE FROM tInCome WHERE Dsc = 'H'"));
+    m_site->db().main().exec(QStringLiteral("DELETE FROM tInCome WHERE Dsc = 'H'"));
 
     // The super user sees "موقت" and takes it back.
-    loginAs(55);
+    QVERIFY(m_site->loginAs(55));
     screen = qobject_cast<frmInCome *>(open(QStringLiteral("mnuInCome")));
     QVERIFY(screen);
     QVERIFY(!screen->cmdTemporary->isHidden());

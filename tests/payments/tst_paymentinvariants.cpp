@@ -15,9 +15,10 @@
 #include "support/TestDb.h"
 #include "support/writes/ChequeRequestWrites.h"
 
+#include "db/Bind.h"
 #include "db/DbError.h"
 #include "db/Procedures.h"
-#include "requests/ServerToday.h"
+#include "db/ServerToday.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -29,8 +30,8 @@ namespace {
 const Key kFraction = Key::parse(u"0.101").value();
 constexpr int kSuperUser = 55, kAccountant = 106;
 
-QVariant kv(Key k) { return QVariant::fromValue(k); }
-QVariant dv(Decimal d) { return QVariant::fromValue(d); }
+using db::kv;
+using db::dv;
 
 rowkit::RowWriter::Target target(const char *table, const char *key)
 {
@@ -221,7 +222,7 @@ void balanceAdded(WriteStep &s)
                                target("tSupplierBalance", "BalanceId"),
                                {{QStringLiteral("BalanceId"), kv(kFraction)},
                                 {QStringLiteral("SupplierId"), kv(supplier->key(u"PeymankarSN"))},
-                                {QStringLiteral("BalanceDate"), requests::serverToday()},
+                                {QStringLiteral("BalanceDate"), db::clockToday()},
                                 {QStringLiteral("BalanceAmount"), dv(s.amountNear(Decimal(10000000)))},
                                 {QStringLiteral("BalanceStatus"), final ? 2 : 1}});
     if (r.ok && final)
@@ -285,7 +286,7 @@ void incomeAdded(WriteStep &s)
     const auto type = s.pick(QStringLiteral("SELECT InComeTypeId FROM tIncomeType ORDER BY InComeTypeId"));
     if (!supplier || !type)
         return s.skip(QStringLiteral("no supplier or income type"));
-    const QString today = requests::serverToday();
+    const QString today = db::clockToday();
     s.insertRow(QStringLiteral("income"), target("tInCome", "IncomeId"),
                 {{QStringLiteral("IncomeId"), kv(kFraction)},
                  {QStringLiteral("PeymankarId"), kv(supplier->key(u"PeymankarSN"))},
@@ -310,7 +311,7 @@ void incomePayment(WriteStep &s)
                      {QStringLiteral("IncomeId"), kv(income->key(u"IncomeId"))},
                      {QStringLiteral("PayTypeId"), kv(type->key(u"PaymentTypeId"))},
                      {QStringLiteral("Amount"), dv(s.amountNear(Decimal(2000000)))},
-                     {QStringLiteral("Date"), requests::serverToday()}});
+                     {QStringLiteral("Date"), db::clockToday()}});
         return;
     }
     const auto payment = s.pick(QStringLiteral("SELECT p.IncomeDId, p.Amount FROM tInComeD p INNER JOIN tInCome i ON i.IncomeId = p.IncomeId"

@@ -14,11 +14,11 @@
 
 #include "db/JalaliCalendar.h"
 #include "db/Procedures.h"
+#include "db/ServerToday.h"
 #include "db/neighbours/Anbar/TransactionKinds.h"
 #include "payments/SupplierBalanceRules.h"
 #include "payments/SupplierStatement.h"
 #include "payments/prints/rptSupplierBalance.h"
-#include "platform/os/Clock.h"
 #include "platform/reporting/Renderer.h"
 #include "platform/rowkit/RowWriter.h"
 #include "reports/ReportRegistry.h"
@@ -42,7 +42,7 @@ const rowkit::RowWriter::Target kBalances{QStringLiteral("tSupplierBalance"), QS
 // list settled in 30 days.
 constexpr int kParty = 9100, kS1 = 9101, kS2 = 9102;
 
-QString today8() { return jalali::compose8(jalali::fromQDate(os::Clock::today())); }
+QString today8() { return db::clockToday(); }
 
 } // namespace
 

@@ -21,6 +21,7 @@
 #include "shell/QueryFilters.h"
 #include "shell/mdiMain.h"
 #include "shell/mdlUserspj.h"
+#include "support/LoggedIn.h"
 #include "support/PrintedPages.h"
 #include "support/ScriptedPrompts.h"
 #include "support/Session.h"
@@ -62,44 +63,27 @@ private slots:
     void statementPrinted();
 
 private:
-    void loginAs(int user);
-    QWidget *open(const QString &item) { return testsupport::openMenuItem(*m_main, item); }
+    QWidget *open(const QString &item) { return m_site->open(item); }
     static QStringList listed(frmSupplierBalance *screen);
     QStringList storedFrom(const QString &date);
-    QVariant stored(const QString &sql, const QVariantList &params = {}) { return m_db->main().scalar(sql, params); }
+    QVariant stored(const QString &sql, const QVariantList &params = {}) { return m_site->db().main().scalar(sql, params); }
 
-    std::unique_ptr<testsupport::TestDb> m_db;
-    std::unique_ptr<mdiMain> m_main;
+    std::unique_ptr<testsupport::LoggedIn> m_site;
     QString m_today;
 };
 
 void TestSupplierBalanceScreens::initTestCase()
 {
-    mdiMain::ShowLoginFormHook = nullptr;
-    mdiMain::DirectLoginHook = nullptr;
-    testsupport::isolateSettings(QStringLiteral("tst_supplierbalancescreens"));
-    m_db = std::make_unique<testsupport::TestDb>();
-    QVERIFY(testsupport::writeStartInfo(*m_db));
+    m_site = std::make_unique<testsupport::LoggedIn>(QStringLiteral("tst_supplierbalancescreens"));
     m_today = Date_Module::TodayShamsi(QStringLiteral("LONG"));
 }
 
 void TestSupplierBalanceScreens::cleanupTestCase()
 {
-    m_main.reset();
-    testsupport::closeMainConnection();
-    testsupport::removeStartInfo();
-    m_db.reset();
+    m_site.reset();
 }
 
-void TestSupplierBalanceScreens::cleanup() { m_main.reset(); }
-
-void TestSupplierBalanceScreens::loginAs(int user)
-{
-    m_main.reset();
-    QString failure;
-    m_main = testsupport::openMainWindowAs(*m_db, user, &failure);
-    QVERIFY2(m_main, qPrintable(failure));
-}
+void TestSupplierBalanceScreens::cleanup() { m_site->closeWindow(); }
 
 QStringList TestSupplierBalanceScreens::listed(frmSupplierBalance *screen)
 {
@@ -112,7 +96,7 @@ QStringList TestSupplierBalanceScreens::listed(frmSupplierBalance *screen)
 // The balance rows dated from `date` on, by the supplier number.
 QStringList TestSupplierBalanceScreens::storedFrom(const QString &date)
 {
-    const db::RecordSet rs = m_db->main().query(
+    const db::RecordSet rs = m_site->db().main().query(
         QStringLiteral("SELECT b.BalanceId FROM tSupplierBalance b INNER JOIN tPeymankar p ON p.PeymankarSN = b.SupplierId"
                        " WHERE b.BalanceDate >= ? ORDER BY p.PeymankarNo, b.BalanceDate"),
         {date});
@@ -124,7 +108,7 @@ QStringList TestSupplierBalanceScreens::storedFrom(const QString &date)
 
 void TestSupplierBalanceScreens::listFromTheDateBox()
 {
-    loginAs(104);
+    QVERIFY(m_site->loginAs(104));
     auto *screen = qobject_cast<frmSupplierBalance *>(open(QStringLiteral("mnuSupplierBalance")));
     QVERIFY(screen);
     const QString monthStart = m_today.left(6) + QStringLiteral("01");
@@ -149,7 +133,7 @@ void TestSupplierBalanceScreens::listFromTheDateBox()
 
 void TestSupplierBalanceScreens::balanceMadeFinal()
 {
-    loginAs(106);
+    QVERIFY(m_site->loginAs(106));
     auto *screen = qobject_cast<frmSupplierBalance *>(open(QStringLiteral("mnuSupplierBalance")));
     QVERIFY(screen);
     CXDataView *dv = screen->DVBalance;
@@ -194,7 +178,7 @@ void TestSupplierBalanceScreens::balanceMadeFinal()
     }
     QVERIFY(stored(QStringLiteral("SELECT COUNT(*) FROM tSupplierBalance WHERE BalanceId = ?"), {key}).toInt() == 1);
     // A second "نهايي" is refused and keeps the stamp.
-    m_db->main().exec(QStringLiteral("UPDATE tSupplierBalance SET uDate = '14000101' WHERE BalanceId = ?"), {key});
+    m_site->db().main().exec(QStringLiteral("UPDATE tSupplierBalance SET uDate = '14000101' WHERE BalanceId = ?"), {key});
     {
         testsupport::ScriptedPrompts prompts;
         prompts.answerButton(rowkit::Prompts::IdYes);
@@ -214,13 +198,13 @@ void TestSupplierBalanceScreens::balanceMadeFinal()
     QCOMPARE(stored(QStringLiteral("SELECT COUNT(*) FROM tSupplierBalance WHERE SupplierId = ?"), {kv(QStringLiteral("6.101"))})
                  .toInt(),
              1);
-    m_db->main().exec(QStringLiteral("DELETE FROM tSupplierBalance WHERE SupplierId IN (?, ?)"),
+    m_site->db().main().exec(QStringLiteral("DELETE FROM tSupplierBalance WHERE SupplierId IN (?, ?)"),
                       {kv(QStringLiteral("5.101")), kv(QStringLiteral("6.101"))});
 }
 
 void TestSupplierBalanceScreens::viewerMayNotMakeFinal()
 {
-    loginAs(104);
+    QVERIFY(m_site->loginAs(104));
     auto *screen = qobject_cast<frmSupplierBalance *>(open(QStringLiteral("mnuSupplierBalance")));
     QVERIFY(screen);
     QCOMPARE(screen->DVBalance->AccessRight() & (rowkit::accInsert | rowkit::accUpdate | rowkit::accDelete), 0);
@@ -238,7 +222,7 @@ void TestSupplierBalanceScreens::viewerMayNotMakeFinal()
 
 void TestSupplierBalanceScreens::statementNeedsASupplier()
 {
-    loginAs(104);
+    QVERIFY(m_site->loginAs(104));
     auto *screen = qobject_cast<frmRptSupplierBalance *>(open(QStringLiteral("mnuR04SupplierBalance")));
     QVERIFY(screen);
     // The year's dates and the groups' defaults.
@@ -255,7 +239,7 @@ void TestSupplierBalanceScreens::statementNeedsASupplier()
     QCOMPARE(prompts.texts(), QStringList{QStringLiteral("تامين كننده مورد نظر را انتخاب نماييد.")});
     prompts.acknowledgeUnexpected();
     QTest::mouseClick(screen->cmdBack, Qt::LeftButton);
-    QTRY_VERIFY(!m_main->findChild<frmRptSupplierBalance *>());
+    QTRY_VERIFY(!m_site->main()->findChild<frmRptSupplierBalance *>());
 }
 
 void TestSupplierBalanceScreens::statementPrinted_data()
@@ -268,7 +252,7 @@ void TestSupplierBalanceScreens::statementPrinted_data()
 void TestSupplierBalanceScreens::statementPrinted()
 {
     QFETCH(bool, withStock);
-    loginAs(104);
+    QVERIFY(m_site->loginAs(104));
     auto *screen = qobject_cast<frmRptSupplierBalance *>(open(QStringLiteral("mnuR04SupplierBalance")));
     QVERIFY(screen);
     QVERIFY(demoPartyIndex(screen->cboSupplier) >= 0);

@@ -9,6 +9,7 @@
 // project parties); the delete after its question; the earlier permits of
 // a row.
 
+#include "support/GridReading.h"
 #include "support/MenuScreens.h"
 #include "support/PrintedPages.h"
 #include "support/RequestStageFixture.h"
@@ -289,7 +290,7 @@ void TestPermitScreens::transferRoad()
     ScriptedPrompts prompts;
     header->Fields()(QStringLiteral("DepID"))->SetValue(kv(kDep));
     header->Fields()(QStringLiteral("DarkhastID"))->SetValue(request);
-    draft->dbcDarkhast_LostFocus();
+    QVERIFY(testsupport::tabThrough(draft->dbcDarkhast));
     QCOMPARE(keyText(header->Fields()(QStringLiteral("FAnbarID"))->Value()), kAsking);
     header->Fields()(QStringLiteral("TAnbarID"))->SetValue(kv(kDelivering));
     QVERIFY(header->RunCommand(rowkit::cmdSave));
@@ -521,7 +522,10 @@ void TestPermitScreens::trustRows()
         QCOMPARE(groups.size(), value(QStringLiteral("SELECT COUNT(*) FROM vw_aGorooheKala")).toInt());
         // The goods of the group that the sending warehouse holds.
         lines->Fields()(QStringLiteral("GorooheKalaID"))->SetValue(kv(kGroup));
-        form->dbcGKalaID_LostFocus();
+        rowkit::Grid *grid = lines->FlexGrid();
+        QVERIFY(testsupport::openCell(grid, lines->CurrentRow(),
+                                      testsupport::columnCaption(grid, QStringLiteral("aGorooheKala_GorooheKalaID"))));
+        QVERIFY(testsupport::leaveCell(grid));
         QCOMPARE(comboKeys(form->dbcKalaID), QStringList{kHeld});
     } else {
         QCOMPARE(groups, QStringList());

@@ -5,6 +5,7 @@
 // mouse or the keyboard; what a drafted row needs of its goods and unit; and
 // the approval header without New. The database is compared after every step.
 
+#include "support/GridReading.h"
 #include "support/ScriptedPrompts.h"
 #include "support/Session.h"
 #include "support/RequestStageFixture.h"
@@ -45,6 +46,18 @@ namespace {
 
 Key key(QStringView text) { return Key::parse(text).value(); }
 QVariant keyValue(QStringView text) { return QVariant::fromValue(key(text)); }
+
+// Clicks into the cell of the row being entered under the column `key`, and
+// opens it, as the user does; the cell open before it is confirmed with
+// Enter first, which leaves its box.
+bool enterCell(CXDataView *rows, const char *key)
+{
+    rowkit::Grid *grid = rows->FlexGrid();
+    return testsupport::openCell(grid, rows->CurrentRow(), testsupport::columnCaption(grid, QString::fromLatin1(key)));
+}
+
+constexpr const char *kGroupCell = "aGorooheKala_GorooheKalaID";
+constexpr const char *kGoodsCell = "aKala_KalaID";
 
 } // namespace
 
@@ -465,7 +478,8 @@ void TestDarkhastStage::goodsCascadeOfADraftRow()
     // A chosen group lists the goods of that group the kind allows, and
     // opens the unit.
     rows->Fields()(QStringLiteral("GorooheKalaID"))->SetValue(keyValue(u"11.101"));
-    form->dbcGKalaID_LostFocus();
+    QVERIFY(enterCell(rows, kGroupCell));
+    QVERIFY(testsupport::leaveCell(rows->FlexGrid()));
     const int allowed = f.value(QStringLiteral("SELECT COUNT(*) FROM tTKhadamatXKala x JOIN Anbar.aKala k"
                                              " ON k.KalaSN = x.KalaID WHERE x.TKhadamatID = ? AND k.GorooheKalaID = ?"
                                              " AND k.IsActive = 1"),
@@ -475,9 +489,10 @@ void TestDarkhastStage::goodsCascadeOfADraftRow()
     QVERIFY(form->dbcVahedeSanjeshID->isEnabled());
 
     // A goods whose unit is known fills and locks the unit.
+    QVERIFY(enterCell(rows, kGoodsCell));
     const QVariant goods = form->dbcKalaID->itemData(0);
     rows->Fields()(QStringLiteral("KalaID"))->SetValue(goods);
-    form->dbcKalaID_LostFocus();
+    QVERIFY(testsupport::leaveCell(rows->FlexGrid()));
     const QVariant unit = f.value(QStringLiteral("SELECT VahedeSanjeshID FROM Anbar.aKala WHERE KalaSN = ?"), {goods});
     QCOMPARE(Key::fromVariantOrZero(rows->Fields()(QStringLiteral("VahedeSanjeshID"))->Value()),
              Key::fromVariantOrZero(unit));
@@ -494,9 +509,9 @@ void TestDarkhastStage::goodsCascadeOfADraftRow()
     // Entering the goods box of a row being edited clears its goods; a group
     // without goods leaves the unit to be chosen.
     QVERIFY(rows->RunCommand(rowkit::cmdEdit));
-    form->dbcKalaID_GotFocus();
+    QVERIFY(enterCell(rows, kGoodsCell));
     QVERIFY(rowkit::isEmptyValue(rows->Fields()(QStringLiteral("KalaID"))->Value()));
-    form->dbcKalaID_LostFocus();
+    QVERIFY(testsupport::leaveCell(rows->FlexGrid()));
     QVERIFY(rowkit::isEmptyValue(rows->Fields()(QStringLiteral("VahedeSanjeshID"))->Value()));
     QVERIFY(form->dbcVahedeSanjeshID->isEnabled());
     QVERIFY(rows->RunCommand(rowkit::cmdAbort));
@@ -526,8 +541,9 @@ void TestDarkhastStage::goodsRuleOfADraftRow()
     rowkit::FieldCollection &fields = rows->Fields();
     QVERIFY(rows->RunCommand(rowkit::cmdNew));
     fields(QStringLiteral("GorooheKalaID"))->SetValue(keyValue(u"11.101"));
-    form->dbcGKalaID_LostFocus();
-    form->dbcKalaID_GotFocus();
+    QVERIFY(enterCell(rows, kGroupCell));
+    // On to the goods: the group's box left, the goods' entered.
+    QVERIFY(enterCell(rows, kGoodsCell));
     QVariant goods, unit;
     if (pick == u"goods") {
         QVERIFY(form->dbcKalaID->count() > 0);
@@ -535,7 +551,7 @@ void TestDarkhastStage::goodsRuleOfADraftRow()
         fields(QStringLiteral("KalaID"))->SetValue(goods);
         unit = f.value(QStringLiteral("SELECT VahedeSanjeshID FROM Anbar.aKala WHERE KalaSN = ?"), {goods});
     }
-    form->dbcKalaID_LostFocus();
+    QVERIFY(testsupport::leaveCell(rows->FlexGrid()));
     QCOMPARE(form->dbcVahedeSanjeshID->isEnabled(), pick != u"goods");
     if (pick == u"unit by hand") {
         QVERIFY(form->dbcVahedeSanjeshID->count() > 0);
@@ -583,7 +599,8 @@ void TestDarkhastStage::goodsPickedInTheRowsGrid()
     rowkit::Grid *grid = rows->FlexGrid();
     QVERIFY(rows->RunCommand(rowkit::cmdNew));
     rows->Fields()(QStringLiteral("GorooheKalaID"))->SetValue(keyValue(u"11.101"));
-    form->dbcGKalaID_LostFocus();
+    QVERIFY(enterCell(rows, kGroupCell));
+    QVERIFY(testsupport::leaveCell(rows->FlexGrid()));
 
     // Entering the goods cell opens its list of the group's goods.
     const int goodsColumn = grid->modelColOf(grid->ColIndex(QStringLiteral("aKala_KalaID")));

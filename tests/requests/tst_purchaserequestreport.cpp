@@ -5,6 +5,7 @@
 // its conditions (units, kinds, dates, goods and number ranges, open rows,
 // "%", "_" and a quote in the description taken literally) in each layout.
 
+#include "support/LoggedIn.h"
 #include "support/MenuScreens.h"
 #include "support/PrintedPages.h"
 #include "support/ScriptedPrompts.h"
@@ -23,6 +24,7 @@
 #include "platform/rowkit/Viewer.h"
 #include "reports/ReportWindow.h"
 #include "requests/PurchaseRequestReport.h"
+#include "db/StockAndNeed.h"
 #include "db/WarehouseStock.h"
 #include "requests/RemainingRequests.h"
 #include "requests/RequestCounts.h"
@@ -112,18 +114,14 @@ private:
 
     QStringList lines(const Filter &filter);
 
-    std::unique_ptr<testsupport::TestDb> m_db;
-    std::unique_ptr<mdiMain> m_main;
+    std::unique_ptr<testsupport::LoggedIn> m_site;
     QHash<QString, QString> m_rowNames;   // DarkhastHaSN -> fixture name
 };
 
 void TestPurchaseRequestReport::initTestCase()
 {
-    mdiMain::ShowLoginFormHook = nullptr;
-    mdiMain::DirectLoginHook = nullptr;
-    testsupport::isolateSettings(QStringLiteral("tst_purchaserequestreport"));
-    m_db = std::make_unique<testsupport::TestDb>();
-    db::Database &d = m_db->main();
+    m_site = std::make_unique<testsupport::LoggedIn>(QStringLiteral("tst_purchaserequestreport"));
+    db::Database &d = m_site->db().main();
     const db::RecordSet like = d.query(
         QStringLiteral("SELECT VahedeSanjeshID, GorooheKalaID, NoeKalaID FROM Anbar.aKala ORDER BY KalaSN LIMIT 1"));
     const QVariant unit = like.value(0, 0), group = like.value(0, 1);
@@ -217,23 +215,13 @@ void TestPurchaseRequestReport::initTestCase()
 
 void TestPurchaseRequestReport::cleanupTestCase()
 {
-    m_main.reset();
-    testsupport::closeMainConnection();
-    testsupport::removeStartInfo();
-    m_db.reset();
+    m_site.reset();
 }
 
 void TestPurchaseRequestReport::loginAs(int user)
 {
-    m_main.reset();
-    mdlUserspj::ClearAccessRows();
-    const QString failure = testsupport::loginDemoUser(user);
-    QVERIFY2(failure.isEmpty(), qPrintable(failure));
-    m_main = std::make_unique<mdiMain>();
-    m_main->tmrFirstForm.stop();
-    m_main->GetSystemSN();
-    m_main->show();
-    m_main->EnableMenus();
+    QVERIFY(m_site->loginAs(user));
+    m_site->main()->EnableMenus();
 }
 
 QStringList TestPurchaseRequestReport::shownRows(frmViewerDarkhast *form)
@@ -265,8 +253,8 @@ Filter baseFilter()
 // request), or "code:requested:requests:ordered" (per goods).
 QStringList TestPurchaseRequestReport::lines(const Filter &filter)
 {
-    const db::ReportQuery q = query(m_db->main(), filter);
-    const db::RecordSet rs = m_db->main().query(q.sql(), q.params());
+    const db::ReportQuery q = query(m_site->db().main(), filter);
+    const db::RecordSet rs = m_site->db().main().query(q.sql(), q.params());
     QStringList out;
     for (int r = 0; r < rs.rowCount(); ++r) {
         switch (filter.layout) {
@@ -311,8 +299,8 @@ void TestPurchaseRequestReport::rowFigures()
     QFETCH(QString, invoiced);
     QFETCH(QString, received);
     QFETCH(QString, receivedOn);
-    const db::ReportQuery q = query(m_db->main(), baseFilter());
-    const db::RecordSet rs = m_db->main().query(q.sql(), q.params());
+    const db::ReportQuery q = query(m_site->db().main(), baseFilter());
+    const db::RecordSet rs = m_site->db().main().query(q.sql(), q.params());
     int found = -1;
     for (int r = 0; r < rs.rowCount(); ++r)
         if (m_rowNames.value(rs.key(r, u"DarkhastHaSN").toString()) == row)
@@ -407,7 +395,7 @@ void TestPurchaseRequestReport::openRowsFollowTheApprovedQuantity()
     QFETCH(QString, requested);
     QFETCH(QString, approved);
     QFETCH(bool, open);
-    db::Database &d = m_db->main();
+    db::Database &d = m_site->db().main();
     const auto set = [&d](const char *tedad, const char *tasvib) {
         d.exec(QStringLiteral("UPDATE tDarkhastHa SET Tedad = ?, TedadTasvib = ? WHERE DarkhastHaSN = ?"),
                {dv(tedad), dv(tasvib), kv(u"1.553")});
@@ -443,7 +431,7 @@ void TestPurchaseRequestReport::waitingCounts()
     QFETCH(qint64, notOrdered);
     QFETCH(qint64, due);
     QFETCH(qint64, orders);
-    const requests::WaitingCounts c = requests::waitingCounts(m_db->main(), Key::parse(u"5.550").value(), rowsDue, ordersDue);
+    const requests::WaitingCounts c = requests::waitingCounts(m_site->db().main(), Key::parse(u"5.550").value(), rowsDue, ordersDue);
     QCOMPARE(c.notOrdered, notOrdered);
     QCOMPARE(c.notOrderedDue, due);
     QCOMPARE(c.ordersNotInvoiced, orders);
@@ -479,8 +467,8 @@ void TestPurchaseRequestReport::remainingRequests()
     f.year = 1370;
     f.fromMonth = 0;   // a month name not known
     f.toMonth = 12;
-    const db::ReportQuery q = requests::remaining::query(m_db->main(), f);
-    const db::RecordSet rs = m_db->main().query(q.sql(), q.params());
+    const db::ReportQuery q = requests::remaining::query(m_site->db().main(), f);
+    const db::RecordSet rs = m_site->db().main().query(q.sql(), q.params());
     QMap<QString, int> line;
     for (int r = 0; r < rs.rowCount(); ++r)
         line.insert(rs.value(r, u"KalaCode").isNull() ? QStringLiteral("group") : rs.text(r, u"KalaCode"), r);
@@ -499,17 +487,38 @@ void TestPurchaseRequestReport::remainingRequests()
     // counts final documents whatever the choice).
     QCOMPARE(rs.text(group, u"KalaDsc"), QString());
     QCOMPARE(rs.decimal(group, u"Mojoodi").toString(), QStringLiteral("3.5"));
+
+    // A goods row's figures, read in one pass over the warehouse rows, are
+    // those of the goods' own stock and receipt figures.
+    namespace sn = db::stockneed;
+    db::Database &main = m_db->main();
+    const QString outer = QStringLiteral("k.KalaSN");
+    for (const int r : {g1, g2}) {
+        const QVariant goods = main.scalar(QStringLiteral("SELECT KalaSN FROM Anbar.aKala WHERE KalaCode = ?"),
+                                           {rs.value(r, u"KalaCode")});
+        const auto figure = [&](const db::stock::Fragment &fragment) {
+            return main.query(QStringLiteral("SELECT %1 AS V FROM Anbar.aKala k WHERE k.KalaSN = ?").arg(fragment.text),
+                            fragment.params + QVariantList{goods})
+                .decimal(0, u"V")
+                .toString();
+        };
+        QCOMPARE(rs.decimal(r, u"SumResid").toString(),
+                 figure(sn::sumResidAnbarMavad(main, outer, f.receiptFrom, f.receiptTo)));
+        QCOMPARE(rs.decimal(r, u"Mojoodi").toString(),
+                 figure(sn::mojoodiAnbarVaziyat(main, f.stockDate, outer, f.documents)));
+        QCOMPARE(rs.decimal(r, u"Mojoodi_Vin").toString(),
+                 figure(sn::mojoodiAnbarVaziyatVintaro(main, f.stockDate, outer, f.documents)));
+    }
 }
 
 void TestPurchaseRequestReport::reportScreen()
 {
-    QVERIFY(testsupport::writeStartInfo(*m_db));
     loginAs(104);   // a buyer of the Tehran unit
     testsupport::checkMenuOpensScreen(QStringLiteral("mnuR07Darkhast"), QStringLiteral("frmViewerDarkhast"),
                                       QStringLiteral("گزارش درخواستها"));
     if (QTest::currentTestFailed())
         return;
-    auto *form = qobject_cast<frmViewerDarkhast *>(m_main->OpenScreen(QStringLiteral("mnuR07Darkhast")));
+    auto *form = qobject_cast<frmViewerDarkhast *>(m_site->main()->OpenScreen(QStringLiteral("mnuR07Darkhast")));
     QVERIFY(form);
     const auto clickPrint = [form] {
         return testsupport::windowBroughtUpBy([form] { clickNamed(form, QStringLiteral("CmdPrint")); });
@@ -575,7 +584,7 @@ void TestPurchaseRequestReport::ordersOfRow()
 {
     for (const int user : {104, 103}) {
         loginAs(user);   // a buyer; an approver without the right to orders
-        auto *form = qobject_cast<frmViewerDarkhast *>(m_main->OpenScreen(QStringLiteral("mnuR07Darkhast")));
+        auto *form = qobject_cast<frmViewerDarkhast *>(m_site->main()->OpenScreen(QStringLiteral("mnuR07Darkhast")));
         QVERIFY(form);
         form->FDateCtrl->SetValue(QStringLiteral("13700101"));
         form->TDateCtrl->SetValue(QStringLiteral("13700131"));
@@ -659,12 +668,12 @@ void TestPurchaseRequestReport::countsScreen()
 {
     os::Clock::setFakeNow(QDateTime(QDate(1991, 4, 1), QTime(9, 0)));   // 1370/01/12
     loginAs(104);
-    auto *form = qobject_cast<frmRTedadDarkhast *>(m_main->OpenScreen(QStringLiteral("mnuR08DarkhastVaziyat")));
+    auto *form = qobject_cast<frmRTedadDarkhast *>(m_site->main()->OpenScreen(QStringLiteral("mnuR08DarkhastVaziyat")));
     QVERIFY(form);
     // Ten and five days ahead, counted at once.
     QCOMPARE(form->DateDarkhast->Value(), QStringLiteral("13700122"));
     QCOMPARE(form->DateDarkhastSef->Value(), QStringLiteral("13700117"));
-    const requests::WaitingCounts at = requests::waitingCounts(m_db->main(), gKelvandarSN, QStringLiteral("13700122"),
+    const requests::WaitingCounts at = requests::waitingCounts(m_site->db().main(), gKelvandarSN, QStringLiteral("13700122"),
                                                                QStringLiteral("13700117"));
     QCOMPARE(form->txtCDarkhast->text(), QString::number(at.notOrdered));
     QCOMPARE(form->txtCSefNazdik->text(), QString::number(at.ordersNotInvoiced));
@@ -683,7 +692,7 @@ void TestPurchaseRequestReport::countsScreen()
     leave(form->txtDateDarkhastSef);
     QCOMPARE(form->txtDayDarkhastSef->text(), QStringLiteral("-2"));
     QVERIFY(clickNamedQuietly(form, QStringLiteral("cmdTaeed")));
-    const requests::WaitingCounts later = requests::waitingCounts(m_db->main(), gKelvandarSN, QStringLiteral("13700201"),
+    const requests::WaitingCounts later = requests::waitingCounts(m_site->db().main(), gKelvandarSN, QStringLiteral("13700201"),
                                                                   QStringLiteral("13700110"));
     QCOMPARE(form->txtCDarkhastNazdik->text(), QString::number(later.notOrderedDue));
     form->close();
@@ -693,7 +702,7 @@ void TestPurchaseRequestReport::countsScreen()
 void TestPurchaseRequestReport::remainingScreen()
 {
     loginAs(104);
-    auto *form = qobject_cast<frmViewerMandehDarkhast *>(m_main->OpenScreen(QStringLiteral("mnuR085MandehDarkhastHa")));
+    auto *form = qobject_cast<frmViewerMandehDarkhast *>(m_site->main()->OpenScreen(QStringLiteral("mnuR085MandehDarkhastHa")));
     QVERIFY(form);
     form->FDateCtrl->SetValue(QStringLiteral("13700101"));
     form->TDateCtrl->SetValue(QStringLiteral("13700131"));

@@ -6,10 +6,9 @@
 #include "support/TestDb.h"
 #include "support/Workstation.h"
 
-#include "db/JalaliCalendar.h"
 #include "db/Keys.h"
 #include "db/Procedures.h"
-#include "platform/os/Clock.h"
+#include "db/ServerToday.h"
 #include "requests/RequestRules.h"
 
 #include <QThread>
@@ -305,7 +304,7 @@ private slots:
         }
         QVERIFY2(r.ok, qPrintable(r.error));
         // Signed and changed on the server's day, not on the date passed.
-        const QString today = jalali::compose8(jalali::fromQDate(os::Clock::today()));
+        const QString today = db::clockToday();
         QCOMPARE(after.integer(0, u"Vaziat"), qint64(target));
         QCOMPARE(after.integer(0, u"UUserid"), qint64(user));
         QCOMPARE(after.text(0, u"UDate"), today);

@@ -20,10 +20,9 @@
 
 #include "db/Database.h"
 #include "db/Decimal.h"
-#include "db/JalaliCalendar.h"
+#include "db/ServerToday.h"
 #include "db/neighbours/DemoRows.h"
 #include "platform/office/XlsxWriter.h"
-#include "platform/os/Clock.h"
 #include "platform/rowkit/Grid.h"
 #include "platform/rowkit/Prompts.h"
 #include "shell/mdiMain.h"
@@ -42,7 +41,7 @@ namespace {
 const QString kSupplier = QStringLiteral("شركت پتروشيمي اراك");
 const QString kTitle = QStringLiteral("مصوبه گرانول اراك");
 
-QString today() { return jalali::compose8(jalali::fromQDate(os::Clock::today())); }
+QString today() { return db::clockToday(); }
 
 } // namespace
 

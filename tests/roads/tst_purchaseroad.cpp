@@ -25,10 +25,9 @@
 
 #include "db/Database.h"
 #include "db/Decimal.h"
+#include "db/ServerToday.h"
 #include "db/neighbours/DemoRows.h"
-#include "db/JalaliCalendar.h"
 #include "framework/Globals.h"
-#include "platform/os/Clock.h"
 #include "platform/rowkit/Grid.h"
 #include "platform/rowkit/Prompts.h"
 #include "platform/reporting/DocumentText.h"
@@ -59,7 +58,7 @@ const QString kGoods = QStringLiteral("گرانول پلي اتيلن سنگين
 const QString kInvoiceNo = QStringLiteral("AR-7701");
 const QString kChequeNo = QStringLiteral("884120");
 
-QString today() { return jalali::compose8(jalali::fromQDate(os::Clock::today())); }
+QString today() { return db::clockToday(); }
 
 // The shown print-out whose tag (the caption its caller gives it) reads
 // `tag` (any, when empty), once it has read its rows; nullptr when none.
@@ -334,7 +333,7 @@ void TestPurchaseRoad::goodsReceived()
     QCOMPARE(order.rowCount(), 1);
     const QVariant receipt = demo::key(59901, 101);
     m_receiptRow = demo::key(59901, 101);
-    const QString today = jalali::compose8(jalali::fromQDate(os::Clock::today()));
+    const QString today = db::clockToday();
     m_road->db().main().exec(QStringLiteral("INSERT INTO Anbar.aSanad (SanadSN, Shomareh, Date, MoaserDate, TarakoneshID, AnbarID,"
                                      " TarafeSanadID, Vaziyat) VALUES (?, ?, ?, ?, 1, (SELECT MIN(AnbarSN) FROM Anbar.aAnbar), ?, 4)"),
                       {receipt, 59901, today, today, order.value(0, u"TarafeSanadID")});
@@ -375,7 +374,7 @@ void TestPurchaseRoad::invoicedFromTheOrder()
     ROAD_STEP(chooseTab(screen, QStringLiteral("فاكتور")));
     ROAD_STEP(chooseIn(screen, QStringLiteral("نوع فاکتور"), QStringLiteral("خريد مواد اوليه")));
     ROAD_STEP(typeInto(screen, QStringLiteral("شماره فاكتور"), kInvoiceNo));
-    ROAD_STEP(typeInto(screen, QStringLiteral("تاريخ:"), jalali::compose8(jalali::fromQDate(os::Clock::today()))));
+    ROAD_STEP(typeInto(screen, QStringLiteral("تاريخ:"), db::clockToday()));
     ROAD_STEP(chooseIn(screen, QStringLiteral("صادر كننده فاكتور"), kSupplier));
     keepPicture(screen, QStringLiteral("invoice-header"));
     ROAD_STEP(chooseTab(screen, QStringLiteral("ليست فاكتورها")));

@@ -18,11 +18,10 @@
 
 #include "db/Database.h"
 #include "db/Decimal.h"
-#include "db/JalaliCalendar.h"
+#include "db/ServerToday.h"
 #include "db/neighbours/DemoRows.h"
 #include "invoices/ChequeRequestCodes.h"
 #include "platform/accounting/ChannelSetup.h"
-#include "platform/os/Clock.h"
 #include "platform/rowkit/Grid.h"
 #include "platform/rowkit/Prompts.h"
 #include "shell/mdiMain.h"
@@ -46,7 +45,7 @@ const QString kGoods[] = {QStringLiteral("گرانول پلي اتيلن سبك 
 const QString kInvoiceNo = QStringLiteral("ST-5501");
 constexpr int kReceiptNo = 59951;
 
-QString today() { return jalali::compose8(jalali::fromQDate(os::Clock::today())); }
+QString today() { return db::clockToday(); }
 
 } // namespace
 

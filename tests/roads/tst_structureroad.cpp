@@ -24,6 +24,7 @@
 #include "db/Database.h"
 #include "db/Decimal.h"
 #include "db/JalaliCalendar.h"
+#include "db/ServerToday.h"
 #include "db/neighbours/DemoRows.h"
 #include "framework/Globals.h"
 #include "platform/rowkit/Connection.h"
@@ -179,7 +180,7 @@ void TestStructureRoad::versionOfTheBottle()
     QCOMPARE(value(QStringLiteral("SELECT Vaziat FROM tSakhtar WHERE SakhtarSN = ?"), {m_version}).toInt(), 4);
     QVERIFY(!commandNear(lines, QStringLiteral("جديد"), false)->isEnabled());
     QCOMPARE(structures::versionInForce(m_road->db().main(), Key::fromVariantOrZero(m_bottle),
-                                        jalali::compose8(jalali::fromQDate(os::Clock::today())))
+                                        db::clockToday())
                  .value_or(Key()),
              Key::fromVariantOrZero(m_version));
     m_road->program().close();

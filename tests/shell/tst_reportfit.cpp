@@ -7,7 +7,7 @@
 // its digits.
 
 #include "support/PrintedPages.h"
-#include "support/ScreenDesk.h"
+#include "support/LoggedIn.h"
 #include "support/ScriptedPrompts.h"
 #include "support/Session.h"
 #include "support/TestDb.h"
@@ -93,26 +93,26 @@ private:
     // `size`, run with "تاييد".
     QWidget *runReport(const QString &item, QSize size);
 
-    ScreenDesk m_desk;
+    std::unique_ptr<testsupport::LoggedIn> m_site;
     mdiMain *m_main = nullptr;
 };
 
 void TestReportFit::initTestCase()
 {
-    QString failure;
-    QVERIFY2(m_desk.open(QStringLiteral("tst_reportfit"), kSuperUser, &failure), qPrintable(failure));
-    m_main = m_desk.main();
+    m_site = std::make_unique<testsupport::LoggedIn>(QStringLiteral("tst_reportfit"));
+    QVERIFY(m_site->loginAs(kSuperUser));
+    m_main = m_site->main();
     gKeyFieldMode = 1;
 }
 
 void TestReportFit::cleanupTestCase()
 {
-    m_desk.close();
+    m_site.reset();
 }
 
 void TestReportFit::cleanup()
 {
-    m_desk.closeScreens();
+    m_site->closeScreens();
 }
 
 QWidget *TestReportFit::runReport(const QString &item, QSize size)

@@ -7,7 +7,7 @@
 // cuts its header or a number, and its texts read as users expect
 // (ScreenTextChecks.h). A fault names the screen and the widget.
 
-#include "support/ScreenDesk.h"
+#include "support/LoggedIn.h"
 #include "support/ScreenTextChecks.h"
 #include "support/ScriptedPrompts.h"
 #include "support/Session.h"
@@ -309,15 +309,15 @@ private:
     // at its first size: nothing kept from an earlier opening.
     QWidget *openAtFirstSize(const QString &item);
 
-    ScreenDesk m_desk;
+    std::unique_ptr<testsupport::LoggedIn> m_site;
     mdiMain *m_main = nullptr;
 };
 
 void TestScreenFit::initTestCase()
 {
-    QString failure;
-    QVERIFY2(m_desk.open(QStringLiteral("tst_screenfit"), kSuperUser, &failure), qPrintable(failure));
-    m_main = m_desk.main();
+    m_site = std::make_unique<testsupport::LoggedIn>(QStringLiteral("tst_screenfit"));
+    QVERIFY(m_site->loginAs(kSuperUser));
+    m_main = m_site->main();
     // The screens are read as every user but the super user reads them:
     // the key columns the super user alone is shown stay hidden.
     gKeyFieldMode = 1;
@@ -325,12 +325,12 @@ void TestScreenFit::initTestCase()
 
 void TestScreenFit::cleanupTestCase()
 {
-    m_desk.close();
+    m_site.reset();
 }
 
 void TestScreenFit::cleanup()
 {
-    m_desk.closeScreens();
+    m_site->closeScreens();
 }
 
 QWidget *TestScreenFit::openAtFirstSize(const QString &item)

@@ -7,9 +7,9 @@
 // request's invoices, an order line's request, a message without a title of
 // its own, the main window's caption, what an export proposes and writes.
 
+#include "support/LoggedIn.h"
 #include "support/RoadFixture.h"
 #include "support/ScreenTextChecks.h"
-#include "support/ScreenDesk.h"
 #include "support/ScriptedPrompts.h"
 #include "support/Session.h"
 #include "support/TestDb.h"

@@ -9,6 +9,7 @@
 
 #include "support/TestDb.h"
 
+#include "db/Bind.h"
 #include "db/Database.h"
 #include "db/Keys.h"
 #include "db/WarehouseStock.h"
@@ -22,7 +23,6 @@ using namespace structures::allocation;
 
 namespace {
 
-QVariant kv(Key k) { return QVariant::fromValue(k); }
 QVariant dec(const char *t) { return QVariant::fromValue(Decimal::parse(QString::fromLatin1(t)).value()); }
 const Key kFraction = Key::parse(u"0.999").value();
 const QString kStockDate = QStringLiteral("14051229");

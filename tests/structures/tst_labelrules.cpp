@@ -9,6 +9,7 @@
 #include "support/TestDb.h"
 #include "support/Workstation.h"
 
+#include "db/Bind.h"
 #include "db/Keys.h"
 #include "db/Procedures.h"
 #include "db/Rights.h"
@@ -24,7 +25,6 @@ using namespace structures;
 namespace {
 
 QVariant kv(QStringView text) { return QVariant::fromValue(Key::parse(text).value()); }
-QVariant kv(Key k) { return QVariant::fromValue(k); }
 
 const Key kFraction = Key::parse(u"0.999").value();
 constexpr int kSuper = 55, kClerk = 126, kViewer = 127;

@@ -7,6 +7,7 @@
 
 #include "support/ReferenceAllocation.h"
 
+#include "db/Bind.h"
 #include "db/Keys.h"
 #include "platform/rowkit/RowWriter.h"
 #include "structures/MouldAllocation.h"
@@ -19,7 +20,6 @@ using namespace structures;
 
 namespace {
 
-QVariant kv(Key k) { return QVariant::fromValue(k); }
 QVariant dec(const QString &text)
 {
     return text.isEmpty() ? QVariant() : QVariant::fromValue(Decimal::parse(text).value());

@@ -17,6 +17,7 @@
 #include "support/ScriptedPrompts.h"
 #include "support/Session.h"
 #include "support/TestDb.h"
+#include "support/UserActions.h"
 
 #include "db/JalaliCalendar.h"
 #include "db/Keys.h"
@@ -508,7 +509,7 @@ void TestMouldScreens::allocationRoad()
         QVERIFY2(screen, r.name);
         QCOMPARE(screen->cmbSal->currentText(), QString::number(year));
         QCOMPARE(screen->cmbMah->currentIndex(), 0);
-        QVERIFY(screen->cmdOk_Click());
+        QVERIFY(testsupport::clickNamedQuietly(screen, QStringLiteral("cmdOk")));
         QVERIFY(screen->Viewer->DataRows() > 0);
         shown << screen;
     }
@@ -522,7 +523,7 @@ void TestMouldScreens::allocationRoad()
              QColor(192, 0, 192));
     QVERIFY(g->ColHidden(g->ColIndex(QStringLiteral("KalaSN"))));
     capacity->optSarjam->setChecked(true);
-    QVERIFY(capacity->cmdOk_Click());
+    QVERIFY(testsupport::clickNamedQuietly(capacity, QStringLiteral("cmdOk")));
     QCOMPARE(capacity->Viewer->DataRows(),
              count(QStringLiteral("SELECT COUNT(DISTINCT GhalebSN) FROM Z_tmp_T3 WHERE PPYear = %1").arg(year)));
     // The material need in its four layouts.
@@ -532,7 +533,7 @@ void TestMouldScreens::allocationRoad()
     for (const auto &m : modes) {
         (m.byMaterial ? material->optMavad : material->optSakhtar)->setChecked(true);
         (m.summed ? material->optSarjam : material->optMah)->setChecked(true);
-        QVERIFY(material->cmdOk_Click());
+        QVERIFY(testsupport::clickNamedQuietly(material, QStringLiteral("cmdOk")));
         QVERIFY(material->Viewer->DataRows() > 0);
         QCOMPARE(material->dbcFrom->isEnabled(), !m.byMaterial);
     }
@@ -591,7 +592,7 @@ void TestMouldScreens::resultScreensOwnTheirData()
             material = w;
     QVERIFY(material);
     wholeYear(material, year);
-    QVERIFY(material->cmdOk_Click());
+    QVERIFY(testsupport::clickNamedQuietly(material, QStringLiteral("cmdOk")));
     const Decimal allocated = columnSum(material, QStringLiteral("NiazMavad"));
     QVERIFY(allocated > Decimal());
 
@@ -600,7 +601,7 @@ void TestMouldScreens::resultScreensOwnTheirData()
     auto *need = open<frmViewerNiaz>(QStringLiteral("mnuViewerNiaz"));
     QVERIFY(need);
     wholeYear(need, year);
-    QVERIFY(need->cmdOk_Click());
+    QVERIFY(testsupport::clickNamedQuietly(need, QStringLiteral("cmdOk")));
     const Decimal planned = columnSum(need, QStringLiteral("NiazMavad"));
     QVERIFY(planned > allocated);
     material->cmdRefresh->click();
@@ -680,7 +681,7 @@ void TestMouldScreens::needReport()
         (m.byMaterial ? form->optMavad : form->optSakhtar)->setChecked(true);
         (m.summed ? form->optSarjam : form->optMah)->setChecked(true);
         form->chkSumNiaz->setChecked(m.total);
-        QVERIFY(form->cmdOk_Click());
+        QVERIFY(testsupport::clickNamedQuietly(form, QStringLiteral("cmdOk")));
         const int rows = form->Viewer->DataRows();
         QVERIFY(rows > 0);
         if (mode == 0)

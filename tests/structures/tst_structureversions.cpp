@@ -8,6 +8,7 @@
 #include "support/TestDb.h"
 #include "support/Workstation.h"
 
+#include "db/Bind.h"
 #include "db/Keys.h"
 #include "db/Procedures.h"
 #include "platform/rowkit/RowWriter.h"
@@ -22,7 +23,6 @@ using namespace structures;
 namespace {
 
 QVariant kv(QStringView text) { return QVariant::fromValue(Key::parse(text).value()); }
-QVariant kv(Key k) { return QVariant::fromValue(k); }
 QVariant dec(const char *text) { return QVariant::fromValue(Decimal::parse(QString::fromLatin1(text)).value()); }
 
 const Key kFraction = Key::parse(u"0.999").value();
@@ -133,8 +133,8 @@ QVariantMap TestStructureVersions::versionValues(Key key)
                                                            " FROM tSakhtar WHERE SakhtarSN = ?"),
                                             {kv(key)});
     QVariantMap m;
-    for (const QString &c : {"SakhtarSN", "NoeSakhtar", "KalaID", "Noskheh", "EjraDate", "Vazn", "Taghrib", "Vaziat",
-                             "UserID_Name", "DateSabt", "IsDone"})
+    for (const QString &c : QStringList{"SakhtarSN", "NoeSakhtar", "KalaID", "Noskheh", "EjraDate", "Vazn", "Taghrib",
+                                        "Vaziat", "UserID_Name", "DateSabt", "IsDone"})
         m.insert(c, rs.value(0, c));
     return m;
 }

@@ -25,6 +25,7 @@
 #include "suppliers/screens/frmGharardadPersonel.h"
 #include "suppliers/screens/frmrptSaleGharardad.h"
 #include "support/DocxRead.h"
+#include "support/LoggedIn.h"
 #include "support/MenuScreens.h"
 #include "support/PrintCapture.h"
 #include "support/PrintedPages.h"
@@ -66,23 +67,17 @@ private slots:
     void documentsGoWithTheirScreen();
 
 private:
-    void loginAs(int user);
-    QWidget *open(const QString &item) { return testsupport::openMenuItem(*m_main, item); }
-    QVariant stored(const QString &sql, const QVariantList &params = {}) { return m_db->main().scalar(sql, params); }
+    QWidget *open(const QString &item) { return m_site->open(item); }
+    QVariant stored(const QString &sql, const QVariantList &params = {}) { return m_site->db().main().scalar(sql, params); }
 
-    std::unique_ptr<testsupport::TestDb> m_db;
-    std::unique_ptr<mdiMain> m_main;
+    std::unique_ptr<testsupport::LoggedIn> m_site;
     QTemporaryDir m_templates;
     QStringList m_opened;
 };
 
 void TestContractScreens::initTestCase()
 {
-    mdiMain::ShowLoginFormHook = nullptr;
-    mdiMain::DirectLoginHook = nullptr;
-    testsupport::isolateSettings(QStringLiteral("tst_contractscreens"));
-    m_db = std::make_unique<testsupport::TestDb>();
-    QVERIFY(testsupport::writeStartInfo(*m_db));
+    m_site = std::make_unique<testsupport::LoggedIn>(QStringLiteral("tst_contractscreens"));
     QVERIFY(suppliers::contracts::writeContractTemplates(m_templates.path()));
     suppliers::contracts::setTemplateFolder(m_templates.path());
     reports::setFileOpener([this](const QString &path) {
@@ -95,10 +90,7 @@ void TestContractScreens::cleanupTestCase()
 {
     reports::setFileOpener({});
     suppliers::contracts::setTemplateFolder({});
-    m_main.reset();
-    testsupport::closeMainConnection();
-    testsupport::removeStartInfo();
-    m_db.reset();
+    m_site.reset();
 }
 
 void TestContractScreens::cleanup()
@@ -106,15 +98,7 @@ void TestContractScreens::cleanup()
     for (const QString &path : std::as_const(m_opened))
         QFile::remove(path);
     m_opened.clear();
-    m_main.reset();
-}
-
-void TestContractScreens::loginAs(int user)
-{
-    m_main.reset();
-    QString failure;
-    m_main = testsupport::openMainWindowAs(*m_db, user, &failure);
-    QVERIFY2(m_main, qPrintable(failure));
+    m_site->closeWindow();
 }
 
 void TestContractScreens::menusOpenTheScreens_data()
@@ -133,13 +117,13 @@ void TestContractScreens::menusOpenTheScreens()
     QFETCH(QString, item);
     QFETCH(QString, form);
     QFETCH(QString, caption);
-    loginAs(user);
+    QVERIFY(m_site->loginAs(user));
     testsupport::checkMenuOpensScreen(item, form, caption);
 }
 
 void TestContractScreens::contractLockedAndBack()
 {
-    loginAs(104);
+    QVERIFY(m_site->loginAs(104));
     auto *screen = qobject_cast<frmContract *>(open(QStringLiteral("mnuContract")));
     QVERIFY(screen);
     QVERIFY(screen->CmdTemp->isHidden());
@@ -175,7 +159,7 @@ void TestContractScreens::contractLockedAndBack()
     QVERIFY(screen->DVContractHa->Edit());
     screen->DVContractHa->Fields()(QStringLiteral("EshPercent"))->SetValue(5);
     QVERIFY(screen->DVContractHa->Save());
-    const db::RecordSet stamp = m_db->main().query(
+    const db::RecordSet stamp = m_site->db().main().query(
         QStringLiteral("SELECT EshPercent, uUserid, uDate FROM tContractHa WHERE ContractID = ?"), {key});
     QCOMPARE(stamp.decimal(0, u"EshPercent"), Decimal(5));
     QCOMPARE(int(stamp.integer(0, u"uUserid")), 104);
@@ -199,12 +183,12 @@ void TestContractScreens::contractLockedAndBack()
 
     // Back to temporary from another workstation; the screen shows it open
     // again, then the contract is made final there while it is edited here.
-    m_db->main().exec(QStringLiteral("UPDATE tContract SET Status = 1 WHERE ContractID = ?"), {key});
+    m_site->db().main().exec(QStringLiteral("UPDATE tContract SET Status = 1 WHERE ContractID = ?"), {key});
     contracts->Refresh();
     contracts->SetCurrentKey(Key::fromVariantOrZero(key).toString());
     QVERIFY(contracts->AccessRight() & rowkit::accUpdate);
     QVERIFY(contracts->Edit());
-    m_db->main().exec(QStringLiteral("UPDATE tContract SET Status = 2 WHERE ContractID = ?"), {key});
+    m_site->db().main().exec(QStringLiteral("UPDATE tContract SET Status = 2 WHERE ContractID = ?"), {key});
     contracts->Fields()(QStringLiteral("Margin"))->SetValue(35);
     {
         testsupport::ScriptedPrompts prompts;
@@ -217,7 +201,7 @@ void TestContractScreens::contractLockedAndBack()
              Decimal(20));
 
     // The super user sees "موقت" and puts it back.
-    loginAs(55);
+    QVERIFY(m_site->loginAs(55));
     screen = qobject_cast<frmContract *>(open(QStringLiteral("mnuContract")));
     QVERIFY(screen);
     QVERIFY(!screen->CmdTemp->isHidden());
@@ -233,12 +217,12 @@ void TestContractScreens::contractLockedAndBack()
     }
     QCOMPARE(stored(QStringLiteral("SELECT Status FROM tContract WHERE ContractID = ?"), {key}).toInt(), 1);
     QVERIFY(screen->DVContract->AccessRight() & rowkit::accUpdate);
-    m_db->main().exec(QStringLiteral("DELETE FROM tContract WHERE ContractID = ?"), {key});
+    m_site->db().main().exec(QStringLiteral("DELETE FROM tContract WHERE ContractID = ?"), {key});
 }
 
 void TestContractScreens::contractDocumentAndSummary()
 {
-    loginAs(104);
+    QVERIFY(m_site->loginAs(104));
     auto *screen = qobject_cast<frmContract *>(open(QStringLiteral("mnuContract")));
     QVERIFY(screen);
     screen->DVContract->SetCurrentKey(QStringLiteral("56001.101"));
@@ -261,7 +245,7 @@ void TestContractScreens::contractDocumentAndSummary()
     // The summary: the supplier, the terms, the groups and brands, the type
     // ticked, the user; to PDF and read back.
     testsupport::ScriptedPrompts none;
-    const auto printed = testsupport::printedWindow(m_db->main(), [screen] {
+    const auto printed = testsupport::printedWindow(m_site->db().main(), [screen] {
         QTest::mouseClick(screen->cmdPrint, Qt::LeftButton);
     });
     QCOMPARE(none.texts(), QStringList());
@@ -299,7 +283,7 @@ void TestContractScreens::contractDocumentAndSummary()
 
 void TestContractScreens::salesOutline()
 {
-    loginAs(104);
+    QVERIFY(m_site->loginAs(104));
     auto *screen = qobject_cast<frmContract *>(open(QStringLiteral("mnuContract")));
     QVERIFY(screen);
     // Clicked twice: one report window.
@@ -364,7 +348,7 @@ void TestContractScreens::salesOutline()
 
 void TestContractScreens::staffDocument()
 {
-    loginAs(104);
+    QVERIFY(m_site->loginAs(104));
     auto *screen = qobject_cast<frmGharardadPersonel *>(open(QStringLiteral("mnuGharardadPersonel")));
     QVERIFY(screen);
     QCOMPARE(screen->DV->DataRows(), 3);
@@ -406,7 +390,7 @@ void TestContractScreens::documentsGoWithTheirScreen()
     QFETCH(QString, item);
     QFETCH(QString, button);
 
-    loginAs(104);
+    QVERIFY(m_site->loginAs(104));
     QPointer<QWidget> screen = open(item);
     QVERIFY(screen);
     auto *print = screen->findChild<QPushButton *>(button);

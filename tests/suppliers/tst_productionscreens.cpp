@@ -24,11 +24,13 @@
 #include "shell/mdlUserspj.h"
 #include "suppliers/screens/frmGharardad.h"
 #include "suppliers/screens/frmVGharardad.h"
+#include "support/LoggedIn.h"
 #include "support/MenuScreens.h"
 #include "support/PrintedPages.h"
 #include "support/ScriptedPrompts.h"
 #include "support/Session.h"
 #include "support/TestDb.h"
+#include "support/UserActions.h"
 #include "support/XlsxSheet.h"
 
 #include <QApplication>
@@ -94,53 +96,36 @@ private slots:
     void receiptLinkedThroughThePicker();
 
 private:
-    void loginAs(int user);
     frmVGharardad *report();
-    QVariant stored(const QString &sql, const QVariantList &params = {}) { return m_db->main().scalar(sql, params); }
+    QVariant stored(const QString &sql, const QVariantList &params = {}) { return m_site->db().main().scalar(sql, params); }
 
-    std::unique_ptr<testsupport::TestDb> m_db;
-    std::unique_ptr<mdiMain> m_main;
+    std::unique_ptr<testsupport::LoggedIn> m_site;
 };
 
 void TestProductionScreens::initTestCase()
 {
-    mdiMain::ShowLoginFormHook = nullptr;
-    mdiMain::DirectLoginHook = nullptr;
-    testsupport::isolateSettings(QStringLiteral("tst_productionscreens"));
-    m_db = std::make_unique<testsupport::TestDb>();
-    QVERIFY(testsupport::writeStartInfo(*m_db));
+    m_site = std::make_unique<testsupport::LoggedIn>(QStringLiteral("tst_productionscreens"));
     QCOMPARE(stored(QStringLiteral("SELECT COUNT(*) FROM tGharardad WHERE IsProduction = 1 AND GharardadNO BETWEEN 330 AND 333")).toInt(), 4);
 }
 
 void TestProductionScreens::cleanupTestCase()
 {
-    m_main.reset();
-    testsupport::closeMainConnection();
-    testsupport::removeStartInfo();
-    m_db.reset();
+    m_site.reset();
 }
 
 void TestProductionScreens::cleanup()
 {
-    m_main.reset();
-}
-
-void TestProductionScreens::loginAs(int user)
-{
-    m_main.reset();
-    QString failure;
-    m_main = testsupport::openMainWindowAs(*m_db, user, &failure);
-    QVERIFY2(m_main, qPrintable(failure));
+    m_site->closeWindow();
 }
 
 frmVGharardad *TestProductionScreens::report()
 {
-    return qobject_cast<frmVGharardad *>(testsupport::openMenuItem(*m_main, QStringLiteral("mnuR28Gharardad")));
+    return qobject_cast<frmVGharardad *>(m_site->open(QStringLiteral("mnuR28Gharardad")));
 }
 
 void TestProductionScreens::menuItem()
 {
-    loginAs(104);
+    QVERIFY(m_site->loginAs(104));
     testsupport::checkMenuOpensScreen(QStringLiteral("mnuR28Gharardad"), QStringLiteral("frmVGharardad"),
                                       QStringLiteral("گزارش قراردادها"));
 }
@@ -157,10 +142,10 @@ void TestProductionScreens::helpPages()
 {
     QFETCH(bool, report);
     QFETCH(QString, page);
-    loginAs(104);
+    QVERIFY(m_site->loginAs(104));
     ScriptedPrompts prompts;
     QWidget *screen = report ? static_cast<QWidget *>(this->report())
-                             : static_cast<QWidget *>(frmGharardad::DefaultInstance(m_main->mdiArea()));
+                             : static_cast<QWidget *>(frmGharardad::DefaultInstance(m_site->main()->mdiArea()));
     QVERIFY(screen);
     QTest::keyClick(screen, Qt::Key_F1);
     HelpWindow *shown = testsupport::shownHelpWindow();
@@ -200,7 +185,7 @@ void TestProductionScreens::reportFilters()
     QFETCH(QString, toGoods);
     QFETCH(QString, fromDay);
     QFETCH(QStringList, expected);
-    loginAs(104);
+    QVERIFY(m_site->loginAs(104));
     ScriptedPrompts prompts;
     frmVGharardad *form = report();
     QVERIFY(form);
@@ -229,7 +214,7 @@ void TestProductionScreens::reportFilters()
     choose(form->dbcTKala, toGoods);
     if (!fromDay.isEmpty())
         form->FDateCtrl->SetValue(form->ToDate().left(4) + fromDay);
-    QVERIFY(form->cmdOk_Click());
+    QVERIFY(testsupport::clickNamedQuietly(form, QStringLiteral("cmdOk")));
     QCOMPARE(prompts.texts(), QStringList());
     QCOMPARE(listedContracts(form->Viewer), expected);
     rowkit::Grid *g = form->Viewer->Grid();
@@ -242,16 +227,16 @@ void TestProductionScreens::reportFilters()
 
 void TestProductionScreens::backToTheContract()
 {
-    loginAs(104);
+    QVERIFY(m_site->loginAs(104));
     ScriptedPrompts prompts;
     frmVGharardad *form = report();
-    QVERIFY(form->cmdOk_Click());
+    QVERIFY(testsupport::clickNamedQuietly(form, QStringLiteral("cmdOk")));
     const int row = listedContracts(form->Viewer).indexOf(kTerminated);
     QVERIFY(row >= 0);
     form->Viewer->Grid()->SetRow(form->Viewer->Grid()->FixedRows() + row);
     QTest::mouseClick(form->cmdRojooFactor, Qt::LeftButton);
     QCOMPARE(prompts.texts(), QStringList());
-    auto *screen = qobject_cast<frmGharardad *>(m_main->mdiArea()->activeSubWindow()->widget());
+    auto *screen = qobject_cast<frmGharardad *>(m_site->main()->mdiArea()->activeSubWindow()->widget());
     QVERIFY(screen);
     QCOMPARE(keyText(screen->DataViewGharardad->CurrentRecord().value(u"GharardadSN")), kTerminated);
     QCOMPARE(screen->sstBase->currentIndex(), 4);
@@ -286,7 +271,7 @@ void TestProductionScreens::hiddenBySubUnit()
     QFETCH(bool, revovoziv);
     QFETCH(QStringList, listed);
     QFETCH(QString, newSubUnit);
-    Database &d = m_db->main();
+    Database &d = m_site->db().main();
     // The rights taken away for the case, put back afterwards.
     QList<std::pair<int, int>> removed;   // right serial, item
     for (const auto &[item, kept] : {std::pair{"ZururazudUriroza", zururazud}, std::pair{"RevovozivIroz", revovoziv}}) {
@@ -301,16 +286,16 @@ void TestProductionScreens::hiddenBySubUnit()
         removed.append({int(Key::fromVariantOrZero(right).units() / 10000), no});
     }
     const auto restore = qScopeGuard([&] {
-        m_main.reset();
+        m_site->closeWindow();
         for (const auto &[serial, no] : removed)
             demo::insertGroupRight(d, serial, 5, no, demo::E);
     });
-    loginAs(104);
+    QVERIFY(m_site->loginAs(104));
     ScriptedPrompts prompts;
     frmVGharardad *form = report();
-    QVERIFY(form->cmdOk_Click());
+    QVERIFY(testsupport::clickNamedQuietly(form, QStringLiteral("cmdOk")));
     QCOMPARE(listedContracts(form->Viewer), listed);
-    frmGharardad *screen = frmGharardad::DefaultInstance(m_main->mdiArea());
+    frmGharardad *screen = frmGharardad::DefaultInstance(m_site->main()->mdiArea());
     QCOMPARE(demoContractsListed(screen->DataViewGharardad), int(listed.size()));
     for (const QString &contract : {kVoid, kTerminated}) {
         if (listed.contains(contract))
@@ -335,14 +320,14 @@ void TestProductionScreens::hiddenBySubUnit()
 
 void TestProductionScreens::reportExcelAndPrint()
 {
-    loginAs(104);
+    QVERIFY(m_site->loginAs(104));
     ScriptedPrompts prompts;
     frmVGharardad *form = report();
-    QVERIFY(form->cmdOk_Click());
+    QVERIFY(testsupport::clickNamedQuietly(form, QStringLiteral("cmdOk")));
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("contracts.xlsx"));
     prompts.answerText(path).answerButton(rowkit::Prompts::IdOk);
-    QVERIFY(form->cmdExcel_Click());
+    QVERIFY(testsupport::clickNamed(form, QStringLiteral("cmdExcel")));
     const QList<QStringList> rows = testsupport::xlsxRows(path);
     QVERIFY(rows.size() >= 5);
     QVERIFY(rows.at(0).contains(QStringLiteral("شماره قرارداد")));
@@ -371,8 +356,8 @@ void TestProductionScreens::reportExcelAndPrint()
 
 void TestProductionScreens::contractWithEveryChild()
 {
-    loginAs(104);
-    frmGharardad *screen = frmGharardad::DefaultInstance(m_main->mdiArea());
+    QVERIFY(m_site->loginAs(104));
+    frmGharardad *screen = frmGharardad::DefaultInstance(m_site->main()->mdiArea());
     CXDataView *header = screen->DataViewGharardad;
     ScriptedPrompts prompts;
     // The amounts shown beside the panel are hidden while a contract is
@@ -471,8 +456,8 @@ void TestProductionScreens::receiptLinkedThroughThePicker()
     // The void contract's granule row, of the parts type (sum group 3): the
     // receipt row's 2000 are all left in that group, whatever the invoices
     // (group 1) and the open contract (group 2) took of it.
-    loginAs(104);
-    frmGharardad *screen = frmGharardad::DefaultInstance(m_main->mdiArea());
+    QVERIFY(m_site->loginAs(104));
+    frmGharardad *screen = frmGharardad::DefaultInstance(m_site->main()->mdiArea());
     screen->pSearchGharardadSN = kv(kVoid);
     ScriptedPrompts prompts;
     screen->SearchGharardad();
@@ -490,10 +475,10 @@ void TestProductionScreens::receiptLinkedThroughThePicker()
         for (int r = g->FixedRows(); r < g->FixedRows() + picker->Viewer->DataRows(); ++r)
             if (keyText(picker->Viewer->FieldValue(QStringLiteral("RadifeSanadSN"), r)) == u"52001.101") {
                 g->SetRow(r);
-                picker->cmdSelect_Click();
+                testsupport::clickNamed(picker, QStringLiteral("cmdSelect"));
                 return;
             }
-        picker->cmdCancel_Click();
+        testsupport::clickNamed(picker, QStringLiteral("cmdCancel"));
     });
     screen->PickReceipt();
     QCOMPARE(title, QStringLiteral("انتخاب رسيد انبار"));
@@ -502,7 +487,7 @@ void TestProductionScreens::receiptLinkedThroughThePicker()
     QCOMPARE(Decimal::fromVariantOrZero(f(QStringLiteral("Meghdar"))->Value()).toString(), QStringLiteral("2000"));
     // Another workstation ties 1000 of the row meanwhile: the 2000 proposed
     // is now over what is left, and refused.
-    m_db->main().exec(QStringLiteral("INSERT INTO tGharardadHaXSanad (GharardadHaXSanadSN, GharardadHaID, RadifeSanadID, Meghdar, Res2f)"
+    m_site->db().main().exec(QStringLiteral("INSERT INTO tGharardadHaXSanad (GharardadHaXSanadSN, GharardadHaID, RadifeSanadID, Meghdar, Res2f)"
                                      " VALUES (58999.101, 58003.101, 52001.101, 1000, '3')"));
     prompts.answerButton(rowkit::Prompts::IdOk);
     QVERIFY(!links->Save());
@@ -514,7 +499,7 @@ void TestProductionScreens::receiptLinkedThroughThePicker()
                     {kv(kVoid)})
                  .toString(),
              QStringLiteral("3"));
-    m_db->main().exec(QStringLiteral("DELETE FROM tGharardadHaXSanad WHERE GharardadHaXSanadSN <> 58001.101 AND GharardadHaXSanadSN <> 58004.101"));
+    m_site->db().main().exec(QStringLiteral("DELETE FROM tGharardadHaXSanad WHERE GharardadHaXSanadSN <> 58001.101 AND GharardadHaXSanadSN <> 58004.101"));
 }
 
 QTEST_MAIN(TestProductionScreens)

@@ -27,6 +27,7 @@
 #include "support/ScriptedPrompts.h"
 #include "support/Session.h"
 #include "support/TestDb.h"
+#include "support/UserActions.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -410,7 +411,7 @@ void TestSupplierReports::reportScreens()
     r01->dcbSupplier->setCurrentIndex(r01->dcbSupplier->findData(kv(kS1)));
     // The goods offered are the supplier's.
     QCOMPARE(r01->dcbKala->count(), 1 + 3);
-    QVERIFY(r01->cmdOk_Click());
+    QVERIFY(testsupport::clickNamedQuietly(r01, QStringLiteral("cmdOk")));
     QCOMPARE(r01->Viewer->DataRows(), 5);
     {
         // Latest lists with neither a goods nor a supplier are not printed.

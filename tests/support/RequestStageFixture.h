@@ -29,7 +29,7 @@ struct FixtureRequest {
     QString dep = QStringLiteral("1.101");
     QString kind = QStringLiteral("1.111");
     int drafter = 101;
-    QString date;            // empty: today
+    QString date{};          // empty: today
 };
 
 class RequestStageFixture {

@@ -8,8 +8,8 @@
 #include "db/Database.h"
 #include "db/Decimal.h"
 #include "db/JalaliCalendar.h"
+#include "db/ServerToday.h"
 #include "db/neighbours/DemoRows.h"
-#include "platform/os/Clock.h"
 #include "platform/rowkit/Grid.h"
 #include "platform/rowkit/Prompts.h"
 #include "shell/mdiMain.h"
@@ -26,7 +26,7 @@ bool failed(const QString &why)
     return false;
 }
 
-QString today() { return jalali::compose8(jalali::fromQDate(os::Clock::today())); }
+QString today() { return db::clockToday(); }
 
 bool nothingAsked(const ScriptedPrompts &prompts, const QString &what)
 {

@@ -14,10 +14,15 @@ void typeInto(QWidget *box, const QString &text)
         e->clear();
     else if (auto *t = qobject_cast<QPlainTextEdit *>(box))
         t->clear();
-    for (QChar c : text)
-        QTest::sendKeyEvent(QTest::KeyAction::Click, box, Qt::Key_unknown, c, Qt::NoModifier);
+    typeKeys(box, text);
     QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
     QApplication::sendEvent(box, &out);
+}
+
+void typeKeys(QWidget *box, const QString &text)
+{
+    for (QChar c : text)
+        QTest::sendKeyEvent(QTest::KeyAction::Click, box, Qt::Key_unknown, c, Qt::NoModifier);
 }
 
 } // namespace testsupport

@@ -10,5 +10,7 @@ class QWidget;
 namespace testsupport {
 
 void typeInto(QWidget *box, const QString &text);
+// The keys alone: the box keeps what it holds and keeps the focus.
+void typeKeys(QWidget *box, const QString &text);
 
 } // namespace testsupport

@@ -28,6 +28,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QElapsedTimer>
+#include <QTabWidget>
 #include <QThread>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -265,16 +266,6 @@ QToolButton *pickButtonOf(rowkit::Grid *grid)
         if (b->text() == u"...")
             return b;
     return nullptr;
-}
-
-// Clicks the cell and opens it for editing: F2 when the click did not.
-bool openCell(rowkit::Grid *grid, int row, const QString &caption)
-{
-    if (!clickCell(grid, row, caption))
-        return false;
-    if (!grid->activeEditor())
-        QTest::keyClick(grid, Qt::Key_F2);
-    return grid->activeEditor() != nullptr;
 }
 
 } // namespace
@@ -596,6 +587,20 @@ bool clickNamedQuietly(QWidget *scope, const QString &name)
     return true;
 }
 
+QList<QWidget *> shownWindows()
+{
+    QList<QWidget *> out;
+    for (QWidget *w : QApplication::allWidgets()) {
+        if (!w->isVisible())
+            continue;
+        if (w->isWindow() && w->windowType() != Qt::Popup && w->windowType() != Qt::ToolTip)
+            out << w;
+        else if (auto *sub = qobject_cast<QMdiSubWindow *>(w); sub && sub->widget())
+            out << sub->widget();
+    }
+    return out;
+}
+
 QWidget *windowBroughtUpBy(const std::function<void()> &step)
 {
     QList<QWidget *> before;
@@ -607,7 +612,7 @@ QWidget *windowBroughtUpBy(const std::function<void()> &step)
     step();
     for (QWidget *w : QApplication::topLevelWidgets())
         if (w->isVisible() && !before.contains(w) && !qobject_cast<QMenu *>(w) && w->isWindow()
-            && !(w->windowFlags() & Qt::ToolTip))
+            && w->windowType() != Qt::ToolTip && w->windowType() != Qt::Popup)
             return w;
     if (main) {
         QMdiSubWindow *active = main->mdiArea()->activeSubWindow();
@@ -688,6 +693,38 @@ bool type(QWidget *box, const QString &text)
     sendText(target, text);
     QTest::keyClick(target, Qt::Key_Tab);
     settle();
+    return true;
+}
+
+bool tabThrough(QWidget *box)
+{
+    if (!box)
+        return false;
+    // The tab the box stands on is brought forward first.
+    for (QWidget *page = box; page; page = page->parentWidget()) {
+        auto *tabs = qobject_cast<QTabWidget *>(page->parentWidget() ? page->parentWidget()->parentWidget() : nullptr);
+        const int index = tabs ? tabs->indexOf(page) : -1;
+        if (index >= 0 && tabs->currentIndex() != index && !chooseTab(tabs, tabs->tabText(index)))
+            return false;
+    }
+    if (!box->isVisible() || !box->isEnabled()) {
+        fail(QStringLiteral("the box %1 is not there to enter").arg(box->objectName()));
+        return false;
+    }
+    activate(box);
+    box->setFocus(Qt::TabFocusReason);
+    settle();
+    QWidget *target = QApplication::focusWidget();
+    if (!target || (target != box && !box->isAncestorOf(target))) {
+        fail(QStringLiteral("the focus does not come into %1").arg(box->objectName()));
+        return false;
+    }
+    QTest::keyClick(target, Qt::Key_Tab);
+    settle();
+    if (box->hasFocus() || box->isAncestorOf(QApplication::focusWidget())) {
+        fail(QStringLiteral("Tab does not leave %1").arg(box->objectName()));
+        return false;
+    }
     return true;
 }
 
@@ -938,6 +975,31 @@ bool typeInCell(rowkit::Grid *grid, int row, const QString &caption, const QStri
     }
     QTest::keyClick(typingTarget(grid), Qt::Key_Return);
     settle();
+    return true;
+}
+
+bool openCell(rowkit::Grid *grid, int row, const QString &caption)
+{
+    if (!clickCell(grid, row, caption))
+        return false;
+    if (!grid->activeEditor())
+        QTest::keyClick(grid, Qt::Key_F2);
+    return grid->activeEditor() != nullptr;
+}
+
+bool leaveCell(rowkit::Grid *grid)
+{
+    QWidget *editor = grid->activeEditor();
+    if (!editor) {
+        fail(QStringLiteral("no cell of the grid is open"));
+        return false;
+    }
+    QTest::keyClick(typingTarget(grid), Qt::Key_Return);
+    settle();
+    if (!waitUntil([editor] { return !editor->hasFocus() && !editor->isAncestorOf(QApplication::focusWidget()); }, 5000)) {
+        fail(QStringLiteral("Enter does not leave the open cell"));
+        return false;
+    }
     return true;
 }
 

@@ -19,12 +19,12 @@
 
 #include <QString>
 #include <QStringList>
+#include <QWidget>
 #include <functional>
 #include <memory>
 
 class QAbstractButton;
 class QComboBox;
-class QWidget;
 class mdiMain;
 
 namespace rowkit {
@@ -111,6 +111,30 @@ bool clickNamedQuietly(QWidget *scope, const QString &name);
 // was not shown before, else the screen of the sub-window it made active;
 // nullptr when none.
 QWidget *windowBroughtUpBy(const std::function<void()> &step);
+// Every shown window, top-level or in a work area (in no set order).
+QList<QWidget *> shownWindows();
+// Those of them that are a Form (a screen brought forward again is one of
+// them, not a second).
+template<class Form> QList<Form *> shownWindowsOf()
+{
+    QList<Form *> out;
+    for (QWidget *w : shownWindows())
+        if (auto *form = qobject_cast<Form *>(w))
+            out << form;
+    return out;
+}
+// The window of kind Form that a click on the command named `name` inside
+// `scope` brought up (one not shown before); nullptr when none came up (the
+// test failed when the command is not there to click).
+template<class Form> Form *broughtUpByClickOn(QWidget *scope, const QString &name)
+{
+    const QList<Form *> before = shownWindowsOf<Form>();
+    clickNamed(scope, name);
+    for (Form *form : shownWindowsOf<Form>())
+        if (!before.contains(form))
+            return form;
+    return nullptr;
+}
 // The check box or option button captioned `caption` inside `scope`, and a
 // click on it.
 QAbstractButton *option(QWidget *scope, const QString &caption, bool enabled = true);
@@ -127,6 +151,11 @@ QWidget *field(QWidget *scope, const QString &caption);
 // leaves the box with Tab.
 bool type(QWidget *box, const QString &text);
 bool typeInto(QWidget *scope, const QString &caption, const QString &text);
+// The focus brought into the box as Tab brings it, and Tab pressed there:
+// a user passing through the box without typing (what the box does on
+// entering and leaving runs). False (the test failed) when the box cannot
+// take the focus or keeps it.
+bool tabThrough(QWidget *box);
 // Opens the combo's list with a click (and F4 on a combo that takes
 // typing) and takes the entry reading `entry` (exactly, else the one entry
 // holding it).
@@ -164,6 +193,13 @@ bool clickCell(rowkit::Grid *grid, int row, const QString &caption);
 bool doubleClickCell(rowkit::Grid *grid, int row, const QString &caption);
 // Clicks the cell, types `text` key by key and presses Enter.
 bool typeInCell(rowkit::Grid *grid, int row, const QString &caption, const QString &text);
+// Clicks the cell and opens it for editing (F2 when the click did not);
+// false when no editor opened.
+bool openCell(rowkit::Grid *grid, int row, const QString &caption);
+// Confirms the open cell with Enter, as the user leaves it: its box gives
+// the focus back to the grid. False (the test failed) when no cell is open
+// or its box keeps the focus.
+bool leaveCell(rowkit::Grid *grid);
 // Clicks the cell, opens it (F2 when a click did not) and chooses `entry` in
 // the list the cell opens.
 bool chooseInCell(rowkit::Grid *grid, int row, const QString &caption, const QString &entry);

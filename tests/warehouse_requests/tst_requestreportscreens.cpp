@@ -7,6 +7,7 @@
 // choice kept per layout; a request number that is no whole number; and
 // every "EXCEL" read back.
 
+#include "support/LoggedIn.h"
 #include "support/MenuScreens.h"
 #include "support/ScriptedPrompts.h"
 #include "support/Session.h"
@@ -82,7 +83,6 @@ private slots:
     void excel();
 
 private:
-    void loginAs(int user);
     // Rows of the stored documents: key, group key, goods key, approved,
     // closed; and what rows in force issued against each.
     struct Stored {
@@ -94,48 +94,28 @@ private:
     QMap<QString, Decimal> issued(const char *referenceColumn);
     Lines expected(const QList<Stored> &rows, const QMap<QString, Decimal> &issued, bool open, bool summed);
 
-    std::unique_ptr<testsupport::TestDb> m_db;
-    std::unique_ptr<mdiMain> m_main;
+    std::unique_ptr<testsupport::LoggedIn> m_site;
 };
 
 void TestRequestReportScreens::initTestCase()
 {
-    mdiMain::ShowLoginFormHook = nullptr;
-    mdiMain::DirectLoginHook = nullptr;
-    testsupport::isolateSettings(QStringLiteral("tst_requestreportscreens"));
-    m_db = std::make_unique<testsupport::TestDb>();
-    QVERIFY(testsupport::writeStartInfo(*m_db));
+    m_site = std::make_unique<testsupport::LoggedIn>(QStringLiteral("tst_requestreportscreens"));
 }
 
 void TestRequestReportScreens::cleanupTestCase()
 {
-    m_main.reset();
-    testsupport::closeMainConnection();
-    testsupport::removeStartInfo();
-    m_db.reset();
+    m_site.reset();
 }
 
 void TestRequestReportScreens::cleanup()
 {
-    m_main.reset();
-}
-
-void TestRequestReportScreens::loginAs(int user)
-{
-    m_main.reset();
-    mdlUserspj::ClearAccessRows();
-    const QString failure = testsupport::loginDemoUser(user);
-    QVERIFY2(failure.isEmpty(), qPrintable(failure));
-    m_main = std::make_unique<mdiMain>();
-    m_main->tmrFirstForm.stop();
-    m_main->GetSystemSN();   // the unit of the site, as after a login
-    m_main->show();
+    m_site->closeWindow();
 }
 
 QList<TestRequestReportScreens::Stored> TestRequestReportScreens::stored(const QString &sql, const QVariantList &params)
 {
     QList<Stored> rows;
-    const db::RecordSet rs = m_db->main().query(sql, params);
+    const db::RecordSet rs = m_site->db().main().query(sql, params);
     for (int i = 0; i < rs.rowCount(); ++i)
         rows << Stored{rs.key(i, u"RowKey").toString(),
                        rs.value(i, u"Goods").isNull() ? QStringLiteral("group ") + rs.key(i, u"GroupKey").toString()
@@ -147,7 +127,7 @@ QList<TestRequestReportScreens::Stored> TestRequestReportScreens::stored(const Q
 QMap<QString, Decimal> TestRequestReportScreens::issued(const char *referenceColumn)
 {
     QMap<QString, Decimal> sums;
-    const db::RecordSet rs = m_db->main().query(
+    const db::RecordSet rs = m_site->db().main().query(
         QStringLiteral("SELECT %1 AS Served, MeghdareSadereh FROM Anbar.aRadifeSanad WHERE ESVaziyat IS NULL AND %1 IS NOT NULL")
             .arg(QLatin1String(referenceColumn)));
     for (int i = 0; i < rs.rowCount(); ++i)
@@ -202,7 +182,7 @@ void TestRequestReportScreens::menuItems()
     QFETCH(QString, form);
     QFETCH(QString, caption);
     QFETCH(bool, allowed);
-    loginAs(user);
+    QVERIFY(m_site->loginAs(user));
     if (allowed)
         testsupport::checkMenuOpensScreen(item, form, caption);
     else
@@ -219,9 +199,9 @@ void TestRequestReportScreens::kindsOffered_data()
 void TestRequestReportScreens::kindsOffered()
 {
     QFETCH(int, type);
-    loginAs(104);
+    QVERIFY(m_site->loginAs(104));
     std::unique_ptr<frmVDarkhastKala> form(type == 2 ? new frmVDarkhastKala : new frmVDarkhastTFA);
-    const db::RecordSet kinds = m_db->main().query(
+    const db::RecordSet kinds = m_site->db().main().query(
         QStringLiteral("SELECT Sharh FROM tTKhadamat WHERE TKhadamatSN IN"
                        " (SELECT TKhadamatID FROM tDarkhast WHERE DarkhastType = ?) ORDER BY Sharh"),
         {type});
@@ -254,7 +234,7 @@ void TestRequestReportScreens::requestReports()
     QFETCH(int, type);
     QFETCH(bool, open);
     QFETCH(bool, summed);
-    loginAs(104);
+    QVERIFY(m_site->loginAs(104));
     std::unique_ptr<frmVDarkhastKala> form(type == 2 ? new frmVDarkhastKala : new frmVDarkhastTFA);
     form->show();
     (open ? form->optOpenDarkhast : form->optAllDarkhast)->setChecked(true);
@@ -304,7 +284,7 @@ void TestRequestReportScreens::permitReport()
 {
     QFETCH(bool, open);
     QFETCH(bool, summed);
-    loginAs(104);
+    QVERIFY(m_site->loginAs(104));
     frmVMojavezAmani form;
     form.show();
     (open ? form.optOpenDarkhast : form.optAllDarkhast)->setChecked(true);
@@ -341,10 +321,10 @@ void TestRequestReportScreens::permitReport()
 
 void TestRequestReportScreens::warehouseRequestsOfTheUnit()
 {
-    loginAs(104);
+    QVERIFY(m_site->loginAs(104));
     frmvDarkhastAnbar form;
     form.show();
-    const db::RecordSet kinds = m_db->main().query(
+    const db::RecordSet kinds = m_site->db().main().query(
         QStringLiteral("SELECT k.Sharh FROM tTKhadamat k WHERE k.TKhadamatSN IN"
                        " (SELECT TKhadamatID FROM tKelvandarXTKhadamat WHERE KelvandarID = ?) ORDER BY k.Sharh"),
         {QVariant::fromValue(gKelvandarSN)});
@@ -357,7 +337,7 @@ void TestRequestReportScreens::warehouseRequestsOfTheUnit()
 
     QVERIFY(testsupport::clickNamedQuietly(&form, QStringLiteral("cmdOk")));
     const Lines listed = shown(&form, QStringLiteral("DarkhastHaSN"));
-    const db::RecordSet rows = m_db->main().query(
+    const db::RecordSet rows = m_site->db().main().query(
         QStringLiteral("SELECT h.DarkhastHaSN FROM tDarkhast d INNER JOIN tDarkhastHa h ON h.DarkhastID = d.DarkhastSN"
                        " WHERE d.DarkhastType = 2 AND d.Vaziat = 4 AND d.Date BETWEEN ? AND ? AND d.TKhadamatID IN"
                        " (SELECT TKhadamatID FROM tKelvandarXTKhadamat WHERE KelvandarID = ?)"),
@@ -395,7 +375,7 @@ void TestRequestReportScreens::rowsOpenTheirIssueNotes()
 {
     QFETCH(int, type);
     QFETCH(QString, notesForm);
-    loginAs(104);
+    QVERIFY(m_site->loginAs(104));
     std::unique_ptr<frmVDarkhastKala> form(type == 2 ? new frmVDarkhastKala : new frmVDarkhastTFA);
     form->show();
     QVERIFY(testsupport::clickNamedQuietly(form.get(), QStringLiteral("cmdOk")));
@@ -424,7 +404,7 @@ void TestRequestReportScreens::rowsOpenTheirIssueNotes()
 
 void TestRequestReportScreens::columnChoicePerLayout()
 {
-    loginAs(104);
+    QVERIFY(m_site->loginAs(104));
     const QString column = QStringLiteral("KalaCode");
     {
         frmVDarkhastKala form;
@@ -446,7 +426,7 @@ void TestRequestReportScreens::columnChoicePerLayout()
 
 void TestRequestReportScreens::requestNumberMustBeWhole()
 {
-    loginAs(104);
+    QVERIFY(m_site->loginAs(104));
     frmVDarkhastKala form;
     form.show();
     QVERIFY(testsupport::clickNamedQuietly(&form, QStringLiteral("cmdOk")));
@@ -473,7 +453,7 @@ void TestRequestReportScreens::excel()
 {
     QFETCH(QString, form);
     QFETCH(QString, caption);
-    loginAs(104);
+    QVERIFY(m_site->loginAs(104));
     std::unique_ptr<QueryScreen> screen;
     if (form == QLatin1String("frmVDarkhastKala"))
         screen.reset(new frmVDarkhastKala);

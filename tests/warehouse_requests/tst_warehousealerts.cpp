@@ -8,6 +8,7 @@
 #include "support/RequestStageFixture.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestDb.h"
+#include "support/UserActions.h"
 
 #include "db/Procedures.h"
 #include "framework/CXDataView.h"
@@ -288,16 +289,26 @@ void TestWarehouseAlerts::treeOfReferredWork()
     QTreeWidgetItem *line = department->child(0);
     QVERIFY(line->text(0).startsWith(QStringLiteral("شماره درخواست: ")));
     QVERIFY(line->text(0).contains(QStringLiteral(" تاريخ تصويب: ")));
-    tree->cmdTools_Click(0);
+    QVERIFY(testsupport::clickNamed(tree, QStringLiteral("cmdTools_0")));
     QVERIFY(folder->isExpanded() && department->isExpanded());
-    tree->cmdTools_Click(2);
+    QVERIFY(testsupport::clickNamed(tree, QStringLiteral("cmdTools_2")));
     QVERIFY(!folder->isExpanded());
 
     // A double click on a line opens the delivery screen at that request and
     // its department; on a folder nothing.
-    tree->flxAlert_DblClick(kind);
+    QVERIFY(testsupport::clickNamed(tree, QStringLiteral("cmdTools_0")));
+    // The row clicked, then double-clicked, as a mouse does.
+    const auto doubleClick = [t](QTreeWidgetItem *item) {
+        t->scrollToItem(item);
+        const QPoint at = t->visualItemRect(item).center();
+        QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(t->viewport(), Qt::LeftButton, {}, at);
+    };
+    doubleClick(kind);
     QVERIFY(!ScreenRegistry::openInstance(QStringLiteral("frmDarkhastTahvil")));
-    tree->flxAlert_DblClick(line);
+    // (a double click on a folder folds it: all unfolded again)
+    QVERIFY(testsupport::clickNamed(tree, QStringLiteral("cmdTools_0")));
+    doubleClick(line);
     auto *delivery = qobject_cast<frmDarkhastTahvil *>(ScreenRegistry::openInstance(QStringLiteral("frmDarkhastTahvil")));
     QVERIFY(delivery);
     QCOMPARE(delivery->ViewerDarkhast->DataRows(), 1);

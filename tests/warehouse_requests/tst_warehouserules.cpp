@@ -13,6 +13,7 @@
 #include "db/Procedures.h"
 #include "db/Decimal.h"
 #include "platform/os/Clock.h"
+#include "db/ServerToday.h"
 #include "db/WriteGuards.h"
 #include "requests/RequestRules.h"
 #include "requests/TypeRules.h"
@@ -26,7 +27,7 @@ namespace {
 
 QVariant kv(const QString &text) { return QVariant::fromValue(Key::parse(text).value()); }
 
-QString today() { return jalali::compose8(jalali::fromQDate(os::Clock::today())); }
+QString today() { return db::clockToday(); }
 
 // This year's base of transfer requests of department 1.101 (code 110).
 qint64 transferBase()
@@ -52,7 +53,7 @@ void draftTransfer(Database &d, int, QString &error)
          {QStringLiteral("DarkhastType"), int(Transfer)},
          {QStringLiteral("TKhadamatID"), kv(QStringLiteral("3.111"))},
          {QStringLiteral("DepID"), kv(QStringLiteral("1.101"))},
-         {QStringLiteral("Date"), jalali::compose8(jalali::fromQDate(os::Clock::today()))},
+         {QStringLiteral("Date"), db::clockToday()},
          {QStringLiteral("DarkhastKonandehID"), 101},
          {QStringLiteral("Vaziat"), int(Sent)}});
     if (!r.ok)

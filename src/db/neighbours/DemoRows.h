@@ -2,6 +2,7 @@
 // Small helpers of the demo-data fillers: rows with explicit keys.
 
 #include "db/Database.h"
+#include "db/Decimal.h"
 #include "db/Key.h"
 
 #include <QByteArray>
@@ -23,6 +24,18 @@ inline QVariant key(qint64 serial, int fraction)
 
 // The site identifier 0.fraction (0.101, 0.842); key(0, 0) is 0.
 inline QVariant identifier(int fraction) { return key(0, fraction); }
+
+// A key of the demo site (fraction 0.101): siteKey(3) is 3.101.
+inline QVariant siteKey(qint64 serial) { return key(serial, 101); }
+
+// A decimal from its text: decimal("12.5"). The texts are the fillers' own.
+inline QVariant decimal(const char *text)
+{
+    return QVariant::fromValue(Decimal::parse(QString::fromLatin1(text)).value());
+}
+
+// NULL in a text column.
+inline QVariant nullText() { return QVariant(QMetaType::fromType<QString>()); }
 
 // One INSERT; table and column names are fixed texts of the fillers.
 inline void insert(db::Database &d, const QString &table, const QStringList &columns, const QVariantList &values)

@@ -13,6 +13,7 @@
 //     order just received by the treasury.
 // Keys from 7201.
 
+#include "db/Bind.h"
 #include "db/Database.h"
 #include "db/Decimal.h"
 #include "db/DemoData.h"
@@ -25,15 +26,15 @@
 
 namespace {
 
+using demo::siteKey;
+
 using namespace db;
 
 // Keys of the head-office site.
-QVariant k(int serial) { return demo::key(serial, 101); }
 Decimal number(const char *text) { return Decimal::parse(QString::fromLatin1(text)).value(); }
-QVariant value(Decimal d) { return QVariant::fromValue(d); }
 
 // The unit the demo is of: Tehran.
-const QVariant kTehran = k(1);
+const QVariant kTehran = siteKey(1);
 
 // `n` days before today, whatever the year.
 QString daysAgo(int n)
@@ -92,7 +93,7 @@ void fill(Database &d)
                                                        " INNER JOIN tKelvandarXPeymankar x ON x.PeymankarID = p.PeymankarSN"
                                                        " WHERE x.KelvandarID = ? AND p.PeymankarSN NOT IN (?, ?)"
                                                        " AND p.TarafeSanadID IS NOT NULL ORDER BY p.PeymankarSN LIMIT 2"),
-                                        {kTehran, k(3), k(4)});
+                                        {kTehran, siteKey(3), siteKey(4)});
     // Goods of no other invoice or warehouse document, so that the year's
     // figures are these alone.
     const RecordSet goods = d.query(QStringLiteral(
@@ -123,8 +124,8 @@ void fill(Database &d)
                       QStringLiteral("FactorNO"), QStringLiteral("Date"), QStringLiteral("SaderKonandehID"),
                       QStringLiteral("Res3f"), QStringLiteral("JameKol"), QStringLiteral("Takhfif"), QStringLiteral("Mablagh"),
                       QStringLiteral("Res4f"), QStringLiteral("Res5f"), QStringLiteral("DateSabt")},
-                     {k(f.serial), kTehran, type, QString::number(72000 + f.serial - 7200), day,
-                      suppliers.value(f.supplier, u"PeymankarSN"), day, value(total), value(Decimal()), value(total), QString::number(f.status), QStringLiteral("104_زهرا محمدي"), day});
+                     {siteKey(f.serial), kTehran, type, QString::number(72000 + f.serial - 7200), day,
+                      suppliers.value(f.supplier, u"PeymankarSN"), day, dv(total), dv(Decimal()), dv(total), QString::number(f.status), QStringLiteral("104_زهرا محمدي"), day});
         for (const Line &l : f.lines) {
             if (l.goods < 0)
                 continue;
@@ -134,8 +135,8 @@ void fill(Database &d)
                          {QStringLiteral("FactorHaSN"), QStringLiteral("FactorID"), QStringLiteral("KalaID"),
                           QStringLiteral("VahedeSanjeshID"), QStringLiteral("Tedad"), QStringLiteral("Fee"),
                           QStringLiteral("GheymateVahed"), QStringLiteral("NoeAmaliatID"), QStringLiteral("res2f")},
-                         {k(lineSerial++), k(f.serial), goods.value(l.goods, u"KalaSN"),
-                          goods.value(l.goods, u"VahedeSanjeshID"), value(quantity), value(price), value(quantity * price),
+                         {siteKey(lineSerial++), siteKey(f.serial), goods.value(l.goods, u"KalaSN"),
+                          goods.value(l.goods, u"VahedeSanjeshID"), dv(quantity), dv(price), dv(quantity * price),
                           operation, QStringLiteral("1")});
         }
     }
@@ -148,16 +149,16 @@ void fill(Database &d)
                      {QStringLiteral("SanadSN"), QStringLiteral("Shomareh"), QStringLiteral("Date"), QStringLiteral("MoaserDate"),
                       QStringLiteral("TarakoneshID"), QStringLiteral("AnbarID"), QStringLiteral("TarafeSanadID"),
                       QStringLiteral("Vaziyat")},
-                     {k(r.serial), 72000 + r.serial - 7200, day, day, 1, warehouse,
+                     {siteKey(r.serial), 72000 + r.serial - 7200, day, day, 1, warehouse,
                       r.supplier < 0 ? QVariant() : suppliers.value(r.supplier, u"TarafeSanadID"), 4});
         for (const Line &l : r.rows)
             if (l.goods >= 0) {
-                rowsOf[r.serial] << k(rowSerial);
+                rowsOf[r.serial] << siteKey(rowSerial);
                 demo::insert(d, QStringLiteral("Anbar.aRadifeSanad"),
                              {QStringLiteral("RadifeSanadSN"), QStringLiteral("SanadID"), QStringLiteral("KalaID"),
                               QStringLiteral("MeghdareVaredeh"), QStringLiteral("FeeRiali")},
-                             {k(rowSerial++), k(r.serial), goods.value(l.goods, u"KalaSN"), value(number(l.quantity)),
-                              value(number(l.price))});
+                             {siteKey(rowSerial++), siteKey(r.serial), goods.value(l.goods, u"KalaSN"), dv(number(l.quantity)),
+                              dv(number(l.price))});
             }
     }
     // Each line on its receipt row, the whole row: the rows stand in the
@@ -165,20 +166,20 @@ void fill(Database &d)
     int linkSerial = 7201;
     for (const auto &t : kTaken) {
         const RecordSet lines = d.query(QStringLiteral("SELECT FactorHaSN, Tedad FROM tFactorHa WHERE FactorID = ? ORDER BY FactorHaSN"),
-                                        {k(t.invoice)});
-        const RecordSet head = d.query(QStringLiteral("SELECT Shomareh, Date FROM Anbar.aSanad WHERE SanadSN = ?"), {k(t.receipt)});
+                                        {siteKey(t.invoice)});
+        const RecordSet head = d.query(QStringLiteral("SELECT Shomareh, Date FROM Anbar.aSanad WHERE SanadSN = ?"), {siteKey(t.receipt)});
         for (int i = 0; i < lines.rowCount(); ++i)
             demo::insert(d, QStringLiteral("tFactorHaXSanad"),
                          {QStringLiteral("FactorHaXSanadSN"), QStringLiteral("FactorHaID"), QStringLiteral("RadifeSanadID"),
                           QStringLiteral("AnbarID"), QStringLiteral("Shomareh"), QStringLiteral("Date"), QStringLiteral("Meghdar"),
                           QStringLiteral("Res2f")},
-                         {k(linkSerial++), lines.value(i, u"FactorHaSN"), rowsOf.value(t.receipt).value(i), warehouse,
+                         {siteKey(linkSerial++), lines.value(i, u"FactorHaSN"), rowsOf.value(t.receipt).value(i), warehouse,
                           head.text(0, u"Shomareh"), head.text(0, u"Date"), lines.value(i, u"Tedad"), QStringLiteral("1")});
     }
 
     // Cheque request 400 for the invoice to evaluate, confirmed: the pay
     // order the confirm placed, under the code it handed back.
-    const QVariant amount = d.scalar(QStringLiteral("SELECT Mablagh FROM tFactor WHERE FactorSN = ?"), {k(7210)});
+    const QVariant amount = d.scalar(QStringLiteral("SELECT Mablagh FROM tFactor WHERE FactorSN = ?"), {siteKey(7210)});
     const QString purpose = QStringLiteral("تسويه فاكتور 72010");
     constexpr int kPayOrder = 7201;
     demo::khazaneh::insertPayOrder(
@@ -191,13 +192,13 @@ void fill(Database &d)
                   QStringLiteral("TaeedDate"), QStringLiteral("DarkhastCheckMablagh"), QStringLiteral("HazinehID"),
                   QStringLiteral("PeymankarID"), QStringLiteral("PayCode"), QStringLiteral("res2f"), QStringLiteral("DarVajh"),
                   QStringLiteral("Babat"), QStringLiteral("Vaziyat"), QStringLiteral("KelvandarID")},
-                 {k(7201), QStringLiteral("400"), daysAgo(4), daysAgo(3), amount, demo::key(1, 111),
+                 {siteKey(7201), QStringLiteral("400"), daysAgo(4), daysAgo(3), amount, demo::key(1, 111),
                   suppliers.value(0, u"PeymankarSN"), QStringLiteral("PO%1").arg(kPayOrder, 6, 10, QLatin1Char('0')),
                   QStringLiteral("1"), suppliers.value(0, u"Sharh"), purpose, 2, kTehran});
     demo::insert(d, QStringLiteral("tDarkhastCheckHa"),
                  {QStringLiteral("DarkhastCheckHaSN"), QStringLiteral("DarkhastCheckID"), QStringLiteral("FactorID"),
                   QStringLiteral("Mablagh"), QStringLiteral("Tozih")},
-                 {k(7201), k(7201), k(7210), amount, QStringLiteral("فاكتور 72010")});
+                 {siteKey(7201), siteKey(7201), siteKey(7210), amount, QStringLiteral("فاكتور 72010")});
 }
 
 // After the invoice report demo (342) and before the cheque requests.

@@ -8,25 +8,24 @@
 #include "db/Database.h"
 #include "db/Decimal.h"
 #include "db/DemoData.h"
-#include "db/JalaliCalendar.h"
+#include "db/ServerToday.h"
 #include "db/neighbours/DemoRows.h"
-#include "platform/os/Clock.h"
 
 namespace {
 
+using demo::decimal;
+using demo::siteKey;
+
 using namespace db;
 
-QVariant k(int serial) { return demo::key(serial, 101); }
-QVariant dec(const char *text) { return QVariant::fromValue(Decimal::parse(QString::fromLatin1(text)).value()); }
-
-const QVariant kTehran = k(1), kSupplier = k(2), kServices = k(52002);
+const QVariant kTehran = siteKey(1), kSupplier = siteKey(2), kServices = siteKey(52002);
 
 void fill(Database &d)
 {
     const RecordSet goods = d.query(QStringLiteral("SELECT KalaSN, VahedeSanjeshID FROM Anbar.aKala ORDER BY KalaSN LIMIT 1 OFFSET 2"));
     if (goods.isEmpty() || d.scalar(QStringLiteral("SELECT COUNT(*) FROM tNoeFactor WHERE NoeFactorSN = ?"), {kServices}).toInt() == 0)
         return;
-    const QString day = jalali::compose8(jalali::fromQDate(os::Clock::today()));
+    const QString day = db::clockToday();
     const QStringList headerCols{QStringLiteral("FactorSN"),  QStringLiteral("KelvandarID"), QStringLiteral("NoeFactorID"),
                                  QStringLiteral("FactorNO"),  QStringLiteral("Date"),        QStringLiteral("SaderKonandehID"),
                                  QStringLiteral("Res3f"),     QStringLiteral("JameKol"),     QStringLiteral("Takhfif"),
@@ -47,12 +46,12 @@ void fill(Database &d)
     };
     for (const Invoice &i : invoices) {
         demo::insert(d, QStringLiteral("tFactor"), headerCols,
-                     {k(i.serial), kTehran, kServices, QStringLiteral("TF-%1").arg(i.serial), day, kSupplier, day, dec(i.amount),
-                      dec("0"), dec(i.amount), QStringLiteral("1"), QString::number(i.status), QStringLiteral("106_فاطمه موسوي"),
+                     {siteKey(i.serial), kTehran, kServices, QStringLiteral("TF-%1").arg(i.serial), day, kSupplier, day, decimal(i.amount),
+                      decimal("0"), decimal(i.amount), QStringLiteral("1"), QString::number(i.status), QStringLiteral("106_فاطمه موسوي"),
                       day});
         demo::insert(d, QStringLiteral("tFactorHa"), lineCols,
-                     {k(i.serial), k(i.serial), goods.value(0, u"KalaSN"), goods.value(0, u"VahedeSanjeshID"), dec("1"),
-                      dec(i.amount), QString::fromUtf16(i.goodsName)});
+                     {siteKey(i.serial), siteKey(i.serial), goods.value(0, u"KalaSN"), goods.value(0, u"VahedeSanjeshID"), decimal("1"),
+                      decimal(i.amount), QString::fromUtf16(i.goodsName)});
     }
     struct Settlement {
         int serial, number, status, invoice;
@@ -67,10 +66,10 @@ void fill(Database &d)
         demo::insert(d, QStringLiteral("tTankhah"),
                      {QStringLiteral("TankhahSN"), QStringLiteral("TankhahNo"), QStringLiteral("TankhahDate"),
                       QStringLiteral("KelvandarID"), QStringLiteral("Vaziyat"), QStringLiteral("Tozih")},
-                     {k(s.serial), QString::number(s.number), day, kTehran, s.status, QString::fromUtf16(s.note)});
+                     {siteKey(s.serial), QString::number(s.number), day, kTehran, s.status, QString::fromUtf16(s.note)});
         demo::insert(d, QStringLiteral("tTankhahHa"),
                      {QStringLiteral("TankhahHaSN"), QStringLiteral("TankhahID"), QStringLiteral("FactorID")},
-                     {k(s.serial), k(s.serial), k(s.invoice)});
+                     {siteKey(s.serial), siteKey(s.serial), siteKey(s.invoice)});
     }
 }
 

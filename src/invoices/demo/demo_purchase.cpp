@@ -24,21 +24,21 @@
 
 namespace {
 
+using demo::decimal;
+using demo::siteKey;
+
 using namespace db;
 
-QVariant k(int serial) { return demo::key(serial, 101); }
-QVariant dec(const char *text) { return QVariant::fromValue(Decimal::parse(QString::fromLatin1(text)).value()); }
-
-const QVariant kTehran = k(1), kQazvin = k(2), kPetrochemical = k(2);
+const QVariant kTehran = siteKey(1), kQazvin = siteKey(2), kPetrochemical = siteKey(2);
 
 void types(Database &d)
 {
     const QStringList typeCols{QStringLiteral("NoeFactorSN"), QStringLiteral("Code"),     QStringLiteral("Sharh"),
                                QStringLiteral("FactorHa"),    QStringLiteral("Sanad"),    QStringLiteral("Amaliat"),
                                QStringLiteral("Sefaresh"),    QStringLiteral("KalaText"), QStringLiteral("Res2f")};
-    demo::insert(d, QStringLiteral("tNoeFactor"), typeCols, {k(52001), QStringLiteral("11"), QStringLiteral("خريد مواد اوليه"), 1, 1, 1, 1, 0, QStringLiteral("1")});
-    demo::insert(d, QStringLiteral("tNoeFactor"), typeCols, {k(52002), QStringLiteral("12"), QStringLiteral("خريد خدمات"), 1, 0, 1, 0, 1, QStringLiteral("2")});
-    demo::insert(d, QStringLiteral("tNoeFactor"), typeCols, {k(52003), QStringLiteral("13"), QStringLiteral("خريد متفرقه"), 1, 0, 0, 0, 1, QStringLiteral("2")});
+    demo::insert(d, QStringLiteral("tNoeFactor"), typeCols, {siteKey(52001), QStringLiteral("11"), QStringLiteral("خريد مواد اوليه"), 1, 1, 1, 1, 0, QStringLiteral("1")});
+    demo::insert(d, QStringLiteral("tNoeFactor"), typeCols, {siteKey(52002), QStringLiteral("12"), QStringLiteral("خريد خدمات"), 1, 0, 1, 0, 1, QStringLiteral("2")});
+    demo::insert(d, QStringLiteral("tNoeFactor"), typeCols, {siteKey(52003), QStringLiteral("13"), QStringLiteral("خريد متفرقه"), 1, 0, 0, 0, 1, QStringLiteral("2")});
     const QStringList unitCols{QStringLiteral("NoeFactorXKelvandarSN"), QStringLiteral("NoeFactorID"), QStringLiteral("KelvandarID"),
                                QStringLiteral("FactorHa"), QStringLiteral("Sanad"), QStringLiteral("Amaliat"),
                                QStringLiteral("Sefaresh"), QStringLiteral("KalaText"), QStringLiteral("Disabled"),
@@ -58,7 +58,7 @@ void types(Database &d)
     };
     for (const Row &r : rows)
         demo::insert(d, QStringLiteral("tNoeFactorXKelvandar"), unitCols,
-                     {k(r.serial), k(r.type), r.unit, r.lines, r.receipts, r.operations, r.orders, r.freeName, r.disabled,
+                     {siteKey(r.serial), siteKey(r.type), r.unit, r.lines, r.receipts, r.operations, r.orders, r.freeName, r.disabled,
                       QString::fromUtf16(r.note)});
 }
 
@@ -89,12 +89,12 @@ void fill(Database &d)
     demo::insert(d, QStringLiteral("Anbar.aSanad"),
                  {QStringLiteral("SanadSN"), QStringLiteral("Shomareh"), QStringLiteral("Date"), QStringLiteral("MoaserDate"),
                   QStringLiteral("TarakoneshID"), QStringLiteral("AnbarID"), QStringLiteral("TarafeSanadID"), QStringLiteral("Vaziyat")},
-                 {k(52001), 52001, day, day, 1, warehouse, party, 4});
+                 {siteKey(52001), 52001, day, day, 1, warehouse, party, 4});
     const char *received[] = {"2000", "30"};
     for (int i = 0; i < 2; ++i)
         demo::insert(d, QStringLiteral("Anbar.aRadifeSanad"),
                      {QStringLiteral("RadifeSanadSN"), QStringLiteral("SanadID"), QStringLiteral("KalaID"), QStringLiteral("MeghdareVaredeh")},
-                     {k(52001 + i), k(52001), lines.value(i, u"KalaID"), dec(received[i])});
+                     {siteKey(52001 + i), siteKey(52001), lines.value(i, u"KalaID"), decimal(received[i])});
 
     const QStringList headerCols{QStringLiteral("FactorSN"), QStringLiteral("KelvandarID"), QStringLiteral("NoeFactorID"),
                                  QStringLiteral("FactorNO"), QStringLiteral("Date"), QStringLiteral("SaderKonandehID"),
@@ -103,8 +103,8 @@ void fill(Database &d)
                                  QStringLiteral("Res5f"), QStringLiteral("DateSabt")};
     const auto invoice = [&](int serial, int type, const char *number, const char *total, int status) {
         demo::insert(d, QStringLiteral("tFactor"), headerCols,
-                     {k(serial), kTehran, k(type), QString::fromLatin1(number), day, kPetrochemical, day, dec(total), dec("0"),
-                      dec(total), dec("0"), QString::number(status), QStringLiteral("104_زهرا محمدي"), day});
+                     {siteKey(serial), kTehran, siteKey(type), QString::fromLatin1(number), day, kPetrochemical, day, decimal(total), decimal("0"),
+                      decimal(total), decimal("0"), QString::number(status), QStringLiteral("104_زهرا محمدي"), day});
     };
     const QStringList lineCols{QStringLiteral("FactorHaSN"), QStringLiteral("FactorID"), QStringLiteral("SefareshHaID"),
                                QStringLiteral("KalaID"), QStringLiteral("VahedeSanjeshID"), QStringLiteral("Tedad"),
@@ -113,9 +113,9 @@ void fill(Database &d)
     const auto line = [&](int serial, int header, int orderLine, const char *quantity, const char *fee, const char *amount,
                           const char *mode) {
         demo::insert(d, QStringLiteral("tFactorHa"), lineCols,
-                     {k(serial), k(header), orderLine < 0 ? QVariant() : lines.value(orderLine, u"SefareshHaSN"),
+                     {siteKey(serial), siteKey(header), orderLine < 0 ? QVariant() : lines.value(orderLine, u"SefareshHaSN"),
                       lines.value(std::max(orderLine, 0), u"KalaID"), lines.value(std::max(orderLine, 0), u"VahedeSanjeshID"),
-                      dec(quantity), *fee ? dec(fee) : QVariant(), *amount ? dec(amount) : QVariant(),
+                      decimal(quantity), *fee ? decimal(fee) : QVariant(), *amount ? decimal(amount) : QVariant(),
                       *amount ? lines.value(std::max(orderLine, 0), u"NoeAmaliatID") : QVariant(), QString::fromLatin1(mode)});
     };
     const auto link = [&](int serial, int factorLine, int receiptRow, const char *quantity) {
@@ -123,7 +123,7 @@ void fill(Database &d)
                      {QStringLiteral("FactorHaXSanadSN"), QStringLiteral("FactorHaID"), QStringLiteral("RadifeSanadID"),
                       QStringLiteral("AnbarID"), QStringLiteral("Shomareh"), QStringLiteral("Date"), QStringLiteral("Meghdar"),
                       QStringLiteral("Res2f")},
-                     {k(serial), k(factorLine), k(receiptRow), warehouse, QStringLiteral("52001"), day, dec(quantity),
+                     {siteKey(serial), siteKey(factorLine), siteKey(receiptRow), warehouse, QStringLiteral("52001"), day, decimal(quantity),
                       QStringLiteral("1")});
     };
     // Final: the whole masterbatch, linked.
@@ -144,16 +144,16 @@ void fill(Database &d)
         demo::insert(d, QStringLiteral("tFactorHaAmaliat"),
                      {QStringLiteral("FactorHaAmaliatSN"), QStringLiteral("FactorHaID"), QStringLiteral("NoeAmaliatID"),
                       QStringLiteral("Mablagh"), QStringLiteral("Tozih")},
-                     {k(52001 + i), k(52003), operations.value(i, u"NoeAmaliatSN"), dec(amounts[i]), QString::fromUtf16(notes[i])});
+                     {siteKey(52001 + i), siteKey(52003), operations.value(i, u"NoeAmaliatSN"), decimal(amounts[i]), QString::fromUtf16(notes[i])});
 
     // A special supplier of Tehran (link 6: supplier 9), saved twice.
-    d.exec(QStringLiteral("UPDATE tKelvandarXPeymankar SET res3f = 1 WHERE KelvandarXPeymankarSN = ?"), {k(6)});
+    d.exec(QStringLiteral("UPDATE tKelvandarXPeymankar SET res3f = 1 WHERE KelvandarXPeymankarSN = ?"), {siteKey(6)});
     const QStringList historyCols{QStringLiteral("HistorySn"), QStringLiteral("KelvandarXPeymankarID"), QStringLiteral("PeymankarID"),
                                   QStringLiteral("userid"), QStringLiteral("date"), QStringLiteral("disable")};
     demo::insert(d, QStringLiteral("T_PeymankarHistory"), historyCols,
-                 {k(52001), k(6), k(9), 104, QStringLiteral("10:12:40 - ") + jalali::toSlash(day), 0});
+                 {siteKey(52001), siteKey(6), siteKey(9), 104, QStringLiteral("10:12:40 - ") + jalali::toSlash(day), 0});
     demo::insert(d, QStringLiteral("T_PeymankarHistory"), historyCols,
-                 {k(52002), k(6), k(9), 104, QStringLiteral("10:14:05 - ") + jalali::toSlash(day), 1});
+                 {siteKey(52002), siteKey(6), siteKey(9), 104, QStringLiteral("10:14:05 - ") + jalali::toSlash(day), 1});
 }
 
 // After the orders (275), the store invoices (280) and the rights (300).

@@ -25,11 +25,11 @@ namespace {
 
 using namespace db;
 using demo::insert;
+using demo::decimal;
+using demo::nullText;
+using demo::siteKey;
 
-QVariant k(int serial) { return demo::key(serial, 101); }
-QVariant dec(const char *text) { return QVariant::fromValue(Decimal::parse(QString::fromLatin1(text)).value()); }
-QVariant none() { return QVariant(QMetaType::fromType<QString>()); }
-QVariant text(const char *t) { return t ? QVariant(QString::fromLatin1(t)) : none(); }
+QVariant text(const char *t) { return t ? QVariant(QString::fromLatin1(t)) : nullText(); }
 
 // `n` days before today, never before the first day of this year.
 QString daysAgo(int n)
@@ -90,12 +90,12 @@ void fill(Database &d)
 {
     const RecordSet invoices = d.query(QStringLiteral("SELECT FactorSN, SaderKonandehID, KelvandarID FROM tFactor"
                                                       " WHERE FactorSN IN (?, ?, ?, ?) ORDER BY FactorSN"),
-                                       {k(60001), k(60002), k(60004), k(60005)});
+                                       {siteKey(60001), siteKey(60002), siteKey(60004), siteKey(60005)});
     if (invoices.rowCount() < 4)
         return;
     const auto of = [&](int invoice, const char16_t *column) {
         for (int r = 0; r < invoices.rowCount(); ++r)
-            if (Key::fromVariantOrZero(invoices.value(r, u"FactorSN")) == Key::fromVariantOrZero(k(invoice)))
+            if (Key::fromVariantOrZero(invoices.value(r, u"FactorSN")) == Key::fromVariantOrZero(siteKey(invoice)))
                 return invoices.value(r, QString::fromUtf16(column));
         return QVariant();
     };
@@ -111,17 +111,17 @@ void fill(Database &d)
                 QStringLiteral("DarkhastCheckMablagh"), QStringLiteral("HazinehID"), QStringLiteral("PeymankarID"),
                 QStringLiteral("PayCode"), QStringLiteral("res2f"), QStringLiteral("DarVajh"), QStringLiteral("Babat"),
                 QStringLiteral("Vaziyat"), QStringLiteral("KelvandarID"), QStringLiteral("res3f"), QStringLiteral("res5f")},
-               {k(r.serial), text(r.receiptNo), text(r.serialNo), daysAgo(5), sent ? daysAgo(4) : QStringLiteral(""), daysAgo(2),
-                dec(r.amount), demo::key(1, 111), supplier,
-                sent ? QVariant(QStringLiteral("PO%1").arg(r.serial, 6, 10, QLatin1Char('0'))) : none(), QStringLiteral("1"),
+               {siteKey(r.serial), text(r.receiptNo), text(r.serialNo), daysAgo(5), sent ? daysAgo(4) : QStringLiteral(""), daysAgo(2),
+                decimal(r.amount), demo::key(1, 111), supplier,
+                sent ? QVariant(QStringLiteral("PO%1").arg(r.serial, 6, 10, QLatin1Char('0'))) : nullText(), QStringLiteral("1"),
                 payee, QStringLiteral("تسويه فاكتور خريد"), r.status, unit,
-                r.status == 6 ? QVariant(QStringLiteral("درخواست تكراري")) : none(), r.status == 6 ? daysAgo(3) : QStringLiteral("")});
+                r.status == 6 ? QVariant(QStringLiteral("درخواست تكراري")) : nullText(), r.status == 6 ? daysAgo(3) : QStringLiteral("")});
     }
     for (const Line &l : kLines)
         insert(d, QStringLiteral("tDarkhastCheckHa"),
                {QStringLiteral("DarkhastCheckHaSN"), QStringLiteral("DarkhastCheckID"), QStringLiteral("FactorID"),
                 QStringLiteral("Mablagh"), QStringLiteral("Tozih")},
-               {k(l.serial), k(l.request), k(l.invoice), dec(l.amount), QStringLiteral("فاكتور خريد")});
+               {siteKey(l.serial), siteKey(l.request), siteKey(l.invoice), decimal(l.amount), QStringLiteral("فاكتور خريد")});
 
     for (const PayOrder &o : kPayOrders) {
         const Request &r = *std::find_if(std::begin(kRequests), std::end(kRequests),
@@ -135,16 +135,16 @@ void fill(Database &d)
                 QStringLiteral("TypeID"), QStringLiteral("PayCode"), QStringLiteral("CurrentStepID"),
                 QStringLiteral("CurrentLocationID"), QStringLiteral("Ebtaled"), QStringLiteral("EbtalDesc"),
                 QStringLiteral("EbtalDate"), QStringLiteral("InsertUser"), QStringLiteral("InsertDate")},
-               {o.serial, o.orderNo, daysAgo(4), payee.text(0, u"PeymankarNo"), payee.text(0, u"Sharh"), dec(o.amount),
+               {o.serial, o.orderNo, daysAgo(4), payee.text(0, u"PeymankarNo"), payee.text(0, u"Sharh"), decimal(o.amount),
                 QStringLiteral("تسويه فاكتور خريد"), daysAgo(2), 1, QStringLiteral("PO%1").arg(o.serial, 6, 10, QLatin1Char('0')),
-                o.step, o.location, o.cancelled, o.cancelled ? QVariant(QStringLiteral("درخواست تكراري")) : none(),
+                o.step, o.location, o.cancelled, o.cancelled ? QVariant(QStringLiteral("درخواست تكراري")) : nullText(),
                 o.cancelled ? daysAgo(3) : QStringLiteral(""), 106, daysAgo(4)});
         if (o.chequeNo)
             insert(d, QStringLiteral("Khazaneh.Cheque"),
                    {QStringLiteral("ChequeID"), QStringLiteral("OrderID"), QStringLiteral("ChequeNumber"),
                     QStringLiteral("ChequeDate"), QStringLiteral("ChequeAmount"), QStringLiteral("StatusID"),
                     QStringLiteral("StepDate"), QStringLiteral("InsertDate")},
-                   {o.serial, o.serial, QString::fromLatin1(o.chequeNo), daysAgo(o.chequeDaysAgo), dec(o.amount), o.chequeStatus,
+                   {o.serial, o.serial, QString::fromLatin1(o.chequeNo), daysAgo(o.chequeDaysAgo), decimal(o.amount), o.chequeStatus,
                     daysAgo(o.chequeDaysAgo), daysAgo(o.chequeDaysAgo)});
     }
 
@@ -157,11 +157,11 @@ void fill(Database &d)
         insert(d, QStringLiteral("tTankhah"),
                {QStringLiteral("TankhahSN"), QStringLiteral("TankhahNo"), QStringLiteral("TankhahDate"),
                 QStringLiteral("KelvandarID"), QStringLiteral("Vaziyat"), QStringLiteral("Tozih")},
-               {k(s.serial), QString::number(s.number), daysAgo(s.daysBack), of(60005, u"KelvandarID"), s.status,
+               {siteKey(s.serial), QString::number(s.number), daysAgo(s.daysBack), of(60005, u"KelvandarID"), s.status,
                 QString::fromUtf16(s.note)});
         insert(d, QStringLiteral("tTankhahHa"),
                {QStringLiteral("TankhahHaSN"), QStringLiteral("TankhahID"), QStringLiteral("FactorID")},
-               {k(s.serial), k(s.serial), k(60005)});
+               {siteKey(s.serial), siteKey(s.serial), siteKey(60005)});
     }
 }
 

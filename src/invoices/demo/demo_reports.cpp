@@ -37,14 +37,14 @@
 
 namespace {
 
+using demo::decimal;
+using demo::siteKey;
+
 using namespace db;
 namespace demoparts = invoices::demoparts;
 using demoparts::daysAgo;
 
-QVariant k(int serial) { return demo::key(serial, 101); }
-QVariant dec(const char *text) { return QVariant::fromValue(Decimal::parse(QString::fromLatin1(text)).value()); }
-
-const QVariant kTehran = k(1);
+const QVariant kTehran = siteKey(1);
 
 void drillDown(Database &d, const demoparts::Basis &basis)
 {
@@ -57,11 +57,11 @@ void drillDown(Database &d, const demoparts::Basis &basis)
                      {QStringLiteral("SanadSN"), QStringLiteral("Shomareh"), QStringLiteral("Date"), QStringLiteral("MoaserDate"),
                       QStringLiteral("TarakoneshID"), QStringLiteral("AnbarID"), QStringLiteral("TarafeSanadID"),
                       QStringLiteral("Vaziyat")},
-                     {k(8191 + i), 80001 + i, day, day, 1, warehouse, suppliers.value(0, u"TarafeSanadID"), 4});
+                     {siteKey(8191 + i), 80001 + i, day, day, 1, warehouse, suppliers.value(0, u"TarafeSanadID"), 4});
         demo::insert(d, QStringLiteral("Anbar.aRadifeSanad"),
                      {QStringLiteral("RadifeSanadSN"), QStringLiteral("SanadID"), QStringLiteral("KalaID"),
                       QStringLiteral("MeghdareVaredeh")},
-                     {k(8191 + i), k(8191 + i), goods.value(0, u"KalaSN"), dec(received[i])});
+                     {siteKey(8191 + i), siteKey(8191 + i), goods.value(0, u"KalaSN"), decimal(received[i])});
     }
 
     const QString day = daysAgo(13);
@@ -71,34 +71,34 @@ void drillDown(Database &d, const demoparts::Basis &basis)
                   QStringLiteral("TahvilGirandehID"), QStringLiteral("Res3f"), QStringLiteral("JameKol"),
                   QStringLiteral("Takhfif"), QStringLiteral("Mablagh"), QStringLiteral("Res4f"), QStringLiteral("Res5f"),
                   QStringLiteral("DateSabt")},
-                 {k(8191), kTehran, basis.type, QStringLiteral("PF-80001"), day, suppliers.value(0, u"PeymankarSN"),
-                  suppliers.value(1, u"PeymankarSN"), day, dec("4000000"), dec("100000"), dec("4210000"),
+                 {siteKey(8191), kTehran, basis.type, QStringLiteral("PF-80001"), day, suppliers.value(0, u"PeymankarSN"),
+                  suppliers.value(1, u"PeymankarSN"), day, decimal("4000000"), decimal("100000"), decimal("4210000"),
                   QStringLiteral("4"), QStringLiteral("104_زهرا محمدي"), day});
     const QVariant operation = d.scalar(QStringLiteral("SELECT MIN(NoeAmaliatSN) FROM tNoeAmaliat WHERE Res2f = 1"));
     demo::insert(d, QStringLiteral("tFactorHa"),
                  {QStringLiteral("FactorHaSN"), QStringLiteral("FactorID"), QStringLiteral("KalaID"),
                   QStringLiteral("VahedeSanjeshID"), QStringLiteral("Tedad"), QStringLiteral("GheymateVahed"),
                   QStringLiteral("NoeAmaliatID"), QStringLiteral("res2f")},
-                 {k(8191), k(8191), goods.value(0, u"KalaSN"), goods.value(0, u"VahedeSanjeshID"), dec("50"),
-                  dec("4000000"), operation, QStringLiteral("1")});
+                 {siteKey(8191), siteKey(8191), goods.value(0, u"KalaSN"), goods.value(0, u"VahedeSanjeshID"), decimal("50"),
+                  decimal("4000000"), operation, QStringLiteral("1")});
     // The first line on both receipts.
     for (int i = 0; i < 2; ++i)
         demo::insert(d, QStringLiteral("tFactorHaXSanad"),
                      {QStringLiteral("FactorHaXSanadSN"), QStringLiteral("FactorHaID"), QStringLiteral("RadifeSanadID"),
                       QStringLiteral("AnbarID"), QStringLiteral("Shomareh"), QStringLiteral("Date"), QStringLiteral("Meghdar"),
                       QStringLiteral("Res2f")},
-                     {k(8191 + i), k(8191), k(8191 + i), warehouse, QString::number(80001 + i), daysAgo(16 - i),
-                      dec(received[i]), QStringLiteral("1")});
+                     {siteKey(8191 + i), siteKey(8191), siteKey(8191 + i), warehouse, QString::number(80001 + i), daysAgo(16 - i),
+                      decimal(received[i]), QStringLiteral("1")});
     demo::insert(d, QStringLiteral("tHazinehFactor"),
                  {QStringLiteral("HazinehFactorSN"), QStringLiteral("FactorID"), QStringLiteral("HazinehID"),
                   QStringLiteral("Date"), QStringLiteral("NahvehPardakht"), QStringLiteral("ShomarehCheque"),
                   QStringLiteral("ChequeDate"), QStringLiteral("Mablagh"), QStringLiteral("Tozih")},
-                 {k(8191), k(8191), d.scalar(QStringLiteral("SELECT MIN(HazinehSN) FROM tHazineh WHERE Res2f = 1 AND IN_Factor = 1")),
-                  daysAgo(12), 1, QStringLiteral("80017"), daysAgo(12), dec("250000"), QStringLiteral("حمل تا انبار مركزي")});
+                 {siteKey(8191), siteKey(8191), d.scalar(QStringLiteral("SELECT MIN(HazinehSN) FROM tHazineh WHERE Res2f = 1 AND IN_Factor = 1")),
+                  daysAgo(12), 1, QStringLiteral("80017"), daysAgo(12), decimal("250000"), QStringLiteral("حمل تا انبار مركزي")});
     demo::insert(d, QStringLiteral("tAvarezeFactor"),
                  {QStringLiteral("AvarezeFactorSN"), QStringLiteral("FactorID"), QStringLiteral("NoeAvarezID"),
                   QStringLiteral("Mablagh")},
-                 {k(8191), k(8191), d.scalar(QStringLiteral("SELECT MIN(NoeAvarezSN) FROM tNoeAvarez")), dec("234000")});
+                 {siteKey(8191), siteKey(8191), d.scalar(QStringLiteral("SELECT MIN(NoeAvarezSN) FROM tNoeAvarez")), decimal("234000")});
 }
 
 void fill(Database &d)
@@ -129,7 +129,7 @@ void fill(Database &d)
                      {QStringLiteral("SanadSN"), QStringLiteral("Shomareh"), QStringLiteral("Date"), QStringLiteral("MoaserDate"),
                       QStringLiteral("TarakoneshID"), QStringLiteral("AnbarID"), QStringLiteral("TarafeSanadID"),
                       QStringLiteral("Vaziyat")},
-                     {k(r.number), r.number, receiptDay, receiptDay, 1, warehouse, suppliers.value(r.supplier, u"TarafeSanadID"), 4});
+                     {siteKey(r.number), r.number, receiptDay, receiptDay, 1, warehouse, suppliers.value(r.supplier, u"TarafeSanadID"), 4});
         for (const auto &row : r.rows) {
             if (!row.quantity)
                 continue;
@@ -137,7 +137,7 @@ void fill(Database &d)
             demo::insert(d, QStringLiteral("Anbar.aRadifeSanad"),
                          {QStringLiteral("RadifeSanadSN"), QStringLiteral("SanadID"), QStringLiteral("KalaID"),
                           QStringLiteral("MeghdareVaredeh")},
-                         {k(row.serial), k(r.number), goods.value(row.good, u"KalaSN"), dec(row.quantity)});
+                         {siteKey(row.serial), siteKey(r.number), goods.value(row.good, u"KalaSN"), decimal(row.quantity)});
         }
     }
 
@@ -149,8 +149,8 @@ void fill(Database &d)
                       QStringLiteral("FactorNO"), QStringLiteral("Date"), QStringLiteral("SaderKonandehID"),
                       QStringLiteral("Res3f"), QStringLiteral("JameKol"), QStringLiteral("Takhfif"), QStringLiteral("Mablagh"),
                       QStringLiteral("Res2f"), QStringLiteral("Res4f"), QStringLiteral("Res5f"), QStringLiteral("DateSabt")},
-                     {k(serial), kTehran, type, QStringLiteral("PF-%1").arg(serial), day, supplier, day, dec(total), dec("0"),
-                      dec(total), family, QString::number(status), QStringLiteral("104_زهرا محمدي"), day});
+                     {siteKey(serial), kTehran, type, QStringLiteral("PF-%1").arg(serial), day, supplier, day, decimal(total), decimal("0"),
+                      decimal(total), family, QString::number(status), QStringLiteral("104_زهرا محمدي"), day});
     };
     const RecordSet operations = d.query(QStringLiteral("SELECT NoeAmaliatSN FROM tNoeAmaliat WHERE Res2f = 1 ORDER BY NoeAmaliatSN LIMIT 2"));
     const QVariant operation = operations.rowCount() > 0 ? operations.value(0, u"NoeAmaliatSN") : QVariant();
@@ -160,8 +160,8 @@ void fill(Database &d)
                      {QStringLiteral("FactorHaSN"), QStringLiteral("FactorID"), QStringLiteral("KalaID"),
                       QStringLiteral("VahedeSanjeshID"), QStringLiteral("Tedad"), QStringLiteral("Fee"),
                       QStringLiteral("GheymateVahed"), QStringLiteral("NoeAmaliatID"), QStringLiteral("res2f")},
-                     {k(serial), k(header), goods.value(good, u"KalaSN"), goods.value(good, u"VahedeSanjeshID"), dec(quantity),
-                      *fee ? dec(fee) : QVariant(), *amount ? dec(amount) : QVariant(),
+                     {siteKey(serial), siteKey(header), goods.value(good, u"KalaSN"), goods.value(good, u"VahedeSanjeshID"), decimal(quantity),
+                      *fee ? decimal(fee) : QVariant(), *amount ? decimal(amount) : QVariant(),
                       // A line of several operations keeps none of its own.
                       *mode == '2' ? QVariant() : operation, QString::fromLatin1(mode)});
     };
@@ -170,23 +170,23 @@ void fill(Database &d)
                      {QStringLiteral("FactorHaXSanadSN"), QStringLiteral("FactorHaID"), QStringLiteral("RadifeSanadID"),
                       QStringLiteral("AnbarID"), QStringLiteral("Shomareh"), QStringLiteral("Date"), QStringLiteral("Meghdar"),
                       QStringLiteral("Res2f")},
-                     {k(serial), k(factorLine), k(receiptRow), warehouse, QString::number(receiptOfRow.value(receiptRow)),
-                      receiptDay, dec(quantity),
+                     {siteKey(serial), siteKey(factorLine), siteKey(receiptRow), warehouse, QString::number(receiptOfRow.value(receiptRow)),
+                      receiptDay, decimal(quantity),
                       QStringLiteral("1")});
     };
     const auto cost = [&](int serial, int header, const char *amount, const char16_t *note) {
         demo::insert(d, QStringLiteral("tHazinehFactor"),
                      {QStringLiteral("HazinehFactorSN"), QStringLiteral("FactorID"), QStringLiteral("HazinehID"),
                       QStringLiteral("Date"), QStringLiteral("NahvehPardakht"), QStringLiteral("Mablagh"), QStringLiteral("Tozih")},
-                     {k(serial), k(header),
+                     {siteKey(serial), siteKey(header),
                       d.scalar(QStringLiteral("SELECT MIN(HazinehSN) FROM tHazineh WHERE Res2f = 1 AND IN_Factor = 1")),
-                      daysAgo(10), 1, dec(amount), QString::fromUtf16(note)});
+                      daysAgo(10), 1, decimal(amount), QString::fromUtf16(note)});
     };
     const auto duty = [&](int serial, int header, const char *amount) {
         demo::insert(d, QStringLiteral("tAvarezeFactor"),
                      {QStringLiteral("AvarezeFactorSN"), QStringLiteral("FactorID"), QStringLiteral("NoeAvarezID"),
                       QStringLiteral("Mablagh")},
-                     {k(serial), k(header), d.scalar(QStringLiteral("SELECT MIN(NoeAvarezSN) FROM tNoeAvarez")), dec(amount)});
+                     {siteKey(serial), siteKey(header), d.scalar(QStringLiteral("SELECT MIN(NoeAvarezSN) FROM tNoeAvarez")), decimal(amount)});
     };
     const QVariant purchase;
     invoice(60001, purchase, first, 4, 11, "60000");
@@ -212,23 +212,23 @@ void fill(Database &d)
         demo::insert(d, QStringLiteral("tFactorHaAmaliat"),
                      {QStringLiteral("FactorHaAmaliatSN"), QStringLiteral("FactorHaID"), QStringLiteral("NoeAmaliatID"),
                       QStringLiteral("Mablagh")},
-                     {k(60001 + i), k(60005), operations.value(i, u"NoeAmaliatSN"), dec(amounts[i])});
+                     {siteKey(60001 + i), siteKey(60005), operations.value(i, u"NoeAmaliatSN"), decimal(amounts[i])});
     invoice(60005, QStringLiteral("1"), first, 4, 7, "3300");
     line(60006, 60005, 0, "3", "", "3300", "1");
     invoice(60006, QStringLiteral("2"), first, 4, 6, "3800");
     line(60007, 60006, 0, "4", "950", "", "7");
     // Made final with the accountant's fund, its line allocated whole.
-    d.exec(QStringLiteral("UPDATE tFactor SET FundId = ? WHERE FactorSN = ?"), {k(2), k(60006)});
+    d.exec(QStringLiteral("UPDATE tFactor SET FundId = ? WHERE FactorSN = ?"), {siteKey(2), siteKey(60006)});
     demo::insert(d, QStringLiteral("tReceiver"),
                  {QStringLiteral("ReceiverID"), QStringLiteral("FactorHaID"), QStringLiteral("CostCenterID"), QStringLiteral("qnty")},
-                 {k(60007), k(60007), d.scalar(QStringLiteral("SELECT MIN(CostID) FROM vw_Cost")), dec("4")});
+                 {siteKey(60007), siteKey(60007), d.scalar(QStringLiteral("SELECT MIN(CostID) FROM vw_Cost")), decimal("4")});
     invoice(60007, QStringLiteral("3"), first, 1, 5, "700");
     line(60008, 60007, 0, "1", "", "700", "1");
     drillDown(d, basis);
     // Each payable as the program stores it: the lines less the discount,
     // plus the duties.
     for (int serial : {60001, 60002, 60003, 60004, 60005, 60006, 60007, 8191})
-        invoices::amounts::refreshPayable(d, Key::fromVariant(k(serial)).value());
+        invoices::amounts::refreshPayable(d, Key::fromVariant(siteKey(serial)).value());
 }
 
 // After the purchase invoices (301).

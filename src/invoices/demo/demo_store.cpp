@@ -6,6 +6,7 @@
 // invoices and the accountant's (106) cash-paid ones, each on its own
 // receipt but for a void one whose receipt a later invoice took again.
 
+#include "db/Bind.h"
 #include "db/DemoData.h"
 #include "db/JalaliCalendar.h"
 #include "db/neighbours/DemoRows.h"
@@ -19,6 +20,7 @@ namespace {
 
 using demo::insert;
 using demo::key;
+using demo::decimal;
 
 constexpr int kSite = 101;       // Tehran: site identifier 0.101, unit 1.101
 constexpr int kWarehouse = 4;    // the Tehran packaging warehouse (code 104)
@@ -116,8 +118,7 @@ private:
     int m_today = 0, m_year = 0;
 };
 
-QVariant money(const char *text) { return QVariant::fromValue(Decimal::parse(QString::fromLatin1(text)).value()); }
-QVariant money(Decimal d) { return QVariant::fromValue(d); }
+using db::dv;
 
 void receipts(db::Database &d, const Days &days)
 {
@@ -141,7 +142,7 @@ void receipts(db::Database &d, const Days &days)
                     QStringLiteral("GoroohekalaID"), QStringLiteral("MeghdareVaredeh"), QStringLiteral("MeghdareSadereh")},
                    {key(++row, kSite), sn, key(g.goods, 101),
                     d.scalar(QStringLiteral("SELECT GorooheKalaID FROM Anbar.aKala WHERE KalaSN = ?"), {key(g.goods, 101)}),
-                    goingBack ? money("0") : money(g.quantity), goingBack ? money(g.quantity) : money("0")});
+                    goingBack ? decimal("0") : decimal(g.quantity), goingBack ? decimal(g.quantity) : decimal("0")});
         }
     }
 }
@@ -174,7 +175,7 @@ void priceLists(db::Database &d, const Days &days)
                     QStringLiteral("DiscountPercent"), QStringLiteral("VatPercent"), QStringLiteral("SalePrice"),
                     QStringLiteral("iUserid"), QStringLiteral("idate")},
                    {key(++row, 101), key(l.serial, 101), key(r.goods, 101), r.price, r.discount, r.vat, r.discountPercent,
-                    r.vatPercent, money(sale), 104, jalali::compose8(days.year(), 1, 1)});
+                    r.vatPercent, dv(sale), 104, jalali::compose8(days.year(), 1, 1)});
         }
         if (l.forTehran)
             insert(d, QStringLiteral("tGharardadKelvandar"),
@@ -212,7 +213,7 @@ void invoices(db::Database &d, const Days &days)
                {QVariant::fromValue(invoice), key(1, 101),
                 QVariant::fromValue(i.cashPaid ? invoices::kCashPaidMode : invoices::kStoreMode),
                 QString::fromLatin1(i.number), supplier, date, QVariant::fromValue(receipt),
-                i.cashPaid ? key(2, 101) : QVariant(), money(i.serial == 4 ? "10000" : "0"), money("0"),
+                i.cashPaid ? key(2, 101) : QVariant(), decimal(i.serial == 4 ? "10000" : "0"), decimal("0"),
                 QString::number(i.status), QStringLiteral("%1_%2").arg(user).arg(name), date, user, date});
         invoices::store::writeReceiptLines(d, invoice, receipt, Key::fromUnits(kSite * 10), user, date);
         if (i.status == 0 || i.status >= 2 || i.serial == 7) {
@@ -230,10 +231,10 @@ void invoices(db::Database &d, const Days &days)
                 const Decimal typed = (net + net.percent(Decimal::fromWhole(r == 0 ? i.supplierDeparture : 0))).rounded(0);
                 total += typed;
                 d.exec(QStringLiteral("UPDATE tFactorHa SET SupplierPrice = ? WHERE FactorHaSN = ?"),
-                       {money(typed), lines.value(r, u"FactorHaSN")});
+                       {dv(typed), lines.value(r, u"FactorHaSN")});
             }
             d.exec(QStringLiteral("UPDATE tFactor SET SupplierPrice = ?, SupplierGrassPrice = ? WHERE FactorSN = ?"),
-                   {money(total), money(total), QVariant::fromValue(invoice)});
+                   {dv(total), dv(total), QVariant::fromValue(invoice)});
         }
         if (i.status >= 3)
             d.exec(QStringLiteral("UPDATE tFactor SET UUserid = 106, UDate = ? WHERE FactorSN = ?"),

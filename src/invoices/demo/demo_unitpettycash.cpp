@@ -7,18 +7,17 @@
 #include "db/Database.h"
 #include "db/Decimal.h"
 #include "db/DemoData.h"
-#include "db/JalaliCalendar.h"
+#include "db/ServerToday.h"
 #include "db/neighbours/DemoRows.h"
-#include "platform/os/Clock.h"
 
 namespace {
 
+using demo::decimal;
+using demo::siteKey;
+
 using namespace db;
 
-QVariant k(int serial) { return demo::key(serial, 101); }
-QVariant dec(const char *text) { return QVariant::fromValue(Decimal::parse(QString::fromLatin1(text)).value()); }
-
-const QVariant kTehran = k(1), kSupplier = k(2), kServices = k(52002), kAccountantsFund = k(2);
+const QVariant kTehran = siteKey(1), kSupplier = siteKey(2), kServices = siteKey(52002), kAccountantsFund = siteKey(2);
 
 void fill(Database &d)
 {
@@ -27,7 +26,7 @@ void fill(Database &d)
     if (goods.isEmpty() || costCentre.isNull()
         || d.scalar(QStringLiteral("SELECT COUNT(*) FROM tNoeFactor WHERE NoeFactorSN = ?"), {kServices}).toInt() == 0)
         return;
-    const QString day = jalali::compose8(jalali::fromQDate(os::Clock::today()));
+    const QString day = db::clockToday();
     struct Invoice {
         int serial;
         const char *family;
@@ -45,7 +44,7 @@ void fill(Database &d)
     for (const Invoice &i : invoices) {
         const bool expense = QLatin1String(i.family) == QLatin1String("3");
         const Decimal amount = Decimal::parse(QString::fromLatin1(i.quantity)).value() * Decimal::parse(QString::fromLatin1(i.price)).value();
-        const QVariant total = expense ? dec(i.price) : QVariant::fromValue(amount);
+        const QVariant total = expense ? decimal(i.price) : QVariant::fromValue(amount);
         const QString number = QStringLiteral("%1-%2").arg(expense ? QStringLiteral("TE") : QStringLiteral("TU")).arg(i.serial);
         demo::insert(d, QStringLiteral("tFactor"),
                      {QStringLiteral("FactorSN"), QStringLiteral("KelvandarID"), QStringLiteral("NoeFactorID"), QStringLiteral("FactorNO"),
@@ -54,27 +53,27 @@ void fill(Database &d)
                       expense ? QStringLiteral("Takhfif") : QStringLiteral("Discount"), QStringLiteral("Mablagh"),
                       QStringLiteral("Price"), QStringLiteral("Res2f"), QStringLiteral("Res4f"), QStringLiteral("FundId"),
                       QStringLiteral("Res5f"), QStringLiteral("DateSabt")},
-                     {k(i.serial), kTehran, kServices, number, day, kSupplier, day, total, dec("0"), total, total,
+                     {siteKey(i.serial), kTehran, kServices, number, day, kSupplier, day, total, decimal("0"), total, total,
                       QString::fromLatin1(i.family), QString::number(i.status),
                       i.status == 4 ? kAccountantsFund : QVariant(QMetaType::fromType<Key>()), QStringLiteral("106_فاطمه موسوي"), day});
         demo::insert(d, QStringLiteral("tFactorHa"),
                      {QStringLiteral("FactorHaSN"), QStringLiteral("FactorID"), QStringLiteral("KalaID"), QStringLiteral("VahedeSanjeshID"),
                       QStringLiteral("Tedad"), expense ? QStringLiteral("GheymateVahed") : QStringLiteral("Fee"), QStringLiteral("res2f"),
                       QStringLiteral("Res4f"), QStringLiteral("Res1f")},
-                     {k(i.serial), k(i.serial), goods.value(0, u"KalaSN"), goods.value(0, u"VahedeSanjeshID"), dec(i.quantity),
-                      dec(i.price), QString::fromLatin1(i.code),
+                     {siteKey(i.serial), siteKey(i.serial), goods.value(0, u"KalaSN"), goods.value(0, u"VahedeSanjeshID"), decimal(i.quantity),
+                      decimal(i.price), QString::fromLatin1(i.code),
                       i.location ? QVariant(QString::fromLatin1(i.location)) : QVariant(QMetaType::fromType<QString>()),
                       QString::fromUtf16(i.goodsName)});
         demo::insert(d, QStringLiteral("tReceiver"),
                      {QStringLiteral("ReceiverID"), QStringLiteral("FactorHaID"), QStringLiteral("CostCenterID"), QStringLiteral("qnty")},
-                     {k(i.serial), k(i.serial), costCentre, dec(i.quantity)});
+                     {siteKey(i.serial), siteKey(i.serial), costCentre, decimal(i.quantity)});
     }
     demo::insert(d, QStringLiteral("tTankhah"),
                  {QStringLiteral("TankhahSN"), QStringLiteral("TankhahNo"), QStringLiteral("TankhahDate"), QStringLiteral("KelvandarID"),
                   QStringLiteral("Vaziyat"), QStringLiteral("Tozih")},
-                 {k(70001), QStringLiteral("390"), day, kTehran, 4, QStringLiteral("تنخواه كلوندار")});
+                 {siteKey(70001), QStringLiteral("390"), day, kTehran, 4, QStringLiteral("تنخواه كلوندار")});
     demo::insert(d, QStringLiteral("tTankhahHa"), {QStringLiteral("TankhahHaSN"), QStringLiteral("TankhahID"), QStringLiteral("FactorID")},
-                 {k(70001), k(70001), k(70001)});
+                 {siteKey(70001), siteKey(70001), siteKey(70001)});
 }
 
 // After the petty cash of family 1 (351).

@@ -2,15 +2,11 @@
 
 #include "db/DbError.h"
 #include "db/JalaliCalendar.h"
-#include "framework/ClsManiFest.h"
 #include "framework/Globals.h"
-#include "framework/mdlTemplate.h"
 #include "platform/rowkit/Connection.h"
 #include "platform/rowkit/DateCtrl.h"
-#include "platform/rowkit/Prompts.h"
 #include "reports/FinanceDocExportModule.h"
 #include "reports/ReportWindow.h"
-#include "shell/mdlMain.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -19,18 +15,12 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QRadioButton>
+#include <QVBoxLayout>
 
 namespace invoices::reports {
 
 namespace {
-
-void tell(const QString &text, const QString &title = {})
-{
-    using namespace rowkit::Prompts;
-    mdlTemplate::MsgBox(text, MsgBoxRight | MsgBoxRtlReading, title);
-}
 
 // A group of "همه" and an option that enables its combo.
 QGroupBox *allOrOne(QWidget *parent, const QString &caption, QRadioButton **all, QRadioButton **one, QComboBox **combo,
@@ -62,16 +52,13 @@ void fill(QComboBox *combo, const db::RecordSet &rows, const QString &key, const
 } // namespace
 
 frmRptFactorOptions::frmRptFactorOptions(const Design &design, QWidget *parent)
-    : ViewScreen(parent), m_design(design)
+    : ReportDialog({.formName = QString::fromLatin1(design.formName), .caption = design.caption,
+                    .exitCaption = QStringLiteral("بازگشت")},
+                   parent),
+      m_design(design)
 {
-    setObjectName(QString::fromLatin1(design.formName));
-    setWindowTitle(design.caption);
-    setLayoutDirection(Qt::RightToLeft);
-    setAttribute(Qt::WA_DeleteOnClose);
-
-    m_options = new QVBoxLayout(this);
-    m_options->addWidget(allOrOne(this, design.placeCaption, &optAllPlaces, &optPlace, &dcbPlace, "dcbAnbar"));
-    m_options->addWidget(allOrOne(this, QStringLiteral("تامين كننده"), &optAllSuppliers, &optSupplier, &dcbSupplier,
+    options()->addWidget(allOrOne(this, design.placeCaption, &optAllPlaces, &optPlace, &dcbPlace, "dcbAnbar"));
+    options()->addWidget(allOrOne(this, QStringLiteral("تامين كننده"), &optAllSuppliers, &optSupplier, &dcbSupplier,
                                   "dcbPeymankar"));
     db::Database &db = gMainConnection->db();
     fill(dcbPlace, db.query(design.placeSql), design.placeKey, design.placeText);
@@ -91,7 +78,7 @@ frmRptFactorOptions::frmRptFactorOptions(const Design &design, QWidget *parent)
     numbers->addWidget(txtFromNo);
     numbers->addWidget(new QLabel(QStringLiteral("تا شماره فاكتور"), this));
     numbers->addWidget(txtToNo);
-    m_options->addLayout(numbers);
+    options()->addLayout(numbers);
 
     fraVaziat = new QGroupBox(QStringLiteral("وضعيت فاكتور"), this);
     fraVaziat->setObjectName(QStringLiteral("fraVaziat"));
@@ -103,21 +90,8 @@ frmRptFactorOptions::frmRptFactorOptions(const Design &design, QWidget *parent)
         statuses->addWidget(option);
     }
     m_statuses->button(0)->setChecked(true);
-    m_options->addWidget(fraVaziat);
-
-    cmdOk = new QPushButton(QStringLiteral("تاييد"), this);
-    cmdOk->setObjectName(QStringLiteral("cmdOk"));
-    cmdExit = new QPushButton(QStringLiteral("بازگشت"), this);
-    cmdExit->setObjectName(QStringLiteral("cmdExit"));
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(cmdOk);
-    buttons->addStretch(1);
-    buttons->addWidget(cmdExit);
-    m_options->addLayout(buttons);
-    connect(cmdOk, &QPushButton::clicked, this, [this] { cmdOk_Click(); });
-    connect(cmdExit, &QPushButton::clicked, this, &QWidget::close);
-    mdlMain::CenterForm(this);
-    ClsManiFest::ChangeCtlContainer(this, true);
+    options()->addWidget(fraVaziat);
+    settle();
 }
 
 QList<rowkit::DateCtrl *> frmRptFactorOptions::addDates(const QString &from, const QString &to, const QString &start)
@@ -134,7 +108,8 @@ QList<rowkit::DateCtrl *> frmRptFactorOptions::addDates(const QString &from, con
         ctrl->SetValue(value);
         pair << ctrl;
     }
-    m_options->insertLayout(m_options->count() - 2, row);
+    // Above the statuses.
+    options()->insertLayout(options()->count() - 1, row);
     return pair;
 }
 
@@ -142,7 +117,7 @@ QCheckBox *frmRptFactorOptions::addCheck(const char *name, const QString &captio
 {
     auto *check = new QCheckBox(caption, this);
     check->setObjectName(QString::fromLatin1(name));
-    m_options->insertWidget(m_options->count() - 2, check);
+    options()->insertWidget(options()->count() - 1, check);
     return check;
 }
 
@@ -182,7 +157,7 @@ InvoiceListPrint frmRptFactorOptions::printLabels() const
     return print;
 }
 
-::reports::ReportWindow *frmRptFactorOptions::cmdOk_Click()
+::reports::ReportWindow *frmRptFactorOptions::run()
 {
     const ListReportQuery q = query();
     if (!q.ok()) {

@@ -1,26 +1,24 @@
 #pragma once
-// The options windows of the store-invoice lists: a warehouse or store group
-// and a supplier group, each "همه" or a combo (the combo enabled only with
-// its own option), a number range, a date range, the invoice statuses,
-// "تاييد" and "بازگشت". "تاييد" builds the report's query, runs it and hands
-// the rows to the report window; a combo chosen but left empty, a failed
-// read and (where the report says so) no rows are told to the user.
+// The options windows of the store-invoice lists, report dialogs
+// (shell/ReportDialog.h): a warehouse or store group and a supplier group,
+// each "همه" or a combo (the combo enabled only with its own option), a
+// number range, a date range, the invoice statuses, "تاييد" and "بازگشت".
+// "تاييد" builds the report's query, runs it and hands the rows to the report
+// window; a combo chosen but left empty, a failed read and (where the report
+// says so) no rows are told to the user.
 
-#include "invoices/reports/InvoiceListReports.h"
+#include "invoices/InvoiceListReports.h"
 #include "invoices/prints/rptInvoiceLists.h"
-#include "shell/ViewScreen.h"
+#include "shell/ReportDialog.h"
 
 #include <QList>
-#include <functional>
 
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLineEdit;
-class QPushButton;
 class QRadioButton;
-class QVBoxLayout;
 namespace db {
 class RecordSet;
 }
@@ -33,17 +31,14 @@ class DateCtrl;
 
 namespace invoices::reports {
 
-class frmRptFactorOptions : public ViewScreen {
+class frmRptFactorOptions : public ReportDialog {
     Q_OBJECT
 public:
     QRadioButton *optAllPlaces, *optPlace, *optAllSuppliers, *optSupplier;
     QComboBox *dcbPlace, *dcbSupplier;
     QLineEdit *txtFromNo, *txtToNo;
     QGroupBox *fraVaziat;
-    QPushButton *cmdOk, *cmdExit;
 
-    // "تاييد": the report window shown, or nullptr.
-    ::reports::ReportWindow *cmdOk_Click();
     // The status option chosen, by its position in the group.
     int statusIndex() const;
 
@@ -75,8 +70,9 @@ protected:
     ::reports::ReportWindow *prepare(::reports::ReportWindow *window, db::RecordSet rows);
 
 private:
+    ::reports::ReportWindow *run() final;
+
     Design m_design;
-    QVBoxLayout *m_options;
     QButtonGroup *m_statuses;
 };
 

@@ -1,6 +1,6 @@
 #include "invoices/reports/frmRptFactors.h"
 
-#include "db/JalaliCalendar.h"
+#include "db/ServerToday.h"
 #include "framework/Globals.h"
 #include "invoices/prints/rptInvoiceLists.h"
 #include "platform/rowkit/Connection.h"
@@ -17,7 +17,7 @@ const QString kWarehouses = QStringLiteral("SELECT AnbarSN, Dsc FROM Anbar.aAnba
 
 QString yearStart()
 {
-    return jalali::compose8(jalali::fromQDate(gMainConnection->db().serverNow().date()).year, 1, 1);
+    return db::serverToday(gMainConnection->db()).left(4) + QStringLiteral("0101");
 }
 
 template <typename Status>

@@ -1,6 +1,6 @@
 #include "invoices/reports/frmVFactorCheckStatus.h"
 
-#include "invoices/reports/ChequeStatusReport.h"
+#include "invoices/ChequeStatusReport.h"
 #include "platform/rowkit/DateCtrl.h"
 #include "platform/rowkit/Grid.h"
 #include "shell/QueryFilters.h"

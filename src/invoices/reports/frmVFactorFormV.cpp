@@ -4,7 +4,7 @@
 #include "framework/Globals.h"
 #include "framework/GridBox.h"
 #include "framework/mdlTemplate.h"
-#include "invoices/reports/InvoiceKeyList.h"
+#include "invoices/InvoiceKeyList.h"
 #include "platform/rowkit/Connection.h"
 #include "platform/rowkit/Grid.h"
 #include "shell/ScreenRegistry.h"

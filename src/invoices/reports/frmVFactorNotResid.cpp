@@ -3,7 +3,7 @@
 #include "framework/CXViewer.h"
 #include "framework/Globals.h"
 #include "invoices/screens/frmFactor.h"
-#include "invoices/reports/ReceiptComparisonReports.h"
+#include "invoices/ReceiptComparisonReports.h"
 #include "invoices/reports/frmReportFilters.h"
 #include "shell/QueryFilters.h"
 #include "shell/ReportParts.h"

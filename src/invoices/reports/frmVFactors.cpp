@@ -1,7 +1,7 @@
 #include "invoices/reports/frmVFactors.h"
 
 #include "framework/Globals.h"
-#include "invoices/reports/InvoiceLinesReport.h"
+#include "invoices/InvoiceLinesReport.h"
 #include "invoices/reports/frmReportFilters.h"
 #include "platform/rowkit/Connection.h"
 #include "shell/QueryFilters.h"

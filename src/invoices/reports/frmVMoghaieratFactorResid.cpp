@@ -1,7 +1,7 @@
 #include "invoices/reports/frmVMoghaieratFactorResid.h"
 
 #include "framework/Globals.h"
-#include "invoices/reports/ReceiptComparisonReports.h"
+#include "invoices/ReceiptComparisonReports.h"
 #include "invoices/reports/frmReportFilters.h"
 #include "shell/QueryFilters.h"
 #include "shell/ReportParts.h"

@@ -2,7 +2,7 @@
 
 #include "framework/CXViewer.h"
 #include "framework/Globals.h"
-#include "invoices/reports/PurchaseReceiptsReport.h"
+#include "invoices/PurchaseReceiptsReport.h"
 #include "invoices/reports/frmVFactorFormV.h"
 #include "platform/rowkit/Connection.h"
 #include "shell/QueryFilters.h"

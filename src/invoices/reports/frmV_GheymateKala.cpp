@@ -2,7 +2,7 @@
 
 #include "framework/CXViewer.h"
 #include "framework/Globals.h"
-#include "invoices/reports/PriceHistoryReport.h"
+#include "invoices/PriceHistoryReport.h"
 #include "invoices/reports/frmReportFilters.h"
 #include "invoices/reports/frmV_GheymateKala_Detail.h"
 #include "platform/rowkit/DateCtrl.h"

@@ -3,7 +3,7 @@
 #include "framework/CXViewer.h"
 #include "framework/Globals.h"
 #include "framework/mdlTemplate.h"
-#include "invoices/reports/PriceHistoryReport.h"
+#include "invoices/PriceHistoryReport.h"
 #include "invoices/reports/frmVFactorForm.h"
 #include "platform/rowkit/Grid.h"
 #include "shell/GridToExcel.h"

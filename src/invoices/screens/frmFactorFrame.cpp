@@ -6,9 +6,9 @@
 #include "invoices/prints/dsr_DCH_Arzyabi2.h"
 
 #include "db/NumberFormat.h"
+#include "db/ServerToday.h"
 #include "framework/CXDataView.h"
 #include "framework/ClsManiFest.h"
-#include "framework/Date_Module.h"
 #include "framework/DateBoundFilter.h"
 #include "framework/Globals.h"
 #include "framework/GridBox.h"
@@ -51,8 +51,6 @@ QPushButton *button(const char *name, const QString &caption, QWidget *parent)
     b->setObjectName(QString::fromLatin1(name));
     return b;
 }
-
-QString today() { return Date_Module::TodayShamsi(QStringLiteral("LONG")); }
 
 void error(const QString &text, const QString &title = QStringLiteral("خطا"))
 {
@@ -305,7 +303,7 @@ void frmFactorFrame::buildHeader(QWidget *grid, QWidget *fields, QWidget *comman
     }
     if (!m_config.viewOnly) {
         rowkit::Field *delivery = caption(f.Add(QStringLiteral("Res3f"), QStringLiteral("TextBox"), 2), QStringLiteral("تاريخ تحويل فاكتور"));
-        delivery->SetDefaultValue(today());
+        delivery->SetDefaultValue(db::clockToday());
     }
     const auto amount = [&](const char *column, const QString &text, const QString &kind = QStringLiteral("TextBox")) {
         rowkit::Field *a = caption(f.Add(QString::fromLatin1(column), kind), text);
@@ -332,7 +330,7 @@ void frmFactorFrame::buildHeader(QWidget *grid, QWidget *fields, QWidget *comman
     if (!m_config.viewOnly) {
         rowkit::Field *registrar = caption(f.Add(QStringLiteral("Res5f"), QString(), 1), QStringLiteral("ثبت كننده"));
         registrar->SetDefaultValue(QStringLiteral("%1_%2").arg(gUserID).arg(gUserName));
-        caption(f.Add(QStringLiteral("DateSabt"), QString(), 2), QStringLiteral("تاريخ ثبت فاكتور"))->SetDefaultValue(today());
+        caption(f.Add(QStringLiteral("DateSabt"), QString(), 2), QStringLiteral("تاريخ ثبت فاكتور"))->SetDefaultValue(db::clockToday());
     }
     if (m_config.costPercent) {
         rowkit::Field *percent = caption(f.Add(QStringLiteral("darsadehazineh"), QStringLiteral("TextBox")),
@@ -437,7 +435,7 @@ void frmFactorFrame::headerCommand(int command, bool &cancel)
     if (command != rowkit::cmdSave)
         return;
     rowkit::FieldCollection &f = DataViewFactor->Fields();
-    f(QStringLiteral("DateSabt"))->SetValue(today());
+    f(QStringLiteral("DateSabt"))->SetValue(db::clockToday());
     const rowkit::Record row = DataViewFactor->CurrentRecord();
     QVariantMap header;
     for (const char *column : {"Date", "darsadehazineh", "Res3f", "Res4f"}) {
@@ -448,7 +446,7 @@ void frmFactorFrame::headerCommand(int command, bool &cancel)
         header.insert(QStringLiteral("darsadehazineh"), 0);
     const QVariant invoice = currentInvoice();
     const QStringList messages = invoices::purchase::headerSaveMessages(
-        gMainConnection->db(), header, invoice.isValid() ? std::optional<Key>(Key::fromVariantOrZero(invoice)) : std::nullopt, today());
+        gMainConnection->db(), header, invoice.isValid() ? std::optional<Key>(Key::fromVariantOrZero(invoice)) : std::nullopt, db::clockToday());
     for (const QString &m : messages)
         error(m == invoices::purchase::dateAfterTodayMessage() ? m_config.dateAfterToday : m);
     if (!messages.isEmpty()) {
@@ -567,8 +565,7 @@ void frmFactorFrame::changeStatus(int status, const QString &refusalTitle, Key f
                                               {QStringLiteral("Status"), shown}});
     QApplication::restoreOverrideCursor();
     if (!r.ok) {
-        const bool quantities = r.error.startsWith(QStringLiteral("مقدار وارد شده در رديفهاي فاكتور"));
-        error(r.error, quantities ? windowTitle() : refusalTitle);
+        error(r.error, invoices::purchase::refusedForQuantities(r) ? windowTitle() : refusalTitle);
     }
     DataViewFactor->FetchCurRecord();
     headerShown(true);

@@ -3,9 +3,9 @@
 
 #include "db/Database.h"
 #include "db/Preferences.h"
+#include "db/ServerToday.h"
 #include "framework/CXDataView.h"
 #include "framework/ClsManiFest.h"
-#include "framework/Date_Module.h"
 #include "framework/Globals.h"
 #include "framework/GridBox.h"
 #include "framework/ScreenPanes.h"
@@ -13,6 +13,7 @@
 #include "framework/mdlTemplate.h"
 #include "invoices/StoreInvoices.h"
 #include "invoices/screens/frmInvoiceFilter.h"
+#include "platform/rowkit/ComboSearch.h"
 #include "platform/rowkit/Connection.h"
 #include "platform/rowkit/Prompts.h"
 #include "platform/rowkit/Values.h"
@@ -45,8 +46,6 @@ QPushButton *button(const QString &name, const QString &caption, QWidget *parent
     b->setObjectName(name);
     return b;
 }
-
-QString today() { return Date_Module::TodayShamsi(QStringLiteral("LONG")); }
 
 } // namespace
 
@@ -242,7 +241,7 @@ void frmFactorPOS::buildHeader(QWidget *grid, QWidget *detail, QWidget *commands
                                 {QVariant::fromValue(gKelvandarSN)});
     rowkit::Field *date = f.Add(QStringLiteral("Date"), QStringLiteral("TextBox"), 2);
     date->SetCaption(QStringLiteral("تاريخ"));
-    date->SetDefaultValue(today());
+    date->SetDefaultValue(db::clockToday());
     f.Add(QStringLiteral("NoeFactorID"), QString(), 1)->SetDefaultValue(QVariant::fromValue(NoeFactorId));
     rowkit::Field *receipt = f.Add(QStringLiteral("SanadId->vw_Sanad.Shomareh AS Sanad"), QStringLiteral("DataCombo"));
     receipt->SetCaption(QStringLiteral("رسيد انبار"));
@@ -277,7 +276,7 @@ void frmFactorPOS::buildHeader(QWidget *grid, QWidget *detail, QWidget *commands
     registrar->SetCaption(QStringLiteral("ثبت كننده"));
     rowkit::Field *entered = f.Add(QStringLiteral("DateSabt"), QStringLiteral("TextBox <Disabled>"), 2);
     entered->SetCaption(QStringLiteral("تاريخ ثبت فاكتور"));
-    entered->SetDefaultValue(today());
+    entered->SetDefaultValue(db::clockToday());
     for (const char *audit : {"IUserId", "IDate", "UUserId", "UDate"})
         f.Add(QString::fromLatin1(audit), QString(), 1);
 
@@ -324,7 +323,7 @@ void frmFactorPOS::headerCommand(int command, bool &cancel)
     if (command != rowkit::cmdSave)
         return;
     const rowkit::Record row = dvFactor->CurrentRecord();
-    if (row.text(u"Date").trimmed() > today()) {
+    if (row.text(u"Date").trimmed() > db::clockToday()) {
         mdlTemplate::MsgBox(invoices::store::futureDateMessage(), Critical | MsgBoxRight | MsgBoxRtlReading, QStringLiteral("خطا"));
         cancel = true;
     } else if (Decimal::fromVariantOrZero(row.value(u"vDiscount")).isNegative()) {
@@ -421,7 +420,7 @@ void frmFactorPOS::receiptEntered()
                                                   " || fnc_ShowDate(s.SanadDate) AS Sanad FROM vw_Sanad s WHERE ")
                                        + offered.text + QStringLiteral(" ORDER BY s.SanadDate, s.Shomareh"),
                                    QStringLiteral("SanadId"), QStringLiteral("Sanad"), offered.params);
-    dbcSanadId->setCurrentIndex(rowkit::isEmptyValue(chosen) ? -1 : dbcSanadId->findData(chosen));
+    dbcSanadId->setCurrentIndex(rowkit::isEmptyValue(chosen) ? -1 : rowkit::ComboSearch::indexOfValue(dbcSanadId, chosen));
 }
 
 KEL_REGISTER_SCREEN(frmFactorPOS);

@@ -7,6 +7,7 @@
 #include "framework/GridBox.h"
 #include "framework/mdlTemplate.h"
 #include "invoices/Settlements.h"
+#include "platform/rowkit/ComboSearch.h"
 #include "platform/rowkit/Connection.h"
 #include "platform/rowkit/Prompts.h"
 #include "platform/rowkit/Values.h"
@@ -132,7 +133,7 @@ void frmTankhah::bindInvoices()
                        " WHERE %1 ORDER BY tFactor.FactorNO")
             .arg(offered.text),
         QStringLiteral("FactorSN"), QStringLiteral("FactorNoSharh"), offered.params);
-    dbcFactorID->setCurrentIndex(dbcFactorID->findData(current));
+    dbcFactorID->setCurrentIndex(rowkit::ComboSearch::indexOfValue(dbcFactorID, current));
 }
 
 void frmTankhah::headerCommand(int command, bool &cancel)

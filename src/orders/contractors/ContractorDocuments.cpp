@@ -1,8 +1,8 @@
 #include "orders/contractors/ContractorDocuments.h"
 
 #include "db/Database.h"
-#include "db/JalaliCalendar.h"
 #include "db/Preferences.h"
+#include "db/RowLock.h"
 #include "db/TextList.h"
 
 namespace contractors {
@@ -11,7 +11,7 @@ std::optional<StoredDocument> storedDocument(db::Database &db, const QVariant &k
 {
     const db::RecordSet rs = db.query(
         QStringLiteral("SELECT ErsalDaryaftSN, Res2f, KelvandarID FROM tErsalDaryaft WHERE ErsalDaryaftSN = ?%1")
-            .arg(lock && db.engine() == db::Engine::PostgreSQL ? QStringLiteral(" FOR UPDATE") : QString()),
+            .arg(db::forUpdate(db, lock)),
         {key});
     if (rs.isEmpty())
         return std::nullopt;
@@ -128,11 +128,6 @@ QString noticeDatesSql(const db::Database &db, const QString &documentColumn, No
         .arg(db::textListOf(db.engine(),
                             QStringLiteral("SUBSTR(tl.Date, 1, 4) || '/' || SUBSTR(tl.Date, 5, 2) || '/' || SUBSTR(tl.Date, 7, 2)"),
                             QStringLiteral(", "), dates, QStringLiteral("tl.Date")));
-}
-
-QString today(db::Database &db)
-{
-    return jalali::compose8(jalali::fromQDate(db.serverNow().date()));
 }
 
 } // namespace contractors

@@ -113,7 +113,4 @@ db::Numbering::Series stockSeries();
 // `documentColumn` (program text).
 QString noticeDatesSql(const db::Database &db, const QString &documentColumn, NoticeKind kind);
 
-// Today's date on the server, eight digits.
-QString today(db::Database &db);
-
 } // namespace contractors

@@ -16,6 +16,7 @@
 #include "db/GuardRights.h"
 #include "db/JalaliCalendar.h"
 #include "db/Numbering.h"
+#include "db/ServerToday.h"
 #include "db/WriteGuards.h"
 #include "orders/contractors/ContractorDocuments.h"
 #include "suppliers/SupplierLists.h"
@@ -56,7 +57,7 @@ void requireDate(Database &db, const GuardedWrite &w, const QString &afterToday)
     const QString date = w.value(u"Date").toString().trimmed();
     if (!jalali::parse8(date))
         WriteGuards::refuse(QStringLiteral("تاريخ نادرست است"));
-    if (date > today(db))
+    if (date > db::serverToday(db))
         WriteGuards::refuse(afterToday);
 }
 

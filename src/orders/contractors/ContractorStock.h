@@ -53,8 +53,8 @@ struct StockScope {
     QString from, to;           // yyyymmdd
     // For materials in products only, optional: the product and the
     // structure version the figure is narrowed to.
-    QString productColumn;
-    QString versionColumn;
+    QString productColumn{};
+    QString versionColumn{};
 };
 
 // A table of the warehouse database as this connection writes it.

@@ -1,5 +1,6 @@
 #include "orders/contractors/OrderReports.h"
 
+#include "db/Bind.h"
 #include "db/Database.h"
 #include "db/JalaliCalendar.h"
 #include "db/WarehouseStock.h"
@@ -70,10 +71,7 @@ QString showDate(const QString &date8)
     return date8.isEmpty() ? QString() : jalali::toSlash(date8);
 }
 
-QVariant money(const Decimal &d)
-{
-    return QVariant::fromValue(d);
-}
+using db::dv;
 
 } // namespace
 
@@ -186,11 +184,11 @@ db::RecordSet capBottleDifferences(db::Database &db, const OrderReportFilter &f,
         const QString on = unreferenced ? f.today : rows.text(r, u"RsDt");
         out.appendRow({rows.value(r, u"Peymankar"), rows.value(r, u"SefareshSN"), rows.value(r, u"SefareshNo"),
                        rows.value(r, u"KalaCode"), rows.value(r, u"KalaDsc"), rows.value(r, u"Sanjesh"),
-                       money(ordered), showDate(rows.text(r, u"SfDt")), rows.value(r, u"Anbar"),
-                       rows.value(r, u"Shomareh"), unreferenced ? QVariant() : money(received),
-                       showDate(rows.text(r, u"RsDt")), lastOfLine ? money(difference) : QVariant(),
+                       dv(ordered), showDate(rows.text(r, u"SfDt")), rows.value(r, u"Anbar"),
+                       rows.value(r, u"Shomareh"), unreferenced ? QVariant() : dv(received),
+                       showDate(rows.text(r, u"RsDt")), lastOfLine ? dv(difference) : QVariant(),
                        daysLate(rows.text(r, u"LastDate"), on), rows.value(r, u"GhymateVahed"),
-                       lastOfLine ? money(difference * rows.decimal(r, u"GhymateVahed")) : QVariant()});
+                       lastOfLine ? dv(difference * rows.decimal(r, u"GhymateVahed")) : QVariant()});
     }
     return out;
 }
@@ -221,9 +219,9 @@ db::RecordSet ordersAgainstReceipts(db::Database &db, const OrderReportFilter &f
         const Decimal rest = rows.decimal(r, u"sfTedad") - received;
         out.appendRow({rows.value(r, u"Peymankar"), rows.value(r, u"TelePhone"), rows.value(r, u"Fax"),
                        rows.value(r, u"KalaCode"), rows.value(r, u"KalaDsc"), rows.value(r, u"VahedeSanjesh"),
-                       rows.value(r, u"SefareshNo"), showDate(rows.text(r, u"SfDt")), money(rows.decimal(r, u"sfTedad")),
-                       showDate(rows.text(r, u"RsDt")), money(received), money(rest), rows.value(r, u"Fee"),
-                       money(rest * rows.decimal(r, u"Fee")), rows.value(r, u"Anbar")});
+                       rows.value(r, u"SefareshNo"), showDate(rows.text(r, u"SfDt")), dv(rows.decimal(r, u"sfTedad")),
+                       showDate(rows.text(r, u"RsDt")), dv(received), dv(rest), rows.value(r, u"Fee"),
+                       dv(rest * rows.decimal(r, u"Fee")), rows.value(r, u"Anbar")});
     }
     return out;
 }

@@ -32,7 +32,7 @@ const bool r1 = Procedures::add({
         if (!stored)
             c.fail(QStringLiteral("اين ارسال/دريافت پيدا نشد"));
         if (c.has(u"OldVaziyat") && !c.param(u"OldVaziyat").isNull() && c.integer(u"OldVaziyat") != stored->status)
-            c.fail(kChanged);
+            c.failStale(kChanged);
         const bool toFinal = stored->status == Temporary && target == Final;
         const bool toCancelled = stored->status == Final && target == Cancelled;
         if (!toFinal && !toCancelled)
@@ -40,7 +40,7 @@ const bool r1 = Procedures::add({
         const bool allowed = toFinal ? Rights::holds(db, session, kDocumentItem, Rights::Enabled | Rights::Update)
                                      : Rights::holds(db, session, kCancelItem, Rights::Enabled);
         if (!allowed)
-            c.fail(toFinal ? QStringLiteral("شما مجاز به نهايي كردن اين ارسال/دريافت نيستيد")
+            c.failRight(toFinal ? QStringLiteral("شما مجاز به نهايي كردن اين ارسال/دريافت نيستيد")
                            : QStringLiteral("شما مجاز به ابطال اين ارسال/دريافت نيستيد"));
         if (toFinal
             && db.query(QStringLiteral("SELECT 1 FROM tErsalDaryaftHa WHERE ErsalDaryaftID = ? LIMIT 1"), {key}).isEmpty())
@@ -48,7 +48,7 @@ const bool r1 = Procedures::add({
         if (db.exec(QStringLiteral("UPDATE tErsalDaryaft SET Res2f = ? WHERE ErsalDaryaftSN = ? AND Res2f = ?"),
                     {target, key, stored->status})
             != 1)
-            c.fail(kChanged);
+            c.failStale(kChanged);
     }});
 
 } // namespace

@@ -17,12 +17,14 @@
 // Numbers come from the unit's order series; dates follow the requests'
 // and never pass today.
 
+#include "db/Bind.h"
 #include "db/Database.h"
 #include "db/Decimal.h"
 #include "db/DemoData.h"
 #include "db/JalaliCalendar.h"
 #include "db/Keys.h"
 #include "db/Numbering.h"
+#include "db/neighbours/DemoRows.h"
 #include "orders/OrderRules.h"
 #include "platform/os/Clock.h"
 #include "structures/VersionInForce.h"
@@ -31,13 +33,13 @@
 
 namespace {
 
+using demo::decimal;
+
 using namespace db;
 
 const Key kFraction = Key::parse(u"0.101").value();
 const Key kUnit = Key::parse(u"1.101").value();
 
-QVariant kv(Key k) { return QVariant::fromValue(k); }
-QVariant dec(const char *text) { return QVariant::fromValue(Decimal::parse(QString::fromLatin1(text)).value()); }
 // A demo key of the .101 series: suppliers, operation types, warehouses.
 QVariant k101(int serial) { return kv(Key::compose(serial, kFraction)); }
 QVariant supplier(int serial) { return k101(serial); }
@@ -93,8 +95,8 @@ public:
         int status = orders::Temporary;
         QVariant supplier;
         int day = 0;
-        std::optional<Key> master;
-        std::optional<Key> stage;
+        std::optional<Key> master{};
+        std::optional<Key> stage{};
         bool flagged = false;
         int decision = 0;   // 0: none yet
         const char16_t *buyer = u"زهرا محمدي";
@@ -112,7 +114,7 @@ public:
              {QStringLiteral("Date"), date},
              {QStringLiteral("PeymankarID"), o.supplier},
              {QStringLiteral("MamooreKharidName"), QString::fromUtf16(o.buyer)},
-             {QStringLiteral("GheymateBaravordi"), o.estimate ? dec(o.estimate) : null()},
+             {QStringLiteral("GheymateBaravordi"), o.estimate ? decimal(o.estimate) : null()},
              {QStringLiteral("TaeedShavad"), o.flagged ? 1 : 0},
              {QStringLiteral("VaziateTaeed"), o.decision ? QVariant(o.decision) : QVariant(QMetaType::fromType<int>())},
              {QStringLiteral("MarjaSefareshID"), o.master ? kv(*o.master) : null()},
@@ -134,7 +136,7 @@ public:
         bool weighed = false;              // a bottle or cap weighed by its structure
         const char16_t *remarks = u"";
         // Send-and-receive lines: the goods received.
-        std::optional<Goods> received;
+        std::optional<Goods> received{};
         const char *receivedQuantity = nullptr, *loss = nullptr, *factor = nullptr;
     };
     Key line(Key order, int day, const Line &l)
@@ -144,9 +146,9 @@ public:
                            {QStringLiteral("KalaID"), l.row ? l.row->goods : l.goods.key},
                            {QStringLiteral("KalaName"), l.row ? QVariant(l.row->goodsName) : null()},
                            {QStringLiteral("VahedeSanjeshID"), l.row ? l.row->unit : l.goods.unit},
-                           {QStringLiteral("Tedad"), dec(l.quantity)},
+                           {QStringLiteral("Tedad"), decimal(l.quantity)},
                            {QStringLiteral("NoeAmaliatID"), k101(l.operation)},
-                           {QStringLiteral("Gheymat"), l.price ? dec(l.price) : null()},
+                           {QStringLiteral("Gheymat"), l.price ? decimal(l.price) : null()},
                            {QStringLiteral("Res1f"), QString::fromUtf16(l.remarks)},
                            {QStringLiteral("Res3f"), QStringLiteral("104_زهرا محمدي")},
                            {QStringLiteral("Res5f"), text(day)},
@@ -165,9 +167,9 @@ public:
         if (l.received) {
             values.insert(QStringLiteral("KalaID1"), l.received->key);
             values.insert(QStringLiteral("VahedeSanjeshID1"), l.received->unit);
-            values.insert(QStringLiteral("Tedad1"), dec(l.receivedQuantity));
-            values.insert(QStringLiteral("LossFactor"), dec(l.loss));
-            values.insert(QStringLiteral("SndRcvFactor"), dec(l.factor));
+            values.insert(QStringLiteral("Tedad1"), decimal(l.receivedQuantity));
+            values.insert(QStringLiteral("LossFactor"), decimal(l.loss));
+            values.insert(QStringLiteral("SndRcvFactor"), decimal(l.factor));
         }
         return Keys::insert(m_db, QStringLiteral("tSefareshHa"), QStringLiteral("SefareshHaSN"), kFraction, values);
     }
@@ -178,7 +180,7 @@ public:
                      {{QStringLiteral("SefareshHaID"), kv(line)},
                       {QStringLiteral("fDate"), text(day)},
                       {QStringLiteral("tDate"), text(day)},
-                      {QStringLiteral("Meghdar"), dec(quantity)},
+                      {QStringLiteral("Meghdar"), decimal(quantity)},
                       {QStringLiteral("AnbarID"), warehouse},
                       {QStringLiteral("Tozih"), QString::fromUtf16(remarks)},
                       {QStringLiteral("IUserid"), 104},
@@ -286,9 +288,9 @@ public:
                           {QStringLiteral("KalaName"), l.value(0, u"KalaName")},
                           {QStringLiteral("VahedeSanjeshID"), l.value(0, u"VahedeSanjeshID")},
                           {QStringLiteral("NoeAmaliatID"), l.value(0, u"NoeAmaliatID")},
-                          {QStringLiteral("Tedad"), dec(quantity)},
-                          {QStringLiteral("Fee"), dec(price)},
-                          {QStringLiteral("GheymateVahed"), dec(price)},
+                          {QStringLiteral("Tedad"), decimal(quantity)},
+                          {QStringLiteral("Fee"), decimal(price)},
+                          {QStringLiteral("GheymateVahed"), decimal(price)},
                           {QStringLiteral("Row"), ++row},
                           {QStringLiteral("IUserid"), 104},
                           {QStringLiteral("IDate"), text(day)}});
@@ -297,14 +299,14 @@ public:
             const Key receiptRow = Keys::insert(m_db, QStringLiteral("Anbar.aRadifeSanad"), QStringLiteral("RadifeSanadSN"), kFraction,
                                                 {{QStringLiteral("SanadID"), kv(receipt)},
                                                  {QStringLiteral("KalaID"), l.value(0, u"KalaID")},
-                                                 {QStringLiteral("MeghdareVaredeh"), dec(quantity)}});
+                                                 {QStringLiteral("MeghdareVaredeh"), decimal(quantity)}});
             Keys::insert(m_db, QStringLiteral("tFactorHaXSanad"), QStringLiteral("FactorHaXSanadSN"), kFraction,
                          {{QStringLiteral("FactorHaID"), kv(invoiceLine)},
                           {QStringLiteral("RadifeSanadID"), kv(receiptRow)},
                           {QStringLiteral("AnbarID"), store},
                           {QStringLiteral("Shomareh"), QString::number(77000 + m_invoices)},
                           {QStringLiteral("Date"), text(day)},
-                          {QStringLiteral("Meghdar"), dec(quantity)},
+                          {QStringLiteral("Meghdar"), decimal(quantity)},
                           {QStringLiteral("Res2f"), QStringLiteral("1")}});
         }
     }
@@ -319,7 +321,6 @@ private:
 void fill(Database &d)
 {
     Demo demo(d);
-    using O = Demo::Order;
     using L = Demo::Line;
     constexpr int rawMaterials = 1, bottlesAndCaps = 2, packaging = 4;
 

@@ -24,12 +24,11 @@ namespace {
 
 using demo::insert;
 using demo::key;
+using demo::decimal;
 
 constexpr int kFraction = 101;
 constexpr int kSupplier = 8401;
 constexpr int kAccountant = 106;
-
-QVariant money(const char *text) { return QVariant::fromValue(Decimal::parse(QString::fromLatin1(text)).value()); }
 
 // This year's day `dayOfYear`, never after today.
 QString thisYear(int dayOfYear)
@@ -124,7 +123,7 @@ void fill(db::Database &d)
         insert(d, QStringLiteral("tGharardadHa"),
                {QStringLiteral("GharardadHaSN"), QStringLiteral("GharardadId"), QStringLiteral("KalaID"),
                 QStringLiteral("Price"), QStringLiteral("SalePrice"), QStringLiteral("iUserid"), QStringLiteral("idate")},
-               {key(g.serial, kFraction), supplier, key(g.goods, kFraction), money(g.price), money(g.salePrice), 104,
+               {key(g.serial, kFraction), supplier, key(g.goods, kFraction), decimal(g.price), decimal(g.salePrice), 104,
                 thisYear(1)});
 
     int number = 84000;
@@ -143,14 +142,14 @@ void fill(db::Database &d)
                    {QStringLiteral("RadifeSanadSN"), QStringLiteral("SanadID"), QStringLiteral("KalaID"),
                     QStringLiteral("MeghdareVaredeh")},
                    {key((i.serial + 50) * 10 + g, kFraction), receipt, key(kListRows[g].goods, kFraction),
-                    money(i.quantities[g])});
+                    decimal(i.quantities[g])});
         const Key invoice = Key::fromVariant(key(i.serial, kFraction)).value();
         insert(d, QStringLiteral("tFactor"),
                {QStringLiteral("FactorSN"), QStringLiteral("KelvandarID"), QStringLiteral("NoeFactorID"),
                 QStringLiteral("FactorNO"), QStringLiteral("Date"), QStringLiteral("SaderKonandehID"), QStringLiteral("SanadId"),
                 QStringLiteral("Price"), QStringLiteral("Res4f"), QStringLiteral("IUserid"), QStringLiteral("IDate")},
                {key(i.serial, kFraction), key(i.unit, kFraction), key(1, 842), QString::number(++number),
-                thisYear(i.day), supplier, receipt, money(i.price), QString::fromLatin1(i.status), kAccountant, thisYear(i.day)});
+                thisYear(i.day), supplier, receipt, decimal(i.price), QString::fromLatin1(i.status), kAccountant, thisYear(i.day)});
         invoices::store::writeReceiptLines(d, invoice, Key::fromVariant(receipt).value(), Key::parse(u"0.101").value(), kAccountant,
                                            thisYear(i.day));
         invoices::store::price(d, invoice);
@@ -166,8 +165,8 @@ void fill(db::Database &d)
         insert(d, QStringLiteral("Anbar.aRadifeSanad"),
                {QStringLiteral("RadifeSanadSN"), QStringLiteral("SanadID"), QStringLiteral("KalaID"),
                 QStringLiteral("MeghdareSadereh"), QStringLiteral("FeeRiali")},
-               {key(doc.serial, kFraction), key(doc.serial, kFraction), key(31, kFraction), money(doc.quantity),
-                money(doc.fee)});
+               {key(doc.serial, kFraction), key(doc.serial, kFraction), key(31, kFraction), decimal(doc.quantity),
+                decimal(doc.fee)});
     }
 
     for (const Request &r : kRequests) {
@@ -179,7 +178,7 @@ void fill(db::Database &d)
                 QStringLiteral("PeymankarID"), QStringLiteral("PayCode"), QStringLiteral("res2f"), QStringLiteral("DarVajh"),
                 QStringLiteral("Babat"), QStringLiteral("Vaziyat"), QStringLiteral("KelvandarID"), QStringLiteral("res3f"),
                 QStringLiteral("res5f")},
-               {key(r.serial, kFraction), orderNo, thisYear(r.day), thisYear(r.day), money(r.amount), key(2, 111),
+               {key(r.serial, kFraction), orderNo, thisYear(r.day), thisYear(r.day), decimal(r.amount), key(2, 111),
                 supplier, QStringLiteral("PO0") + orderNo, QStringLiteral("1"), name,
                 QStringLiteral("تسويه فاكتورهاي لبنيات"), r.status, key(1, kFraction),
                 // A void request keeps the reason and the day it was voided.
@@ -190,7 +189,7 @@ void fill(db::Database &d)
                 QStringLiteral("ExportFor"), QStringLiteral("Payamount"), QStringLiteral("TypeID"), QStringLiteral("PayCode"),
                 QStringLiteral("CurrentStepID"), QStringLiteral("CurrentLocationID"), QStringLiteral("Ebtaled"),
                 QStringLiteral("InsertDate")},
-               {r.serial, orderNo.toLongLong(), thisYear(r.day), QString::number(kSupplier), name, money(r.amount), 1,
+               {r.serial, orderNo.toLongLong(), thisYear(r.day), QString::number(kSupplier), name, decimal(r.amount), 1,
                 QStringLiteral("PO0") + orderNo, r.cheque ? 4 : 1, r.cheque ? 3 : 1, r.status == 6 ? 1 : 0,
                 thisYear(r.day)});
         if (r.cheque)
@@ -198,7 +197,7 @@ void fill(db::Database &d)
                    {QStringLiteral("ChequeID"), QStringLiteral("OrderID"), QStringLiteral("ChequeNumber"),
                     QStringLiteral("ChequeDate"), QStringLiteral("ChequeAmount"), QStringLiteral("StatusID"),
                     QStringLiteral("StepDate"), QStringLiteral("InsertDate")},
-                   {r.cheque, r.serial, QString::fromLatin1(r.chequeNo), thisYear(r.day + 5), money(r.amount), 3,
+                   {r.cheque, r.serial, QString::fromLatin1(r.chequeNo), thisYear(r.day + 5), decimal(r.amount), 3,
                     thisYear(r.day + 5), thisYear(r.day + 5)});
     }
 
@@ -209,7 +208,7 @@ void fill(db::Database &d)
                 QStringLiteral("BalanceAmount"), QStringLiteral("BalanceStatus"), QStringLiteral("iUserid"),
                 QStringLiteral("iDate")},
                {key(b.serial, kFraction), key(b.supplier, kFraction), b.monthStart ? monthStart : thisYear(1),
-                money(b.amount), b.status, kAccountant, thisYear(1)});
+                decimal(b.amount), b.status, kAccountant, thisYear(1)});
 }
 
 // After the suppliers, price lists, stores, invoices and cheque requests.

@@ -24,9 +24,8 @@ namespace {
 
 using demo::insert;
 using demo::key;
+using demo::decimal;
 using invoices::demoparts::daysAgo;
-
-QVariant money(const char *text) { return QVariant::fromValue(Decimal::parse(QString::fromLatin1(text)).value()); }
 
 constexpr int kResin = 12, kContractor = 8;
 
@@ -72,7 +71,7 @@ void fill(db::Database &d)
                 QStringLiteral("JameKol"), QStringLiteral("Takhfif"), QStringLiteral("Mablagh"), QStringLiteral("Res4f"),
                 QStringLiteral("Res5f"), QStringLiteral("DateSabt")},
                {key(f.serial, 101), key(1, 101), key(52001, 101), QString::fromLatin1(f.number),
-                daysAgo(f.date), key(kResin, 101), money(f.amount), money("0"), money(f.amount),
+                daysAgo(f.date), key(kResin, 101), decimal(f.amount), decimal("0"), decimal(f.amount),
                 QStringLiteral("4"), QStringLiteral("104_زهرا محمدي"), daysAgo(f.date)});
     // Each invoice holds one line of the resin, worth its amount.
     const db::RecordSet resinGoods = d.query(QStringLiteral("SELECT KalaSN, VahedeSanjeshID FROM Anbar.aKala ORDER BY KalaCode LIMIT 1"));
@@ -80,8 +79,8 @@ void fill(db::Database &d)
         insert(d, QStringLiteral("tFactorHa"),
                {QStringLiteral("FactorHaSN"), QStringLiteral("FactorID"), QStringLiteral("KalaID"), QStringLiteral("VahedeSanjeshID"),
                 QStringLiteral("Tedad"), QStringLiteral("GheymateVahed"), QStringLiteral("res2f"), QStringLiteral("Row")},
-               {key(f.serial, 101), key(f.serial, 101), resinGoods.value(0, u"KalaSN"), resinGoods.value(0, u"VahedeSanjeshID"), money("1"),
-                money(f.amount), QStringLiteral("1"), 1});
+               {key(f.serial, 101), key(f.serial, 101), resinGoods.value(0, u"KalaSN"), resinGoods.value(0, u"VahedeSanjeshID"), decimal("1"),
+                decimal(f.amount), QStringLiteral("1"), 1});
     // The receipt each line came in on, two days before its invoice, its one
     // row taken whole.
     const QVariant party = d.scalar(QStringLiteral("SELECT TarafeSanadID FROM tPeymankar WHERE PeymankarSN = ?"), {key(kResin, 101)});
@@ -96,12 +95,12 @@ void fill(db::Database &d)
                {key(f.serial, 101), number, day, day, 1, key(1, 101), warehouse, party, 4});
         insert(d, QStringLiteral("Anbar.aRadifeSanad"),
                {QStringLiteral("RadifeSanadSN"), QStringLiteral("SanadID"), QStringLiteral("KalaID"), QStringLiteral("MeghdareVaredeh")},
-               {key(f.serial, 101), key(f.serial, 101), resinGoods.value(0, u"KalaSN"), money("1")});
+               {key(f.serial, 101), key(f.serial, 101), resinGoods.value(0, u"KalaSN"), decimal("1")});
         insert(d, QStringLiteral("tFactorHaXSanad"),
                {QStringLiteral("FactorHaXSanadSN"), QStringLiteral("FactorHaID"), QStringLiteral("RadifeSanadID"),
                 QStringLiteral("AnbarID"), QStringLiteral("Shomareh"), QStringLiteral("Date"), QStringLiteral("Meghdar"),
                 QStringLiteral("Res2f")},
-               {key(f.serial, 101), key(f.serial, 101), key(f.serial, 101), warehouse, QString::number(number), day, money("1"),
+               {key(f.serial, 101), key(f.serial, 101), key(f.serial, 101), warehouse, QString::number(number), day, decimal("1"),
                 QStringLiteral("1")});
     }
 
@@ -114,7 +113,7 @@ void fill(db::Database &d)
                 QStringLiteral("res5f")},
                {key(r.serial, 101), QString::number(r.number), daysAgo(r.date),
                 r.confirmed < 0 ? QStringLiteral("") : daysAgo(r.confirmed), daysAgo(r.needed),
-                money(r.amount), key(1, 111), key(r.supplier, 101),
+                decimal(r.amount), key(1, 111), key(r.supplier, 101),
                 r.status == 1 ? QVariant(QMetaType::fromType<QString>()) : QVariant(QStringLiteral("PO%1").arg(r.serial, 6, 10, QLatin1Char('0'))),
                 QStringLiteral("1"),
                 QStringLiteral("تسويه خريد"), r.status, key(1, 101),
@@ -124,9 +123,9 @@ void fill(db::Database &d)
     const QStringList lineCols = {QStringLiteral("DarkhastCheckHaSN"), QStringLiteral("DarkhastCheckID"),
                                   QStringLiteral("FactorID"), QStringLiteral("GharardadID"), QStringLiteral("Mablagh")};
     const QVariant none;
-    insert(d, QStringLiteral("tDarkhastCheckHa"), lineCols, {key(7601, 101), key(7601, 101), key(7601, 101), none, money("30000000")});
-    insert(d, QStringLiteral("tDarkhastCheckHa"), lineCols, {key(7602, 101), key(7601, 101), key(7602, 101), none, money("45000000")});
-    insert(d, QStringLiteral("tDarkhastCheckHa"), lineCols, {key(7603, 101), key(7602, 101), none, key(64001, 101), money("50000000")});
+    insert(d, QStringLiteral("tDarkhastCheckHa"), lineCols, {key(7601, 101), key(7601, 101), key(7601, 101), none, decimal("30000000")});
+    insert(d, QStringLiteral("tDarkhastCheckHa"), lineCols, {key(7602, 101), key(7601, 101), key(7602, 101), none, decimal("45000000")});
+    insert(d, QStringLiteral("tDarkhastCheckHa"), lineCols, {key(7603, 101), key(7602, 101), none, key(64001, 101), decimal("50000000")});
 
     using namespace demo::khazaneh;
     const QString resin = QStringLiteral("شركت رنگ و رزين آذر"), purpose = QStringLiteral("تسويه خريد");

@@ -20,10 +20,9 @@ namespace {
 
 using demo::insert;
 using demo::key;
+using demo::decimal;
+using demo::nullText;
 using invoices::demoparts::daysAgo;
-
-QVariant money(const char *text) { return QVariant::fromValue(Decimal::parse(QString::fromLatin1(text)).value()); }
-QVariant none() { return QVariant(QMetaType::fromType<QString>()); }
 
 constexpr int kSupplier = 8;
 
@@ -82,7 +81,7 @@ void fill(db::Database &d)
             QStringLiteral("TaDate"), QStringLiteral("Vaziyat"), QStringLiteral("KelvandarID"), QStringLiteral("JameKol"),
             QStringLiteral("Mablagh"), QStringLiteral("IsProduction"), QStringLiteral("iUserid"), QStringLiteral("iDate")},
            {key(64001, 101), 365, QStringLiteral("قرارداد توليد قطعات تزريقي %1").arg(year), key(kSupplier, 101), firstDay,
-            jalali::compose8(year, 12, 29), 1, key(1, 101), money("500000000"), money("500000000"), 1, 106, firstDay});
+            jalali::compose8(year, 12, 29), 1, key(1, 101), decimal("500000000"), decimal("500000000"), 1, 106, firstDay});
     // A returned-goods document of the contractor's party, 12 crates.
     insert(d, QStringLiteral("Anbar.aSanad"),
            {QStringLiteral("SanadSN"), QStringLiteral("Shomareh"), QStringLiteral("Date"), QStringLiteral("MoaserDate"),
@@ -90,7 +89,7 @@ void fill(db::Database &d)
            {key(64001, 101), 64001, daysAgo(kReturned), daysAgo(kReturned), 105, key(1, 101), key(kSupplier, 101), 4});
     insert(d, QStringLiteral("Anbar.aRadifeSanad"),
            {QStringLiteral("RadifeSanadSN"), QStringLiteral("SanadID"), QStringLiteral("MeghdareSadereh"), QStringLiteral("FeeRiali")},
-           {key(64001, 101), key(64001, 101), money("12"), money("25066.7")});
+           {key(64001, 101), key(64001, 101), decimal("12"), decimal("25066.7")});
 
     for (const Request &r : kRequests)
         insert(d, QStringLiteral("tDarkhastCheck"),
@@ -100,14 +99,14 @@ void fill(db::Database &d)
                 QStringLiteral("Babat"), QStringLiteral("Vaziyat"), QStringLiteral("KelvandarID"), QStringLiteral("res3f"),
                 QStringLiteral("res5f")},
                {key(r.serial, 101), QString::number(r.number), daysAgo(r.date), r.confirmed < 0 ? QStringLiteral("") : daysAgo(r.confirmed),
-                money(r.amount), key(r.costType, 111), key(kSupplier, 101),
-                r.payOrder ? QVariant(QStringLiteral("PO%1").arg(r.payOrder, 6, 10, QLatin1Char('0'))) : none(),
+                decimal(r.amount), key(r.costType, 111), key(kSupplier, 101),
+                r.payOrder ? QVariant(QStringLiteral("PO%1").arg(r.payOrder, 6, 10, QLatin1Char('0'))) : nullText(),
                 QStringLiteral("1"), kPayee, QStringLiteral("تسويه قطعات توليدي"), r.status, key(1, 101),
-                r.reason ? QVariant(QString::fromUtf16(r.reason)) : none(), r.reason ? daysAgo(kVoided) : QStringLiteral("")});
+                r.reason ? QVariant(QString::fromUtf16(r.reason)) : nullText(), r.reason ? daysAgo(kVoided) : QStringLiteral("")});
     // The cheque written for 362, as the head office copied it.
     d.exec(QStringLiteral("UPDATE tDarkhastCheck SET CheckNO = '745812', CheckDate = ?, Mablagh = ?"
                           " WHERE DarkhastCheckSN = ?"),
-           {daysAgo(kChequeDate), money("85000000"), key(64003, 101)});
+           {daysAgo(kChequeDate), decimal("85000000"), key(64003, 101)});
 
     const QStringList lineCols = {QStringLiteral("DarkhastCheckHaSN"), QStringLiteral("DarkhastCheckID"),
                                   QStringLiteral("GharardadID"), QStringLiteral("Mablagh"), QStringLiteral("Tozih")};
@@ -117,12 +116,12 @@ void fill(db::Database &d)
     } lines[] = {{64001, 64001, "60000000"}, {64002, 64002, "120000000"}, {64003, 64003, "85000000"}, {64004, 64004, "40000000"}};
     for (const auto &l : lines)
         insert(d, QStringLiteral("tDarkhastCheckHa"), lineCols,
-               {key(l.serial, 101), key(l.request, 101), key(64001, 101), money(l.amount), QStringLiteral("قسط قرارداد توليد")});
+               {key(l.serial, 101), key(l.request, 101), key(64001, 101), decimal(l.amount), QStringLiteral("قسط قرارداد توليد")});
     // 12 x 25066.7 = 300800.4: 300800 rials off the draft.
     insert(d, QStringLiteral("tDarkhastCheckHaBes"),
            {QStringLiteral("DarkhastCheckHaBesSN"), QStringLiteral("DarkhastCheckID"), QStringLiteral("kosooratID"),
             QStringLiteral("SanadID"), QStringLiteral("Mablagh"), QStringLiteral("Tozih")},
-           {key(64001, 101), key(64001, 101), key(1, 111), key(64001, 101), money("300800"), QStringLiteral("برگشت قطعات معيوب")});
+           {key(64001, 101), key(64001, 101), key(1, 111), key(64001, 101), decimal("300800"), QStringLiteral("برگشت قطعات معيوب")});
     insert(d, QStringLiteral("Preferences"), {QStringLiteral("PreferenceKey"), QStringLiteral("PrefVarCharValue")},
            {QStringLiteral("RemoteKIP"), QStringLiteral("10.10.1.20/khazaneh")});
 }

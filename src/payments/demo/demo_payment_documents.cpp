@@ -16,9 +16,8 @@ namespace {
 
 using demo::insert;
 using demo::key;
+using demo::decimal;
 using invoices::demoparts::daysAgo;
-
-QVariant money(const char *text) { return QVariant::fromValue(Decimal::parse(QString::fromLatin1(text)).value()); }
 
 constexpr int kSupplier = 8;
 
@@ -80,20 +79,20 @@ void requests(db::Database &d)
                 QStringLiteral("PeymankarID"), QStringLiteral("PayCode"), QStringLiteral("res2f"), QStringLiteral("DarVajh"),
                 QStringLiteral("Babat"), QStringLiteral("Vaziyat"), QStringLiteral("KelvandarID")},
                {request, QString::number(r.number), daysAgo(r.date), daysAgo(r.confirmed),
-                money(r.amount), key(1, 111), key(kSupplier, 101), QStringLiteral("PO%1").arg(r.serial, 6, 10, QLatin1Char('0')),
+                decimal(r.amount), key(1, 111), key(kSupplier, 101), QStringLiteral("PO%1").arg(r.serial, 6, 10, QLatin1Char('0')),
                 QStringLiteral("1"), QStringLiteral("شركت تزريق پلاستيك نگين"), QStringLiteral("قسط قرارداد توليد"), 2,
                 key(1, 101)});
         insert(d, QStringLiteral("tDarkhastCheckHa"),
                {QStringLiteral("DarkhastCheckHaSN"), QStringLiteral("DarkhastCheckID"), QStringLiteral("GharardadID"),
                 QStringLiteral("Mablagh"), QStringLiteral("Tozih")},
-               {request, request, key(64001, 101), money(r.amount), QStringLiteral("قسط قرارداد توليد")});
+               {request, request, key(64001, 101), decimal(r.amount), QStringLiteral("قسط قرارداد توليد")});
         insert(d, QStringLiteral("Khazaneh.PayOrder"),
                {QStringLiteral("OrderID"), QStringLiteral("OrderNo"), QStringLiteral("OrderDate"), QStringLiteral("PayeeCode"),
                 QStringLiteral("ExportFor"), QStringLiteral("Payamount"), QStringLiteral("Babat"), QStringLiteral("TypeID"),
                 QStringLiteral("PayCode"), QStringLiteral("CurrentStepID"), QStringLiteral("CurrentLocationID"),
                 QStringLiteral("InsertUser"), QStringLiteral("InsertDate")},
                {r.serial, r.number, daysAgo(r.confirmed), QStringLiteral("1008"),
-                QStringLiteral("شركت تزريق پلاستيك نگين"), money(r.amount), QStringLiteral("قسط قرارداد توليد"), 1,
+                QStringLiteral("شركت تزريق پلاستيك نگين"), decimal(r.amount), QStringLiteral("قسط قرارداد توليد"), 1,
                 QStringLiteral("PO%1").arg(r.serial, 6, 10, QLatin1Char('0')), 1, 1, 106, daysAgo(r.confirmed)});
         if (r.posted)
             post(d, r, 74000);

@@ -20,10 +20,9 @@ namespace {
 
 using demo::insert;
 using demo::key;
+using demo::decimal;
+using demo::nullText;
 using invoices::demoparts::daysAgo;
-
-QVariant money(const char *text) { return QVariant::fromValue(Decimal::parse(QString::fromLatin1(text)).value()); }
-QVariant none() { return QVariant(QMetaType::fromType<QString>()); }
 
 constexpr int kSupplier = 1;
 constexpr int kFraction = 101;
@@ -119,8 +118,8 @@ void fill(db::Database &d)
                {QStringLiteral("RadifeSanadSN"), QStringLiteral("SanadID"), QStringLiteral("KalaID"),
                 QStringLiteral("MeghdareVaredeh"), QStringLiteral("MeghdareSadereh"), QStringLiteral("Vazn"),
                 QStringLiteral("FeeRiali")},
-               {key(r.serial, kFraction), key(r.receipt, kFraction), goods.value(r.goods, u"KalaSN"), money(r.in),
-                money(r.out), r.weight ? money(r.weight) : QVariant(), money(r.fee)});
+               {key(r.serial, kFraction), key(r.receipt, kFraction), goods.value(r.goods, u"KalaSN"), decimal(r.in),
+                decimal(r.out), r.weight ? decimal(r.weight) : QVariant(), decimal(r.fee)});
 
     for (const Invoice &f : kInvoices)
         insert(d, QStringLiteral("tFactor"),
@@ -129,7 +128,7 @@ void fill(db::Database &d)
                 QStringLiteral("Mablagh"), QStringLiteral("Res4f"), QStringLiteral("Res5f"), QStringLiteral("DateSabt")},
                // Of the raw-materials type the invoices' demo gives Tehran.
                {key(f.serial, kFraction), key(1, kFraction), key(52001, kFraction), QString::fromLatin1(f.number), daysAgo(f.date),
-                key(kSupplier, kFraction), money(f.amount), money("0"), money(f.amount), QStringLiteral("4"),
+                key(kSupplier, kFraction), decimal(f.amount), decimal("0"), decimal(f.amount), QStringLiteral("4"),
                 QStringLiteral("106_حسابدار"), daysAgo(f.date)});
     for (const Line &l : kLines)
         insert(d, QStringLiteral("tFactorHa"),
@@ -137,14 +136,14 @@ void fill(db::Database &d)
                 QStringLiteral("VahedeSanjeshID"), QStringLiteral("Tedad"), QStringLiteral("GheymateVahed"),
                 QStringLiteral("Row")},
                {key(l.serial, kFraction), key(l.invoice, kFraction), goods.value(l.goods, u"KalaSN"),
-                goods.value(l.goods, u"VahedeSanjeshID"), money(l.quantity), money(l.amount), 1});
+                goods.value(l.goods, u"VahedeSanjeshID"), decimal(l.quantity), decimal(l.amount), 1});
     for (const Link &x : kLinks) {
         const Receipt &r = kReceipts[x.receipt - 7801];
         insert(d, QStringLiteral("tFactorHaXSanad"),
                {QStringLiteral("FactorHaXSanadSN"), QStringLiteral("FactorHaID"), QStringLiteral("RadifeSanadID"),
                 QStringLiteral("AnbarID"), QStringLiteral("Shomareh"), QStringLiteral("Date"), QStringLiteral("Meghdar")},
                {key(x.serial, kFraction), key(x.line, kFraction), key(x.row, kFraction), warehouse,
-                QString::number(r.number), daysAgo(r.date), money(x.quantity)});
+                QString::number(r.number), daysAgo(r.date), decimal(x.quantity)});
     }
 
     const QStringList requestCols = {
@@ -166,7 +165,7 @@ void fill(db::Database &d)
             payCode = QStringLiteral("PO%1").arg(r.serial, 6, 10, QLatin1Char('0'));
         }
         return QVariantList{key(r.serial, kFraction), QString::number(r.number), daysAgo(r.date),
-                            r.confirmed < 0 ? QStringLiteral("") : daysAgo(r.confirmed), payCode, money(amount)};
+                            r.confirmed < 0 ? QStringLiteral("") : daysAgo(r.confirmed), payCode, decimal(amount)};
     };
     // 150 x 118,000 rials go back to the supplier.
     const QString granules = QStringLiteral("تسويه فاكتورهاي گرانول"), advance = QStringLiteral("پيش پرداخت خريد گرانول مرداد");
@@ -177,22 +176,22 @@ void fill(db::Database &d)
     insert(d, QStringLiteral("tDarkhastCheck"), requestCols,
            dates(1, "300000000", QString()) + QVariantList{
             key(2, 111), key(kSupplier, kFraction), daysAgo(kRequests[1].needed), QStringLiteral("1"),
-            none(), 2, advance, key(1, kFraction)});
+            nullText(), 2, advance, key(1, kFraction)});
     insert(d, QStringLiteral("tDarkhastCheck"), requestCols,
            dates(2, "50000000", QString()) + QVariantList{
             key(2, 111), key(kSupplier, kFraction), daysAgo(kRequests[2].needed), QStringLiteral("1"),
-            QStringLiteral("علي الحساب حمل گرانول"), 1, none(), key(1, kFraction)});
+            QStringLiteral("علي الحساب حمل گرانول"), 1, nullText(), key(1, kFraction)});
 
     for (const Invoice &f : kInvoices)
         insert(d, QStringLiteral("tDarkhastCheckHa"),
                {QStringLiteral("DarkhastCheckHaSN"), QStringLiteral("DarkhastCheckID"), QStringLiteral("FactorID"),
                 QStringLiteral("Mablagh"), QStringLiteral("Tozih")},
-               {key(f.serial, kFraction), key(7801, kFraction), key(f.serial, kFraction), money(f.amount),
+               {key(f.serial, kFraction), key(7801, kFraction), key(f.serial, kFraction), decimal(f.amount),
                 QStringLiteral("فاكتور خريد گرانول")});
     insert(d, QStringLiteral("tDarkhastCheckHaBes"),
            {QStringLiteral("DarkhastCheckHaBesSN"), QStringLiteral("DarkhastCheckID"), QStringLiteral("kosooratID"),
             QStringLiteral("SanadID"), QStringLiteral("Mablagh"), QStringLiteral("Tozih")},
-           {key(7801, kFraction), key(7801, kFraction), key(1, 111), key(7803, kFraction), money("17700000"),
+           {key(7801, kFraction), key(7801, kFraction), key(1, 111), key(7803, kFraction), decimal("17700000"),
             QStringLiteral("برگشت گرانول مرطوب")});
 }
 

@@ -2,7 +2,7 @@
 
 #include "db/NumberFormat.h"
 #include "framework/Globals.h"
-#include "payments/reports/ChequeRequestReports.h"
+#include "payments/ChequeRequestReports.h"
 #include "platform/rowkit/Connection.h"
 #include "platform/rowkit/Grid.h"
 #include "shell/ReportParts.h"

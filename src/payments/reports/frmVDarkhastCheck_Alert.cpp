@@ -1,11 +1,10 @@
 #include "payments/reports/frmVDarkhastCheck_Alert.h"
 
 #include "db/Database.h"
-#include "db/JalaliCalendar.h"
+#include "db/ServerToday.h"
 #include "framework/Globals.h"
 #include "framework/mdlTemplate.h"
-#include "payments/reports/ChequeRequestReports.h"
-#include "platform/os/Clock.h"
+#include "payments/ChequeRequestReports.h"
 #include "platform/rowkit/Connection.h"
 #include "platform/rowkit/Prompts.h"
 #include "shell/ReportParts.h"
@@ -84,7 +83,7 @@ std::optional<db::ReportQuery> frmVDarkhastCheck_Alert::composeQuery()
     using namespace payments::reports;
     AlertFilter f;
     f.unit = gKelvandarSN;
-    f.today = jalali::compose8(jalali::fromQDate(os::Clock::today()));
+    f.today = db::clockToday();
     if (optDaysLeft->isChecked()) {
         const std::optional<int> days = daysLeft(txtDays->text());
         if (!days) {

@@ -1,12 +1,11 @@
 #include "payments/reports/frmrptChequePay.h"
 
-#include "db/JalaliCalendar.h"
+#include "db/ServerToday.h"
 #include "framework/CXViewer.h"
 #include "framework/ClsManiFest.h"
 #include "framework/Globals.h"
 #include "framework/mdlTemplate.h"
-#include "payments/reports/ChequeRequestReports.h"
-#include "platform/os/Clock.h"
+#include "payments/ChequeRequestReports.h"
 #include "platform/rowkit/DateCtrl.h"
 #include "platform/rowkit/Grid.h"
 #include "platform/rowkit/Prompts.h"
@@ -33,7 +32,7 @@ frmrptChequePay::frmrptChequePay(QWidget *parent) : ViewScreen(parent)
     txtDate = new QLineEdit(this);
     txtDate->setObjectName(QStringLiteral("txtDate"));
     DateCtrl = new rowkit::DateCtrl(txtDate, this);
-    DateCtrl->SetValue(payments::reports::dayBefore(jalali::compose8(jalali::fromQDate(os::Clock::today()))));
+    DateCtrl->SetValue(payments::reports::dayBefore(db::clockToday()));
     cmdShow = screenparts::button(this, QStringLiteral("cmdShow"), QStringLiteral("نمايش"));
     cmdExcel = screenparts::button(this, QStringLiteral("cmdExcel"), QStringLiteral("Excel"));
     cmdExcel->setEnabled(false);

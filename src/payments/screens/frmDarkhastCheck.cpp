@@ -4,10 +4,10 @@
 #include "db/JalaliCalendar.h"
 #include "db/NumberFormat.h"
 #include "db/Preferences.h"
+#include "db/ServerToday.h"
 #include "framework/CXDataView.h"
 #include "framework/ClsManiFest.h"
 #include "framework/DateBoundFilter.h"
-#include "framework/Date_Module.h"
 #include "framework/Globals.h"
 #include "framework/GridBox.h"
 #include "framework/ScreenPanes.h"
@@ -16,6 +16,7 @@
 #include "payments/ChequeRequestStatus.h"
 #include "payments/ChequeTreasury.h"
 #include "payments/screens/frmDialog.h"
+#include "platform/rowkit/ComboSearch.h"
 #include "platform/rowkit/Connection.h"
 #include "platform/rowkit/DateCtrl.h"
 #include "platform/rowkit/Prompts.h"
@@ -40,8 +41,6 @@ using rowkit::Prompts::MsgBoxRight;
 using rowkit::Prompts::MsgBoxRtlReading;
 
 namespace {
-
-QString today() { return Date_Module::TodayShamsi(QStringLiteral("LONG")); }
 
 QPushButton *button(QWidget *parent, const char *name, const QString &caption)
 {
@@ -172,7 +171,7 @@ void frmDarkhastCheck::load()
 
     // From the date last chosen (today when none) to the end of this year;
     // "انتخاب" then lifts the upper bound.
-    const QString lower = FromDateSetting(objectName(), today());
+    const QString lower = FromDateSetting(objectName(), db::clockToday());
     dateFilter->SetValue(lower);
     QVariantList params;
     const QString base = baseCondition(params);
@@ -205,7 +204,7 @@ void frmDarkhastCheck::buildHeader()
     f.Add(QStringLiteral("Shomareh"), QStringLiteral("TextBox"))->SetCaption(QStringLiteral("شماره سريال"));
     rowkit::Field *date = f.Add(QStringLiteral("DarkhastCheckDate"), QStringLiteral("TextBox"), 2);
     date->SetCaption(QStringLiteral("تاريخ درخواست چك"));
-    date->SetDefaultValue(today());
+    date->SetDefaultValue(db::clockToday());
     f.Add(QStringLiteral("TaeedDate"), QStringLiteral("TextBox <> Disabled"), 2);
     rowkit::Field *amount = f.Add(QStringLiteral("DarkhastCheckMablagh"),
                                   db::preferences::text(gMainConnection->db(), QStringLiteral("AutoTotalChequePrice"))
@@ -458,7 +457,7 @@ void frmDarkhastCheck::bindDocuments()
     QVariantList params;
     const QString list = documentPickList(kind, supplier, own, params);
     gMainConnection->BindComponent(dbcSanadID, list, QStringLiteral("SanadSN"), QStringLiteral("Shomareh"), params);
-    dbcSanadID->setCurrentIndex(dbcSanadID->findData(current));
+    dbcSanadID->setCurrentIndex(rowkit::ComboSearch::indexOfValue(dbcSanadID, current));
 }
 
 // A document chosen: its rial value, as the server computes it, is the
@@ -514,7 +513,7 @@ void frmDarkhastCheck::cmdDarkhastCheckTaeed_Click()
     if (noLines && Key::fromVariantOrZero(row.value(u"HazinehID")) != Key::parse(kNoLinesCostType).value())
         return error(QStringLiteral("رديفهاي درخواست خالي است !"));
     const QString need = row.value(u"NiazDate").toString().trimmed();
-    if (!need.isEmpty() && need < today())
+    if (!need.isEmpty() && need < db::clockToday())
         return error(QStringLiteral("تاريخ نياز چک از تاريخ روز قديمي تر است"));
     if (!need.isEmpty() && need < row.value(u"DarkhastCheckDate").toString().trimmed())
         return error(QStringLiteral("تاريخ نياز چک از تاريخ درخواست قديمي تر است"));

@@ -3,10 +3,10 @@
 #include "db/Database.h"
 #include "db/JalaliCalendar.h"
 #include "db/NumberFormat.h"
+#include "db/ServerToday.h"
 #include "framework/CXDataView.h"
 #include "framework/CXViewer.h"
 #include "framework/ClsManiFest.h"
-#include "framework/Date_Module.h"
 #include "framework/Globals.h"
 #include "framework/ShamsiD.h"
 #include "framework/mdlTemplate.h"
@@ -43,10 +43,8 @@ QWidget *box(const QString &title, QWidget *parent, std::initializer_list<std::p
     return group;
 }
 
-QString today() { return Date_Module::TodayShamsi(QStringLiteral("LONG")); }
-
 // The last day of the current Jalali year, "yyyymmdd".
-QString yearEnd() { return jalali::yearEnd8(today().left(4).toInt()); }
+QString yearEnd() { return jalali::yearEnd8(db::clockToday().left(4).toInt()); }
 
 } // namespace
 
@@ -126,7 +124,7 @@ void frmInCome::showEvent(QShowEvent *event)
 
 void frmInCome::load()
 {
-    const QString year = today().left(4);
+    const QString year = db::clockToday().left(4);
     txtFromDate->SetDateString(year + QStringLiteral("0101"));
     txtToDate->SetDateString(yearEnd());
     cmdTemporary->setVisible(gIsSuperUser);
@@ -167,7 +165,7 @@ void frmInCome::buildIncomes()
         ->SetCaption(QStringLiteral("نوع درآمد"));
     rowkit::Field *from = f.Add(QStringLiteral("fDate"), QStringLiteral("TextBox"), 2);
     from->SetCaption(QStringLiteral("از تاريخ"));
-    from->SetDefaultValue(today());
+    from->SetDefaultValue(db::clockToday());
     rowkit::Field *to = f.Add(QStringLiteral("tDate"), QStringLiteral("TextBox"), 2);
     to->SetCaption(QStringLiteral("تا تاريخ"));
     to->SetDefaultValue(yearEnd());
@@ -181,7 +179,7 @@ void frmInCome::buildIncomes()
     amount->SetCaption(QStringLiteral("مجموع مبالغ"));
     amount->SetFormat(QStringLiteral("#,#"));
     f.Add(QStringLiteral("Dsc"), QStringLiteral("TextBox"))->SetCaption(QStringLiteral("توضيحات"));
-    screenparts::auditFields(f, today());
+    screenparts::auditFields(f, db::clockToday());
     connect(dv, &CXDataView::FillDetailsWithData, this, [this](const rowkit::Record &, bool) { incomeShown(); });
     connect(dv, &CXDataView::AfterCommandClick, this, [this](int) { ClsManiFest::ChangeCtlContainer_DataView(this); });
 }
@@ -209,9 +207,9 @@ void frmInCome::buildPayments()
     amount->SetDefaultValue(0);
     rowkit::Field *date = f.Add(QStringLiteral("Date"), QStringLiteral("TextBox"), 2);
     date->SetCaption(QStringLiteral("تاريخ"));
-    date->SetDefaultValue(today());
+    date->SetDefaultValue(db::clockToday());
     f.Add(QStringLiteral("Dsc"), QStringLiteral("TextBox"))->SetCaption(QStringLiteral("توضيحات"));
-    screenparts::auditFields(f, today());
+    screenparts::auditFields(f, db::clockToday());
 }
 
 void frmInCome::buildStaff()
@@ -230,7 +228,7 @@ void frmInCome::buildStaff()
     f.Add(QStringLiteral("OwnerId->{tOwner.OwnerName || ' - ' || tOwner.OwnerLastName} AS Owner"),
           QStringLiteral("DataCombo"))
         ->SetCaption(QStringLiteral("اختصاص به پرسنل"));
-    screenparts::auditFields(f, today());
+    screenparts::auditFields(f, db::clockToday());
 }
 
 void frmInCome::cmdOk_Click()

@@ -1,9 +1,9 @@
 #include "payments/screens/frmSupplierBalance.h"
 
 #include "db/Decimal.h"
+#include "db/ServerToday.h"
 #include "framework/CXDataView.h"
 #include "framework/ClsManiFest.h"
-#include "framework/Date_Module.h"
 #include "framework/Globals.h"
 #include "framework/GridBox.h"
 #include "framework/ShamsiD.h"
@@ -27,12 +27,6 @@
 using rowkit::Prompts::MsgBoxRight;
 using rowkit::Prompts::MsgBoxRtlReading;
 using namespace payments::balances;
-
-namespace {
-
-QString today() { return Date_Module::TodayShamsi(QStringLiteral("LONG")); }
-
-} // namespace
 
 frmSupplierBalance::frmSupplierBalance(QWidget *parent) : ViewScreen(parent)
 {
@@ -77,7 +71,7 @@ void frmSupplierBalance::showEvent(QShowEvent *event)
 
 void frmSupplierBalance::load()
 {
-    txtDate->SetDateString(today().left(6) + QStringLiteral("01"));
+    txtDate->SetDateString(db::clockToday().left(6) + QStringLiteral("01"));
 
     DVBalance = mdlTemplate::NewXDataView(gMainConnection, this);
     CXDataView *dv = DVBalance;
@@ -100,7 +94,7 @@ void frmSupplierBalance::load()
         ->SetCaption(QStringLiteral("تامين كننده"));
     rowkit::Field *date = f.Add(QStringLiteral("BalanceDate"), QStringLiteral("TextBox"), 2);
     date->SetCaption(QStringLiteral("تاريخ"));
-    date->SetDefaultValue(today());
+    date->SetDefaultValue(db::clockToday());
     rowkit::Field *amount = f.Add(QStringLiteral("BalanceAmount"), QStringLiteral("TextBox"));
     amount->SetCaption(QStringLiteral("مانده بدهي به تامين كننده"));
     amount->SetDefaultValue(0);
@@ -109,7 +103,7 @@ void frmSupplierBalance::load()
     status->SetCaption(QStringLiteral("وضعيت"));
     status->SetOptionBase(1);
     status->SetDefaultValue(int(BalanceTemporary));
-    screenparts::auditFields(f, today());
+    screenparts::auditFields(f, db::clockToday());
     connect(dv, &CXDataView::FillDetailsWithData, this, [this](const rowkit::Record &, bool) { balanceShown(); });
     connect(dv, &CXDataView::AfterCommandClick, this, [this](int) { ClsManiFest::ChangeCtlContainer_DataView(this); });
     cmdOk_Click();

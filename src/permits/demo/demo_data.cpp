@@ -207,7 +207,7 @@ struct Permit {
     const char16_t *tozih;
     int request = -1;
     int party = 0;               // aTarafeSanad code
-    QList<Line> lines;           // trust permits; on transfer permits the approver's changes by line
+    QList<Line> lines{};         // trust permits; on transfer permits the approver's changes by line
 };
 
 QList<TransferRequest> transferRequests()

@@ -2,8 +2,8 @@
 
 #include "db/Catalog.h"
 #include "db/Database.h"
-#include "db/JalaliCalendar.h"
 #include "db/Preferences.h"
+#include "db/ServerToday.h"
 #include "platform/os/PeerLogin.h"
 
 #include <QSysInfo>
@@ -76,7 +76,7 @@ std::unique_ptr<CSanadChannel> setUpChannel(db::Database &db)
     channel->setSubSystem(10);
     channel->setHostName(QSysInfo::machineHostName());
     channel->setSysName(QStringLiteral("كلوندار"));
-    channel->setToDay(jalali::compose8(jalali::fromQDate(db.serverNow().date())));
+    channel->setToDay(db::serverToday(db));
     channel->setUserID(db.session().userId);
     channel->OpenChannel(db);
     return channel;

@@ -1,14 +1,31 @@
 #include "platform/rowkit/Connection.h"
+#include "platform/rowkit/ComboSearch.h"
 #include "platform/rowkit/Values.h"
 #include "platform/rowkit/WriteFailure.h"
 
 #include "db/Catalog.h"
+#include "db/ListSession.h"
 #include "platform/os/SiteSettings.h"
 
 #include <QComboBox>
 #include <QSignalBlocker>
 
 namespace rowkit {
+
+namespace {
+
+// How long a list on a PostgreSQL server may stay unread while it holds its
+// read transaction: the site's [Database] ListQuietSeconds (0: without
+// limit).
+int listQuietSeconds()
+{
+    bool ok = false;
+    const int seconds =
+        os::SiteSettings::value(QStringLiteral("Database"), QStringLiteral("ListQuietSeconds")).toInt(&ok);
+    return ok && seconds >= 0 ? seconds : db::lists::kQuietSeconds;
+}
+
+} // namespace
 
 Connection::Connection(const QString &server, const QString &database, const QString &login,
                        const QString &password, QObject *parent)
@@ -42,6 +59,7 @@ bool Connection::OpenConnection()
     m_lastError.clear();
     m_info.connectTimeoutSeconds = ConnectionTimeout > 0 ? ConnectionTimeout : 60;
     m_info.lockWaitSeconds = lockWaitSeconds();
+    db::lists::setQuietSeconds(listQuietSeconds());
     try {
         m_db = db::Database::open(m_info, m_home);
         m_db->setSession(m_session);
@@ -193,30 +211,17 @@ bool Connection::BindComponent(QComboBox *combo, const QString &sql, const QStri
     if (!combo)
         return false;
     try {
-        const db::RecordSet rs = db().query(sql, params);
-        const int bound = rs.columnIndex(boundColumn);
-        const int list = rs.columnIndex(listColumn);
-        if (bound < 0 || list < 0) {
+        // Item data as the data views keep values (keys as Key), so that a
+        // view's value finds its item. Filled silently: a combo that gets its
+        // first item selects it by itself, which must not reach a row as if
+        // the user had chosen it. A big list is searched as the user types.
+        ComboSearch::Source source{sql, params, boundColumn, listColumn, nullptr, nullptr};
+        const QString kindColumn = boundColumn.trimmed();
+        source.keyOf = [kindColumn](const QVariant &raw) { return normalise(raw, valueKindOf(kindColumn, raw.metaType())); };
+        if (!ComboSearch::fill(combo, this, std::move(source), combo->currentData())) {
             m_lastError = QStringLiteral("ستون فهرست پيدا نشد");
             return false;
         }
-        const QVariant keep = combo->currentData();
-        combo->clear();
-        // Item data as the data views keep values (keys as Key), so that a
-        // view's value finds its item.
-        // Filled silently: a combo that gets its first item selects it by
-        // itself, which must not reach a row as if the user had chosen it.
-        int found = -1;
-        QSignalBlocker quiet(combo);
-        for (int r = 0; r < rs.rowCount(); ++r) {
-            const QVariant raw = rs.value(r, bound);
-            const QVariant data = normalise(raw, valueKindOf(boundColumn.trimmed(), raw.metaType()));
-            combo->addItem(rs.value(r, list).toString(), data);
-            if (found < 0 && !isEmptyValue(keep) && sameValue(data, keep))
-                found = r;
-        }
-        quiet.unblock();
-        combo->setCurrentIndex(found);
         return true;
     } catch (const db::DbError &e) {
         m_lastError = e.message();

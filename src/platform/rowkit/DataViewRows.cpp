@@ -7,6 +7,7 @@
 #include "db/JalaliCalendar.h"
 #include "db/NumberFormat.h"
 #include "platform/rowkit/CommandStyle.h"
+#include "platform/rowkit/ComboSearch.h"
 #include "platform/rowkit/Connection.h"
 #include "platform/rowkit/DataViewPrivate.h"
 #include "platform/rowkit/DateEntry.h"
@@ -113,12 +114,9 @@ void CDataView::Private::setFieldValue(Field *field, int row, const QVariant &va
     if (b->displaySlot >= 0) {
         QString text;
         if (auto *combo = qobject_cast<QComboBox *>(field->Component())) {
-            for (int i = 0; i < combo->count(); ++i) {
-                if (sameValue(combo->itemData(i), value)) {
-                    text = combo->itemText(i);
-                    break;
-                }
-            }
+            const int i = ComboSearch::indexOfValue(combo, value);
+            if (i >= 0)
+                text = combo->itemText(i);
         }
         model->setValue(row, b->displaySlot, isEmptyValue(value) ? QVariant() : QVariant(text));
     }
@@ -199,15 +197,14 @@ void CDataView::Private::fillCombo(Field *field)
                                 : SelectBuilder::expressionListSql(field->listTable, field->lookupAlias, field->listKey,
                                                                    field->listExpression, field->ComboWhereCondition(),
                                                                    field->ComboOrderBy());
-        const db::RecordSet rs = connection->db().query(sql, field->ComboWhereParams());
         // A field that writes a text column stores the list's own value as
         // it reads ("1" stays "1"), whatever the list's column is named.
         const FieldBinding *written = bindingOf(field);
         const bool intoText = written && written->column && written->column->type == db::ColumnInfo::Type::Text;
-        const QSignalBlocker block(combo);
-        combo->clear();
-        for (int r = 0; r < rs.rowCount(); ++r) {
-            QVariant key = rs.value(r, 0);
+        const QString listKey = field->listKey;
+        ComboSearch::Source source{sql, field->ComboWhereParams(), QString(), QString(), nullptr, nullptr};
+        source.keyOf = [intoText, listKey](const QVariant &read) {
+            QVariant key = read;
             // An integer column named ...ID (a company number, a user) stays
             // an integer; decimal keys become Key.
             const int type = key.metaType().id();
@@ -216,14 +213,15 @@ void CDataView::Private::fillCombo(Field *field)
             if (intoText) {
                 key = key.isNull() ? QVariant() : QVariant(valueText(key));
             } else if (!integer
-                       && (field->listKey.endsWith(QLatin1String("SN"), Qt::CaseInsensitive)
-                           || field->listKey.endsWith(QLatin1String("ID"), Qt::CaseInsensitive))) {
+                       && (listKey.endsWith(QLatin1String("SN"), Qt::CaseInsensitive)
+                           || listKey.endsWith(QLatin1String("ID"), Qt::CaseInsensitive))) {
                 if (const auto k = Key::fromVariant(key))
                     key = QVariant::fromValue(*k);
             }
-            combo->addItem(valueText(rs.value(r, 1)), key);
-        }
-        combo->setCurrentIndex(-1);
+            return key;
+        };
+        source.textOf = [](const QVariant &shown) { return valueText(shown); };
+        ComboSearch::fill(combo, connection, std::move(source));
     } catch (const db::DbError &e) {
         showError(e.message());
         return;
@@ -626,7 +624,7 @@ bool CDataView::Private::gridEdit(int row, int column, const QVariant &value)
             // Text typed into the cell: the combo item showing it (or, from
             // the cell's own list, the item whose value it is).
             auto *combo = qobject_cast<QComboBox *>(f->Component());
-            int i = combo ? combo->findText(value.toString().trimmed()) : -1;
+            int i = combo ? ComboSearch::indexOfText(combo, value.toString().trimmed()) : -1;
             for (int j = 0; combo && i < 0 && j < combo->count(); ++j) {
                 if (sameValue(combo->itemData(j), value))
                     i = j;

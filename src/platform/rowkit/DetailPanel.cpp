@@ -1,4 +1,5 @@
 #include "platform/rowkit/DetailPanel.h"
+#include "platform/rowkit/ComboSearch.h"
 
 #include "db/JalaliCalendar.h"
 #include "db/NumberFormat.h"
@@ -269,16 +270,7 @@ void DetailPanel::show(QWidget *control, const QVariant &value, const Presentati
     } else if (auto *t = qobject_cast<QPlainTextEdit *>(control)) {
         t->setPlainText(valueText(value));
     } else if (auto *c = qobject_cast<QComboBox *>(control)) {
-        int found = -1;
-        if (!isEmptyValue(value)) {
-            for (int i = 0; i < c->count(); ++i) {
-                if (sameValue(c->itemData(i), value)) {
-                    found = i;
-                    break;
-                }
-            }
-        }
-        c->setCurrentIndex(found);
+        c->setCurrentIndex(ComboSearch::indexOfValue(c, value));
     } else if (auto *b = qobject_cast<QCheckBox *>(control)) {
         const auto d = toDecimal(value);
         b->setChecked(d && !d->isZero());

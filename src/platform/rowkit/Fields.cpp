@@ -1,5 +1,6 @@
 #include "platform/rowkit/Fields.h"
 
+#include "platform/rowkit/ComboSearch.h"
 #include "platform/rowkit/Connection.h"
 #include "platform/rowkit/DataViewPrivate.h"
 #include "platform/rowkit/TableCatalog.h"
@@ -105,7 +106,7 @@ void Field::SetText(const QString &text)
     if (HasCombo()) {
         // The item whose text matches.
         if (auto *c = qobject_cast<QComboBox *>(m_component.data())) {
-            const int i = c->findText(text);
+            const int i = ComboSearch::indexOfText(c, text);
             v = i >= 0 ? c->itemData(i) : QVariant();
         }
     } else if (!optionCaptions().isEmpty()) {

@@ -1,5 +1,6 @@
 #include "platform/rowkit/GridPrivate.h"
 
+#include "platform/rowkit/ComboSearch.h"
 #include "db/Decimal.h"
 #include "db/Key.h"
 #include "db/NumberFormat.h"
@@ -282,15 +283,7 @@ public:
         if (m_home.contains(editor)) {
             if (auto *combo = qobject_cast<QComboBox *>(editor)) {
                 const QSignalBlocker block(combo);
-                const QVariant v = index.data(RowModel::EditValueRole);
-                int found = -1;
-                for (int i = 0; i < combo->count(); ++i) {
-                    if (sameValue(combo->itemData(i), v)) {
-                        found = i;
-                        break;
-                    }
-                }
-                combo->setCurrentIndex(found);
+                combo->setCurrentIndex(ComboSearch::indexOfValue(combo, index.data(RowModel::EditValueRole)));
                 return;
             }
         }

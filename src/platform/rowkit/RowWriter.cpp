@@ -4,6 +4,7 @@
 #include "db/Keys.h"
 #include "db/Procedures.h"
 #include "db/References.h"
+#include "db/RowLock.h"
 #include "db/WriteGuards.h"
 #include "platform/rowkit/SelectBuilder.h"
 #include "platform/rowkit/Values.h"
@@ -15,7 +16,10 @@ namespace {
 // The row another workstation changed or deleted since the screen read it.
 class StaleRow : public db::DbError {
 public:
-    StaleRow(const QString &message, bool gone) : db::DbError(message), gone(gone) {}
+    StaleRow(const QString &message, bool gone) : db::DbError(message), gone(gone)
+    {
+        setRefusal(db::RefusalKind::Stale);
+    }
     bool gone;
 };
 
@@ -90,9 +94,8 @@ void requireUnchanged(db::Database &db, const RowWriter::Target &t, const QVaria
     requireNames(t, original);
     QStringList columns = original.keys();
     const QString select = columns.isEmpty() ? QStringLiteral("1") : columns.join(QStringLiteral(", "));
-    QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(select, t.table, t.keyColumn);
-    if (db.engine() == db::Engine::PostgreSQL)
-        sql += QStringLiteral(" FOR UPDATE");
+    const QString sql =
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(select, t.table, t.keyColumn) + db::forUpdate(db);
     const db::RecordSet rs = db.query(sql, {key});
     if (rs.isEmpty())
         throw StaleRow(kGone, true);
@@ -100,6 +103,14 @@ void requireUnchanged(db::Database &db, const RowWriter::Target &t, const QVaria
         if (!sameValue(rs.value(0, column), original.value(column)))
             throw StaleRow(kChanged, false);
     }
+}
+
+void refused(RowWriter::Result &r, const db::DbError &e)
+{
+    r.ok = false;
+    r.error = e.message();
+    r.kind = e.refusal();
+    r.reason = e.reason();
 }
 
 // Runs one write in its own transaction; failures become the result's error.
@@ -112,17 +123,14 @@ RowWriter::Result run(db::Database &db, RowWriter::Result r, Write write)
         t.commit();
         r.ok = true;
     } catch (const StaleRow &e) {
-        r.ok = false;
-        r.error = e.message();
+        refused(r, e);
         r.stale = true;
         r.gone = e.gone;
     } catch (const db::WriteRefusal &e) {
-        r.ok = false;
-        r.error = e.message();
+        refused(r, e);
         r.stale = true;
     } catch (const db::DbError &e) {
-        r.ok = false;
-        r.error = e.message();
+        refused(r, e);
         r.failure = e;
     }
     return r;

@@ -52,6 +52,10 @@ public:
         bool stale = false;
         bool gone = false;
         std::optional<db::DbError> failure;   // what failed (WriteFailure names the field)
+        // What kind of refusal `error` is, and the refusing rule's code
+        // (empty unless the rule gives one).
+        db::RefusalKind kind = db::RefusalKind::Rule;
+        QString reason;
         QVariant key;         // the row's key after the write
         WriteCommand command;
     };

@@ -514,7 +514,8 @@ QString SelectBuilder::expressionListSql(const QString &table, const QString &al
     if (!isIdentifier(table, true) || !isIdentifier(alias) || !isIdentifier(key))
         fault(QStringLiteral("فهرست نادرست: %1").arg(table));
     const QString shown = u'(' + expression.trimmed() + u')';
-    QString s = QStringLiteral("SELECT %1.%2, %3 FROM %4").arg(alias, key, shown, table);
+    // The shown column named, so that a search over the list can name it.
+    QString s = QStringLiteral("SELECT %1.%2, %3 AS ListText FROM %4").arg(alias, key, shown, table);
     if (!same(bare(table), alias))
         s += u' ' + alias;
     if (!condition.trimmed().isEmpty())

@@ -21,11 +21,10 @@
 namespace {
 
 using demo::insert;
+using demo::decimal;
+using demo::siteKey;
 
-QVariant k(int serial) { return demo::key(serial, 101); }
-QVariant dec(const char *text) { return QVariant::fromValue(Decimal::parse(QString::fromLatin1(text)).value()); }
-
-const QVariant kTehran = k(1), kTrading = k(9), kRawMaterialsType = k(52001);
+const QVariant kTehran = siteKey(1), kTrading = siteKey(9), kRawMaterialsType = siteKey(52001);
 constexpr int kFinalOrder = 4, kFinalDocument = 4, kTemporaryDocument = 1;
 const QString kBuyer = QStringLiteral("104_زهرا محمدي");
 
@@ -51,23 +50,23 @@ void fill(db::Database &d)
             QStringLiteral("PeymankarID"), QStringLiteral("MamooreKharidName"), QStringLiteral("NoeSefaresh"),
             QStringLiteral("Res2f"), QStringLiteral("Res3f"), QStringLiteral("Res5f"), QStringLiteral("IUserid"),
             QStringLiteral("IDate")},
-           {k(51001), QStringLiteral("290"), kTehran, day(1), kTrading, QStringLiteral("زهرا محمدي"), 0, kFinalOrder, kBuyer,
+           {siteKey(51001), QStringLiteral("290"), kTehran, day(1), kTrading, QStringLiteral("زهرا محمدي"), 0, kFinalOrder, kBuyer,
             day(1), 104, day(1)});
     insert(d, QStringLiteral("tSefareshHa"),
            {QStringLiteral("SefareshHaSN"), QStringLiteral("SefareshID"), QStringLiteral("DarkhastHaID"), QStringLiteral("KalaID"),
             QStringLiteral("KalaName"), QStringLiteral("VahedeSanjeshID"), QStringLiteral("Tedad"), QStringLiteral("NoeAmaliatID"),
             QStringLiteral("Gheymat"), QStringLiteral("Res3f"), QStringLiteral("Res5f"), QStringLiteral("IUserid"),
             QStringLiteral("IDate")},
-           {k(51001), k(51001), row.value(0, u"DarkhastHaSN"), goods, row.value(0, u"KalaName"), unit,
-            row.value(0, u"TedadTasvib"), operation, dec("1120000"), kBuyer, day(1), 104, day(1)});
+           {siteKey(51001), siteKey(51001), row.value(0, u"DarkhastHaSN"), goods, row.value(0, u"KalaName"), unit,
+            row.value(0, u"TedadTasvib"), operation, decimal("1120000"), kBuyer, day(1), 104, day(1)});
     insert(d, QStringLiteral("Anbar.aBarnameh"),
            {QStringLiteral("BarnamehSN"), QStringLiteral("SefareshID"), QStringLiteral("KelvandarID"),
             QStringLiteral("PeymankarID"), QStringLiteral("Date"), QStringLiteral("UserID")},
-           {k(51001), k(51001), kTehran, kTrading, day(1), 104});
+           {siteKey(51001), siteKey(51001), kTehran, kTrading, day(1), 104});
     insert(d, QStringLiteral("Anbar.aRadifeBarnameh"),
            {QStringLiteral("RadifeBarnamehSN"), QStringLiteral("BarnamehID"), QStringLiteral("SefareshHaID"),
             QStringLiteral("KalaID"), QStringLiteral("VahedeSanjeshID"), QStringLiteral("Tedad")},
-           {k(51001), k(51001), k(51001), goods, unit, row.value(0, u"TedadTasvib")});
+           {siteKey(51001), siteKey(51001), siteKey(51001), goods, unit, row.value(0, u"TedadTasvib")});
 
     // The receipts through the permit row: 120 final, 50 still temporary.
     const QVariant party = d.scalar(QStringLiteral("SELECT TarafeSanadID FROM tPeymankar WHERE PeymankarSN = ?"), {kTrading});
@@ -80,12 +79,12 @@ void fill(db::Database &d)
                {QStringLiteral("SanadSN"), QStringLiteral("Shomareh"), QStringLiteral("Date"), QStringLiteral("MoaserDate"),
                 QStringLiteral("TarakoneshID"), QStringLiteral("NoeAnbarID"), QStringLiteral("AnbarID"),
                 QStringLiteral("TarafeSanadID"), QStringLiteral("Vaziyat"), QStringLiteral("BarnamehID")},
-               {k(r.serial), r.number, day(r.day), day(r.day), int(warehouse::PurchaseReceipt), row.value(0, u"res5f"),
-                row.value(0, u"AnbarID"), party, r.status, k(51001)});
+               {siteKey(r.serial), r.number, day(r.day), day(r.day), int(warehouse::PurchaseReceipt), row.value(0, u"res5f"),
+                row.value(0, u"AnbarID"), party, r.status, siteKey(51001)});
         insert(d, QStringLiteral("Anbar.aRadifeSanad"),
                {QStringLiteral("RadifeSanadSN"), QStringLiteral("SanadID"), QStringLiteral("KalaID"),
                 QStringLiteral("MeghdareVaredeh"), QStringLiteral("RadifeBarnamehID")},
-               {k(r.serial), k(r.serial), goods, dec(r.quantity), k(51001)});
+               {siteKey(r.serial), siteKey(r.serial), goods, decimal(r.quantity), siteKey(51001)});
     }
 
     // The invoice of what came in, linked to the final receipt row.
@@ -94,19 +93,19 @@ void fill(db::Database &d)
             QStringLiteral("Date"), QStringLiteral("SaderKonandehID"), QStringLiteral("Res3f"), QStringLiteral("JameKol"),
             QStringLiteral("Takhfif"), QStringLiteral("Mablagh"), QStringLiteral("darsadehazineh"), QStringLiteral("Res4f"),
             QStringLiteral("Res5f"), QStringLiteral("DateSabt")},
-           {k(51001), kTehran, kRawMaterialsType, QStringLiteral("291"), day(7), kTrading, day(7), dec("134400000"), dec("0"),
-            dec("134400000"), dec("0"), QStringLiteral("4"), kBuyer, day(7)});
+           {siteKey(51001), kTehran, kRawMaterialsType, QStringLiteral("291"), day(7), kTrading, day(7), decimal("134400000"), decimal("0"),
+            decimal("134400000"), decimal("0"), QStringLiteral("4"), kBuyer, day(7)});
     insert(d, QStringLiteral("tFactorHa"),
            {QStringLiteral("FactorHaSN"), QStringLiteral("FactorID"), QStringLiteral("SefareshHaID"), QStringLiteral("KalaID"),
             QStringLiteral("VahedeSanjeshID"), QStringLiteral("Tedad"), QStringLiteral("Fee"), QStringLiteral("GheymateVahed"),
             QStringLiteral("NoeAmaliatID"), QStringLiteral("res2f")},
-           {k(51001), k(51001), k(51001), goods, unit, dec("120"), dec("1120000"), dec("134400000"), operation,
+           {siteKey(51001), siteKey(51001), siteKey(51001), goods, unit, decimal("120"), decimal("1120000"), decimal("134400000"), operation,
             QStringLiteral("1")});
     insert(d, QStringLiteral("tFactorHaXSanad"),
            {QStringLiteral("FactorHaXSanadSN"), QStringLiteral("FactorHaID"), QStringLiteral("RadifeSanadID"),
             QStringLiteral("AnbarID"), QStringLiteral("Shomareh"), QStringLiteral("Date"), QStringLiteral("Meghdar"),
             QStringLiteral("Res2f")},
-           {k(51001), k(51001), k(51001), row.value(0, u"AnbarID"), QStringLiteral("292"), day(5), dec("120"),
+           {siteKey(51001), siteKey(51001), siteKey(51001), row.value(0, u"AnbarID"), QStringLiteral("292"), day(5), decimal("120"),
             QStringLiteral("1")});
 }
 

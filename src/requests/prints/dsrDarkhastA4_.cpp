@@ -45,44 +45,18 @@ reporting::Layout darkhastA4Sheet(const reports::ReportContext &context, const Q
     h.label(QStringLiteral("Label3"), {10500, 1000, 3300, 350}, QStringLiteral(" واحد سفارش گيرنده : بازرگاني داخلي")).bold();
     h.label(QStringLiteral("txtSystem"), {width - 2000, 1000, 2000, 350}, QString());
 
-    constexpr double Radif = 600, GKala = 2000, KalaCode = 1300, Kala = 3400, Vahed = 1100, Tedad = 1400,
-                     NiazDate = 1300, ToDate = 1300, Anbar = 1800;
-    const double Description = width - (Radif + GKala + KalaCode + Kala + Vahed + Tedad + NiazDate + ToDate + Anbar);
-    for (reporting::ControlRef &c : h.labelRow(0, 1450, 500,
-                                               {{QStringLiteral("Label12"), Radif, QStringLiteral("رديف")},
-                                                {QStringLiteral("Label11"), GKala, QStringLiteral("گروه كالا")},
-                                                {QStringLiteral("Label20"), KalaCode, QStringLiteral("كد كالا")},
-                                                {QStringLiteral("Label10"), Kala, QStringLiteral("شرح كالا")},
-                                                {QStringLiteral("Label9"), Vahed, QStringLiteral("واحدسنجش")},
-                                                {QStringLiteral("Label8"), Tedad, QStringLiteral("مقدار درخواستي")},
-                                                {QStringLiteral("Label7"), NiazDate, QStringLiteral("از تاريخ ")},
-                                                {QStringLiteral("Label19"), ToDate, QStringLiteral("تا تاريخ")},
-                                                {QStringLiteral("Label6"), Anbar, QStringLiteral("محل ارسال")},
-                                                {QStringLiteral("Label5"), Description, QStringLiteral("توضيحات")}}))
-        c.background(QColor(230, 230, 230));
     h.onFormat(darkhastprint::formatStatus);
-
     auto detail = b.detail(380);
-    const QList<reporting::ControlRef> cells =
-        detail.fieldRow(0, 0, 380,
-                        {{QStringLiteral("txtRadif"), Radif, QString()},
-                         {QStringLiteral("txtGKala"), GKala, QStringLiteral("GKala")},
-                         {QStringLiteral("txtkalaCode"), KalaCode, QStringLiteral("KalaCode")},
-                         {QStringLiteral("txtKala"), Kala, QStringLiteral("Kala")},
-                         {QStringLiteral("txtVahed"), Vahed, QStringLiteral("Vahed")},
-                         {QStringLiteral("txtTedad"), Tedad, QStringLiteral("TedadTasvib")},
-                         {QStringLiteral("txtNiazDate"), NiazDate, QStringLiteral("NiazDate")},
-                         {QStringLiteral("txtToDate"), ToDate, QStringLiteral("NiazTDate")},
-                         {QStringLiteral("txtAnbar"), Anbar, QStringLiteral("Anbar")},
-                         {QStringLiteral("txtDescription"), Description, QStringLiteral("Description")}});
-    for (reporting::ControlRef c : cells)
-        c.canGrow();
-    darkhastprint::countLines(*detail.section().control(u"txtRadif"));
-    detail.section().control(u"txtTedad")->format = FieldFormat::numberField();
-    detail.section().control(u"txtTedad")->style.align = reporting::Align::Center;
-    for (const char16_t *date : {u"txtNiazDate", u"txtToDate", u"txtkalaCode", u"txtVahed"})
-        detail.section().control(date)->style.align = reporting::Align::Center;
-    detail.onFormat(darkhastprint::formatRow);
+    using namespace darkhastprint;
+    goodsTable(h, 1450, detail, width,
+               {lineColumn(600), groupColumn(2000), codeColumn(1300), nameColumn(3400),
+                unitColumn(QStringLiteral("واحدسنجش"), 1100), quantityColumn(QStringLiteral("مقدار درخواستي"), 1400),
+                {QStringLiteral("Label7"), QStringLiteral("از تاريخ "), QStringLiteral("txtNiazDate"), QStringLiteral("NiazDate"),
+                 1300, true},
+                {QStringLiteral("Label19"), QStringLiteral("تا تاريخ"), QStringLiteral("txtToDate"), QStringLiteral("NiazTDate"),
+                 1300, true},
+                {QStringLiteral("Label6"), QStringLiteral("محل ارسال"), QStringLiteral("txtAnbar"), QStringLiteral("Anbar"), 1800},
+                remarksColumn(QStringLiteral("توضيحات"))});
 
     auto footer = b.pageFooter(1000);
     footer.line(QStringLiteral("Line1"), 0, 100, width, 100);

@@ -34,32 +34,12 @@ reporting::Layout dsrDarkhastA4_Edari(const reports::ReportContext &context)
     h.label(QStringLiteral("Label4"), {width - 2000, 600, 680, 350}, QStringLiteral(":صفحه ")).bold().align(Trailing);
     h.pageNumber(QStringLiteral("txtPageNo"), {width - 1200, 600, 1200, 350});
 
-    constexpr double Radif = 700, GKala = 2600, Kala = 5500, Vahed = 1400, Tedad = 1800;
-    const double Description = width - (Radif + GKala + Kala + Vahed + Tedad);
-    for (reporting::ControlRef &c : h.labelRow(0, 1050, 500,
-                                               {{QStringLiteral("Label12"), Radif, QStringLiteral("رديف")},
-                                                {QStringLiteral("Label11"), GKala, QStringLiteral("گروه كالا")},
-                                                {QStringLiteral("Label10"), Kala, QStringLiteral("شرح كالا")},
-                                                {QStringLiteral("Label9"), Vahed, QStringLiteral("واحد")},
-                                                {QStringLiteral("Label8"), Tedad, QStringLiteral("ميزان سفارش")},
-                                                {QStringLiteral("Label5"), Description, QStringLiteral("ملاحظات")}}))
-        c.background(QColor(230, 230, 230));
     h.onFormat(darkhastprint::formatStatus);
-
     auto detail = b.detail(380);
-    for (reporting::ControlRef c : detail.fieldRow(0, 0, 380,
-                                                   {{QStringLiteral("txtRadif"), Radif, QString()},
-                                                    {QStringLiteral("txtGKala"), GKala, QStringLiteral("GKala")},
-                                                    {QStringLiteral("txtKala"), Kala, QStringLiteral("Kala")},
-                                                    {QStringLiteral("txtVahed"), Vahed, QStringLiteral("Vahed")},
-                                                    {QStringLiteral("txtTedad"), Tedad, QStringLiteral("TedadTasvib")},
-                                                    {QStringLiteral("txtDescription"), Description, QStringLiteral("Description")}}))
-        c.canGrow();
-    darkhastprint::countLines(*detail.section().control(u"txtRadif"));
-    detail.section().control(u"txtTedad")->format = FieldFormat::numberField();
-    detail.section().control(u"txtTedad")->style.align = reporting::Align::Center;
-    detail.section().control(u"txtVahed")->style.align = reporting::Align::Center;
-    detail.onFormat(darkhastprint::formatRow);
+    using namespace darkhastprint;
+    goodsTable(h, 1050, detail, width,
+               {lineColumn(700), groupColumn(2600), nameColumn(5500), unitColumn(QStringLiteral("واحد"), 1400),
+                quantityColumn(QStringLiteral("ميزان سفارش"), 1800), remarksColumn(QStringLiteral("ملاحظات"))});
 
     auto footer = b.pageFooter(1400);
     footer.line(QStringLiteral("Line1"), 0, 100, width, 100);

@@ -53,6 +53,65 @@ void countLines(reporting::Control &cell)
     cell.style.align = reporting::Align::Center;
 }
 
+GoodsColumn lineColumn(double width)
+{
+    return {QStringLiteral("Label12"), QStringLiteral("رديف"), QStringLiteral("txtRadif"), {}, width};
+}
+
+GoodsColumn groupColumn(double width)
+{
+    return {QStringLiteral("Label11"), QStringLiteral("گروه كالا"), QStringLiteral("txtGKala"), QStringLiteral("GKala"), width};
+}
+
+GoodsColumn codeColumn(double width)
+{
+    return {QStringLiteral("Label20"), QStringLiteral("كد كالا"), QStringLiteral("txtkalaCode"), QStringLiteral("KalaCode"),
+            width, true};
+}
+
+GoodsColumn nameColumn(double width)
+{
+    return {QStringLiteral("Label10"), QStringLiteral("شرح كالا"), QStringLiteral("txtKala"), QStringLiteral("Kala"), width};
+}
+
+GoodsColumn unitColumn(const QString &caption, double width)
+{
+    return {QStringLiteral("Label9"), caption, QStringLiteral("txtVahed"), QStringLiteral("Vahed"), width, true};
+}
+
+GoodsColumn quantityColumn(const QString &caption, double width)
+{
+    return {QStringLiteral("Label8"), caption, QStringLiteral("txtTedad"), QStringLiteral("TedadTasvib"), width};
+}
+
+GoodsColumn remarksColumn(const QString &caption)
+{
+    return {QStringLiteral("Label5"), caption, QStringLiteral("txtDescription"), QStringLiteral("Description")};
+}
+
+void goodsTable(reporting::SectionBuilder &header, double top, reporting::SectionBuilder &detail, double printWidth,
+                const QList<GoodsColumn> &columns)
+{
+    double fixed = 0;
+    for (const GoodsColumn &c : columns)
+        fixed += c.width;
+    double x = 0;
+    for (const GoodsColumn &c : columns) {
+        const double width = c.width > 0 ? c.width : printWidth - fixed;
+        header.labelRow(x, top, 500, {{c.label, width, c.caption}}).first().background(QColor(230, 230, 230));
+        detail.fieldRow(x, 0, 380, {{c.field, width, c.column}}).first().canGrow();
+        x += width;
+    }
+    countLines(*detail.section().control(u"txtRadif"));
+    reporting::Control *quantity = detail.section().control(u"txtTedad");
+    quantity->format = reporting::FieldFormat::numberField();
+    quantity->style.align = reporting::Align::Center;
+    for (const GoodsColumn &c : columns)
+        if (c.centred)
+            detail.section().control(c.field)->style.align = reporting::Align::Center;
+    detail.onFormat(formatRow);
+}
+
 void formatRow(reporting::Band &band)
 {
     band.item(u"txtRadif").text = QString::number(band.row() + 1);

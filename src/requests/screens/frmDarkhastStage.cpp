@@ -251,8 +251,7 @@ void frmDarkhastStage::load()
 {
     if (!gMainConnection)
         return;
-    m_user = {gUserID, gCompanyID, gIsSuperUser};
-    m_user.unit = gKelvandarSN;
+    m_user = {gUserID, gCompanyID, gIsSuperUser, gKelvandarSN};
 
     // The list's date window: the current Jalali year, or from the bound
     // the user chose last time.

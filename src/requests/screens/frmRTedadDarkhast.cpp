@@ -1,9 +1,8 @@
 #include "requests/screens/frmRTedadDarkhast.h"
 
-#include "db/JalaliCalendar.h"
+#include "db/ServerToday.h"
 #include "framework/Date_Module.h"
 #include "framework/Globals.h"
-#include "platform/os/Clock.h"
 #include "platform/rowkit/Connection.h"
 #include "platform/rowkit/DateCtrl.h"
 #include "requests/RequestCounts.h"
@@ -28,7 +27,7 @@ namespace {
 
 QString today8()
 {
-    return jalali::compose8(jalali::fromQDate(os::Clock::today()));
+    return db::clockToday();
 }
 
 } // namespace

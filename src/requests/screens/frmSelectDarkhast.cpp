@@ -8,11 +8,13 @@
 #include "framework/RegistrySettings.h"
 #include "framework/mdlTemplate.h"
 #include "platform/os/Clock.h"
+#include "platform/rowkit/ComboSearch.h"
 #include "platform/rowkit/Connection.h"
 #include "platform/rowkit/DateCtrl.h"
 #include "platform/rowkit/EnterKey.h"
 #include "platform/rowkit/Grid.h"
 #include "platform/rowkit/Prompts.h"
+#include "requests/UnitKinds.h"
 #include "shell/mdlMain.h"
 
 #include <QApplication>
@@ -32,14 +34,16 @@ namespace {
 // The value of a combo's entry whose text is typed; invalid when none.
 QVariant matched(const QComboBox *combo)
 {
-    const int i = combo->findText(combo->currentText(), Qt::MatchExactly);
+    const int i = rowkit::ComboSearch::indexOfText(const_cast<QComboBox *>(combo), combo->currentText());
     return i >= 0 && !combo->currentText().isEmpty() ? combo->itemData(i) : QVariant();
 }
 
 // Shows `value` in the combo when it is one of its entries; else empties it.
 void choose(QComboBox *combo, const QString &value)
 {
-    const int i = value.isEmpty() ? -1 : combo->findData(value);
+    int i = value.isEmpty() ? -1 : combo->findData(value);
+    if (i < 0 && !value.isEmpty() && rowkit::ComboSearch::isSearched(combo))
+        i = rowkit::ComboSearch::indexOfValue(combo, value);
     combo->setCurrentIndex(i);
     if (i < 0)
         combo->setEditText(QString());
@@ -200,13 +204,11 @@ void frmSelectDarkhast::Load()
     if (dbcDep)
         gMainConnection->BindComponent(dbcDep, QStringLiteral("SELECT DepID, DepCode, DepName FROM tDeparteman ORDER BY DepID"),
                                        QStringLiteral("DepID"), QStringLiteral("DepName"));
-    if (dbcNoeDarkhast)
-        gMainConnection->BindComponent(
-            dbcNoeDarkhast,
-            QStringLiteral("SELECT DISTINCT tTKhadamat.TKhadamatSN, tTKhadamat.Sharh FROM tTKhadamat"
-                           " INNER JOIN tKelvandarXTKhadamat ON tTKhadamat.TKhadamatSN = tKelvandarXTKhadamat.TKhadamatID"
-                           " WHERE tKelvandarXTKhadamat.KelvandarID = ? ORDER BY tTKhadamat.Sharh"),
-            QStringLiteral("TKhadamatSN"), QStringLiteral("Sharh"), {QVariant::fromValue(gKelvandarSN)});
+    if (dbcNoeDarkhast) {
+        const db::stock::Fragment unitKinds = requests::unitKinds(gKelvandarSN);
+        gMainConnection->BindComponent(dbcNoeDarkhast, unitKinds.text, QStringLiteral("TKhadamatSN"),
+                                       QStringLiteral("Sharh"), unitKinds.params);
+    }
     for (QComboBox *c : {dbcFGKala, dbcTGKala, dbcFKala, dbcTKala, dbcDep, dbcNoeDarkhast})
         if (c)
             choose(c, QString());

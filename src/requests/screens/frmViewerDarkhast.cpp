@@ -6,6 +6,7 @@
 #include "platform/rowkit/Connection.h"
 #include "platform/rowkit/Grid.h"
 #include "platform/rowkit/Viewer.h"
+#include "requests/UnitKinds.h"
 #include "requests/prints/dsrDarkhastList.h"
 #include "requests/screens/frmViewerDarkhastSef.h"
 #include "shell/QueryFilters.h"
@@ -90,11 +91,8 @@ QueryScreenDesign screenDesign()
 frmViewerDarkhast::frmViewerDarkhast(QWidget *parent) : QueryScreen(screenDesign(), parent)
 {
     using namespace reportparts;
-    lstAnbar = kindsList(this,
-                         QStringLiteral("SELECT DISTINCT k.TKhadamatSN, k.Sharh FROM tTKhadamat k INNER JOIN"
-                                        " tKelvandarXTKhadamat x ON k.TKhadamatSN = x.TKhadamatID"
-                                        " WHERE x.KelvandarID = ? ORDER BY k.Sharh"),
-                         {QVariant::fromValue(gKelvandarSN)});
+    const db::stock::Fragment unitKinds = requests::unitKinds(gKelvandarSN);
+    lstAnbar = kindsList(this, unitKinds.text, unitKinds.params);
     auto *kinds = new QVBoxLayout;
     kinds->addWidget(new QLabel(QStringLiteral("انتخاب نوع درخواست"), this));
     kinds->addWidget(lstAnbar);

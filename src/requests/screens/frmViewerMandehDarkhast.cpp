@@ -10,6 +10,7 @@
 #include "platform/rowkit/Grid.h"
 #include "platform/rowkit/Prompts.h"
 #include "reports/rptPrintGrid.h"
+#include "requests/UnitKinds.h"
 #include "shell/QueryFilters.h"
 #include "shell/ReportParts.h"
 #include "shell/ScreenRegistry.h"
@@ -102,11 +103,8 @@ frmViewerMandehDarkhast::frmViewerMandehDarkhast(QWidget *parent) : QueryScreen(
         niaz->addWidget(box);
     }
 
-    lstAnbar = kindsList(this,
-                         QStringLiteral("SELECT DISTINCT k.TKhadamatSN, k.Sharh FROM tTKhadamat k INNER JOIN"
-                                        " tKelvandarXTKhadamat x ON k.TKhadamatSN = x.TKhadamatID"
-                                        " WHERE x.KelvandarID = ? ORDER BY k.Sharh"),
-                         {QVariant::fromValue(gKelvandarSN)});
+    const db::stock::Fragment unitKinds = requests::unitKinds(gKelvandarSN);
+    lstAnbar = kindsList(this, unitKinds.text, unitKinds.params);
     const QString goods = QStringLiteral("SELECT KalaSN, KalaCode, Dsc FROM vw_aKala ORDER BY KalaCode");
     dbcFKala = rangeBox(this, QStringLiteral("dbcFKala"), goods, QStringLiteral("KalaCode"), QStringLiteral("Dsc"));
     dbcTKala = rangeBox(this, QStringLiteral("dbcTKala"), goods, QStringLiteral("KalaCode"), QStringLiteral("Dsc"));

@@ -25,6 +25,7 @@ namespace {
 
 using demo::insert;
 using demo::key;
+using demo::decimal;
 using namespace structures;
 
 constexpr int kUnit = 101;
@@ -199,11 +200,6 @@ private:
     int m_today = 0, m_year = 0;
 };
 
-QVariant dec(const char *text)
-{
-    return QVariant::fromValue(Decimal::parse(QString::fromLatin1(text)).value());
-}
-
 struct Goods {
     QVariant key, group;
 };
@@ -237,13 +233,13 @@ void fillStructures(db::Database &d, const Days &days)
                     QStringLiteral("EjraDate"), QStringLiteral("Vazn"), QStringLiteral("Taghrib"),
                     QStringLiteral("NoeSakhtar"), QStringLiteral("Vaziat"), QStringLiteral("IsDone"),
                     QStringLiteral("UserID_Name"), QStringLiteral("DateSabt")},
-                   {sn, kala, ++noskheh, ejra, dec(v.vazn), dec(v.taghrib), s.noeSakhtar, v.vaziat, v.isDone,
+                   {sn, kala, ++noskheh, ejra, decimal(v.vazn), decimal(v.taghrib), s.noeSakhtar, v.vaziat, v.isDone,
                     registrar(d, v.enteredBy), v.when == Today ? days.today() : days.weekBefore(ejra)});
             for (const Line &l : v.lines)
                 insert(d, QStringLiteral("tSakhtarHa"),
                        {QStringLiteral("SakhtarHaSN"), QStringLiteral("SakhtarID"), QStringLiteral("AvaliehKalaID"),
                         QStringLiteral("Meghdar")},
-                       {key(++line, kUnit), sn, goods(d, l.material).key, dec(l.meghdar)});
+                       {key(++line, kUnit), sn, goods(d, l.material).key, decimal(l.meghdar)});
         }
     }
 }

@@ -9,9 +9,8 @@
 // tables are this subsystem's own and start at 1.
 
 #include "db/DemoData.h"
-#include "db/JalaliCalendar.h"
+#include "db/ServerToday.h"
 #include "db/neighbours/DemoRows.h"
-#include "platform/os/Clock.h"
 #include "structures/LabelRules.h"
 #include "structures/StructureCodes.h"
 
@@ -107,7 +106,7 @@ struct Parameter {
 
 void fill(db::Database &d)
 {
-    const QString today = jalali::compose8(jalali::fromQDate(os::Clock::today()));
+    const QString today = db::clockToday();
     const QString stamp = registrar(d);
     fillFormulas(d, today, stamp);
     const QList<QVariant> papers = fillPapers(d);

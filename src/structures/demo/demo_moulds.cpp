@@ -16,13 +16,9 @@ namespace {
 
 using demo::insert;
 using demo::key;
+using demo::decimal;
 
 constexpr int kUnit = 101;
-
-QVariant dec(const char *text)
-{
-    return QVariant::fromValue(Decimal::parse(QString::fromLatin1(text)).value());
-}
 
 QVariant goods(db::Database &d, const char16_t *name)
 {
@@ -154,7 +150,7 @@ void fill(db::Database &d)
                    {QStringLiteral("TolidateGhalebSN"), QStringLiteral("GhalebID"), QStringLiteral("KalaID"),
                     QStringLiteral("Material"), QStringLiteral("ZarfiateTolid")},
                    {key(++product, kUnit), sn, goods(d, p.goods),
-                    m.technology ? QStringLiteral("پلي پروپيلن") : QStringLiteral("پت"), dec(p.capacity)});
+                    m.technology ? QStringLiteral("پلي پروپيلن") : QStringLiteral("پت"), decimal(p.capacity)});
         for (const Period &p : m.periods)
             insert(d, QStringLiteral("tGhalebXPeymankar"),
                    {QStringLiteral("GhalebXPeymankarSN"), QStringLiteral("GhalebID"), QStringLiteral("PeymankarID"),
@@ -165,7 +161,7 @@ void fill(db::Database &d)
         insert(d, QStringLiteral("tGhalebXSpec"),
                {QStringLiteral("GhalebSpecSN"), QStringLiteral("GhalebID"), QStringLiteral("GhalebVaziatID"),
                 QStringLiteral("CapInDay"), QStringLiteral("Description")},
-               {key(++featureRow, kUnit), sn, key(m.status ? 1 : 2, kUnit), dec(m.products.first().capacity), QString()});
+               {key(++featureRow, kUnit), sn, key(m.status ? 1 : 2, kUnit), decimal(m.products.first().capacity), QString()});
         if (m.withPicture)
             insert(d, QStringLiteral("Files"),
                    {QStringLiteral("EslahatId"), QStringLiteral("File_Doc"), QStringLiteral("SiteID"), QStringLiteral("UserID"),

@@ -17,12 +17,12 @@
 
 namespace {
 
+using demo::decimal;
+using demo::siteKey;
+
 using namespace db;
 
-QVariant k(int serial) { return demo::key(serial, 101); }
-QVariant dec(const char *text) { return QVariant::fromValue(Decimal::parse(QString::fromLatin1(text)).value()); }
-
-const QVariant kTehran = k(1), kPetrochemical = k(2);
+const QVariant kTehran = siteKey(1), kPetrochemical = siteKey(2);
 
 struct Contract {
     int serial;
@@ -58,9 +58,9 @@ void fill(Database &d)
                              QStringLiteral("IsProduction"), QStringLiteral("res1f"), QStringLiteral("iUserid"),
                              QStringLiteral("iDate")};
     for (const Contract &c : contracts) {
-        const QVariant key = k(c.serial);
+        const QVariant key = siteKey(c.serial);
         const QVariant goods = d.scalar(QStringLiteral("SELECT KalaID FROM Anbar.aRadifeSanad WHERE RadifeSanadSN = ?"),
-                                        {k(c.receiptRow)});
+                                        {siteKey(c.receiptRow)});
         const Decimal total = Decimal::parse(QString::fromLatin1(c.total)).value();
         const Decimal discount = Decimal::parse(QString::fromLatin1(c.discount)).value();
         const QString from = year + QStringLiteral("01%1").arg(c.serial - 58000 + 10, 2, 10, QLatin1Char('0'));
@@ -82,12 +82,12 @@ void fill(Database &d)
         demo::insert(d, QStringLiteral("tAvarezeGharardad"),
                      {QStringLiteral("AvarezeGharardadSN"), QStringLiteral("GharardadID"), QStringLiteral("NoeAvarezID"),
                       QStringLiteral("Mablagh")},
-                     {key, key, demo::key(1, 111), dec("90000")});
+                     {key, key, demo::key(1, 111), decimal("90000")});
         demo::insert(d, QStringLiteral("tGharardadHa"),
                      {QStringLiteral("GharardadHaSN"), QStringLiteral("GharardadId"), QStringLiteral("KalaID"),
                       QStringLiteral("Tedad"), QStringLiteral("Vazn"), QStringLiteral("Taghrib"), QStringLiteral("Ojrat"),
                       QStringLiteral("iUserid"), QStringLiteral("idate")},
-                     {key, key, goods, dec(c.quantity), dec("25"), dec("2"), dec(c.wage), 55, from});
+                     {key, key, goods, decimal(c.quantity), decimal("25"), decimal("2"), decimal(c.wage), 55, from});
         demo::insert(d, QStringLiteral("tGharardadHaXParam"),
                      {QStringLiteral("GharardadHaXParamSN"), QStringLiteral("GharardadHaID"), QStringLiteral("GharardadParamID"),
                       QStringLiteral("Meghdar")},
@@ -95,16 +95,16 @@ void fill(Database &d)
         demo::insert(d, QStringLiteral("tZamanbandieTahvil"),
                      {QStringLiteral("ZamanbandieTahvilSN"), QStringLiteral("GharardadHaID"), QStringLiteral("Dately"),
                       QStringLiteral("Tedad")},
-                     {key, key, year + QStringLiteral("0501"), dec(c.quantity)});
+                     {key, key, year + QStringLiteral("0501"), decimal(c.quantity)});
         if (*c.linked)
             demo::insert(d, QStringLiteral("tGharardadHaXSanad"),
                          {QStringLiteral("GharardadHaXSanadSN"), QStringLiteral("GharardadHaID"), QStringLiteral("RadifeSanadID"),
                           QStringLiteral("AnbarID"), QStringLiteral("Shomareh"), QStringLiteral("Date"), QStringLiteral("Meghdar"),
                           QStringLiteral("Res2f")},
-                         {key, key, k(c.receiptRow),
+                         {key, key, siteKey(c.receiptRow),
                           d.scalar(QStringLiteral("SELECT AnbarID FROM Anbar.aSanad WHERE SanadSN = 52001.101")),
                           QStringLiteral("52001"),
-                          d.scalar(QStringLiteral("SELECT Date FROM Anbar.aSanad WHERE SanadSN = 52001.101")), dec(c.linked),
+                          d.scalar(QStringLiteral("SELECT Date FROM Anbar.aSanad WHERE SanadSN = 52001.101")), decimal(c.linked),
                           c.type == 4 ? QStringLiteral("2") : QStringLiteral("3")});
     }
 }

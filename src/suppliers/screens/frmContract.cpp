@@ -1,9 +1,9 @@
 #include "suppliers/screens/frmContract.h"
 
 #include "db/Database.h"
+#include "db/ServerToday.h"
 #include "framework/CXDataView.h"
 #include "framework/ClsManiFest.h"
-#include "framework/Date_Module.h"
 #include "framework/Globals.h"
 #include "framework/mdlTemplate.h"
 #include "platform/rowkit/Connection.h"
@@ -32,8 +32,6 @@ using rowkit::Prompts::MsgBoxRtlReading;
 namespace contracts = suppliers::contracts;
 
 namespace {
-
-QString today() { return Date_Module::TodayShamsi(QStringLiteral("LONG")); }
 
 void showError(const QString &message)
 {
@@ -145,10 +143,10 @@ void frmContract::buildContracts()
         ->SetCaption(QStringLiteral("نوع قرارداد"));
     rowkit::Field *start = f.Add(QStringLiteral("SDate"), QStringLiteral("TextBox"), 2);
     start->SetCaption(QStringLiteral("تاريخ شروع"));
-    start->SetDefaultValue(today());
+    start->SetDefaultValue(db::clockToday());
     rowkit::Field *end = f.Add(QStringLiteral("EDate"), QStringLiteral("TextBox"), 2);
     end->SetCaption(QStringLiteral("تاريخ خاتمه"));
-    end->SetDefaultValue(contracts::proposedEndDate(today()));
+    end->SetDefaultValue(contracts::proposedEndDate(db::clockToday()));
     f.Add(QStringLiteral("TasviehDays"), QStringLiteral("TextBox"))->SetCaption(QStringLiteral("تعداد روز تسويه"));
     f.Add(QStringLiteral("AccountNo"), QStringLiteral("TextBox"))->SetCaption(QStringLiteral("شماره حساب بانكي"));
     f.Add(QStringLiteral("BankID->tBank.BankName"), QStringLiteral("DataCombo"))->SetCaption(QStringLiteral("نام بانك"));
@@ -167,7 +165,7 @@ void frmContract::buildContracts()
     status->SetCaption(QStringLiteral("وضعيت"));
     status->SetOptionBase(0);
     status->SetDefaultValue(int(contracts::Temporary));
-    screenparts::auditFields(f, today());
+    screenparts::auditFields(f, db::clockToday());
     connect(dv, &CXDataView::FillDetailsWithData, this, [this](const rowkit::Record &, bool) { contractShown(); });
     connect(dv, &CXDataView::AfterCommandClick, this, [this](int) { contractShown(); });
 }
@@ -191,7 +189,7 @@ void frmContract::buildGroups()
     percent(f, QStringLiteral("EshPercent"), QStringLiteral("درصد اشانتيون"));
     percent(f, QStringLiteral("KasriPercent"), QStringLiteral("درصد كسري"));
     percent(f, QStringLiteral("DiscountPercent"), QStringLiteral("درصد ساير تخفيفات"));
-    screenparts::auditFields(f, today());
+    screenparts::auditFields(f, db::clockToday());
 }
 
 void frmContract::buildBrands()
@@ -211,7 +209,7 @@ void frmContract::buildBrands()
     f.Add(QStringLiteral("ContractHaBrandID"), QString(), 1);
     f.Add(QStringLiteral("ContractID"), QString(), 1);
     f.Add(QStringLiteral("BrandId->vw_Brand.BrandName"), QStringLiteral("DataCombo"))->SetCaption(QStringLiteral("برند"));
-    screenparts::auditFields(f, today());
+    screenparts::auditFields(f, db::clockToday());
 }
 
 QVariant frmContract::currentContract() const

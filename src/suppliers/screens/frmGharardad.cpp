@@ -1,5 +1,6 @@
 #include "suppliers/screens/frmGharardad.h"
 
+#include "db/Bind.h"
 #include "framework/CXDataView.h"
 #include "framework/ClsManiFest.h"
 #include "framework/Globals.h"
@@ -34,7 +35,7 @@ namespace {
 // The hosts of the seven child views: grid, command bar, navigation.
 enum Child { ContractParams, Rows, Payments, Duties, RowParams, Deliveries, Receipts };
 
-QVariant keyValue(Key k) { return QVariant::fromValue(k); }
+using db::kv;
 
 bool editing(const CXDataView *dv) { return dv && (dv->State() == 1 || dv->State() == 2); }
 
@@ -161,8 +162,8 @@ void frmGharardad::buildContract(QWidget *grid, QWidget *details, QWidget *comma
         a->SetFormat(QStringLiteral("#,##0"));
         return a;
     };
-    f.Add(QStringLiteral("GharardadSN"), QString(), gKeyFieldMode)->SetDefaultValue(keyValue(gIdentifier));
-    f.Add(QStringLiteral("KelvandarID"), QString(), 1)->SetDefaultValue(keyValue(gKelvandarSN));
+    f.Add(QStringLiteral("GharardadSN"), QString(), gKeyFieldMode)->SetDefaultValue(kv(gIdentifier));
+    f.Add(QStringLiteral("KelvandarID"), QString(), 1)->SetDefaultValue(kv(gKelvandarSN));
     caption(f.Add(QStringLiteral("GharardadNO"), QStringLiteral("TextBox")), QStringLiteral("شماره قرارداد"));
     caption(f.Add(QStringLiteral("Sharh"), QStringLiteral("TextBox")), QStringLiteral("عنوان قرارداد"));
     caption(f.Add(QStringLiteral("NoeGharardadID"), QStringLiteral("DataCombo")), QStringLiteral("نوع قرارداد"));
@@ -171,7 +172,7 @@ void frmGharardad::buildContract(QWidget *grid, QWidget *details, QWidget *comma
                                       QStringLiteral("طرف قرارداد"));
     supplier->SetComboWhere(QStringLiteral("tPeymankar.PeymankarSN IN (SELECT PeymankarID FROM tKelvandarXPeymankar"
                                            " WHERE tKelvandarXPeymankar.Res2f = 1 AND KelvandarID = ?)"),
-                            {keyValue(gKelvandarSN)});
+                            {kv(gKelvandarSN)});
     caption(f.Add(QStringLiteral("AzDate"), QStringLiteral("TextBox"), 2), QStringLiteral("از تاريخ"));
     caption(f.Add(QStringLiteral("TaDate"), QStringLiteral("TextBox"), 2), QStringLiteral("تا تاريخ"));
     amount("JameKol", QStringLiteral("جمع كل (ريال)"), 1);
@@ -211,7 +212,7 @@ CXDataView *frmGharardad::childView(const char *table, QWidget *const hosts[3], 
     dv->SetEditInGrid(true);
     dv->SetAccessRight(mdlUserspj::GetAccessRight(QString::fromLatin1(table)));
     dv->Fields().Add(QString::fromLatin1(table).mid(1) + QStringLiteral("SN"), QString(), gKeyFieldMode)
-        ->SetDefaultValue(keyValue(gIdentifier));
+        ->SetDefaultValue(kv(gIdentifier));
     dv->SetParent(parent);
     connect(dv, &CXDataView::AfterCommandClick, this, [this](int) { ClsManiFest::ChangeCtlContainer_DataView(this); });
     return dv;

@@ -1,5 +1,6 @@
 #include "suppliers/screens/frmGharardadKartable.h"
 
+#include "db/Bind.h"
 #include "framework/CXDataView.h"
 #include "framework/ClsManiFest.h"
 #include "framework/Globals.h"
@@ -36,7 +37,7 @@ const QColor kLoss(245, 12, 141);
 
 const QString kSure = QStringLiteral("آيا مطمئن هستيد؟");
 
-QVariant keyValue(const Key &k) { return QVariant::fromValue(k); }
+using db::kv;
 
 int gridColumn(rowkit::Grid *grid, const char *key)
 {
@@ -296,11 +297,11 @@ void frmGharardadKartable::listShown()
 
     db::Database &db = gMainConnection->db();
     const std::optional<Key> at = currentStage();
-    const std::optional<pricelists::Stage> stage = at ? pricelists::stage(db, keyValue(*at)) : std::nullopt;
+    const std::optional<pricelists::Stage> stage = at ? pricelists::stage(db, kv(*at)) : std::nullopt;
     const std::optional<pricelists::Stage> next = stage ? pricelists::nextStage(db, *stage) : std::nullopt;
     const std::optional<pricelists::Stage> previous = stage ? pricelists::previousStage(db, *stage) : std::nullopt;
     const auto nameOf = [&db](const std::optional<pricelists::Stage> &s) {
-        return s ? db.scalar(QStringLiteral("SELECT Dsc FROM Status WHERE StatusId = ?"), {keyValue(s->id)}).toString()
+        return s ? db.scalar(QStringLiteral("SELECT Dsc FROM Status WHERE StatusId = ?"), {kv(s->id)}).toString()
                  : QString();
     };
     const bool atEnd = at && m_endStage && *at == *m_endStage;
@@ -320,10 +321,10 @@ void frmGharardadKartable::listShown()
 
 void frmGharardadKartable::move(const QString &procedure, QVariantMap arguments)
 {
-    arguments.insert(QStringLiteral("GharardadSN"), keyValue(currentList()));
+    arguments.insert(QStringLiteral("GharardadSN"), kv(currentList()));
     arguments.insert(QStringLiteral("UserID"), gUserID);
     if (const auto at = currentStage())
-        arguments.insert(QStringLiteral("OldStatusId"), keyValue(*at));
+        arguments.insert(QStringLiteral("OldStatusId"), kv(*at));
     const db::ProcedureResult r = gMainConnection->CallProcedure(procedure, arguments);
     if (!r.ok)
         showError(r.error);
@@ -336,12 +337,12 @@ void frmGharardadKartable::sendNext()
     if (!at)
         return;
     db::Database &db = gMainConnection->db();
-    const auto stage = pricelists::stage(db, keyValue(*at));
+    const auto stage = pricelists::stage(db, kv(*at));
     const auto next = stage ? pricelists::nextStage(db, *stage) : std::nullopt;
     if (!next || !gharardadscreens::confirmed(QStringLiteral("آيا براي ") + cmdNextStatus->text() + QStringLiteral(" مطمئن هستيد؟ "),
                             QStringLiteral("هشدار")))
         return;
-    move(QStringLiteral("SP_SendGharardadToStatus"), {{QStringLiteral("StatusId"), keyValue(next->id)}});
+    move(QStringLiteral("SP_SendGharardadToStatus"), {{QStringLiteral("StatusId"), kv(next->id)}});
 }
 
 void frmGharardadKartable::sendBack()
@@ -350,7 +351,7 @@ void frmGharardadKartable::sendBack()
     if (!at)
         return;
     db::Database &db = gMainConnection->db();
-    const auto stage = pricelists::stage(db, keyValue(*at));
+    const auto stage = pricelists::stage(db, kv(*at));
     const auto previous = stage ? pricelists::previousStage(db, *stage) : std::nullopt;
     if (!previous)
         return;
@@ -359,7 +360,7 @@ void frmGharardadKartable::sendBack()
     if (!reason || reason->trimmed().isEmpty())
         return;
     move(QStringLiteral("SP_SendGharardadToStatus"),
-         {{QStringLiteral("StatusId"), keyValue(previous->id)}, {QStringLiteral("ReasonDsc"), reason->trimmed()}});
+         {{QStringLiteral("StatusId"), kv(previous->id)}, {QStringLiteral("ReasonDsc"), reason->trimmed()}});
 }
 
 void frmGharardadKartable::makeFinal()

@@ -1,4 +1,5 @@
 #include "suppliers/screens/frmGharardadPos.h"
+#include "db/Bind.h"
 #include "db/JalaliCalendar.h"
 
 #include "framework/CXDataView.h"
@@ -38,12 +39,12 @@ using rowkit::Prompts::MsgBoxRtlReading;
 
 const QString kSure = QStringLiteral("آيا مطمئن هستيد؟");
 
-QVariant keyValue(const Key &k) { return QVariant::fromValue(k); }
+using db::kv;
 
 QString unitName()
 {
     return rowkit::valueText(gMainConnection->db().scalar(
-        QStringLiteral("SELECT Sharh FROM tKelvandar WHERE KelvandarSN = ?"), {keyValue(gKelvandarSN)}));
+        QStringLiteral("SELECT Sharh FROM tKelvandar WHERE KelvandarSN = ?"), {kv(gKelvandarSN)}));
 }
 
 } // namespace
@@ -189,7 +190,7 @@ void frmGharardadPos::fillSuppliers()
         dcbPeymankar->addItem(QStringLiteral("%1 - %2")
                                   .arg(rs.integer(r, u"PeymankarNo"), 6, 10, QLatin1Char('0'))
                                   .arg(rs.text(r, u"Sharh")),
-                              keyValue(rs.key(r, u"PeymankarSN")));
+                              kv(rs.key(r, u"PeymankarSN")));
     dcbPeymankar->setCurrentIndex(0);
 }
 
@@ -212,7 +213,7 @@ void frmGharardadPos::buildHeader(QWidget *grid, QWidget *details, QWidget *comm
     }
     dv->SetSQLOrderBy(QStringLiteral("%1.AzDate, %1.GharardadNO").arg(t));
     rowkit::FieldCollection &f = dv->Fields();
-    f.Add(QStringLiteral("GharardadSN"), QString(), gKeyFieldMode)->SetDefaultValue(keyValue(gIdentifier));
+    f.Add(QStringLiteral("GharardadSN"), QString(), gKeyFieldMode)->SetDefaultValue(kv(gIdentifier));
     rowkit::Field *number = f.Add(QStringLiteral("GharardadNO"), QStringLiteral("TextBox <Disabled>"));
     number->SetCaption(QStringLiteral("شماره قرارداد"));
     number->SetDefaultValue(0);
@@ -234,7 +235,7 @@ void frmGharardadPos::buildHeader(QWidget *grid, QWidget *details, QWidget *comm
     if (!m_config.local) {
         rowkit::Field *scope = f.Add(QStringLiteral("LimitId->tlimit.LimitDesc"), QStringLiteral("DataCombo"));
         scope->SetCaption(QStringLiteral("محدوده"));
-        scope->SetDefaultValue(keyValue(pricelists::nationalScope()));
+        scope->SetDefaultValue(kv(pricelists::nationalScope()));
         f.Add(QStringLiteral("StatusId->Status.Dsc AS StatusDsc"), QStringLiteral("DataCombo <Disabled>"))
             ->SetCaption(QStringLiteral("كارتابل"));
     }
@@ -242,7 +243,7 @@ void frmGharardadPos::buildHeader(QWidget *grid, QWidget *details, QWidget *comm
     state->SetCaption(QStringLiteral("وضعيت"));
     state->SetOptionBase(1);
     state->SetDefaultValue(pricelists::kTemporary);
-    f.Add(QStringLiteral("KelvandarID"), QString(), 1)->SetDefaultValue(keyValue(gKelvandarSN));
+    f.Add(QStringLiteral("KelvandarID"), QString(), 1)->SetDefaultValue(kv(gKelvandarSN));
     f.Add(QStringLiteral("MinPrice"), QString(), 1);
     rowkit::Field *days = f.Add(QStringLiteral("DaysTasvieh"), QStringLiteral("TextBox"));
     days->SetCaption(QStringLiteral("تعداد روز تسويه"));
@@ -284,7 +285,7 @@ void frmGharardadPos::buildStores(QWidget *grid, QWidget *commands)
     dv->SetEditInGrid(true);
     dv->SetAccessRight(mdlUserspj::GetAccessRight(m_config.stores));
     rowkit::FieldCollection &f = dv->Fields();
-    f.Add(QStringLiteral("GharardadKelvandarSN"), QString(), gKeyFieldMode)->SetDefaultValue(keyValue(gIdentifier));
+    f.Add(QStringLiteral("GharardadKelvandarSN"), QString(), gKeyFieldMode)->SetDefaultValue(kv(gIdentifier));
     rowkit::Field *store = f.Add(QStringLiteral("KelvandarID"), QStringLiteral("DataCombo"));
     store->SetCaption(QStringLiteral("كلوندار فروشگاه"));
     if (m_config.local) {
@@ -327,7 +328,7 @@ void frmGharardadPos::applyFilter()
     const QVariant supplier = dcbPeymankar->currentData();
     if (const auto k = Key::fromVariant(supplier); k && !k->isZero()) {
         where += QStringLiteral(" AND tGharardad.TarafeGharardadID = ?");
-        params << keyValue(*k);
+        params << kv(*k);
     }
     const std::optional<Condition> store = pricelists::storeServerScope(
         gMainConnection->SQLServerName(),
@@ -447,7 +448,7 @@ void frmGharardadPos::rowSave(bool &cancel)
         return;
     }
     rowkit::FieldCollection &f = dv->Fields();
-    dv->Fields()(QStringLiteral("GharardadId"))->SetValue(keyValue(currentList()));
+    dv->Fields()(QStringLiteral("GharardadId"))->SetValue(kv(currentList()));
     QVariantMap values;
     for (const QString &column : pricelists::marginColumns())
         values.insert(column, f(column)->Value());
@@ -489,7 +490,7 @@ void frmGharardadPos::callOnList(const QString &procedure, bool reloadHeader)
     if (list.isZero())
         return;
     const db::ProcedureResult r = gMainConnection->CallProcedure(
-        procedure, {{QStringLiteral("GharardadSN"), keyValue(list)}, {QStringLiteral("UserID"), gUserID}});
+        procedure, {{QStringLiteral("GharardadSN"), kv(list)}, {QStringLiteral("UserID"), gUserID}});
     if (!r.ok)
         showError(r.error);
     if (reloadHeader || !r.ok) {
@@ -581,7 +582,7 @@ void frmGharardadPos::makeLocalFinal()
         return;
     const db::ProcedureResult r = gMainConnection->CallProcedure(
         QStringLiteral("SP_MakeGharardadLocalFinal_II"),
-        {{QStringLiteral("GharardadSN"), keyValue(list)},
+        {{QStringLiteral("GharardadSN"), kv(list)},
          {QStringLiteral("UserID"), gUserID},
          {QStringLiteral("Vaziyat"), rowkit::valueText(dvGharardad->CurrentRecord().value(u"Vaziyat")).toInt()}});
     if (!r.ok)

@@ -1,46 +1,30 @@
 #include "suppliers/screens/frmSupplierReport.h"
 
-#include "framework/ClsManiFest.h"
 #include "framework/Globals.h"
-#include "framework/mdlTemplate.h"
 #include "platform/rowkit/Connection.h"
-#include "platform/rowkit/Prompts.h"
 #include "shell/ScreenRegistry.h"
-#include "shell/mdlMain.h"
 #include "suppliers/SupplierReports.h"
 #include "suppliers/prints/rptSupplierGoods.h"
 
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 frmSupplierReport::frmSupplierReport(const Design &design, QWidget *parent)
-    : ViewScreen(parent), m_required(design.supplierRequired)
+    : ReportDialog({.formName = QString::fromLatin1(design.formName), .caption = design.caption,
+                    .okName = QString::fromLatin1(design.okName), .exitName = QString::fromLatin1(design.exitName),
+                    .exitCaption = design.exitCaption},
+                   parent),
+      m_required(design.supplierRequired)
 {
-    setObjectName(QString::fromLatin1(design.formName));
-    setWindowTitle(design.caption);
-    setLayoutDirection(Qt::RightToLeft);
-    setAttribute(Qt::WA_DeleteOnClose);
-
     auto *frame = new QGroupBox(design.frameCaption, this);
     supplierCombo = new QComboBox(frame);
     supplierCombo->setObjectName(QString::fromLatin1(design.comboName));
     supplierCombo->setMinimumWidth(320);
     auto *frameLayout = new QHBoxLayout(frame);
     frameLayout->addWidget(supplierCombo, 1);
-    okButton = new QPushButton(QStringLiteral("تاييد"), this);
-    okButton->setObjectName(QString::fromLatin1(design.okName));
-    exitButton = new QPushButton(design.exitCaption, this);
-    exitButton->setObjectName(QString::fromLatin1(design.exitName));
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(okButton);
-    buttons->addStretch(1);
-    buttons->addWidget(exitButton);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(frame);
-    layout->addLayout(buttons);
+    options()->addWidget(frame);
 
     supplierCombo->addItem(QString(), QVariant());
     const db::RecordSet rs = gMainConnection->db().query(
@@ -50,10 +34,7 @@ frmSupplierReport::frmSupplierReport(const Design &design, QWidget *parent)
         supplierCombo->addItem((no.isEmpty() ? QString() : no + QStringLiteral(" - ")) + rs.text(r, u"Sharh"),
                                QVariant::fromValue(rs.key(r, u"PeymankarSN")));
     }
-    connect(okButton, &QPushButton::clicked, this, [this] { Run(); });
-    connect(exitButton, &QPushButton::clicked, this, &QWidget::close);
-    mdlMain::CenterForm(this);
-    ClsManiFest::ChangeCtlContainer(this, true);
+    settle();
 }
 
 std::optional<Key> frmSupplierReport::Supplier() const
@@ -64,12 +45,11 @@ std::optional<Key> frmSupplierReport::Supplier() const
     return k;
 }
 
-reports::ReportWindow *frmSupplierReport::Run()
+reports::ReportWindow *frmSupplierReport::run()
 {
     const std::optional<Key> supplier = Supplier();
     if (m_required && !supplier) {
-        mdlTemplate::MsgBox(QStringLiteral("تامين كننده مورد نظر را انتخاب نماييد."),
-                            rowkit::Prompts::MsgBoxRight | rowkit::Prompts::MsgBoxRtlReading);
+        tell(QStringLiteral("تامين كننده مورد نظر را انتخاب نماييد."));
         return nullptr;
     }
     return show(supplier);

@@ -1,30 +1,26 @@
 #pragma once
-// The supplier reports opened from the reports menu: a supplier combo and
-// "تاييد", which shows the report's printed list over its query.
+// The supplier reports opened from the reports menu, report dialogs
+// (shell/ReportDialog.h): a supplier combo and "تاييد", which shows the
+// report's printed list over its query.
 //  - FrmRepPaymankar (report 22): the goods of the chosen supplier, or of
 //    all suppliers when none is chosen, into RptPaymankarKala;
 //  - frmRptShenasnameh (report 05): the identity card of the chosen
 //    supplier's goods, into RptShenasnameh; a supplier is required.
 
 #include "db/Key.h"
-#include "shell/ViewScreen.h"
+#include "shell/ReportDialog.h"
 
 #include <optional>
 
 class QComboBox;
-class QPushButton;
-namespace reports {
-class ReportWindow;
-}
 
-class frmSupplierReport : public ViewScreen {
+class frmSupplierReport : public ReportDialog {
     Q_OBJECT
 public:
     QComboBox *supplierCombo;
-    QPushButton *okButton, *exitButton;
 
     // "تاييد": the report window shown, or nullptr (refused or failed).
-    reports::ReportWindow *Run();
+    reports::ReportWindow *Run() { return cmdOk_Click(); }
     std::optional<Key> Supplier() const;
 
 protected:
@@ -38,6 +34,8 @@ protected:
     virtual reports::ReportWindow *show(const std::optional<Key> &supplier) = 0;
 
 private:
+    reports::ReportWindow *run() final;
+
     bool m_required;
 };
 

@@ -3,6 +3,7 @@
 #include "framework/Globals.h"
 #include "framework/mdlTemplate.h"
 #include "platform/os/SiteSettings.h"
+#include "platform/rowkit/ComboSearch.h"
 #include "platform/rowkit/Connection.h"
 #include "platform/rowkit/Prompts.h"
 #include "shell/ScreenRegistry.h"
@@ -74,34 +75,28 @@ frmrptKalaGharardad::frmrptKalaGharardad(QWidget *parent) : QueryScreen(reportDe
     filterPanel()->addWidget(dcbKala);
     filterPanel()->addWidget(chkLastGharardad);
 
-    dcbSupplier->addItem(QString(), QVariant());
-    const db::RecordSet suppliers = gMainConnection->db().query(
-        QStringLiteral("SELECT PeymankarSN, PeymankarNo, Sharh FROM tPeymankar ORDER BY PeymankarNo"));
-    for (int r = 0; r < suppliers.rowCount(); ++r) {
-        const QString no = suppliers.text(r, u"PeymankarNo");
-        dcbSupplier->addItem((no.isEmpty() ? QString() : no + QStringLiteral(" - ")) + suppliers.text(r, u"Sharh"),
-                             QVariant::fromValue(suppliers.key(r, u"PeymankarSN")));
-    }
+    rowkit::ComboSearch::Source suppliers{
+        QStringLiteral("SELECT PeymankarSN, PeymankarNo, CASE WHEN PeymankarNo IS NULL THEN '' ELSE"
+                       " CAST(PeymankarNo AS VARCHAR(20)) || ' - ' END || Sharh AS Shown FROM tPeymankar ORDER BY PeymankarNo"),
+        {}, QStringLiteral("PeymankarSN"), QStringLiteral("Shown"), nullptr, nullptr, true};
+    suppliers.keyOf = [](const QVariant &key) { return QVariant::fromValue(Key::fromVariantOrZero(key)); };
+    rowkit::ComboSearch::fill(dcbSupplier, gMainConnection, std::move(suppliers));
     fillGoods();
     connect(dcbSupplier, &QComboBox::currentIndexChanged, this, [this] { fillGoods(); });
 }
 
 void frmrptKalaGharardad::fillGoods()
 {
-    dcbKala->clear();
-    dcbKala->addItem(QString(), QVariant());
-    QString sql = QStringLiteral("SELECT KalaCode, Dsc FROM vw_aKala");
+    QString sql = QStringLiteral("SELECT KalaCode, CAST(KalaCode AS VARCHAR(20)) || ' - ' || Dsc AS Shown FROM vw_aKala");
     QVariantList params;
     if (const auto supplier = Key::fromVariant(dcbSupplier->currentData())) {
         sql += QStringLiteral(" WHERE KalaSN IN (SELECT Kalaid FROM vw_KalaPeymankar WHERE TarafeGharardadId = ?)");
         params << QVariant::fromValue(*supplier);
     }
     sql += QStringLiteral(" ORDER BY KalaCode");
-    const db::RecordSet goods = gMainConnection->db().query(sql, params);
-    for (int r = 0; r < goods.rowCount(); ++r) {
-        const qlonglong code = goods.value(r, u"KalaCode").toLongLong();
-        dcbKala->addItem(QStringLiteral("%1 - %2").arg(code).arg(goods.text(r, u"Dsc")), code);
-    }
+    rowkit::ComboSearch::Source goods{sql, params, QStringLiteral("KalaCode"), QStringLiteral("Shown"), nullptr, nullptr, true};
+    goods.keyOf = [](const QVariant &code) { return QVariant(code.toLongLong()); };
+    rowkit::ComboSearch::fill(dcbKala, gMainConnection, std::move(goods));
 }
 
 suppliers::supplierreports::GoodsOfListsFilter frmrptKalaGharardad::Filter() const

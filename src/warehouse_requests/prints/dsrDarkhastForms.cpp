@@ -66,34 +66,12 @@ reporting::Layout warehouseForm(const reports::ReportContext &context, const For
         h.field(QString::fromLatin1(box.field), {x + 1500, y, fieldWidth, 350}, QString::fromLatin1(box.column)).noWrap();
     }
 
-    constexpr double Radif = 600, GKala = 2000, KalaCode = 1300, Kala = 3400, Vahed = 1000, Tedad = 1300;
-    const double Description = width - (Radif + GKala + KalaCode + Kala + Vahed + Tedad);
-    for (reporting::ControlRef &c : h.labelRow(0, heads, 500,
-                                               {{QStringLiteral("Label12"), Radif, QStringLiteral("رديف")},
-                                                {QStringLiteral("Label11"), GKala, QStringLiteral("گروه كالا")},
-                                                {QStringLiteral("Label20"), KalaCode, QStringLiteral("كد كالا")},
-                                                {QStringLiteral("Label10"), Kala, QStringLiteral("شرح كالا")},
-                                                {QStringLiteral("Label9"), Vahed, QStringLiteral("واحد")},
-                                                {QStringLiteral("Label8"), Tedad, QStringLiteral("مقدار")},
-                                                {QStringLiteral("Label5"), Description, QStringLiteral("ملاحظات")}}))
-        c.background(QColor(230, 230, 230));
     h.onFormat(darkhastprint::formatStatus);
-
     auto detail = b.detail(380);
-    for (reporting::ControlRef c : detail.fieldRow(0, 0, 380,
-                                                   {{QStringLiteral("txtRadif"), Radif, QString()},
-                                                    {QStringLiteral("txtGKala"), GKala, QStringLiteral("GKala")},
-                                                    {QStringLiteral("txtkalaCode"), KalaCode, QStringLiteral("KalaCode")},
-                                                    {QStringLiteral("txtKala"), Kala, QStringLiteral("Kala")},
-                                                    {QStringLiteral("txtVahed"), Vahed, QStringLiteral("Vahed")},
-                                                    {QStringLiteral("txtTedad"), Tedad, QStringLiteral("TedadTasvib")},
-                                                    {QStringLiteral("txtDescription"), Description, QStringLiteral("Description")}}))
-        c.canGrow();
-    darkhastprint::countLines(*detail.section().control(u"txtRadif"));
-    detail.section().control(u"txtTedad")->format = FieldFormat::numberField();
-    for (const char16_t *centred : {u"txtTedad", u"txtkalaCode", u"txtVahed"})
-        detail.section().control(centred)->style.align = reporting::Align::Center;
-    detail.onFormat(darkhastprint::formatRow);
+    using namespace darkhastprint;
+    goodsTable(h, heads, detail, width,
+               {lineColumn(600), groupColumn(2000), codeColumn(1300), nameColumn(3400), unitColumn(QStringLiteral("واحد"), 1000),
+                quantityColumn(QStringLiteral("مقدار"), 1300), remarksColumn(QStringLiteral("ملاحظات"))});
 
     auto &footer = group.footer;
     footer.height(f.reportInfo ? 2200 : 1400);

@@ -3,6 +3,7 @@
 #include "framework/Globals.h"
 #include "platform/rowkit/Connection.h"
 #include "platform/rowkit/Grid.h"
+#include "requests/UnitKinds.h"
 #include "shell/QueryFilters.h"
 #include "shell/ReportParts.h"
 #include "shell/ScreenRegistry.h"
@@ -40,11 +41,8 @@ QueryScreenDesign anbarDesign()
 frmvDarkhastAnbar::frmvDarkhastAnbar(QWidget *parent) : QueryScreen(anbarDesign(), parent)
 {
     using namespace reportparts;
-    lstAnbar = kindsList(this,
-                         QStringLiteral("SELECT DISTINCT k.TKhadamatSN, k.Sharh FROM tTKhadamat k"
-                                        " INNER JOIN tKelvandarXTKhadamat x ON k.TKhadamatSN = x.TKhadamatID"
-                                        " WHERE x.KelvandarID = ? ORDER BY k.Sharh"),
-                         {QVariant::fromValue(gKelvandarSN)});
+    const db::stock::Fragment unitKinds = requests::unitKinds(gKelvandarSN);
+    lstAnbar = kindsList(this, unitKinds.text, unitKinds.params);
     auto *kinds = new QVBoxLayout;
     kinds->addWidget(new QLabel(QStringLiteral("انتخاب نوع درخواست"), this));
     kinds->addWidget(lstAnbar);

@@ -1,14 +1,15 @@
 #include "support/writes/ChequeRequestWrites.h"
 
+#include "db/Bind.h"
 #include "db/DbError.h"
 #include "db/JalaliCalendar.h"
 #include "db/RowLock.h"
+#include "db/ServerToday.h"
 #include "invoices/ChequeRequestCodes.h"
 #include "payments/ChequeRequestDocument.h"
 #include "payments/ChequeRequestRules.h"
 #include "payments/ChequeTreasury.h"
 #include "platform/accounting/CSanadChannel.h"
-#include "requests/ServerToday.h"
 
 #include <algorithm>
 
@@ -21,8 +22,8 @@ using namespace payments::cheques;
 const Key kFraction = Key::parse(u"0.101").value();
 constexpr int kSuperUser = 55, kAccountant = 106;
 
-QVariant kv(Key k) { return QVariant::fromValue(k); }
-QVariant dv(Decimal d) { return QVariant::fromValue(d); }
+using db::kv;
+using db::dv;
 Key costType(const char16_t *text) { return Key::parse(text).value(); }
 
 // Mostly the accountant or the super user; now and then a user without the
@@ -217,7 +218,7 @@ void newRequest(WriteStep &s)
     const int kind = s.below(100);
     const Key cost = kind < 55 ? costType(u"1.111") : kind < 78 ? costType(u"2.111") : kind < 96 ? costType(u"6.111")
                                                                                                    : costType(u"3.111");
-    const QString today = requests::serverToday();
+    const QString today = db::clockToday();
     QVariantMap values{{QStringLiteral("DarkhastCheckSN"), kv(kFraction)},
                        {QStringLiteral("DarkhastCheckDate"), s.chance(4) ? dayAfter(today, 1) : today},
                        {QStringLiteral("NiazDate"), s.chance(4) ? dayAfter(today, -1) : dayAfter(today, s.below(30))},
@@ -246,7 +247,7 @@ void changeHeader(WriteStep &s)
         return s.skip(QStringLiteral("no request"));
     db::Database &db = s.db();
     const Key key = request->key(u"DarkhastCheckSN");
-    const QString today = requests::serverToday();
+    const QString today = db::clockToday();
     QVariantMap change;
     switch (s.below(10)) {
     case 0:
@@ -575,7 +576,7 @@ void treasuryWritesCheque(WriteStep &s)
         if (const QString refused = holdWaiting(db, id, amount); !refused.isEmpty())
             return refused;
         const qint64 cheque = db.scalar(QStringLiteral("SELECT COALESCE(MAX(ChequeID), 0) + 1 FROM Khazaneh.Cheque")).toLongLong();
-        const QString today = requests::serverToday();
+        const QString today = db::clockToday();
         db.exec(QStringLiteral("INSERT INTO Khazaneh.Cheque (ChequeID, OrderID, ChequeNumber, ChequeDate, ChequeAmount, StatusID,"
                                " StepDate, InsertDate) VALUES (?, ?, ?, ?, ?, 1, ?, ?)"),
                 {cheque, id, QString::number(900000 + cheque), today, dv(amount), today, today});
@@ -599,7 +600,7 @@ void treasuryCancels(WriteStep &s)
         if (const QString refused = holdWaiting(db, id, amount); !refused.isEmpty())
             return refused;
         db.exec(QStringLiteral("UPDATE Khazaneh.PayOrder SET Ebtaled = 1, EbtalDesc = ?, EbtalDate = ? WHERE OrderID = ?"),
-                {QStringLiteral("مغايرت مبلغ"), requests::serverToday(), id});
+                {QStringLiteral("مغايرت مبلغ"), db::clockToday(), id});
         t.commit();
         return QString();
     });
@@ -624,7 +625,7 @@ void warehouseDocument(WriteStep &s)
                 db::Transaction t(db);
                 const QVariant document = db.scalar(QStringLiteral("SELECT MAX(SanadSN) + 1 FROM Anbar.aSanad"));
                 const QVariant number = db.scalar(QStringLiteral("SELECT MAX(Shomareh) + 1 FROM Anbar.aSanad"));
-                const QString today = requests::serverToday();
+                const QString today = db::clockToday();
                 db.exec(QStringLiteral("INSERT INTO Anbar.aSanad (SanadSN, Shomareh, Date, MoaserDate, TarakoneshID, TarafeSanadID,"
                                        " Vaziyat) VALUES (?, ?, ?, ?, ?, ?, 4)"),
                         {document, number, today, today, returned ? 105 : 106, kv(supplier->key(u"TarafeSanadID"))});

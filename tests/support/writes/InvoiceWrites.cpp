@@ -8,10 +8,10 @@
 
 #include "db/Database.h"
 #include "db/JalaliCalendar.h"
+#include "db/ServerToday.h"
 #include "invoices/InvoiceDocuments.h"
 #include "invoices/InvoiceRules.h"
 #include "payments/ChequeRequestRules.h"
-#include "requests/ServerToday.h"
 
 namespace testsupport::invoicewrites {
 
@@ -28,10 +28,7 @@ Target plain(const char *table, const char *key)
 
 Key tehran() { return Key::parse(u"1.101").value(); }
 Key site() { return Key::parse(u"0.101").value(); }
-QString today() { return requests::serverToday(); }
-
-QVariant kv(Key k) { return QVariant::fromValue(k); }
-QVariant dv(Decimal d) { return QVariant::fromValue(d); }
+QString today() { return db::clockToday(); }
 
 Target headers() { return plain("tFactor", "FactorSN"); }
 Target storeHeaders()

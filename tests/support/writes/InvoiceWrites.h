@@ -13,6 +13,7 @@
 
 #include "support/RandomWrites.h"
 
+#include "db/Bind.h"
 #include "db/Decimal.h"
 #include "db/Key.h"
 
@@ -24,8 +25,8 @@ Key tehran();     // the unit 1.101
 Key site();       // the site identifier 0.101: the fraction of new keys
 QString today();  // the server's day, yyyymmdd
 
-QVariant kv(Key k);
-QVariant dv(Decimal d);
+using db::kv;
+using db::dv;
 
 // The targets as the screens write them.
 rowkit::RowWriter::Target headers();        // tFactor (the purchase and petty-cash families)

@@ -1,9 +1,11 @@
 #include "support/writes/OrderWrites.h"
 
+#include "db/Bind.h"
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/JalaliCalendar.h"
 #include "db/Procedures.h"
+#include "db/ServerToday.h"
 #include "orders/GroupInsert.h"
 #include "orders/OrderRules.h"
 #include "requests/RequestPick.h"
@@ -38,12 +40,12 @@ const Target kStock{QStringLiteral("tMojoodiePeymankar"), QStringLiteral("Mojood
 const Target kStockRows{QStringLiteral("tMojoodiePeymankarHa"), QStringLiteral("MojoodiePeymankarHaSN"), {}, {}, {},
                         kFraction};
 
-QVariant kv(Key k) { return QVariant::fromValue(k); }
-QVariant dv(Decimal d) { return QVariant::fromValue(d); }
+using db::kv;
+using db::dv;
 QVariant nullKey() { return QVariant(QMetaType::fromType<QString>()); }
 QVariant optional(const QVariant &v) { return v.isNull() || !v.isValid() ? nullKey() : v; }
 
-QString today(WriteStep &s) { return orders::today(s.db()); }
+QString today(WriteStep &s) { return db::serverToday(s.db()); }
 
 QString daysFrom(const QString &date, int days)
 {

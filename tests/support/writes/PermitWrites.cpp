@@ -2,6 +2,7 @@
 
 #include "support/writes/RequestWrites.h"
 
+#include "db/Bind.h"
 #include "db/Database.h"
 #include "permits/PermitRules.h"
 
@@ -13,8 +14,8 @@ using namespace requestwrites;
 using permits::Transfer;
 using permits::Trust;
 
-QVariant kv(Key k) { return QVariant::fromValue(k); }
-QVariant dv(Decimal d) { return QVariant::fromValue(d); }
+using db::kv;
+using db::dv;
 QVariant keyOf(const char16_t *text) { return kv(Key::parse(text).value()); }
 
 

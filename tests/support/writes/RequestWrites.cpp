@@ -1,10 +1,11 @@
 #include "support/writes/RequestWrites.h"
 
+#include "db/Bind.h"
 #include "db/Database.h"
 #include "db/JalaliCalendar.h"
+#include "db/ServerToday.h"
 #include "db/WriteConsents.h"
 #include "requests/RequestRules.h"
-#include "requests/ServerToday.h"
 #include "requests/StageGoodsLists.h"
 #include "requests/TypeRules.h"
 #include "requests/WarehouseRowsTaken.h"
@@ -15,8 +16,8 @@ namespace {
 
 using namespace requests;
 
-QVariant kv(Key k) { return QVariant::fromValue(k); }
-QVariant dv(Decimal d) { return QVariant::fromValue(d); }
+using db::kv;
+using db::dv;
 QVariant keyOf(const char16_t *text) { return kv(Key::parse(text).value()); }
 
 
@@ -495,7 +496,7 @@ Key newKeyFraction(const WriteStep &s)
 
 QString today()
 {
-    return serverToday();
+    return db::clockToday();
 }
 
 QString dayFrom(const QString &day, int days)

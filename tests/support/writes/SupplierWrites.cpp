@@ -1,21 +1,11 @@
 #include "support/writes/SupplierWrites.h"
 
 #include "db/Database.h"
-#include "db/JalaliCalendar.h"
+#include "db/ServerToday.h"
 
 namespace testsupport::writes {
 
 using namespace users;
-
-QVariant kv(Key k)
-{
-    return QVariant::fromValue(k);
-}
-
-QVariant dv(Decimal d)
-{
-    return QVariant::fromValue(d);
-}
 
 Key key(QStringView text)
 {
@@ -34,7 +24,7 @@ Key siteUnit()
 
 QString today(db::Database &db)
 {
-    return jalali::compose8(jalali::fromQDate(db.serverNow().date()));
+    return db::serverToday(db);
 }
 
 QVariantMap columnValues(const QString &text)

@@ -6,6 +6,7 @@
 
 #include "support/RandomWrites.h"
 
+#include "db/Bind.h"
 #include "db/Decimal.h"
 #include "db/Key.h"
 
@@ -26,8 +27,8 @@ constexpr int kStructureClerk = 126;
 constexpr int kStructureViewer = 127;
 } // namespace users
 
-QVariant kv(Key k);
-QVariant dv(Decimal d);
+using db::kv;
+using db::dv;
 Key key(QStringView text);
 
 // The fraction of the keys the runs' location writes (its site identifier).

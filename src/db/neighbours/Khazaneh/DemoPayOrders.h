@@ -21,8 +21,8 @@ struct PayOrder {
     Decimal amount;
     QString purpose;          // "بابت"
     int step = 1, location = 1;
-    QString cancelReason;     // empty: live; otherwise cancelled on cancelDate
-    QString cancelDate;
+    QString cancelReason{};   // empty: live; otherwise cancelled on cancelDate
+    QString cancelDate{};
 };
 // PayCode "PO" and the id in six digits; type 1, entered by 106.
 void insertPayOrder(db::Database &d, const PayOrder &o);

@@ -10,12 +10,14 @@
 //     year (two goods) and a temporary one at the Bargostar carrier today.
 // Numbers come from their series; no date passes today.
 
+#include "db/Bind.h"
 #include "db/Database.h"
 #include "db/Decimal.h"
 #include "db/DemoData.h"
 #include "db/JalaliCalendar.h"
 #include "db/Keys.h"
 #include "db/Numbering.h"
+#include "db/neighbours/DemoRows.h"
 #include "orders/contractors/ContractorDocuments.h"
 #include "platform/os/Clock.h"
 
@@ -23,14 +25,14 @@
 
 namespace {
 
+using demo::decimal;
+
 using namespace db;
 
 const Key kFraction = Key::parse(u"0.101").value();
 const Key kUnit = Key::parse(u"1.101").value();
 
-QVariant kv(Key k) { return QVariant::fromValue(k); }
 QVariant supplier(int serial) { return kv(Key::compose(serial, kFraction)); }
-QVariant dec(const char *text) { return QVariant::fromValue(Decimal::parse(QString::fromLatin1(text)).value()); }
 
 class Demo {
 public:
@@ -75,8 +77,8 @@ public:
         return Keys::insert(m_db, QStringLiteral("tErsalDaryaftHa"), QStringLiteral("ErsalDaryaftHaSN"), kFraction,
                             {{QStringLiteral("ErsalDaryaftID"), kv(document)},
                              {QStringLiteral("KalaID"), m_goods.value(goods)},
-                             {QStringLiteral("Meghdar"), dec(quantity)},
-                             {QStringLiteral("Kholoos"), weight ? dec(weight) : QVariant(QMetaType::fromType<QString>())},
+                             {QStringLiteral("Meghdar"), decimal(quantity)},
+                             {QStringLiteral("Kholoos"), weight ? decimal(weight) : QVariant(QMetaType::fromType<QString>())},
                              {QStringLiteral("Res1f"), QStringLiteral("104_زهرا محمدي")}});
     }
 
@@ -86,7 +88,7 @@ public:
                      {{QStringLiteral("ErsalDaryaftHaID"), kv(line)},
                       {QStringLiteral("IsDaryaft"), kind},
                       {QStringLiteral("Date"), daysAgo(days)},
-                      {QStringLiteral("Meghdar"), dec(quantity)}});
+                      {QStringLiteral("Meghdar"), decimal(quantity)}});
     }
 
     void stock(const QVariant &contractor, int status, const QString &date,
@@ -104,7 +106,7 @@ public:
                          kFraction,
                          {{QStringLiteral("MojoodiePeymankarID"), kv(document)},
                           {QStringLiteral("KalaID"), m_goods.value(goods)},
-                          {QStringLiteral("Meghdar"), dec(quantity)}});
+                          {QStringLiteral("Meghdar"), decimal(quantity)}});
     }
 
     void fill()

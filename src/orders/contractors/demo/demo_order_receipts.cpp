@@ -8,6 +8,7 @@
 // Dates run this year, none after today. Receipt documents and rows from
 // 54601 (fraction 0.101), numbered from 54601.
 
+#include "db/Bind.h"
 #include "db/Database.h"
 #include "db/Decimal.h"
 #include "db/DemoData.h"
@@ -23,14 +24,13 @@
 
 namespace {
 
+using demo::decimal;
+
 using namespace db;
 
 const Key kFraction = Key::parse(u"0.101").value();
 const Key kUnit = Key::parse(u"1.101").value();
 constexpr int kFirstReceipt = 54600;
-
-QVariant kv(Key k) { return QVariant::fromValue(k); }
-QVariant dec(const char *text) { return QVariant::fromValue(Decimal::parse(QString::fromLatin1(text)).value()); }
 
 class Demo {
 public:
@@ -88,9 +88,9 @@ public:
                                        {QStringLiteral("KalaID"), goods},
                                        {QStringLiteral("KalaName"), k.value(0, u"Dsc")},
                                        {QStringLiteral("VahedeSanjeshID"), k.value(0, u"VahedeSanjeshID")},
-                                       {QStringLiteral("Tedad"), dec(quantity)},
+                                       {QStringLiteral("Tedad"), decimal(quantity)},
                                        {QStringLiteral("NoeAmaliatID"), kv(Key::compose(3, kFraction))},
-                                       {QStringLiteral("Gheymat"), dec(price)},
+                                       {QStringLiteral("Gheymat"), decimal(price)},
                                        {QStringLiteral("Res3f"), QStringLiteral("104_زهرا محمدي")},
                                        {QStringLiteral("Res5f"), m_orderDate},
                                        {QStringLiteral("IUserid"), 104},
@@ -99,7 +99,7 @@ public:
                      {{QStringLiteral("SefareshHaID"), kv(line)},
                       {QStringLiteral("fDate"), daysAgo(plannedDays + 5)},
                       {QStringLiteral("tDate"), daysAgo(plannedDays)},
-                      {QStringLiteral("Meghdar"), dec(quantity)},
+                      {QStringLiteral("Meghdar"), decimal(quantity)},
                       {QStringLiteral("AnbarID"), kv(Key::compose(2, kFraction))},
                       {QStringLiteral("Tozih"), QStringLiteral("تحويل به انبار ظروف")},
                       {QStringLiteral("IUserid"), 104},

@@ -1,36 +1,26 @@
 #include "orders/contractors/screens/frmOrderReportDialog.h"
 
 #include "db/JalaliCalendar.h"
-#include "framework/ClsManiFest.h"
+#include "db/ServerToday.h"
 #include "framework/Globals.h"
-#include "framework/mdlTemplate.h"
 #include "platform/os/Clock.h"
 #include "platform/rowkit/Connection.h"
 #include "platform/rowkit/DateCtrl.h"
-#include "platform/rowkit/Prompts.h"
 #include "orders/contractors/screens/frmContractorParts.h"
 #include "shell/QueryFilters.h"
 #include "shell/ReportParts.h"
-#include "shell/ScreenParts.h"
-#include "shell/mdlMain.h"
 
 #include <QComboBox>
-#include <QFormLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 frmOrderReportDialog::frmOrderReportDialog(const Design &design, QWidget *parent)
-    : ViewScreen(parent, design.helpPage)
+    : ReportDialog({.formName = design.formName, .caption = design.caption, .helpPage = design.helpPage,
+                    .roomAboveButtons = true, .enterMovesOn = true, .busyWhileRunning = true},
+                   parent)
 {
-    setObjectName(design.formName);
-    setWindowTitle(design.caption);
-    setLayoutDirection(Qt::RightToLeft);
-    setAttribute(Qt::WA_DeleteOnClose);
-
     txtFDate = new QLineEdit(this);
     txtFDate->setObjectName(QStringLiteral("txtFDate"));
     txtTDate = new QLineEdit(this);
@@ -40,26 +30,14 @@ frmOrderReportDialog::frmOrderReportDialog(const Design &design, QWidget *parent
     dates->addWidget(txtFDate);
     dates->addWidget(new QLabel(design.toCaption, this));
     dates->addWidget(txtTDate);
-
-    m_filters = new QVBoxLayout;
-    cmdOk = screenparts::button(this, QStringLiteral("cmdOk"), QStringLiteral("تاييد"));
-    cmdExit = screenparts::button(this, QStringLiteral("cmdExit"), QStringLiteral("خروج"));
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(dates);
-    layout->addLayout(m_filters);
-    layout->addStretch(1);
-    layout->addLayout(screenparts::buttonRow({cmdOk}, cmdExit));
+    options()->addLayout(dates);
 
     const jalali::JDate today = jalali::fromQDate(os::Clock::today());
     FDateCtrl = new rowkit::DateCtrl(txtFDate, this);
     TDateCtrl = new rowkit::DateCtrl(txtTDate, this);
     FDateCtrl->SetValue(jalali::compose8(today.year, 1, 1));
     TDateCtrl->SetValue(jalali::compose8(today));
-
-    connect(cmdOk, &QPushButton::clicked, this, [this] { cmdOk_Click(); });
-    connect(cmdExit, &QPushButton::clicked, this, &QWidget::close);
-    mdlMain::CenterForm(this);
-    ClsManiFest::ChangeCtlContainer(this, true);
+    settle();
 }
 
 frmOrderReportDialog::~frmOrderReportDialog()
@@ -81,18 +59,17 @@ QString frmOrderReportDialog::ToDate() const
     return TDateCtrl->Value();
 }
 
-reports::ReportWindow *frmOrderReportDialog::cmdOk_Click()
+bool frmOrderReportDialog::optionsReadable()
 {
     // A date typed wrong is said so, not taken for a missing one.
     for (const auto &[ctrl, label] : {std::pair{FDateCtrl, QStringLiteral("از تاريخ")},
                                       std::pair{TDateCtrl, QStringLiteral("تا تاريخ")}}) {
         if (!ctrl->IsValid()) {
             refuse(QStringLiteral("%1 «%2» معتبر نيست").arg(label, ctrl->Text().trimmed()));
-            return nullptr;
+            return false;
         }
     }
-    screenparts::WaitCursor wait;
-    return run();
+    return true;
 }
 
 contractors::OrderReportFilter frmOrderReportDialog::baseFilter() const
@@ -101,7 +78,7 @@ contractors::OrderReportFilter frmOrderReportDialog::baseFilter() const
     f.unit = gKelvandarSN;
     f.from = FromDate();
     f.to = ToDate();
-    f.today = jalali::compose8(jalali::fromQDate(os::Clock::today()));
+    f.today = db::clockToday();
     return f;
 }
 
@@ -118,10 +95,9 @@ bool frmOrderReportDialog::datesGiven()
     return true;
 }
 
-void frmOrderReportDialog::refuse(const QString &text)
+QBoxLayout *frmOrderReportDialog::filters() const
 {
-    using namespace rowkit::Prompts;
-    mdlTemplate::MsgBox(text, Critical | MsgBoxRight | MsgBoxRtlReading, QStringLiteral("خطا"));
+    return options();
 }
 
 void frmOrderReportDialog::addRow(const QString &caption, QWidget *field)
@@ -129,7 +105,7 @@ void frmOrderReportDialog::addRow(const QString &caption, QWidget *field)
     auto *row = new QHBoxLayout;
     row->addWidget(new QLabel(caption, this));
     row->addWidget(field, 1);
-    m_filters->addLayout(row);
+    options()->addLayout(row);
 }
 
 QComboBox *frmOrderReportDialog::lookupBox(const QString &name, const QString &sql, const QString &bound,
@@ -154,16 +130,9 @@ void frmOrderReportDialog::goodsRange(QComboBox **from, QComboBox **to, const QS
     queryfilters::pairRange(*from, *to);
 }
 
-void frmOrderReportDialog::keyPressEvent(QKeyEvent *event)
-{
-    if (screenparts::enterMovesOn(this, event))
-        return;
-    ViewScreen::keyPressEvent(event);
-}
-
 void frmOrderReportDialog::closeEvent(QCloseEvent *event)
 {
     for (QComboBox *box : std::as_const(m_lookups))
         reportparts::unbind({box});
-    ViewScreen::closeEvent(event);
+    ReportDialog::closeEvent(event);
 }

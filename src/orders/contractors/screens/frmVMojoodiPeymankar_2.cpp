@@ -6,6 +6,7 @@
 #include "framework/frmShowHideCols.h"
 #include "framework/mdlTemplate.h"
 #include "orders/contractors/screens/frmContractorParts.h"
+#include "platform/rowkit/ComboSearch.h"
 #include "platform/rowkit/Connection.h"
 #include "platform/rowkit/DateCtrl.h"
 #include "platform/rowkit/Grid.h"
@@ -108,12 +109,10 @@ PerformanceFilter frmVMojoodiPeymankar_2::Filter() const
 void frmVMojoodiPeymankar_2::takeOver(const QVariant &contractor, const QString &fromDateText,
                                       const QString &toDateText)
 {
-    const std::optional<Key> wanted = Key::fromVariant(contractor);
-    for (int i = 0; wanted && i < dbcFPeymankar->count(); ++i)
-        if (Key::fromVariant(dbcFPeymankar->itemData(i)) == wanted) {
+    if (Key::fromVariant(contractor)) {
+        if (const int i = rowkit::ComboSearch::indexOfValue(dbcFPeymankar, contractor); i >= 0)
             dbcFPeymankar->setCurrentIndex(i);
-            break;
-        }
+    }
     FDateCtrl->SetText(fromDateText);
     TDateCtrl->SetText(toDateText);
 }

@@ -1,5 +1,6 @@
-#include "payments/reports/ChequeRequestReports.h"
+#include "payments/ChequeRequestReports.h"
 
+#include "db/Bind.h"
 #include "db/JalaliCalendar.h"
 #include "payments/ChequeRequestRules.h"
 #include "payments/RequestNumbers.h"
@@ -10,7 +11,7 @@ namespace payments::reports {
 
 namespace {
 
-QVariant kv(Key key) { return QVariant::fromValue(key); }
+using db::kv;
 
 QString orderNumber() { return cheques::orderNumberSql(QStringLiteral("d")); }
 

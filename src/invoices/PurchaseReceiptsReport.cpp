@@ -1,4 +1,4 @@
-#include "invoices/reports/PurchaseReceiptsReport.h"
+#include "invoices/PurchaseReceiptsReport.h"
 
 namespace invoices::reports {
 

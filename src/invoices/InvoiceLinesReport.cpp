@@ -1,7 +1,7 @@
-#include "invoices/reports/InvoiceLinesReport.h"
+#include "invoices/InvoiceLinesReport.h"
 
 #include "invoices/InvoiceRules.h"
-#include "invoices/reports/InvoicePaymentNumbers.h"
+#include "invoices/InvoicePaymentNumbers.h"
 
 namespace invoices::reports {
 

@@ -1,4 +1,4 @@
-#include "invoices/reports/InvoicePaymentNumbers.h"
+#include "invoices/InvoicePaymentNumbers.h"
 
 #include "db/TextList.h"
 #include "invoices/Settlements.h"

@@ -22,9 +22,9 @@ enum class RequestChoice { All, NotIssued, Issued, Void };
 struct RequestsFilter {
     Key unit;
     RequestDate dateKind = RequestDate::None;
-    QString fromDate, toDate;              // eight digits
-    QVariantList costTypes;                // tHazineh keys; none: every type
-    std::optional<Key> supplier;
+    QString fromDate{}, toDate{};          // eight digits
+    QVariantList costTypes{};              // tHazineh keys; none: every type
+    std::optional<Key> supplier{};
     RequestChoice choice = RequestChoice::All;
 };
 
@@ -43,9 +43,9 @@ struct AlertFilter {
     QString today;                         // eight digits
     NeedDate need = NeedDate::Past;
     int days = 0;                          // DaysLeft: today to today + days
-    QString fromDate, toDate;              // Range
-    QVariantList costTypes;
-    std::optional<Key> supplier;
+    QString fromDate{}, toDate{};          // Range
+    QVariantList costTypes{};
+    std::optional<Key> supplier{};
     TreasuryChoice treasury = TreasuryChoice::All;
     bool bySupplier = false;               // the rows of a supplier together
 };

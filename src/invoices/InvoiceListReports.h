@@ -38,10 +38,10 @@ struct ListReportQuery {
 // Report 02, receipts against their invoices.
 enum class ReceiptReportStatus { All, Void, Temporary, Final };
 struct ReceiptInvoiceOptions {
-    Choice warehouse;                // Anbar.aAnbar key
+    Choice warehouse{};              // Anbar.aAnbar key
     bool withoutInvoiceOnly = false;
-    Choice supplier;                 // tPeymankar key
-    Range invoiceNumbers, invoiceDates, receiptDates;
+    Choice supplier{};               // tPeymankar key
+    Range invoiceNumbers{}, invoiceDates{}, receiptDates{};
     ReceiptReportStatus status = ReceiptReportStatus::All;
 };
 ListReportQuery receiptInvoiceQuery(const ReceiptInvoiceOptions &options);
@@ -49,9 +49,9 @@ ListReportQuery receiptInvoiceQuery(const ReceiptInvoiceOptions &options);
 // Report 03, invoices with amounts, tax and settlement.
 enum class InvoiceReportStatus { All, Void, Temporary, Final, Approved, FinalOrApproved };
 struct InvoiceListOptions {
-    Choice warehouse;
-    Choice supplier;
-    Range receiptNumbers, invoiceDates;
+    Choice warehouse{};
+    Choice supplier{};
+    Range receiptNumbers{}, invoiceDates{};
     InvoiceReportStatus status = InvoiceReportStatus::All;
     bool cashPaid = false;           // "نقدي تنخواهي"
     bool notCashPaid = false;        // "غير نقدي"
@@ -62,9 +62,9 @@ ListReportQuery invoiceListQuery(const InvoiceListOptions &options);
 // Report 21, the invoices of the stores.
 enum class StoreReportStatus { All, Void, Temporary, Final, Approved, DocumentIssued };
 struct StoreInvoiceOptions {
-    Choice store;                    // tKelvandar key
-    Choice supplier;                 // the supplier's number
-    Range invoiceNumbers, invoiceDates;
+    Choice store{};                  // tKelvandar key
+    Choice supplier{};               // the supplier's number
+    Range invoiceNumbers{}, invoiceDates{};
     StoreReportStatus status = StoreReportStatus::All;
 };
 ListReportQuery storeInvoiceQuery(const StoreInvoiceOptions &options);

@@ -1,4 +1,4 @@
-#include "invoices/reports/InvoiceListReports.h"
+#include "invoices/InvoiceListReports.h"
 
 #include "invoices/InvoiceRules.h"
 
@@ -71,9 +71,34 @@ bool numberRange(ListReportQuery &result, const QString &column, const Range &ra
     return true;
 }
 
-void status(db::ReportQuery &q, int code)
+// The choices of the three windows' status combos, in one order: all,
+// void, temporary, final, approved; then the invoice list's "final or
+// approved" or the store list's "document issued".
+enum class StatusChoice { All, Void, Temporary, Final, Approved, FinalOrApproved, DocumentIssued };
+
+StatusChoice choiceOf(ReceiptReportStatus s) { return StatusChoice(int(s)); }
+StatusChoice choiceOf(InvoiceReportStatus s) { return StatusChoice(int(s)); }
+StatusChoice choiceOf(StoreReportStatus s)
 {
-    q.where(QStringLiteral("res4f = ?"), {code});
+    return s == StoreReportStatus::DocumentIssued ? StatusChoice::DocumentIssued : StatusChoice(int(s));
+}
+static_assert(int(ReceiptReportStatus::Final) == int(StatusChoice::Final));
+static_assert(int(InvoiceReportStatus::FinalOrApproved) == int(StatusChoice::FinalOrApproved));
+static_assert(int(StoreReportStatus::Approved) == int(StatusChoice::Approved));
+
+// The stored status (res4f) the choice asks for; nothing under "all".
+template<typename Status>
+void status(db::ReportQuery &q, Status chosen)
+{
+    switch (choiceOf(chosen)) {
+    case StatusChoice::All: break;
+    case StatusChoice::Void: q.where(QStringLiteral("res4f = ?"), {int(StoreVoid)}); break;
+    case StatusChoice::Temporary: q.where(QStringLiteral("res4f = ?"), {int(StoreTemporary)}); break;
+    case StatusChoice::Final: q.where(QStringLiteral("res4f = ?"), {int(StoreFinal)}); break;
+    case StatusChoice::Approved: q.where(QStringLiteral("res4f = ?"), {int(StoreApproved)}); break;
+    case StatusChoice::FinalOrApproved: q.where(QStringLiteral("res4f >= ?"), {int(StoreFinal)}); break;
+    case StatusChoice::DocumentIssued: q.where(QStringLiteral("res4f = ?"), {int(StoreDocumentIssued)}); break;
+    }
 }
 
 } // namespace
@@ -97,12 +122,7 @@ ListReportQuery receiptInvoiceQuery(const ReceiptInvoiceOptions &o)
     if (o.status != ReceiptReportStatus::All)
         range(q, QStringLiteral("date"), o.invoiceDates);
     range(q, QStringLiteral("moaserdate"), o.receiptDates);
-    switch (o.status) {
-    case ReceiptReportStatus::All: break;
-    case ReceiptReportStatus::Void: status(q, StoreVoid); break;
-    case ReceiptReportStatus::Temporary: status(q, StoreTemporary); break;
-    case ReceiptReportStatus::Final: status(q, StoreFinal); break;
-    }
+    status(q, o.status);
     return result;
 }
 
@@ -120,14 +140,7 @@ ListReportQuery invoiceListQuery(const InvoiceListOptions &o)
     if (!numberRange(result, QStringLiteral("ShomarehNo"), o.receiptNumbers))
         return result;
     range(q, QStringLiteral("date"), o.invoiceDates);
-    switch (o.status) {
-    case InvoiceReportStatus::All: break;
-    case InvoiceReportStatus::Void: status(q, StoreVoid); break;
-    case InvoiceReportStatus::Temporary: status(q, StoreTemporary); break;
-    case InvoiceReportStatus::Final: status(q, StoreFinal); break;
-    case InvoiceReportStatus::Approved: status(q, StoreApproved); break;
-    case InvoiceReportStatus::FinalOrApproved: q.where(QStringLiteral("res4f >= ?"), {int(StoreFinal)}); break;
-    }
+    status(q, o.status);
     QVariantList kinds;
     if (o.cashPaid)
         kinds << QVariant::fromValue(kCashPaidMode);
@@ -152,14 +165,7 @@ ListReportQuery storeInvoiceQuery(const StoreInvoiceOptions &o)
     chosen(q, QStringLiteral("PeymankarNo"), o.supplier);
     range(q, QStringLiteral("FactorNo"), o.invoiceNumbers);
     range(q, QStringLiteral("date"), o.invoiceDates);
-    switch (o.status) {
-    case StoreReportStatus::All: break;
-    case StoreReportStatus::Void: status(q, StoreVoid); break;
-    case StoreReportStatus::Temporary: status(q, StoreTemporary); break;
-    case StoreReportStatus::Final: status(q, StoreFinal); break;
-    case StoreReportStatus::Approved: status(q, StoreApproved); break;
-    case StoreReportStatus::DocumentIssued: status(q, StoreDocumentIssued); break;
-    }
+    status(q, o.status);
     return result;
 }
 

@@ -1,4 +1,4 @@
-#include "invoices/reports/ReceiptComparisonReports.h"
+#include "invoices/ReceiptComparisonReports.h"
 
 #include "invoices/InvoiceRules.h"
 

@@ -1,13 +1,11 @@
-#include "invoices/reports/PriceHistoryReport.h"
+#include "invoices/PriceHistoryReport.h"
+#include "db/Bind.h"
 
 namespace invoices::reports {
 
 namespace {
 
-QVariant operationOrZero(const std::optional<Key> &operation)
-{
-    return QVariant::fromValue(operation.value_or(Key()));
-}
+using db::kvOrZero;
 
 } // namespace
 
@@ -15,28 +13,23 @@ db::ReportQuery priceHistoryQuery(const PriceHistoryFilter &f)
 {
     const QVariant unit = QVariant::fromValue(f.unit);
     db::ReportQuery q;
+    // The last price of each goods, supplier and operation in the unit and
+    // the range (the latest invoice's; whatever the other filters, which
+    // hold for a whole group): every price ranked in the same pass that
+    // reads them. A line without goods or supplier has no last price.
     q.select = QStringLiteral("F.NoeAmaliat, F.KalaCode, F.KalaDsc, F.Vahed, F.Peymankar,"
                               " ROUND(MIN(F.Gheymat), 2) AS MinGheymat, ROUND(MAX(F.Gheymat), 2) AS MaxGheymat,"
                               " ROUND(MAX(F.Gheymat), 2) - ROUND(MIN(F.Gheymat), 2) AS DiffGheymat,"
-                              " MAX(LP.Gheymat) AS LastGheymat,"
+                              " MAX(CASE WHEN F.Nth = 1 AND F.KalaSN IS NOT NULL AND F.PeymankarSN IS NOT NULL"
+                              " THEN ROUND(F.Gheymat, 2) END) AS LastGheymat,"
                               " COUNT(DISTINCT F.FactorSN) AS CountFactor, F.KalaSN, F.PeymankarSN, F.NoeAmaliatSN");
-    // The last price of each goods, supplier and operation in the unit and
-    // the range (the latest invoice's; whatever the other filters, which
-    // hold for a whole group): every price ranked in one pass.
-    q.fromWith(QStringLiteral("vw_Factors_Full F LEFT OUTER JOIN ("
-                              "SELECT L.KalaSN, L.PeymankarSN, COALESCE(L.NoeAmaliatSN, 0) AS Amaliat,"
-                              " ROUND(L.Gheymat, 2) AS Gheymat,"
-                              " ROW_NUMBER() OVER (PARTITION BY L.KalaSN, L.PeymankarSN, COALESCE(L.NoeAmaliatSN, 0)"
-                              " ORDER BY L.Date DESC, L.FactorSN DESC) AS Nth"
-                              " FROM vw_Factors_Full L WHERE L.KelvandarID = ? AND L.Factordate BETWEEN ? AND ?) LP"
-                              " ON LP.Nth = 1 AND LP.KalaSN = F.KalaSN AND LP.PeymankarSN = F.PeymankarSN"
-                              " AND LP.Amaliat = COALESCE(F.NoeAmaliatSN, 0)"),
+    q.fromWith(QStringLiteral("(SELECT L.*, ROW_NUMBER() OVER (PARTITION BY L.KalaSN, L.PeymankarSN,"
+                              " COALESCE(L.NoeAmaliatSN, 0) ORDER BY L.Date DESC, L.FactorSN DESC) AS Nth"
+                              " FROM vw_Factors_Full L WHERE L.KelvandarID = ? AND L.Factordate BETWEEN ? AND ?) F"),
                {unit, f.fromDate, f.toDate});
     q.groupBy = QStringLiteral("F.KalaCode, F.KalaDsc, F.Peymankar, F.Vahed, F.KalaSN, F.PeymankarSN, F.NoeAmaliatSN,"
                                " F.NoeAmaliat");
     q.orderBy = QStringLiteral("F.KalaCode, F.Peymankar");
-    q.where(QStringLiteral("F.KelvandarID = ?"), {unit});
-    q.between(QStringLiteral("F.Factordate"), f.fromDate, f.toDate);
     if (!f.fromGoodsCode.isEmpty())
         q.where(QStringLiteral("CAST(F.KalaCode AS VARCHAR(30)) >= ?"), {f.fromGoodsCode});
     if (!f.toGoodsCode.isEmpty())
@@ -58,7 +51,7 @@ db::ReportQuery priceHistoryDetailQuery(const PriceHistoryRow &row)
     q.between(QStringLiteral("Factordate"), row.fromDate, row.toDate);
     q.where(QStringLiteral("KalaSN = ?"), {QVariant::fromValue(row.goods)});
     q.where(QStringLiteral("PeymankarSN = ?"), {QVariant::fromValue(row.supplier)});
-    q.where(QStringLiteral("COALESCE(NoeAmaliatSN, 0) = ?"), {operationOrZero(row.operation)});
+    q.where(QStringLiteral("COALESCE(NoeAmaliatSN, 0) = ?"), {kvOrZero(row.operation)});
     return q;
 }
 

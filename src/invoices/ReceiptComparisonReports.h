@@ -19,9 +19,9 @@ enum class StatusChoice { Temporary, Final, Both };
 struct UnreceivedLinesFilter {
     Key unit;
     QString fromDate, toDate;               // invoice dates, eight digits
-    QVariantList types;                     // invoice types; none: every type
-    QString fromGoodsCode, toGoodsCode;     // compared as text; empty: open
-    std::optional<Key> supplier;
+    QVariantList types{};                   // invoice types; none: every type
+    QString fromGoodsCode{}, toGoodsCode{}; // compared as text; empty: open
+    std::optional<Key> supplier{};
     StatusChoice status = StatusChoice::Both;
 };
 
@@ -30,8 +30,8 @@ db::ReportQuery unreceivedLinesQuery(const UnreceivedLinesFilter &filter);
 struct ReceiptDifferencesFilter {
     Key unit;
     QString fromDate, toDate;
-    QString fromGoodsCode, toGoodsCode;
-    std::optional<Key> fromSupplier, toSupplier;   // a range of supplier keys
+    QString fromGoodsCode{}, toGoodsCode{};
+    std::optional<Key> fromSupplier{}, toSupplier{};   // a range of supplier keys
     bool differencesOnly = false;
 };
 

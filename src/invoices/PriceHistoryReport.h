@@ -15,7 +15,7 @@ struct PriceHistoryFilter {
     Key unit;
     QString fromDate, toDate;               // invoice dates, eight digits
     QString fromGoodsCode, toGoodsCode;     // compared as text; empty: open
-    std::optional<Key> supplier, operation;
+    std::optional<Key> supplier{}, operation{};
 };
 
 // The last price is the unit price of the latest-dated line of the goods,
@@ -28,7 +28,7 @@ db::ReportQuery priceHistoryQuery(const PriceHistoryFilter &filter);
 struct PriceHistoryRow {
     QString fromDate, toDate;
     Key goods, supplier;
-    std::optional<Key> operation;
+    std::optional<Key> operation{};
 };
 
 db::ReportQuery priceHistoryDetailQuery(const PriceHistoryRow &row);

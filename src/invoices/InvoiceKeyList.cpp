@@ -1,4 +1,4 @@
-#include "invoices/reports/InvoiceKeyList.h"
+#include "invoices/InvoiceKeyList.h"
 
 #include <QStringList>
 

@@ -1,4 +1,4 @@
-#include "invoices/reports/ChequeStatusReport.h"
+#include "invoices/ChequeStatusReport.h"
 
 #include "invoices/ChequeRequestCodes.h"
 

@@ -1,0 +1,19 @@
+#include "db/RowLock.h"
+
+namespace db {
+
+void lockRows(Database &db, const QString &table, const QString &keyColumn, const QString &column,
+              const QVariant &value)
+{
+    if (!takesRowLocks(db) || !value.isValid() || value.isNull())
+        return;
+    db.query(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY %1").arg(keyColumn, table, column) + forUpdate(db),
+             {value});
+}
+
+void lockRow(Database &db, const QString &table, const QString &keyColumn, const QVariant &key)
+{
+    lockRows(db, table, keyColumn, keyColumn, key);
+}
+
+} // namespace db
