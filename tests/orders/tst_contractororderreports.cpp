@@ -36,7 +36,10 @@ using namespace contractors;
 namespace {
 
 using db::kv;
-Decimal dec(const char *text) { return Decimal::parse(QString::fromLatin1(text)).value(); }
+Decimal dec(const char *text)
+{
+    return Decimal::parse(QString::fromLatin1(text)).value();
+}
 
 const Key kFraction = Key::parse(u"0.997").value();
 const Key kUnit = Key::parse(u"1.101").value();
@@ -50,7 +53,6 @@ struct Receipt {
     bool isVoid = false;
     bool final = true;
 };
-
 
 // The consumption statement as it was before the contractor's stock was
 // computed once per contractor and goods: six correlated figures per row for
@@ -77,11 +79,11 @@ db::stock::Fragment stockOfOnePair(const db::Database &db, const StockScope &s)
 db::ReportQuery consumptionPerRow(const db::Database &db, const OrderReportFilter &f)
 {
     db::ReportQuery q;
-    q.select = QStringLiteral(
-        "o.SefareshSN, o.SefareshNO AS SefareshNo, fnc_ShowDate(o.Date) AS SefareshDate, o.Date AS SfDt,"
-        " pc.PeymankarSN, pc.Sharh AS Peymankar, pc.Sharh AS Pemankar, mk.KalaCode, mk.Dsc AS KalaDsc,"
-        " mg.GorooheKalaCode, mg.Dsc AS GKalaDsc, sh.Res1f AS Tozih,"
-        " ROUND(sh.Tedad * COALESCE(sh.Vazn, sv.Vazn) * sl.Meghdar / 100000.0, 4) AS Meghdar");
+    q.select =
+        QStringLiteral("o.SefareshSN, o.SefareshNO AS SefareshNo, fnc_ShowDate(o.Date) AS SefareshDate, o.Date AS SfDt,"
+                       " pc.PeymankarSN, pc.Sharh AS Peymankar, pc.Sharh AS Pemankar, mk.KalaCode, mk.Dsc AS KalaDsc,"
+                       " mg.GorooheKalaCode, mg.Dsc AS GKalaDsc, sh.Res1f AS Tozih,"
+                       " ROUND(sh.Tedad * COALESCE(sh.Vazn, sv.Vazn) * sl.Meghdar / 100000.0, 4) AS Meghdar");
     StockScope scope{QStringLiteral("o.PeymankarID"), QStringLiteral("mk.KalaSN"), QStringLiteral("00000000"), f.today};
     const db::stock::Fragment material = stockOfOnePair(db, scope);
     q.selectAlso(material.text + QStringLiteral(" AS mandeh1"), material.params);
@@ -98,8 +100,9 @@ db::ReportQuery consumptionPerRow(const db::Database &db, const OrderReportFilte
                             " INNER JOIN tSakhtarHa sl ON sl.SakhtarID = sv.SakhtarSN"
                             " INNER JOIN vw_aKala mk ON mk.KalaSN = sl.AvaliehKalaID"
                             " INNER JOIN vw_aGorooheKala mg ON mg.GorooheKalaSN = mk.GorooheKalaID");
-    const db::stock::Fragment version = structures::versionInForceSql(
-        db, structures::Operand::column(QStringLiteral("sh.KalaID")), structures::Operand::column(QStringLiteral("o.Date")));
+    const db::stock::Fragment version =
+        structures::versionInForceSql(db, structures::Operand::column(QStringLiteral("sh.KalaID")),
+                                      structures::Operand::column(QStringLiteral("o.Date")));
     q.where(QStringLiteral("sv.SakhtarSN = ") + version.text, version.params);
     q.where(QStringLiteral("o.Res2f = 4 AND k.NoeKalaID IN (7.101, 8.101)"));
     q.where(QStringLiteral("o.KelvandarID = ? AND o.NoeSefaresh <> 1"), {QVariant::fromValue(f.unit)});
@@ -177,19 +180,21 @@ void TestContractorOrderReports::initTestCase()
     m_bottle = db().query(QStringLiteral("SELECT MIN(KalaSN) AS K FROM Anbar.aKala WHERE NoeKalaID = 7.101"
                                          " AND KalaSN NOT IN (SELECT KalaID FROM tSakhtar)"))
                    .key(0, u"K");
-    const db::RecordSet pair = db().query(QStringLiteral(
-        "SELECT MIN(KalaSN) AS A, MAX(KalaSN) AS B FROM Anbar.aKala WHERE NoeKalaID = 1.101"
-        " GROUP BY GorooheKalaID HAVING COUNT(*) >= 2 ORDER BY GorooheKalaID LIMIT 1"));
+    const db::RecordSet pair =
+        db().query(QStringLiteral("SELECT MIN(KalaSN) AS A, MAX(KalaSN) AS B FROM Anbar.aKala WHERE NoeKalaID = 1.101"
+                                  " GROUP BY GorooheKalaID HAVING COUNT(*) >= 2 ORDER BY GorooheKalaID LIMIT 1"));
     m_material = pair.key(0, u"A");
     m_sibling = pair.key(0, u"B");
     QVERIFY(!m_bottle.isZero() && !m_material.isZero() && m_material != m_sibling);
     // Its structure from 1404: 20 g a piece, 60 percent the material.
     const Key version = next();
-    db().exec(QStringLiteral("INSERT INTO tSakhtar (SakhtarSN, KalaID, Noskheh, EjraDate, Vazn, Taghrib, Vaziat, IsDone)"
-                             " VALUES (?, ?, 1, '14040101', 20, 21, 4, 4)"),
-              {kv(version), kv(m_bottle)});
-    db().exec(QStringLiteral("INSERT INTO tSakhtarHa (SakhtarHaSN, SakhtarID, AvaliehKalaID, Meghdar) VALUES (?, ?, ?, 60)"),
-              {kv(next()), kv(version), kv(m_material)});
+    db().exec(
+        QStringLiteral("INSERT INTO tSakhtar (SakhtarSN, KalaID, Noskheh, EjraDate, Vazn, Taghrib, Vaziat, IsDone)"
+                       " VALUES (?, ?, 1, '14040101', 20, 21, 4, 4)"),
+        {kv(version), kv(m_bottle)});
+    db().exec(
+        QStringLiteral("INSERT INTO tSakhtarHa (SakhtarHaSN, SakhtarID, AvaliehKalaID, Meghdar) VALUES (?, ?, ?, 60)"),
+        {kv(next()), kv(version), kv(m_material)});
 }
 
 Key TestContractorOrderReports::addContractor()
@@ -220,13 +225,14 @@ Key TestContractorOrderReports::addLine(Key contractor, const char *quantity, co
                              " VALUES (?, ?, ?, ?, ?)"),
               {kv(line), kv(order), kv(goods.isZero() ? m_bottle : goods), QString::fromLatin1(quantity),
                QString::fromLatin1(price)});
-    db().exec(QStringLiteral("INSERT INTO tZamanBandieErsal (ZamanBandieErsalSN, SefareshHaID, fDate, tDate, Meghdar, AnbarID)"
-                             " VALUES (?, ?, '14050220', ?, ?, ?)"),
+    db().exec(QStringLiteral(
+                  "INSERT INTO tZamanBandieErsal (ZamanBandieErsalSN, SefareshHaID, fDate, tDate, Meghdar, AnbarID)"
+                  " VALUES (?, ?, '14050220', ?, ?, ?)"),
               {kv(next()), kv(line), kPlanned, QString::fromLatin1(quantity), kv(Key::parse(u"2.101").value())});
     if (permitRow) {
         const Key plan = next();
-        demo::insert(db(), QStringLiteral("Anbar.aBarnameh"), {QStringLiteral("BarnamehSN"), QStringLiteral("SefareshID")},
-                     {kv(plan), kv(order)});
+        demo::insert(db(), QStringLiteral("Anbar.aBarnameh"),
+                     {QStringLiteral("BarnamehSN"), QStringLiteral("SefareshID")}, {kv(plan), kv(order)});
         *permitRow = next();
         demo::insert(db(), QStringLiteral("Anbar.aRadifeBarnameh"),
                      {QStringLiteral("RadifeBarnamehSN"), QStringLiteral("BarnamehID"), QStringLiteral("SefareshHaID")},
@@ -238,17 +244,18 @@ Key TestContractorOrderReports::addLine(Key contractor, const char *quantity, co
 void TestContractorOrderReports::addReceipt(Key contractor, Key permitRow, const Receipt &r)
 {
     const Key document = next();
-    demo::insert(db(), QStringLiteral("Anbar.aSanad"),
-                 {QStringLiteral("SanadSN"), QStringLiteral("Shomareh"), QStringLiteral("Date"), QStringLiteral("MoaserDate"),
-                  QStringLiteral("TarakoneshID"), QStringLiteral("TarafeSanadID"), QStringLiteral("Vaziyat")},
-                 {kv(document), m_serial, r.date, r.date, int(warehouse::PurchaseReceipt),
-                  db().scalar(QStringLiteral("SELECT TarafeSanadID FROM tPeymankar WHERE PeymankarSN = ?"), {kv(contractor)}),
-                  r.final ? 4 : 1});
+    demo::insert(
+        db(), QStringLiteral("Anbar.aSanad"),
+        {QStringLiteral("SanadSN"), QStringLiteral("Shomareh"), QStringLiteral("Date"), QStringLiteral("MoaserDate"),
+         QStringLiteral("TarakoneshID"), QStringLiteral("TarafeSanadID"), QStringLiteral("Vaziyat")},
+        {kv(document), m_serial, r.date, r.date, int(warehouse::PurchaseReceipt),
+         db().scalar(QStringLiteral("SELECT TarafeSanadID FROM tPeymankar WHERE PeymankarSN = ?"), {kv(contractor)}),
+         r.final ? 4 : 1});
     demo::insert(db(), QStringLiteral("Anbar.aRadifeSanad"),
                  {QStringLiteral("RadifeSanadSN"), QStringLiteral("SanadID"), QStringLiteral("KalaID"),
                   QStringLiteral("MeghdareVaredeh"), QStringLiteral("ESVaziyat"), QStringLiteral("RadifeBarnamehID")},
-                 {kv(next()), kv(document), kv(m_bottle), r.quantity, r.isVoid ? QVariant(1) : QVariant(QMetaType::fromType<int>()),
-                  kv(permitRow)});
+                 {kv(next()), kv(document), kv(m_bottle), r.quantity,
+                  r.isVoid ? QVariant(1) : QVariant(QMetaType::fromType<int>()), kv(permitRow)});
 }
 
 void TestContractorOrderReports::differences_data()
@@ -262,8 +269,7 @@ void TestContractorOrderReports::differences_data()
     // 1000 ordered at 12.5 a piece, planned for 1405/03/01.
     QTest::newRow("before the planned day") << Receipt{QStringLiteral("14050225"), 1000} << 4 << 1 << "0" << 0 << "0";
     QTest::newRow("on the planned day, short") << Receipt{kPlanned, 600} << 4 << 1 << "400" << 0 << "5000";
-    QTest::newRow("ten days late") << Receipt{QStringLiteral("14050311"), 900} << 4 << 1 << "100" << 10
-                                                     << "1250";
+    QTest::newRow("ten days late") << Receipt{QStringLiteral("14050311"), 900} << 4 << 1 << "100" << 10 << "1250";
     QTest::newRow("more than ordered") << Receipt{QStringLiteral("14050302"), 1040} << 4 << 1 << "-40" << 1 << "-500";
     QTest::newRow("void receipt row") << Receipt{kPlanned, 600, true} << 4 << 0 << "" << 0 << "";
     QTest::newRow("temporary receipt") << Receipt{kPlanned, 600, false, false} << 4 << 0 << "" << 0 << "";
@@ -291,7 +297,8 @@ void TestContractorOrderReports::differences()
     QCOMPARE(list.decimal(0, u"Dif"), Decimal::parse(dif).value());
     QCOMPARE(list.value(0, u"takhir").toInt(), takhir);
     QCOMPARE(list.decimal(0, u"Mablagh"), Decimal::parse(mablagh).value());
-    QCOMPARE(list.text(0, u"RsDate"), receipt.date.left(4) + u'/' + receipt.date.mid(4, 2) + u'/' + receipt.date.mid(6, 2));
+    QCOMPARE(list.text(0, u"RsDate"),
+             receipt.date.left(4) + u'/' + receipt.date.mid(4, 2) + u'/' + receipt.date.mid(6, 2));
     QCOMPARE(list.text(0, u"sfDate"), QStringLiteral("1405/01/10"));
 }
 
@@ -326,10 +333,14 @@ void TestContractorOrderReports::differencePerLine_data()
     QTest::addColumn<QList<int>>("receipts");
     QTest::addColumn<QString>("dif");
     QTest::addColumn<QString>("amount");
-    QTest::newRow("one receipt short") << QList<int>{40} << "60" << "2,280,000";
-    QTest::newRow("two receipts, 20 short") << QList<int>{60, 20} << "20" << "760,000";
-    QTest::newRow("two receipts over the order") << QList<int>{500, 400} << "-800" << "-30,400,000";
-    QTest::newRow("three receipts in full") << QList<int>{30, 30, 40} << "0" << "0";
+    QTest::newRow("one receipt short") << QList<int>{40} << "60"
+                                       << "2,280,000";
+    QTest::newRow("two receipts, 20 short") << QList<int>{60, 20} << "20"
+                                            << "760,000";
+    QTest::newRow("two receipts over the order") << QList<int>{500, 400} << "-800"
+                                                 << "-30,400,000";
+    QTest::newRow("three receipts in full") << QList<int>{30, 30, 40} << "0"
+                                            << "0";
 }
 
 void TestContractorOrderReports::differencePerLine()
@@ -437,12 +448,13 @@ void TestContractorOrderReports::addMovement(Key contractor, int kind, const QSt
                                              bool final, bool isVoid)
 {
     const Key document = next();
-    demo::insert(db(), QStringLiteral("Anbar.aSanad"),
-                 {QStringLiteral("SanadSN"), QStringLiteral("Shomareh"), QStringLiteral("Date"), QStringLiteral("MoaserDate"),
-                  QStringLiteral("TarakoneshID"), QStringLiteral("TarafeSanadID"), QStringLiteral("Vaziyat")},
-                 {kv(document), m_serial, date, date, kind,
-                  db().scalar(QStringLiteral("SELECT TarafeSanadID FROM tPeymankar WHERE PeymankarSN = ?"), {kv(contractor)}),
-                  final ? 4 : 1});
+    demo::insert(
+        db(), QStringLiteral("Anbar.aSanad"),
+        {QStringLiteral("SanadSN"), QStringLiteral("Shomareh"), QStringLiteral("Date"), QStringLiteral("MoaserDate"),
+         QStringLiteral("TarakoneshID"), QStringLiteral("TarafeSanadID"), QStringLiteral("Vaziyat")},
+        {kv(document), m_serial, date, date, kind,
+         db().scalar(QStringLiteral("SELECT TarafeSanadID FROM tPeymankar WHERE PeymankarSN = ?"), {kv(contractor)}),
+         final ? 4 : 1});
     demo::insert(db(), QStringLiteral("Anbar.aRadifeSanad"),
                  {QStringLiteral("RadifeSanadSN"), QStringLiteral("SanadID"), QStringLiteral("KalaID"),
                   QString::fromLatin1(column), QStringLiteral("Vazn"), QStringLiteral("ESVaziyat")},
@@ -465,9 +477,10 @@ void TestContractorOrderReports::consumptionAsPerRow()
     QVERIFY(!bottle.isZero());
     const auto version = [&](const char *from, const char *weight, std::initializer_list<std::pair<Key, int>> lines) {
         const Key v = next();
-        db().exec(QStringLiteral("INSERT INTO tSakhtar (SakhtarSN, KalaID, Noskheh, EjraDate, Vazn, Taghrib, Vaziat, IsDone)"
-                                 " VALUES (?, ?, ?, ?, ?, 21, 4, 4)"),
-                  {kv(v), kv(bottle), int(m_serial), QString::fromLatin1(from), QString::fromLatin1(weight)});
+        db().exec(
+            QStringLiteral("INSERT INTO tSakhtar (SakhtarSN, KalaID, Noskheh, EjraDate, Vazn, Taghrib, Vaziat, IsDone)"
+                           " VALUES (?, ?, ?, ?, ?, 21, 4, 4)"),
+            {kv(v), kv(bottle), int(m_serial), QString::fromLatin1(from), QString::fromLatin1(weight)});
         for (const auto &[material, percent] : lines)
             db().exec(QStringLiteral("INSERT INTO tSakhtarHa (SakhtarHaSN, SakhtarID, AvaliehKalaID, Meghdar)"
                                      " VALUES (?, ?, ?, ?)"),
@@ -480,17 +493,21 @@ void TestContractorOrderReports::consumptionAsPerRow()
     addLine(holder, "1000", "1", 4, nullptr, bottle);
     addLine(holder, "300", "1", 4, nullptr, bottle);
     const Key count = next();
-    db().exec(QStringLiteral("INSERT INTO tMojoodiePeymankar (MojoodiePeymankarSN, PeymankarID, Date, Res2f) VALUES (?, ?, ?, ?)"),
+    db().exec(QStringLiteral(
+                  "INSERT INTO tMojoodiePeymankar (MojoodiePeymankarSN, PeymankarID, Date, Res2f) VALUES (?, ?, ?, ?)"),
               {kv(count), kv(holder), QStringLiteral("14040105"), 4});
-    db().exec(QStringLiteral("INSERT INTO tMojoodiePeymankarHa (MojoodiePeymankarHaSN, MojoodiePeymankarID, KalaID, Meghdar)"
-                             " VALUES (?, ?, ?, 12.5), (?, ?, ?, NULL)"),
-              {kv(next()), kv(count), kv(m_material), kv(next()), kv(count), kv(m_sibling)});
+    db().exec(
+        QStringLiteral("INSERT INTO tMojoodiePeymankarHa (MojoodiePeymankarHaSN, MojoodiePeymankarID, KalaID, Meghdar)"
+                       " VALUES (?, ?, ?, 12.5), (?, ?, ?, NULL)"),
+        {kv(next()), kv(count), kv(m_material), kv(next()), kv(count), kv(m_sibling)});
     const Key draft = next();
-    db().exec(QStringLiteral("INSERT INTO tMojoodiePeymankar (MojoodiePeymankarSN, PeymankarID, Date, Res2f) VALUES (?, ?, ?, ?)"),
+    db().exec(QStringLiteral(
+                  "INSERT INTO tMojoodiePeymankar (MojoodiePeymankarSN, PeymankarID, Date, Res2f) VALUES (?, ?, ?, ?)"),
               {kv(draft), kv(holder), QStringLiteral("14040105"), 1});
-    db().exec(QStringLiteral("INSERT INTO tMojoodiePeymankarHa (MojoodiePeymankarHaSN, MojoodiePeymankarID, KalaID, Meghdar)"
-                             " VALUES (?, ?, ?, 100)"),
-              {kv(next()), kv(draft), kv(m_material)});
+    db().exec(
+        QStringLiteral("INSERT INTO tMojoodiePeymankarHa (MojoodiePeymankarHaSN, MojoodiePeymankarID, KalaID, Meghdar)"
+                       " VALUES (?, ?, ?, 100)"),
+        {kv(next()), kv(draft), kv(m_material)});
     const QString before = QStringLiteral("14041001"), after = QStringLiteral("14050205");
     addMovement(holder, warehouse::TrustIssue, before, m_material, "MeghdareSadereh", 40);
     addMovement(holder, warehouse::TrustIssue, before, m_sibling, "MeghdareSadereh", 15.25);
@@ -527,7 +544,8 @@ void TestContractorOrderReports::consumptionAsPerRow()
     same(f, "the contractor of the sibling");
     f.contractor = QVariant();
     same(f, "every contractor");
-    f.fromGoods = f.toGoods = db().scalar(QStringLiteral("SELECT KalaCode FROM Anbar.aKala WHERE KalaSN = ?"), {kv(m_material)});
+    f.fromGoods = f.toGoods =
+        db().scalar(QStringLiteral("SELECT KalaCode FROM Anbar.aKala WHERE KalaSN = ?"), {kv(m_material)});
     same(f, "one material");
     f.fromGoods = f.toGoods = QVariant();
     f.today = QStringLiteral("14041231");
@@ -617,12 +635,12 @@ void TestContractorOrderReports::pageBreaksOfOrdersAgainstReceipts()
     db::RecordSet rows({QStringLiteral("Peymankar"), QStringLiteral("TelePhone"), QStringLiteral("Fax"),
                         QStringLiteral("KalaCode"), QStringLiteral("KalaDsc"), QStringLiteral("VahedeSanjesh"),
                         QStringLiteral("SefareshNo"), QStringLiteral("sfDate"), QStringLiteral("sfTedad"),
-                        QStringLiteral("rsDate"), QStringLiteral("Meghdar"), QStringLiteral("Rem"), QStringLiteral("Fee"),
-                        QStringLiteral("Jarimeh"), QStringLiteral("Anbar")});
+                        QStringLiteral("rsDate"), QStringLiteral("Meghdar"), QStringLiteral("Rem"),
+                        QStringLiteral("Fee"), QStringLiteral("Jarimeh"), QStringLiteral("Anbar")});
     for (int i = 0; i < 16; ++i)
         rows.appendRow({QStringLiteral("پيمانكار"), QString(), QString(), i < 6 ? 101 : 102, QStringLiteral("كالا"),
-                         QStringLiteral("عدد"), QStringLiteral("S-%1").arg(i), QStringLiteral("1405/01/10"), 10,
-                         QString(), 0, 10, 1, 10, QString()});
+                        QStringLiteral("عدد"), QStringLiteral("S-%1").arg(i), QStringLiteral("1405/01/10"), 10,
+                        QString(), 0, 10, 1, 10, QString()});
     const reporting::Document doc = reporting::Renderer::render(dsrSefareshResid2(reports::ReportContext()), rows);
     QCOMPARE(doc.pageCount(), 2);
     QStringList first, second;
@@ -641,16 +659,14 @@ void TestContractorOrderReports::layouts_data()
     QTest::newRow("consumption") << "dsrConsumeSefPey"
                                  << QStringList{QStringLiteral("گزارش محاسبه مصرف بر اساس سفارش"),
                                                 QStringLiteral("جمع كل مصرفي")};
-    QTest::newRow("orders per contractor") << "rptTotalSefaresh"
-                                           << QStringList{QStringLiteral("مقدار سفارش"),
-                                                          QStringLiteral("شركت پلاستيك سازان شرق")};
+    QTest::newRow("orders per contractor")
+        << "rptTotalSefaresh" << QStringList{QStringLiteral("مقدار سفارش"), QStringLiteral("شركت پلاستيك سازان شرق")};
     QTest::newRow("differences") << "dsrDifDarbBotri_"
                                  << QStringList{QStringLiteral("جمع مبالغ بر اساس پيمانكار"), QStringLiteral("مغايرت")};
-    QTest::newRow("lines without receipts") << "dsrDifDarbBotriNoRef_"
-                                            << QStringList{QStringLiteral("جمع مبالغ بر اساس يك سفارش")};
-    QTest::newRow("orders against receipts") << "dsrSefareshResid2_"
-                                             << QStringList{QStringLiteral(" :جمع مبلغ براي كالا"),
-                                                            QStringLiteral("051-35667788")};
+    QTest::newRow("lines without receipts")
+        << "dsrDifDarbBotriNoRef_" << QStringList{QStringLiteral("جمع مبالغ بر اساس يك سفارش")};
+    QTest::newRow("orders against receipts")
+        << "dsrSefareshResid2_" << QStringList{QStringLiteral(" :جمع مبلغ براي كالا"), QStringLiteral("051-35667788")};
     QTest::newRow("daily orders") << "dsrSefareshatRoz_"
                                   << QStringList{QStringLiteral(": جمع مقدار ارسالي "),
                                                  QStringLiteral("تحويل به انبار ظروف")};

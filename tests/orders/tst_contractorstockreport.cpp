@@ -29,13 +29,18 @@ using namespace contractors;
 namespace {
 
 using db::kv;
-QVariant null() { return QVariant(QMetaType::fromType<QString>()); }
-Decimal dec(const char *text) { return Decimal::parse(QString::fromLatin1(text)).value(); }
+QVariant null()
+{
+    return QVariant(QMetaType::fromType<QString>());
+}
+Decimal dec(const char *text)
+{
+    return Decimal::parse(QString::fromLatin1(text)).value();
+}
 
 const Key kFraction = Key::parse(u"0.998").value();
 const Key kUnit = Key::parse(u"1.101").value();
 const QString kFrom = QStringLiteral("14050101"), kTo = QStringLiteral("14051229");
-
 
 // The materials statement as it was before the figures were computed once
 // per contractor and material: twelve correlated figures per row. The
@@ -47,10 +52,10 @@ db::ReportQuery materialRowsPerPair(const db::Database &db, const StockPeriod &p
                                         " WHERE s.TarakoneshID IN (%4)")
                              .arg(anbarTable(db, "aRadifeSanad"), anbarTable(db, "aSanad"));
     db::ReportQuery q;
-    q.select = QStringLiteral(
-        "c.PeymankarSN, c.PeymankarNo, c.Sharh, gg.GorooheKalaSN AS MavadGorooheKalaID,"
-        " gg.GorooheKalaCode AS MavadGorooheKalaCode, gg.Dsc AS MavadGKalaDsc, g.KalaSN AS MavadKalaID,"
-        " g.KalaCode AS MavadKalaCode, g.Dsc AS MavadKalaDsc, v.Dsc AS MavadVahed");
+    q.select =
+        QStringLiteral("c.PeymankarSN, c.PeymankarNo, c.Sharh, gg.GorooheKalaSN AS MavadGorooheKalaID,"
+                       " gg.GorooheKalaCode AS MavadGorooheKalaCode, gg.Dsc AS MavadGKalaDsc, g.KalaSN AS MavadKalaID,"
+                       " g.KalaCode AS MavadKalaCode, g.Dsc AS MavadKalaDsc, v.Dsc AS MavadVahed");
     q.from = QStringLiteral("(SELECT m.PeymankarID AS PeymankarSN, h.KalaID FROM tMojoodiePeymankarHa h"
                             " INNER JOIN tMojoodiePeymankar m ON h.MojoodiePeymankarID = m.MojoodiePeymankarSN"
                             " UNION SELECT p.PeymankarSN, r.KalaID %1 UNION SELECT p.PeymankarSN, l.AvaliehKalaID %2) x"
@@ -58,7 +63,8 @@ db::ReportQuery materialRowsPerPair(const db::Database &db, const StockPeriod &p
                             " INNER JOIN vw_aKala g ON g.KalaSN = x.KalaID"
                             " INNER JOIN vw_aGorooheKala gg ON gg.GorooheKalaSN = g.GorooheKalaID"
                             " INNER JOIN vw_aVahedeSanjesh v ON v.VahedeSanjeshSN = g.VahedeSanjeshID")
-                 .arg(QString(rows).arg(QString(), QStringLiteral("%1, %2").arg(warehouse::TrustIssue).arg(warehouse::TrustReturn)),
+                 .arg(QString(rows).arg(
+                          QString(), QStringLiteral("%1, %2").arg(warehouse::TrustIssue).arg(warehouse::TrustReturn)),
                       QString(rows).arg(QStringLiteral(" INNER JOIN tSakhtar w ON w.KalaID = r.KalaID"
                                                        " INNER JOIN tSakhtarHa l ON l.SakhtarID = w.SakhtarSN"),
                                         QStringLiteral("%1, %2, %3")
@@ -154,20 +160,21 @@ void TestContractorStockReport::initTestCase()
     m_db = std::make_unique<testsupport::TestDb>();
     // Two goods of one group (A and B) and one of another (C); a product
     // without a structure of the demo's that is none of them.
-    const db::RecordSet pair = db().query(QStringLiteral(
-        "SELECT g.GorooheKalaID, MIN(g.KalaSN) AS A, MAX(g.KalaSN) AS B FROM Anbar.aKala g"
-        " WHERE g.KalaSN NOT IN (SELECT KalaID FROM tSakhtar)"
-        " GROUP BY g.GorooheKalaID HAVING COUNT(*) >= 3 ORDER BY g.GorooheKalaID LIMIT 1"));
+    const db::RecordSet pair =
+        db().query(QStringLiteral("SELECT g.GorooheKalaID, MIN(g.KalaSN) AS A, MAX(g.KalaSN) AS B FROM Anbar.aKala g"
+                                  " WHERE g.KalaSN NOT IN (SELECT KalaID FROM tSakhtar)"
+                                  " GROUP BY g.GorooheKalaID HAVING COUNT(*) >= 3 ORDER BY g.GorooheKalaID LIMIT 1"));
     QCOMPARE(pair.rowCount(), 1);
     m_group1 = pair.key(0, u"GorooheKalaID");
     m_a = pair.key(0, u"A");
     m_b = pair.key(0, u"B");
-    m_product = db().query(QStringLiteral("SELECT MIN(KalaSN) AS K FROM Anbar.aKala WHERE GorooheKalaID = ?"
-                                          " AND KalaSN <> ? AND KalaSN <> ? AND KalaSN NOT IN (SELECT KalaID FROM tSakhtar)"),
-                           {kv(m_group1), kv(m_a), kv(m_b)})
-                    .key(0, u"K");
-    const db::RecordSet other = db().query(
-        QStringLiteral("SELECT MIN(KalaSN) AS C FROM Anbar.aKala WHERE GorooheKalaID <> ?"), {kv(m_group1)});
+    m_product =
+        db().query(QStringLiteral("SELECT MIN(KalaSN) AS K FROM Anbar.aKala WHERE GorooheKalaID = ?"
+                                  " AND KalaSN <> ? AND KalaSN <> ? AND KalaSN NOT IN (SELECT KalaID FROM tSakhtar)"),
+                   {kv(m_group1), kv(m_a), kv(m_b)})
+            .key(0, u"K");
+    const db::RecordSet other =
+        db().query(QStringLiteral("SELECT MIN(KalaSN) AS C FROM Anbar.aKala WHERE GorooheKalaID <> ?"), {kv(m_group1)});
     m_c = other.key(0, u"C");
     m_group2 = db().query(QStringLiteral("SELECT GorooheKalaID FROM Anbar.aKala WHERE KalaSN = ?"), {kv(m_c)})
                    .key(0, u"GorooheKalaID");
@@ -202,10 +209,12 @@ void TestContractorStockReport::initTestCase()
     };
     for (const Version &v : {Version{1, "14040601", 20, 22, 50}, Version{2, "14050601", 30, 33, 40}}) {
         const Key version = next();
-        db().exec(QStringLiteral("INSERT INTO tSakhtar (SakhtarSN, KalaID, Noskheh, EjraDate, Vazn, Taghrib, Vaziat, IsDone)"
-                                 " VALUES (?, ?, ?, ?, ?, ?, 4, 4)"),
-                  {kv(version), kv(m_product), v.number, QString::fromLatin1(v.from), v.grams, v.approximate});
-        db().exec(QStringLiteral("INSERT INTO tSakhtarHa (SakhtarHaSN, SakhtarID, AvaliehKalaID, Meghdar) VALUES (?, ?, ?, ?)"),
+        db().exec(
+            QStringLiteral("INSERT INTO tSakhtar (SakhtarSN, KalaID, Noskheh, EjraDate, Vazn, Taghrib, Vaziat, IsDone)"
+                           " VALUES (?, ?, ?, ?, ?, ?, 4, 4)"),
+            {kv(version), kv(m_product), v.number, QString::fromLatin1(v.from), v.grams, v.approximate});
+        db().exec(QStringLiteral(
+                      "INSERT INTO tSakhtarHa (SakhtarHaSN, SakhtarID, AvaliehKalaID, Meghdar) VALUES (?, ?, ?, ?)"),
                   {kv(next()), kv(version), kv(m_a), v.percent});
     }
 
@@ -215,8 +224,9 @@ void TestContractorStockReport::initTestCase()
                              " VALUES (?, ?, ?, 4, ?)"),
               {kv(count), kv(m_contractor), QStringLiteral("14050102"), int(m_serial)});
     for (const auto &[goods, quantity] : {std::pair{m_a, 100}, std::pair{m_c, 30}})
-        db().exec(QStringLiteral("INSERT INTO tMojoodiePeymankarHa (MojoodiePeymankarHaSN, MojoodiePeymankarID, KalaID, Meghdar)"
-                                 " VALUES (?, ?, ?, ?)"),
+        db().exec(QStringLiteral(
+                      "INSERT INTO tMojoodiePeymankarHa (MojoodiePeymankarHaSN, MojoodiePeymankarID, KalaID, Meghdar)"
+                      " VALUES (?, ?, ?, ?)"),
                   {kv(next()), kv(count), kv(goods), quantity});
 
     using namespace warehouse;
@@ -236,8 +246,9 @@ void TestContractorStockReport::addRow(int kind, Key goods, int quantity, const 
     const Key document = next();
     const bool received = kind < 100;
     demo::insert(db(), QStringLiteral("Anbar.aSanad"),
-                 {QStringLiteral("SanadSN"), QStringLiteral("Shomareh"), QStringLiteral("Date"), QStringLiteral("MoaserDate"),
-                  QStringLiteral("TarakoneshID"), QStringLiteral("TarafeSanadID"), QStringLiteral("Vaziyat")},
+                 {QStringLiteral("SanadSN"), QStringLiteral("Shomareh"), QStringLiteral("Date"),
+                  QStringLiteral("MoaserDate"), QStringLiteral("TarakoneshID"), QStringLiteral("TarafeSanadID"),
+                  QStringLiteral("Vaziyat")},
                  {kv(document), m_serial, date, date, kind, kv(m_party), 4});
     demo::insert(db(), QStringLiteral("Anbar.aRadifeSanad"),
                  {QStringLiteral("RadifeSanadSN"), QStringLiteral("SanadID"), QStringLiteral("KalaID"),
@@ -259,20 +270,30 @@ void TestContractorStockReport::materialRow()
     // 50% = 1, approximately 1.1; returned under version 2: 100 x 30 g x 40%
     // = 1.2 (approximately 1.32); received: 50 x 30 g x 40% = 0.6 (0.66).
     const QList<std::pair<const char16_t *, const char *>> expected = {
-        {u"SumMojoodi", "100"},         {u"SumHavalehMavad", "50"},        {u"SumBargashtMavad", "20"},
-        {u"MavadBaziaft", "1.25"},      {u"MavadBargasht", "1.2"},         {u"MasrafMavad", "0.6"},
-        {u"MavadBaziaftSakhtar", "1"},  {u"MavadBargashtSakhtar", "1.2"},  {u"MasrafMavadSakhtar", "0.6"},
-        {u"MavadBaziaftTaghrib", "1.1"}, {u"MavadBargashtTaghrib", "1.32"}, {u"MasrafMavadTaghrib", "0.66"},
-        {u"MojoodiPeymankar", "131.85"}, {u"MojoodiPeymankarSakhtar", "131.6"},
+        {u"SumMojoodi", "100"},
+        {u"SumHavalehMavad", "50"},
+        {u"SumBargashtMavad", "20"},
+        {u"MavadBaziaft", "1.25"},
+        {u"MavadBargasht", "1.2"},
+        {u"MasrafMavad", "0.6"},
+        {u"MavadBaziaftSakhtar", "1"},
+        {u"MavadBargashtSakhtar", "1.2"},
+        {u"MasrafMavadSakhtar", "0.6"},
+        {u"MavadBaziaftTaghrib", "1.1"},
+        {u"MavadBargashtTaghrib", "1.32"},
+        {u"MasrafMavadTaghrib", "0.66"},
+        {u"MojoodiPeymankar", "131.85"},
+        {u"MojoodiPeymankarSakhtar", "131.6"},
     };
     for (const auto &[column, value] : expected)
         QVERIFY2(figure(rows, a, column) == dec(value),
                  qPrintable(QString::fromUtf16(column) + u' ' + figure(rows, a, column).toString()));
     // Another contractor asked for: none of these rows.
     StockPeriod other = period();
-    other.contractor = db().scalar(QStringLiteral("SELECT MIN(PeymankarID) FROM tKelvandarXPeymankar WHERE KelvandarID = ?"
-                                                  " AND PeymankarID <> ?"),
-                                   {kv(kUnit), kv(m_contractor)});
+    other.contractor =
+        db().scalar(QStringLiteral("SELECT MIN(PeymankarID) FROM tKelvandarXPeymankar WHERE KelvandarID = ?"
+                                   " AND PeymankarID <> ?"),
+                    {kv(kUnit), kv(m_contractor)});
     QCOMPARE(rowOf(run(materialStockRows(db(), other)), u"PeymankarSN", m_contractor), -1);
 }
 
@@ -297,17 +318,18 @@ void TestContractorStockReport::materialRowsAsPerPair()
     QVERIFY(run(materialStockRows(db(), period())).rowCount() > 0);
     const db::RecordSet units = db().query(QStringLiteral("SELECT DISTINCT KelvandarID FROM tKelvandarXPeymankar"));
     for (int u = 0; u < units.rowCount(); ++u)
-        same({units.key(u, u"KelvandarID"), QVariant(), QStringLiteral("00000000"), QStringLiteral("14101229")}, "the demo");
+        same({units.key(u, u"KelvandarID"), QVariant(), QStringLiteral("00000000"), QStringLiteral("14101229")},
+             "the demo");
 }
 
 void TestContractorStockReport::listKinds_data()
 {
     QTest::addColumn<StockDisplay>("display");
     QTest::addColumn<StockCalculation>("calculation");
-    QTest::addColumn<bool>("groupTwoOnly");   // group range from the second group's code
-    QTest::addColumn<bool>("goodsUpToA");     // goods range up to A's code (by goods only)
+    QTest::addColumn<bool>("groupTwoOnly"); // group range from the second group's code
+    QTest::addColumn<bool>("goodsUpToA");   // goods range up to A's code (by goods only)
     QTest::addColumn<int>("rows");
-    QTest::addColumn<QString>("firstGroupStock");   // empty: the first group is not listed
+    QTest::addColumn<QString>("firstGroupStock"); // empty: the first group is not listed
     using D = StockDisplay;
     using C = StockCalculation;
     // The first group: A 131.85 and B 8; the second: C 35.
@@ -367,8 +389,9 @@ void TestContractorStockReport::cardBalanceIsStock()
     for (const QString &t : {QStringLiteral("1405/12/29"), QStringLiteral("160.45"), QStringLiteral("139.85")})
         QVERIFY2(text.isEmpty() || text.contains(t), qPrintable(t));
     const QStringList texts = testsupport::pageTexts(card);
-    for (const QString &caption : {QStringLiteral("كارت حساب مواد اماني نزد پيمانكار"), QStringLiteral("پيمانكار آزمون"),
-                                   QStringLiteral("كاربر آزمون"), QStringLiteral("مجموع ارسال جهت بازيافت")})
+    for (const QString &caption :
+         {QStringLiteral("كارت حساب مواد اماني نزد پيمانكار"), QStringLiteral("پيمانكار آزمون"),
+          QStringLiteral("كاربر آزمون"), QStringLiteral("مجموع ارسال جهت بازيافت")})
         QVERIFY2(texts.contains(caption), qPrintable(caption));
     // The page is drawn as the PDF shows it.
     const QString differs = testsupport::pdfPageDiffers(card, dir.filePath(QStringLiteral("card.pdf")));

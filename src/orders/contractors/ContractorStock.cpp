@@ -12,7 +12,7 @@ namespace {
 
 using db::stock::roundedSumSql;
 
-constexpr int kFinal = 4;   // Res2f / Vaziyat of a final document
+constexpr int kFinal = 4; // Res2f / Vaziyat of a final document
 
 const std::array<MovementKind, 5> kMovements = {{
     {Movement::MaterialsInTrust, warehouse::TrustIssue, false, "SumHavalehMavad"},
@@ -52,8 +52,8 @@ QString movementRows(const db::Database &db, const StockScope &s, const QString 
 // lines (w, l).
 Fragment structureJoins(const db::Database &db)
 {
-    const Fragment version = structures::versionInForceSql(
-        db, structures::Operand::column(QStringLiteral("r.KalaID")), structures::Operand::column(QStringLiteral("s.Date")));
+    const Fragment version = structures::versionInForceSql(db, structures::Operand::column(QStringLiteral("r.KalaID")),
+                                                           structures::Operand::column(QStringLiteral("s.Date")));
     return {QStringLiteral(" INNER JOIN tSakhtar w ON w.SakhtarSN = %1"
                            " INNER JOIN tSakhtarHa l ON l.SakhtarID = w.SakhtarSN")
                 .arg(version.text),
@@ -77,10 +77,10 @@ QString materialAmount(const MovementKind &k, Measure measure)
 Fragment movementFigure(const db::Database &db, Movement m, const StockScope &s, const QString &summed)
 {
     const MovementKind &k = movementKind(m);
-    return {QStringLiteral("(SELECT %1 %2)")
-                .arg(roundedSumSql(summed),
-                     movementRows(db, s, {}, QStringLiteral("r.KalaID = %1").arg(s.goodsColumn))),
-            {k.transactionKind, s.from, s.to}};
+    return {
+        QStringLiteral("(SELECT %1 %2)")
+            .arg(roundedSumSql(summed), movementRows(db, s, {}, QStringLiteral("r.KalaID = %1").arg(s.goodsColumn))),
+        {k.transactionKind, s.from, s.to}};
 }
 
 } // namespace
@@ -100,7 +100,7 @@ const MovementKind &movementKind(Movement m)
     for (const MovementKind &k : kMovements)
         if (k.movement == m)
             return k;
-    return kMovements.front();   // every Movement is in the table
+    return kMovements.front(); // every Movement is in the table
 }
 
 Fragment openingStockSql(const db::Database &, const StockScope &s)
@@ -151,11 +151,12 @@ Fragment materialFiguresSql(const db::Database &db, const QString &from, const Q
                            " WHERE m.Res2f = %1 AND m.Date >= ? AND m.Date <= ?")
                 .arg(kFinal);
     out.params << from << to;
-    QStringList figures{roundedSumSql(QStringLiteral("CASE WHEN u.Part = 0 THEN u.Amount END")) +
-                        QStringLiteral(" AS SumMojoodi")};
+    QStringList figures{roundedSumSql(QStringLiteral("CASE WHEN u.Part = 0 THEN u.Amount END"))
+                        + QStringLiteral(" AS SumMojoodi")};
     const auto figure = [&](const QString &amount, const char *column) {
         figures << QStringLiteral("%1 AS %2")
-                       .arg(roundedSumSql(QStringLiteral("CASE WHEN u.Part = %1 THEN u.%2 END").arg(rows.size() - 1).arg(amount)),
+                       .arg(roundedSumSql(
+                                QStringLiteral("CASE WHEN u.Part = %1 THEN u.%2 END").arg(rows.size() - 1).arg(amount)),
                             QString::fromLatin1(column));
     };
     const QString party = QStringLiteral(" INNER JOIN tPeymankar p ON p.TarafeSanadID = s.TarafeSanadID");

@@ -30,27 +30,27 @@ namespace contractors {
 using db::stock::Fragment;
 
 enum class Movement {
-    MaterialsInTrust,    // materials issued to the contractor in trust
-    MaterialsReturned,   // materials the contractor gave back
-    ProductsToRecycle,   // products issued to the contractor for recycling
-    ProductsReturned,    // products returned to the contractor
-    ProductsReceived,    // products received from the contractor
+    MaterialsInTrust,  // materials issued to the contractor in trust
+    MaterialsReturned, // materials the contractor gave back
+    ProductsToRecycle, // products issued to the contractor for recycling
+    ProductsReturned,  // products returned to the contractor
+    ProductsReceived,  // products received from the contractor
 };
 
 struct MovementKind {
     Movement movement;
-    int transactionKind;        // aTarakonesh.TarakoneshID
-    bool received;              // counted on MeghdareVaredeh, else MeghdareSadereh
-    const char *column;         // the report's column of the count
+    int transactionKind; // aTarakonesh.TarakoneshID
+    bool received;       // counted on MeghdareVaredeh, else MeghdareSadereh
+    const char *column;  // the report's column of the count
 };
 std::span<const MovementKind> movementKinds();
 const MovementKind &movementKind(Movement m);
 
 // The outer query's columns and the period a figure is asked for.
 struct StockScope {
-    QString contractorColumn;   // a tPeymankar.PeymankarSN
-    QString goodsColumn;        // the goods (for materials in products: the material)
-    QString from, to;           // yyyymmdd
+    QString contractorColumn; // a tPeymankar.PeymankarSN
+    QString goodsColumn;      // the goods (for materials in products: the material)
+    QString from, to;         // yyyymmdd
     // For materials in products only, optional: the product and the
     // structure version the figure is narrowed to.
     QString productColumn{};
@@ -67,9 +67,9 @@ Fragment movementSql(const db::Database &db, Movement m, const StockScope &s);
 Fragment movementWeightSql(const db::Database &db, Movement m, const StockScope &s);
 
 enum class Measure {
-    Structure,      // pieces x the version's Vazn
-    Approximate,    // pieces x the version's Taghrib
-    Weighed,        // the row's grams, else pieces x the version's Vazn
+    Structure,   // pieces x the version's Vazn
+    Approximate, // pieces x the version's Taghrib
+    Weighed,     // the row's grams, else pieces x the version's Vazn
 };
 // The material (s.goodsColumn) in the products of a movement kind.
 Fragment materialInProductsSql(const db::Database &db, Movement m, Measure measure, const StockScope &s);

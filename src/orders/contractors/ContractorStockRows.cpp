@@ -61,9 +61,9 @@ db::ReportQuery withoutEmptyRows(const db::ReportQuery &inner, const QStringList
 }
 
 const char *const kMaterialFigures[] = {
-    "SumMojoodi",          "SumHavalehMavad",      "SumBargashtMavad",    "MavadBaziaft",
-    "MavadBargasht",       "MasrafMavad",          "MavadBaziaftSakhtar", "MavadBargashtSakhtar",
-    "MasrafMavadSakhtar",  "MavadBaziaftTaghrib",  "MavadBargashtTaghrib", "MasrafMavadTaghrib",
+    "SumMojoodi",         "SumHavalehMavad",     "SumBargashtMavad",     "MavadBaziaft",
+    "MavadBargasht",      "MasrafMavad",         "MavadBaziaftSakhtar",  "MavadBargashtSakhtar",
+    "MasrafMavadSakhtar", "MavadBaziaftTaghrib", "MavadBargashtTaghrib", "MasrafMavadTaghrib",
 };
 
 // The nine materials-in-products figures of `scope`.
@@ -107,16 +107,15 @@ QStringList materialFigureColumns()
 db::ReportQuery materialStockRows(const db::Database &db, const StockPeriod &period)
 {
     db::ReportQuery q;
-    q.select = QStringLiteral(
-        "c.PeymankarSN, c.PeymankarNo, c.Sharh, gg.GorooheKalaSN AS MavadGorooheKalaID,"
-        " gg.GorooheKalaCode AS MavadGorooheKalaCode, gg.Dsc AS MavadGKalaDsc, g.KalaSN AS MavadKalaID,"
-        " g.KalaCode AS MavadKalaCode, g.Dsc AS MavadKalaDsc, v.Dsc AS MavadVahed");
-    q.from = QStringLiteral(
-                 "(%1 UNION SELECT p.PeymankarSN, l.AvaliehKalaID %2) x"
-                 " INNER JOIN tPeymankar c ON c.PeymankarSN = x.PeymankarSN"
-                 " INNER JOIN vw_aKala g ON g.KalaSN = x.KalaID"
-                 " INNER JOIN vw_aGorooheKala gg ON gg.GorooheKalaSN = g.GorooheKalaID"
-                 " INNER JOIN vw_aVahedeSanjesh v ON v.VahedeSanjeshSN = g.VahedeSanjeshID")
+    q.select =
+        QStringLiteral("c.PeymankarSN, c.PeymankarNo, c.Sharh, gg.GorooheKalaSN AS MavadGorooheKalaID,"
+                       " gg.GorooheKalaCode AS MavadGorooheKalaCode, gg.Dsc AS MavadGKalaDsc, g.KalaSN AS MavadKalaID,"
+                       " g.KalaCode AS MavadKalaCode, g.Dsc AS MavadKalaDsc, v.Dsc AS MavadVahed");
+    q.from = QStringLiteral("(%1 UNION SELECT p.PeymankarSN, l.AvaliehKalaID %2) x"
+                            " INNER JOIN tPeymankar c ON c.PeymankarSN = x.PeymankarSN"
+                            " INNER JOIN vw_aKala g ON g.KalaSN = x.KalaID"
+                            " INNER JOIN vw_aGorooheKala gg ON gg.GorooheKalaSN = g.GorooheKalaID"
+                            " INNER JOIN vw_aVahedeSanjesh v ON v.VahedeSanjeshSN = g.VahedeSanjeshID")
                  .arg(goodsPairs(db, kMaterialMovements),
                       partyRows(db, kProductMovements)
                           .replace(QStringLiteral(" WHERE "),
@@ -124,8 +123,9 @@ db::ReportQuery materialStockRows(const db::Database &db, const StockPeriod &per
                                                   " INNER JOIN tSakhtarHa l ON l.SakhtarID = w.SakhtarSN WHERE ")));
     // Every figure computed once per contractor and material.
     const db::stock::Fragment figures = materialFiguresSql(db, period.from, period.to);
-    q.fromWith(q.from + QStringLiteral(" LEFT JOIN (%1) mf ON mf.PeymankarSN = c.PeymankarSN AND mf.KalaID = g.KalaSN")
-                            .arg(figures.text),
+    q.fromWith(q.from
+                   + QStringLiteral(" LEFT JOIN (%1) mf ON mf.PeymankarSN = c.PeymankarSN AND mf.KalaID = g.KalaSN")
+                         .arg(figures.text),
                figures.params);
     for (const QString &column : materialFigureColumns())
         q.selectAlso(QStringLiteral("COALESCE(mf.%1, 0) AS %1").arg(column));
@@ -146,16 +146,15 @@ db::ReportQuery performanceRows(const db::Database &db, const StockPeriod &perio
         "c.PeymankarSN, c.PeymankarNo, c.Sharh, c.TarafeSanadID, t.Dsc AS TarafeSanadDsc, g.GorooheKalaID,"
         " gg.GorooheKalaCode, gg.Dsc AS GKalaDsc, g.KalaSN AS KalaID, g.KalaCode, g.Dsc AS KalaDsc, g.VahedeSanjeshID,"
         " g.NoeKalaID, v.Dsc AS Vahed");
-    q.from = QStringLiteral(
-                 "(%1) x"
-                 " INNER JOIN tPeymankar c ON c.PeymankarSN = x.PeymankarSN"
-                 " LEFT JOIN vw_aTarafeSanad t ON t.TarafeSanadSN = c.TarafeSanadID"
-                 " INNER JOIN vw_aKala g ON g.KalaSN = x.KalaID"
-                 " INNER JOIN vw_aGorooheKala gg ON gg.GorooheKalaSN = g.GorooheKalaID"
-                 " INNER JOIN vw_aVahedeSanjesh v ON v.VahedeSanjeshSN = g.VahedeSanjeshID")
-                 .arg(goodsPairs(db, {Movement::MaterialsInTrust, Movement::MaterialsReturned,
-                                      Movement::ProductsToRecycle, Movement::ProductsReturned,
-                                      Movement::ProductsReceived}));
+    q.from = QStringLiteral("(%1) x"
+                            " INNER JOIN tPeymankar c ON c.PeymankarSN = x.PeymankarSN"
+                            " LEFT JOIN vw_aTarafeSanad t ON t.TarafeSanadSN = c.TarafeSanadID"
+                            " INNER JOIN vw_aKala g ON g.KalaSN = x.KalaID"
+                            " INNER JOIN vw_aGorooheKala gg ON gg.GorooheKalaSN = g.GorooheKalaID"
+                            " INNER JOIN vw_aVahedeSanjesh v ON v.VahedeSanjeshSN = g.VahedeSanjeshID")
+                 .arg(goodsPairs(db,
+                                 {Movement::MaterialsInTrust, Movement::MaterialsReturned, Movement::ProductsToRecycle,
+                                  Movement::ProductsReturned, Movement::ProductsReceived}));
     narrowContractors(q, period);
 
     const StockScope scope{QStringLiteral("c.PeymankarSN"), QStringLiteral("g.KalaSN"), period.from, period.to};
@@ -181,22 +180,21 @@ db::ReportQuery performanceRows(const db::Database &db, const StockPeriod &perio
 db::ReportQuery structureRows(const db::Database &db, const StockPeriod &period)
 {
     db::ReportQuery q;
-    q.select = QStringLiteral(
-        "c.PeymankarSN, x.KalaID, k.NoeKalaID, sv.Noskheh, gg.GorooheKalaSN AS MavadGorooheKalaID,"
-        " gg.GorooheKalaCode AS MavadGorooheKalaCode, gg.Dsc AS MavadGKalaDsc, sl.AvaliehKalaID,"
-        " g.KalaCode AS MavadKalaCode, g.Dsc AS MavadKalaDsc, sl.Meghdar AS Darsad, sv.Vazn, sv.Taghrib,"
-        " v.Dsc AS MavadVahed");
+    q.select =
+        QStringLiteral("c.PeymankarSN, x.KalaID, k.NoeKalaID, sv.Noskheh, gg.GorooheKalaSN AS MavadGorooheKalaID,"
+                       " gg.GorooheKalaCode AS MavadGorooheKalaCode, gg.Dsc AS MavadGKalaDsc, sl.AvaliehKalaID,"
+                       " g.KalaCode AS MavadKalaCode, g.Dsc AS MavadKalaDsc, sl.Meghdar AS Darsad, sv.Vazn, sv.Taghrib,"
+                       " v.Dsc AS MavadVahed");
     // Every final version of the products a contractor moved; versions in
     // force for none of its rows give zeros and are left out.
-    q.from = QStringLiteral(
-                 "(SELECT DISTINCT p.PeymankarSN, r.KalaID %1) x"
-                 " INNER JOIN tPeymankar c ON c.PeymankarSN = x.PeymankarSN"
-                 " INNER JOIN vw_aKala k ON k.KalaSN = x.KalaID"
-                 " INNER JOIN tSakhtar sv ON sv.KalaID = x.KalaID AND sv.Vaziat = 4"
-                 " INNER JOIN tSakhtarHa sl ON sl.SakhtarID = sv.SakhtarSN"
-                 " INNER JOIN vw_aKala g ON g.KalaSN = sl.AvaliehKalaID"
-                 " INNER JOIN vw_aGorooheKala gg ON gg.GorooheKalaSN = g.GorooheKalaID"
-                 " INNER JOIN vw_aVahedeSanjesh v ON v.VahedeSanjeshSN = g.VahedeSanjeshID")
+    q.from = QStringLiteral("(SELECT DISTINCT p.PeymankarSN, r.KalaID %1) x"
+                            " INNER JOIN tPeymankar c ON c.PeymankarSN = x.PeymankarSN"
+                            " INNER JOIN vw_aKala k ON k.KalaSN = x.KalaID"
+                            " INNER JOIN tSakhtar sv ON sv.KalaID = x.KalaID AND sv.Vaziat = 4"
+                            " INNER JOIN tSakhtarHa sl ON sl.SakhtarID = sv.SakhtarSN"
+                            " INNER JOIN vw_aKala g ON g.KalaSN = sl.AvaliehKalaID"
+                            " INNER JOIN vw_aGorooheKala gg ON gg.GorooheKalaSN = g.GorooheKalaID"
+                            " INNER JOIN vw_aVahedeSanjesh v ON v.VahedeSanjeshSN = g.VahedeSanjeshID")
                  .arg(partyRows(db, kProductMovements));
     narrowContractors(q, period);
 

@@ -13,7 +13,7 @@ namespace contractors {
 
 namespace {
 
-constexpr int kFinal = 4;   // tSefaresh.Res2f and aSanad.Vaziyat of final documents
+constexpr int kFinal = 4; // tSefaresh.Res2f and aSanad.Vaziyat of final documents
 const QString kBottlesAndCaps = QStringLiteral("k.NoeKalaID IN (7.101, 8.101)");
 
 bool given(const QVariant &v)
@@ -34,7 +34,8 @@ void addRange(db::ReportQuery &q, const QString &column, const QVariant &from, c
 void narrowOrders(db::ReportQuery &q, const OrderReportFilter &f, const QString &dateColumn = QStringLiteral("o.Date"))
 {
     q.where(QStringLiteral("o.KelvandarID = ? AND o.NoeSefaresh <> 1"), {QVariant::fromValue(f.unit)});
-    addRange(q, dateColumn, f.from.isEmpty() ? QVariant() : QVariant(f.from), f.to.isEmpty() ? QVariant() : QVariant(f.to));
+    addRange(q, dateColumn, f.from.isEmpty() ? QVariant() : QVariant(f.from),
+             f.to.isEmpty() ? QVariant() : QVariant(f.to));
     if (const auto k = Key::fromVariant(f.contractor); k && !k->isZero())
         q.where(QStringLiteral("o.PeymankarID = ?"), {QVariant::fromValue(*k)});
 }
@@ -87,29 +88,30 @@ int daysLate(const QString &plannedDate, const QString &date)
 db::ReportQuery consumptionQuery(const db::Database &db, const OrderReportFilter &f)
 {
     db::ReportQuery q;
-    q.select = QStringLiteral(
-        "o.SefareshSN, o.SefareshNO AS SefareshNo, fnc_ShowDate(o.Date) AS SefareshDate, o.Date AS SfDt,"
-        " pc.PeymankarSN, pc.Sharh AS Peymankar, pc.Sharh AS Pemankar, mk.KalaCode, mk.Dsc AS KalaDsc,"
-        " mg.GorooheKalaCode, mg.Dsc AS GKalaDsc, sh.Res1f AS Tozih,"
-        " ROUND(sh.Tedad * COALESCE(sh.Vazn, sv.Vazn) * sl.Meghdar / 100000.0, 4) AS Meghdar");
+    q.select =
+        QStringLiteral("o.SefareshSN, o.SefareshNO AS SefareshNo, fnc_ShowDate(o.Date) AS SefareshDate, o.Date AS SfDt,"
+                       " pc.PeymankarSN, pc.Sharh AS Peymankar, pc.Sharh AS Pemankar, mk.KalaCode, mk.Dsc AS KalaDsc,"
+                       " mg.GorooheKalaCode, mg.Dsc AS GKalaDsc, sh.Res1f AS Tozih,"
+                       " ROUND(sh.Tedad * COALESCE(sh.Vazn, sv.Vazn) * sl.Meghdar / 100000.0, 4) AS Meghdar");
     // The contractor's stock of the material and of its group, every
     // movement up to today, computed once per contractor and goods.
     q.selectAlso(QStringLiteral("COALESCE(st.Stock, 0) AS mandeh1, COALESCE(sg.Stock, 0) AS MandehG"));
     const db::stock::Fragment stock = stockAtContractorsSql(db, QStringLiteral("00000000"), f.today);
-    q.fromWith(orderLines() + QStringLiteral(
-                                  " INNER JOIN tSakhtar sv ON sv.KalaID = sh.KalaID"
-                                  " INNER JOIN tSakhtarHa sl ON sl.SakhtarID = sv.SakhtarSN"
-                                  " INNER JOIN vw_aKala mk ON mk.KalaSN = sl.AvaliehKalaID"
-                                  " INNER JOIN vw_aGorooheKala mg ON mg.GorooheKalaSN = mk.GorooheKalaID"
-                                  " LEFT JOIN (%1) st ON st.PeymankarSN = o.PeymankarID AND st.KalaID = mk.KalaSN"
-                                  " LEFT JOIN (SELECT gs.PeymankarSN, gk.GorooheKalaID, %2 AS Stock FROM (%1) gs"
-                                  " INNER JOIN vw_aKala gk ON gk.KalaSN = gs.KalaID"
-                                  " GROUP BY gs.PeymankarSN, gk.GorooheKalaID) sg"
-                                  " ON sg.PeymankarSN = o.PeymankarID AND sg.GorooheKalaID = mk.GorooheKalaID")
-                                  .arg(stock.text, db::stock::roundedSumSql(QStringLiteral("gs.Stock"))),
+    q.fromWith(orderLines()
+                   + QStringLiteral(" INNER JOIN tSakhtar sv ON sv.KalaID = sh.KalaID"
+                                    " INNER JOIN tSakhtarHa sl ON sl.SakhtarID = sv.SakhtarSN"
+                                    " INNER JOIN vw_aKala mk ON mk.KalaSN = sl.AvaliehKalaID"
+                                    " INNER JOIN vw_aGorooheKala mg ON mg.GorooheKalaSN = mk.GorooheKalaID"
+                                    " LEFT JOIN (%1) st ON st.PeymankarSN = o.PeymankarID AND st.KalaID = mk.KalaSN"
+                                    " LEFT JOIN (SELECT gs.PeymankarSN, gk.GorooheKalaID, %2 AS Stock FROM (%1) gs"
+                                    " INNER JOIN vw_aKala gk ON gk.KalaSN = gs.KalaID"
+                                    " GROUP BY gs.PeymankarSN, gk.GorooheKalaID) sg"
+                                    " ON sg.PeymankarSN = o.PeymankarID AND sg.GorooheKalaID = mk.GorooheKalaID")
+                         .arg(stock.text, db::stock::roundedSumSql(QStringLiteral("gs.Stock"))),
                stock.params + stock.params);
-    const db::stock::Fragment version = structures::versionInForceSql(
-        db, structures::Operand::column(QStringLiteral("sh.KalaID")), structures::Operand::column(QStringLiteral("o.Date")));
+    const db::stock::Fragment version =
+        structures::versionInForceSql(db, structures::Operand::column(QStringLiteral("sh.KalaID")),
+                                      structures::Operand::column(QStringLiteral("o.Date")));
     q.where(QStringLiteral("sv.SakhtarSN = ") + version.text, version.params);
     q.where(QStringLiteral("o.Res2f = %1 AND %2").arg(kFinal).arg(kBottlesAndCaps));
     narrowOrders(q, f);
@@ -139,10 +141,11 @@ db::ReportQuery ordersPerContractorQuery(const OrderReportFilter &f)
 db::RecordSet capBottleDifferences(db::Database &db, const OrderReportFilter &f, bool unreferenced)
 {
     db::ReportQuery q;
-    q.select = QStringLiteral(
-                   "pc.Sharh AS Peymankar, o.SefareshSN, o.SefareshNO AS SefareshNo, sh.SefareshHaSN, k.KalaCode,"
-                   " k.Dsc AS KalaDsc, v.Dsc AS Sanjesh, sh.Tedad AS sfTedad, o.Date AS SfDt, sh.Gheymat AS GhymateVahed, %1")
-                   .arg(planColumns());
+    q.select =
+        QStringLiteral(
+            "pc.Sharh AS Peymankar, o.SefareshSN, o.SefareshNO AS SefareshNo, sh.SefareshHaSN, k.KalaCode,"
+            " k.Dsc AS KalaDsc, v.Dsc AS Sanjesh, sh.Tedad AS sfTedad, o.Date AS SfDt, sh.Gheymat AS GhymateVahed, %1")
+            .arg(planColumns());
     q.from = orderLines();
     if (unreferenced) {
         q.select += QStringLiteral(", NULL AS Shomareh, NULL AS Meghdar, NULL AS RsDt");
@@ -158,8 +161,9 @@ db::RecordSet capBottleDifferences(db::Database &db, const OrderReportFilter &f,
     q.where(QStringLiteral("o.Res2f = %1 AND %2").arg(kFinal).arg(kBottlesAndCaps));
     narrowOrders(q, f);
     addRange(q, QStringLiteral("k.KalaCode"), f.fromGoods, f.toGoods);
-    q.orderBy = unreferenced ? QStringLiteral("pc.Sharh, o.SefareshSN, k.KalaCode, sh.SefareshHaSN")
-                             : QStringLiteral("pc.Sharh, o.SefareshSN, k.KalaCode, sh.SefareshHaSN, s.Date, s.Shomareh");
+    q.orderBy = unreferenced
+        ? QStringLiteral("pc.Sharh, o.SefareshSN, k.KalaCode, sh.SefareshHaSN")
+        : QStringLiteral("pc.Sharh, o.SefareshSN, k.KalaCode, sh.SefareshHaSN, s.Date, s.Shomareh");
     const db::RecordSet rows = db.query(q.sql(), q.params());
     // What each line received over all its receipts.
     QHash<Key, Decimal> receivedByLine;
@@ -183,11 +187,11 @@ db::RecordSet capBottleDifferences(db::Database &db, const OrderReportFilter &f,
         const Decimal difference = ordered - receivedByLine.value(line);
         const QString on = unreferenced ? f.today : rows.text(r, u"RsDt");
         out.appendRow({rows.value(r, u"Peymankar"), rows.value(r, u"SefareshSN"), rows.value(r, u"SefareshNo"),
-                       rows.value(r, u"KalaCode"), rows.value(r, u"KalaDsc"), rows.value(r, u"Sanjesh"),
-                       dv(ordered), showDate(rows.text(r, u"SfDt")), rows.value(r, u"Anbar"),
-                       rows.value(r, u"Shomareh"), unreferenced ? QVariant() : dv(received),
-                       showDate(rows.text(r, u"RsDt")), lastOfLine ? dv(difference) : QVariant(),
-                       daysLate(rows.text(r, u"LastDate"), on), rows.value(r, u"GhymateVahed"),
+                       rows.value(r, u"KalaCode"), rows.value(r, u"KalaDsc"), rows.value(r, u"Sanjesh"), dv(ordered),
+                       showDate(rows.text(r, u"SfDt")), rows.value(r, u"Anbar"), rows.value(r, u"Shomareh"),
+                       unreferenced ? QVariant() : dv(received), showDate(rows.text(r, u"RsDt")),
+                       lastOfLine ? dv(difference) : QVariant(), daysLate(rows.text(r, u"LastDate"), on),
+                       rows.value(r, u"GhymateVahed"),
                        lastOfLine ? dv(difference * rows.decimal(r, u"GhymateVahed")) : QVariant()});
     }
     return out;
@@ -196,11 +200,11 @@ db::RecordSet capBottleDifferences(db::Database &db, const OrderReportFilter &f,
 db::RecordSet ordersAgainstReceipts(db::Database &db, const OrderReportFilter &f)
 {
     db::ReportQuery q;
-    q.select = QStringLiteral(
-                   "pc.Sharh AS Peymankar, pc.Telephone AS TelePhone, pc.Fax, k.KalaCode, k.Dsc AS KalaDsc,"
-                   " v.Dsc AS VahedeSanjesh, o.SefareshNO AS SefareshNo, o.Date AS SfDt, sh.Tedad AS sfTedad,"
-                   " sh.Gheymat AS Fee, %1, (SELECT %2 FROM %3) AS Meghdar, (SELECT MAX(s.Date) FROM %3) AS RsDt")
-                   .arg(planColumns(), db::stock::roundedSumSql(QStringLiteral("r.MeghdareVaredeh")), receiptRows(db));
+    q.select =
+        QStringLiteral("pc.Sharh AS Peymankar, pc.Telephone AS TelePhone, pc.Fax, k.KalaCode, k.Dsc AS KalaDsc,"
+                       " v.Dsc AS VahedeSanjesh, o.SefareshNO AS SefareshNo, o.Date AS SfDt, sh.Tedad AS sfTedad,"
+                       " sh.Gheymat AS Fee, %1, (SELECT %2 FROM %3) AS Meghdar, (SELECT MAX(s.Date) FROM %3) AS RsDt")
+            .arg(planColumns(), db::stock::roundedSumSql(QStringLiteral("r.MeghdareVaredeh")), receiptRows(db));
     q.from = orderLines();
     q.where(QStringLiteral("o.Res2f = %1 AND %2").arg(kFinal).arg(kBottlesAndCaps));
     q.where(QStringLiteral("EXISTS (SELECT 1 FROM tZamanBandieErsal z WHERE z.SefareshHaID = sh.SefareshHaSN)"));
@@ -212,8 +216,8 @@ db::RecordSet ordersAgainstReceipts(db::Database &db, const OrderReportFilter &f
     db::RecordSet out({QStringLiteral("Peymankar"), QStringLiteral("TelePhone"), QStringLiteral("Fax"),
                        QStringLiteral("KalaCode"), QStringLiteral("KalaDsc"), QStringLiteral("VahedeSanjesh"),
                        QStringLiteral("SefareshNo"), QStringLiteral("sfDate"), QStringLiteral("sfTedad"),
-                       QStringLiteral("rsDate"), QStringLiteral("Meghdar"), QStringLiteral("Rem"), QStringLiteral("Fee"),
-                       QStringLiteral("Jarimeh"), QStringLiteral("Anbar")});
+                       QStringLiteral("rsDate"), QStringLiteral("Meghdar"), QStringLiteral("Rem"),
+                       QStringLiteral("Fee"), QStringLiteral("Jarimeh"), QStringLiteral("Anbar")});
     for (int r = 0; r < rows.rowCount(); ++r) {
         const Decimal received = rows.decimal(r, u"Meghdar");
         const Decimal rest = rows.decimal(r, u"sfTedad") - received;
@@ -232,8 +236,9 @@ db::ReportQuery dailyOrdersQuery(const OrderReportFilter &f)
     q.select = QStringLiteral(
         "pc.Sharh AS Peymankar, pc.Telephone, pc.Fax, k.KalaCode, k.Dsc AS KalaDsc, fnc_ShowDate(z.fDate) AS FromDate,"
         " z.fDate, z.Meghdar, v.Dsc AS VahedeSanjesh, a.Dsc AS AnbarDsc, z.AnbarID, z.Tozih");
-    q.from = orderLines() + QStringLiteral(" INNER JOIN tZamanBandieErsal z ON z.SefareshHaID = sh.SefareshHaSN"
-                                           " LEFT JOIN vw_aAnbar a ON a.AnbarSN = z.AnbarID");
+    q.from = orderLines()
+        + QStringLiteral(" INNER JOIN tZamanBandieErsal z ON z.SefareshHaID = sh.SefareshHaSN"
+                         " LEFT JOIN vw_aAnbar a ON a.AnbarSN = z.AnbarID");
     q.where(QStringLiteral("o.Res2f = %1").arg(kFinal));
     narrowOrders(q, f, QStringLiteral("z.fDate"));
     const QString code = QStringLiteral("CAST(k.KalaCode AS VARCHAR(20))");
