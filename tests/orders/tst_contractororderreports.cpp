@@ -9,6 +9,7 @@
 // an Excel workbook.
 
 #include "support/PrintedPages.h"
+#include "support/RowsDiffer.h"
 #include "support/TestDb.h"
 #include "support/XlsxSheet.h"
 
@@ -18,12 +19,14 @@
 #include "db/NumberFormat.h"
 #include "db/neighbours/Anbar/TransactionKinds.h"
 #include "db/neighbours/DemoRows.h"
+#include "orders/contractors/ContractorStock.h"
 #include "orders/contractors/OrderReports.h"
 #include "orders/contractors/prints/dsrOrderReports.h"
 #include "platform/os/Clock.h"
 #include "platform/reporting/Renderer.h"
 #include "reports/ReportRegistry.h"
 #include "reports/reportsetting.h"
+#include "structures/VersionInForce.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -51,6 +54,72 @@ struct Receipt {
     bool final = true;
 };
 
+// The consumption statement as it was before the contractor's stock was
+// computed once per contractor and goods: six correlated figures per row for
+// the material, and again per goods of its group. The reference of its result.
+db::stock::Fragment stockOfOnePair(const db::Database &db, const StockScope &s)
+{
+    const std::pair<db::stock::Fragment, char> parts[] = {
+        {openingStockSql(db, s), '+'},
+        {movementSql(db, Movement::MaterialsInTrust, s), '+'},
+        {movementSql(db, Movement::MaterialsReturned, s), '-'},
+        {materialInProductsSql(db, Movement::ProductsToRecycle, Measure::Weighed, s), '+'},
+        {materialInProductsSql(db, Movement::ProductsReturned, Measure::Weighed, s), '+'},
+        {materialInProductsSql(db, Movement::ProductsReceived, Measure::Weighed, s), '-'},
+    };
+    db::stock::Fragment sum;
+    for (const auto &[f, sign] : parts) {
+        sum.text += sum.text.isEmpty() ? f.text : QStringLiteral(" %1 %2").arg(QChar::fromLatin1(sign), f.text);
+        sum.params << f.params;
+    }
+    sum.text = u'(' + sum.text + u')';
+    return sum;
+}
+
+db::ReportQuery consumptionPerRow(const db::Database &db, const OrderReportFilter &f)
+{
+    db::ReportQuery q;
+    q.select =
+        QStringLiteral("o.SefareshSN, o.SefareshNO AS SefareshNo, fnc_ShowDate(o.Date) AS SefareshDate, o.Date AS SfDt,"
+                       " pc.PeymankarSN, pc.Sharh AS Peymankar, pc.Sharh AS Pemankar, mk.KalaCode, mk.Dsc AS KalaDsc,"
+                       " mg.GorooheKalaCode, mg.Dsc AS GKalaDsc, sh.Res1f AS Tozih,"
+                       " ROUND(sh.Tedad * COALESCE(sh.Vazn, sv.Vazn) * sl.Meghdar / 100000.0, 4) AS Meghdar");
+    StockScope scope{QStringLiteral("o.PeymankarID"), QStringLiteral("mk.KalaSN"), QStringLiteral("00000000"), f.today};
+    const db::stock::Fragment material = stockOfOnePair(db, scope);
+    q.selectAlso(material.text + QStringLiteral(" AS mandeh1"), material.params);
+    scope.goodsColumn = QStringLiteral("gk.KalaSN");
+    const db::stock::Fragment group = stockOfOnePair(db, scope);
+    q.selectAlso(QStringLiteral("(SELECT %1 FROM vw_aKala gk WHERE gk.GorooheKalaID = mk.GorooheKalaID) AS MandehG")
+                     .arg(db::stock::roundedSumSql(group.text)),
+                 group.params);
+    q.from = QStringLiteral("tSefaresh o INNER JOIN tSefareshHa sh ON sh.SefareshID = o.SefareshSN"
+                            " INNER JOIN tPeymankar pc ON pc.PeymankarSN = o.PeymankarID"
+                            " INNER JOIN vw_aKala k ON k.KalaSN = sh.KalaID"
+                            " LEFT JOIN vw_aVahedeSanjesh v ON v.VahedeSanjeshSN = k.VahedeSanjeshID"
+                            " INNER JOIN tSakhtar sv ON sv.KalaID = sh.KalaID"
+                            " INNER JOIN tSakhtarHa sl ON sl.SakhtarID = sv.SakhtarSN"
+                            " INNER JOIN vw_aKala mk ON mk.KalaSN = sl.AvaliehKalaID"
+                            " INNER JOIN vw_aGorooheKala mg ON mg.GorooheKalaSN = mk.GorooheKalaID");
+    const db::stock::Fragment version =
+        structures::versionInForceSql(db, structures::Operand::column(QStringLiteral("sh.KalaID")),
+                                      structures::Operand::column(QStringLiteral("o.Date")));
+    q.where(QStringLiteral("sv.SakhtarSN = ") + version.text, version.params);
+    q.where(QStringLiteral("o.Res2f = 4 AND k.NoeKalaID IN (7.101, 8.101)"));
+    q.where(QStringLiteral("o.KelvandarID = ? AND o.NoeSefaresh <> 1"), {QVariant::fromValue(f.unit)});
+    const auto range = [&](const QString &column, const QVariant &from, const QVariant &to) {
+        if (from.isValid() && !from.toString().isEmpty())
+            q.where(column + QStringLiteral(" >= ?"), {from});
+        if (to.isValid() && !to.toString().isEmpty())
+            q.where(column + QStringLiteral(" <= ?"), {to});
+    };
+    range(QStringLiteral("o.Date"), f.from, f.to);
+    if (f.contractor.isValid())
+        q.where(QStringLiteral("o.PeymankarID = ?"), {f.contractor});
+    range(QStringLiteral("mg.GorooheKalaCode"), f.fromGroup, f.toGroup);
+    range(QStringLiteral("mk.KalaCode"), f.fromGoods, f.toGoods);
+    q.orderBy = QStringLiteral("pc.PeymankarSN, mk.KalaCode, o.Date, o.SefareshSN");
+    return q;
+}
 } // namespace
 
 Q_DECLARE_METATYPE(Receipt)
@@ -66,6 +135,7 @@ private slots:
     void differencePerLine_data();
     void differencePerLine();
     void consumption();
+    void consumptionAsPerRow();
     void ordersPerContractor_data();
     void ordersPerContractor();
     void ordersAgainstReceipts();
@@ -78,6 +148,10 @@ private:
     db::Database &db() { return m_db->main(); }
     Key next() { return Key::compose(++m_serial, kFraction); }
     Key addContractor();
+    // A final (else temporary) warehouse document of the contractor's party
+    // of a kind with one row of the goods; a void row when `isVoid`.
+    void addMovement(Key contractor, int kind, const QString &date, Key goods, const char *column,
+                     const QVariant &quantity, const QVariant &grams = {}, bool final = true, bool isVoid = false);
     // A line of a bottle order (status 4 final) of the contractor, with one
     // planned delivery on kPlanned; its permit row when `permit`.
     Key addLine(Key contractor, const char *quantity, const char *price, int status = 4, Key *permitRow = nullptr,
@@ -367,6 +441,124 @@ void TestContractorOrderReports::consumption()
     f.fromGroup = group + 1;
     const db::ReportQuery none = consumptionQuery(db(), f);
     QCOMPARE(db().query(none.sql(), none.params()).rowCount(), 0);
+}
+
+void TestContractorOrderReports::addMovement(Key contractor, int kind, const QString &date, Key goods,
+                                             const char *column, const QVariant &quantity, const QVariant &grams,
+                                             bool final, bool isVoid)
+{
+    const Key document = next();
+    demo::insert(
+        db(), QStringLiteral("Anbar.aSanad"),
+        {QStringLiteral("SanadSN"), QStringLiteral("Shomareh"), QStringLiteral("Date"), QStringLiteral("MoaserDate"),
+         QStringLiteral("TarakoneshID"), QStringLiteral("TarafeSanadID"), QStringLiteral("Vaziyat")},
+        {kv(document), m_serial, date, date, kind,
+         db().scalar(QStringLiteral("SELECT TarafeSanadID FROM tPeymankar WHERE PeymankarSN = ?"), {kv(contractor)}),
+         final ? 4 : 1});
+    demo::insert(db(), QStringLiteral("Anbar.aRadifeSanad"),
+                 {QStringLiteral("RadifeSanadSN"), QStringLiteral("SanadID"), QStringLiteral("KalaID"),
+                  QString::fromLatin1(column), QStringLiteral("Vazn"), QStringLiteral("ESVaziyat")},
+                 {kv(next()), kv(document), kv(goods), quantity, grams,
+                  isVoid ? QVariant(1) : QVariant(QMetaType::fromType<int>())});
+}
+
+// The stock computed once per contractor and goods gives every row the
+// per-row statement gave: over the demo's orders, and over contractors that
+// counted, sent and received every kind (void rows, temporary documents,
+// rows not weighed, movements after today), a product whose structure names
+// two materials of one group and changes version, and a contractor holding
+// only the material's sibling.
+void TestContractorOrderReports::consumptionAsPerRow()
+{
+    const QVariant none(QMetaType::fromType<int>());
+    const Key bottle = db().query(QStringLiteral("SELECT MIN(KalaSN) AS K FROM Anbar.aKala WHERE NoeKalaID = 8.101"
+                                                 " AND KalaSN NOT IN (SELECT KalaID FROM tSakhtar)"))
+                           .key(0, u"K");
+    QVERIFY(!bottle.isZero());
+    const auto version = [&](const char *from, const char *weight, std::initializer_list<std::pair<Key, int>> lines) {
+        const Key v = next();
+        db().exec(
+            QStringLiteral("INSERT INTO tSakhtar (SakhtarSN, KalaID, Noskheh, EjraDate, Vazn, Taghrib, Vaziat, IsDone)"
+                           " VALUES (?, ?, ?, ?, ?, 21, 4, 4)"),
+            {kv(v), kv(bottle), int(m_serial), QString::fromLatin1(from), QString::fromLatin1(weight)});
+        for (const auto &[material, percent] : lines)
+            db().exec(QStringLiteral("INSERT INTO tSakhtarHa (SakhtarHaSN, SakhtarID, AvaliehKalaID, Meghdar)"
+                                     " VALUES (?, ?, ?, ?)"),
+                      {kv(next()), kv(v), kv(material), percent});
+    };
+    version("14040101", "20", {{m_material, 60}, {m_sibling, 40}});
+    version("14050201", "25", {{m_material, 100}});
+
+    const Key holder = addContractor();
+    addLine(holder, "1000", "1", 4, nullptr, bottle);
+    addLine(holder, "300", "1", 4, nullptr, bottle);
+    const Key count = next();
+    db().exec(QStringLiteral(
+                  "INSERT INTO tMojoodiePeymankar (MojoodiePeymankarSN, PeymankarID, Date, Res2f) VALUES (?, ?, ?, ?)"),
+              {kv(count), kv(holder), QStringLiteral("14040105"), 4});
+    db().exec(
+        QStringLiteral("INSERT INTO tMojoodiePeymankarHa (MojoodiePeymankarHaSN, MojoodiePeymankarID, KalaID, Meghdar)"
+                       " VALUES (?, ?, ?, 12.5), (?, ?, ?, NULL)"),
+        {kv(next()), kv(count), kv(m_material), kv(next()), kv(count), kv(m_sibling)});
+    const Key draft = next();
+    db().exec(QStringLiteral(
+                  "INSERT INTO tMojoodiePeymankar (MojoodiePeymankarSN, PeymankarID, Date, Res2f) VALUES (?, ?, ?, ?)"),
+              {kv(draft), kv(holder), QStringLiteral("14040105"), 1});
+    db().exec(
+        QStringLiteral("INSERT INTO tMojoodiePeymankarHa (MojoodiePeymankarHaSN, MojoodiePeymankarID, KalaID, Meghdar)"
+                       " VALUES (?, ?, ?, 100)"),
+        {kv(next()), kv(draft), kv(m_material)});
+    const QString before = QStringLiteral("14041001"), after = QStringLiteral("14050205");
+    addMovement(holder, warehouse::TrustIssue, before, m_material, "MeghdareSadereh", 40);
+    addMovement(holder, warehouse::TrustIssue, before, m_sibling, "MeghdareSadereh", 15.25);
+    addMovement(holder, warehouse::TrustIssue, before, m_material, "MeghdareSadereh", 7, none, false);
+    addMovement(holder, warehouse::TrustIssue, before, m_material, "MeghdareSadereh", 9, none, true, true);
+    addMovement(holder, warehouse::TrustIssue, QStringLiteral("14060101"), m_material, "MeghdareSadereh", 11);
+    addMovement(holder, warehouse::TrustReturn, after, m_material, "MeghdareVaredeh", 5);
+    addMovement(holder, warehouse::RecyclingIssue, before, bottle, "MeghdareSadereh", 100);
+    addMovement(holder, warehouse::RecyclingIssue, after, bottle, "MeghdareSadereh", 10, 333);
+    addMovement(holder, warehouse::ProductReturnIssue, after, bottle, "MeghdareSadereh", 50, 900);
+    addMovement(holder, warehouse::ContractorReceipt, before, bottle, "MeghdareVaredeh", 30);
+    addMovement(holder, warehouse::ContractorReceipt, after, bottle, "MeghdareVaredeh", 70, 1777);
+    addMovement(holder, warehouse::ContractorReceipt, after, bottle, "MeghdareVaredeh", 0, 12);
+    addMovement(holder, warehouse::ContractorReceipt, QStringLiteral("13991229"), bottle, "MeghdareVaredeh", 3);
+    const Key sibling = addContractor();
+    addLine(sibling, "400", "1", 4, nullptr, bottle);
+    addMovement(sibling, warehouse::TrustIssue, before, m_sibling, "MeghdareSadereh", 8);
+
+    const auto same = [&](const OrderReportFilter &f, const char *what) {
+        const db::ReportQuery expected = consumptionPerRow(db(), f);
+        const db::ReportQuery actual = consumptionQuery(db(), f);
+        const QString difference = testsupport::rowsDiffer(
+            db().query(expected.sql(), expected.params()), db().query(actual.sql(), actual.params()),
+            {QStringLiteral("Meghdar"), QStringLiteral("mandeh1"), QStringLiteral("MandehG")});
+        QVERIFY2(difference.isEmpty(), qPrintable(QString::fromLatin1(what) + QStringLiteral(": ") + difference));
+    };
+    OrderReportFilter f = filterFor(holder);
+    f.today = QStringLiteral("14051229");
+    same(f, "the contractor of every kind");
+    // Two lines, each of both materials of the version in force at the order's date.
+    const db::ReportQuery rows = consumptionQuery(db(), f);
+    QCOMPARE(db().query(rows.sql(), rows.params()).rowCount(), 4);
+    f.contractor = kv(sibling);
+    same(f, "the contractor of the sibling");
+    f.contractor = QVariant();
+    same(f, "every contractor");
+    f.fromGoods = f.toGoods =
+        db().scalar(QStringLiteral("SELECT KalaCode FROM Anbar.aKala WHERE KalaSN = ?"), {kv(m_material)});
+    same(f, "one material");
+    f.fromGoods = f.toGoods = QVariant();
+    f.today = QStringLiteral("14041231");
+    same(f, "an earlier day");
+
+    // The demo's orders, each unit, every date.
+    const db::RecordSet units = db().query(QStringLiteral("SELECT DISTINCT KelvandarID FROM tSefaresh"));
+    for (int u = 0; u < units.rowCount(); ++u) {
+        OrderReportFilter demoFilter;
+        demoFilter.unit = units.key(u, u"KelvandarID");
+        demoFilter.today = QStringLiteral("14101229");
+        same(demoFilter, "the demo");
+    }
 }
 
 void TestContractorOrderReports::ordersPerContractor_data()

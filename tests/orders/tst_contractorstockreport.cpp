@@ -8,12 +8,14 @@
 // structure materials of a product.
 
 #include "support/PrintedPages.h"
+#include "support/RowsDiffer.h"
 #include "support/TestDb.h"
 
 #include "db/Bind.h"
 #include "db/Decimal.h"
 #include "db/neighbours/Anbar/TransactionKinds.h"
 #include "db/neighbours/DemoRows.h"
+#include "orders/contractors/ContractorStock.h"
 #include "orders/contractors/ContractorStockReport.h"
 #include "orders/contractors/prints/dsrPeymankarKardex.h"
 #include "platform/reporting/Renderer.h"
@@ -40,6 +42,74 @@ const Key kFraction = Key::parse(u"0.998").value();
 const Key kUnit = Key::parse(u"1.101").value();
 const QString kFrom = QStringLiteral("14050101"), kTo = QStringLiteral("14051229");
 
+// The materials statement as it was before the figures were computed once
+// per contractor and material: twelve correlated figures per row. The
+// reference of its result.
+db::ReportQuery materialRowsPerPair(const db::Database &db, const StockPeriod &period)
+{
+    const QString rows = QStringLiteral("FROM %1 r INNER JOIN %2 s ON r.SanadID = s.SanadSN"
+                                        " INNER JOIN tPeymankar p ON p.TarafeSanadID = s.TarafeSanadID%3"
+                                        " WHERE s.TarakoneshID IN (%4)")
+                             .arg(anbarTable(db, "aRadifeSanad"), anbarTable(db, "aSanad"));
+    db::ReportQuery q;
+    q.select =
+        QStringLiteral("c.PeymankarSN, c.PeymankarNo, c.Sharh, gg.GorooheKalaSN AS MavadGorooheKalaID,"
+                       " gg.GorooheKalaCode AS MavadGorooheKalaCode, gg.Dsc AS MavadGKalaDsc, g.KalaSN AS MavadKalaID,"
+                       " g.KalaCode AS MavadKalaCode, g.Dsc AS MavadKalaDsc, v.Dsc AS MavadVahed");
+    q.from = QStringLiteral("(SELECT m.PeymankarID AS PeymankarSN, h.KalaID FROM tMojoodiePeymankarHa h"
+                            " INNER JOIN tMojoodiePeymankar m ON h.MojoodiePeymankarID = m.MojoodiePeymankarSN"
+                            " UNION SELECT p.PeymankarSN, r.KalaID %1 UNION SELECT p.PeymankarSN, l.AvaliehKalaID %2) x"
+                            " INNER JOIN tPeymankar c ON c.PeymankarSN = x.PeymankarSN"
+                            " INNER JOIN vw_aKala g ON g.KalaSN = x.KalaID"
+                            " INNER JOIN vw_aGorooheKala gg ON gg.GorooheKalaSN = g.GorooheKalaID"
+                            " INNER JOIN vw_aVahedeSanjesh v ON v.VahedeSanjeshSN = g.VahedeSanjeshID")
+                 .arg(QString(rows).arg(
+                          QString(), QStringLiteral("%1, %2").arg(warehouse::TrustIssue).arg(warehouse::TrustReturn)),
+                      QString(rows).arg(QStringLiteral(" INNER JOIN tSakhtar w ON w.KalaID = r.KalaID"
+                                                       " INNER JOIN tSakhtarHa l ON l.SakhtarID = w.SakhtarSN"),
+                                        QStringLiteral("%1, %2, %3")
+                                            .arg(warehouse::RecyclingIssue)
+                                            .arg(warehouse::ProductReturnIssue)
+                                            .arg(warehouse::ContractorReceipt)));
+    q.where(QStringLiteral("c.PeymankarSN IN (SELECT PeymankarID FROM tKelvandarXPeymankar WHERE KelvandarID = ?)"),
+            {QVariant::fromValue(period.unit)});
+    if (period.contractor.isValid() && !period.contractor.isNull())
+        q.where(QStringLiteral("c.PeymankarSN = ?"), {period.contractor});
+    const StockScope scope{QStringLiteral("c.PeymankarSN"), QStringLiteral("g.KalaSN"), period.from, period.to, {}, {}};
+    const auto figure = [&](const db::stock::Fragment &f, const char *column) {
+        q.selectAlso(f.text + QStringLiteral(" AS ") + QString::fromLatin1(column), f.params);
+    };
+    figure(openingStockSql(db, scope), "SumMojoodi");
+    figure(movementSql(db, Movement::MaterialsInTrust, scope), "SumHavalehMavad");
+    figure(movementSql(db, Movement::MaterialsReturned, scope), "SumBargashtMavad");
+    const struct {
+        Movement movement;
+        Measure measure;
+        const char *column;
+    } products[] = {
+        {Movement::ProductsToRecycle, Measure::Weighed, "MavadBaziaft"},
+        {Movement::ProductsReturned, Measure::Weighed, "MavadBargasht"},
+        {Movement::ProductsReceived, Measure::Weighed, "MasrafMavad"},
+        {Movement::ProductsToRecycle, Measure::Structure, "MavadBaziaftSakhtar"},
+        {Movement::ProductsReturned, Measure::Structure, "MavadBargashtSakhtar"},
+        {Movement::ProductsReceived, Measure::Structure, "MasrafMavadSakhtar"},
+        {Movement::ProductsToRecycle, Measure::Approximate, "MavadBaziaftTaghrib"},
+        {Movement::ProductsReturned, Measure::Approximate, "MavadBargashtTaghrib"},
+        {Movement::ProductsReceived, Measure::Approximate, "MasrafMavadTaghrib"},
+    };
+    for (const auto &p : products)
+        figure(materialInProductsSql(db, p.movement, p.measure, scope), p.column);
+    db::ReportQuery out = db::ReportQuery::over(q, QStringLiteral("f"));
+    out.select = QStringLiteral(
+        "f.*, f.SumMojoodi + f.SumHavalehMavad - f.SumBargashtMavad + f.MavadBaziaft + f.MavadBargasht"
+        " - f.MasrafMavad AS MojoodiPeymankar, f.SumMojoodi + f.SumHavalehMavad - f.SumBargashtMavad"
+        " + f.MavadBaziaftSakhtar + f.MavadBargashtSakhtar - f.MasrafMavadSakhtar AS MojoodiPeymankarSakhtar");
+    QStringList any;
+    for (const QString &c : materialFigureColumns())
+        any << QStringLiteral("f.%1 <> 0").arg(c);
+    out.where(any.join(QStringLiteral(" OR ")));
+    return out;
+}
 } // namespace
 
 Q_DECLARE_METATYPE(StockDisplay)
@@ -51,6 +121,7 @@ class TestContractorStockReport : public QObject {
 private slots:
     void initTestCase();
     void materialRow();
+    void materialRowsAsPerPair();
     void listKinds_data();
     void listKinds();
     void cardBalanceIsStock();
@@ -224,6 +295,31 @@ void TestContractorStockReport::materialRow()
                                    " AND PeymankarID <> ?"),
                     {kv(kUnit), kv(m_contractor)});
     QCOMPARE(rowOf(run(materialStockRows(db(), other)), u"PeymankarSN", m_contractor), -1);
+}
+
+// The figures computed once per contractor and material give every row the
+// per-pair statement gave, over this contractor's period and over the
+// demo's contractors of every unit.
+void TestContractorStockReport::materialRowsAsPerPair()
+{
+    const auto same = [&](const StockPeriod &p, const char *what) {
+        db::ReportQuery expected = db::ReportQuery::over(materialRowsPerPair(db(), p), QStringLiteral("e"));
+        expected.select = QStringLiteral("e.*");
+        expected.orderBy = QStringLiteral("e.PeymankarSN, e.MavadKalaID");
+        db::ReportQuery actual = db::ReportQuery::over(materialStockRows(db(), p), QStringLiteral("e"));
+        actual.select = expected.select;
+        actual.orderBy = expected.orderBy;
+        const QString difference = testsupport::rowsDiffer(
+            run(expected), run(actual),
+            materialFigureColumns() << QStringLiteral("MojoodiPeymankar") << QStringLiteral("MojoodiPeymankarSakhtar"));
+        QVERIFY2(difference.isEmpty(), qPrintable(QString::fromLatin1(what) + QStringLiteral(": ") + difference));
+    };
+    same(period(), "the contractor");
+    QVERIFY(run(materialStockRows(db(), period())).rowCount() > 0);
+    const db::RecordSet units = db().query(QStringLiteral("SELECT DISTINCT KelvandarID FROM tKelvandarXPeymankar"));
+    for (int u = 0; u < units.rowCount(); ++u)
+        same({units.key(u, u"KelvandarID"), QVariant(), QStringLiteral("00000000"), QStringLiteral("14101229")},
+             "the demo");
 }
 
 void TestContractorStockReport::listKinds_data()

@@ -74,9 +74,21 @@ enum class Measure {
 // The material (s.goodsColumn) in the products of a movement kind.
 Fragment materialInProductsSql(const db::Database &db, Movement m, Measure measure, const StockScope &s);
 
-// The contractor's stock of the material: the opening stock + issued in
-// trust - returned + in products for recycling + in products returned - in
-// products received (by the weighed grams).
-Fragment stockAtContractorSql(const db::Database &db, const StockScope &s);
+// The figures of every contractor and material in the period, computed once
+// per pair: a query (to be used as a derived table) of PeymankarSN, KalaID,
+// SumMojoodi, SumHavalehMavad, SumBargashtMavad and the materials in
+// products of the three product movements by the weighed grams (MavadBaziaft,
+// MavadBargasht, MasrafMavad), by the structure (…Sakhtar) and approximately
+// (…Taghrib), each sum rounded, its dates bound; a pair with nothing counted
+// or moved has no row.
+Fragment materialFiguresSql(const db::Database &db, const QString &from, const QString &to);
+
+// The stock of every contractor and goods in the period, computed once per
+// pair: the opening stock + issued in trust - returned + in products for
+// recycling + in products returned - in products received (by the weighed
+// grams), each figure's sum rounded. A query (to be used as a derived table)
+// of PeymankarSN, KalaID and Stock, its dates bound; a pair with nothing
+// counted or moved has no row.
+Fragment stockAtContractorsSql(const db::Database &db, const QString &from, const QString &to);
 
 } // namespace contractors

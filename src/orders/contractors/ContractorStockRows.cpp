@@ -121,13 +121,15 @@ db::ReportQuery materialStockRows(const db::Database &db, const StockPeriod &per
                           .replace(QStringLiteral(" WHERE "),
                                    QStringLiteral(" INNER JOIN tSakhtar w ON w.KalaID = r.KalaID"
                                                   " INNER JOIN tSakhtarHa l ON l.SakhtarID = w.SakhtarSN WHERE ")));
+    // Every figure computed once per contractor and material.
+    const db::stock::Fragment figures = materialFiguresSql(db, period.from, period.to);
+    q.fromWith(q.from
+                   + QStringLiteral(" LEFT JOIN (%1) mf ON mf.PeymankarSN = c.PeymankarSN AND mf.KalaID = g.KalaSN")
+                         .arg(figures.text),
+               figures.params);
+    for (const QString &column : materialFigureColumns())
+        q.selectAlso(QStringLiteral("COALESCE(mf.%1, 0) AS %1").arg(column));
     narrowContractors(q, period);
-
-    const StockScope scope{QStringLiteral("c.PeymankarSN"), QStringLiteral("g.KalaSN"), period.from, period.to};
-    addFigure(q, openingStockSql(db, scope), QStringLiteral("SumMojoodi"));
-    addFigure(q, movementSql(db, Movement::MaterialsInTrust, scope), QStringLiteral("SumHavalehMavad"));
-    addFigure(q, movementSql(db, Movement::MaterialsReturned, scope), QStringLiteral("SumBargashtMavad"));
-    addMaterialsInProducts(q, db, scope);
 
     return withoutEmptyRows(
         q, materialFigureColumns(),

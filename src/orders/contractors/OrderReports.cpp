@@ -93,20 +93,22 @@ db::ReportQuery consumptionQuery(const db::Database &db, const OrderReportFilter
                        " pc.PeymankarSN, pc.Sharh AS Peymankar, pc.Sharh AS Pemankar, mk.KalaCode, mk.Dsc AS KalaDsc,"
                        " mg.GorooheKalaCode, mg.Dsc AS GKalaDsc, sh.Res1f AS Tozih,"
                        " ROUND(sh.Tedad * COALESCE(sh.Vazn, sv.Vazn) * sl.Meghdar / 100000.0, 4) AS Meghdar");
-    // Every movement up to today.
-    StockScope scope{QStringLiteral("o.PeymankarID"), QStringLiteral("mk.KalaSN"), QStringLiteral("00000000"), f.today};
-    const db::stock::Fragment material = stockAtContractorSql(db, scope);
-    q.selectAlso(material.text + QStringLiteral(" AS mandeh1"), material.params);
-    scope.goodsColumn = QStringLiteral("gk.KalaSN");
-    const db::stock::Fragment group = stockAtContractorSql(db, scope);
-    q.selectAlso(QStringLiteral("(SELECT %1 FROM vw_aKala gk WHERE gk.GorooheKalaID = mk.GorooheKalaID) AS MandehG")
-                     .arg(db::stock::roundedSumSql(group.text)),
-                 group.params);
-    q.from = orderLines()
-        + QStringLiteral(" INNER JOIN tSakhtar sv ON sv.KalaID = sh.KalaID"
-                         " INNER JOIN tSakhtarHa sl ON sl.SakhtarID = sv.SakhtarSN"
-                         " INNER JOIN vw_aKala mk ON mk.KalaSN = sl.AvaliehKalaID"
-                         " INNER JOIN vw_aGorooheKala mg ON mg.GorooheKalaSN = mk.GorooheKalaID");
+    // The contractor's stock of the material and of its group, every
+    // movement up to today, computed once per contractor and goods.
+    q.selectAlso(QStringLiteral("COALESCE(st.Stock, 0) AS mandeh1, COALESCE(sg.Stock, 0) AS MandehG"));
+    const db::stock::Fragment stock = stockAtContractorsSql(db, QStringLiteral("00000000"), f.today);
+    q.fromWith(orderLines()
+                   + QStringLiteral(" INNER JOIN tSakhtar sv ON sv.KalaID = sh.KalaID"
+                                    " INNER JOIN tSakhtarHa sl ON sl.SakhtarID = sv.SakhtarSN"
+                                    " INNER JOIN vw_aKala mk ON mk.KalaSN = sl.AvaliehKalaID"
+                                    " INNER JOIN vw_aGorooheKala mg ON mg.GorooheKalaSN = mk.GorooheKalaID"
+                                    " LEFT JOIN (%1) st ON st.PeymankarSN = o.PeymankarID AND st.KalaID = mk.KalaSN"
+                                    " LEFT JOIN (SELECT gs.PeymankarSN, gk.GorooheKalaID, %2 AS Stock FROM (%1) gs"
+                                    " INNER JOIN vw_aKala gk ON gk.KalaSN = gs.KalaID"
+                                    " GROUP BY gs.PeymankarSN, gk.GorooheKalaID) sg"
+                                    " ON sg.PeymankarSN = o.PeymankarID AND sg.GorooheKalaID = mk.GorooheKalaID")
+                         .arg(stock.text, db::stock::roundedSumSql(QStringLiteral("gs.Stock"))),
+               stock.params + stock.params);
     const db::stock::Fragment version =
         structures::versionInForceSql(db, structures::Operand::column(QStringLiteral("sh.KalaID")),
                                       structures::Operand::column(QStringLiteral("o.Date")));
