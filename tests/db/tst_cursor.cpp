@@ -404,7 +404,7 @@ private slots:
         if (!m_site->isPostgres())
             QSKIP("a SQLite list is read on its own connection");
         const std::unique_ptr<Database> d = m_site->open();
-        d->setSession(Session{7});
+        d->setSession(Session{7, 0, {}});
         const QString sql = QStringLiteral("SELECT Radif FROM tTestList ORDER BY Radif");
         Cursor before(*d, sql, {}, Cursor::Reach::Anywhere);
         QCOMPARE(before.fetchBlock(1000)->count(), 1000);

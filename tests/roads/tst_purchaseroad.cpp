@@ -35,6 +35,7 @@
 #include "shell/SubWindows.h"
 #include "shell/mdiMain.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>

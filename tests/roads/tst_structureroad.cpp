@@ -36,6 +36,7 @@
 #include "shell/mdiMain.h"
 #include "structures/VersionInForce.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QSet>

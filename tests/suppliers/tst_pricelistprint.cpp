@@ -15,6 +15,7 @@
 #include "platform/os/Clock.h"
 #include "platform/reporting/Renderer.h"
 #include "platform/rowkit/Commands.h"
+#include "platform/rowkit/Connection.h"
 #include "reports/CReportMan.h"
 #include "reports/ReportRegistry.h"
 #include "reports/ReportWindow.h"

@@ -24,6 +24,7 @@
 #include "requests/RequestRules.h"
 #include "warehouse_requests/screens/frmDarkhastTahvil.h"
 
+#include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
 

@@ -28,6 +28,7 @@
 #include "warehouse_requests/screens/frmDarkhastTFATaeed.h"
 #include "warehouse_requests/screens/frmDarkhastTFATasvib.h"
 
+#include <QComboBox>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QtTest>
