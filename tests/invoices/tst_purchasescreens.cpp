@@ -32,12 +32,10 @@
 #include "db/neighbours/DemoRows.h"
 #include "reports/ReportWindow.h"
 
-#include <QApplication>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QToolButton>
 #include <QtTest>
 
@@ -57,17 +55,6 @@ const QString kFinal = QStringLiteral("52001.101"), kTemporary = QStringLiteral(
               kServices = QStringLiteral("52003.101");
 // A temporary invoice of the services type without lines, made here.
 const QString kWithoutLines = QStringLiteral("52010.101");
-
-// Runs `act` on the modal dialog of type D once it shows.
-template<class D>
-void whenShown(std::function<void(D *)> act)
-{
-    QTimer::singleShot(0, [act] {
-        auto *dialog = qobject_cast<D *>(QApplication::activeModalWidget());
-        QVERIFY(dialog);
-        act(dialog);
-    });
-}
 
 int rowOfKey(CXViewer *viewer, const QString &column, const QString &key)
 {
@@ -291,19 +278,24 @@ void TestPurchaseScreens::lineFromAnOrderLine()
     CXDataView *lines = screen->DataViewFactorHa;
     QVERIFY(lines);
     const int before = lines->DataRows();
+    QVERIFY(testsupport::chooseTab(screen, QStringLiteral("رديف فاکتور")));
+    rowkit::Grid *grid = testsupport::gridWithColumn(screen, QStringLiteral("شماره سفارش"));
+    QVERIFY(grid);
     QVERIFY(lines->AddNew());
+    const int line = testsupport::currentRow(grid);
     // "انصراف" leaves the new line as it was.
-    whenShown<frmSelectSefaresh>(
-        [](frmSelectSefaresh *picker) { testsupport::clickNamed(picker, QStringLiteral("cmdCancel")); });
-    screen->PickOrderLine();
+    QVERIFY(testsupport::pickInCell(grid, line, QStringLiteral("شماره سفارش"), [](QWidget *picker) {
+        testsupport::clickNamed(picker, QStringLiteral("cmdCancel"));
+    }));
     QVERIFY(rowkit::isEmptyValue(lines->Fields()(QStringLiteral("SefareshHaID"))->Value()));
-    whenShown<frmSelectSefaresh>([](frmSelectSefaresh *picker) {
+    QVERIFY(testsupport::pickInCell(grid, line, QStringLiteral("شماره سفارش"), [](QWidget *window) {
+        auto *picker = qobject_cast<frmSelectSefaresh *>(window);
+        QVERIFY(picker);
         const int row = rowOfKey(picker->Viewer, QStringLiteral("SefareshHaSN"), QStringLiteral("52009.101"));
         QVERIFY(row > 0);
         picker->Viewer->Grid()->SetRow(row);
         testsupport::clickNamed(picker, QStringLiteral("cmdSelect"));
-    });
-    screen->PickOrderLine();
+    }));
     rowkit::FieldCollection &f = lines->Fields();
     QCOMPARE(Key::fromVariantOrZero(f(QStringLiteral("SefareshHaID"))->Value()), Key::parse(u"52009.101").value());
     QCOMPARE(Decimal::fromVariantOrZero(f(QStringLiteral("Tedad"))->Value()).toString(), QStringLiteral("40"));
@@ -363,15 +355,19 @@ void TestPurchaseScreens::receiptLinkedThroughThePicker()
     QCOMPARE(links->DataRows(), 1);
     // The link of 600 is deleted and the row picked again: all 2000 left.
     QVERIFY(links->DeleteRecord() || links->Delete());
+    QVERIFY(testsupport::chooseTab(screen, QStringLiteral("رديف فاکتور")));
+    rowkit::Grid *grid = testsupport::gridWithColumn(screen, QStringLiteral("نام انبار"));
+    QVERIFY(grid);
     QVERIFY(links->AddNew());
-    whenShown<frmSelectResidFactor>([](frmSelectResidFactor *picker) {
+    QVERIFY(testsupport::pickInCell(grid, testsupport::currentRow(grid), QStringLiteral("شماره"), [](QWidget *window) {
+        auto *picker = qobject_cast<frmSelectResidFactor *>(window);
+        QVERIFY(picker);
         QCOMPARE(picker->windowTitle(), QStringLiteral("انتخاب رسيد انبار"));
         const int row = rowOfKey(picker->Viewer, QStringLiteral("RadifeSanadSN"), QStringLiteral("52001.101"));
         QVERIFY(row > 0);
         picker->Viewer->Grid()->SetRow(row);
         testsupport::clickNamed(picker, QStringLiteral("cmdSelect"));
-    });
-    screen->PickReceipt();
+    }));
     QCOMPARE(Decimal::fromVariantOrZero(links->Fields()(QStringLiteral("Meghdar"))->Value()).toString(),
              QStringLiteral("2000"));
     links->Fields()(QStringLiteral("Meghdar"))->SetText(QStringLiteral("1000"));
@@ -434,7 +430,7 @@ void TestPurchaseScreens::refusalTitles()
     QFETCH(QString, invoice);
     QFETCH(QString, message);
     QFETCH(bool, screenTitle);
-    loginAs(104);
+    QVERIFY(m_site->loginAs(104));
     frmFactor *screen = invoiceScreen(invoice);
     QVERIFY(screen->cmdNahaei->isEnabled());
     testsupport::ScriptedPrompts prompts;

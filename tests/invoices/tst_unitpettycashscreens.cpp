@@ -29,11 +29,8 @@
 #include "support/TestDb.h"
 #include "support/UserActions.h"
 
-#include <QApplication>
 #include <QComboBox>
-#include <QDialog>
 #include <QPushButton>
-#include <QTimer>
 #include <QtTest>
 
 using namespace db;
@@ -55,20 +52,6 @@ bool goTo(CXDataView *view, const QString &column, const QString &key)
             return true;
         }
     return false;
-}
-
-// Runs `act` on the modal dialog of type D once it shows; a dialog still
-// open after a failed check is closed.
-template<class D>
-void whenShown(std::function<void(D *)> act)
-{
-    QTimer::singleShot(0, [act] {
-        auto *dialog = qobject_cast<D *>(QApplication::activeModalWidget());
-        QVERIFY(dialog);
-        act(dialog);
-        if (dialog->isVisible())
-            static_cast<QDialog *>(dialog)->reject();
-    });
 }
 
 QStringList keysOf(CXViewer *viewer, const QString &column)
@@ -231,19 +214,24 @@ void TestUnitPettyCashScreens::unitInvoiceFinalisedWithAHolderAndBack()
 
     // A line picked from the supplier's open order line.
     CXDataView *lines = screen->DataViewFactorHa;
+    QVERIFY(testsupport::chooseTab(screen, screen->SSTab2->tabText(2)));
+    rowkit::Grid *lineGrid = testsupport::gridWithColumn(screen, QStringLiteral("شماره سفارش"));
+    QVERIFY(lineGrid);
     QVERIFY(lines->AddNew());
     // The open order line of the goods the demo receipt row 52001 holds.
     const QString goods =
         Key::fromVariantOrZero(m_site->db().main().scalar(QStringLiteral(
                                    "SELECT KalaID FROM Anbar.aRadifeSanad WHERE RadifeSanadSN = 52001.101")))
             .toString();
-    whenShown<frmSelectSefaresh>([goods](frmSelectSefaresh *picker) {
-        const int row = rowOfKey(picker->Viewer, QStringLiteral("KalaID"), goods);
-        QVERIFY2(row > 0, qPrintable(goods + u' ' + keysOf(picker->Viewer, QStringLiteral("KalaID")).join(u' ')));
-        picker->Viewer->Grid()->SetRow(row);
-        testsupport::clickNamed(picker, QStringLiteral("cmdSelect"));
-    });
-    screen->PickOrderLine();
+    QVERIFY(testsupport::pickInCell(
+        lineGrid, testsupport::currentRow(lineGrid), QStringLiteral("شماره سفارش"), [goods](QWidget *window) {
+            auto *picker = qobject_cast<frmSelectSefaresh *>(window);
+            QVERIFY(picker);
+            const int row = rowOfKey(picker->Viewer, QStringLiteral("KalaID"), goods);
+            QVERIFY2(row > 0, qPrintable(goods + u' ' + keysOf(picker->Viewer, QStringLiteral("KalaID")).join(u' ')));
+            picker->Viewer->Grid()->SetRow(row);
+            testsupport::clickNamed(picker, QStringLiteral("cmdSelect"));
+        }));
     rowkit::FieldCollection &l = lines->Fields();
     QVERIFY(!Key::fromVariantOrZero(l(QStringLiteral("SefareshHaID"))->Value()).isZero());
     QCOMPARE(Key::fromVariantOrZero(l(QStringLiteral("KalaID"))->Value()).toString(), goods);
@@ -259,14 +247,18 @@ void TestUnitPettyCashScreens::unitInvoiceFinalisedWithAHolderAndBack()
 
     // A receipt row linked through the picker.
     CXDataView *links = screen->DataViewXSanad;
+    rowkit::Grid *linkGrid = testsupport::gridWithColumn(screen, QStringLiteral("نام انبار"));
+    QVERIFY(linkGrid);
     QVERIFY(links->AddNew());
-    whenShown<frmSelectResidFactor>([](frmSelectResidFactor *picker) {
-        const int row = rowOfKey(picker->Viewer, QStringLiteral("RadifeSanadSN"), QStringLiteral("52001.101"));
-        QVERIFY2(row > 0, qPrintable(keysOf(picker->Viewer, QStringLiteral("RadifeSanadSN")).join(u' ')));
-        picker->Viewer->Grid()->SetRow(row);
-        testsupport::clickNamed(picker, QStringLiteral("cmdSelect"));
-    });
-    screen->PickReceipt();
+    QVERIFY(testsupport::pickInCell(
+        linkGrid, testsupport::currentRow(linkGrid), QStringLiteral("شماره"), [](QWidget *window) {
+            auto *picker = qobject_cast<frmSelectResidFactor *>(window);
+            QVERIFY(picker);
+            const int row = rowOfKey(picker->Viewer, QStringLiteral("RadifeSanadSN"), QStringLiteral("52001.101"));
+            QVERIFY2(row > 0, qPrintable(keysOf(picker->Viewer, QStringLiteral("RadifeSanadSN")).join(u' ')));
+            picker->Viewer->Grid()->SetRow(row);
+            testsupport::clickNamed(picker, QStringLiteral("cmdSelect"));
+        }));
     links->Fields()(QStringLiteral("Meghdar"))->SetText(QStringLiteral("5"));
     {
         testsupport::ScriptedPrompts unexpected;

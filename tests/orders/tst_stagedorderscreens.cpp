@@ -53,7 +53,6 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTabWidget>
-#include <QTimer>
 #include <QToolButton>
 #include <QtTest>
 
@@ -258,22 +257,24 @@ void TestStagedOrderScreens::masterRoad()
     QCOMPARE(prompts.texts(), QStringList{orders::kMasterByRequest});
     prompts.clear();
     QVERIFY(lines->RunCommand(rowkit::cmdAbort));
+    rowkit::Grid *grid = testsupport::gridWithColumn(form, QStringLiteral("انتخاب درخواست"));
+    QVERIFY(grid);
     QVERIFY(lines->RunCommand(rowkit::cmdNew));
-    QTimer::singleShot(0, [] {
-        auto *picker = qobject_cast<frmSelectDarkhast *>(QApplication::activeModalWidget());
-        QVERIFY(picker);
-        testsupport::clickNamed(picker, QStringLiteral("cmdOk"));
-        const rowkit::Grid *g = picker->Viewer->Grid();
-        for (int r = g->FixedRows(); r < g->FixedRows() + picker->Viewer->DataRows(); ++r)
-            if (Key::fromVariantOrZero(picker->Viewer->FieldValue(QStringLiteral("DarkhastHaSN"), r))
-                == Key::fromVariantOrZero(kv(kRowA))) {
-                picker->Viewer->Grid()->SetRow(r);
-                testsupport::clickNamed(picker, QStringLiteral("cmdSelect"));
-                return;
-            }
-        testsupport::clickNamed(picker, QStringLiteral("cmdCancel"));
-    });
-    form->PickRequestRow();
+    QVERIFY(testsupport::pickInCell(
+        grid, testsupport::currentRow(grid), QStringLiteral("انتخاب درخواست"), [](QWidget *window) {
+            auto *picker = qobject_cast<frmSelectDarkhast *>(window);
+            QVERIFY(picker);
+            testsupport::clickNamed(picker, QStringLiteral("cmdOk"));
+            const rowkit::Grid *g = picker->Viewer->Grid();
+            for (int r = g->FixedRows(); r < g->FixedRows() + picker->Viewer->DataRows(); ++r)
+                if (Key::fromVariantOrZero(picker->Viewer->FieldValue(QStringLiteral("DarkhastHaSN"), r))
+                    == Key::fromVariantOrZero(kv(kRowA))) {
+                    picker->Viewer->Grid()->SetRow(r);
+                    testsupport::clickNamed(picker, QStringLiteral("cmdSelect"));
+                    return;
+                }
+            testsupport::clickNamed(picker, QStringLiteral("cmdCancel"));
+        }));
     rowkit::Field *quantity = lines->Fields()(QStringLiteral("Tedad"));
     QCOMPARE(Decimal::fromVariantOrZero(quantity->Value()), Decimal::fromWhole(10));
     QCOMPARE(Decimal::fromVariantOrZero(lines->Fields()(QStringLiteral("DTedad"))->Value()), Decimal::fromWhole(10));

@@ -33,14 +33,12 @@
 #include "support/UserActions.h"
 #include "support/XlsxSheet.h"
 
-#include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QRadioButton>
 #include <QTabWidget>
-#include <QTimer>
 #include <QtTest>
 
 using namespace db;
@@ -515,23 +513,27 @@ void TestProductionScreens::receiptLinkedThroughThePicker()
     CXDataView *links = screen->DataViewGharardadHaXSanad;
     QCOMPARE(links->DataRows(), 0);
     QVERIFY(!links->CommandEnabled(rowkit::cmdEdit));
+    QVERIFY(testsupport::chooseTab(screen, QStringLiteral("اطلاعات قرارداد")));
+    QVERIFY(testsupport::chooseTab(screen, QStringLiteral("رسيدهاي انبار")));
+    rowkit::Grid *grid = testsupport::gridWithColumn(screen, QStringLiteral("شماره سند"));
+    QVERIFY(grid);
     QVERIFY(links->AddNew());
     QString title;
-    QTimer::singleShot(0, [&title] {
-        auto *picker = qobject_cast<frmSelectResidFactor *>(QApplication::activeModalWidget());
-        if (!picker)
-            return;
-        title = picker->windowTitle();
-        rowkit::Grid *g = picker->Viewer->Grid();
-        for (int r = g->FixedRows(); r < g->FixedRows() + picker->Viewer->DataRows(); ++r)
-            if (keyText(picker->Viewer->FieldValue(QStringLiteral("RadifeSanadSN"), r)) == u"52001.101") {
-                g->SetRow(r);
-                testsupport::clickNamed(picker, QStringLiteral("cmdSelect"));
+    QVERIFY(testsupport::pickInCell(
+        grid, testsupport::currentRow(grid), QStringLiteral("شماره سند"), [&title](QWidget *window) {
+            auto *picker = qobject_cast<frmSelectResidFactor *>(window);
+            if (!picker)
                 return;
-            }
-        testsupport::clickNamed(picker, QStringLiteral("cmdCancel"));
-    });
-    screen->PickReceipt();
+            title = picker->windowTitle();
+            rowkit::Grid *g = picker->Viewer->Grid();
+            for (int r = g->FixedRows(); r < g->FixedRows() + picker->Viewer->DataRows(); ++r)
+                if (keyText(picker->Viewer->FieldValue(QStringLiteral("RadifeSanadSN"), r)) == u"52001.101") {
+                    g->SetRow(r);
+                    testsupport::clickNamed(picker, QStringLiteral("cmdSelect"));
+                    return;
+                }
+            testsupport::clickNamed(picker, QStringLiteral("cmdCancel"));
+        }));
     QCOMPARE(title, QStringLiteral("انتخاب رسيد انبار"));
     rowkit::FieldCollection &f = links->Fields();
     QCOMPARE(keyText(f(QStringLiteral("RadifeSanadID"))->Value()), QStringLiteral("52001.101"));
