@@ -519,7 +519,7 @@ void TestPurchaseRequestReport::remainingRequests()
     // A goods row's figures, read in one pass over the warehouse rows, are
     // those of the goods' own stock and receipt figures.
     namespace sn = db::stockneed;
-    db::Database &main = m_db->main();
+    db::Database &main = m_site->db().main();
     const QString outer = QStringLiteral("k.KalaSN");
     for (const int r : {g1, g2}) {
         const QVariant goods = main.scalar(QStringLiteral("SELECT KalaSN FROM Anbar.aKala WHERE KalaCode = ?"),
