@@ -61,6 +61,7 @@
 #include "framework/CXViewer.h"
 #include "framework/Globals.h"
 #include "invoices/InvoicePaymentNumbers.h"
+#include "invoices/reports/frmRptFactorOptions.h"
 #include "platform/rowkit/DateCtrl.h"
 #include "platform/rowkit/Grid.h"
 #include "reports/ReportWindow.h"
@@ -559,17 +560,40 @@ struct ComposedQuery : QueryScreen {
     using QueryScreen::composeQuery;
 };
 
+// An invoice list's options window: the query its button runs, without
+// running it.
+struct ComposedListQuery : invoices::reports::frmRptFactorOptions {
+    using invoices::reports::frmRptFactorOptions::query;
+};
+
+// The query of a report with an options window of its own for its dates now.
+std::optional<db::ReportQuery> ownReportQuery(const QString &item, const QString &from, const QString &to)
+{
+    closeAll();
+    startWatch();
+    auto *options = qobject_cast<invoices::reports::frmRptFactorOptions *>(ScreenRegistry::open(item, area()));
+    QCoreApplication::processEvents();
+    if (!options)
+        return std::nullopt;
+    setOwnReportOptions(options, false, from, to);
+    const auto compose = &ComposedListQuery::query;
+    const invoices::reports::ListReportQuery list = (options->*compose)();
+    if (!list.ok())
+        return std::nullopt;
+    return list.query;
+}
+
 // The statement a report sends for this year; empty when the report refused.
 Statement learnStatement(const QString &item, const QString &from, const QString &to)
 {
-    QueryScreen *report = openReport(item, from, to);
-    Statement s;
-    if (!report) {
-        std::fprintf(stderr, "%s: not a report screen\n", qPrintable(item));
-        return s;
+    std::optional<db::ReportQuery> query;
+    if (QueryScreen *report = openReport(item, from, to)) {
+        const auto compose = &ComposedQuery::composeQuery;
+        query = (report->*compose)();
+    } else {
+        query = ownReportQuery(item, from, to);
     }
-    const auto compose = &ComposedQuery::composeQuery;
-    const std::optional<db::ReportQuery> query = (report->*compose)();
+    Statement s;
     if (query) {
         s.sql = query->sql();
         s.params = query->params();
@@ -704,8 +728,8 @@ int main(int argc, char **argv)
             // Both sides report why: the pair is then "not measured".
             for (const std::string &side : {measured, best}) {
                 benchmark::RegisterBenchmark(side.c_str(), [](benchmark::State &s) {
-                    s.SkipWithError("no statement learnt: the screen is no report of the query-screen frame,"
-                                    " or it refused the filters of this year");
+                    s.SkipWithError("no statement learnt: the screen is no report of the query-screen frame"
+                                    " nor an invoice list's options window, or it refused the filters of this year");
                 });
             }
             continue;
