@@ -16,13 +16,14 @@ namespace {
 using namespace db;
 using namespace requests;
 
-// The user's enabled rights row with `flag` for the request `d`.
+// The user holds an enabled rights row with `flag` for the request `d`: its
+// kind, department and type among those of his rows (a list read once, so
+// that the requests are found through their kind).
 QString holds(const char *flag)
 {
-    return QStringLiteral(
-               "EXISTS (SELECT 1 FROM tDastresiDarkhast r WHERE r.UserID = ? AND r.TKhadamatID = d.TKhadamatID"
-               " AND r.DepID = d.DepID AND r.DarkhastType = d.DarkhastType AND r.Res4f = ?"
-               " AND COALESCE(r.Disabled, 0) = 0 AND r.%1 = 1)")
+    return QStringLiteral("(d.TKhadamatID, d.DepID, d.DarkhastType) IN (SELECT r.TKhadamatID, r.DepID, r.DarkhastType"
+                          " FROM tDastresiDarkhast r WHERE r.UserID = ? AND r.Res4f = ?"
+                          " AND COALESCE(r.Disabled, 0) = 0 AND r.%1 = 1)")
         .arg(QString::fromLatin1(flag));
 }
 
