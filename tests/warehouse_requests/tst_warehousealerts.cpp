@@ -89,6 +89,9 @@ private slots:
 private:
     template<class Form>
     Form *openAlert(const QString &name);
+    // The requests waiting for `user` of `company`, read on `d` where the
+    // site keeps delivery marks ("T") or not ("N").
+    db::ProcedureResult waitingFor(db::Database &d, int user, int company, const QString &site);
     testsupport::RequestStageFixture f;
     std::unique_ptr<mdiMain> m_main;
 };
@@ -131,6 +134,17 @@ void TestWarehouseAlerts::cleanup()
     m_main.reset();
 }
 
+db::ProcedureResult TestWarehouseAlerts::waitingFor(db::Database &d, int user, int company, const QString &site)
+{
+    db::Database &main = f.db().main();
+    const QString setSite = QStringLiteral("UPDATE Preferences SET PrefVarCharValue = ? WHERE PreferenceKey = ?");
+    main.exec(setSite, {site, QStringLiteral("Tahvilazanbar")});
+    d.setSession({user, company, Key()});
+    db::ProcedureResult r = db::Procedures::callPositional(d, QStringLiteral("_sp_MSG_New"), {user, company});
+    main.exec(setSite, {QStringLiteral("T"), QStringLiteral("Tahvilazanbar")});
+    return r;
+}
+
 void TestWarehouseAlerts::waitingByRole_data()
 {
     QTest::addColumn<int>("user");
@@ -153,13 +167,8 @@ void TestWarehouseAlerts::waitingByRole()
     QFETCH(int, company);
     QFETCH(QString, site);
     QFETCH(QStringList, waiting);
-    db::Database &main = f.db().main();
-    const QString setSite = QStringLiteral("UPDATE Preferences SET PrefVarCharValue = ? WHERE PreferenceKey = ?");
-    main.exec(setSite, {site, QStringLiteral("Tahvilazanbar")});
     auto d = f.db().open();
-    d->setSession({user, company, Key()});
-    const db::ProcedureResult r = db::Procedures::callPositional(*d, QStringLiteral("_sp_MSG_New"), {user, company});
-    main.exec(setSite, {QStringLiteral("T"), QStringLiteral("Tahvilazanbar")});
+    const db::ProcedureResult r = waitingFor(*d, user, company, site);
     QVERIFY2(r.ok, qPrintable(r.error));
     QStringList own;
     for (int i = 0; i < r.rows.rowCount(); ++i) {
@@ -196,13 +205,8 @@ void TestWarehouseAlerts::sameAsOneStatement()
     QFETCH(int, user);
     QFETCH(int, company);
     QFETCH(QString, site);
-    db::Database &main = f.db().main();
-    const QString setSite = QStringLiteral("UPDATE Preferences SET PrefVarCharValue = ? WHERE PreferenceKey = ?");
-    main.exec(setSite, {site, QStringLiteral("Tahvilazanbar")});
     auto d = f.db().open();
-    d->setSession({user, company, Key()});
-    const db::ProcedureResult r = db::Procedures::callPositional(*d, QStringLiteral("_sp_MSG_New"), {user, company});
-    main.exec(setSite, {QStringLiteral("T"), QStringLiteral("Tahvilazanbar")});
+    const db::ProcedureResult r = waitingFor(*d, user, company, site);
     QVERIFY2(r.ok, qPrintable(r.error));
 
     const auto holds = [](const char *flag) {
