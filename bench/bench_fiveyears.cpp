@@ -130,19 +130,20 @@ Statement pricesByKeys(const Statement &s, db::Engine)
 {
     if (s.params.size() != 3)
         return {};
-    return {QStringLiteral(
-                "SELECT MAX(F.NoeAmaliat) AS NoeAmaliat, MAX(F.KalaCode) AS KalaCode, MAX(F.KalaDsc) AS KalaDsc,"
-                " MAX(F.Vahed) AS Vahed, MAX(F.Peymankar) AS Peymankar, ROUND(MIN(F.Gheymat), 2) AS MinGheymat,"
-                " ROUND(MAX(F.Gheymat), 2) AS MaxGheymat,"
-                " ROUND(MAX(F.Gheymat), 2) - ROUND(MIN(F.Gheymat), 2) AS DiffGheymat,"
-                " MAX(CASE WHEN F.Nth = 1 AND F.KalaSN IS NOT NULL AND F.PeymankarSN IS NOT NULL"
-                " THEN ROUND(F.Gheymat, 2) END) AS LastGheymat, COUNT(DISTINCT F.FactorSN) AS CountFactor,"
-                " F.KalaSN, F.PeymankarSN, F.NoeAmaliatSN"
-                " FROM (SELECT L.*, ROW_NUMBER() OVER (PARTITION BY L.KalaSN, L.PeymankarSN,"
-                " COALESCE(L.NoeAmaliatSN, 0) ORDER BY L.Date DESC, L.FactorSN DESC) AS Nth FROM vw_Factors_Full L"
-                " WHERE L.KelvandarID = ? AND L.Factordate BETWEEN ? AND ?) F"
-                " GROUP BY F.KalaSN, F.PeymankarSN, F.NoeAmaliatSN ORDER BY MAX(F.KalaCode), MAX(F.Peymankar)"),
-            s.params};
+    return {
+        QStringLiteral("SELECT MAX(F.NoeAmaliat) AS NoeAmaliat, MAX(F.KalaCode) AS KalaCode, MAX(F.KalaDsc) AS KalaDsc,"
+                       " MAX(F.Vahed) AS Vahed, MAX(F.Peymankar) AS Peymankar, ROUND(MIN(F.Gheymat), 2) AS MinGheymat,"
+                       " ROUND(MAX(F.Gheymat), 2) AS MaxGheymat,"
+                       " ROUND(MAX(F.Gheymat), 2) - ROUND(MIN(F.Gheymat), 2) AS DiffGheymat,"
+                       " MAX(CASE WHEN F.Nth = 1 AND F.KalaSN IS NOT NULL AND F.PeymankarSN IS NOT NULL"
+                       " THEN ROUND(F.Gheymat, 2) END) AS LastGheymat, COUNT(DISTINCT F.FactorSN) AS CountFactor,"
+                       " F.KalaSN, F.PeymankarSN, F.NoeAmaliatSN"
+                       " FROM (SELECT L.*, ROW_NUMBER() OVER (PARTITION BY L.KalaSN, L.PeymankarSN,"
+                       " COALESCE(L.NoeAmaliatSN, 0) ORDER BY L.Date DESC, L.FactorSN DESC,"
+                       " L.FactorHaSN DESC, L.FactorHaAmaliatSN DESC) AS Nth FROM vw_Factors_Full L"
+                       " WHERE L.KelvandarID = ? AND L.Factordate BETWEEN ? AND ?) F"
+                       " GROUP BY F.KalaSN, F.PeymankarSN, F.NoeAmaliatSN ORDER BY MAX(F.KalaCode), MAX(F.Peymankar)"),
+        s.params};
 }
 
 // The reports whose statement is held against the engine's best plan: the

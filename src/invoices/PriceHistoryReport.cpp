@@ -14,9 +14,11 @@ db::ReportQuery priceHistoryQuery(const PriceHistoryFilter &f)
     const QVariant unit = QVariant::fromValue(f.unit);
     db::ReportQuery q;
     // The last price of each goods, supplier and operation in the unit and
-    // the range (the latest invoice's; whatever the other filters, which
-    // hold for a whole group): every price ranked in the same pass that
-    // reads them. A line without goods or supplier has no last price.
+    // the range (the latest invoice's, of two invoices of one date the one
+    // of the larger key, of two lines of one invoice the later line; whatever
+    // the other filters, which hold for a whole group): every price ranked
+    // in the same pass that reads them. A line without goods or supplier
+    // has no last price.
     q.select = QStringLiteral("F.NoeAmaliat, F.KalaCode, F.KalaDsc, F.Vahed, F.Peymankar,"
                               " ROUND(MIN(F.Gheymat), 2) AS MinGheymat, ROUND(MAX(F.Gheymat), 2) AS MaxGheymat,"
                               " ROUND(MAX(F.Gheymat), 2) - ROUND(MIN(F.Gheymat), 2) AS DiffGheymat,"
@@ -24,7 +26,8 @@ db::ReportQuery priceHistoryQuery(const PriceHistoryFilter &f)
                               " THEN ROUND(F.Gheymat, 2) END) AS LastGheymat,"
                               " COUNT(DISTINCT F.FactorSN) AS CountFactor, F.KalaSN, F.PeymankarSN, F.NoeAmaliatSN");
     q.fromWith(QStringLiteral("(SELECT L.*, ROW_NUMBER() OVER (PARTITION BY L.KalaSN, L.PeymankarSN,"
-                              " COALESCE(L.NoeAmaliatSN, 0) ORDER BY L.Date DESC, L.FactorSN DESC) AS Nth"
+                              " COALESCE(L.NoeAmaliatSN, 0) ORDER BY L.Date DESC, L.FactorSN DESC,"
+                              " L.FactorHaSN DESC, L.FactorHaAmaliatSN DESC) AS Nth"
                               " FROM vw_Factors_Full L WHERE L.KelvandarID = ? AND L.Factordate BETWEEN ? AND ?) F"),
                {unit, f.fromDate, f.toDate});
     q.groupBy = QStringLiteral("F.KalaCode, F.KalaDsc, F.Peymankar, F.Vahed, F.KalaSN, F.PeymankarSN, F.NoeAmaliatSN,"

@@ -33,7 +33,22 @@ void ReportDialog::settle()
     connect(cmdOk, &QPushButton::clicked, this, [this] { cmdOk_Click(); });
     connect(cmdExit, &QPushButton::clicked, this, &QWidget::close);
     mdlMain::CenterForm(this);
-    ClsManiFest::ChangeCtlContainer(this, true);
+}
+
+void ReportDialog::showEvent(QShowEvent *event)
+{
+    // Every option is made by now, those of a subclass too.
+    if (m_design.tunesFrames && !m_tuned) {
+        m_tuned = true;
+        ClsManiFest::ChangeCtlContainer(this, true);
+    }
+    ViewScreen::showEvent(event);
+}
+
+void ReportDialog::closeEvent(QCloseEvent *event)
+{
+    ViewScreen::closeEvent(event); // undoes the tuning
+    m_tuned = false;
 }
 
 reports::ReportWindow *ReportDialog::cmdOk_Click()

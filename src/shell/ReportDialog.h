@@ -7,7 +7,9 @@
 // A dialog is a configuration: its design (names, captions, help page), its
 // options, which go on options(), and what "تاييد" opens (run). The options
 // that come before the buttons in the Tab order are made before settle(),
-// which places the buttons and readies the window.
+// which places the buttons and readies the window; options made after it
+// (by a subclass of a dialog that settles itself) are still in place when
+// the window is first shown, which is when its option frames are tuned.
 
 #include "shell/ViewScreen.h"
 
@@ -27,6 +29,7 @@ struct ReportDialogDesign {
     bool roomAboveButtons = false; // free room under the options keeps the buttons at the foot
     bool enterMovesOn = false;     // Enter moves to the next control
     bool busyWhileRunning = false; // the hourglass while the report runs
+    bool tunesFrames = true;       // option frames tuned (ClsManiFest) when shown, undone on closing
 };
 
 class ReportDialog : public ViewScreen {
@@ -44,7 +47,7 @@ protected:
     QVBoxLayout *options() const { return m_options; }
     // Once the options that come first are made: "تاييد" and the closing
     // button placed after them, the window centred in the main window with
-    // its fonts, and its option frames tuned.
+    // its fonts.
     void settle();
 
     // Whether the options can be read at all, before the hourglass shows;
@@ -59,8 +62,12 @@ protected:
     // A refusal: `text` as an error titled "خطا".
     static void refuse(const QString &text);
 
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
 private:
     ReportDialogDesign m_design;
+    bool m_tuned = false;
     QVBoxLayout *m_layout;
     QVBoxLayout *m_options;
 };

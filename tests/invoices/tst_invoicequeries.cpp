@@ -64,11 +64,11 @@ QVariant dec(const char *text)
     return QVariant::fromValue(Decimal::parse(QString::fromLatin1(text)).value());
 }
 
-const Key kUnit = k(960), kOtherUnit = k(969);
+const Key kUnit = k(960), kOtherUnit = k(969), kTieUnit = k(968);
 const QString kFrom = QStringLiteral("13500101"), kTo = QStringLiteral("13501229");
 // Suppliers A, B, C; operations O1, O2; invoice types N1, N2.
 const int kA = 961, kB = 962, kC = 963, kO1 = 961, kO2 = 962, kN1 = 961, kN2 = 962;
-const int kK1 = 961, kK2 = 962, kK3 = 963;
+const int kK1 = 961, kK2 = 962, kK3 = 963, kK4 = 964;
 
 QStringList sorted(QStringList list)
 {
@@ -199,6 +199,7 @@ void TestInvoiceQueries::fixture()
     goods(kK1, 99961, 961, 961);
     goods(kK2, 100962, 962, 962);
     goods(kK3, 99963, 961, 961);
+    goods(kK4, 99964, 961, 961);
     const QVariant k1 = kv(kK1), k2 = kv(kK2), none;
     const QString day = QStringLiteral("13500105");
     receipt(9601, 1, 961, 961, 96001, 4, day,
@@ -283,6 +284,23 @@ void TestInvoiceQueries::fixture()
             {o1});
     invoice(1017, QStringLiteral("2"), "4", kC, kN1, date);
     line(10171, 1017, kK3, "4", {}, {}, "7", dec("250"));
+    // Two prices of K4 in one invoice, the later line written first or last;
+    // an operation's two amounts on one line; an earlier invoice.
+    invoice(1020, purchase, "4", kA, kN1, QStringLiteral("13500501"), kTieUnit);
+    line(10201, 1020, kK4, "1", dec("300"), o1);
+    line(10202, 1020, kK4, "1", dec("400"), o1);
+    invoice(1021, purchase, "4", kB, kN1, QStringLiteral("13500501"), kTieUnit);
+    line(10212, 1021, kK4, "1", dec("500"), o1);
+    line(10211, 1021, kK4, "1", dec("600"), o1);
+    invoice(1022, purchase, "4", kB, kN1, QStringLiteral("13500601"), kTieUnit);
+    line(10221, 1022, kK4, "2", {}, {}, "2");
+    line(10222, 1022, kK4, "1", dec("50"), o1);
+    for (const auto &[serial, amount] : {std::pair{102212, "90"}, {102211, "70"}})
+        db.exec(QStringLiteral("INSERT INTO tFactorHaAmaliat (FactorHaAmaliatSN, FactorHaID, NoeAmaliatID, Mablagh)"
+                               " VALUES (?, 10221.998, ?, ?)"),
+                {kv(serial), o2, dec(amount)});
+    invoice(1023, purchase, "4", kA, kN1, QStringLiteral("13500401"), kTieUnit);
+    line(10231, 1023, kK4, "1", dec("900"), o1);
 }
 
 void TestInvoiceQueries::cleanupTestCase()
@@ -527,6 +545,9 @@ void TestInvoiceQueries::priceHistory_data()
     QTest::newRow("K2: a row per operation") << f
                                              << QStringList{"961 -: - - - - 1", "961 961: 3.33 3.33 0 3.33 1",
                                                             "961 962: 6.67 6.67 0 6.67 1", "961 963: 10 10 0 10 1"};
+    f = {kTieUnit, kFrom, kTo, QString(), QString()};
+    QTest::newRow("one invoice's lines: the later line's price")
+        << f << QStringList{"961 961: 300 900 600 400 2", "962 961: 50 600 550 50 2", "962 962: 35 45 10 45 1"};
 }
 
 void TestInvoiceQueries::priceHistory()

@@ -43,6 +43,8 @@
 
 #include <QMdiArea>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -93,6 +95,8 @@ private slots:
     void orderReports_data();
     void orderReports();
     void orderReportFilters();
+    void orderReportFrames_data();
+    void orderReportFrames();
 
 private:
     void login(int user) { f.loginAtUnit(user, Key::parse(u"1.101").value()); }
@@ -841,6 +845,51 @@ void TestContractorScreens::orderReportFilters()
         f.db().main(), [differences] { testsupport::clickNamed(differences, QStringLiteral("cmdOk")); });
     QVERIFY(window);
     QVERIFY(differences->dbcPeymankar->currentText().isEmpty());
+    QCOMPARE(prompts.texts(), QStringList());
+}
+
+void TestContractorScreens::orderReportFrames_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QStringList>("tuned"); // the captions of the frames tuned, in order
+    QTest::newRow("orders per contractor") << "mnuRepTotalSefareshPaymenkar" << QStringList{QStringLiteral("وضعيت")};
+    QTest::newRow("cap and bottle differences")
+        << "mnuRepDifDarbBotri" << QStringList{QStringLiteral("سفارشهايي كه به رسيد"), QStringLiteral("    نوع كالا")};
+    // The others keep their frames as they are.
+    QTest::newRow("consumption") << "mnuRepConsume" << QStringList{};
+    QTest::newRow("orders and deliveries") << "mnuRepSefaresh2" << QStringList{};
+    QTest::newRow("daily orders") << "mnuRepSefareshRoz" << QStringList{};
+}
+
+// Every frame of option buttons of the two reports that tune their frames
+// is tuned on opening, those the report adds below the dates too; closing
+// undoes it.
+void TestContractorScreens::orderReportFrames()
+{
+    QFETCH(QString, item);
+    QFETCH(QStringList, tuned);
+    login(kBuyer);
+    ScriptedPrompts prompts;
+    QWidget *form = open(item);
+    QVERIFY(form);
+    QVERIFY(form->isVisible());
+    QStringList captions;
+    int frames = 0;
+    for (QGroupBox *frame : form->findChildren<QGroupBox *>()) {
+        if (frame->findChildren<QRadioButton *>(Qt::FindDirectChildrenOnly).isEmpty())
+            continue;
+        ++frames;
+        const QList<QLabel *> labels =
+            frame->findChildren<QLabel *>(QRegularExpression(QStringLiteral("^FrameTuning_lbl")));
+        QVERIFY(labels.size() <= 1);
+        if (!labels.isEmpty())
+            captions << labels.first()->text();
+    }
+    QCOMPARE(captions, tuned);
+    if (!tuned.isEmpty())
+        QCOMPARE(captions.size(), frames);
+    QVERIFY(form->close());
+    QVERIFY(form->findChildren<QWidget *>(QRegularExpression(QStringLiteral("^FrameTuning_"))).isEmpty());
     QCOMPARE(prompts.texts(), QStringList());
 }
 

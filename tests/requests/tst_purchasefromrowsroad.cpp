@@ -23,6 +23,7 @@
 #include "platform/rowkit/Connection.h"
 #include "platform/rowkit/Grid.h"
 #include "platform/rowkit/Prompts.h"
+#include "platform/rowkit/Values.h"
 #include "requests/RequestRules.h"
 #include "framework/RegistrySettings.h"
 #include "framework/mdlTemplate.h"
@@ -963,6 +964,7 @@ void TestPurchaseFromRowsRoad::pickerFiltersRemembered()
     };
     const QString yesterday = mdlTemplate::ShamsiDate(os::Clock::today().addDays(-1), 0);
     QString group;
+    QVariant goods, kind;
     int listed = 0;
     {
         auto picker = make();
@@ -992,6 +994,13 @@ void TestPurchaseFromRowsRoad::pickerFiltersRemembered()
         picker->txtTShomareh->setText(QStringLiteral("99999999"));
         picker->dbcFGKala->setCurrentIndex(1);
         group = picker->dbcFGKala->currentData().toString();
+        // A goods (a numeric code) and a request kind (a key) come back too.
+        picker->dbcFKala->setCurrentIndex(2);
+        goods = picker->dbcFKala->currentData();
+        if (picker->dbcNoeDarkhast) {
+            picker->dbcNoeDarkhast->setCurrentIndex(1);
+            kind = picker->dbcNoeDarkhast->currentData();
+        }
         QVERIFY(clickNamedQuietly(picker.get(), QStringLiteral("cmdOk")));
     }
     // Kept under the picker's own name, read at the next opening.
@@ -1005,13 +1014,20 @@ void TestPurchaseFromRowsRoad::pickerFiltersRemembered()
     QCOMPARE(again->txtFShomareh->text(), QStringLiteral("1"));
     QCOMPARE(again->txtTShomareh->text(), QStringLiteral("99999999"));
     QCOMPARE(again->dbcFGKala->currentData().toString(), group);
+    QVERIFY(goods.isValid());
+    QCOMPARE(again->dbcFKala->currentIndex(), 2);
+    QVERIFY(rowkit::sameValue(again->dbcFKala->currentData(), goods));
+    if (again->dbcNoeDarkhast) {
+        QVERIFY(kind.isValid());
+        QCOMPARE(again->dbcNoeDarkhast->currentIndex(), 1);
+    }
     QCOMPARE(again->dbcDep->currentIndex(), -1);
     // The other picker keeps its own.
     const QString other = (forOrders ? QStringLiteral("frmSelectDarkhast_") : QStringLiteral("frmSelectDarkhast"))
         + QStringLiteral("\\FilterData");
     QVERIFY(RegistrySettings::GetSetting(other, QStringLiteral("txtTShomareh")) != QStringLiteral("99999999"));
     // Cleared for the other tests.
-    for (const char *key : {"txtTDate", "txtFShomareh", "txtTShomareh", "dbcFGKala"})
+    for (const char *key : {"txtTDate", "txtFShomareh", "txtTShomareh", "dbcFGKala", "dbcFKala", "dbcNoeDarkhast"})
         RegistrySettings::SaveSetting(section, QString::fromLatin1(key), QString());
 }
 

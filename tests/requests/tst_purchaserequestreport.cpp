@@ -17,6 +17,7 @@
 #include "db/Key.h"
 #include "framework/CXViewer.h"
 #include "framework/Globals.h"
+#include "framework/mdlTemplate.h"
 #include "platform/os/Clock.h"
 #include "platform/rowkit/DateCtrl.h"
 #include "platform/rowkit/Grid.h"
@@ -105,6 +106,8 @@ private slots:
     void openRowsFollowTheApprovedQuantity();
     void waitingCounts_data();
     void waitingCounts();
+    void waitingCountsAsBefore_data();
+    void waitingCountsAsBefore();
     void remainingRequests_data();
     void remainingRequests();
     void reportScreen();
@@ -463,6 +466,57 @@ void TestPurchaseRequestReport::waitingCounts()
     QCOMPARE(c.notOrdered, notOrdered);
     QCOMPARE(c.notOrderedDue, due);
     QCOMPARE(c.ordersNotInvoiced, orders);
+}
+
+// The counts as one statement with a distinct count per figure, as they were
+// read before the two request-row figures shared one pass: alike in every
+// unit of the site, at several dates.
+void TestPurchaseRequestReport::waitingCountsAsBefore_data()
+{
+    QTest::addColumn<QString>("rowsDue");
+    QTest::addColumn<QString>("ordersDue");
+    QTest::newRow("long ago") << "13000101"
+                              << "13000101";
+    QTest::newRow("the fixture's needs") << "13700201"
+                                         << "13700301";
+    const QString today = mdlTemplate::ShamsiDate(os::Clock::today(), 0);
+    QTest::newRow("today") << today << today;
+    QTest::newRow("far ahead") << "14991229"
+                               << "14991229";
+}
+
+void TestPurchaseRequestReport::waitingCountsAsBefore()
+{
+    QFETCH(QString, rowsDue);
+    QFETCH(QString, ordersDue);
+    db::Database &db = m_site->db().main();
+    const QString notOrdered = QStringLiteral(
+        "SELECT COUNT(DISTINCT h.DarkhastHaSN) FROM tDarkhastHa h INNER JOIN tDarkhast d ON h.DarkhastID = d.DarkhastSN"
+        " WHERE NOT EXISTS (SELECT 1 FROM tSefareshHa s WHERE s.DarkhastHaID = h.DarkhastHaSN)"
+        " AND d.TKhadamatID IN (SELECT x.TKhadamatID FROM tKelvandarXTKhadamat x WHERE x.KelvandarID = ?)"
+        " AND d.DarkhastType = 1 AND d.Vaziat = 4 AND COALESCE(h.TavaghofeSefaresh, 0) = 0");
+    const QString before =
+        QStringLiteral("SELECT (%1) AS a, (%1 AND h.NiazDate <= ?) AS b,"
+                       " (SELECT COUNT(DISTINCT s.SefareshID) FROM tSefareshHa s"
+                       " INNER JOIN tDarkhastHa h ON s.DarkhastHaID = h.DarkhastHaSN"
+                       " INNER JOIN tSefaresh o ON s.SefareshID = o.SefareshSN"
+                       " WHERE NOT EXISTS (SELECT 1 FROM tFactorHa f WHERE f.SefareshHaID = s.SefareshHaSN)"
+                       " AND h.NiazDate <= ? AND o.KelvandarID = ?) AS c")
+            .arg(notOrdered);
+    const db::RecordSet units = db.query(QStringLiteral("SELECT KelvandarSN FROM tKelvandar ORDER BY KelvandarSN"));
+    QVERIFY(units.rowCount() > 1);
+    qint64 counted = 0;
+    for (int i = 0; i < units.rowCount(); ++i) {
+        const Key unit = units.key(i, u"KelvandarSN");
+        const QVariant u = QVariant::fromValue(unit);
+        const db::RecordSet old = db.query(before, {u, u, rowsDue, ordersDue, u});
+        const requests::WaitingCounts c = requests::waitingCounts(db, unit, rowsDue, ordersDue);
+        QCOMPARE(c.notOrdered, old.value(0, u"a").toLongLong());
+        QCOMPARE(c.notOrderedDue, old.value(0, u"b").toLongLong());
+        QCOMPARE(c.ordersNotInvoiced, old.value(0, u"c").toLongLong());
+        counted += c.notOrdered + c.ordersNotInvoiced;
+    }
+    QVERIFY(counted > 0);
 }
 
 // Type-1 requests of the unit 5.550 of every status (R1 approved, R3 sent),

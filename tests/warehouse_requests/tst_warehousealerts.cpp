@@ -79,6 +79,8 @@ private slots:
     void cleanup();
     void waitingByRole_data();
     void waitingByRole();
+    void sameAsOneStatement_data();
+    void sameAsOneStatement();
     void stageScreens_data();
     void stageScreens();
     void confirmersAlertListsOpenTheScreen();
@@ -87,6 +89,9 @@ private slots:
 private:
     template<class Form>
     Form *openAlert(const QString &name);
+    // The requests waiting for `user` of `company`, read on `d` where the
+    // site keeps delivery marks ("T") or not ("N").
+    db::ProcedureResult waitingFor(db::Database &d, int user, int company, const QString &site);
     testsupport::RequestStageFixture f;
     std::unique_ptr<mdiMain> m_main;
 };
@@ -129,6 +134,17 @@ void TestWarehouseAlerts::cleanup()
     m_main.reset();
 }
 
+db::ProcedureResult TestWarehouseAlerts::waitingFor(db::Database &d, int user, int company, const QString &site)
+{
+    db::Database &main = f.db().main();
+    const QString setSite = QStringLiteral("UPDATE Preferences SET PrefVarCharValue = ? WHERE PreferenceKey = ?");
+    main.exec(setSite, {site, QStringLiteral("Tahvilazanbar")});
+    d.setSession({user, company, Key()});
+    db::ProcedureResult r = db::Procedures::callPositional(d, QStringLiteral("_sp_MSG_New"), {user, company});
+    main.exec(setSite, {QStringLiteral("T"), QStringLiteral("Tahvilazanbar")});
+    return r;
+}
+
 void TestWarehouseAlerts::waitingByRole_data()
 {
     QTest::addColumn<int>("user");
@@ -151,13 +167,8 @@ void TestWarehouseAlerts::waitingByRole()
     QFETCH(int, company);
     QFETCH(QString, site);
     QFETCH(QStringList, waiting);
-    db::Database &main = f.db().main();
-    const QString setSite = QStringLiteral("UPDATE Preferences SET PrefVarCharValue = ? WHERE PreferenceKey = ?");
-    main.exec(setSite, {site, QStringLiteral("Tahvilazanbar")});
     auto d = f.db().open();
-    d->setSession({user, company, Key()});
-    const db::ProcedureResult r = db::Procedures::callPositional(*d, QStringLiteral("_sp_MSG_New"), {user, company});
-    main.exec(setSite, {QStringLiteral("T"), QStringLiteral("Tahvilazanbar")});
+    const db::ProcedureResult r = waitingFor(*d, user, company, site);
     QVERIFY2(r.ok, qPrintable(r.error));
     QStringList own;
     for (int i = 0; i < r.rows.rowCount(); ++i) {
@@ -172,6 +183,87 @@ void TestWarehouseAlerts::waitingByRole()
     const db::ProcedureResult other =
         db::Procedures::callPositional(*d, QStringLiteral("_sp_MSG_New"), {user + 1, company});
     QVERIFY(!other.ok);
+}
+
+// The waiting requests as one statement over every status at once, as they
+// were read before each status got a branch of its own: the same rows in
+// the same order, every column alike, for the demo's users and this test's.
+void TestWarehouseAlerts::sameAsOneStatement_data()
+{
+    QTest::addColumn<int>("user");
+    QTest::addColumn<int>("company");
+    QTest::addColumn<QString>("site");
+    for (const int user : {55, 101, 102, 103, 104, 105, 9301, 9302, 9303, 9306, 9307})
+        for (const char *site : {"T", "N"})
+            QTest::addRow("user %d, site %s", user, site) << user << 23 << QString::fromLatin1(site);
+    QTest::newRow("another company's rights") << 9305 << 2 << "T";
+    QTest::newRow("no rights in the company") << 55 << 0 << "T";
+}
+
+void TestWarehouseAlerts::sameAsOneStatement()
+{
+    QFETCH(int, user);
+    QFETCH(int, company);
+    QFETCH(QString, site);
+    auto d = f.db().open();
+    const db::ProcedureResult r = waitingFor(*d, user, company, site);
+    QVERIFY2(r.ok, qPrintable(r.error));
+
+    const auto holds = [](const char *flag) {
+        return QStringLiteral(
+                   "EXISTS (SELECT 1 FROM tDastresiDarkhast r WHERE r.UserID = ? AND r.TKhadamatID = d.TKhadamatID"
+                   " AND r.DepID = d.DepID AND r.DarkhastType = d.DarkhastType AND r.Res4f = ?"
+                   " AND COALESCE(r.Disabled, 0) = 0 AND r.%1 = 1)")
+            .arg(QString::fromLatin1(flag));
+    };
+    QString where = QStringLiteral("(d.Vaziat = 1 AND d.DarkhastType IN (1, 2, 3, 4) AND ") + holds("TaeedKonandeh")
+        + QStringLiteral(") OR (d.Vaziat = 2 AND d.DarkhastType IN (1, 2, 3, 4) AND ") + holds("TasvibKonandeh")
+        + QStringLiteral(") OR (d.Vaziat = 4 AND d.DarkhastType = 1 AND ") + holds("TasvibKonandeh")
+        + QStringLiteral(" AND EXISTS (SELECT 1 FROM tDarkhastHa h WHERE h.DarkhastID = d.DarkhastSN"
+                         " AND COALESCE(h.TavaghofeSefaresh, 0) <> 1))");
+    QVariantList params{user, company, user, company, user, company};
+    if (site == u"T") {
+        where += QStringLiteral(" OR (d.Vaziat = 4 AND d.DarkhastType = 2 AND COALESCE(d.Res4f, '') <> '5' AND ")
+            + holds("res1f") + u')';
+        params << user << company;
+    }
+    const db::RecordSet before =
+        d->query(QStringLiteral(
+                     "SELECT d.DarkhastSN, d.DarkhastNO, fnc_ShowDate(d.DarkhastKonandehDate) AS DarkhastKonandehDate,"
+                     " fnc_ShowDate(d.TaeedKonandehDate) AS TaeedKonandehDate,"
+                     " fnc_ShowDate(d.TasvibKonandehDate) AS TasvibKonandehDate, k.Sharh, p.DepName AS Depname,"
+                     " d.DarkhastType, d.Vaziat, d.Date, d.TKhadamatID, d.DepID"
+                     " FROM tDarkhast d"
+                     " LEFT OUTER JOIN tTKhadamat k ON k.TKhadamatSN = d.TKhadamatID"
+                     " LEFT OUTER JOIN vw_Departeman p ON p.DepID = d.DepID"
+                     " WHERE %1"
+                     " ORDER BY d.DarkhastType, d.Vaziat, d.TKhadamatID, d.DepID, d.DarkhastSN")
+                     .arg(where),
+                 params);
+    const QStringList columns{"DarkhastSN",
+                              "DarkhastNO",
+                              "DarkhastKonandehDate",
+                              "TaeedKonandehDate",
+                              "TasvibKonandehDate",
+                              "Sharh",
+                              "Depname",
+                              "DarkhastType",
+                              "Vaziat",
+                              "Date",
+                              "TKhadamatID",
+                              "DepID"};
+    const auto rows = [&columns](const db::RecordSet &rs) {
+        QStringList out;
+        for (int i = 0; i < rs.rowCount(); ++i) {
+            QStringList row;
+            for (const QString &c : columns)
+                row << (rs.value(i, c).isNull() ? QStringLiteral("<null>") : rs.text(i, c));
+            out << row.join(u'|');
+        }
+        return out;
+    };
+    QCOMPARE(r.rows.columnCount(), int(columns.size()));
+    QCOMPARE(rows(r.rows), rows(before));
 }
 
 void TestWarehouseAlerts::stageScreens_data()

@@ -193,11 +193,13 @@ WHERE x.Res2f = 1;
 -- operations mode 2, of the final invoices (what the unit has paid) of the
 -- purchase and the three petty-cash families (store invoices left out). Factordate: the invoice date, eight digits.
 -- GheymatKol: the line's or the operation's amount (unit petty-cash lines:
--- quantity x unit price); Gheymat: the unit price it stands for.
+-- quantity x unit price); Gheymat: the unit price it stands for; FactorHaSN
+-- and FactorHaAmaliatSN: the line and its operation, which tell the rows of
+-- one invoice apart.
 CREATE VIEW vw_Factors_Full AS
 SELECT f.FactorSN, f.FactorNO, f.Date, f.Date AS Factordate, f.KelvandarID, nf.Sharh AS NoeFactor,
        p.PeymankarSN, p.Sharh AS Peymankar, g.GharardadNO, k.KalaSN, k.KalaCode, k.Dsc AS KalaDsc, v.Dsc AS Vahed,
-       na.NoeAmaliatSN, na.Sharh AS NoeAmaliat, h.Tedad,
+       na.NoeAmaliatSN, na.Sharh AS NoeAmaliat, h.Tedad, h.FactorHaSN, o.FactorHaAmaliatSN,
        CASE WHEN f.Res2f = '2' THEN h.Tedad * h.Fee
             WHEN o.FactorHaAmaliatSN IS NOT NULL OR (f.Res2f IS NULL AND h.res2f = '2') THEN COALESCE(o.Mablagh, 0)
             ELSE h.GheymateVahed END AS GheymatKol,

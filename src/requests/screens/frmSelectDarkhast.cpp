@@ -38,12 +38,12 @@ QVariant matched(const QComboBox *combo)
     return i >= 0 && !combo->currentText().isEmpty() ? combo->itemData(i) : QVariant();
 }
 
-// Shows `value` in the combo when it is one of its entries; else empties it.
+// Shows `value` in the combo when it is one of its entries (a saved text
+// compared with each entry's value as that value's kind: a code, a key or a
+// text); else empties it.
 void choose(QComboBox *combo, const QString &value)
 {
-    int i = value.isEmpty() ? -1 : combo->findData(value);
-    if (i < 0 && !value.isEmpty() && rowkit::ComboSearch::isSearched(combo))
-        i = rowkit::ComboSearch::indexOfValue(combo, value);
+    const int i = rowkit::ComboSearch::indexOfValue(combo, value);
     combo->setCurrentIndex(i);
     if (i < 0)
         combo->setEditText(QString());

@@ -22,7 +22,8 @@ frmOrderReportDialog::frmOrderReportDialog(const Design &design, QWidget *parent
                     .helpPage = design.helpPage,
                     .roomAboveButtons = true,
                     .enterMovesOn = true,
-                    .busyWhileRunning = true},
+                    .busyWhileRunning = true,
+                    .tunesFrames = design.tunesFrames},
                    parent)
 {
     txtFDate = new QLineEdit(this);

@@ -33,6 +33,7 @@ protected:
         QString formName, caption, helpPage;
         QString fromCaption = QStringLiteral("تاريخ سفارش از :");
         QString toCaption = QStringLiteral("تا");
+        bool tunesFrames = false; // its option frames tuned (ClsManiFest)
     };
     frmOrderReportDialog(const Design &design, QWidget *parent);
 

@@ -167,8 +167,10 @@ reports::ReportWindow *frmRepConsume_::run()
 // ---- orders per contractor ----
 
 frmRepTotalSefareshPaymenkar::frmRepTotalSefareshPaymenkar(QWidget *parent)
-    : frmOrderReportDialog({QStringLiteral("frmRepTotalSefareshPaymenkar"),
-                            QStringLiteral("سفارشات داده شده به هرپيمانكار به تفكيك سرجمه كالا"), QString()},
+    : frmOrderReportDialog({.formName = QStringLiteral("frmRepTotalSefareshPaymenkar"),
+                            .caption = QStringLiteral("سفارشات داده شده به هرپيمانكار به تفكيك سرجمه كالا"),
+                            .helpPage = QString(),
+                            .tunesFrames = true},
                            parent)
 {
     OptStatus0 = reportparts::option(QStringLiteral("OptStatus0"), QStringLiteral("هر دو"));
@@ -204,8 +206,11 @@ reports::ReportWindow *frmRepTotalSefareshPaymenkar::run()
 // ---- cap and bottle differences ----
 
 frmRepDifDarbBotri_::frmRepDifDarbBotri_(QWidget *parent)
-    : frmOrderReportDialog({QStringLiteral("frmRepDifDarbBotri_"), QStringLiteral("گزارش مغايرت درب و بطري"),
-                            QStringLiteral("Html\\Re Moghayerat Darb Botri.htm"), QStringLiteral("تاريخ سفارش")},
+    : frmOrderReportDialog({.formName = QStringLiteral("frmRepDifDarbBotri_"),
+                            .caption = QStringLiteral("گزارش مغايرت درب و بطري"),
+                            .helpPage = QStringLiteral("Html\\Re Moghayerat Darb Botri.htm"),
+                            .fromCaption = QStringLiteral("تاريخ سفارش"),
+                            .tunesFrames = true},
                            parent)
 {
     optRef = reportparts::option(QStringLiteral("optRef"), QStringLiteral("عطف شده"));

@@ -12,6 +12,8 @@
 //   contractor (both required), bottle and cap goods;
 // - frmRepSefareshRoz_ "گزارش سفارشات روزانه": delivery dates, bottle and
 //   cap goods, the delivery warehouse.
+// The orders per contractor and the cap and bottle differences tune their
+// option frames (ClsManiFest) on opening.
 
 #include "orders/contractors/screens/frmOrderReportDialog.h"
 
