@@ -66,17 +66,23 @@ Grid::Grid(QWidget *parent) : QTableView(parent), d(new Private)
                 cols << it.key();
         }
         std::sort(cols.begin(), cols.end());
-        const int rows = model()->rowCount();
+        const int rows = std::max(0, model()->rowCount());
+        // A row counted but not read yet merges with none: merging reads no
+        // row, and the rows merge as they are read.
+        const auto *counted = qobject_cast<const RowModel *>(model());
+        auto text = [this, counted](int r, int c) {
+            return counted && counted->isUnread(r) ? QString() : model()->index(r, c).data().toString();
+        };
         // starts[r] is true where a run of an earlier merged column begins.
         QList<bool> starts(rows, false);
         for (int c : cols) {
             int runStart = 0;
-            QString runText = rows > 0 ? model()->index(0, c).data().toString() : QString();
+            QString runText = rows > 0 ? text(0, c) : QString();
             QList<bool> mine(rows, false);
             if (rows > 0)
                 mine[0] = true;
             for (int r = 1; r <= rows; ++r) {
-                const QString t = r < rows ? model()->index(r, c).data().toString() : QString();
+                const QString t = r < rows ? text(r, c) : QString();
                 const bool restricted = d->mergeCells >= mcRestrictColumns && r < rows && starts.at(r);
                 if (r == rows || t != runText || restricted) {
                     if (r - runStart > 1 && !runText.isEmpty())
@@ -162,6 +168,9 @@ void Grid::setModel(QAbstractItemModel *m)
     d->modelConnections[2] = connect(m, &QAbstractItemModel::layoutChanged, this, remerge);
     d->modelConnections[3] = connect(m, &QAbstractItemModel::dataChanged, this, remerge);
     d->modelConnections[4] = connect(m, &QAbstractItemModel::columnsInserted, d->fitTimer, qOverload<>(&QTimer::start));
+    // Counted rows merge as they are read.
+    if (auto *rm = qobject_cast<RowModel *>(m))
+        d->modelConnections[5] = connect(rm, &RowModel::rowsRead, this, remerge);
     d->fitTimer->start();
     hookSumRow();
 }
@@ -416,7 +425,7 @@ QVariant Grid::Cell(int property, int row, int col) const
     switch (property) {
     case cpAlignment: return st.alignment >= 0 ? st.alignment : ColAlignment(col);
     case cpBackColor: return st.back.isValid() ? st.back : RowRuleColor(r);
-    case cpForeColor: return st.fore;
+    case cpForeColor: return st.fore.isValid() ? st.fore : ColForeColor(col);
     case cpFontName: return st.fontName;
     case cpFontSize: return st.fontSize;
     case cpFontBold: return st.bold > 0;
@@ -609,6 +618,17 @@ int Grid::ColAlignment(int col) const
 void Grid::SetColAlignment(int col, int alignment)
 {
     d->columns[modelColOf(col)].alignment = alignment;
+    viewport()->update();
+}
+
+QColor Grid::ColForeColor(int col) const
+{
+    return d->columns.value(modelColOf(col)).fore;
+}
+
+void Grid::SetColForeColor(int col, const QColor &colour)
+{
+    d->columns[modelColOf(col)].fore = colour;
     viewport()->update();
 }
 
