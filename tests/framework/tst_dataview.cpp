@@ -1194,7 +1194,8 @@ private slots:
     // they are painted (and, from a server that counts its rows, counted),
     // whether it has a row, its merged cells and a column's colour read no
     // more. The cells merge over the rows read, and over every row once all
-    // are read; the colour holds for rows not read yet.
+    // are read (at once, for a print or an export that reads them all); the
+    // colour holds for rows not read yet.
     void aLongListMergesAndColoursWithoutReadingFurther()
     {
         constexpr int kRows = 3000;
@@ -1225,9 +1226,8 @@ private slots:
         QCOMPARE(read(), first);
         QCOMPARE(grid->rowSpan(0, grid->modelColOf(group)), first);
 
+        // Read to the end (as a print or an export reads), merged at once.
         grid->fetchAll();
-        for (int i = 0; i < 3; ++i)
-            QTest::qWait(20);
         QCOMPARE(read(), kRows);
         QCOMPARE(grid->rowSpan(0, grid->modelColOf(group)), kRows);
         QCOMPARE(grid->Cell(rowkit::cpForeColor, grid->FixedRows() + kRows - 1, tedad).value<QColor>(),

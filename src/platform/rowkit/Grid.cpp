@@ -33,6 +33,51 @@ static Grid::SaveGridHandler &saveGridHandler()
 
 // ---------------------------------------------------------------------- grid
 
+// Merges the cells of the merged columns: a run of equal texts down a
+// column becomes one cell.
+void mergeCells(Grid &g, Grid::Private &d)
+{
+    g.clearSpans();
+    if (d.mergeCells == 0 || !g.model())
+        return;
+    QList<int> cols;
+    for (auto it = d.columns.cbegin(); it != d.columns.cend(); ++it) {
+        if (it->merge)
+            cols << it.key();
+    }
+    std::sort(cols.begin(), cols.end());
+    const int rows = std::max(0, g.model()->rowCount());
+    // A row counted but not read yet merges with none: merging reads no
+    // row, and the rows merge as they are read.
+    const auto *counted = qobject_cast<const RowModel *>(g.model());
+    auto text = [&g, counted](int r, int c) {
+        return counted && counted->isUnread(r) ? QString() : g.model()->index(r, c).data().toString();
+    };
+    // starts[r] is true where a run of an earlier merged column begins.
+    QList<bool> starts(rows, false);
+    for (int c : cols) {
+        int runStart = 0;
+        QString runText = rows > 0 ? text(0, c) : QString();
+        QList<bool> mine(rows, false);
+        if (rows > 0)
+            mine[0] = true;
+        for (int r = 1; r <= rows; ++r) {
+            const QString t = r < rows ? text(r, c) : QString();
+            const bool restricted = d.mergeCells >= mcRestrictColumns && r < rows && starts.at(r);
+            if (r == rows || t != runText || restricted) {
+                if (r - runStart > 1 && !runText.isEmpty())
+                    g.setSpan(runStart, c, r - runStart, 1);
+                runStart = r;
+                runText = t;
+                if (r < rows)
+                    mine[r] = true;
+            }
+        }
+        for (int r = 0; r < rows; ++r)
+            starts[r] = starts.at(r) || mine.at(r);
+    }
+}
+
 Grid::Grid(QWidget *parent) : QTableView(parent), d(new Private)
 {
     setLayoutDirection(Qt::RightToLeft);
@@ -56,47 +101,7 @@ Grid::Grid(QWidget *parent) : QTableView(parent), d(new Private)
     horizontalHeader()->setHighlightSections(false);
     d->mergeTimer->setSingleShot(true);
     d->mergeTimer->setInterval(0);
-    connect(d->mergeTimer, &QTimer::timeout, this, [this]() {
-        clearSpans();
-        if (d->mergeCells == 0 || !model())
-            return;
-        QList<int> cols;
-        for (auto it = d->columns.cbegin(); it != d->columns.cend(); ++it) {
-            if (it->merge)
-                cols << it.key();
-        }
-        std::sort(cols.begin(), cols.end());
-        const int rows = std::max(0, model()->rowCount());
-        // A row counted but not read yet merges with none: merging reads no
-        // row, and the rows merge as they are read.
-        const auto *counted = qobject_cast<const RowModel *>(model());
-        auto text = [this, counted](int r, int c) {
-            return counted && counted->isUnread(r) ? QString() : model()->index(r, c).data().toString();
-        };
-        // starts[r] is true where a run of an earlier merged column begins.
-        QList<bool> starts(rows, false);
-        for (int c : cols) {
-            int runStart = 0;
-            QString runText = rows > 0 ? text(0, c) : QString();
-            QList<bool> mine(rows, false);
-            if (rows > 0)
-                mine[0] = true;
-            for (int r = 1; r <= rows; ++r) {
-                const QString t = r < rows ? text(r, c) : QString();
-                const bool restricted = d->mergeCells >= mcRestrictColumns && r < rows && starts.at(r);
-                if (r == rows || t != runText || restricted) {
-                    if (r - runStart > 1 && !runText.isEmpty())
-                        setSpan(runStart, c, r - runStart, 1);
-                    runStart = r;
-                    runText = t;
-                    if (r < rows)
-                        mine[r] = true;
-                }
-            }
-            for (int r = 0; r < rows; ++r)
-                starts[r] = starts.at(r) || mine.at(r);
-        }
-    });
+    connect(d->mergeTimer, &QTimer::timeout, this, [this]() { mergeCells(*this, *d); });
     // A column shown, hidden or sized by the screen changes what is left over;
     // one the user drags keeps the width given.
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int section, int, int) {
@@ -192,10 +197,16 @@ void Grid::fetchAll() const
         return;
     if (auto *rm = qobject_cast<RowModel *>(m)) {
         rm->fetchAll();
-        return;
+    } else {
+        while (m->canFetchMore({}))
+            m->fetchMore({});
     }
-    while (m->canFetchMore({}))
-        m->fetchMore({});
+    // Every row read: what reads them all next (a print, an export) finds
+    // the cells merged over all of them.
+    if (d->mergeTimer->isActive()) {
+        d->mergeTimer->stop();
+        mergeCells(*const_cast<Grid *>(this), *d);
+    }
 }
 
 void Grid::commitEdit()
