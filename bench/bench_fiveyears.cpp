@@ -60,6 +60,7 @@
 #include "db/RecordSet.h"
 #include "framework/CXViewer.h"
 #include "framework/Globals.h"
+#include "invoices/InvoiceLinesReport.h"
 #include "invoices/InvoicePaymentNumbers.h"
 #include "invoices/reports/frmRptFactorOptions.h"
 #include "platform/rowkit/DateCtrl.h"
@@ -103,13 +104,21 @@ struct Statement {
 // Report 12 with the numbers its invoices were paid through found once per
 // invoice of the range (a join) instead of once per line. The report binds
 // the final family, the unit and the two dates first; empty when the
-// statement is not of that shape.
-Statement numbersPerInvoice(const Statement &s, db::Engine engine)
+// statement is not of that shape. Where the report joins the numbers found
+// in one grouped pass (PostgreSQL), the reference finds them per invoice
+// all the same.
+Statement numbersPerInvoice(const Statement &report, db::Engine engine)
 {
     const QString key = QStringLiteral("f.FactorSN");
     const QString cheques = invoices::reports::chequeRequestNumbersSql(engine, key);
     const QString settlements = invoices::reports::settlementNumbersSql(engine, key);
     const QString from = QStringLiteral(" FROM tFactor f ");
+    Statement s = report;
+    if (const QString joins = invoices::reports::paidThroughJoinsSql(); s.sql.contains(joins) && s.params.size() >= 6) {
+        s.sql.remove(joins);
+        s.sql.replace(QStringLiteral("dc.Numbers"), cheques).replace(QStringLiteral("ds.Numbers"), settlements);
+        s.params = s.params.mid(6);
+    }
     if (!s.sql.contains(cheques) || !s.sql.contains(settlements) || s.sql.count(from) != 1 || s.params.size() < 4)
         return {};
     Statement r{s.sql, {s.params[1], s.params[2], s.params[3]}};

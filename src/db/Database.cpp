@@ -301,6 +301,11 @@ void Database::openPostgres()
     if (!m_db.open())
         throw failure(m_db.lastError());
     execOnce(QStringLiteral("SET client_min_messages TO WARNING"), {});
+    // The program's statements answer a user who waits: compiling one to
+    // machine code costs the server more than it saves (a year-long report
+    // spent over a second compiling before its first row). A server
+    // without the setting compiles nothing anyway.
+    execOnce(QStringLiteral("SELECT set_config(name, 'off', false) FROM pg_settings WHERE name = 'jit'"), {});
     const QString schema = catalog::find(m_home)->schema();
     execOnce(QStringLiteral("CREATE SCHEMA IF NOT EXISTS %1").arg(schema), {});
     // Neighbour homes still see the shared SQL functions of the default schema.

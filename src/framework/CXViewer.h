@@ -51,6 +51,7 @@ public:
 
     // Conveniences over the inner viewer.
     int DataRows() const { return inner()->DataRows(); }
+    bool HasRows() const { return inner()->HasRows(); }
     rowkit::Record CurrentRecord() const { return inner()->CurrentRecord(); }
     QVariant FieldValue(const QVariant &column, int row) const { return inner()->FieldValue(column, row); }
     QString FieldText(const QVariant &column, int row) const { return inner()->FieldText(column, row); }

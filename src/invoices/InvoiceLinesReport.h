@@ -27,4 +27,10 @@ struct InvoiceLinesFilter {
 
 db::ReportQuery invoiceLinesQuery(db::Engine engine, const InvoiceLinesFilter &filter);
 
+// On PostgreSQL what paid each invoice comes from two joined tables, dc and
+// ds (their Numbers), made for the invoices of the unit and dates (six
+// values, before the conditions' own): this text. Elsewhere the report looks
+// the numbers up per line.
+QString paidThroughJoinsSql();
+
 } // namespace invoices::reports

@@ -16,4 +16,13 @@ namespace invoices::reports {
 QString chequeRequestNumbersSql(db::Engine engine, const QString &invoiceKey);
 QString settlementNumbersSql(db::Engine engine, const QString &invoiceKey);
 
+// The same numbers for many invoices at once: a table of FactorID and
+// Numbers to join on the invoice's key, made in one grouped pass over the
+// documents' rows instead of a look-up per invoice. `invoices` is a
+// subquery of the invoice keys wanted (its values bound by the caller).
+// PostgreSQL only, which orders inside the aggregate: SQLite's group_concat
+// keeps no order within a group, so there the look-up per invoice stays.
+QString chequeRequestNumbersByInvoiceSql(const QString &invoices);
+QString settlementNumbersByInvoiceSql(const QString &invoices);
+
 } // namespace invoices::reports

@@ -326,7 +326,7 @@ void QueryScreen::formatGrid()
             g->SetColHidden(c, true);
     connect(g, &rowkit::Grid::RowColChange, this, &QueryScreen::currentRowChanged, Qt::UniqueConnection);
     if (!m_design.prints)
-        CmdPrint->setEnabled(Viewer->DataRows() > 0);
+        CmdPrint->setEnabled(Viewer->HasRows());
 }
 
 void QueryScreen::showSums(rowkit::Grid *g)
@@ -414,7 +414,7 @@ void QueryScreen::CmdPrint_Click()
 reports::rptPrintGrid *QueryScreen::PrintViewerGrid()
 {
     rowkit::Grid *g = Viewer ? Viewer->Grid() : nullptr;
-    if (!g || Viewer->DataRows() == 0)
+    if (!g || !Viewer->HasRows())
         return nullptr;
     auto *print = new reports::rptPrintGrid;
     print->SetGrid(*g);

@@ -419,11 +419,15 @@ private slots:
             "SELECT current_setting('lock_timeout') AS LockWait,"
             " current_setting('default_transaction_read_only') AS ReadOnly,"
             " (SELECT setting FROM pg_settings WHERE name = 'idle_in_transaction_session_timeout') AS Quiet,"
-            " current_setting('application_name') AS Named"));
+            " current_setting('application_name') AS Named, current_setting('jit') AS Compiled"));
         QCOMPARE(settings.text(0, u"LockWait"), QStringLiteral("%1s").arg(m_site->server().lockWaitSeconds));
         QCOMPARE(settings.text(0, u"ReadOnly"), QStringLiteral("on"));
         QCOMPARE(settings.text(0, u"Quiet"), QString::number(db::lists::quietSeconds() * 1000));
         QCOMPARE(settings.text(0, u"Named"), QStringLiteral("kelvandar u7"));
+        // Statements are never compiled to machine code, on the list session
+        // as on its owner: compiling costs a user's report more than it saves.
+        QCOMPARE(settings.text(0, u"Compiled"), QStringLiteral("off"));
+        QCOMPARE(d->scalar(QStringLiteral("SELECT current_setting('jit')")).toString(), QStringLiteral("off"));
 
         const std::shared_ptr<const RowBlock> next = before.fetchBlock(5);
         QVERIFY(next);

@@ -13,6 +13,7 @@
 #include "framework/mdlPJ.h"
 #include "framework/mdlTemplate.h"
 #include "platform/rowkit/Connection.h"
+#include "platform/rowkit/Grid.h"
 #include "platform/rowkit/RowModel.h"
 #include "platform/rowkit/TableCatalog.h"
 #include "platform/rowkit/Values.h"
@@ -1187,6 +1188,54 @@ private slots:
         QCOMPARE(viewer->FieldValue(QStringLiteral("Radif"), 30000).toInt(), 30000);
         QCOMPARE(viewer->FieldValue(QStringLiteral("Radif"), 2).toInt(), 2);
         QVERIFY2(prompts.prompts().isEmpty(), qPrintable(prompts.texts().join(u'\n')));
+    }
+
+    // A long list's first page reads no further than its first rows: once
+    // they are painted (and, from a server that counts its rows, counted),
+    // whether it has a row, its merged cells and a column's colour read no
+    // more. The cells merge over the rows read, and over every row once all
+    // are read (at once, for a print or an export that reads them all); the
+    // colour holds for rows not read yet.
+    void aLongListMergesAndColoursWithoutReadingFurther()
+    {
+        constexpr int kRows = 3000;
+        addNumberedKala(kRows, "i");
+        QWidget nav(m_host.get());
+        CXViewer *viewer = mdlTemplate::NewXViewer(m_connection.get(), m_host.get());
+        viewer->Init(m_grid, &nav);
+        viewer->SetSQLSelect(QStringLiteral("SELECT TestKalaSN, TestGoroohID, Tedad FROM tTestKala"));
+        viewer->SetSQLOrderBy(QStringLiteral("Tedad"));
+        viewer->Refresh();
+        rowkit::Grid *grid = viewer->Grid();
+        const int group = grid->ColIndex(QStringLiteral("TestGoroohID"));
+        const int tedad = grid->ColIndex(QStringLiteral("Tedad"));
+        grid->SetMergeCells(rowkit::mcRestrictAll);
+        grid->SetMergeCol(group, true);
+        grid->SetColForeColor(tedad, QColor(255, 0, 0));
+        m_host->show();
+        for (int i = 0; i < 3; ++i)
+            QTest::qWait(20);
+        auto *model = qobject_cast<rowkit::RowModel *>(grid->model());
+        QVERIFY(model);
+        auto read = [model] { return model->dataRows() - model->unreadRows(); };
+        const int first = read();
+        QVERIFY2(first < kRows, qPrintable(QStringLiteral("%1 rows read").arg(first)));
+        QVERIFY(viewer->HasRows());
+        const int last = grid->LoadedRows() - 1;
+        QCOMPARE(grid->Cell(rowkit::cpForeColor, last, tedad).value<QColor>(), QColor(255, 0, 0));
+        QCOMPARE(read(), first);
+        QCOMPARE(grid->rowSpan(0, grid->modelColOf(group)), first);
+
+        // Read to the end (as a print or an export reads), merged at once.
+        grid->fetchAll();
+        QCOMPARE(read(), kRows);
+        QCOMPARE(grid->rowSpan(0, grid->modelColOf(group)), kRows);
+        QCOMPARE(grid->Cell(rowkit::cpForeColor, grid->FixedRows() + kRows - 1, tedad).value<QColor>(),
+                 QColor(255, 0, 0));
+
+        viewer->SetSQLSelect(QStringLiteral("SELECT TestKalaSN, TestGoroohID, Tedad FROM tTestKala WHERE Tedad < 0"));
+        viewer->Refresh();
+        QVERIFY(!viewer->HasRows());
     }
 
     // A list whose rows are all read at its open holds no cursor on the

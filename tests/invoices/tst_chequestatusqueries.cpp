@@ -89,6 +89,8 @@ private slots:
     void numberLists();
     void invoiceLinesPaidBy_data();
     void invoiceLinesPaidBy();
+    void invoiceLinesPaidByAsPerInvoice_data();
+    void invoiceLinesPaidByAsPerInvoice();
 
 private:
     void fixture();
@@ -405,6 +407,49 @@ void TestChequeStatusQueries::invoiceLinesPaidBy()
     for (int r = 0; r < rs.rowCount(); ++r)
         got << rs.text(r, u"FactorNO") + u' ' + rs.text(r, u"DCHNos");
     QCOMPARE(sorted(got), sorted(rows));
+}
+
+// However the report finds what paid its invoices (on PostgreSQL in one
+// grouped pass joined to the lines), every line shows what the look-up per
+// invoice finds for its invoice: over every unit and invoice of the site,
+// the fixture's and the demo's, both layouts.
+void TestChequeStatusQueries::invoiceLinesPaidByAsPerInvoice_data()
+{
+    QTest::addColumn<bool>("pettyCash");
+    QTest::newRow("purchase invoices") << false;
+    QTest::newRow("petty cash") << true;
+}
+
+void TestChequeStatusQueries::invoiceLinesPaidByAsPerInvoice()
+{
+    QFETCH(bool, pettyCash);
+    Database &db = m_db->main();
+    const RecordSet perInvoice = db.query(
+        QStringLiteral("SELECT f.FactorSN, CASE WHEN f.Res2f IS NULL THEN %1 WHEN f.Res2f = '1' THEN %2 END AS Paid"
+                       " FROM tFactor f")
+            .arg(chequeRequestNumbersSql(db.engine(), QStringLiteral("f.FactorSN")),
+                 settlementNumbersSql(db.engine(), QStringLiteral("f.FactorSN"))));
+    QHash<QString, QVariant> paid;
+    for (int r = 0; r < perInvoice.rowCount(); ++r)
+        paid.insert(perInvoice.key(r, u"FactorSN").toString(), perInvoice.value(r, u"Paid"));
+    const RecordSet units = db.query(QStringLiteral("SELECT KelvandarSN FROM tKelvandar"));
+    int lines = 0, named = 0;
+    for (int u = 0; u < units.rowCount(); ++u) {
+        InvoiceLinesFilter f{units.key(u, u"KelvandarSN"), QStringLiteral("13000101"), QStringLiteral("14991229")};
+        f.pettyCash = pettyCash;
+        const RecordSet rs = run(invoiceLinesQuery(db.engine(), f));
+        for (int r = 0; r < rs.rowCount(); ++r) {
+            const QString invoice = rs.key(r, u"FactorSN").toString();
+            QVERIFY2(paid.contains(invoice), qPrintable(invoice));
+            const QVariant want = paid.value(invoice);
+            QCOMPARE(rs.value(r, u"DCHNos").isNull(), want.isNull());
+            QCOMPARE(rs.text(r, u"DCHNos"), want.toString());
+            ++lines;
+            named += want.isNull() ? 0 : 1;
+        }
+    }
+    QVERIFY(lines > named);
+    QVERIFY(named > 0);
 }
 
 QTEST_GUILESS_MAIN(TestChequeStatusQueries)

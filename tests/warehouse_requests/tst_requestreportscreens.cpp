@@ -23,6 +23,7 @@
 #include "permits/screens/frmVMojavezAmani.h"
 #include "platform/rowkit/Grid.h"
 #include "platform/rowkit/Prompts.h"
+#include "platform/rowkit/RowModel.h"
 #include "shell/mdiMain.h"
 #include "shell/mdlUserspj.h"
 #include "warehouse_requests/screens/frmVDarkhastKala.h"
@@ -35,6 +36,7 @@
 #include <QMap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -85,6 +87,7 @@ private slots:
     void requestNumberMustBeWhole();
     void excel_data();
     void excel();
+    void aLongListShowsWithoutBeingReadToItsEnd();
 
 private:
     // Rows of the stored documents: key, group key, goods key, approved,
@@ -494,4 +497,53 @@ void TestRequestReportScreens::excel()
 }
 
 QTEST_MAIN(TestRequestReportScreens)
+// Report 20 over many rows shows its first page from its first rows: its
+// colours, merged cells and print command read no further, and every row is
+// there once the list is read to its end.
+void TestRequestReportScreens::aLongListShowsWithoutBeingReadToItsEnd()
+{
+    QVERIFY(m_site->loginAs(104));
+    frmvDarkhastAnbar form;
+    form.show();
+    db::Database &db = m_site->db().main();
+    const db::RecordSet rows = db.query(
+        QStringLiteral("SELECT h.DarkhastHaSN FROM tDarkhast d INNER JOIN tDarkhastHa h ON h.DarkhastID = d.DarkhastSN"
+                       " WHERE d.DarkhastType = 2 AND d.Vaziat = 4 AND d.Date BETWEEN ? AND ? AND d.TKhadamatID IN"
+                       " (SELECT TKhadamatID FROM tKelvandarXTKhadamat WHERE KelvandarID = ?)"),
+        {form.FromDate(), form.ToDate(), QVariant::fromValue(gKelvandarSN)});
+    QVERIFY(rows.rowCount() > 0);
+    constexpr int kMore = 2000;
+    // Copies of a listed row on its request, keys of their own.
+    const QString copies =
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?)"
+                       " INSERT INTO tDarkhastHa (DarkhastHaSN, DarkhastID, Radif, GorooheKalaID, KalaID,"
+                       " VahedeSanjeshID, Tedad, TedadTasvib)"
+                       " SELECT 9000000 + i + 0.777, h.DarkhastID, 1000 + i, h.GorooheKalaID, h.KalaID,"
+                       " h.VahedeSanjeshID, h.Tedad, h.TedadTasvib FROM n, tDarkhastHa h WHERE h.DarkhastHaSN = ?");
+    db.exec(copies, {kMore, QVariant::fromValue(rows.key(0, u"DarkhastHaSN"))});
+    const auto removeCopies = qScopeGuard([&db] {
+        db.exec(QStringLiteral("DELETE FROM tDarkhastHa WHERE DarkhastHaSN > 9000000 AND DarkhastHaSN < 9100000"));
+    });
+    const int total = rows.rowCount() + kMore;
+
+    QVERIFY(testsupport::clickNamedQuietly(&form, QStringLiteral("cmdOk")));
+    for (int i = 0; i < 3; ++i)
+        QTest::qWait(20);
+    rowkit::Grid *g = form.Viewer->Grid();
+    auto *model = qobject_cast<rowkit::RowModel *>(g->model());
+    QVERIFY(model);
+    const int read = model->dataRows() - model->unreadRows();
+    QVERIFY2(read < total, qPrintable(QStringLiteral("%1 of %2 rows read").arg(read).arg(total)));
+    QVERIFY(form.CmdPrint->isEnabled());
+    const int last = g->LoadedRows() - 1;
+    QCOMPARE(g->Cell(rowkit::cpForeColor, last, g->ColIndex(QStringLiteral("DarkhastTedad"))).value<QColor>(),
+             QColor(255, 0, 0));
+    QCOMPARE(model->dataRows() - model->unreadRows(), read);
+
+    QCOMPARE(g->Rows() - g->FixedRows(), total);
+    QCOMPARE(g->Cell(rowkit::cpForeColor, g->Rows() - 1, g->ColIndex(QStringLiteral("TedadTasvib"))).value<QColor>(),
+             QColor(0, 192, 0));
+    form.close();
+}
+
 #include "tst_requestreportscreens.moc"

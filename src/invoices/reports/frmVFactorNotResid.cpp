@@ -93,12 +93,12 @@ std::optional<db::ReportQuery> frmVFactorNotResid::composeQuery()
 
 void frmVFactorNotResid::currentRowChanged()
 {
-    cmdRojooFactor->setEnabled(Viewer && Viewer->Viewer() && Viewer->DataRows() > 0);
+    cmdRojooFactor->setEnabled(Viewer && Viewer->Viewer() && Viewer->HasRows());
 }
 
 frmFactor *frmVFactorNotResid::cmdRojooFactor_Click()
 {
-    if (!Viewer || Viewer->DataRows() <= 0)
+    if (!Viewer || !Viewer->HasRows())
         return nullptr;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const QVariant invoice = Viewer->CurrentRecord().value(u"FactorSN");

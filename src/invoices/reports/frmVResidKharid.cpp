@@ -125,7 +125,7 @@ std::optional<db::ReportQuery> frmVResidKharid::composeQuery()
 
 void frmVResidKharid::currentRowChanged()
 {
-    cmdFactor->setEnabled(Viewer && Viewer->Viewer() && Viewer->DataRows() > 0
+    cmdFactor->setEnabled(Viewer && Viewer->Viewer() && Viewer->HasRows()
                           && Viewer->CurrentRecord().value(u"CountFactor").toLongLong() > 0);
 }
 

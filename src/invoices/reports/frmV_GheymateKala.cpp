@@ -92,13 +92,13 @@ void frmV_GheymateKala::formatGridMore(rowkit::Grid *g)
         g->SetColWidth(c, widths[c]);
     g->SetWordWrap(true);
     g->SetRowHeight(0, 851);
-    if (const int c = g->ColIndex(QStringLiteral("LastGheymat")); c >= 0 && g->Rows() > g->FixedRows())
-        g->SetCell(rowkit::cpForeColor, g->FixedRows(), c, g->Rows() - 1, c, QColor(0, 0, 255));
+    if (const int c = g->ColIndex(QStringLiteral("LastGheymat")); c >= 0)
+        g->SetColForeColor(c, QColor(0, 0, 255));
 }
 
 void frmV_GheymateKala::currentRowChanged()
 {
-    cmdShowFactors->setEnabled(Viewer && Viewer->Viewer() && Viewer->DataRows() > 0);
+    cmdShowFactors->setEnabled(Viewer && Viewer->Viewer() && Viewer->HasRows());
 }
 
 void frmV_GheymateKala::CmdPrint_Click()
@@ -109,7 +109,7 @@ void frmV_GheymateKala::CmdPrint_Click()
 reports::rptMSFlexTemplate *frmV_GheymateKala::PrintGrid()
 {
     rowkit::Grid *g = Viewer ? Viewer->Grid() : nullptr;
-    if (!g || Viewer->DataRows() == 0)
+    if (!g || !Viewer->HasRows())
         return nullptr;
     auto *print = new reports::rptMSFlexTemplate;
     print->SetGrid(*g);
@@ -120,7 +120,7 @@ reports::rptMSFlexTemplate *frmV_GheymateKala::PrintGrid()
 
 frmV_GheymateKala_Detail *frmV_GheymateKala::cmdShowFactors_Click()
 {
-    if (!Viewer || Viewer->DataRows() <= 0)
+    if (!Viewer || !Viewer->HasRows())
         return nullptr;
     const rowkit::Record row = Viewer->CurrentRecord();
     frmV_GheymateKala_Detail *detail = frmV_GheymateKala_Detail::Instance();

@@ -102,7 +102,7 @@ void frmV_GheymateKala_Detail::ShowData()
 
 frmVFactorForm *frmV_GheymateKala_Detail::cmdFactor_Click()
 {
-    if (!Viewer || Viewer->DataRows() <= 0)
+    if (!Viewer || !Viewer->HasRows())
         return nullptr;
     frmVFactorForm *form = frmVFactorForm::Instance();
     form->pSearchFactorSN = Viewer->CurrentRecord().value(u"FactorSN");

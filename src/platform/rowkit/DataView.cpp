@@ -549,6 +549,11 @@ int CDataView::DataRows() const
     return d->model->dataRows();
 }
 
+bool CDataView::HasRows() const
+{
+    return d->model->dataRows() > 0;
+}
+
 int CDataView::CurrentRow() const
 {
     return d->current;

@@ -236,7 +236,11 @@ public:
     // Shows the rows of a record set instead of the view's own query (read
     // only; the view keeps its own copy).
     void SetDataSource(const db::RecordSet &rows);
+    // Every row of the list: a long list is read (or counted) to its end.
     int DataRows() const;
+    // Whether the list has a row, from the rows already loaded: the first
+    // batch holds one whenever the list has any, so nothing more is read.
+    bool HasRows() const;
     int CurrentRow() const;           // model row; -1 when none
     void SetCurrentRow(int modelRow); // moves as the navigation does
     QString CurrentKey() const;

@@ -33,6 +33,51 @@ static Grid::SaveGridHandler &saveGridHandler()
 
 // ---------------------------------------------------------------------- grid
 
+// Merges the cells of the merged columns: a run of equal texts down a
+// column becomes one cell.
+void mergeCells(Grid &g, Grid::Private &d)
+{
+    g.clearSpans();
+    if (d.mergeCells == 0 || !g.model())
+        return;
+    QList<int> cols;
+    for (auto it = d.columns.cbegin(); it != d.columns.cend(); ++it) {
+        if (it->merge)
+            cols << it.key();
+    }
+    std::sort(cols.begin(), cols.end());
+    const int rows = std::max(0, g.model()->rowCount());
+    // A row counted but not read yet merges with none: merging reads no
+    // row, and the rows merge as they are read.
+    const auto *counted = qobject_cast<const RowModel *>(g.model());
+    auto text = [&g, counted](int r, int c) {
+        return counted && counted->isUnread(r) ? QString() : g.model()->index(r, c).data().toString();
+    };
+    // starts[r] is true where a run of an earlier merged column begins.
+    QList<bool> starts(rows, false);
+    for (int c : cols) {
+        int runStart = 0;
+        QString runText = rows > 0 ? text(0, c) : QString();
+        QList<bool> mine(rows, false);
+        if (rows > 0)
+            mine[0] = true;
+        for (int r = 1; r <= rows; ++r) {
+            const QString t = r < rows ? text(r, c) : QString();
+            const bool restricted = d.mergeCells >= mcRestrictColumns && r < rows && starts.at(r);
+            if (r == rows || t != runText || restricted) {
+                if (r - runStart > 1 && !runText.isEmpty())
+                    g.setSpan(runStart, c, r - runStart, 1);
+                runStart = r;
+                runText = t;
+                if (r < rows)
+                    mine[r] = true;
+            }
+        }
+        for (int r = 0; r < rows; ++r)
+            starts[r] = starts.at(r) || mine.at(r);
+    }
+}
+
 Grid::Grid(QWidget *parent) : QTableView(parent), d(new Private)
 {
     setLayoutDirection(Qt::RightToLeft);
@@ -56,41 +101,7 @@ Grid::Grid(QWidget *parent) : QTableView(parent), d(new Private)
     horizontalHeader()->setHighlightSections(false);
     d->mergeTimer->setSingleShot(true);
     d->mergeTimer->setInterval(0);
-    connect(d->mergeTimer, &QTimer::timeout, this, [this]() {
-        clearSpans();
-        if (d->mergeCells == 0 || !model())
-            return;
-        QList<int> cols;
-        for (auto it = d->columns.cbegin(); it != d->columns.cend(); ++it) {
-            if (it->merge)
-                cols << it.key();
-        }
-        std::sort(cols.begin(), cols.end());
-        const int rows = model()->rowCount();
-        // starts[r] is true where a run of an earlier merged column begins.
-        QList<bool> starts(rows, false);
-        for (int c : cols) {
-            int runStart = 0;
-            QString runText = rows > 0 ? model()->index(0, c).data().toString() : QString();
-            QList<bool> mine(rows, false);
-            if (rows > 0)
-                mine[0] = true;
-            for (int r = 1; r <= rows; ++r) {
-                const QString t = r < rows ? model()->index(r, c).data().toString() : QString();
-                const bool restricted = d->mergeCells >= mcRestrictColumns && r < rows && starts.at(r);
-                if (r == rows || t != runText || restricted) {
-                    if (r - runStart > 1 && !runText.isEmpty())
-                        setSpan(runStart, c, r - runStart, 1);
-                    runStart = r;
-                    runText = t;
-                    if (r < rows)
-                        mine[r] = true;
-                }
-            }
-            for (int r = 0; r < rows; ++r)
-                starts[r] = starts.at(r) || mine.at(r);
-        }
-    });
+    connect(d->mergeTimer, &QTimer::timeout, this, [this]() { mergeCells(*this, *d); });
     // A column shown, hidden or sized by the screen changes what is left over;
     // one the user drags keeps the width given.
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int section, int, int) {
@@ -162,6 +173,9 @@ void Grid::setModel(QAbstractItemModel *m)
     d->modelConnections[2] = connect(m, &QAbstractItemModel::layoutChanged, this, remerge);
     d->modelConnections[3] = connect(m, &QAbstractItemModel::dataChanged, this, remerge);
     d->modelConnections[4] = connect(m, &QAbstractItemModel::columnsInserted, d->fitTimer, qOverload<>(&QTimer::start));
+    // Counted rows merge as they are read.
+    if (auto *rm = qobject_cast<RowModel *>(m))
+        d->modelConnections[5] = connect(rm, &RowModel::rowsRead, this, remerge);
     d->fitTimer->start();
     hookSumRow();
 }
@@ -183,10 +197,16 @@ void Grid::fetchAll() const
         return;
     if (auto *rm = qobject_cast<RowModel *>(m)) {
         rm->fetchAll();
-        return;
+    } else {
+        while (m->canFetchMore({}))
+            m->fetchMore({});
     }
-    while (m->canFetchMore({}))
-        m->fetchMore({});
+    // Every row read: what reads them all next (a print, an export) finds
+    // the cells merged over all of them.
+    if (d->mergeTimer->isActive()) {
+        d->mergeTimer->stop();
+        mergeCells(*const_cast<Grid *>(this), *d);
+    }
 }
 
 void Grid::commitEdit()
@@ -416,7 +436,7 @@ QVariant Grid::Cell(int property, int row, int col) const
     switch (property) {
     case cpAlignment: return st.alignment >= 0 ? st.alignment : ColAlignment(col);
     case cpBackColor: return st.back.isValid() ? st.back : RowRuleColor(r);
-    case cpForeColor: return st.fore;
+    case cpForeColor: return st.fore.isValid() ? st.fore : ColForeColor(col);
     case cpFontName: return st.fontName;
     case cpFontSize: return st.fontSize;
     case cpFontBold: return st.bold > 0;
@@ -609,6 +629,17 @@ int Grid::ColAlignment(int col) const
 void Grid::SetColAlignment(int col, int alignment)
 {
     d->columns[modelColOf(col)].alignment = alignment;
+    viewport()->update();
+}
+
+QColor Grid::ColForeColor(int col) const
+{
+    return d->columns.value(modelColOf(col)).fore;
+}
+
+void Grid::SetColForeColor(int col, const QColor &colour)
+{
+    d->columns[modelColOf(col)].fore = colour;
     viewport()->update();
 }
 

@@ -170,6 +170,10 @@ public:
     void SetColDataType(int col, int type);
     int ColAlignment(int col) const;
     void SetColAlignment(int col, int alignment);
+    // The text colour of a column's cells, as a cell's own (cpForeColor)
+    // gives it, for every row however many are read.
+    QColor ColForeColor(int col) const;
+    void SetColForeColor(int col, const QColor &colour);
     QString ColComboList(int col) const;
     void SetColComboList(int col, const QString &list);
     // Captions of all columns separated by "|" (or tabs), starting with the

@@ -174,6 +174,7 @@ void RowModel::readRun(int first, int last) const
         m_rows[first + i] = Row{{}, block, i, false};
     m_lastReadEnd = from + count;
     unreadGone(count);
+    emit const_cast<RowModel *>(this)->rowsRead();
 }
 
 void RowModel::unreadGone(int count) const

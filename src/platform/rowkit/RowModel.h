@@ -99,6 +99,9 @@ public:
     int dataRows() const { return int(m_rows.size()); }
     // Of those, the rows counted but not read yet.
     int unreadRows() const { return m_unread; }
+    // Whether a row is counted but not read yet: its values are read when
+    // first asked for.
+    bool isUnread(int row) const { return row >= 0 && row < m_rows.size() && m_rows.at(row).unread; }
     // Of those, the rows held converted (a row read in a block is converted
     // when more than a value of it is needed: its whole values, an edit, a
     // sort); the others stay in the cursor's blocks as the engine sent them.
@@ -138,6 +141,10 @@ public:
     std::function<bool(int row, int column, const QVariant &value)> editHandler;
     // Asked before sorting; false refuses.
     std::function<bool()> sortGuard;
+
+signals:
+    // Counted rows were read, asked for by a paint or a value.
+    void rowsRead();
 
 protected:
     void customEvent(QEvent *event) override;

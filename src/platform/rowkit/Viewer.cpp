@@ -204,6 +204,10 @@ int CViewer::DataRows() const
 {
     return d->view->DataRows();
 }
+bool CViewer::HasRows() const
+{
+    return d->view->HasRows();
+}
 Record CViewer::CurrentRecord() const
 {
     return d->view->CurrentRecord();

@@ -75,6 +75,7 @@ public:
     // set may be dropped right after).
     void SetDataSource(const db::RecordSet &rows);
     int DataRows() const;
+    bool HasRows() const; // as CDataView::HasRows: reads no further
     Record CurrentRecord() const;
     QVariant FieldValue(const QVariant &column, int gridRow) const;
     QString FieldText(const QVariant &column, int gridRow) const;

@@ -195,16 +195,14 @@ std::optional<db::ReportQuery> frmViewerDarkhast::composeQuery()
 void frmViewerDarkhast::formatGridMore(rowkit::Grid *g)
 {
     // The requested quantities red, in the layouts that show them.
-    if (m_mode == 2 || g->Rows() <= g->FixedRows())
-        return;
     if (const int c = g->ColIndex(QStringLiteral("DarkhastTedad")); c >= 0)
-        g->SetCell(rowkit::cpForeColor, g->FixedRows(), c, g->Rows() - 1, c, QColor(255, 0, 0));
+        g->SetColForeColor(c, m_mode == 2 ? QColor() : QColor(255, 0, 0));
 }
 
 void frmViewerDarkhast::currentRowChanged()
 {
     const rowkit::CViewer *viewer = Viewer ? Viewer->Viewer() : nullptr;
-    cmdSefaresh->setEnabled(viewer && m_mode == 0 && Viewer->DataRows() > 0
+    cmdSefaresh->setEnabled(viewer && m_mode == 0 && Viewer->HasRows()
                             && viewer->CurrentRecord().value(u"CountSef").toLongLong() > 0);
 }
 

@@ -123,13 +123,13 @@ std::optional<db::ReportQuery> frmVGharardad::composeQuery()
 
 void frmVGharardad::currentRowChanged()
 {
-    cmdRojooFactor->setEnabled(Viewer && Viewer->DataRows() > 0);
+    cmdRojooFactor->setEnabled(Viewer && Viewer->HasRows());
 }
 
 void frmVGharardad::cmdRojooFactor_Click()
 {
     rowkit::Grid *g = Viewer ? Viewer->Grid() : nullptr;
-    if (!g || Viewer->DataRows() == 0 || g->Row() < g->FixedRows())
+    if (!g || !Viewer->HasRows() || g->Row() < g->FixedRows())
         return;
     const QVariant contract = Viewer->FieldValue(QStringLiteral("GharardadSN"), g->Row());
     QMdiArea *area = mdiMain::instance() ? mdiMain::instance()->mdiArea() : nullptr;

@@ -169,7 +169,7 @@ void frmVDarkhastKala::currentRowChanged()
 {
     // Only the list by date names request rows.
     const rowkit::CViewer *viewer = Viewer ? Viewer->Viewer() : nullptr;
-    cmdSefaresh->setEnabled(viewer && m_mode == 0 && Viewer->DataRows() > 0
+    cmdSefaresh->setEnabled(viewer && m_mode == 0 && Viewer->HasRows()
                             && viewer->CurrentRecord().value(u"CountHavaleh").toLongLong() > 0);
 }
 

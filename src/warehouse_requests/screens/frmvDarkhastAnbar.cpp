@@ -88,12 +88,10 @@ std::optional<db::ReportQuery> frmvDarkhastAnbar::composeQuery()
 void frmvDarkhastAnbar::formatGridMore(rowkit::Grid *g)
 {
     // Requested quantities red, approved ones green.
-    if (g->Rows() <= g->FixedRows())
-        return;
     for (const auto &[column, colour] : {std::pair{QStringLiteral("DarkhastTedad"), QColor(255, 0, 0)},
                                          std::pair{QStringLiteral("TedadTasvib"), QColor(0, 192, 0)}})
         if (const int c = g->ColIndex(column); c >= 0)
-            g->SetCell(rowkit::cpForeColor, g->FixedRows(), c, g->Rows() - 1, c, colour);
+            g->SetColForeColor(c, colour);
 }
 
 void frmvDarkhastAnbar::closeEvent(QCloseEvent *event)

@@ -130,7 +130,7 @@ std::optional<db::ReportQuery> frmVMojoodiPeymankar_2::composeQuery()
 void frmVMojoodiPeymankar_2::currentRowChanged()
 {
     rowkit::Grid *g = Viewer->Grid();
-    if (!gMainConnection || Viewer->DataRows() == 0 || !g || g->Row() < g->FixedRows())
+    if (!gMainConnection || !Viewer->HasRows() || !g || g->Row() < g->FixedRows())
         return;
     const rowkit::Record row = Viewer->CurrentRecord();
     const bool structure = hasMaterialStructure(row.value(u"NoeKalaID"));
