@@ -301,6 +301,14 @@ void Database::openPostgres()
     if (!m_db.open())
         throw failure(m_db.lastError());
     execOnce(QStringLiteral("SET client_min_messages TO WARNING"), {});
+    // No statement of ours is compiled to machine code: the server decides
+    // that by the plan's estimated cost, and a report whose cost is
+    // overestimated (a scalar subquery in a CASE branch that never runs)
+    // spent more in compiling than in reading its rows. Servers before 11
+    // have no such setting.
+    execOnce(QStringLiteral("SELECT set_config('jit', 'off', false)"
+                            " WHERE current_setting('server_version_num')::int >= 110000"),
+             {});
     const QString schema = catalog::find(m_home)->schema();
     execOnce(QStringLiteral("CREATE SCHEMA IF NOT EXISTS %1").arg(schema), {});
     // Neighbour homes still see the shared SQL functions of the default schema.

@@ -397,8 +397,8 @@ private slots:
 
     // The list session lost (the server ended it): a list opened after it
     // reads on a new one, set as the first was (the lock wait, reading
-    // only, the user named to the server); a list open before reads on
-    // from where it stood.
+    // only, no plan compiled to machine code, the user named to the
+    // server); a list open before reads on from where it stood.
     void aListSessionOpenedAgainIsSetAsBefore()
     {
         if (!m_site->isPostgres())
@@ -419,11 +419,14 @@ private slots:
             "SELECT current_setting('lock_timeout') AS LockWait,"
             " current_setting('default_transaction_read_only') AS ReadOnly,"
             " (SELECT setting FROM pg_settings WHERE name = 'idle_in_transaction_session_timeout') AS Quiet,"
-            " current_setting('application_name') AS Named"));
+            " current_setting('application_name') AS Named, current_setting('jit') AS Jit"));
         QCOMPARE(settings.text(0, u"LockWait"), QStringLiteral("%1s").arg(m_site->server().lockWaitSeconds));
         QCOMPARE(settings.text(0, u"ReadOnly"), QStringLiteral("on"));
         QCOMPARE(settings.text(0, u"Quiet"), QString::number(db::lists::quietSeconds() * 1000));
         QCOMPARE(settings.text(0, u"Named"), QStringLiteral("kelvandar u7"));
+        QCOMPARE(settings.text(0, u"Jit"), QStringLiteral("off"));
+        QCOMPARE(d->query(QStringLiteral("SELECT current_setting('jit') AS Jit")).text(0, u"Jit"),
+                 QStringLiteral("off"));
 
         const std::shared_ptr<const RowBlock> next = before.fetchBlock(5);
         QVERIFY(next);
