@@ -66,19 +66,28 @@ Grid::Grid(QWidget *parent) : QTableView(parent), d(new Private)
                 cols << it.key();
         }
         std::sort(cols.begin(), cols.end());
-        const int rows = model()->rowCount();
+        const int rows = std::max(0, model()->rowCount());
+        // Only rows already read are merged: a row counted but not read
+        // breaks the runs, and is merged once it is read (rowsRead), so that
+        // merging reads no row.
+        const auto *rowModel = qobject_cast<const RowModel *>(model());
+        const auto unread = [rowModel](int r) { return rowModel && rowModel->isUnread(r); };
+        const auto text = [this, &unread](int r, int c) {
+            return unread(r) ? QString() : model()->index(r, c).data().toString();
+        };
         // starts[r] is true where a run of an earlier merged column begins.
         QList<bool> starts(rows, false);
         for (int c : cols) {
             int runStart = 0;
-            QString runText = rows > 0 ? model()->index(0, c).data().toString() : QString();
+            QString runText = rows > 0 ? text(0, c) : QString();
             QList<bool> mine(rows, false);
             if (rows > 0)
                 mine[0] = true;
             for (int r = 1; r <= rows; ++r) {
-                const QString t = r < rows ? model()->index(r, c).data().toString() : QString();
+                const bool gap = r < rows && (unread(r) || unread(r - 1));
+                const QString t = r < rows ? text(r, c) : QString();
                 const bool restricted = d->mergeCells >= mcRestrictColumns && r < rows && starts.at(r);
-                if (r == rows || t != runText || restricted) {
+                if (r == rows || t != runText || restricted || gap) {
                     if (r - runStart > 1 && !runText.isEmpty())
                         setSpan(runStart, c, r - runStart, 1);
                     runStart = r;
@@ -162,6 +171,8 @@ void Grid::setModel(QAbstractItemModel *m)
     d->modelConnections[2] = connect(m, &QAbstractItemModel::layoutChanged, this, remerge);
     d->modelConnections[3] = connect(m, &QAbstractItemModel::dataChanged, this, remerge);
     d->modelConnections[4] = connect(m, &QAbstractItemModel::columnsInserted, d->fitTimer, qOverload<>(&QTimer::start));
+    if (auto *rowModel = qobject_cast<RowModel *>(m))
+        d->modelConnections[5] = connect(rowModel, &RowModel::rowsRead, this, remerge);
     d->fitTimer->start();
     hookSumRow();
 }
@@ -416,7 +427,7 @@ QVariant Grid::Cell(int property, int row, int col) const
     switch (property) {
     case cpAlignment: return st.alignment >= 0 ? st.alignment : ColAlignment(col);
     case cpBackColor: return st.back.isValid() ? st.back : RowRuleColor(r);
-    case cpForeColor: return st.fore;
+    case cpForeColor: return st.fore.isValid() ? st.fore : ColForeColor(col);
     case cpFontName: return st.fontName;
     case cpFontSize: return st.fontSize;
     case cpFontBold: return st.bold > 0;
@@ -609,6 +620,17 @@ int Grid::ColAlignment(int col) const
 void Grid::SetColAlignment(int col, int alignment)
 {
     d->columns[modelColOf(col)].alignment = alignment;
+    viewport()->update();
+}
+
+QColor Grid::ColForeColor(int col) const
+{
+    return d->columns.value(modelColOf(col)).fore;
+}
+
+void Grid::SetColForeColor(int col, const QColor &color)
+{
+    d->columns[modelColOf(col)].fore = color;
     viewport()->update();
 }
 

@@ -170,6 +170,12 @@ public:
     void SetColDataType(int col, int type);
     int ColAlignment(int col) const;
     void SetColAlignment(int col, int alignment);
+    // The text colour of a column's data cells, as each row is painted: the
+    // cost is per row shown, and rows read later take it too. A colour set
+    // on a cell through SetCell wins; Cell(cpForeColor) reports the
+    // column's for cells without one. An invalid colour removes it.
+    QColor ColForeColor(int col) const;
+    void SetColForeColor(int col, const QColor &color);
     QString ColComboList(int col) const;
     void SetColComboList(int col, const QString &list);
     // Captions of all columns separated by "|" (or tabs), starting with the

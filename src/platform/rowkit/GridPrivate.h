@@ -26,6 +26,7 @@ struct ColumnSettings {
     QString format;
     int dataType = 0;
     int alignment = -1;
+    QColor fore; // the text colour of every data cell without one of its own
     QString comboList;
     bool merge = false;
     bool widthSet = false; // by the screen or the user: never sized to content
@@ -68,7 +69,7 @@ struct Grid::Private {
     QTimer *mergeTimer = nullptr;
     QTimer *fitTimer = nullptr; // sizes the columns to their content, once per burst of changes
     bool fitting = false;
-    QMetaObject::Connection modelConnections[5];
+    QMetaObject::Connection modelConnections[6];
     // The sum row: its grid columns, look, widget and sums (valid while not dirty).
     QList<int> sumCols;
     SumRowStyle sumStyle;

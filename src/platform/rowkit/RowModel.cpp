@@ -174,6 +174,8 @@ void RowModel::readRun(int first, int last) const
         m_rows[first + i] = Row{{}, block, i, false};
     m_lastReadEnd = from + count;
     unreadGone(count);
+    QMetaObject::invokeMethod(
+        const_cast<RowModel *>(this), [this] { emit const_cast<RowModel *>(this)->rowsRead(); }, Qt::QueuedConnection);
 }
 
 void RowModel::unreadGone(int count) const

@@ -99,6 +99,9 @@ public:
     int dataRows() const { return int(m_rows.size()); }
     // Of those, the rows counted but not read yet.
     int unreadRows() const { return m_unread; }
+    // Whether a row is counted but not read yet: asking for its data reads
+    // it (and the run around it).
+    bool isUnread(int row) const { return row >= 0 && row < m_rows.size() && m_rows.at(row).unread; }
     // Of those, the rows held converted (a row read in a block is converted
     // when more than a value of it is needed: its whole values, an edit, a
     // sort); the others stay in the cursor's blocks as the engine sent them.
@@ -141,6 +144,11 @@ public:
 
 protected:
     void customEvent(QEvent *event) override;
+
+signals:
+    // Counted rows were read (as they were asked for): posted, once the read
+    // that asked for them is over.
+    void rowsRead();
 
 private:
     // A row: its values in the slots' kinds, or, until it is first asked

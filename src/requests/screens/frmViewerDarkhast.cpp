@@ -194,17 +194,22 @@ std::optional<db::ReportQuery> frmViewerDarkhast::composeQuery()
 
 void frmViewerDarkhast::formatGridMore(rowkit::Grid *g)
 {
-    // The requested quantities red, in the layouts that show them.
-    if (m_mode == 2 || g->Rows() <= g->FixedRows())
+    // The requested quantities red, in the layouts that show them; as the
+    // rows are painted, so that no row is read for it.
+    for (int c = 0; c < g->Cols(); ++c)
+        g->SetColForeColor(c, QColor());
+    if (m_mode == 2)
         return;
     if (const int c = g->ColIndex(QStringLiteral("DarkhastTedad")); c >= 0)
-        g->SetCell(rowkit::cpForeColor, g->FixedRows(), c, g->Rows() - 1, c, QColor(255, 0, 0));
+        g->SetColForeColor(c, QColor(255, 0, 0));
 }
 
 void frmViewerDarkhast::currentRowChanged()
 {
     const rowkit::CViewer *viewer = Viewer ? Viewer->Viewer() : nullptr;
-    cmdSefaresh->setEnabled(viewer && m_mode == 0 && Viewer->DataRows() > 0
+    // The rows read so far tell whether there is one: the rest is not read for it.
+    const rowkit::Grid *g = Viewer->Grid();
+    cmdSefaresh->setEnabled(viewer && m_mode == 0 && g->LoadedRows() > g->FixedRows()
                             && viewer->CurrentRecord().value(u"CountSef").toLongLong() > 0);
 }
 
