@@ -62,6 +62,12 @@ QString lineReceivedSql(const Database &db, const QString &lineColumn)
              receiptRows(db, QStringLiteral("b.SefareshHaID = %1").arg(lineColumn)));
 }
 
+QString rowOrderCountSql(const QString &rowColumn)
+{
+    return QStringLiteral("(SELECT COUNT(DISTINCT sl.SefareshID) FROM tSefareshHa sl WHERE sl.DarkhastHaID = %1)")
+        .arg(rowColumn);
+}
+
 QString rowOrderedSql(const QString &rowColumn)
 {
     return QStringLiteral("(SELECT %1 FROM tSefareshHa sl WHERE sl.DarkhastHaID = %2)")

@@ -5,8 +5,8 @@
 //  - an order line: what invoices not cancelled took of it (fnc_SumFactor),
 //    and what final receipt documents received for it through its purchase
 //    permit rows, on rows in force (fnc_SumResid_SefareshHa);
-//  - a request row: the quantity of the order lines taken from it
-//    (fnc_SumSefaresh), and over those lines what was invoiced
+//  - a request row: the orders that took lines from it, the quantity of
+//    those order lines (fnc_SumSefaresh), and over those lines what was invoiced
 //    (fnc_SumFactor_DarkhastHa), received (fnc_SumResid_DarkhastHa) and the
 //    date of the latest such receipt (fnc_DateResid_DarkhastHa, '' when none).
 // Sums are rounded to the quantity scale (SQLite adds them as REALs).
@@ -28,6 +28,7 @@ QString lineInvoicedSql(const QString &lineColumn, const QString &exceptInvoiceL
 QString lineInvoicedRowsSql(const QString &lineColumn);
 QString lineReceivedSql(const Database &db, const QString &lineColumn);
 
+QString rowOrderCountSql(const QString &rowColumn);
 QString rowOrderedSql(const QString &rowColumn);
 QString rowInvoicedSql(const QString &rowColumn);
 QString rowReceivedSql(const Database &db, const QString &rowColumn);

@@ -30,7 +30,10 @@ QString qualified(const QStringList &columns)
     return out.join(QStringLiteral(", "));
 }
 
-void addConditions(db::ReportQuery &q, const Filter &f)
+// `kind` names the request's kind in the conditions: "+v.TKhadamatID" keeps
+// SQLite from reading the requests by the index of their kind, which gives
+// them out of date order.
+void addConditions(db::ReportQuery &q, const Filter &f, const QString &kind = QStringLiteral("v.TKhadamatID"))
 {
     QVariantList units;
     QStringList marks;
@@ -41,12 +44,12 @@ void addConditions(db::ReportQuery &q, const Filter &f)
     if (units.isEmpty())
         q.where(QStringLiteral("1 = 0")); // no unit: no kinds
     else
-        q.where(QStringLiteral("v.TKhadamatID IN (SELECT x.TKhadamatID FROM tKelvandarXTKhadamat x"
-                               " WHERE x.KelvandarID IN (%1))")
-                    .arg(marks.join(QStringLiteral(", "))),
+        q.where(QStringLiteral("%1 IN (SELECT x.TKhadamatID FROM tKelvandarXTKhadamat x"
+                               " WHERE x.KelvandarID IN (%2))")
+                    .arg(kind, marks.join(QStringLiteral(", "))),
                 units);
     q.between(QStringLiteral("v.Date"), f.fromDate, f.toDate);
-    q.inList(QStringLiteral("v.TKhadamatID"), f.kinds);
+    q.inList(kind, f.kinds);
     // Goods filters narrow every layout, the one per request too.
     if (f.fromGroup)
         q.where(QStringLiteral("v.GorooheKalaCode >= ?"), {*f.fromGroup});
@@ -65,27 +68,31 @@ void addConditions(db::ReportQuery &q, const Filter &f)
         q.where(QStringLiteral("v.KalaDsc LIKE ? ESCAPE '\\'"), {db::ReportQuery::containsPattern(description)});
 }
 
-db::ReportQuery rowsQuery(const db::Database &db, const Filter &f)
+db::ReportQuery rowsQuery(const db::Database &db, const Filter &f,
+                          const QString &kind = QStringLiteral("v.TKhadamatID"))
 {
+    // One line per row of the view (its joins are on keys): the figures of
+    // the row are read per row, so that rows read in the report's order
+    // show before the rest of the period is read.
     const QString row = QStringLiteral("v.DarkhastHaSN");
     db::ReportQuery q;
     q.select = qualified(kRowColumns)
         + QStringLiteral(", COALESCE(v.TozihDarkhast, ' ') || '/' || COALESCE(v.TozihDarkhastHa, ' ') AS Tozih, ")
         + qualified(kRowKeys)
-        + QStringLiteral(", COUNT(DISTINCT o.SefareshID) AS CountSef, %1 AS SumSef, %2 AS SumFactor,"
-                         " %3 AS SumAnbar, %4 AS DateAnbar,"
+        + QStringLiteral(", %1 AS CountSef, %2 AS SumSef, %3 AS SumFactor,"
+                         " %4 AS SumAnbar, %5 AS DateAnbar,"
                          " CASE WHEN v.ISClosed = 1 THEN 'بسته' ELSE 'باز' END AS ISClosed")
-              .arg(db::purchase::rowOrderedSql(row), db::purchase::rowInvoicedSql(row),
-                   db::purchase::rowReceivedSql(db, row), db::purchase::rowLastReceiptSql(db, row));
-    q.from = QStringLiteral("vw_AllDarkhast v LEFT OUTER JOIN tSefareshHa o ON o.DarkhastHaID = v.DarkhastHaSN");
-    addConditions(q, f);
-    q.groupBy = qualified(kRowColumns + kRowKeys) + QStringLiteral(", v.TedadTasvib, v.ISClosed");
+              .arg(db::purchase::rowOrderCountSql(row), db::purchase::rowOrderedSql(row),
+                   db::purchase::rowInvoicedSql(row), db::purchase::rowReceivedSql(db, row),
+                   db::purchase::rowLastReceiptSql(db, row));
+    q.from = QStringLiteral("vw_AllDarkhast v");
+    addConditions(q, f, kind);
     // Open: not closed, and more approved than ordered (both rounded to the
     // quantity scale): the approved quantity is what the order pickers
     // offer.
     if (f.openOnly)
-        q.havingAlso(QStringLiteral("ROUND(v.TedadTasvib, 4) > %1 AND v.ISClosed IS NULL")
-                         .arg(db::purchase::rowOrderedSql(row)));
+        q.where(QStringLiteral("ROUND(v.TedadTasvib, 4) > %1 AND v.ISClosed IS NULL")
+                    .arg(db::purchase::rowOrderedSql(row)));
     return q;
 }
 
@@ -95,8 +102,12 @@ db::ReportQuery query(const db::Database &db, const Filter &filter)
 {
     switch (filter.layout) {
     case Layout::ByDate: {
-        db::ReportQuery q = rowsQuery(db, filter);
-        q.orderBy = QStringLiteral("v.DarkhastDate, v.DarkhastNO, v.GorooheKalaDsc, v.KalaDsc, v.KalaName, v.Sharh");
+        db::ReportQuery q = rowsQuery(db, filter, QStringLiteral("+v.TKhadamatID"));
+        // By the stored date, which orders as the shown one (eight digits,
+        // slashes at fixed places), and the request number, unique: the
+        // requests are read in that order by an index and only the rows of
+        // one request are sorted.
+        q.orderBy = QStringLiteral("v.Date, v.DarkhastNO, v.GorooheKalaDsc, v.KalaDsc, v.KalaName, v.Sharh");
         return q;
     }
     case Layout::PerGoods: {

@@ -47,10 +47,20 @@ db::stock::Fragment goodsFigures(const db::Database &db, const Filter &f)
             {f.receiptFrom, f.receiptTo, f.stockDate, f.stockDate}};
 }
 
-// A figure of m on a row grouped by goods: 0 when the goods has none.
-QString goodsFigure(const char *column)
+// The production plan's need of every goods over the months asked for, in
+// one pass (alias n, one row per KalaSN).
+db::stock::Fragment goodsNeed(const db::Database &db, const Filter &f)
 {
-    return QStringLiteral("ROUND(COALESCE(MAX(m.%1), 0), 4)").arg(QLatin1String(column));
+    return {QStringLiteral("(SELECT p.KalaSN, SUM(p.Niaz) AS Niaz FROM %1 p"
+                           " WHERE p.PPYear = ? AND p.Mah >= ? AND p.Mah <= ? GROUP BY p.KalaSN) n")
+                .arg(db::ProcedureArgs::table(db, QStringLiteral("ProductPlanning"), QStringLiteral("pPlanKala"))),
+            {f.year, f.fromMonth, f.toMonth}};
+}
+
+// A figure of m or n on a row grouped by goods: 0 when the goods has none.
+QString goodsFigure(const char *figure)
+{
+    return QStringLiteral("ROUND(COALESCE(MAX(%1), 0), 4)").arg(QLatin1String(figure));
 }
 
 } // namespace
@@ -72,19 +82,17 @@ int monthNumber(const QString &name)
 db::ReportQuery query(const db::Database &db, const Filter &f)
 {
     namespace sn = db::stockneed;
-    const QString goods = QStringLiteral("h.KalaID"), group = QStringLiteral("h.GorooheKalaID");
+    const QString group = QStringLiteral("h.GorooheKalaID");
     // A row of a goods takes the goods' figures from one pass over the
-    // warehouse rows (m, joined by goods); a row of a group alone reads its
-    // group's.
-    const db::stock::Fragment need = sn::sumPPNiaz(db, goods, f.year, f.fromMonth, f.toMonth);
+    // warehouse rows (m) and one over the plan (n), both joined by goods; a
+    // row of a group alone reads its group's.
     const db::stock::Fragment groupNeed = sn::sumPPNiazG(db, group, f.year, f.fromMonth, f.toMonth);
     const Column columns[] = {
-        byGoodsOrGroup(goodsFigure("SumResid"), sn::sumResidAnbarMavadG(db, group, f.receiptFrom, f.receiptTo),
+        byGoodsOrGroup(goodsFigure("m.SumResid"), sn::sumResidAnbarMavadG(db, group, f.receiptFrom, f.receiptTo),
                        "SumResid"),
-        byGoodsOrGroup(goodsFigure("Mojoodi"), sn::mojoodiAnbarG(db, f.stockDate, group), "Mojoodi"),
-        byGoodsOrGroup(goodsFigure("Mojoodi_Vin"), sn::mojoodiAnbarGVintaro(db, f.stockDate, group), "Mojoodi_Vin"),
-        {QStringLiteral("CASE WHEN h.KalaID IS NOT NULL THEN %1 ELSE %2 END AS SumNiaz").arg(need.text, groupNeed.text),
-         need.params + groupNeed.params},
+        byGoodsOrGroup(goodsFigure("m.Mojoodi"), sn::mojoodiAnbarG(db, f.stockDate, group), "Mojoodi"),
+        byGoodsOrGroup(goodsFigure("m.Mojoodi_Vin"), sn::mojoodiAnbarGVintaro(db, f.stockDate, group), "Mojoodi_Vin"),
+        byGoodsOrGroup(goodsFigure("n.Niaz"), groupNeed, "SumNiaz"),
     };
     db::ReportQuery q;
     QStringList figures;
@@ -99,15 +107,15 @@ db::ReportQuery query(const db::Database &db, const Filter &f)
                           db::purchase::rowOrderedSql(QStringLiteral("h.DarkhastHaSN")),
                           figures.join(QStringLiteral(", "))),
                  figureValues);
-    const db::stock::Fragment perGoods = goodsFigures(db, f);
+    const db::stock::Fragment perGoods = goodsFigures(db, f), need = goodsNeed(db, f);
     q.fromWith(QStringLiteral("tDarkhast d INNER JOIN tDarkhastHa h ON d.DarkhastSN = h.DarkhastID"
                               " INNER JOIN tTKhadamat k ON d.TKhadamatID = k.TKhadamatSN"
                               " INNER JOIN vw_aGorooheKala g ON h.GorooheKalaID = g.GorooheKalaSN"
                               " INNER JOIN vw_aVahedeSanjesh v ON h.VahedeSanjeshID = v.VahedeSanjeshSN"
                               " LEFT OUTER JOIN vw_aKala a ON h.KalaID = a.KalaSN"
-                              " LEFT OUTER JOIN %1 ON m.KalaID = h.KalaID")
-                   .arg(perGoods.text),
-               perGoods.params);
+                              " LEFT OUTER JOIN %1 ON m.KalaID = h.KalaID LEFT OUTER JOIN %2 ON n.KalaSN = h.KalaID")
+                   .arg(perGoods.text, need.text),
+               perGoods.params + need.params);
     q.where(QStringLiteral("d.DarkhastType = 1"));
     q.where(
         QStringLiteral("d.TKhadamatID IN (SELECT x.TKhadamatID FROM tKelvandarXTKhadamat x WHERE x.KelvandarID = ?)"),

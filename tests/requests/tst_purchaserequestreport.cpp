@@ -22,6 +22,7 @@
 #include "platform/rowkit/DateCtrl.h"
 #include "platform/rowkit/Grid.h"
 #include "platform/rowkit/Prompts.h"
+#include "platform/rowkit/RowModel.h"
 #include "platform/rowkit/Viewer.h"
 #include "reports/ReportWindow.h"
 #include "requests/PurchaseRequestReport.h"
@@ -111,6 +112,7 @@ private slots:
     void remainingRequests_data();
     void remainingRequests();
     void reportScreen();
+    void aLongReportShowsItsFirstRowsOnly();
     void ordersOfRow();
     void ordersOfRowPrinted();
     void countsScreen();
@@ -662,6 +664,65 @@ void TestPurchaseRequestReport::reportScreen()
         QVERIFY2(text.contains(QStringLiteral("955001")), qPrintable(text));
     print->close();
     form->close();
+}
+
+// A period of more rows than a page: the report shows its first rows without
+// reading the others (its red requested quantities, its merged cells and its
+// order button read none); a row read later is red as the first ones, and
+// merged with them.
+void TestPurchaseRequestReport::aLongReportShowsItsFirstRowsOnly()
+{
+    db::Database &d = m_site->db().main();
+    const int count = 1500; // more than the first page a server cursor reads
+    const auto removeRows = qScopeGuard([&d] {
+        d.exec(QStringLiteral("DELETE FROM tDarkhastHa WHERE DarkhastID = ?"), {kv(u"9.552")});
+        d.exec(QStringLiteral("DELETE FROM tDarkhast WHERE DarkhastSN = ?"), {kv(u"9.552")});
+    });
+    d.exec(QStringLiteral("INSERT INTO tDarkhast (DarkhastSN, DarkhastNO, DarkhastType, TKhadamatID, Date, Vaziat)"
+                          " VALUES (?, 955009, 1, ?, '13720110', 4)"),
+           {kv(u"9.552"), kv(u"1.550")});
+    const db::RecordSet like = d.query(QStringLiteral("SELECT GorooheKalaID, VahedeSanjeshID FROM tDarkhastHa"
+                                                      " WHERE DarkhastHaSN = ?"),
+                                       {kv(u"1.553")});
+    d.begin();
+    for (int i = 1; i <= count; ++i)
+        d.exec(
+            QStringLiteral("INSERT INTO tDarkhastHa (DarkhastHaSN, DarkhastID, GorooheKalaID, KalaID,"
+                           " VahedeSanjeshID, Tedad, TedadTasvib, Radif) VALUES (?, ?, ?, ?, ?, 1, 1, ?)"),
+            {kv(QStringLiteral("%1.557").arg(i)), kv(u"9.552"), like.value(0, 0), kv(u"1.554"), like.value(0, 1), i});
+    d.commit();
+
+    loginAs(104);
+    auto *form = qobject_cast<frmViewerDarkhast *>(m_site->main()->OpenScreen(QStringLiteral("mnuR07Darkhast")));
+    QVERIFY(form);
+    form->optTafkik->setChecked(true);
+    form->FDateCtrl->SetValue(QStringLiteral("13720101"));
+    form->TDateCtrl->SetValue(QStringLiteral("13720131"));
+    QVERIFY(clickNamedQuietly(form, QStringLiteral("cmdOk")));
+    QCoreApplication::processEvents();
+    rowkit::Grid *g = form->Viewer->Grid();
+    auto *model = qobject_cast<rowkit::RowModel *>(g->model());
+    QVERIFY(model);
+    const int read = model->dataRows() - model->unreadRows();
+    QVERIFY2(read > 0 && read < count, qPrintable(QString::number(read)));
+
+    const int quantity = g->ColIndex(QStringLiteral("DarkhastTedad"));
+    QVERIFY(quantity >= 0);
+    const int last = g->FixedRows() + count - 1;
+    QCOMPARE(g->Rows(), last + 1); // every row read now
+    QCOMPARE(g->TextMatrix(last, g->ColIndex(QStringLiteral("DarkhastNO"))), QStringLiteral("955009"));
+    QCOMPARE(g->Cell(rowkit::cpForeColor, last, quantity).value<QColor>(), QColor(255, 0, 0));
+    QCOMPARE(g->Cell(rowkit::cpForeColor, g->FixedRows(), quantity).value<QColor>(), QColor(255, 0, 0));
+    QVERIFY(!g->Cell(rowkit::cpForeColor, last, g->ColIndex(QStringLiteral("DarkhastNO"))).value<QColor>().isValid());
+    // The request's cells merged over all its rows once they are read.
+    QTRY_COMPARE(g->rowSpan(0, model->columnOf(QStringLiteral("DarkhastNO"))), count);
+
+    // One line per request: nothing red.
+    form->OptDarkhast->setChecked(true);
+    QVERIFY(clickNamedQuietly(form, QStringLiteral("cmdOk")));
+    for (int c = 0; c < g->Cols(); ++c)
+        QVERIFY(!g->ColForeColor(c).isValid());
+    form->optTafkik->setChecked(true);
 }
 
 void TestPurchaseRequestReport::ordersOfRow()
