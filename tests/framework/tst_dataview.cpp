@@ -1203,7 +1203,9 @@ private slots:
         QWidget nav(m_host.get());
         CXViewer *viewer = mdlTemplate::NewXViewer(m_connection.get(), m_host.get());
         viewer->Init(m_grid, &nav);
-        viewer->SetSQLSelect(QStringLiteral("SELECT TestKalaSN, TestGoroohID, Tedad FROM tTestKala"));
+        // The merged column first: the view reads on when the last row's
+        // first cell shows.
+        viewer->SetSQLSelect(QStringLiteral("SELECT TestGoroohID, TestKalaSN, Tedad FROM tTestKala"));
         viewer->SetSQLOrderBy(QStringLiteral("Tedad"));
         viewer->Refresh();
         rowkit::Grid *grid = viewer->Grid();
@@ -1224,7 +1226,10 @@ private slots:
         const int last = grid->LoadedRows() - 1;
         QCOMPARE(grid->Cell(rowkit::cpForeColor, last, tedad).value<QColor>(), QColor(255, 0, 0));
         QCOMPARE(read(), first);
-        QCOMPARE(grid->rowSpan(0, grid->modelColOf(group)), first);
+        // The last row read stands alone while more can be read in order
+        // (a counted list's unread rows part it from the rest already).
+        const int alone = model->canFetchMore(QModelIndex()) ? 1 : 0;
+        QCOMPARE(grid->rowSpan(0, grid->modelColOf(group)), first - alone);
 
         // Read to the end (as a print or an export reads), merged at once.
         grid->fetchAll();

@@ -50,8 +50,12 @@ void mergeCells(Grid &g, Grid::Private &d)
     // A row counted but not read yet merges with none: merging reads no
     // row, and the rows merge as they are read.
     const auto *counted = qobject_cast<const RowModel *>(g.model());
-    auto text = [&g, counted](int r, int c) {
-        return counted && counted->isUnread(r) ? QString() : g.model()->index(r, c).data().toString();
+    // While more rows can be read, the last row read merges with none
+    // either: the view reads on when that row shows, and in a span it would
+    // show at the span's top, so every row would be read.
+    const int open = g.model()->canFetchMore(QModelIndex()) ? rows - 1 : -1;
+    auto text = [&g, counted, open](int r, int c) {
+        return r == open || (counted && counted->isUnread(r)) ? QString() : g.model()->index(r, c).data().toString();
     };
     // starts[r] is true where a run of an earlier merged column begins.
     QList<bool> starts(rows, false);
