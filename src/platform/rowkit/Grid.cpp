@@ -35,7 +35,7 @@ static Grid::SaveGridHandler &saveGridHandler()
 
 // Merges the cells of the merged columns: a run of equal texts down a
 // column becomes one cell.
-void mergeCells(Grid &g, Grid::Private &d)
+static void mergeCells(Grid &g, Grid::Private &d)
 {
     g.clearSpans();
     if (d.mergeCells == 0 || !g.model())
