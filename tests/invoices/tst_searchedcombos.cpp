@@ -33,6 +33,7 @@
 
 using namespace db;
 using rowkit::ComboSearch;
+using testsupport::offered;
 
 namespace {
 
@@ -44,18 +45,6 @@ const QString kActive = QStringLiteral("شركت ياقوت سرخ"), kInactive 
               kElsewhere = QStringLiteral("شركت ياقوت سبز");
 const Key kActiveKey = Key::parse(u"900701.101").value();
 constexpr int kExtra = 600; // more than a combo holds whole
-
-QStringList offered(QComboBox *box)
-{
-    QStringList out;
-    QCompleter *c = box->lineEdit() ? box->lineEdit()->completer() : nullptr;
-    if (!c || !c->popup()->isVisible())
-        return out;
-    QAbstractItemModel *m = c->popup()->model();
-    for (int r = 0; r < m->rowCount(); ++r)
-        out << m->index(r, 0).data().toString();
-    return out;
-}
 
 QStringList items(const QComboBox *box)
 {

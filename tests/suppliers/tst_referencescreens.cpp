@@ -20,12 +20,16 @@
 #include "suppliers/screens/frmPKhadamat.h"
 #include "suppliers/screens/frmPoorsant.h"
 #include "suppliers/screens/frmKalaSearch.h"
+#include "platform/rowkit/ComboSearch.h"
 #include "suppliers/screens/frmKelvandar.h"
 #include "support/ScriptedPrompts.h"
 #include "support/Session.h"
 #include "support/TestDb.h"
+#include "support/Typing.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QCompleter>
 #include <QFileInfo>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -107,6 +111,7 @@ private slots:
     void goodsSearch_data();
     void goodsSearch();
     void goodsSearchListsTheGoodsNames();
+    void goodsSearchOffersNamesAsTheUserTypes();
     void goodsSearchSavesTheGridAsExcel();
     void newDepartmentTakesTheNextKey_data();
     void newDepartmentTakesTheNextKey();
@@ -613,6 +618,99 @@ void TestReferenceScreens::goodsSearchListsTheGoodsNames()
     screen->dbcKakaSearch->setCurrentIndex(screen->dbcKakaSearch->findText(QStringLiteral("O'Ring 50% tire_x")));
     QTest::keyClick(screen->dbcKakaSearch->lineEdit(), Qt::Key_Return);
     QCOMPARE(screen->DataView->DataRows(), 1);
+    screen->close();
+}
+
+// More names than a combo holds whole: they are offered as the user types,
+// and what Enter searches is the text in the box, whether a name is offered
+// for it or not; a name marked with the arrows or clicked is put in the box
+// first.
+void TestReferenceScreens::goodsSearchOffersNamesAsTheUserTypes()
+{
+    db::Database &d = m_db->main();
+    const int many = rowkit::ComboSearch::wholeListLimit() + 100;
+    d.exec(
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                       "INSERT INTO Anbar.aKala (KalaSN, KalaCode, Dsc, VahedeSanjeshID, GorooheKalaID, NoeKalaID)"
+                       " SELECT 800000 + i + 0.101, 880000000 + i, 'كالاي جستجو ' || CAST(i AS VARCHAR(10)),"
+                       " g.VahedeSanjeshID, g.GorooheKalaID, g.NoeKalaID FROM n,"
+                       " (SELECT VahedeSanjeshID, GorooheKalaID, NoeKalaID FROM Anbar.aKala ORDER BY KalaSN LIMIT 1) g")
+            .arg(many));
+    const auto removeThem = qScopeGuard([&d] {
+        d.exec(QStringLiteral("DELETE FROM Anbar.aKala WHERE KalaCode > 880000000 AND KalaCode < 881000000"));
+    });
+    const auto names = [](std::initializer_list<int> numbers) {
+        QStringList out;
+        for (int i : numbers)
+            out << QStringLiteral("كالاي جستجو %1").arg(i);
+        out.sort();
+        return out;
+    };
+    const auto sorted = [](QStringList list) {
+        list.sort();
+        return list;
+    };
+
+    auto *screen = qobject_cast<frmKalaSearch *>(open(QStringLiteral("mnuKalaSearch")));
+    QVERIFY(screen);
+    QComboBox *box = screen->dbcKakaSearch;
+    QVERIFY(rowkit::ComboSearch::isSearched(box));
+    QVERIFY(box->count() <= rowkit::ComboSearch::kOffered);
+    QVERIFY(box->currentText().isEmpty());
+    QCOMPARE(screen->DataView->DataRows(), 0);
+    QLineEdit *edit = box->lineEdit();
+    QAbstractItemView *popup = edit->completer()->popup();
+    box->setFocus();
+
+    // Typed with the Persian keyboard's letters: the names holding the text.
+    testsupport::typeKeys(box, QStringLiteral("جستجو 12"));
+    QCOMPARE(sorted(testsupport::offered(box)), names({12, 120, 121, 122, 123, 124, 125, 126, 127, 128, 129}));
+    // Enter with no name marked searches the text typed.
+    QTest::keyClick(popup, Qt::Key_Return);
+    QVERIFY(!popup->isVisible());
+    QCOMPARE(edit->text(), QStringLiteral("جستجو 12"));
+    QCOMPARE(screen->DataView->DataRows(), 11);
+
+    // A text no name holds: nothing is offered, and Enter searches it (here
+    // a piece of the goods' code).
+    edit->clear();
+    testsupport::typeKeys(box, QStringLiteral("88000059"));
+    QVERIFY(testsupport::offered(box).isEmpty());
+    QTest::keyClick(edit, Qt::Key_Return);
+    QCOMPARE(edit->text(), QStringLiteral("88000059"));
+    QCOMPARE(screen->DataView->DataRows(), 10);
+
+    // The arrows mark a name, Enter puts it in the box and searches it.
+    edit->clear();
+    testsupport::typeKeys(box, QStringLiteral("جستجو 45"));
+    QCOMPARE(testsupport::offered(box).size(), 11);
+    QTest::keyClick(popup, Qt::Key_Down);
+    QTest::keyClick(popup, Qt::Key_Down);
+    const QString marked = popup->currentIndex().data().toString();
+    QVERIFY(names({45, 450, 451, 452, 453, 454, 455, 456, 457, 458, 459}).contains(marked));
+    QTest::keyClick(popup, Qt::Key_Return);
+    QVERIFY(!popup->isVisible());
+    QCOMPARE(edit->text(), marked);
+    QCOMPARE(screen->DataView->DataRows(), 1);
+    QCOMPARE(screen->DataView->CurrentRecord().value(u"Dsc").toString(), marked);
+
+    // A name clicked is put in the box; Enter searches it.
+    edit->clear();
+    testsupport::typeKeys(box, QStringLiteral("جستجو 599"));
+    QCOMPARE(testsupport::offered(box), names({599}));
+    QTest::mouseClick(popup->viewport(), Qt::LeftButton, {}, popup->visualRect(popup->model()->index(0, 0)).center());
+    QVERIFY(!popup->isVisible());
+    QCOMPARE(edit->text(), names({599}).first());
+    QTest::keyClick(edit, Qt::Key_Return);
+    QCOMPARE(screen->DataView->DataRows(), 1);
+    QCOMPARE(screen->DataView->CurrentRecord().value(u"KalaCode").toLongLong(), 880000599LL);
+
+    // Leaving the box keeps what was typed.
+    edit->clear();
+    testsupport::typeKeys(box, QStringLiteral("جستجو 7"));
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(box, &out);
+    QCOMPARE(edit->text(), QStringLiteral("جستجو 7"));
     screen->close();
 }
 

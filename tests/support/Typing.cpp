@@ -1,6 +1,9 @@
 #include "support/Typing.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
+#include <QCompleter>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -23,6 +26,18 @@ void typeKeys(QWidget *box, const QString &text)
 {
     for (QChar c : text)
         QTest::sendKeyEvent(QTest::KeyAction::Click, box, Qt::Key_unknown, c, Qt::NoModifier);
+}
+
+QStringList offered(QComboBox *box)
+{
+    QStringList out;
+    QCompleter *c = box->lineEdit() ? box->lineEdit()->completer() : nullptr;
+    if (!c || !c->popup()->isVisible())
+        return out;
+    QAbstractItemModel *m = c->popup()->model();
+    for (int r = 0; r < m->rowCount(); ++r)
+        out << m->index(r, 0).data().toString();
+    return out;
 }
 
 } // namespace testsupport

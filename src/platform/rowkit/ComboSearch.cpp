@@ -8,6 +8,7 @@
 #include <QAbstractItemView>
 #include <QAbstractProxyModel>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QCompleter>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -97,8 +98,23 @@ bool ComboSearch::isSearched(const QComboBox *combo)
 
 bool ComboSearch::fill(QComboBox *combo, Connection *connection, Source source, const QVariant &keep)
 {
+    return fillAs(combo, connection, std::move(source), keep, false);
+}
+
+bool ComboSearch::suggest(QComboBox *combo, Connection *connection, Source source)
+{
+    if (!combo || !combo->isEditable())
+        return false;
+    if (source.keyColumn.isEmpty())
+        source.keyColumn = source.listColumn;
+    return fillAs(combo, connection, std::move(source), QVariant(), true);
+}
+
+bool ComboSearch::fillAs(QComboBox *combo, Connection *connection, Source source, const QVariant &keep, bool suggesting)
+{
     if (!combo || !connection)
         return false;
+    const QString typed = suggesting ? combo->currentText() : QString();
     // The combo as the screen made it, before an earlier fill searched it.
     bool ownEditable = combo->isEditable();
     if (ComboSearch *old = of(combo)) {
@@ -120,9 +136,13 @@ bool ComboSearch::fill(QComboBox *combo, Connection *connection, Source source, 
         }
     }
     auto search = std::unique_ptr<ComboSearch>(new ComboSearch(combo, connection, std::move(source)));
+    search->m_suggesting = suggesting;
     db::RecordSet rows = search->read(QString(), {}, kWholeListLimit + 1);
-    const int key = search->m_source.keyColumn.isEmpty() ? 0 : rows.columnIndex(search->m_source.keyColumn);
-    const int list = search->m_source.listColumn.isEmpty() ? 1 : rows.columnIndex(search->m_source.listColumn);
+    // A suggestion list's one column is its key and its text.
+    const int firstList = suggesting ? 0 : 1;
+    const int list = search->m_source.listColumn.isEmpty() ? firstList : rows.columnIndex(search->m_source.listColumn);
+    const int key =
+        search->m_source.keyColumn.isEmpty() ? (suggesting ? list : 0) : rows.columnIndex(search->m_source.keyColumn);
     if (key < 0 || list < 0 || key >= rows.columnCount() || list >= rows.columnCount())
         return false;
     search->m_keyColumn = rows.columns().at(key);
@@ -161,6 +181,8 @@ bool ComboSearch::fill(QComboBox *combo, Connection *connection, Source source, 
     if (found < 0 && kept->m_source.blankFirst)
         found = 0;
     combo->setCurrentIndex(found);
+    if (suggesting)
+        combo->setEditText(typed);
     return true;
 }
 
@@ -353,10 +375,23 @@ bool ComboSearch::eventFilter(QObject *watched, QEvent *event)
         auto *key = static_cast<QKeyEvent *>(event);
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
         if (watched == popup && enter && popup->isVisible()) {
-            // Enter takes the row marked, or the first one offered.
+            // Enter takes the row marked, or the first one offered; in a
+            // free-text box, the row marked only, and Enter then goes on to
+            // the box, as when nothing is offered.
             const QModelIndex marked = popup->currentIndex();
             const auto *proxy = qobject_cast<const QAbstractProxyModel *>(marked.model());
-            choose(marked.isValid() ? (proxy ? proxy->mapToSource(marked) : marked).row() : 0);
+            const int row = marked.isValid() ? (proxy ? proxy->mapToSource(marked) : marked).row() : 0;
+            if (!m_suggesting) {
+                choose(row);
+                return true;
+            }
+            if (marked.isValid())
+                choose(row);
+            popup->hide();
+            if (QLineEdit *e = m_combo->lineEdit()) {
+                QKeyEvent again(key->type(), key->key(), key->modifiers(), key->text());
+                QCoreApplication::sendEvent(e, &again);
+            }
             return true;
         }
         const bool opens = key->key() == Qt::Key_F4
@@ -369,7 +404,8 @@ bool ComboSearch::eventFilter(QObject *watched, QEvent *event)
         const auto reason = static_cast<QFocusEvent *>(event)->reason();
         if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
             popup->hide();
-            leave();
+            if (!m_suggesting)
+                leave();
         }
     }
     return QObject::eventFilter(watched, event);

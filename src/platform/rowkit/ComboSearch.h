@@ -13,6 +13,13 @@
 // list holding the rows offered for the text in the box. The query's own condition filters the search, so a
 // row the list leaves out is never offered.
 //
+// suggest() makes a free-text box of the same search: the box's text is the
+// user's, and what the screen does with it (Enter searches it) stays the
+// screen's. A big list's values are offered as the user types, only as an
+// aid: Enter, with no offer marked, keeps the typed text and goes on to the
+// box; an offer marked with the arrows, or clicked, is put in the box first.
+// Leaving the box keeps what it holds.
+//
 // The query is the program's text; its values and the typed text reach the
 // database as bound parameters. A value shown or typed that is not among the
 // items is looked up by indexOfValue/indexOfText and added.
@@ -58,6 +65,11 @@ public:
     // while it fills. False when the query lacks the key or list column.
     // Throws db::DbError.
     static bool fill(QComboBox *combo, Connection *connection, Source source, const QVariant &keep = {});
+    // Fills the free-text box `combo` (editable) with the list column of
+    // `source` as suggestions, the box left empty. The key column is the
+    // list column when not given. False when the query lacks it. Throws
+    // db::DbError.
+    static bool suggest(QComboBox *combo, Connection *connection, Source source);
     // The index of the item holding `value`; a searched combo looks the
     // value up in its query and adds it. -1 when the list has no such row.
     static int indexOfValue(QComboBox *combo, const QVariant &value);
@@ -77,6 +89,7 @@ protected:
 private:
     ComboSearch(QComboBox *combo, Connection *connection, Source source);
     static ComboSearch *of(const QComboBox *combo);
+    static bool fillAs(QComboBox *combo, Connection *connection, Source source, const QVariant &keep, bool suggesting);
 
     // The rows of the source that satisfy `where` (with '?' marks), at most `limit`.
     db::RecordSet read(const QString &where, const QVariantList &params, int limit) const;
@@ -97,6 +110,7 @@ private:
     db::RecordSet m_offered;
     QCompleter *m_completer = nullptr;
     QStandardItemModel *m_offers = nullptr;
+    bool m_suggesting = false; // the box's text is the user's, the rows only offered
 };
 
 } // namespace rowkit

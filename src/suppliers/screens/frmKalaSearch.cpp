@@ -6,6 +6,7 @@
 #include "framework/GridBox.h"
 #include "framework/frmShowHideCols.h"
 #include "framework/mdlTemplate.h"
+#include "platform/rowkit/ComboSearch.h"
 #include "platform/rowkit/Connection.h"
 #include "shell/ScreenRegistry.h"
 #include "suppliers/screens/frmGridExcel.h"
@@ -114,19 +115,22 @@ void frmKalaSearch::Search(const QString &text)
 
 void frmKalaSearch::ListNames()
 {
-    dbcKakaSearch->clear();
+    // The names are offered as the user types (a long list holds its first
+    // names only); what Enter searches is the text in the box.
+    rowkit::ComboSearch::Source names{
+        QStringLiteral("SELECT DISTINCT Dsc FROM _vw_KalaSearch WHERE Dsc IS NOT NULL ORDER BY Dsc"),
+        {},
+        QStringLiteral("Dsc"),
+        QStringLiteral("Dsc"),
+        nullptr,
+        nullptr};
     try {
-        const db::RecordSet names = gMainConnection->db().query(
-            QStringLiteral("SELECT DISTINCT Dsc FROM _vw_KalaSearch WHERE Dsc IS NOT NULL ORDER BY Dsc"));
-        QStringList list;
-        for (int r = 0; r < names.rowCount(); ++r)
-            list << names.value(r, 0).toString();
-        dbcKakaSearch->addItems(list);
+        rowkit::ComboSearch::suggest(dbcKakaSearch, gMainConnection, std::move(names));
     } catch (const db::DbError &) {
-        // Without the list the search still works; the view has reported
+        // Without the names the search still works; the view has reported
         // what is wrong with the database.
+        dbcKakaSearch->clear();
     }
-    dbcKakaSearch->setCurrentIndex(-1);
 }
 
 void frmKalaSearch::showEvent(QShowEvent *event)

@@ -15,7 +15,7 @@ public:
 
     // Lists the goods matching the text ("" lists every goods).
     void Search(const QString &text);
-    // Fills the search combo with the names of the goods.
+    // Offers the names of the goods in the search combo.
     void ListNames();
 
     QComboBox *dbcKakaSearch;
