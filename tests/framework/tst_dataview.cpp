@@ -1192,10 +1192,11 @@ private slots:
 
     // A long list's first page reads no further than its first rows: once
     // they are painted (and, from a server that counts its rows, counted),
-    // whether it has a row, its merged cells and a column's colour read no
+    // whether it has a row, its merged cells and a column's colours read no
     // more. The cells merge over the rows read, and over every row once all
     // are read (at once, for a print or an export that reads them all); the
-    // colour holds for rows not read yet.
+    // colours hold for rows not read yet. A cell's own background wins over
+    // its column's, and a column's over a row rule's.
     void aLongListMergesAndColoursWithoutReadingFurther()
     {
         constexpr int kRows = 3000;
@@ -1214,6 +1215,9 @@ private slots:
         grid->SetMergeCells(rowkit::mcRestrictAll);
         grid->SetMergeCol(group, true);
         grid->SetColForeColor(tedad, QColor(255, 0, 0));
+        const QColor columnBack(245, 170, 141), ruleBack(0, 0, 255), cellBack(255, 255, 0);
+        grid->SetColBackColor(tedad, columnBack);
+        grid->SetRowColorRule(group, [ruleBack](const QVariant &) { return ruleBack; });
         m_host->show();
         for (int i = 0; i < 3; ++i)
             QTest::qWait(20);
@@ -1225,6 +1229,13 @@ private slots:
         QVERIFY(viewer->HasRows());
         const int last = grid->LoadedRows() - 1;
         QCOMPARE(grid->Cell(rowkit::cpForeColor, last, tedad).value<QColor>(), QColor(255, 0, 0));
+        QCOMPARE(grid->Cell(rowkit::cpBackColor, last, tedad).value<QColor>(), columnBack);
+        QCOMPARE(grid->Cell(rowkit::cpBackColor, last, group).value<QColor>(), ruleBack);
+        grid->SetCell(rowkit::cpBackColor, last, tedad, last, tedad, cellBack);
+        QCOMPARE(grid->Cell(rowkit::cpBackColor, last, tedad).value<QColor>(), cellBack);
+        QCOMPARE(grid->CellStyleOption(last, tedad).backgroundBrush.color(), cellBack);
+        QCOMPARE(grid->CellStyleOption(last - 1, tedad).backgroundBrush.color(), columnBack);
+        QCOMPARE(grid->CellStyleOption(last - 1, group).backgroundBrush.color(), ruleBack);
         QCOMPARE(read(), first);
         // The last row read stands alone while more can be read in order
         // (a counted list's unread rows part it from the rest already).
@@ -1237,6 +1248,7 @@ private slots:
         QCOMPARE(grid->rowSpan(0, grid->modelColOf(group)), kRows);
         QCOMPARE(grid->Cell(rowkit::cpForeColor, grid->FixedRows() + kRows - 1, tedad).value<QColor>(),
                  QColor(255, 0, 0));
+        QCOMPARE(grid->Cell(rowkit::cpBackColor, grid->FixedRows() + kRows - 1, tedad).value<QColor>(), columnBack);
 
         viewer->SetSQLSelect(QStringLiteral("SELECT TestKalaSN, TestGoroohID, Tedad FROM tTestKala WHERE Tedad < 0"));
         viewer->Refresh();

@@ -439,7 +439,12 @@ QVariant Grid::Cell(int property, int row, int col) const
     const CellStyle st = d->styles.value(cellKey(r, c));
     switch (property) {
     case cpAlignment: return st.alignment >= 0 ? st.alignment : ColAlignment(col);
-    case cpBackColor: return st.back.isValid() ? st.back : RowRuleColor(r);
+    case cpBackColor: {
+        if (st.back.isValid())
+            return st.back;
+        const QColor column = ColBackColor(col);
+        return column.isValid() ? column : RowRuleColor(r);
+    }
     case cpForeColor: return st.fore.isValid() ? st.fore : ColForeColor(col);
     case cpFontName: return st.fontName;
     case cpFontSize: return st.fontSize;
@@ -644,6 +649,17 @@ QColor Grid::ColForeColor(int col) const
 void Grid::SetColForeColor(int col, const QColor &colour)
 {
     d->columns[modelColOf(col)].fore = colour;
+    viewport()->update();
+}
+
+QColor Grid::ColBackColor(int col) const
+{
+    return d->columns.value(modelColOf(col)).back;
+}
+
+void Grid::SetColBackColor(int col, const QColor &colour)
+{
+    d->columns[modelColOf(col)].back = colour;
     viewport()->update();
 }
 

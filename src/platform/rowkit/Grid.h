@@ -174,6 +174,10 @@ public:
     // gives it, for every row however many are read.
     QColor ColForeColor(int col) const;
     void SetColForeColor(int col, const QColor &colour);
+    // The background of a column's cells the same way: a colour set on a
+    // cell through SetCell wins, and the column's wins over a row rule's.
+    QColor ColBackColor(int col) const;
+    void SetColBackColor(int col, const QColor &colour);
     QString ColComboList(int col) const;
     void SetColComboList(int col, const QString &list);
     // Captions of all columns separated by "|" (or tabs), starting with the

@@ -171,6 +171,8 @@ public:
             option->backgroundBrush = rule;
         if (d->errors.contains(cellKey(row, col)))
             option->backgroundBrush = QColor(255, 205, 205);
+        if (cs.back.isValid())
+            option->backgroundBrush = cs.back;
         if (cs.fore.isValid()) {
             option->palette.setColor(QPalette::Text, cs.fore);
             option->palette.setColor(QPalette::HighlightedText, cs.fore);

@@ -27,6 +27,7 @@ struct ColumnSettings {
     int dataType = 0;
     int alignment = -1;
     QColor fore; // the text colour of its cells that have none of their own
+    QColor back; // the background of its cells that have none of their own
     QString comboList;
     bool merge = false;
     bool widthSet = false; // by the screen or the user: never sized to content

@@ -321,10 +321,12 @@ MaterialMode frmViewerTakhsis::materialMode() const
     return perMonth ? MaterialMode::MaterialPerMonth : MaterialMode::MaterialSummed;
 }
 
+// The figures' columns coloured as their rows are painted, so that no row
+// is read for it.
 void frmViewerTakhsis::formatGridMore(rowkit::Grid *g)
 {
-    if (g->Rows() <= g->FixedRows())
-        return;
+    for (int c = 0; c < g->Cols(); ++c)
+        g->SetColForeColor(c, QColor());
     const QColor red(255, 0, 0), blue(0, 0, 255), purple(192, 0, 192), green(0, 192, 0);
     QList<std::pair<QString, QColor>> colours;
     switch (m_report) {
@@ -343,7 +345,7 @@ void frmViewerTakhsis::formatGridMore(rowkit::Grid *g)
     }
     for (const auto &[column, colour] : colours)
         if (const int c = g->ColIndex(column); c >= 0)
-            g->SetCell(rowkit::cpForeColor, g->FixedRows(), c, g->Rows() - 1, c, colour);
+            g->SetColForeColor(c, colour);
 }
 
 bool frmViewerTakhsis::eventFilter(QObject *watched, QEvent *event)

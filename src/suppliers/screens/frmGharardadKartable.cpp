@@ -263,16 +263,17 @@ void frmGharardadKartable::applyFilter()
     colourScopeAndStage();
 }
 
-// The scope and stage columns of every list stand out.
+// The scope and stage columns of every list stand out, as the rows are
+// painted: no row is read for it.
 void frmGharardadKartable::colourScopeAndStage()
 {
     rowkit::Grid *g = dvGharardad->FlexGrid();
-    if (!g || g->Rows() <= g->FixedRows())
+    if (!g)
         return;
     for (const char *key : {"tlimit_LimitId", "StatusDsc"}) {
         const int c = gridColumn(g, key);
         if (c >= 0)
-            g->SetCell(rowkit::cpBackColor, g->FixedRows(), c, g->Rows() - 1, c, kScopeAndStage);
+            g->SetColBackColor(c, kScopeAndStage);
     }
 }
 
