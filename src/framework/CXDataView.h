@@ -134,6 +134,7 @@ public:
         inner()->SetFieldValue(field, row, value);
     }
     int DataRows() const { return inner()->DataRows(); }
+    bool HasRows() const { return inner()->HasRows(); }
     QString SQLSelect() const { return inner()->SQLSelect(); }
     void SetSQLSelect(const QString &v) { inner()->SetSQLSelect(v); }
     void SetSelect(const QString &select, const QVariantList &params) { inner()->SetSelect(select, params); }

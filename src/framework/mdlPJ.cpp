@@ -78,7 +78,7 @@ bool HasDataRows(CXDataView *view)
         return false;
     // The entry line of a view edited in the grid is not a data row; it is
     // there only while the view may insert.
-    return view->DataRows() > 0;
+    return view->HasRows();
 }
 
 } // namespace mdlPJ

@@ -121,7 +121,7 @@ void frmUsersInThisApp::formatGrid()
         else
             g->SetColHidden(col, true);
     }
-    if (vwAccess->DataRows() <= 0)
+    if (!vwAccess->HasRows())
         return;
     for (const char *right : kRights) {
         const int c = g->ColIndex(QString::fromLatin1(right));

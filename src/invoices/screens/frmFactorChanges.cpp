@@ -101,7 +101,7 @@ void frmFactorChanges::invoiceEntered()
 void frmFactorChanges::cmdFinal_Click()
 {
     const int row = dvFactor->CurrentRow();
-    if (row < 0 || dvFactor->DataRows() == 0)
+    if (row < 0 || !dvFactor->HasRows())
         return;
     if (mdlTemplate::MsgBox(QStringLiteral("آيا مطمئن هستيد؟"),
                             Irreversible | Exclamation | MsgBoxRight | MsgBoxRtlReading, QStringLiteral("هشدار"))

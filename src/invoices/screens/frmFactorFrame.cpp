@@ -236,7 +236,7 @@ void frmFactorFrame::load()
     SSTab2->setCurrentIndex(2);
     buildTab(2);
     SSTab1->setCurrentIndex(m_config.opensOnList ? 0 : 1);
-    headerShown(DataViewFactor->DataRows() > 0);
+    headerShown(DataViewFactor->HasRows());
 
     connect(cmdFromDate, &QPushButton::clicked, this, &frmFactorFrame::cmdFromDate_Click);
     connect(cmdNahaei, &QPushButton::clicked, this, &frmFactorFrame::cmdNahaei_Click);
@@ -369,7 +369,7 @@ void frmFactorFrame::buildHeader(QWidget *grid, QWidget *fields, QWidget *comman
 
 QVariant frmFactorFrame::currentInvoice() const
 {
-    if (!DataViewFactor || DataViewFactor->DataRows() <= 0)
+    if (!DataViewFactor || !DataViewFactor->HasRows())
         return {};
     const QVariant key = DataViewFactor->CurrentRecord().value(u"FactorSN");
     return rowkit::isEmptyValue(key) || Key::fromVariantOrZero(key).units() < Key::One ? QVariant() : key;
@@ -533,7 +533,7 @@ void frmFactorFrame::cmdFromDate_Click()
     QVariantList params;
     const QString base = headerBase(params);
     SetFromDateFilter(*DataViewFactor, *m_dateCtrl, QStringLiteral("Date"), base, m_config.fromDateKey, params);
-    headerShown(DataViewFactor->DataRows() > 0);
+    headerShown(DataViewFactor->HasRows());
 }
 
 int frmFactorFrame::viewRight(const QString &table) const
@@ -557,7 +557,7 @@ void frmFactorFrame::SearchFactor()
         // Before the screen loads, the key waits for it.
         if (m_loaded && Key::fromVariantOrZero(pSearchFactorSN).units() > 0) {
             showSearched();
-            headerShown(DataViewFactor->DataRows() > 0);
+            headerShown(DataViewFactor->HasRows());
         }
         return;
     }

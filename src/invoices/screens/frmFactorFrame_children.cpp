@@ -377,7 +377,7 @@ void frmFactorFrame::buildAllocation()
     quantity->SetCaption(QStringLiteral("تعداد"));
     quantity->SetFormat(QStringLiteral("#,###"));
     connect(dv, &CXDataView::CommandClick, this, [this](int command, bool &cancel) {
-        if (command == rowkit::cmdNew && DataViewCost->DataRows() >= 1)
+        if (command == rowkit::cmdNew && DataViewCost->HasRows())
             cancel = true;
     });
     dv->Refresh();
@@ -385,7 +385,7 @@ void frmFactorFrame::buildAllocation()
 
 QVariant frmFactorFrame::currentLine() const
 {
-    if (!DataViewFactorHa || DataViewFactorHa->DataRows() <= 0)
+    if (!DataViewFactorHa || !DataViewFactorHa->HasRows())
         return {};
     const QVariant key = DataViewFactorHa->CurrentRecord().value(u"FactorHaSN");
     return rowkit::isEmptyValue(key) || Key::fromVariantOrZero(key).units() < Key::One ? QVariant() : key;

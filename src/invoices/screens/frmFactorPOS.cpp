@@ -301,7 +301,7 @@ void frmFactorPOS::buildHeader(QWidget *grid, QWidget *detail, QWidget *commands
 
 QVariant frmFactorPOS::currentInvoice() const
 {
-    if (!dvFactor || dvFactor->DataRows() <= 0)
+    if (!dvFactor || !dvFactor->HasRows())
         return {};
     const QVariant key = dvFactor->CurrentRecord().value(u"FactorSN");
     return rowkit::isEmptyValue(key) ? QVariant() : key;

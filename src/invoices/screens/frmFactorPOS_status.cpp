@@ -60,7 +60,7 @@ void frmFactorPOS::buildStatusCommands(QBoxLayout *row)
         statusCommand(QStringLiteral("SP_MakeFactorTaeed"), kSure, QStringLiteral("فاكتور %1 تاييد مالي شد"));
     });
     connect(cmdEbtal, &QPushButton::clicked, this, [this] {
-        if (dvFactorHa->DataRows() == 0) {
+        if (!dvFactorHa->HasRows()) {
             mdlTemplate::MsgBox(kNoLines, Information | MsgBoxRight | MsgBoxRtlReading);
             return;
         }
@@ -86,7 +86,7 @@ void frmFactorPOS::buildStatusCommands(QBoxLayout *row)
 
 void frmFactorPOS::cmdFinal_Click()
 {
-    if (dvFactorHa->DataRows() == 0) {
+    if (!dvFactorHa->HasRows()) {
         mdlTemplate::MsgBox(kNoLines, Information | MsgBoxRight | MsgBoxRtlReading);
         return;
     }

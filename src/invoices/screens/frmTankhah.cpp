@@ -154,7 +154,7 @@ void frmTankhah::headerCommand(int command, bool &cancel)
 // are its invoices printed; otherwise the rights on each table decide.
 void frmTankhah::headerShown()
 {
-    const bool any = DataViewTankhah->DataRows() > 0;
+    const bool any = DataViewTankhah->HasRows();
     const bool final = any && DataViewTankhah->CurrentRecord().value(u"Vaziyat").toInt() == Final;
     const int header = mdlUserspj::GetAccessRight(QStringLiteral("tTankhah"));
     const int lines = mdlUserspj::GetAccessRight(QStringLiteral("tTankhahHa"));
@@ -172,7 +172,7 @@ void frmTankhah::headerShown()
 
 void frmTankhah::cmdNahaei_Click()
 {
-    if (DataViewTankhah->DataRows() <= 0)
+    if (!DataViewTankhah->HasRows())
         return;
     if (mdlTemplate::MsgBox(QStringLiteral("آيا نهايي گردد ؟ "),
                             YesNo | Question | DefaultButton2 | MsgBoxRight | MsgBoxRtlReading, QStringLiteral("هشدار"))

@@ -233,7 +233,7 @@ frmSefaresh::frmSefaresh(const Config &config, QWidget *parent) : ViewScreen(par
     onClick(cmdDarjHaml, &frmSefaresh::cmdDarjHaml_Click);
 
     DataViewSefaresh->Refresh();
-    headerShown(DataViewSefaresh->DataRows() > 0);
+    headerShown(DataViewSefaresh->HasRows());
     if (sstParent) {
         sstParent->setCurrentIndex(1);
         GuardTabs(sstParent, DataViewSefaresh);
@@ -470,7 +470,7 @@ void frmSefaresh::changeStatus(int target)
 
 void frmSefaresh::cmdNahaieeSefaresh_Click()
 {
-    if (DataViewSefareshHa->DataRows() <= 0) {
+    if (!DataViewSefareshHa->HasRows()) {
         mdlTemplate::MsgBox(QStringLiteral("اين سفارش بايد رديف داشته باشد"), Critical,
                             QStringLiteral("خطا در نهايي كردن"));
         return;

@@ -11,5 +11,5 @@ QVariantList frmSelectSefaresh::orderLineArguments() const
 
 rowkit::Record frmSelectSefaresh::CurrentLine() const
 {
-    return Viewer && Viewer->DataRows() > 0 ? Viewer->CurrentRecord() : rowkit::Record();
+    return Viewer && Viewer->HasRows() ? Viewer->CurrentRecord() : rowkit::Record();
 }

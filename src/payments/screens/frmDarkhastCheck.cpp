@@ -365,7 +365,7 @@ void frmDarkhastCheck::buildDeductions()
 
 int frmDarkhastCheck::shownStatus() const
 {
-    if (DataViewDarkhastCheck->DataRows() == 0)
+    if (!DataViewDarkhastCheck->HasRows())
         return 0;
     return int(Decimal::fromVariantOrZero(DataViewDarkhastCheck->CurrentRecord().value(u"Vaziyat")).wholePart());
 }
@@ -394,7 +394,7 @@ void frmDarkhastCheck::showSettlementDays()
     rowkit::FieldCollection &f = DataViewDarkhastCheck->Fields();
     const Key supplier = Key::fromVariantOrZero(f(QStringLiteral("PeymankarID"))->Value());
     const QString date = f(QStringLiteral("DarkhastCheckDate"))->Value().toString().trimmed();
-    const bool row = DataViewDarkhastCheck->DataRows() > 0 || DataViewDarkhastCheck->State() == rowkit::stNew;
+    const bool row = DataViewDarkhastCheck->HasRows() || DataViewDarkhastCheck->State() == rowkit::stNew;
     txtTasviehDays->setText(
         row && supplier.isValid() ? QString::number(settlementDays(gMainConnection->db(), supplier, date)) : QString());
 }
@@ -416,7 +416,7 @@ void frmDarkhastCheck::chequeBoxesFor(Key costType)
 void frmDarkhastCheck::applyEnabling()
 {
     const Enabling e = enablingAt(shownStatus(), rightsOf(gMainConnection->db(), gMainConnection->db().session()));
-    const bool none = DataViewDarkhastCheck->DataRows() == 0;
+    const bool none = !DataViewDarkhastCheck->HasRows();
     DataViewDarkhastCheck->SetCommandEnabled(rowkit::cmdEdit, !none && e.headerEdit);
     DataViewDarkhastCheck->SetCommandEnabled(rowkit::cmdDelete, !none && e.headerDelete);
     DataViewDarkhastCheck->SetCommandEnabled(rowkit::cmdPrint, !none && e.headerPrint);
@@ -522,7 +522,7 @@ void frmDarkhastCheck::cmdDarkhastCheckTaeed_Click()
         if (dv->State() != rowkit::stBrowse)
             return;
     const rowkit::Record row = DataViewDarkhastCheck->CurrentRecord();
-    const bool noLines = DataViewDarkhastCheckHa->DataRows() == 0;
+    const bool noLines = !DataViewDarkhastCheckHa->HasRows();
     if (noLines && Key::fromVariantOrZero(row.value(u"HazinehID")) != Key::parse(kNoLinesCostType).value())
         return error(QStringLiteral("رديفهاي درخواست خالي است !"));
     const QString need = row.value(u"NiazDate").toString().trimmed();

@@ -35,7 +35,7 @@ void frmDarkhastCheck::buildEvaluationCommands(QBoxLayout *row)
 
 QVariant frmDarkhastCheck::shownRequest() const
 {
-    if (!DataViewDarkhastCheck || DataViewDarkhastCheck->DataRows() == 0)
+    if (!DataViewDarkhastCheck || !DataViewDarkhastCheck->HasRows())
         return {};
     const QVariant key = DataViewDarkhastCheck->CurrentRecord().value(u"DarkhastCheckSN");
     return rowkit::isEmptyValue(key) ? QVariant() : key;
@@ -62,7 +62,7 @@ bool frmDarkhastCheck::cmdExcel_Click()
         EndsViewers({m_evaluationRows});
     }
     m_evaluationRows->SetDataSource(*rows);
-    if (m_evaluationRows->DataRows() == 0) {
+    if (!m_evaluationRows->HasRows()) {
         mdlTemplate::MsgBox(QStringLiteral("گزارشي موجود نيست"), Information | MsgBoxRight | MsgBoxRtlReading,
                             QStringLiteral("EXCEL"));
         return false;

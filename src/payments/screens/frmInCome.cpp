@@ -261,7 +261,7 @@ void frmInCome::fillSummary()
 // refuses the rest whatever the screen shows.
 void frmInCome::incomeShown()
 {
-    const bool final = DvInCome->DataRows() > 0
+    const bool final = DvInCome->HasRows()
         && Decimal::fromVariantOrZero(DvInCome->CurrentRecord().value(u"Status")) == Decimal(payments::IncomeFinal);
     const int incomeRight = mdlUserspj::GetAccessRight(QStringLiteral("tInCome"));
     const int paymentRight = mdlUserspj::GetAccessRight(QStringLiteral("tInComeD"));
@@ -272,7 +272,7 @@ void frmInCome::incomeShown()
 
 void frmInCome::moveTo(int status)
 {
-    if (DvInCome->DataRows() == 0)
+    if (!DvInCome->HasRows())
         return;
     if (mdlTemplate::MsgBox(QStringLiteral("آيا مطمئن هستيد؟"),
                             rowkit::Prompts::Irreversible | MsgBoxRight | MsgBoxRtlReading, QStringLiteral("هشدار"))

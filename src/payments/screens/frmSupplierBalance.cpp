@@ -126,14 +126,14 @@ void frmSupplierBalance::cmdOk_Click()
 void frmSupplierBalance::balanceShown()
 {
     const int right = mdlUserspj::GetAccessRight(QStringLiteral("tSupplierBalance"));
-    const bool final = DVBalance->DataRows() > 0
+    const bool final = DVBalance->HasRows()
         && Decimal::fromVariantOrZero(DVBalance->CurrentRecord().value(u"BalanceStatus")) != Decimal(BalanceTemporary);
     DVBalance->SetAccessRight(final ? right & (rowkit::accInsert | rowkit::accView) : right);
 }
 
 void frmSupplierBalance::cmdFinal_Click()
 {
-    if (!DVBalance || DVBalance->DataRows() == 0)
+    if (!DVBalance || !DVBalance->HasRows())
         return;
     if (mdlTemplate::MsgBox(QStringLiteral("آيا مطمئن هستيد؟"),
                             rowkit::Prompts::Irreversible | MsgBoxRight | MsgBoxRtlReading, QStringLiteral("هشدار"))

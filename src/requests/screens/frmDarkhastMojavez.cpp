@@ -24,7 +24,7 @@ namespace {
 
 std::optional<Key> currentKey(CXViewer *viewer, QStringView column)
 {
-    if (viewer->DataRows() == 0)
+    if (!viewer->HasRows())
         return std::nullopt;
     return Key::fromVariant(viewer->CurrentRecord().value(column));
 }

@@ -297,7 +297,7 @@ void frmSelectDarkhast::cmdOk_Click()
                                 | rowkit::Prompts::MsgBoxRtlReading,
                             QStringLiteral("خطا"));
     Viewer->SetDataSource(rows);
-    cmdSelect->setEnabled(Viewer->DataRows() > 0);
+    cmdSelect->setEnabled(Viewer->HasRows());
 }
 
 void frmSelectDarkhast::formatGrid()
@@ -355,7 +355,7 @@ void frmSelectDarkhast::cmdSelect_Click()
         return;
     rowkit::Grid *g = Viewer->Grid();
     const int row = g->Row();
-    if (Viewer->DataRows() > 0 && row >= g->FixedRows())
+    if (Viewer->HasRows() && row >= g->FixedRows())
         m_selected = Key::fromVariantOrZero(Viewer->FieldValue(keyColumn(), row));
     blnOk = true;
     hide();

@@ -115,7 +115,7 @@ void frmViewerDarkhastSef::cmdOk_Click()
     screenparts::WaitCursor wait;
     Viewer->SetSelect(q.sql(), q.params());
     Viewer->Refresh();
-    cmdGotoSefaresh->setEnabled(Viewer->DataRows() > 0);
+    cmdGotoSefaresh->setEnabled(Viewer->HasRows());
 }
 
 void frmViewerDarkhastSef::cmdRefresh_Click()
@@ -124,7 +124,7 @@ void frmViewerDarkhastSef::cmdRefresh_Click()
         return;
     screenparts::WaitCursor wait;
     Viewer->Refresh();
-    cmdGotoSefaresh->setEnabled(Viewer->DataRows() > 0);
+    cmdGotoSefaresh->setEnabled(Viewer->HasRows());
 }
 
 bool frmViewerDarkhastSef::cmdExcel_Click()
@@ -135,7 +135,7 @@ bool frmViewerDarkhastSef::cmdExcel_Click()
 reports::rptPrintGrid *frmViewerDarkhastSef::cmdPrint_Click()
 {
     rowkit::Grid *g = Viewer->Grid();
-    if (!g || Viewer->DataRows() == 0)
+    if (!g || !Viewer->HasRows())
         return nullptr;
     auto *print = new reports::rptPrintGrid;
     print->SetGrid(*g);
@@ -152,7 +152,7 @@ reports::rptPrintGrid *frmViewerDarkhastSef::cmdPrint_Click()
 QWidget *frmViewerDarkhastSef::cmdGotoSefaresh_Click()
 {
     rowkit::Grid *g = Viewer->Grid();
-    if (!g || Viewer->DataRows() == 0 || g->Row() < g->FixedRows())
+    if (!g || !Viewer->HasRows() || g->Row() < g->FixedRows())
         return nullptr;
     // The right to orders shows as the order menu item being visible.
     mdiMain *main = mdiMain::instance();

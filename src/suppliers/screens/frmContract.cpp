@@ -216,7 +216,7 @@ void frmContract::buildBrands()
 
 QVariant frmContract::currentContract() const
 {
-    if (!DVContract || DVContract->DataRows() == 0)
+    if (!DVContract || !DVContract->HasRows())
         return {};
     const QVariant key = DVContract->CurrentRecord().value(u"ContractID");
     return key.isNull() ? QVariant() : key;

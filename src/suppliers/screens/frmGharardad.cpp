@@ -358,7 +358,7 @@ void frmGharardad::contractCommand(int command, bool &cancel)
         showAmounts(false);
         // A contract with rows keeps its type: the rows' receipt links
         // were counted in its sum group.
-        const bool locked = command == rowkit::cmdEdit && DataViewGharardadHa->DataRows() > 0;
+        const bool locked = command == rowkit::cmdEdit && DataViewGharardadHa->HasRows();
         if (QWidget *type = f(QStringLiteral("NoeGharardadID"))->Component())
             type->setEnabled(!locked);
     } else if (command == rowkit::cmdSave) {

@@ -51,7 +51,7 @@ void frmGharardadPersonel::showEvent(QShowEvent *event)
 
 void frmGharardadPersonel::CmdPrint_Click()
 {
-    if (!DV || DV->DataRows() == 0)
+    if (!DV || !DV->HasRows())
         return;
     const QVariant person = DV->CurrentRecord().value(u"PersonelId");
     if (person.isNull() || !person.isValid())

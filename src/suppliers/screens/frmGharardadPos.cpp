@@ -156,7 +156,7 @@ frmGharardadPos::frmGharardadPos(const GharardadScreenConfig &config, QWidget *p
 
     connect(cmdRefresh, &QPushButton::clicked, this, &frmGharardadPos::applyFilter);
     connect(cmdSendToKartable, &QPushButton::clicked, this, [this] {
-        if (DvGharardadHa->DataRows() == 0) {
+        if (!DvGharardadHa->HasRows()) {
             mdlTemplate::MsgBox(QStringLiteral("رديفهاي اين قرارداد تعريف نشده اند."), MsgBoxRight | MsgBoxRtlReading);
             return;
         }
@@ -405,7 +405,7 @@ void frmGharardadPos::headerCommand(int command, bool &cancel)
         }
     } else if (command == rowkit::cmdEdit) {
         // The type stays as it is once the list has rows.
-        f(QStringLiteral("NoeGharardadID"))->SetLockUpdate(DvGharardadHa->DataRows() > 0);
+        f(QStringLiteral("NoeGharardadID"))->SetLockUpdate(DvGharardadHa->HasRows());
         followType();
     } else if (command == rowkit::cmdNew) {
         f(QStringLiteral("NoeGharardadID"))->SetLockUpdate(false);
@@ -577,7 +577,7 @@ void frmGharardadPos::makeLocalFinal()
     const Key list = currentList();
     if (list.isZero())
         return;
-    if (DvGharardadHa->DataRows() == 0) {
+    if (!DvGharardadHa->HasRows()) {
         mdlTemplate::MsgBox(QStringLiteral("رديفهاي اين قرارداد تعريف نشده اند."), MsgBoxRight | MsgBoxRtlReading);
         return;
     }

@@ -82,7 +82,7 @@ void frmSelectResidFactor::fill(Mode mode, const QString &procedure, Key holder,
                                 | rowkit::Prompts::MsgBoxRtlReading,
                             QStringLiteral("خطا"));
     Viewer->SetDataSource(rows);
-    cmdSelect->setEnabled(Viewer->DataRows() > 0);
+    cmdSelect->setEnabled(Viewer->HasRows());
 }
 
 void frmSelectResidFactor::formatGrid()
@@ -100,13 +100,13 @@ void frmSelectResidFactor::formatGrid()
 
 rowkit::Record frmSelectResidFactor::CurrentRow() const
 {
-    return Viewer->DataRows() > 0 ? Viewer->CurrentRecord() : rowkit::Record();
+    return Viewer->HasRows() ? Viewer->CurrentRecord() : rowkit::Record();
 }
 
 void frmSelectResidFactor::cmdSelect_Click()
 {
     rowkit::Grid *g = Viewer->Grid();
-    if (Viewer->DataRows() <= 0 || g->Row() < g->FixedRows())
+    if (!Viewer->HasRows() || g->Row() < g->FixedRows())
         return;
     SelectedSN = Key::fromVariantOrZero(Viewer->FieldValue(QStringLiteral("RadifeSanadSN"), g->Row()));
     hide();

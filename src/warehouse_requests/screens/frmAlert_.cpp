@@ -69,7 +69,7 @@ int frmAlert_::Reload()
     if (!gMainConnection->LastError().isEmpty())
         return DataRows();
     const db::RecordSet rows = alerts::ofCells(waiting);
-    if (Viewer->DataRows() > 0 && sameRequests(rows, m_shown))
+    if (Viewer->HasRows() && sameRequests(rows, m_shown))
         return DataRows();
     const QVariant current = DataRows() > 0 ? Viewer->CurrentRecord().value(u"DarkhastSN") : QVariant();
     m_shown = rows;

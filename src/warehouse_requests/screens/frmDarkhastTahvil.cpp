@@ -38,7 +38,7 @@ const QString kFormName = QStringLiteral("frmDarkhastTahvil");
 
 Key currentKey(CXViewer *viewer, QStringView column)
 {
-    return viewer->DataRows() > 0 ? Key::fromVariantOrZero(viewer->CurrentRecord().value(column)) : Key();
+    return viewer->HasRows() ? Key::fromVariantOrZero(viewer->CurrentRecord().value(column)) : Key();
 }
 
 void captions(CXViewer *viewer, const QString &format, std::initializer_list<const char *> hidden)
@@ -207,7 +207,7 @@ void frmDarkhastTahvil::kindOrDepartmentChanged()
 {
     screenparts::WaitCursor wait;
     std::optional<Key> kind, department;
-    if (ViewerTKhadamat->DataRows() > 0 && ViewerDarkhastDep->DataRows() > 0) {
+    if (ViewerTKhadamat->HasRows() && ViewerDarkhastDep->HasRows()) {
         kind = currentKey(ViewerTKhadamat, u"TKhadamatSN");
         department = currentKey(ViewerDarkhastDep, u"DepID");
     }
@@ -222,7 +222,7 @@ void frmDarkhastTahvil::kindOrDepartmentChanged()
 
 void frmDarkhastTahvil::loadRows()
 {
-    const bool any = ViewerDarkhast->DataRows() > 0;
+    const bool any = ViewerDarkhast->HasRows();
     const delivery::Query rows = delivery::rowsQuery(
         gMainConnection->db(), any ? std::optional<Key>(currentKey(ViewerDarkhast, u"DarkhastSN")) : std::nullopt,
         m_today);
@@ -234,7 +234,7 @@ void frmDarkhastTahvil::requestChanged()
 {
     screenparts::WaitCursor wait;
     loadRows();
-    if (ViewerDarkhast->DataRows() <= 0) {
+    if (!ViewerDarkhast->HasRows()) {
         cmdTaeed->setVisible(false);
         cmdRet->setVisible(false);
         return;
@@ -262,7 +262,7 @@ void frmDarkhastTahvil::requestChanged()
 
 void frmDarkhastTahvil::cmdTaeed_Click()
 {
-    if (ViewerDarkhast->DataRows() <= 0)
+    if (!ViewerDarkhast->HasRows())
         return;
     if (mdlTemplate::MsgBox(QStringLiteral("آيا درخواست تحويل شود؟"),
                             rowkit::Prompts::YesNo | rowkit::Prompts::Critical | rowkit::Prompts::DefaultButton2
@@ -275,7 +275,7 @@ void frmDarkhastTahvil::cmdTaeed_Click()
 
 void frmDarkhastTahvil::cmdRet_Click()
 {
-    if (ViewerDarkhast->DataRows() <= 0)
+    if (!ViewerDarkhast->HasRows())
         return;
     mark(0);
 }
@@ -305,7 +305,7 @@ void frmDarkhastTahvil::refreshRequestsAt(Key request)
 
 void frmDarkhastTahvil::cmdPrint_Click()
 {
-    if (ViewerDarkhast->DataRows() <= 0)
+    if (!ViewerDarkhast->HasRows())
         return;
     mdlKelvandar::InitReportManBaseData();
     if (gReportMan)
