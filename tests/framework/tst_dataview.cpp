@@ -1230,12 +1230,14 @@ private slots:
         const int last = grid->LoadedRows() - 1;
         QCOMPARE(grid->Cell(rowkit::cpForeColor, last, tedad).value<QColor>(), QColor(255, 0, 0));
         QCOMPARE(grid->Cell(rowkit::cpBackColor, last, tedad).value<QColor>(), columnBack);
-        QCOMPARE(grid->Cell(rowkit::cpBackColor, last, group).value<QColor>(), ruleBack);
-        grid->SetCell(rowkit::cpBackColor, last, tedad, last, tedad, cellBack);
-        QCOMPARE(grid->Cell(rowkit::cpBackColor, last, tedad).value<QColor>(), cellBack);
-        QCOMPARE(grid->CellStyleOption(last, tedad).backgroundBrush.color(), cellBack);
-        QCOMPARE(grid->CellStyleOption(last - 1, tedad).backgroundBrush.color(), columnBack);
-        QCOMPARE(grid->CellStyleOption(last - 1, group).backgroundBrush.color(), ruleBack);
+        // A row rule reads its row's value: asked of rows read.
+        const int top = grid->FixedRows();
+        QCOMPARE(grid->Cell(rowkit::cpBackColor, top, group).value<QColor>(), ruleBack);
+        grid->SetCell(rowkit::cpBackColor, top, tedad, top, tedad, cellBack);
+        QCOMPARE(grid->Cell(rowkit::cpBackColor, top, tedad).value<QColor>(), cellBack);
+        QCOMPARE(grid->CellStyleOption(top, tedad).backgroundBrush.color(), cellBack);
+        QCOMPARE(grid->CellStyleOption(top + 1, tedad).backgroundBrush.color(), columnBack);
+        QCOMPARE(grid->CellStyleOption(top + 1, group).backgroundBrush.color(), ruleBack);
         QCOMPARE(read(), first);
         // The last row read stands alone while more can be read in order
         // (a counted list's unread rows part it from the rest already).
