@@ -285,9 +285,9 @@ private slots:
                                       << "SELECT a FROM t WHERE b = 'كالا؟' AND c = $1";
     }
     // A list read anywhere: its first rows come before the server made the
-    // rest (a row further on that the server cannot make fails only when
-    // the rows are counted); counted, every run of rows reads as a plain
-    // query gives it.
+    // rest, and its count makes none of its columns (a row further on that
+    // the server cannot make fails only when it is read, or read past);
+    // counted, every run of rows reads as a plain query gives it.
     void aListGivesItsFirstRowsBeforeTheRestIsMade()
     {
         if (!m_site->isPostgres())
@@ -301,8 +301,12 @@ private slots:
             QCOMPARE(first->value(0, 0).toInt(), 1);
             QCOMPARE(first->value(99, 0).toInt(), 100);
             QVERIFY(c.countable());
-            QVERIFY_THROWS_EXCEPTION(DbError, c.count());
-            QVERIFY(c.atEnd());
+            QCOMPARE(c.count(), 30000);
+            const std::shared_ptr<const RowBlock> before = c.fetchAt(19990, 9);
+            QVERIFY(before);
+            QCOMPARE(before->value(8, 0).toInt(), 19999);
+            QCOMPARE(before->value(8, 1).toInt(), 100);
+            QVERIFY_THROWS_EXCEPTION(DbError, c.fetchAt(19990, 20));
         }
         // The connection and the lists after it go on.
         QCOMPARE(d.scalar(QStringLiteral("SELECT COUNT(*) FROM tTestList")).toInt(), kRows);
@@ -347,6 +351,47 @@ private slots:
         QVERIFY(last);
         QCOMPARE(last->value(0, 0).toInt(), kRows);
         QCOMPARE(d.scalar(QStringLiteral("SELECT COUNT(*) FROM tTestOther")).toInt(), 2);
+    }
+
+    // A list counts the rows it reads: another workstation's rows saved
+    // after the list was declared, added or deleted, are neither counted nor
+    // read (the list's last rows are its own), and its count makes none of
+    // its columns (a row deleted since, which the list still reads, cannot
+    // be made); a list declared after them counts them.
+    void aListCountsTheRowsItReads()
+    {
+        if (!m_site->isPostgres())
+            QSKIP("SQLite steps its statement as rows are asked for");
+        Database &main = m_site->main();
+        main.exec(QStringLiteral("CREATE TABLE tTestCounted (Radif INTEGER NOT NULL PRIMARY KEY)"));
+        const auto drop = qScopeGuard([&main] { main.exec(QStringLiteral("DROP TABLE tTestCounted")); });
+        main.exec(QStringLiteral("INSERT INTO tTestCounted (Radif) SELECT Radif FROM tTestList"));
+        const std::unique_ptr<Database> d = m_site->open();
+        const std::unique_ptr<Database> other = m_site->open();
+        // The last row is one the server cannot make.
+        const QString sql = QStringLiteral("SELECT Radif, 100 / (? - Radif) AS Sahm FROM tTestCounted ORDER BY Radif");
+        Cursor c(*d, sql, {kRows}, Cursor::Reach::Anywhere);
+        QCOMPARE(c.fetchBlock(10)->value(9, 0).toInt(), 10);
+        {
+            Transaction t(*other);
+            other->exec(QStringLiteral("DELETE FROM tTestCounted WHERE Radif > ?"), {2000});
+            other->exec(
+                QStringLiteral("INSERT INTO tTestCounted (Radif) SELECT Radif + ? FROM tTestList WHERE Radif <= ?"),
+                {3000, 300});
+            t.commit();
+        }
+        QCOMPARE(c.count(), kRows);
+        const std::shared_ptr<const RowBlock> last = c.fetchAt(kRows - 11, 10);
+        QVERIFY(last);
+        QCOMPARE(last->count(), 10);
+        for (int i = 0; i < 10; ++i)
+            QCOMPARE(last->value(i, 0).toInt(), kRows - 10 + i);
+        QVERIFY_THROWS_EXCEPTION(DbError, c.fetchAt(kRows - 1, 1));
+
+        Cursor after(*d, QStringLiteral("SELECT Radif FROM tTestCounted ORDER BY Radif"), {}, Cursor::Reach::Anywhere);
+        QVERIFY(after.fetchBlock(10));
+        QCOMPARE(after.count(), 2300);
+        QCOMPARE(after.fetchAt(2299, 1)->value(0, 0).toInt(), 3300);
     }
 
     // A list of what only this connection sees, a temporary table of its
@@ -454,9 +499,11 @@ private slots:
         const QString sql = QStringLiteral("SELECT Radif FROM tTestQuiet ORDER BY Radif");
         Cursor inOrder(*d, sql, {}, Cursor::Reach::Anywhere);
         Cursor counted(*d, sql, {}, Cursor::Reach::Anywhere);
+        Cursor countedLater(*d, sql, {}, Cursor::Reach::Anywhere);
         QCOMPARE(inOrder.fetchBlock(1000)->count(), 1000);
         QVERIFY(counted.fetchBlock(10));
         QCOMPARE(counted.count(), kRows);
+        QCOMPARE(countedLater.fetchBlock(1000)->count(), 1000);
         const int pid = listSessionPid(*d);
 
         // Waits for the list's transaction at most its own lock wait.
@@ -479,7 +526,13 @@ private slots:
             QCOMPARE(run->count(), 3);
             QCOMPARE(run->value(2, 0).toInt(), from + 3);
         }
+        // Counted only now, on the new session: the rows it reads from
+        // where it stood.
+        QCOMPARE(countedLater.count(), kRows);
+        QCOMPARE(countedLater.fetchAt(kRows - 1, 1)->value(0, 0).toInt(), kRows);
+        QCOMPARE(countedLater.fetchAt(1000, 1)->value(0, 0).toInt(), 1001);
         counted.close();
+        countedLater.close();
         main.exec(QStringLiteral("DROP TABLE tTestQuiet"));
     }
 
