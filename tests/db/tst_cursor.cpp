@@ -285,8 +285,9 @@ private slots:
                                       << "SELECT a FROM t WHERE b = 'كالا؟' AND c = $1";
     }
     // A list read anywhere: its first rows come before the server made the
-    // rest, and its count makes none of its columns (a row further on that
-    // the server cannot make fails only when it is read, or read past);
+    // rest; a list whose rows cost their time one by one (a column of its
+    // own read per row) is counted without them (a row further on that the
+    // server cannot make fails only when it is read, or read past);
     // counted, every run of rows reads as a plain query gives it.
     void aListGivesItsFirstRowsBeforeTheRestIsMade()
     {
@@ -294,19 +295,21 @@ private slots:
             QSKIP("SQLite steps its statement as rows are asked for");
         Database &d = m_site->main();
         {
-            Cursor c(d, QStringLiteral("SELECT g, 100 / (20000 - g) AS Sahm FROM generate_series(1, 30000) AS g"), {},
-                     Cursor::Reach::Anywhere);
+            Cursor c(d,
+                     QStringLiteral("SELECT g, (SELECT COUNT(*) FROM generate_series(1, 1000 + g % 2)) AS Kar,"
+                                    " 100 / (25000 - g) AS Sahm FROM generate_series(1, 30000) AS g"),
+                     {}, Cursor::Reach::Anywhere);
             const std::shared_ptr<const RowBlock> first = c.fetchBlock(100);
             QVERIFY(first);
             QCOMPARE(first->value(0, 0).toInt(), 1);
             QCOMPARE(first->value(99, 0).toInt(), 100);
             QVERIFY(c.countable());
             QCOMPARE(c.count(), 30000);
-            const std::shared_ptr<const RowBlock> before = c.fetchAt(19990, 9);
+            const std::shared_ptr<const RowBlock> before = c.fetchAt(2990, 9);
             QVERIFY(before);
-            QCOMPARE(before->value(8, 0).toInt(), 19999);
-            QCOMPARE(before->value(8, 1).toInt(), 100);
-            QVERIFY_THROWS_EXCEPTION(DbError, c.fetchAt(19990, 20));
+            QCOMPARE(before->value(8, 0).toInt(), 2999);
+            QCOMPARE(before->value(8, 1).toInt(), 1001);
+            QVERIFY_THROWS_EXCEPTION(DbError, c.fetchAt(29990, 5));
         }
         // The connection and the lists after it go on.
         QCOMPARE(d.scalar(QStringLiteral("SELECT COUNT(*) FROM tTestList")).toInt(), kRows);
@@ -355,9 +358,10 @@ private slots:
 
     // A list counts the rows it reads: another workstation's rows saved
     // after the list was declared, added or deleted, are neither counted nor
-    // read (the list's last rows are its own), and its count makes none of
-    // its columns (a row deleted since, which the list still reads, cannot
-    // be made); a list declared after them counts them.
+    // read (the list's last rows are its own), and a list whose rows cost
+    // their time one by one is counted without making them (a row deleted
+    // since, which the list still reads, cannot be made); a list declared
+    // after them counts them.
     void aListCountsTheRowsItReads()
     {
         if (!m_site->isPostgres())
@@ -366,10 +370,14 @@ private slots:
         main.exec(QStringLiteral("CREATE TABLE tTestCounted (Radif INTEGER NOT NULL PRIMARY KEY)"));
         const auto drop = qScopeGuard([&main] { main.exec(QStringLiteral("DROP TABLE tTestCounted")); });
         main.exec(QStringLiteral("INSERT INTO tTestCounted (Radif) SELECT Radif FROM tTestList"));
+        main.exec(QStringLiteral("ANALYZE tTestCounted"));
         const std::unique_ptr<Database> d = m_site->open();
         const std::unique_ptr<Database> other = m_site->open();
-        // The last row is one the server cannot make.
-        const QString sql = QStringLiteral("SELECT Radif, 100 / (? - Radif) AS Sahm FROM tTestCounted ORDER BY Radif");
+        // Rows that cost their time one by one, the last one the server
+        // cannot make.
+        const QString sql =
+            QStringLiteral("SELECT Radif, (SELECT COUNT(*) FROM generate_series(1, 1000 + Radif % 2)) AS Kar,"
+                           " 100 / (? - Radif) AS Sahm FROM tTestCounted ORDER BY Radif");
         Cursor c(*d, sql, {kRows}, Cursor::Reach::Anywhere);
         QCOMPARE(c.fetchBlock(10)->value(9, 0).toInt(), 10);
         {
