@@ -536,8 +536,12 @@ void ServerCursor::declareCount(PGconn *conn, const QList<const char *> &texts, 
     const QByteArray declare = "DECLARE " + name
         + " NO SCROLL CURSOR FOR SELECT COUNT(*), pg_current_snapshot()::text FROM (\n" + numberedPlaceholders(sql)
         + "\n) AS kel_list";
-    // Inside a savepoint: a count refused leaves the read transaction and
-    // the lists read in it as they were.
+    // The read transaction stays one where each statement sees what was
+    // saved when it began: a list opened while others hold the transaction
+    // shows what is there at its opening. The count is declared just before
+    // the list, and the server's snapshot taken just after it (declare):
+    // the same snapshot, the same rows. Inside a savepoint: a count refused
+    // leaves the read transaction and the lists read in it as they were.
     PGresult *mark = pq().exec(conn, "SAVEPOINT kel_count");
     const bool marked = pq().resultStatus(mark) == PGRES_COMMAND_OK;
     pq().clear(mark);

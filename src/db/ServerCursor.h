@@ -13,9 +13,10 @@
 // transaction that lasts while a list there is open: the server makes the
 // rows as they are read, so the first rows show without the rest being
 // made. It counts its rows only when asked, then reads any run of them on
-// request: through a count declared beside it in the same transaction,
-// which sees the rows it sees without computing its columns, or else one
-// pass of the server over the rest, no row sent. The
+// request: one pass of the server over the rest, no row sent, or, where the
+// rest costs more than the first page did, a count declared beside it in
+// the same transaction, which sees the rows it sees without making its
+// columns. The
 // transaction ends when the last list there closes; a failure inside it
 // (a refused read, a read the user stopped) ends it, and every list read
 // there must then be read again. A transaction left idle past the list
