@@ -402,6 +402,48 @@ private slots:
         QCOMPARE(after.fetchAt(2299, 1)->value(0, 0).toInt(), 3300);
     }
 
+    // A list whose rows cost their time one by one, however it closes: its
+    // count is the rows it reads, its last row the last one counted.
+    void aCountedListEndsWhereItsRowsEnd_data()
+    {
+        QTest::addColumn<QString>("closing");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("last");
+        QTest::newRow("ordered") << QStringLiteral("ORDER BY g DESC") << 10000 << 1;
+        QTest::newRow("ordered, limited") << QStringLiteral("ORDER BY g DESC LIMIT 7000") << 7000 << 3001;
+        QTest::newRow("ordered, from an offset") << QStringLiteral("ORDER BY g OFFSET 2000") << 8000 << 10000;
+        QTest::newRow("limited") << QStringLiteral("WHERE g > ? LIMIT 4000") << 4000 << -1;
+        QTest::newRow("a closing comment") << QStringLiteral("ORDER BY g -- the last line\n") << 10000 << 10000;
+        QTest::newRow("a closing semicolon") << QStringLiteral("ORDER BY g;") << 10000 << 10000;
+    }
+    void aCountedListEndsWhereItsRowsEnd()
+    {
+        if (!m_site->isPostgres())
+            QSKIP("SQLite steps its statement as rows are asked for");
+        QFETCH(QString, closing);
+        QFETCH(int, rows);
+        QFETCH(int, last);
+        Database &main = m_site->main();
+        if (main.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_class WHERE relname = 'ttestordered'")).toInt() == 0) {
+            main.exec(QStringLiteral("CREATE TABLE tTestOrdered (g INTEGER NOT NULL PRIMARY KEY)"));
+            main.exec(QStringLiteral("INSERT INTO tTestOrdered (g) SELECT g FROM generate_series(1, 10000) AS g"));
+            main.exec(QStringLiteral("ANALYZE tTestOrdered"));
+        }
+        const QVariantList values = closing.contains(u'?') ? QVariantList{0} : QVariantList{};
+        Cursor c(main,
+                 QStringLiteral("SELECT g, (SELECT COUNT(*) FROM generate_series(1, 200 + g % 2)) AS Kar"
+                                " FROM tTestOrdered ")
+                     + closing,
+                 values, Cursor::Reach::Anywhere);
+        QVERIFY(c.fetchBlock(10));
+        QCOMPARE(c.count(), rows);
+        const std::shared_ptr<const RowBlock> end = c.fetchAt(rows - 1, 5);
+        QVERIFY(end);
+        QCOMPARE(end->count(), 1);
+        if (last > 0)
+            QCOMPARE(end->value(0, 0).toInt(), last);
+    }
+
     // A list of what only this connection sees, a temporary table of its
     // own session, shows its rows all the same.
     void aListShowsWhatOnlyItsConnectionSees()
