@@ -7,11 +7,13 @@
 #include <QAtomicInteger>
 #include <QDate>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QSqlDriver>
 #include <QTime>
 
 #include <functional>
 #include <poll.h>
+#include <utility>
 #include <type_traits>
 
 namespace db {
@@ -30,6 +32,8 @@ constexpr int kMinimumPage = 1000;
 // one before, up to this many: a list read to its end costs a few round
 // trips, and never more than this many rows are read ahead of the reader.
 constexpr int kLargestPage = 65536;
+// A list's count moves on through its rows from a step of this many.
+constexpr int kFirstStep = 250;
 
 // The server's type numbers of the types the driver converts (pg_type.oid).
 enum : Oid {
@@ -216,6 +220,58 @@ Parameter parameterOf(const QVariant &v)
     return p;
 }
 
+// The statement without its closing ORDER BY, for a count of its rows: the
+// order changes none of them unless a LIMIT, OFFSET, FETCH or FOR follows
+// it. Kept as it is when one does, or when the ordering binds a value of
+// its own (the values are bound by their numbers).
+QString withoutClosingOrder(const QString &sql)
+{
+    const auto isWord = [](QChar c) { return c.isLetterOrNumber() || c == u'_'; };
+    int depth = 0;
+    qsizetype order = -1;
+    bool needed = false;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar c = sql.at(i);
+        const QChar next = i + 1 < sql.size() ? sql.at(i + 1) : QChar();
+        if (c == u'\'' || c == u'"') {
+            const qsizetype close = sql.indexOf(c, i + 1);
+            if (close < 0)
+                return sql;
+            i = close;
+        } else if (c == u'-' && next == u'-') {
+            const qsizetype eol = sql.indexOf(u'\n', i);
+            if (eol < 0)
+                break;
+            i = eol;
+        } else if (c == u'/' && next == u'*') {
+            const qsizetype close = sql.indexOf(QLatin1String("*/"), i + 2);
+            if (close < 0)
+                return sql;
+            i = close + 1;
+        } else if (c == u'(') {
+            ++depth;
+        } else if (c == u')') {
+            --depth;
+        } else if (depth == 0 && isWord(c) && (i == 0 || !isWord(sql.at(i - 1)))) {
+            qsizetype end = i;
+            while (end < sql.size() && isWord(sql.at(end)))
+                ++end;
+            const QStringView word = QStringView(sql).mid(i, end - i);
+            const auto is = [&word](const char *w) { return word.compare(QLatin1String(w), Qt::CaseInsensitive) == 0; };
+            if (is("ORDER")) {
+                order = i;
+                needed = false;
+            } else if (order >= 0 && (is("LIMIT") || is("OFFSET") || is("FETCH") || is("FOR"))) {
+                needed = true;
+            }
+            i = end - 1;
+        }
+    }
+    if (order < 0 || needed || QStringView(sql).mid(order).contains(u'?'))
+        return sql;
+    return sql.left(order);
+}
+
 } // namespace
 
 // A page of rows as the server sent them, handed on a row at a time; kept
@@ -321,6 +377,8 @@ ServerCursor::ServerCursor(Database &db, const QString &sql, const QVariantList 
       m_params(params)
 {
     m_name = "kel_cursor_" + QByteArray::number(g_cursorCounter.fetchAndAddRelaxed(1) + 1);
+    QElapsedTimer declared;
+    declared.start();
     try {
         declare();
     } catch (const DbError &e) {
@@ -341,6 +399,7 @@ ServerCursor::ServerCursor(Database &db, const QString &sql, const QVariantList 
             close();
             throw;
         }
+        m_firstPageMs = declared.elapsed();
         if (m_page->rows == 0) {
             m_atEnd = true;
             close();
@@ -389,6 +448,10 @@ void ServerCursor::declare()
     }
     const QStringList columnsBefore = m_columns;
     const QList<unsigned> typesBefore = m_oids;
+    // Declared again, a list is counted as it stood (count): from where it
+    // was read to, over the new declaration.
+    const bool countBeside = m_list && columnsBefore.isEmpty();
+    m_countName.clear();
     Database &session = *m_session;
     // Run as the database runs a read: on a reopened connection when the
     // old one was lost. The read is watched as the screens' database's.
@@ -398,6 +461,8 @@ void ServerCursor::declare()
             if (!conn)
                 throw DbError::connectionLost(Engine::PostgreSQL);
             const Database::WatchedRead watched(m_db);
+            if (countBeside)
+                declareCount(conn, texts, lengths, formats, types);
             PGresult *r = watchedResult(m_db, conn, [&] {
                 return pq().sendQueryParams(conn, declare.constData(), int(values.size()), types.constData(),
                                             texts.constData(), lengths.constData(), formats.constData(), 0);
@@ -434,6 +499,12 @@ void ServerCursor::declare()
                 close();
                 throw DbError::connectionLost(Engine::PostgreSQL);
             }
+            if (!m_countName.isEmpty()) {
+                PGresult *now = pq().exec(conn, "SELECT pg_current_snapshot()::text");
+                if (pq().resultStatus(now) == PGRES_TUPLES_OK && pq().ntuples(now) == 1)
+                    m_snapshot = QByteArray(pq().getvalue(now, 0, 0));
+                pq().clear(now);
+            }
         });
     } catch (const DbError &e) {
         if (m_list && !m_open)
@@ -446,6 +517,71 @@ void ServerCursor::declare()
         throw DbError(QStringLiteral(
             "رديف‌هاي فهرست كامل خوانده نشد؛ فهرست را دوباره بخوانيد."));
     }
+}
+
+void ServerCursor::declareCount(PGconn *conn, const QList<const char *> &texts, const QList<int> &lengths,
+                                const QList<int> &formats, const QList<Oid> &types)
+{
+    m_countName.clear();
+    m_snapshot.clear();
+    // The list's statement as a table (a last line's comment or a closing
+    // semicolon of its own would end it early), not ordered. The server
+    // computes no column of it that the count needs not, and the snapshot
+    // it counts in comes with the count.
+    QString sql = m_sql.trimmed();
+    while (sql.endsWith(u';'))
+        sql = sql.chopped(1).trimmed();
+    sql = withoutClosingOrder(sql);
+    const QByteArray name = m_name + "_count";
+    const QByteArray declare = "DECLARE " + name
+        + " NO SCROLL CURSOR FOR SELECT COUNT(*), pg_current_snapshot()::text FROM (\n" + numberedPlaceholders(sql)
+        + "\n) AS kel_list";
+    // The read transaction stays one where each statement sees what was
+    // saved when it began: a list opened while others hold the transaction
+    // shows what is there at its opening. The count is declared just before
+    // the list, and the server's snapshot taken just after it (declare):
+    // the same snapshot, the same rows. Inside a savepoint: a count refused
+    // leaves the read transaction and the lists read in it as they were.
+    PGresult *mark = pq().exec(conn, "SAVEPOINT kel_count");
+    const bool marked = pq().resultStatus(mark) == PGRES_COMMAND_OK;
+    pq().clear(mark);
+    if (!marked)
+        return;
+    PGresult *r = pq().execParams(conn, declare.constData(), int(texts.size()), types.constData(), texts.constData(),
+                                  lengths.constData(), formats.constData(), 0);
+    const bool declared = pq().resultStatus(r) == PGRES_COMMAND_OK;
+    pq().clear(r);
+    PGresult *end = pq().exec(conn,
+                              declared ? "RELEASE SAVEPOINT kel_count"
+                                       : "ROLLBACK TO SAVEPOINT kel_count; RELEASE SAVEPOINT kel_count");
+    const bool ended = pq().resultStatus(end) == PGRES_COMMAND_OK;
+    pq().clear(end);
+    if (declared && ended)
+        m_countName = name;
+}
+
+int ServerCursor::countBeside()
+{
+    // Gone with the transaction it was declared in.
+    if (m_countName.isEmpty() || !declaringSession()) {
+        m_countName.clear();
+        return -1;
+    }
+    PGresult *r = run("FETCH FORWARD 1 FROM " + m_countName, true);
+    --m_reads; // a count, no row of the list
+    const bool same = pq().ntuples(r) == 1 && !m_snapshot.isEmpty() && m_snapshot == pq().getvalue(r, 0, 1);
+    const int rows = same ? QByteArray(pq().getvalue(r, 0, 0)).toInt() : -1;
+    pq().clear(r);
+    closeCountBeside();
+    return rows;
+}
+
+void ServerCursor::closeCountBeside()
+{
+    const QByteArray name = std::exchange(m_countName, QByteArray());
+    PGconn *conn = name.isEmpty() ? nullptr : declaringSession();
+    if (conn)
+        pq().clear(pq().exec(conn, ("CLOSE " + name).constData()));
 }
 
 void ServerCursor::declareAgain()
@@ -484,17 +620,52 @@ int ServerCursor::count()
 {
     if (m_rowCount >= 0 || !m_open)
         return m_rowCount;
-    // From where the reads in order stopped, past the last row.
-    PGresult *r = nullptr;
+    // From where the reads in order stopped, past the last row: `moved`
+    // rows so far, a step at a time. A list with a count beside it moves on
+    // while that costs less than its first page did: a list whose first
+    // page took the time of the whole (sorted or grouped first) is soon
+    // through, and its count would do that work once more; a list whose
+    // rows cost their time one by one (columns of their own reads) stops
+    // moving and takes the count beside it, which makes none of them.
+    int moved = 0;
+    const auto moveOn = [&](const QByteArray &how) {
+        PGresult *r = runOnList(
+            [&] {
+                return "MOVE ABSOLUTE " + QByteArray::number(m_position + moved) + " IN " + m_name + "; MOVE " + how
+                    + " IN " + m_name;
+            },
+            false);
+        const int rows = QByteArray(pq().cmdTuples(r)).toInt();
+        pq().clear(r);
+        moved += rows;
+        return rows;
+    };
     try {
-        r = runOnList([this] { return placing() + "MOVE ALL IN " + m_name; }, false);
+        // Steps growing from a probe of a few rows, each taken while the
+        // time it should take at the pace so far stays within the first
+        // page's.
+        bool through = false;
+        QElapsedTimer spent;
+        spent.start();
+        for (int step = kFirstStep; !through && !m_countName.isEmpty(); step = std::min(step * 2, kLargestPage)) {
+            if (moved > 0 && spent.nsecsElapsed() / 1e6 * (moved + step) / moved > double(m_firstPageMs))
+                break;
+            through = moveOn("FORWARD " + QByteArray::number(step)) < step;
+        }
+        if (through) {
+            m_rowCount = m_position + moved;
+            closeCountBeside();
+        } else if (const int counted = countBeside(); counted >= 0) {
+            m_rowCount = counted;
+        } else {
+            moveOn("ALL");
+            m_rowCount = m_position + moved;
+        }
     } catch (const DbError &) {
         close();
         throw;
     }
     m_placed = true;
-    m_rowCount = m_position + QByteArray(pq().cmdTuples(r)).toInt();
-    pq().clear(r);
     return m_rowCount;
 }
 
@@ -667,9 +838,11 @@ void ServerCursor::close()
     // Only on the session that declared it: a reopened connection has no
     // such cursor, and asking for it would fail a transaction under way.
     PGconn *conn = declaringSession();
+    const QByteArray count = std::exchange(m_countName, QByteArray());
     if (!conn)
         return;
-    pq().clear(pq().exec(conn, ("CLOSE " + m_name).constData()));
+    pq().clear(
+        pq().exec(conn, ("CLOSE " + m_name + (count.isEmpty() ? QByteArray() : "; CLOSE " + count)).constData()));
     // The last list of the read transaction ends it: no transaction stays
     // open on the server while no list reads.
     if (m_list && --lists::readsOf(m_db).open <= 0)

@@ -12,8 +12,11 @@
 // the database's list session (ListSession.h), inside a read-only
 // transaction that lasts while a list there is open: the server makes the
 // rows as they are read, so the first rows show without the rest being
-// made. It counts its rows only when asked (count: one pass of the server
-// over the rest, no row sent), then reads any run of them on request. The
+// made. It counts its rows only when asked, then reads any run of them on
+// request: one pass of the server over the rest, no row sent, or, where the
+// rest costs more than the first page did, a count declared beside it in
+// the same transaction, which sees the rows it sees without making its
+// columns. The
 // transaction ends when the last list there closes; a failure inside it
 // (a refused read, a read the user stopped) ends it, and every list read
 // there must then be read again. A transaction left idle past the list
@@ -78,8 +81,12 @@ public:
     // Whether count() may be asked: a cursor read anywhere, open and not
     // counted yet.
     bool countable() const { return m_anywhere && m_open && m_rowCount < 0; }
-    // Counts the rows (the server runs the rest of the query, sending no
-    // row); rowCount() then. Throws DbError (the cursor is then closed).
+    // Counts the rows; rowCount() then. The server runs the rest of the
+    // query, sending no row; a list whose rest costs more than its first
+    // page did is counted instead through the count declared beside it,
+    // which sees what the list sees and makes none of its columns (unless
+    // the list was declared again, or a change was saved between the two
+    // declarations). Throws DbError (the cursor is then closed).
     int count();
     // Rows `from` .. `from + count - 1` (0 the first; fewer past the last),
     // unconverted, in one round trip. Only for a cursor read anywhere once
@@ -111,6 +118,17 @@ private:
     // Declares the cursor on its session (a list: in the read transaction,
     // begun when none is open); throws DbError.
     void declare();
+    // A list's first declaration: on `conn`, in the read transaction, just
+    // before the list itself, a cursor of the count of its rows; m_countName
+    // names it. A count the server refuses is no failure: the list is then
+    // counted by running it through, and the read transaction goes on.
+    void declareCount(pg_conn *conn, const QList<const char *> &texts, const QList<int> &lengths,
+                      const QList<int> &formats, const QList<unsigned> &types);
+    // The count of the cursor declared beside the list, when it saw the
+    // rows the list sees (no change was saved between their declarations);
+    // -1 otherwise, or when there is none. Throws DbError as a read does.
+    int countBeside();
+    void closeCountBeside();
     // A list whose read transaction ended with its connection, declared
     // again in a new one; the next read moves it to where it stood.
     void declareAgain();
@@ -144,6 +162,13 @@ private:
     int m_growingPage = 1000; // the next growing page's rows
     int m_rowCount = -1;
     int m_reads = 0;
+    // The cursor of the count declared beside a list, not read yet (empty:
+    // none), and the server's snapshot just after the list's declaration:
+    // the count's own snapshot is the same when nothing was saved between.
+    QByteArray m_countName;
+    QByteArray m_snapshot;
+    // What a list's declaration and first page took.
+    qint64 m_firstPageMs = 0;
     QStringList m_columns;
     QList<QMetaType> m_types;
     QList<unsigned> m_oids;

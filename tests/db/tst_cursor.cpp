@@ -285,24 +285,31 @@ private slots:
                                       << "SELECT a FROM t WHERE b = 'كالا؟' AND c = $1";
     }
     // A list read anywhere: its first rows come before the server made the
-    // rest (a row further on that the server cannot make fails only when
-    // the rows are counted); counted, every run of rows reads as a plain
-    // query gives it.
+    // rest; a list whose rows cost their time one by one (a column of its
+    // own read per row) is counted without them (a row further on that the
+    // server cannot make fails only when it is read, or read past);
+    // counted, every run of rows reads as a plain query gives it.
     void aListGivesItsFirstRowsBeforeTheRestIsMade()
     {
         if (!m_site->isPostgres())
             QSKIP("SQLite steps its statement as rows are asked for");
         Database &d = m_site->main();
         {
-            Cursor c(d, QStringLiteral("SELECT g, 100 / (20000 - g) AS Sahm FROM generate_series(1, 30000) AS g"), {},
-                     Cursor::Reach::Anywhere);
+            Cursor c(d,
+                     QStringLiteral("SELECT g, (SELECT COUNT(*) FROM generate_series(1, 1000 + g % 2)) AS Kar,"
+                                    " 100 / (25000 - g) AS Sahm FROM generate_series(1, 30000) AS g"),
+                     {}, Cursor::Reach::Anywhere);
             const std::shared_ptr<const RowBlock> first = c.fetchBlock(100);
             QVERIFY(first);
             QCOMPARE(first->value(0, 0).toInt(), 1);
             QCOMPARE(first->value(99, 0).toInt(), 100);
             QVERIFY(c.countable());
-            QVERIFY_THROWS_EXCEPTION(DbError, c.count());
-            QVERIFY(c.atEnd());
+            QCOMPARE(c.count(), 30000);
+            const std::shared_ptr<const RowBlock> before = c.fetchAt(2990, 9);
+            QVERIFY(before);
+            QCOMPARE(before->value(8, 0).toInt(), 2999);
+            QCOMPARE(before->value(8, 1).toInt(), 1001);
+            QVERIFY_THROWS_EXCEPTION(DbError, c.fetchAt(29990, 5));
         }
         // The connection and the lists after it go on.
         QCOMPARE(d.scalar(QStringLiteral("SELECT COUNT(*) FROM tTestList")).toInt(), kRows);
@@ -347,6 +354,94 @@ private slots:
         QVERIFY(last);
         QCOMPARE(last->value(0, 0).toInt(), kRows);
         QCOMPARE(d.scalar(QStringLiteral("SELECT COUNT(*) FROM tTestOther")).toInt(), 2);
+    }
+
+    // A list counts the rows it reads: another workstation's rows saved
+    // after the list was declared, added or deleted, are neither counted nor
+    // read (the list's last rows are its own), and a list whose rows cost
+    // their time one by one is counted without making them (a row deleted
+    // since, which the list still reads, cannot be made); a list declared
+    // after them counts them.
+    void aListCountsTheRowsItReads()
+    {
+        if (!m_site->isPostgres())
+            QSKIP("SQLite steps its statement as rows are asked for");
+        Database &main = m_site->main();
+        main.exec(QStringLiteral("CREATE TABLE tTestCounted (Radif INTEGER NOT NULL PRIMARY KEY)"));
+        const auto drop = qScopeGuard([&main] { main.exec(QStringLiteral("DROP TABLE tTestCounted")); });
+        main.exec(QStringLiteral("INSERT INTO tTestCounted (Radif) SELECT Radif FROM tTestList"));
+        main.exec(QStringLiteral("ANALYZE tTestCounted"));
+        const std::unique_ptr<Database> d = m_site->open();
+        const std::unique_ptr<Database> other = m_site->open();
+        // Rows that cost their time one by one, the last one the server
+        // cannot make.
+        const QString sql =
+            QStringLiteral("SELECT Radif, (SELECT COUNT(*) FROM generate_series(1, 1000 + Radif % 2)) AS Kar,"
+                           " 100 / (? - Radif) AS Sahm FROM tTestCounted ORDER BY Radif");
+        Cursor c(*d, sql, {kRows}, Cursor::Reach::Anywhere);
+        QCOMPARE(c.fetchBlock(10)->value(9, 0).toInt(), 10);
+        {
+            Transaction t(*other);
+            other->exec(QStringLiteral("DELETE FROM tTestCounted WHERE Radif > ?"), {2000});
+            other->exec(
+                QStringLiteral("INSERT INTO tTestCounted (Radif) SELECT Radif + ? FROM tTestList WHERE Radif <= ?"),
+                {3000, 300});
+            t.commit();
+        }
+        QCOMPARE(c.count(), kRows);
+        const std::shared_ptr<const RowBlock> last = c.fetchAt(kRows - 11, 10);
+        QVERIFY(last);
+        QCOMPARE(last->count(), 10);
+        for (int i = 0; i < 10; ++i)
+            QCOMPARE(last->value(i, 0).toInt(), kRows - 10 + i);
+        QVERIFY_THROWS_EXCEPTION(DbError, c.fetchAt(kRows - 1, 1));
+
+        Cursor after(*d, QStringLiteral("SELECT Radif FROM tTestCounted ORDER BY Radif"), {}, Cursor::Reach::Anywhere);
+        QVERIFY(after.fetchBlock(10));
+        QCOMPARE(after.count(), 2300);
+        QCOMPARE(after.fetchAt(2299, 1)->value(0, 0).toInt(), 3300);
+    }
+
+    // A list whose rows cost their time one by one, however it closes: its
+    // count is the rows it reads, its last row the last one counted.
+    void aCountedListEndsWhereItsRowsEnd_data()
+    {
+        QTest::addColumn<QString>("closing");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("last");
+        QTest::newRow("ordered") << QStringLiteral("ORDER BY g DESC") << 10000 << 1;
+        QTest::newRow("ordered, limited") << QStringLiteral("ORDER BY g DESC LIMIT 7000") << 7000 << 3001;
+        QTest::newRow("ordered, from an offset") << QStringLiteral("ORDER BY g OFFSET 2000") << 8000 << 10000;
+        QTest::newRow("limited") << QStringLiteral("WHERE g > ? LIMIT 4000") << 4000 << -1;
+        QTest::newRow("a closing comment") << QStringLiteral("ORDER BY g -- the last line\n") << 10000 << 10000;
+        QTest::newRow("a closing semicolon") << QStringLiteral("ORDER BY g;") << 10000 << 10000;
+    }
+    void aCountedListEndsWhereItsRowsEnd()
+    {
+        if (!m_site->isPostgres())
+            QSKIP("SQLite steps its statement as rows are asked for");
+        QFETCH(QString, closing);
+        QFETCH(int, rows);
+        QFETCH(int, last);
+        Database &main = m_site->main();
+        if (main.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_class WHERE relname = 'ttestordered'")).toInt() == 0) {
+            main.exec(QStringLiteral("CREATE TABLE tTestOrdered (g INTEGER NOT NULL PRIMARY KEY)"));
+            main.exec(QStringLiteral("INSERT INTO tTestOrdered (g) SELECT g FROM generate_series(1, 10000) AS g"));
+            main.exec(QStringLiteral("ANALYZE tTestOrdered"));
+        }
+        const QVariantList values = closing.contains(u'?') ? QVariantList{0} : QVariantList{};
+        Cursor c(main,
+                 QStringLiteral("SELECT g, (SELECT COUNT(*) FROM generate_series(1, 200 + g % 2)) AS Kar"
+                                " FROM tTestOrdered ")
+                     + closing,
+                 values, Cursor::Reach::Anywhere);
+        QVERIFY(c.fetchBlock(10));
+        QCOMPARE(c.count(), rows);
+        const std::shared_ptr<const RowBlock> end = c.fetchAt(rows - 1, 5);
+        QVERIFY(end);
+        QCOMPARE(end->count(), 1);
+        if (last > 0)
+            QCOMPARE(end->value(0, 0).toInt(), last);
     }
 
     // A list of what only this connection sees, a temporary table of its
@@ -454,9 +549,11 @@ private slots:
         const QString sql = QStringLiteral("SELECT Radif FROM tTestQuiet ORDER BY Radif");
         Cursor inOrder(*d, sql, {}, Cursor::Reach::Anywhere);
         Cursor counted(*d, sql, {}, Cursor::Reach::Anywhere);
+        Cursor countedLater(*d, sql, {}, Cursor::Reach::Anywhere);
         QCOMPARE(inOrder.fetchBlock(1000)->count(), 1000);
         QVERIFY(counted.fetchBlock(10));
         QCOMPARE(counted.count(), kRows);
+        QCOMPARE(countedLater.fetchBlock(1000)->count(), 1000);
         const int pid = listSessionPid(*d);
 
         // Waits for the list's transaction at most its own lock wait.
@@ -479,7 +576,13 @@ private slots:
             QCOMPARE(run->count(), 3);
             QCOMPARE(run->value(2, 0).toInt(), from + 3);
         }
+        // Counted only now, on the new session: the rows it reads from
+        // where it stood.
+        QCOMPARE(countedLater.count(), kRows);
+        QCOMPARE(countedLater.fetchAt(kRows - 1, 1)->value(0, 0).toInt(), kRows);
+        QCOMPARE(countedLater.fetchAt(1000, 1)->value(0, 0).toInt(), 1001);
         counted.close();
+        countedLater.close();
         main.exec(QStringLiteral("DROP TABLE tTestQuiet"));
     }
 

@@ -1154,6 +1154,34 @@ private slots:
         QVERIFY(model->atEnd());
     }
 
+    // "last" on a long list another workstation changed since the list was
+    // shown: the list's own rows, as many as it reads, its last row in its
+    // place, none missing and none made up.
+    void theLastRowIsTheListsOwn()
+    {
+        constexpr int kRows = 3000;
+        addNumberedKala(kRows, "i");
+        CDataView v(m_connection.get());
+        showKalaByTedad(v);
+        {
+            const std::unique_ptr<db::Database> other = m_db->open();
+            other->exec(QStringLiteral("DELETE FROM tTestKala WHERE Tedad > ?"), {kRows - 500});
+        }
+        ScriptedPrompts prompts;
+        m_host->show();
+        QVERIFY(v.RunCommand(rowkit::cmdLast));
+        QCoreApplication::processEvents();
+        QCOMPARE(v.CurrentRow(), kRows - 1);
+        QCOMPARE(v.CurrentKey(), Key::compose(kRows, kCodeFraction).toString());
+        rowkit::RowModel *model = v.model();
+        QCOMPARE(model->dataRows(), kRows);
+        model->fetchAll();
+        const int key = model->slotOf(QStringLiteral("TestKalaSN"));
+        for (int r = 0; r < kRows; ++r)
+            QCOMPARE(model->value(r, key).value<Key>(), Key::compose(r + 1, kCodeFraction));
+        QVERIFY2(prompts.prompts().isEmpty(), qPrintable(prompts.texts().join(u'\n')));
+    }
+
     // A long list shows its first rows before the server made the rest: a
     // row further on that the server cannot make (a division by zero) stops
     // nothing while the first rows show. Once they are painted the list
