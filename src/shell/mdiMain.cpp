@@ -116,6 +116,11 @@ mdiMain::mdiMain(QWidget *parent) : QMainWindow(parent), m_mdiArea(new QMdiArea(
     m_mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 
     MainMenu::Build(menuBar());
+    // Every menu control is looked up by name again and again (the screens,
+    // the rights, the registry): one walk of the menu tree finds them all.
+    for (QAction *a : menuBar()->findChildren<QAction *>())
+        if (!a->objectName().isEmpty() && !m_menuControls.contains(a->objectName()))
+            m_menuControls.insert(a->objectName(), a);
     mnuSystemManage = findChild<QMenu *>(QStringLiteral("mnuSystemManage"));
     mnuLogin = menuControl(QStringLiteral("mnuLogin"));
     mnuExit = menuControl(QStringLiteral("mnuExit"));
@@ -147,6 +152,8 @@ mdiMain *mdiMain::instance()
 
 QAction *mdiMain::menuControl(const QString &name) const
 {
+    if (const auto found = m_menuControls.constFind(name); found != m_menuControls.cend() && *found)
+        return *found;
     return menuBar()->findChild<QAction *>(name);
 }
 

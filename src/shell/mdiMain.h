@@ -29,7 +29,9 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QMainWindow>
+#include <QPointer>
 #include <QStringList>
 #include <QTimer>
 #include <functional>
@@ -156,6 +158,8 @@ private:
     void followServer(const QDateTime &server);
 
     QMdiArea *m_mdiArea = nullptr;
+    // The menu bar's controls by name, found once when the menus are built.
+    QHash<QString, QPointer<QAction>> m_menuControls;
     QList<QLabel *> m_panels;
     QDate m_loginDate;
     QString m_fileNamePJ; // what the first dialog showed last

@@ -37,8 +37,9 @@ constexpr int kListed = 20; // barcodes a message names at most
 pricelists::RowPrices pricesOfRow(const db::RecordSet &rows, int r)
 {
     QVariantMap row;
-    for (const QString &column : rows.columns())
-        row.insert(column, rows.value(r, column));
+    const QStringList &columns = rows.columns();
+    for (int c = 0; c < columns.size(); ++c)
+        row.insert(columns.at(c), rows.value(r, c));
     return pricelists::rowPrices(row, false);
 }
 
