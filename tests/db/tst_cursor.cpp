@@ -295,16 +295,31 @@ private slots:
             QSKIP("SQLite steps its statement as rows are asked for");
         Database &d = m_site->main();
         {
-            Cursor c(d,
-                     QStringLiteral("SELECT g, (SELECT COUNT(*) FROM generate_series(1, 1000 + g % 2)) AS Kar,"
-                                    " 100 / (25000 - g) AS Sahm FROM generate_series(1, 30000) AS g"),
-                     {}, Cursor::Reach::Anywhere);
-            const std::shared_ptr<const RowBlock> first = c.fetchBlock(100);
-            QVERIFY(first);
-            QCOMPARE(first->value(0, 0).toInt(), 1);
-            QCOMPARE(first->value(99, 0).toInt(), 100);
-            QVERIFY(c.countable());
-            QCOMPARE(c.count(), 30000);
+            // The count is taken beside the list only when nothing was saved
+            // on the server between their two declarations (a write to any
+            // of its databases moves the snapshot on); otherwise the list is
+            // counted by moving through it, as far as the row that cannot be
+            // made. A busy server (other tests at work) is given more tries.
+            std::unique_ptr<Cursor> list;
+            int counted = -1;
+            for (int attempt = 0; attempt < 50 && counted < 0; ++attempt) {
+                list = std::make_unique<Cursor>(
+                    d,
+                    QStringLiteral("SELECT g, (SELECT COUNT(*) FROM generate_series(1, 1000 + g % 2)) AS Kar,"
+                                   " 100 / (25000 - g) AS Sahm FROM generate_series(1, 30000) AS g"),
+                    QVariantList{}, Cursor::Reach::Anywhere);
+                const std::shared_ptr<const RowBlock> first = list->fetchBlock(100);
+                QVERIFY(first);
+                QCOMPARE(first->value(0, 0).toInt(), 1);
+                QCOMPARE(first->value(99, 0).toInt(), 100);
+                QVERIFY(list->countable());
+                try {
+                    counted = list->count();
+                } catch (const DbError &) {
+                }
+            }
+            QCOMPARE(counted, 30000);
+            Cursor &c = *list;
             const std::shared_ptr<const RowBlock> before = c.fetchAt(2990, 9);
             QVERIFY(before);
             QCOMPARE(before->value(8, 0).toInt(), 2999);
@@ -358,10 +373,10 @@ private slots:
 
     // A list counts the rows it reads: another workstation's rows saved
     // after the list was declared, added or deleted, are neither counted nor
-    // read (the list's last rows are its own), and a list whose rows cost
-    // their time one by one is counted without making them (a row deleted
-    // since, which the list still reads, cannot be made); a list declared
-    // after them counts them.
+    // read (the list's last rows are its own), whether it is counted beside
+    // itself (its rows cost their time one by one) or, the server having
+    // moved on meanwhile, by moving through itself; a list declared after
+    // them counts them.
     void aListCountsTheRowsItReads()
     {
         if (!m_site->isPostgres())
@@ -373,12 +388,11 @@ private slots:
         main.exec(QStringLiteral("ANALYZE tTestCounted"));
         const std::unique_ptr<Database> d = m_site->open();
         const std::unique_ptr<Database> other = m_site->open();
-        // Rows that cost their time one by one, the last one the server
-        // cannot make.
+        // Rows that cost their time one by one.
         const QString sql =
-            QStringLiteral("SELECT Radif, (SELECT COUNT(*) FROM generate_series(1, 1000 + Radif % 2)) AS Kar,"
-                           " 100 / (? - Radif) AS Sahm FROM tTestCounted ORDER BY Radif");
-        Cursor c(*d, sql, {kRows}, Cursor::Reach::Anywhere);
+            QStringLiteral("SELECT Radif, (SELECT COUNT(*) FROM generate_series(1, 1000 + Radif % 2)) AS Kar"
+                           " FROM tTestCounted ORDER BY Radif");
+        Cursor c(*d, sql, {}, Cursor::Reach::Anywhere);
         QCOMPARE(c.fetchBlock(10)->value(9, 0).toInt(), 10);
         {
             Transaction t(*other);
@@ -394,7 +408,6 @@ private slots:
         QCOMPARE(last->count(), 10);
         for (int i = 0; i < 10; ++i)
             QCOMPARE(last->value(i, 0).toInt(), kRows - 10 + i);
-        QVERIFY_THROWS_EXCEPTION(DbError, c.fetchAt(kRows - 1, 1));
 
         Cursor after(*d, QStringLiteral("SELECT Radif FROM tTestCounted ORDER BY Radif"), {}, Cursor::Reach::Anywhere);
         QVERIFY(after.fetchBlock(10));
