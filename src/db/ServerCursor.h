@@ -12,14 +12,13 @@
 // the database's list session (ListSession.h), inside a read-only
 // transaction that lasts while a list there is open: the server makes the
 // rows as they are read, so the first rows show without the rest being
-// made. It counts its rows only when asked, then reads any run of them on
-// request: one pass of the server over the rest, no row sent, or, where the
-// rest costs more than the first page did, a count declared beside it in
-// the same transaction, which sees the rows it sees without making its
-// columns. The
-// transaction ends when the last list there closes; a failure inside it
-// (a refused read, a read the user stopped) ends it, and every list read
-// there must then be read again. A transaction left idle past the list
+// made. It counts its rows only when asked (one pass of the server over
+// the rest, no row sent, or, where the rest costs more than the first page
+// did, a count declared beside it in the same transaction, which sees the
+// rows it sees without making its columns), then reads any run of them on
+// request. The transaction ends when the last list there closes; a
+// failure inside it (a refused read, a read the user stopped) ends it, and
+// every list read there must then be read again. A transaction left idle past the list
 // session's limit (lists::quietSeconds) is ended by the server with its
 // session, and one lost with its connection is gone the same way: each list
 // of it is declared again on the reopened session when it reads on, moved to
