@@ -8,7 +8,7 @@ namespace requests::remaining {
 
 namespace {
 
-// CASE on the row's goods: the goods figure, else the group figure; the
+// CASE on the line's goods: the goods figure, else the group figure; the
 // values of both in the order they stand.
 struct Column {
     QString text;
@@ -17,7 +17,7 @@ struct Column {
 
 Column byGoodsOrGroup(const QString &goods, const db::stock::Fragment &group, const char *alias)
 {
-    return {QStringLiteral("CASE WHEN h.KalaID IS NOT NULL THEN %1 ELSE %2 END AS %3")
+    return {QStringLiteral("CASE WHEN t.KalaID IS NOT NULL THEN %1 ELSE %2 END AS %3")
                 .arg(goods, group.text, QLatin1String(alias)),
             group.params};
 }
@@ -57,10 +57,11 @@ db::stock::Fragment goodsNeed(const db::Database &db, const Filter &f)
             {f.year, f.fromMonth, f.toMonth}};
 }
 
-// A figure of m or n on a row grouped by goods: 0 when the goods has none.
+// A figure of m or n on a line, taken once per line's goods (alias t): 0
+// when the goods has none.
 QString goodsFigure(const char *figure)
 {
-    return QStringLiteral("ROUND(COALESCE(MAX(%1), 0), 4)").arg(QLatin1String(figure));
+    return QStringLiteral("ROUND(COALESCE(t.%1, 0), 4)").arg(QLatin1String(figure));
 }
 
 } // namespace
@@ -82,53 +83,63 @@ int monthNumber(const QString &name)
 db::ReportQuery query(const db::Database &db, const Filter &f)
 {
     namespace sn = db::stockneed;
-    const QString group = QStringLiteral("h.GorooheKalaID");
-    // A row of a goods takes the goods' figures from one pass over the
-    // warehouse rows (m) and one over the plan (n), both joined by goods; a
-    // row of a group alone reads its group's.
-    const db::stock::Fragment groupNeed = sn::sumPPNiazG(db, group, f.year, f.fromMonth, f.toMonth);
+    // The request rows summed per kind and goods first (alias t), on keys
+    // alone, a row of a goods taking the goods' figures from one pass over
+    // the warehouse rows (m) and one over the plan (n), both joined by goods;
+    // the names of the group, the goods and the unit are read once per line
+    // after, not carried through the grouping on every row.
+    const db::stock::Fragment perGoods = goodsFigures(db, f), need = goodsNeed(db, f);
+    db::ReportQuery rows;
+    rows.selectWith(QStringLiteral("k.Sharh, h.KalaID, h.GorooheKalaID, h.VahedeSanjeshID, %1 AS SumDarkhast,"
+                                   " SUM(%2) AS SumSef, MAX(m.SumResid) AS SumResid, MAX(m.Mojoodi) AS Mojoodi,"
+                                   " MAX(m.Mojoodi_Vin) AS Mojoodi_Vin, MAX(n.Niaz) AS Niaz")
+                        .arg(db::stock::roundedSumSql(QStringLiteral("h.TedadTasvib")),
+                             db::purchase::rowOrderedSql(QStringLiteral("h.DarkhastHaSN"))),
+                    {});
+    rows.fromWith(QStringLiteral("tDarkhast d INNER JOIN tDarkhastHa h ON d.DarkhastSN = h.DarkhastID"
+                                 " INNER JOIN tTKhadamat k ON d.TKhadamatID = k.TKhadamatSN"
+                                 " LEFT OUTER JOIN %1 ON m.KalaID = h.KalaID LEFT OUTER JOIN %2 ON n.KalaSN = h.KalaID")
+                      .arg(perGoods.text, need.text),
+                  perGoods.params + need.params);
+    rows.where(QStringLiteral("d.DarkhastType = 1"));
+    rows.where(
+        QStringLiteral("d.TKhadamatID IN (SELECT x.TKhadamatID FROM tKelvandarXTKhadamat x WHERE x.KelvandarID = ?)"),
+        {QVariant::fromValue(f.unit)});
+    rows.between(QStringLiteral("d.Date"), f.fromDate, f.toDate);
+    rows.inList(QStringLiteral("d.TKhadamatID"), f.kinds);
+    if (f.fromGoods)
+        rows.where(QStringLiteral("EXISTS (SELECT 1 FROM vw_aKala c WHERE c.KalaSN = h.KalaID AND c.KalaCode >= ?)"),
+                   {*f.fromGoods});
+    if (f.toGoods)
+        rows.where(QStringLiteral("EXISTS (SELECT 1 FROM vw_aKala c WHERE c.KalaSN = h.KalaID AND c.KalaCode <= ?)"),
+                   {*f.toGoods});
+    rows.groupBy = QStringLiteral("k.Sharh, h.KalaID, h.GorooheKalaID, h.VahedeSanjeshID");
+
+    // A line of a goods shows its goods' figures; a line of a group alone
+    // reads its group's.
+    const QString group = QStringLiteral("t.GorooheKalaID");
     const Column columns[] = {
-        byGoodsOrGroup(goodsFigure("m.SumResid"), sn::sumResidAnbarMavadG(db, group, f.receiptFrom, f.receiptTo),
+        byGoodsOrGroup(goodsFigure("SumResid"), sn::sumResidAnbarMavadG(db, group, f.receiptFrom, f.receiptTo),
                        "SumResid"),
-        byGoodsOrGroup(goodsFigure("m.Mojoodi"), sn::mojoodiAnbarG(db, f.stockDate, group), "Mojoodi"),
-        byGoodsOrGroup(goodsFigure("m.Mojoodi_Vin"), sn::mojoodiAnbarGVintaro(db, f.stockDate, group), "Mojoodi_Vin"),
-        byGoodsOrGroup(goodsFigure("n.Niaz"), groupNeed, "SumNiaz"),
+        byGoodsOrGroup(goodsFigure("Mojoodi"), sn::mojoodiAnbarG(db, f.stockDate, group), "Mojoodi"),
+        byGoodsOrGroup(goodsFigure("Mojoodi_Vin"), sn::mojoodiAnbarGVintaro(db, f.stockDate, group), "Mojoodi_Vin"),
+        byGoodsOrGroup(goodsFigure("Niaz"), sn::sumPPNiazG(db, group, f.year, f.fromMonth, f.toMonth), "SumNiaz"),
     };
-    db::ReportQuery q;
     QStringList figures;
     QVariantList figureValues;
     for (const Column &c : columns) {
         figures << c.text;
         figureValues += c.params;
     }
-    q.selectWith(QStringLiteral("k.Sharh, g.Dsc AS GKalaDsc, a.KalaCode, a.Dsc AS KalaDsc, v.Dsc AS Vahed,"
-                                " %1 AS SumDarkhast, SUM(%2) AS SumSef, %3")
-                     .arg(db::stock::roundedSumSql(QStringLiteral("h.TedadTasvib")),
-                          db::purchase::rowOrderedSql(QStringLiteral("h.DarkhastHaSN")),
-                          figures.join(QStringLiteral(", "))),
+    db::ReportQuery q = db::ReportQuery::over(rows, QStringLiteral("t"));
+    q.from += QStringLiteral(" INNER JOIN vw_aGorooheKala g ON t.GorooheKalaID = g.GorooheKalaSN"
+                             " INNER JOIN vw_aVahedeSanjesh v ON t.VahedeSanjeshID = v.VahedeSanjeshSN"
+                             " LEFT OUTER JOIN vw_aKala a ON t.KalaID = a.KalaSN");
+    q.selectWith(QStringLiteral("t.Sharh, g.Dsc AS GKalaDsc, a.KalaCode, a.Dsc AS KalaDsc, v.Dsc AS Vahed,"
+                                " t.SumDarkhast, t.SumSef, %1")
+                     .arg(figures.join(QStringLiteral(", "))),
                  figureValues);
-    const db::stock::Fragment perGoods = goodsFigures(db, f), need = goodsNeed(db, f);
-    q.fromWith(QStringLiteral("tDarkhast d INNER JOIN tDarkhastHa h ON d.DarkhastSN = h.DarkhastID"
-                              " INNER JOIN tTKhadamat k ON d.TKhadamatID = k.TKhadamatSN"
-                              " INNER JOIN vw_aGorooheKala g ON h.GorooheKalaID = g.GorooheKalaSN"
-                              " INNER JOIN vw_aVahedeSanjesh v ON h.VahedeSanjeshID = v.VahedeSanjeshSN"
-                              " LEFT OUTER JOIN vw_aKala a ON h.KalaID = a.KalaSN"
-                              " LEFT OUTER JOIN %1 ON m.KalaID = h.KalaID LEFT OUTER JOIN %2 ON n.KalaSN = h.KalaID")
-                   .arg(perGoods.text, need.text),
-               perGoods.params + need.params);
-    q.where(QStringLiteral("d.DarkhastType = 1"));
-    q.where(
-        QStringLiteral("d.TKhadamatID IN (SELECT x.TKhadamatID FROM tKelvandarXTKhadamat x WHERE x.KelvandarID = ?)"),
-        {QVariant::fromValue(f.unit)});
-    q.between(QStringLiteral("d.Date"), f.fromDate, f.toDate);
-    q.inList(QStringLiteral("d.TKhadamatID"), f.kinds);
-    if (f.fromGoods)
-        q.where(QStringLiteral("a.KalaCode >= ?"), {*f.fromGoods});
-    if (f.toGoods)
-        q.where(QStringLiteral("a.KalaCode <= ?"), {*f.toGoods});
-    q.groupBy =
-        QStringLiteral("k.Sharh, h.KalaID, h.GorooheKalaID, h.VahedeSanjeshID, g.Dsc, a.KalaCode, a.Dsc, v.Dsc");
-    q.orderBy = QStringLiteral("k.Sharh, g.Dsc, a.KalaCode");
+    q.orderBy = QStringLiteral("t.Sharh, g.Dsc, a.KalaCode");
     return q;
 }
 

@@ -232,6 +232,53 @@ void TestPurchaseRequestReport::initTestCase()
                               " MeghdareSadereh, ESVaziyat, RadifeBarnamehID) VALUES (?, ?, ?, ?, 0, ?, ?)"),
                {kv(QString::fromLatin1(r.key)), kv(QString::fromLatin1(r.document)), kv(u"1.554"), dv(r.in),
                 r.voided ? QVariant(1) : QVariant(), kv(QString::fromLatin1(r.permitRow))});
+
+    // The stock of the remaining requests report beside the receipts: a
+    // warehouse held at a contractor (1.563) and one of the firm's (2.563);
+    // G2 moved in both, final and temporary, before the stock date and after
+    // it, with a void row; G3 (95503), of the same group, in no request; the
+    // plan's need of G1 in two months of 1370 and one of 1371.
+    d.exec(QStringLiteral("INSERT INTO Anbar.aKala (KalaSN, KalaCode, Dsc, VahedeSanjeshID, GorooheKalaID, NoeKalaID)"
+                          " VALUES (?, ?, ?, ?, ?, ?)"),
+           {kv(u"3.554"), 95503, QStringLiteral("واشر آزمايشي"), unit, group, like.value(0, 2)});
+    d.exec(QStringLiteral("INSERT INTO Anbar.aAnbar (AnbarSN, AnbarCode, Dsc, ISPeymankari) VALUES (?, ?, ?, 1),"
+                          " (?, ?, ?, 0)"),
+           {kv(u"1.563"), 955631, QStringLiteral("انبار پيمانكار آزمايشي"), kv(u"2.563"), 955632,
+            QStringLiteral("انبار آزمايشي")});
+    const struct {
+        const char *key;
+        int number;
+        const char *date;
+        int vaziyat;
+        const char *warehouse;
+    } stockDocuments[] = {{"4.561", 955204, "13700210", 4, "1.563"},
+                          {"5.561", 955205, "13700220", 1, "1.563"},
+                          {"6.561", 955206, "13700310", 4, "2.563"},
+                          {"7.561", 955207, "13700105", 4, "2.563"}};
+    for (const auto &s : stockDocuments)
+        d.exec(QStringLiteral("INSERT INTO Anbar.aSanad (SanadSN, Shomareh, Date, MoaserDate, Vaziyat, AnbarID)"
+                              " VALUES (?, ?, ?, ?, ?, ?)"),
+               {kv(QString::fromLatin1(s.key)), s.number, QString::fromLatin1(s.date), QString::fromLatin1(s.date),
+                s.vaziyat, kv(QString::fromLatin1(s.warehouse))});
+    const struct {
+        const char *key, *document, *goods, *in, *out;
+        bool voided;
+    } stockRows[] = {{"5.562", "4.561", "2.554", "7", "2", false},    {"6.562", "4.561", "2.554", "50", "0", true},
+                     {"7.562", "5.561", "2.554", "4", "0.25", false}, {"8.562", "6.561", "2.554", "100", "0", false},
+                     {"9.562", "7.561", "2.554", "1.5", "0", false},  {"10.562", "7.561", "3.554", "9", "0", false},
+                     {"11.562", "5.561", "3.554", "0", "1", false}};
+    for (const auto &r : stockRows)
+        d.exec(QStringLiteral("INSERT INTO Anbar.aRadifeSanad (RadifeSanadSN, SanadID, KalaID, MeghdareVaredeh,"
+                              " MeghdareSadereh, ESVaziyat) VALUES (?, ?, ?, ?, ?, ?)"),
+               {kv(QString::fromLatin1(r.key)), kv(QString::fromLatin1(r.document)), kv(QString::fromLatin1(r.goods)),
+                dv(r.in), dv(r.out), r.voided ? QVariant(1) : QVariant()});
+    d.exec(QStringLiteral("INSERT INTO ProductPlanning.pFactory (FactorySN, FactoryCode, Name) VALUES (?, ?, ?)"),
+           {kv(u"1.564"), QStringLiteral("955"), QStringLiteral("كارخانه آزمايشي")});
+    for (const auto &[year, month, need] :
+         {std::tuple{1370, 2, "6"}, std::tuple{1370, 5, "1.25"}, std::tuple{1371, 2, "100"}})
+        d.exec(QStringLiteral("INSERT INTO ProductPlanning.pPlanKala (PPYear, Mah, FactoryID, KalaSN, Niaz)"
+                              " VALUES (?, ?, ?, ?, ?)"),
+               {year, month, kv(u"1.564"), kv(u"1.554"), dv(need)});
 }
 
 void TestPurchaseRequestReport::cleanupTestCase()
@@ -522,20 +569,39 @@ void TestPurchaseRequestReport::waitingCountsAsBefore()
 }
 
 // Type-1 requests of the unit 5.550 of every status (R1 approved, R3 sent),
-// per goods: G1 (r1, r7), G2 (r2, r3) and the group-only row r4. G1 was
-// received 3 and 0.5 by final documents, 5 by a temporary one.
+// per goods: G1 (r1, r7), G2 (r2, r3) and the group-only row r4; G3 is in
+// no request. Receipts from 13700101 to 13700231, stock at 13700301, need
+// of 1370. G1 was received 3 and 0.5 by final documents, 5 by a temporary
+// one, in no warehouse; G2 7 (2 issued) finally and 4 (0.25 issued)
+// temporarily at the contractor, 1.5 at the firm, 100 after the stock date;
+// G3 9 at the firm. A line: code, requested, ordered, received, stock,
+// stock at contractors, need.
 void TestPurchaseRequestReport::remainingRequests_data()
 {
     QTest::addColumn<bool>("everyDocument");
-    QTest::addColumn<QString>("stock");
-    QTest::newRow("final documents") << false << QStringLiteral("3.5");
-    QTest::newRow("temporary and final") << true << QStringLiteral("8.5");
+    QTest::addColumn<qint64>("fromGoods"); // 0: no bound
+    QTest::addColumn<qint64>("toGoods");
+    QTest::addColumn<QStringList>("goodsLines");
+    // A row without goods takes its group's figures, of every goods of the
+    // group (G3 too) and of final documents whatever the choice.
+    const QString group = QStringLiteral("group 2 0 21 19 5 7.25");
+    const QString g1 = QStringLiteral("95501 11 10 3.5 3.5 0 7.25"), g2 = QStringLiteral("95502 5.3 0.3 8.5 6.5 5 0");
+    QTest::newRow("final documents") << false << qint64(0) << qint64(0) << QStringList{g1, g2, group};
+    QTest::newRow("temporary and final") << true << qint64(0) << qint64(0)
+                                         << QStringList{"95501 11 10 3.5 8.5 0 7.25", "95502 5.3 0.3 8.5 10.25 8.75 0",
+                                                        group};
+    // A goods range leaves the row without goods out.
+    QTest::newRow("from the first goods") << false << qint64(95501) << qint64(0) << QStringList{g1, g2};
+    QTest::newRow("one goods") << false << qint64(95502) << qint64(95502) << QStringList{g2};
+    QTest::newRow("up to the first goods") << false << qint64(0) << qint64(95501) << QStringList{g1};
 }
 
 void TestPurchaseRequestReport::remainingRequests()
 {
     QFETCH(bool, everyDocument);
-    QFETCH(QString, stock);
+    QFETCH(qint64, fromGoods);
+    QFETCH(qint64, toGoods);
+    QFETCH(QStringList, goodsLines);
     using namespace requests::remaining;
     QCOMPARE(monthNumber(QStringLiteral("اسفند")), 12);
     QCOMPARE(monthNumber(QStringLiteral("مرداد ")), 5);
@@ -551,33 +617,36 @@ void TestPurchaseRequestReport::remainingRequests()
     f.year = 1370;
     f.fromMonth = 0; // a month name not known
     f.toMonth = 12;
-    const db::ReportQuery q = requests::remaining::query(m_site->db().main(), f);
-    const db::RecordSet rs = m_site->db().main().query(q.sql(), q.params());
-    QMap<QString, int> line;
-    for (int r = 0; r < rs.rowCount(); ++r)
-        line.insert(rs.value(r, u"KalaCode").isNull() ? QStringLiteral("group") : rs.text(r, u"KalaCode"), r);
-    QCOMPARE(line.keys(), (QList<QString>{"95501", "95502", "group"}));
-    const int g1 = line.value(QStringLiteral("95501")), g2 = line.value(QStringLiteral("95502")),
-              group = line.value(QStringLiteral("group"));
-    QCOMPARE(rs.decimal(g1, u"SumDarkhast").toString(), QStringLiteral("11")); // the sent request counts
-    QCOMPARE(rs.decimal(g1, u"SumSef").toString(), QStringLiteral("10"));
-    QCOMPARE(rs.decimal(g2, u"SumDarkhast").toString(), QStringLiteral("5.3"));
-    QCOMPARE(rs.decimal(g2, u"SumSef").toString(), QStringLiteral("0.3"));
-    QCOMPARE(rs.decimal(g1, u"SumResid").toString(), QStringLiteral("3.5"));
-    QCOMPARE(rs.decimal(g1, u"Mojoodi").toString(), stock);
-    QCOMPARE(rs.decimal(g1, u"SumNiaz").toString(), QStringLiteral("0"));
-    // A row without goods takes its group's figures: the stock of the
-    // goods of its group (G1's 3.5 before the stock date; the group form
-    // counts final documents whatever the choice).
-    QCOMPARE(rs.text(group, u"KalaDsc"), QString());
-    QCOMPARE(rs.decimal(group, u"Mojoodi").toString(), QStringLiteral("3.5"));
+    if (fromGoods)
+        f.fromGoods = fromGoods;
+    if (toGoods)
+        f.toGoods = toGoods;
+    db::Database &main = m_site->db().main();
+    const db::ReportQuery q = requests::remaining::query(main, f);
+    const db::RecordSet rs = main.query(q.sql(), q.params());
+    QStringList lines;
+    for (int r = 0; r < rs.rowCount(); ++r) {
+        const bool groupOnly = rs.value(r, u"KalaCode").isNull();
+        if (groupOnly)
+            QCOMPARE(rs.text(r, u"KalaDsc"), QString());
+        QStringList line{groupOnly ? QStringLiteral("group") : rs.text(r, u"KalaCode")};
+        for (const char16_t *figure : {u"SumDarkhast", u"SumSef", u"SumResid", u"Mojoodi", u"Mojoodi_Vin", u"SumNiaz"})
+            line << rs.decimal(r, figure).toString();
+        lines << line.join(u' ');
+    }
+    // By goods code; the group-only row (no code) where the engine puts an
+    // empty value: first on SQLite, last on PostgreSQL.
+    if (main.engine() != db::Engine::PostgreSQL && goodsLines.constLast().startsWith(u"group"))
+        goodsLines.move(goodsLines.size() - 1, 0);
+    QCOMPARE(lines, goodsLines);
 
     // A goods row's figures, read in one pass over the warehouse rows, are
     // those of the goods' own stock and receipt figures.
     namespace sn = db::stockneed;
-    db::Database &main = m_site->db().main();
     const QString outer = QStringLiteral("k.KalaSN");
-    for (const int r : {g1, g2}) {
+    for (int r = 0; r < rs.rowCount(); ++r) {
+        if (rs.value(r, u"KalaCode").isNull())
+            continue;
         const QVariant goods = main.scalar(QStringLiteral("SELECT KalaSN FROM Anbar.aKala WHERE KalaCode = ?"),
                                            {rs.value(r, u"KalaCode")});
         const auto figure = [&](const db::stock::Fragment &fragment) {
@@ -593,6 +662,7 @@ void TestPurchaseRequestReport::remainingRequests()
                  figure(sn::mojoodiAnbarVaziyat(main, f.stockDate, outer, f.documents)));
         QCOMPARE(rs.decimal(r, u"Mojoodi_Vin").toString(),
                  figure(sn::mojoodiAnbarVaziyatVintaro(main, f.stockDate, outer, f.documents)));
+        QCOMPARE(rs.decimal(r, u"SumNiaz").toString(), figure(sn::sumPPNiaz(main, outer, f.year, 0, 12)));
     }
 }
 
