@@ -432,6 +432,65 @@ private slots:
         QVERIFY2(printed.count(QStringLiteral("…")) + printed.count(QStringLiteral("...")) >= 2, qPrintable(printed));
     }
 
+    // A cell's text stays inside its cell and starts at its reading edge,
+    // on the preview and in the PDF: an overlong text in a cell of one line
+    // shows its first line only, a growing cell every line.
+    void cellTextStaysInItsCell_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("grows");
+        QTest::addColumn<bool>("leftToRight");
+        QTest::addColumn<QString>("lastWord");
+        QTest::addColumn<bool>("lastPrinted");
+        const QString persian = QStringLiteral("توضيحات بسيار بلند كه در يك سطر جا نمي شود و بايد در چند سطر چاپ گردد");
+        const QString latin = QStringLiteral("a description far too long for one line of its narrow cell ending here");
+        QTest::newRow("right to left, one line") << persian << false << false << QStringLiteral("گردد") << false;
+        QTest::newRow("right to left, growing") << persian << true << false << QStringLiteral("گردد") << true;
+        QTest::newRow("left to right, one line") << latin << false << true << QStringLiteral("here") << false;
+        QTest::newRow("left to right, growing") << latin << true << true << QStringLiteral("here") << true;
+        QTest::newRow("short") << QStringLiteral("كتاب گردد") << false << false << QStringLiteral("گردد") << true;
+    }
+    void cellTextStaysInItsCell()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, grows);
+        QFETCH(bool, leftToRight);
+        QFETCH(QString, lastWord);
+        QFETCH(bool, lastPrinted);
+        LayoutBuilder b(QStringLiteral("dsrCell"));
+        b.paper(PageSetup::A4).margins(1200);
+        if (leftToRight)
+            b.leftToRight();
+        auto cell = b.detail(300).field(QStringLiteral("txtCell"), {0, 0, 3000, 300}, QStringLiteral("t"));
+        if (grows)
+            cell.canGrow();
+        const Document doc = Renderer::render(b.build(), rowsOf({QStringLiteral("t")}, {{text}}));
+        const PageItem *item = itemWithText(doc, text);
+        QVERIFY(item);
+        QCOMPARE(item->rect.height() > 300, grows);
+
+        // The preview: a pixel per 12 twips.
+        const QImage page = testsupport::pageImage(doc);
+        const QRect inside = QRectF(item->rect.topLeft() / 12, item->rect.size() / 12).toAlignedRect();
+        const int all = testsupport::inkedPixels(page);
+        QVERIFY(all > 0);
+        QCOMPARE(testsupport::inkedPixels(page, inside.adjusted(-1, -1, 1, 1)), all);
+        const QRect readingEdge = leftToRight ? QRect(inside.left(), inside.top(), 20, inside.height())
+                                              : QRect(inside.right() - 19, inside.top(), 20, inside.height());
+        QVERIFY(testsupport::inkedPixels(page, readingEdge) > 0);
+
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("pdftotext is not installed");
+        QTemporaryDir dir;
+        QString printed;
+        QString error;
+        QVERIFY2(testsupport::pdfText(doc, dir.filePath(QStringLiteral("cell.pdf")), &printed, &error),
+                 qPrintable(error));
+        const QString letters = testsupport::pdfLetters(printed);
+        QVERIFY2(letters.contains(testsupport::pdfLetters(text.section(u' ', 0, 0))), qPrintable(printed));
+        QCOMPARE(letters.contains(testsupport::pdfLetters(lastWord)), lastPrinted);
+    }
+
     void subReportReadsRowsOfItsParent()
     {
         const auto subLayout = [] {

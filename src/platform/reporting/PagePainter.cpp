@@ -1,5 +1,7 @@
 #include "platform/reporting/PagePainter.h"
 
+#include "platform/reporting/CellText.h"
+
 #include <QFile>
 #include <QFontMetricsF>
 #include <QPageLayout>
@@ -38,16 +40,25 @@ void drawText(QPainter &p, const PageItem &item)
         const QFont font = printFont(item.style);
         p.setFont(font);
         p.setPen(item.style.color);
-        // Text that does not fit stays inside its control.
         const QRectF room = item.border ? item.rect.adjusted(CellPadding, 0, -CellPadding, 0) : item.rect;
-        const bool clip = QFontMetricsF(font).horizontalAdvance(item.text) > room.width() || item.text.contains(u'\n');
+        const QTextOption option = textOption(item);
+        // One shaping measures the text and draws it.
+        const CellText cell(p, item.text, option, room.size());
+        // Text that does not fit stays inside its control.
+        const bool clip = cell.knowsFit()
+            ? !cell.fits()
+            : QFontMetricsF(font).horizontalAdvance(item.text) > room.width() || item.text.contains(u'\n');
         if (clip) {
             p.save();
             p.setClipRect(item.rect, Qt::IntersectClip);
         }
         // A number its control cannot hold shows "…", never some of its digits.
-        const QString shown = clip && isFigure(item.text) ? QStringLiteral("…") : item.text;
-        p.drawText(room, shown, textOption(item));
+        if (clip && isFigure(item.text))
+            p.drawText(room, QStringLiteral("…"), option);
+        else if (cell.isDrawable())
+            cell.draw(p, room);
+        else
+            p.drawText(room, item.text, option);
         if (clip)
             p.restore();
     }
