@@ -1307,9 +1307,10 @@ private slots:
     }
 
     // Every cell of a long list read as the grid shows it: each cell gives
-    // its text and value; from a server that hands rows over in pages, the
-    // rows stay as the pages hold them, with no converted copy kept beside
-    // them. A row whose whole values are asked for is converted alone.
+    // its text and value; the rows stay as the engine gave them (in the
+    // pages of a server that hands rows over in pages), with no converted
+    // copy kept beside them. A row whose whole values are asked for is
+    // converted alone.
     void readingEveryCellKeepsNoSecondCopyOfTheRows()
     {
         constexpr int kRows = 3000;
@@ -1327,11 +1328,10 @@ private slots:
             QCOMPARE(model->index(r, tedad).data(rowkit::RowModel::ValueRole).value<Decimal>(), quantity);
             QCOMPARE(model->index(r, key).data().toString(), Key::compose(r + 1, kCodeFraction).toString());
         }
-        const bool pages = m_db->isPostgres();
-        QCOMPARE(model->convertedRows(), pages ? 0 : kRows);
+        QCOMPARE(model->convertedRows(), 0);
         const QVariantList last = model->rowValues(kRows - 1);
         QCOMPARE(last.value(model->slotOf(QStringLiteral("Tedad"))).value<Decimal>(), Decimal(3750));
-        QCOMPARE(model->convertedRows(), pages ? 1 : kRows);
+        QCOMPARE(model->convertedRows(), 1);
     }
 
     // A click on a column's header sorts the list by the column's exact
