@@ -29,22 +29,30 @@ Key next(Database &db, const QString &table, const QString &keyColumn, Key fract
     const QString name = table.section(u'.', -1).toLower();
     const qint64 frac = fraction.units() % Key::One;
 
-    const QVariant maxKey = db.scalar(QStringLiteral("SELECT MAX(%1) FROM %2").arg(keyColumn, table));
-    const qint64 start = Key::fromVariantOrZero(maxKey).serial();
-    db.exec(QStringLiteral("INSERT INTO %1 (TableName, FractionUnits, LastSerial) VALUES (?, ?, ?)"
-                           " ON CONFLICT (TableName, FractionUnits) DO NOTHING")
-                .arg(counter),
-            {name, frac, start});
     // A key typed by hand may already hold a serial the counter reaches
     // later: such serials are passed over.
+    bool counterMade = false;
     for (;;) {
         const RecordSet rs = db.query(QStringLiteral("UPDATE %1 SET LastSerial = LastSerial + 1"
                                                      " WHERE TableName = ? AND FractionUnits = ?"
                                                      " RETURNING LastSerial")
                                           .arg(counter),
                                       {name, frac});
-        if (rs.isEmpty())
-            throw DbError(QStringLiteral("شماره كليد جديد گرفته نشد"));
+        if (rs.isEmpty()) {
+            if (counterMade)
+                throw DbError(QStringLiteral("شماره كليد جديد گرفته نشد"));
+            // The first key of the table for this fraction: its counter
+            // starts at the largest key the table holds (another workstation
+            // may make the counter meanwhile; its row then stands).
+            const QVariant maxKey = db.scalar(QStringLiteral("SELECT MAX(%1) FROM %2").arg(keyColumn, table));
+            const qint64 start = Key::fromVariantOrZero(maxKey).serial();
+            db.exec(QStringLiteral("INSERT INTO %1 (TableName, FractionUnits, LastSerial) VALUES (?, ?, ?)"
+                                   " ON CONFLICT (TableName, FractionUnits) DO NOTHING")
+                        .arg(counter),
+                    {name, frac, start});
+            counterMade = true;
+            continue;
+        }
         const Key key = Key::compose(rs.integer(0, u"LastSerial"), Key::fromUnits(frac));
         const QVariant taken = db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(table, keyColumn),
                                          {QVariant::fromValue(key)});

@@ -23,6 +23,7 @@
 #include <QFocusEvent>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -1306,9 +1307,10 @@ private slots:
     }
 
     // Every cell of a long list read as the grid shows it: each cell gives
-    // its text and value; from a server that hands rows over in pages, the
-    // rows stay as the pages hold them, with no converted copy kept beside
-    // them. A row whose whole values are asked for is converted alone.
+    // its text and value; the rows stay as the engine gave them (in the
+    // pages of a server that hands rows over in pages), with no converted
+    // copy kept beside them. A row whose whole values are asked for is
+    // converted alone.
     void readingEveryCellKeepsNoSecondCopyOfTheRows()
     {
         constexpr int kRows = 3000;
@@ -1326,11 +1328,59 @@ private slots:
             QCOMPARE(model->index(r, tedad).data(rowkit::RowModel::ValueRole).value<Decimal>(), quantity);
             QCOMPARE(model->index(r, key).data().toString(), Key::compose(r + 1, kCodeFraction).toString());
         }
-        const bool pages = m_db->isPostgres();
-        QCOMPARE(model->convertedRows(), pages ? 0 : kRows);
+        QCOMPARE(model->convertedRows(), 0);
         const QVariantList last = model->rowValues(kRows - 1);
         QCOMPARE(last.value(model->slotOf(QStringLiteral("Tedad"))).value<Decimal>(), Decimal(3750));
-        QCOMPARE(model->convertedRows(), pages ? 1 : kRows);
+        QCOMPARE(model->convertedRows(), 1);
+    }
+
+    // A click on a column's header sorts the list by the column's exact
+    // values, empty ones first, though its rows were read and not looked at;
+    // the next click turns the order round. A sum SQLite keeps as
+    // 0.30000000000000004 is 0.3, equal to a 0.3 written as such (the two
+    // keep their order), and the values read after the sort are exact.
+    void aHeaderClickSortsByExactValues()
+    {
+        db::Database &db = m_connection->db();
+        db.exec(QStringLiteral("CREATE TABLE tTestMablagh (TestMablaghSN NUMERIC(19,4) NOT NULL PRIMARY KEY,"
+                               " Mablagh NUMERIC(19,4))"));
+        db.exec(QStringLiteral("INSERT INTO tTestMablagh VALUES (1.111, NULL), (2.111, 0.1 + 0.2), (3.111, 0.3),"
+                               " (4.111, 12.5), (5.111, -1)"));
+        CDataView v(m_connection.get());
+        v.Init(m_grid, nullptr, nullptr, nullptr, 127);
+        v.SetTableName(QStringLiteral("tTestMablagh"));
+        v.SetSQLOrderBy(QStringLiteral("TestMablaghSN"));
+        v.Fields().Add(QStringLiteral("TestMablaghSN"));
+        v.Fields().Add(QStringLiteral("Mablagh"));
+        m_host->show();
+        v.Refresh();
+        rowkit::Grid *grid = v.Grid();
+        grid->SetExplorerBar(rowkit::ebSort);
+        QCoreApplication::processEvents();
+        QHeaderView *header = grid->horizontalHeader();
+        const int section = grid->modelColOf(grid->ColIndex(QStringLiteral("Mablagh")));
+        // Two clicks a little apart: not one double click.
+        auto within = [&](int click) {
+            return QPoint(header->sectionViewportPosition(section) + header->sectionSize(section) * (click + 1) / 3,
+                          header->height() / 2);
+        };
+        const QMap<Qt::SortOrder, QList<int>> serials{{Qt::AscendingOrder, {1, 5, 2, 3, 4}},
+                                                      {Qt::DescendingOrder, {4, 2, 3, 5, 1}}};
+        QList<Qt::SortOrder> orders;
+        for (int click = 0; click < 2; ++click) {
+            QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, within(click));
+            QCOMPARE(header->sortIndicatorSection(), section);
+            const Qt::SortOrder order = header->sortIndicatorOrder();
+            orders << order;
+            QList<int> shown;
+            for (int r = 1; r <= 5; ++r)
+                shown << int(v.FieldValue(QStringLiteral("TestMablaghSN"), r).value<Key>().serial());
+            QCOMPARE(shown, serials.value(order));
+            const int sum = int(shown.indexOf(2)) + 1;
+            QCOMPARE(v.FieldValue(QStringLiteral("Mablagh"), sum).value<Decimal>(), Decimal::parse(u"0.3").value());
+            QVERIFY(v.FieldValue(QStringLiteral("Mablagh"), int(shown.indexOf(1)) + 1).isNull());
+        }
+        QVERIFY(orders.at(0) != orders.at(1));
     }
 
     // ------------------------------------------------------------- catalogue

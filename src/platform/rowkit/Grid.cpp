@@ -119,10 +119,12 @@ Grid::Grid(QWidget *parent) : QTableView(parent), d(new Private)
         if (!(d->explorerBar & ebSort) || !model())
             return;
         QHeaderView *h = horizontalHeader();
-        const Qt::SortOrder order =
-            (h->sortIndicatorSection() == section && h->sortIndicatorOrder() == Qt::AscendingOrder)
-            ? Qt::DescendingOrder
-            : Qt::AscendingOrder;
+        // A header that shows its sort indicator has turned it already (a
+        // new column ascending, the same one the other way round).
+        Qt::SortOrder order = h->sortIndicatorOrder();
+        if (!h->isSortIndicatorShown())
+            order = (h->sortIndicatorSection() == section && order == Qt::AscendingOrder) ? Qt::DescendingOrder
+                                                                                          : Qt::AscendingOrder;
         h->setSortIndicator(section, order);
         d->styles.clear();
         d->texts.clear();

@@ -117,6 +117,9 @@ QVariantList &RowModel::rowAt(int row) const
         r.values = r.block->row(r.index);
         normaliseInPlace(r.values);
         r.block.reset();
+    } else if (r.raw) {
+        normaliseInPlace(r.values);
+        r.raw = false;
     }
     return r.values;
 }
@@ -287,10 +290,8 @@ int RowModel::readRowsFromCursor(int count, QList<Row> &rows)
     QList<QVariantList> raw;
     read = m_cursor->fetch(count, raw);
     rows.reserve(rows.size() + raw.size());
-    for (QVariantList &r : raw) {
-        normaliseInPlace(r);
-        rows.append(Row{std::move(r), nullptr, 0});
-    }
+    for (QVariantList &r : raw)
+        rows.append(Row{std::move(r), nullptr, 0, false, true});
     return read;
 }
 
@@ -478,12 +479,15 @@ QVariant RowModel::value(int row, int slot) const
     const Row &r = m_rows.at(row);
     if (r.block)
         return normalise(r.block->value(r.index, slot), slotKind(slot));
+    if (r.raw)
+        return normalise(r.values.value(slot), slotKind(slot));
     return r.values.value(slot);
 }
 
 int RowModel::convertedRows() const
 {
-    return int(std::count_if(m_rows.cbegin(), m_rows.cend(), [](const Row &r) { return !r.block && !r.unread; }));
+    return int(
+        std::count_if(m_rows.cbegin(), m_rows.cend(), [](const Row &r) { return !r.block && !r.unread && !r.raw; }));
 }
 
 void RowModel::setValue(int row, int slot, const QVariant &value)

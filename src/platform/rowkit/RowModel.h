@@ -10,11 +10,14 @@
 // read anywhere) gives the model every row at once, unread: a row is read
 // with the run of rows around it when it is first asked for (shown, its
 // value or text wanted), so the last row or the end of a long list is one
-// read away. fetchAll() then reads every row still unread. A cursor that reads in blocks (PostgreSQL's pages) leaves
-// its rows as the engine sent them: a value or a cell's text is converted
-// alone each time it is asked for, and a row is converted and kept only when
-// its whole values are needed (rowValues, an edit, a sort). Reading to the
-// last row, or every cell's text, keeps no second copy of the rows. With a trailing
+// read away. fetchAll() then reads every row still unread. A cursor that
+// reads in blocks (PostgreSQL's pages) leaves its rows as the engine sent
+// them, and the rows other cursors give keep their values as the engine gave
+// them: a value or a cell's text is converted alone each time it is asked
+// for, and a row is converted and kept only when its whole values are needed
+// (rowValues, an edit, a sort). So reading to the last row converts no row
+// nobody looks at, and reading it, or every cell's text, keeps no second copy
+// of the rows. With a trailing
 // line the model ends with one empty row (the entry line of a view edited in
 // the grid).
 //
@@ -151,12 +154,14 @@ protected:
 
 private:
     // A row: its values in the slots' kinds, or, until it is first asked
-    // for, where it stands in a block the cursor read.
+    // for, where it stands in a block the cursor read, or its values as the
+    // engine gave them (`raw`).
     struct Row {
         QVariantList values;
         std::shared_ptr<const db::RowBlock> block;
         int index = 0; // in the block; unread: the row's place in the cursor's rows
         bool unread = false;
+        bool raw = false; // values as read, turned into the slots' kinds on first use
     };
     QVariantList normalised(const QVariantList &raw) const;
     // The row as read, turned into the slots' kinds where it stands.
