@@ -49,7 +49,18 @@ const Functions &functions()
         take(f.getCancel, "PQgetCancel");
         take(f.cancel, "PQcancel");
         take(f.freeCancel, "PQfreeCancel");
+        take(f.sendDescribePortal, "PQsendDescribePortal");
         f.ok = all;
+        // Not needed: without them, statements go one after another.
+        all = true;
+        take(f.enterPipelineMode, "PQenterPipelineMode");
+        take(f.exitPipelineMode, "PQexitPipelineMode");
+        take(f.pipelineSync, "PQpipelineSync");
+        if (!all) {
+            f.enterPipelineMode = nullptr;
+            f.exitPipelineMode = nullptr;
+            f.pipelineSync = nullptr;
+        }
         return f;
     }();
     return loaded;

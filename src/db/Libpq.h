@@ -45,7 +45,14 @@ struct Functions {
     decltype(&::PQgetCancel) getCancel = nullptr;
     decltype(&::PQcancel) cancel = nullptr;
     decltype(&::PQfreeCancel) freeCancel = nullptr;
+    decltype(&::PQsendDescribePortal) sendDescribePortal = nullptr;
     bool ok = false;
+    // Statements sent together and answered together (libpq 14 and later);
+    // all three nullptr with an older library, and `ok` does not depend on
+    // them.
+    decltype(&::PQenterPipelineMode) enterPipelineMode = nullptr;
+    decltype(&::PQexitPipelineMode) exitPipelineMode = nullptr;
+    decltype(&::PQpipelineSync) pipelineSync = nullptr;
 };
 
 const Functions &functions();

@@ -3,6 +3,7 @@
 #include "db/Database.h"
 #include "db/Libpq.h"
 #include "db/ListSession.h"
+#include "db/StatementBatch.h"
 
 #include <QAtomicInteger>
 #include <QDate>
@@ -12,7 +13,6 @@
 #include <QTime>
 
 #include <functional>
-#include <poll.h>
 #include <utility>
 #include <type_traits>
 
@@ -74,22 +74,8 @@ PGresult *watchedResult(Database &db, PGconn *conn, const std::function<int()> &
     if (!send())
         return nullptr;
     bool cancelled = false;
-    for (;;) {
-        if (!pq().consumeInput(conn))
-            break;
-        if (!pq().isBusy(conn))
-            break;
-        pollfd fd{pq().socket(conn), POLLIN, 0};
-        ::poll(&fd, 1, 50);
-        if (!cancelled && !db.keepReading()) {
-            cancelled = true;
-            if (PGcancel *c = pq().getCancel(conn)) {
-                char reason[256];
-                pq().cancel(c, reason, int(sizeof reason));
-                pq().freeCancel(c);
-            }
-        }
-    }
+    libpq::awaitAnswer(
+        conn, [&db] { return db.keepReading(); }, cancelled);
     PGresult *last = nullptr;
     while (PGresult *r = pq().getResult(conn)) {
         if (last)
@@ -450,8 +436,9 @@ void ServerCursor::declare()
     const QList<unsigned> typesBefore = m_oids;
     // Declared again, a list is counted as it stood (count): from where it
     // was read to, over the new declaration.
-    const bool countBeside = m_list && columnsBefore.isEmpty();
-    m_countName.clear();
+    const QByteArray count = m_list && columnsBefore.isEmpty() ? countDeclaration() : QByteArray();
+    const libpq::BoundValues bound{int(values.size()), types.constData(), texts.constData(), lengths.constData(),
+                                   formats.constData()};
     Database &session = *m_session;
     // Run as the database runs a read: on a reopened connection when the
     // old one was lost. The read is watched as the screens' database's.
@@ -461,20 +448,28 @@ void ServerCursor::declare()
             if (!conn)
                 throw DbError::connectionLost(Engine::PostgreSQL);
             const Database::WatchedRead watched(m_db);
-            if (countBeside)
-                declareCount(conn, texts, lengths, formats, types);
-            PGresult *r = watchedResult(m_db, conn, [&] {
-                return pq().sendQueryParams(conn, declare.constData(), int(values.size()), types.constData(),
-                                            texts.constData(), lengths.constData(), formats.constData(), 0);
-            });
-            const bool ok = pq().resultStatus(r) == PGRES_COMMAND_OK;
-            const QString code = QString::fromLatin1(pq().resultErrorField(r, PG_DIAG_SQLSTATE));
-            const QString text = QString::fromUtf8(pq().resultErrorMessage(r));
-            pq().clear(r);
-            if (!ok) {
+            m_countName.clear();
+            m_snapshot.clear();
+            // The list and the count beside it are declared in one round
+            // trip, between the server's snapshot just before the list and
+            // the count's own (countBeside compares them). Inside a
+            // savepoint: a count refused leaves the read transaction and the
+            // lists read in it as they were.
+            libpq::StatementBatch batch;
+            const int before = count.isEmpty() ? -1 : batch.add("SELECT pg_current_snapshot()::text");
+            const int list = batch.add(declare, bound);
+            const int mark = count.isEmpty() ? -1 : batch.add("SAVEPOINT kel_count");
+            const int counted = count.isEmpty() ? -1 : batch.add(count, bound);
+            const int released = count.isEmpty() ? -1 : batch.add("RELEASE SAVEPOINT kel_count");
+            int described = batch.describe(m_name);
+            batch.run(conn, [this] { return m_db.keepReading(); });
+            if (!batch.ok(list)) {
                 if (pq().status(conn) != CONNECTION_OK)
                     throw DbError::connectionLost(Engine::PostgreSQL);
-                throw DbError::fromEngine(Engine::PostgreSQL, code, text, m_sql);
+                const PGresult *r = before >= 0 && !batch.ok(before) ? batch.result(before) : batch.result(list);
+                throw DbError::fromEngine(Engine::PostgreSQL,
+                                          QString::fromLatin1(pq().resultErrorField(r, PG_DIAG_SQLSTATE)),
+                                          QString::fromUtf8(pq().resultErrorMessage(r)), m_sql);
             }
             m_connection = conn;
             m_backend = pq().backendPID(conn);
@@ -482,28 +477,30 @@ void ServerCursor::declare()
             m_atEnd = false;
             if (m_list)
                 ++lists::readsOf(m_db).open;
+            if (batch.ok(before) && batch.ok(counted) && batch.ok(released)) {
+                m_countName = m_name + "_count";
+                m_snapshot = QByteArray(pq().getvalue(batch.result(before), 0, 0));
+            } else if (batch.ok(mark)) {
+                // The count refused: the list is counted by running it
+                // through. Its description was skipped with the rest.
+                pq().clear(pq().exec(conn, "ROLLBACK TO SAVEPOINT kel_count; RELEASE SAVEPOINT kel_count"));
+                described = -1;
+            }
+            PGresult *d = described >= 0 ? batch.result(described) : pq().describePortal(conn, m_name.constData());
+            const bool ok = pq().resultStatus(d) == PGRES_COMMAND_OK;
             m_columns.clear();
             m_oids.clear();
             m_types.clear();
-            PGresult *d = pq().describePortal(conn, m_name.constData());
-            const bool described = pq().resultStatus(d) == PGRES_COMMAND_OK;
-            if (described) {
-                for (int i = 0; i < pq().nfields(d); ++i) {
-                    m_columns << QString::fromUtf8(pq().fname(d, i));
-                    m_oids << pq().ftype(d, i);
-                    m_types << metaTypeOf(pq().ftype(d, i));
-                }
+            for (int i = 0; ok && i < pq().nfields(d); ++i) {
+                m_columns << QString::fromUtf8(pq().fname(d, i));
+                m_oids << pq().ftype(d, i);
+                m_types << metaTypeOf(pq().ftype(d, i));
             }
-            pq().clear(d);
-            if (!described) {
+            if (described < 0)
+                pq().clear(d);
+            if (!ok) {
                 close();
                 throw DbError::connectionLost(Engine::PostgreSQL);
-            }
-            if (!m_countName.isEmpty()) {
-                PGresult *now = pq().exec(conn, "SELECT pg_current_snapshot()::text");
-                if (pq().resultStatus(now) == PGRES_TUPLES_OK && pq().ntuples(now) == 1)
-                    m_snapshot = QByteArray(pq().getvalue(now, 0, 0));
-                pq().clear(now);
             }
         });
     } catch (const DbError &e) {
@@ -519,11 +516,8 @@ void ServerCursor::declare()
     }
 }
 
-void ServerCursor::declareCount(PGconn *conn, const QList<const char *> &texts, const QList<int> &lengths,
-                                const QList<int> &formats, const QList<Oid> &types)
+QByteArray ServerCursor::countDeclaration() const
 {
-    m_countName.clear();
-    m_snapshot.clear();
     // The list's statement as a table (a last line's comment or a closing
     // semicolon of its own would end it early), not ordered. The server
     // computes no column of it that the count needs not, and the snapshot
@@ -532,32 +526,8 @@ void ServerCursor::declareCount(PGconn *conn, const QList<const char *> &texts, 
     while (sql.endsWith(u';'))
         sql = sql.chopped(1).trimmed();
     sql = withoutClosingOrder(sql);
-    const QByteArray name = m_name + "_count";
-    const QByteArray declare = "DECLARE " + name
-        + " NO SCROLL CURSOR FOR SELECT COUNT(*), pg_current_snapshot()::text FROM (\n" + numberedPlaceholders(sql)
-        + "\n) AS kel_list";
-    // The read transaction stays one where each statement sees what was
-    // saved when it began: a list opened while others hold the transaction
-    // shows what is there at its opening. The count is declared just before
-    // the list, and the server's snapshot taken just after it (declare):
-    // the same snapshot, the same rows. Inside a savepoint: a count refused
-    // leaves the read transaction and the lists read in it as they were.
-    PGresult *mark = pq().exec(conn, "SAVEPOINT kel_count");
-    const bool marked = pq().resultStatus(mark) == PGRES_COMMAND_OK;
-    pq().clear(mark);
-    if (!marked)
-        return;
-    PGresult *r = pq().execParams(conn, declare.constData(), int(texts.size()), types.constData(), texts.constData(),
-                                  lengths.constData(), formats.constData(), 0);
-    const bool declared = pq().resultStatus(r) == PGRES_COMMAND_OK;
-    pq().clear(r);
-    PGresult *end = pq().exec(conn,
-                              declared ? "RELEASE SAVEPOINT kel_count"
-                                       : "ROLLBACK TO SAVEPOINT kel_count; RELEASE SAVEPOINT kel_count");
-    const bool ended = pq().resultStatus(end) == PGRES_COMMAND_OK;
-    pq().clear(end);
-    if (declared && ended)
-        m_countName = name;
+    return "DECLARE " + m_name + "_count NO SCROLL CURSOR FOR SELECT COUNT(*), pg_current_snapshot()::text FROM (\n"
+        + numberedPlaceholders(sql) + "\n) AS kel_list";
 }
 
 int ServerCursor::countBeside()
@@ -567,6 +537,20 @@ int ServerCursor::countBeside()
         m_countName.clear();
         return -1;
     }
+    // Each statement of the read transaction sees what was saved when it
+    // began: the server takes a snapshot for it, here in this order within
+    // one round trip: the one read just before the list (m_snapshot), the
+    // list's own, the count's own (read with the count). A snapshot, as
+    // text its xmin, xmax and the transactions at work, moves only when a
+    // transaction that wrote ends: one at work then leaves the list of those
+    // at work, one begun since is passed by xmax. The first and the last
+    // alike, no transaction ended between them, and the list's own, taken
+    // between, is the same too: the count is of the rows the list reads.
+    // Only the server's planning of the list lies between them; a write
+    // that ends then, to any database of the server (a transaction number
+    // tells no database), makes the list counted by running through it. A
+    // transaction rolled back then would change no row, but is rare and
+    // not worth another round trip to tell.
     PGresult *r = run("FETCH FORWARD 1 FROM " + m_countName, true);
     --m_reads; // a count, no row of the list
     const bool same = pq().ntuples(r) == 1 && !m_snapshot.isEmpty() && m_snapshot == pq().getvalue(r, 0, 1);

@@ -84,8 +84,8 @@ public:
     // query, sending no row; a list whose rest costs more than its first
     // page did is counted instead through the count declared beside it,
     // which sees what the list sees and makes none of its columns (unless
-    // the list was declared again, or a change was saved between the two
-    // declarations). Throws DbError (the cursor is then closed).
+    // the list was declared again, or a write ended on the server while the
+    // two were declared). Throws DbError (the cursor is then closed).
     int count();
     // Rows `from` .. `from + count - 1` (0 the first; fewer past the last),
     // unconverted, in one round trip. Only for a cursor read anywhere once
@@ -117,14 +117,13 @@ private:
     // Declares the cursor on its session (a list: in the read transaction,
     // begun when none is open); throws DbError.
     void declare();
-    // A list's first declaration: on `conn`, in the read transaction, just
-    // before the list itself, a cursor of the count of its rows; m_countName
-    // names it. A count the server refuses is no failure: the list is then
-    // counted by running it through, and the read transaction goes on.
-    void declareCount(pg_conn *conn, const QList<const char *> &texts, const QList<int> &lengths,
-                      const QList<int> &formats, const QList<unsigned> &types);
+    // The declaration of a cursor of the count of a list's rows, declared
+    // beside the list at its first declaration (m_countName names it then).
+    // A count the server refuses is no failure: the list is then counted by
+    // running it through, and the read transaction goes on.
+    QByteArray countDeclaration() const;
     // The count of the cursor declared beside the list, when it saw the
-    // rows the list sees (no change was saved between their declarations);
+    // rows the list sees (no transaction ended between their declarations);
     // -1 otherwise, or when there is none. Throws DbError as a read does.
     int countBeside();
     void closeCountBeside();
@@ -162,8 +161,9 @@ private:
     int m_rowCount = -1;
     int m_reads = 0;
     // The cursor of the count declared beside a list, not read yet (empty:
-    // none), and the server's snapshot just after the list's declaration:
-    // the count's own snapshot is the same when nothing was saved between.
+    // none), and the server's snapshot just before the list's declaration:
+    // the count's own, taken just after it, is the same when no transaction
+    // ended between them (countBeside).
     QByteArray m_countName;
     QByteArray m_snapshot;
     // What a list's declaration and first page took.

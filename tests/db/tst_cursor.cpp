@@ -295,11 +295,11 @@ private slots:
             QSKIP("SQLite steps its statement as rows are asked for");
         Database &d = m_site->main();
         {
-            // The count is taken beside the list only when nothing was saved
-            // on the server between their two declarations (a write to any
-            // of its databases moves the snapshot on); otherwise the list is
-            // counted by moving through it, as far as the row that cannot be
-            // made. A busy server (other tests at work) is given more tries.
+            // The count is taken beside the list only when no write ended on
+            // the server while the two were declared (a write to any of its
+            // databases moves the snapshot on); otherwise the list is counted
+            // by moving through it, as far as the row that cannot be made. A
+            // busy server (other tests at work) is given more tries.
             std::unique_ptr<Cursor> list;
             int counted = -1;
             for (int attempt = 0; attempt < 50 && counted < 0; ++attempt) {
@@ -428,6 +428,10 @@ private slots:
         QTest::newRow("limited") << QStringLiteral("WHERE g > ? LIMIT 4000") << 4000 << -1;
         QTest::newRow("a closing comment") << QStringLiteral("ORDER BY g -- the last line\n") << 10000 << 10000;
         QTest::newRow("a closing semicolon") << QStringLiteral("ORDER BY g;") << 10000 << 10000;
+        // No count beside it (the statement is refused as a table): counted
+        // by running through it.
+        QTest::newRow("a closing semicolon, then a comment")
+            << QStringLiteral("WHERE g > ?; -- the last line") << 10000 << -1;
     }
     void aCountedListEndsWhereItsRowsEnd()
     {
