@@ -67,6 +67,8 @@ private slots:
     void reportGoodsRangeByCodeAndByList();
     void reportSupplierOfTheUnitOnly();
     void smallListsStayWhole();
+    void listOfNumbersSoughtByText_data();
+    void listOfNumbersSoughtByText();
 
 private:
     void loginAs(int user);
@@ -277,6 +279,48 @@ void TestSearchedCombos::smallListsStayWhole()
     QVERIFY(!ComboSearch::isSearched(types));
     QVERIFY(!types->isEditable());
     QVERIFY(types->count() > 0);
+}
+
+void TestSearchedCombos::listOfNumbersSoughtByText_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<qlonglong>("taken"); // 0: the box shows its choice again
+
+    QTest::newRow("a code of the list") << QStringLiteral("770000321") << 770000321LL;
+    QTest::newRow("the same in Persian digits") << QStringLiteral("۷۷۰۰۰۰۳۲۱") << 770000321LL;
+    QTest::newRow("a name") << QStringLiteral("كالاي آزمون 5") << 0LL;
+    QTest::newRow("a fraction") << QStringLiteral("770000321.5") << 0LL;
+    QTest::newRow("a code of no goods") << QStringLiteral("1") << 0LL;
+}
+
+void TestSearchedCombos::listOfNumbersSoughtByText()
+{
+    QFETCH(QString, typed);
+    QFETCH(qlonglong, taken);
+    loginAs(104);
+    // A list showing the goods' codes, too long to be held whole, with a
+    // goods chosen.
+    QComboBox box;
+    QVERIFY(gMainConnection->BindComponent(&box,
+                                           QStringLiteral("SELECT KalaSN, KalaCode FROM vw_aKala ORDER BY KalaCode"),
+                                           QStringLiteral("KalaSN"), QStringLiteral("KalaCode")));
+    QVERIFY(ComboSearch::isSearched(&box));
+    box.setCurrentIndex(ComboSearch::indexOfText(&box, QStringLiteral("770000007")));
+    QCOMPARE(box.currentText(), QStringLiteral("770000007"));
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+
+    // Inside a transaction, which a statement refused would end on
+    // PostgreSQL.
+    Database &d = gMainConnection->db();
+    d.begin();
+    box.setFocus();
+    box.lineEdit()->setText(typed);
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(&box, &out);
+    QCOMPARE(box.currentText().toLongLong(), taken ? taken : 770000007LL);
+    QCOMPARE(d.scalar(QStringLiteral("SELECT COUNT(*) FROM vw_aKala WHERE KalaCode = 770000321")).toInt(), 1);
+    d.rollback();
 }
 
 QTEST_MAIN(TestSearchedCombos)

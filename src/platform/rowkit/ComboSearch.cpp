@@ -3,6 +3,7 @@
 #include "platform/rowkit/Connection.h"
 #include "platform/rowkit/Values.h"
 
+#include "db/NumberFormat.h"
 #include "db/PersianText.h"
 
 #include <QAbstractItemView>
@@ -15,6 +16,8 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 #include <QStandardItemModel>
+#include <algorithm>
+#include <limits>
 #include <memory>
 
 namespace rowkit {
@@ -41,6 +44,20 @@ QString subSelect(QString sql)
     while (sql.endsWith(u';'))
         sql.chop(1);
     return sql;
+}
+
+// Whether a column's values, as the engine gives them, are whole numbers.
+bool isWholeNumberType(QMetaType type)
+{
+    switch (type.id()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort: return true;
+    default: return false;
+    }
 }
 
 bool isCodeColumn(const QString &name)
@@ -147,6 +164,11 @@ bool ComboSearch::fillAs(QComboBox *combo, Connection *connection, Source source
         return false;
     search->m_keyColumn = rows.columns().at(key);
     search->m_listColumn = rows.columns().at(list);
+    for (int r = 0; r < rows.rowCount() && !search->m_listType.isValid(); ++r) {
+        const QVariant v = rows.value(r, list);
+        if (!v.isNull())
+            search->m_listType = v.metaType();
+    }
     QSignalBlocker quiet(combo);
     combo->clear();
     if (search->m_source.blankFirst)
@@ -204,8 +226,22 @@ int ComboSearch::itemOf(const db::RecordSet &rows, int row, bool once)
 // when missing; -1 when the source has none.
 int ComboSearch::lookUp(const QString &column, const QVariant &value)
 {
+    QVariant sought = value;
+    // A list of whole numbers holds no row named by a text that is none (and
+    // PostgreSQL refuses to compare one with it): such a text is sought as
+    // the number it writes, Persian digits taken as theirs.
+    if (column == m_listColumn && value.metaType().id() == QMetaType::QString && isWholeNumberType(m_listType)) {
+        bool ok = false;
+        const qint64 number = NumberFormat::latinDigits(value.toString().trimmed()).toLongLong(&ok);
+        // Within the column's own width (a number too wide is refused too).
+        const int bits = 8 * std::clamp(int(m_listType.sizeOf()), 1, 8);
+        const qint64 widest = bits >= 64 ? std::numeric_limits<qint64>::max() : (qint64(1) << (bits - 1)) - 1;
+        if (!ok || number > widest || number < -widest - 1)
+            return -1;
+        sought = number;
+    }
     try {
-        const db::RecordSet rows = read(QStringLiteral("q.") + column + QStringLiteral(" = ?"), {value}, 1);
+        const db::RecordSet rows = read(QStringLiteral("q.") + column + QStringLiteral(" = ?"), {sought}, 1);
         if (rows.isEmpty())
             return -1;
         const QSignalBlocker quiet(m_combo);

@@ -107,6 +107,7 @@ private:
     QPointer<Connection> m_connection;
     Source m_source;
     QString m_keyColumn, m_listColumn, m_codeColumn; // as the query names them
+    QMetaType m_listType;                            // of the list column's values read first
     db::RecordSet m_offered;
     QCompleter *m_completer = nullptr;
     QStandardItemModel *m_offers = nullptr;
