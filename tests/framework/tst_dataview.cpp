@@ -29,6 +29,7 @@
 #include <QRadioButton>
 #include <QStandardPaths>
 #include <QToolButton>
+#include <QPointer>
 #include <QtTest>
 
 using rowkit::CDataView;
@@ -702,7 +703,13 @@ private slots:
             before << row << c;
             cancel = refuse;
         });
-        connect(grid, &rowkit::Grid::PickButtonClick, this, [&](int, int) { ++clicks; });
+        // The pick closes the cell's editor, as its window of its own does
+        // when it takes the focus: the editor goes, its button with it.
+        connect(grid, &rowkit::Grid::PickButtonClick, this, [&](int, int) {
+            ++clicks;
+            grid->cancelEdit();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        });
         const QModelIndex cell = grid->model()->index(0, grid->modelColOf(col));
         QVERIFY(v->Edit());
         QTest::ignoreMessage(QtWarningMsg, "edit: editing failed");
@@ -715,9 +722,11 @@ private slots:
         QVERIFY(editor);
         auto *button = editor->findChild<QToolButton *>();
         QVERIFY(button);
+        const QPointer<QToolButton> clicked = button;
         QTest::mouseClick(button, Qt::LeftButton);
-        QCOMPARE(clicks, 1);
-        grid->cancelEdit();
+        QTRY_COMPARE(clicks, 1);
+        QVERIFY(!clicked);
+        QVERIFY(!grid->activeEditor());
         QVERIFY(v->Abort());
         delete v;
     }

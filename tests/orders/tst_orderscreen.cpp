@@ -203,7 +203,9 @@ void TestOrderScreen::pick(frmSefaresh *form, const QString &row)
     QToolButton *button = g->activeEditor() ? g->activeEditor()->findChild<QToolButton *>() : nullptr;
     QVERIFY(button);
     QCOMPARE(button->text(), QStringLiteral("..."));
-    whenPickerShows([row](frmSelectDarkhast *picker) {
+    testsupport::clickPick(button, [row](QWidget *window) {
+        auto *picker = qobject_cast<frmSelectDarkhast *>(window);
+        QVERIFY(picker);
         testsupport::clickNamed(picker, QStringLiteral("cmdOk"));
         const int r = rowOf(picker, row);
         if (r < 0) {
@@ -213,7 +215,6 @@ void TestOrderScreen::pick(frmSefaresh *form, const QString &row)
         picker->Viewer->Grid()->SetRow(r);
         testsupport::clickNamed(picker, QStringLiteral("cmdSelect"));
     });
-    QTest::mouseClick(button, Qt::LeftButton);
 }
 
 void TestOrderScreen::typeRequestRow(frmSefaresh *form, const QString &text)

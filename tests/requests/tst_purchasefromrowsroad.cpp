@@ -258,7 +258,9 @@ void TestPurchaseFromRowsRoad::pick(frmDarkhastMake_ *form, const QVariant &sour
     QToolButton *button = g->activeEditor() ? g->activeEditor()->findChild<QToolButton *>() : nullptr;
     QVERIFY(button);
     QCOMPARE(button->text(), QStringLiteral("..."));
-    whenPickerShows<frmSelectDarkhast_>([this, source](frmSelectDarkhast_ *picker) {
+    testsupport::clickPick(button, [this, source](QWidget *window) {
+        auto *picker = qobject_cast<frmSelectDarkhast_ *>(window);
+        QVERIFY(picker);
         clickNamedQuietly(picker, QStringLiteral("cmdOk"));
         const int row = rowOf(picker, source);
         if (row < 0) {
@@ -269,7 +271,6 @@ void TestPurchaseFromRowsRoad::pick(frmDarkhastMake_ *form, const QVariant &sour
         m_left = picker->Viewer->FieldValue(QStringLiteral("DarkhastJadid"), row);
         clickNamed(picker, QStringLiteral("cmdSelect"));
     });
-    QTest::mouseClick(button, Qt::LeftButton);
     QCOMPARE(Key::fromVariantOrZero(rows->Fields()(QStringLiteral("DarkhastHaID"))->Value()),
              Key::fromVariantOrZero(source));
 }

@@ -1054,11 +1054,24 @@ bool pickInCell(rowkit::Grid *grid, int row, const QString &caption, std::functi
         fail(QStringLiteral("the cell «%1» of row %2 offers no \"...\"").arg(caption).arg(row));
         return false;
     }
-    QToolButton *button = pickButtonOf(grid);
+    if (!clickPick(pickButtonOf(grid), std::move(inPicker))) {
+        fail(QStringLiteral("\"...\" of «%1» brought up no window").arg(caption));
+        return false;
+    }
+    return !QTest::currentTestFailed();
+}
+
+bool clickPick(QToolButton *button, std::function<void(QWidget *picker)> inPicker)
+{
+    if (!button) {
+        fail(QStringLiteral("no \"...\" to press"));
+        return false;
+    }
+    // The pick starts once the click is over, as the program has it.
     WhenModalShows picker(std::move(inPicker));
     QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
-    if (!picker.isDone()) {
-        fail(QStringLiteral("\"...\" of «%1» brought up no window").arg(caption));
+    if (!waitUntil([&picker] { return picker.isDone(); }, 5000)) {
+        fail(QStringLiteral("\"...\" brought up no window"));
         return false;
     }
     return !QTest::currentTestFailed();

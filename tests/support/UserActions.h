@@ -25,6 +25,7 @@
 
 class QAbstractButton;
 class QComboBox;
+class QToolButton;
 class mdiMain;
 
 namespace rowkit {
@@ -213,6 +214,10 @@ QStringList cellListEntries(rowkit::Grid *grid, int row, const QString &caption)
 // "..." button; `inPicker` works the window that comes up before it closes.
 // False when the cell offers no "...".
 bool pickInCell(rowkit::Grid *grid, int row, const QString &caption, std::function<void(QWidget *picker)> inPicker);
+// Presses a cell's "..." button (its editor open) and waits while the window
+// it brings up is worked by `inPicker` and closed; false (the test failed)
+// when no window came up.
+bool clickPick(QToolButton *button, std::function<void(QWidget *picker)> inPicker);
 // Whether the cell, once clicked and opened, offers "...".
 bool cellOffersPick(rowkit::Grid *grid, int row, const QString &caption);
 // In a plain list of check boxes (not a data grid): ticks the box under

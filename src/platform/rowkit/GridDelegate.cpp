@@ -251,8 +251,12 @@ public:
             auto *e = new PickEditor(parent);
             Grid *grid = m_grid;
             const int row = m_grid->gridRowOf(index.row()), gcol = m_grid->gridColOf(col);
-            QObject::connect(e->button, &QToolButton::clicked, grid,
-                             [grid, row, gcol]() { emit grid->PickButtonClick(row, gcol); });
+            // Told once the click is over: the pick it starts (a window of
+            // its own, a value set) may close this editor, button and all,
+            // which must not happen under the button's own hands.
+            QObject::connect(
+                e->button, &QToolButton::clicked, grid, [grid, row, gcol]() { emit grid->PickButtonClick(row, gcol); },
+                Qt::QueuedConnection);
             return e;
         }
         if (!cs.comboList.isEmpty()) {
