@@ -22,6 +22,8 @@ struct Entry {
 // test or of the program run on threads of their own.
 QMutex g_lock;
 QAtomicInt g_quietSeconds = kQuietSeconds;
+// The memory a sort or grouping of a list may take on the server, in kB.
+constexpr qint64 kReadMemoryKb = 64 * 1024;
 // Entries stay where they are while others come and go.
 QHash<const Database *, std::shared_ptr<Entry>> &entries()
 {
@@ -175,6 +177,12 @@ void setUp(Database &session)
     // on a new one. Meanwhile nothing of theirs holds back the server's
     // clean-up or another workstation's change of a table's layout.
     session.exec(QStringLiteral("SET idle_in_transaction_session_timeout = %1").arg(qint64(quietSeconds()) * 1000));
+    // A report sums and sorts a year's rows or more: the server may keep
+    // that in memory (the least it may take for a sort or a grouping is
+    // raised for these reads alone, never lowered below the site's).
+    session.exec(QStringLiteral("SELECT set_config('work_mem', ?, false) FROM pg_settings"
+                                " WHERE name = 'work_mem' AND CAST(setting AS BIGINT) < ?"),
+                 {QStringLiteral("%1kB").arg(kReadMemoryKb), kReadMemoryKb});
 }
 
 void sessionChanged(const Database &owner)
