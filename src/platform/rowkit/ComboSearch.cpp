@@ -46,20 +46,6 @@ QString subSelect(QString sql)
     return sql;
 }
 
-// Whether a column's values, as the engine gives them, are whole numbers.
-bool isWholeNumberType(QMetaType type)
-{
-    switch (type.id()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort: return true;
-    default: return false;
-    }
-}
-
 bool isCodeColumn(const QString &name)
 {
     return name.endsWith(QLatin1String("Code"), Qt::CaseInsensitive)
@@ -230,7 +216,8 @@ int ComboSearch::lookUp(const QString &column, const QVariant &value)
     // A list of whole numbers holds no row named by a text that is none (and
     // PostgreSQL refuses to compare one with it): such a text is sought as
     // the number it writes, Persian digits taken as theirs.
-    if (column == m_listColumn && value.metaType().id() == QMetaType::QString && isWholeNumberType(m_listType)) {
+    if (column == m_listColumn && value.metaType().id() == QMetaType::QString
+        && valueKindOf(m_listColumn, m_listType) == ValueKind::Integer) {
         bool ok = false;
         const qint64 number = NumberFormat::latinDigits(value.toString().trimmed()).toLongLong(&ok);
         // Within the column's own width (a number too wide is refused too).
