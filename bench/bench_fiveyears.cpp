@@ -16,7 +16,9 @@
 //                         within 2 s; the last row is recorded).
 //   BM_Statement/<item>   the statement of a report named below (as the
 //                         report sends it for this year), read to its last
-//                         row on a connection of its own, against
+//                         row on a connection of its own (once untimed,
+//                         then the mean of the reads of 0.2 s, at least
+//                         one), against
 //   BM_BestPlan/<item>    the same statement with the index the engine's
 //                         best plan wants made beside it (made and dropped
 //                         untimed), or a statement of the same result
@@ -91,6 +93,8 @@
 namespace {
 
 constexpr double kCapSeconds = 20;
+// A statement pair's side is read again until this much time has passed.
+constexpr double kStatementSeconds = 0.2;
 
 QString thisYearFirst();
 // The cap in force; short while the statements are learnt.
@@ -169,7 +173,7 @@ const BestPlan kBestPlans[] = {
     {"mnuR07Darkhast", "Anbar", "aRadifeSanad", "RadifeBarnamehID"},
     {"mnuR085MandehDarkhastHa", "Anbar", "aRadifeSanad", "RadifeBarnamehID"},
     {"mnuR40CompareFactorWithSanad", "", "tFactor", "SanadId"},
-    {"mnuR03Factor", "", "tFactor", "SanadId"},
+    {"mnuR03Factor", "", "tFactor", "NoeFactorID, Date"},
     {"mnuRFactors", "", "", "", numbersPerInvoice},
     {"mnuR20GheymatKala", "", "", "", pricesByKeys},
 };
@@ -537,12 +541,26 @@ void runStatement(benchmark::State &state, const Statement &statement, const Bes
         }
         if (plan)
             bestPlanIndex(*d, pg, *plan, true);
+        // Read once untimed: both sides start from a connection that knows
+        // the tables and from the rows in the server's memory, as a
+        // workstation's do (a new PostgreSQL connection reads the catalogue
+        // at its first plan, and making the best plan's index reads the
+        // table). Then read again until kStatementSeconds have passed, at
+        // least once, and timed by the mean: a statement of a few
+        // milliseconds is not judged by one read.
         g_stopped = false;
-        QElapsedTimer timer;
-        timer.start();
+        double seconds = 0;
         try {
             db::Database::WatchedRead watched(*d);
-            rows = d->query(statement.sql, statement.params).rowCount();
+            d->query(statement.sql, statement.params);
+            int reads = 0;
+            QElapsedTimer timer;
+            timer.start();
+            while (!g_stopped && (reads == 0 || timer.nsecsElapsed() < kStatementSeconds * 1e9)) {
+                rows = d->query(statement.sql, statement.params).rowCount();
+                ++reads;
+            }
+            seconds = reads > 0 ? timer.nsecsElapsed() / 1e9 / reads : 0;
         } catch (const db::DbError &e) {
             if (!g_stopped) {
                 if (plan)
@@ -551,7 +569,6 @@ void runStatement(benchmark::State &state, const Statement &statement, const Bes
                 break;
             }
         }
-        double seconds = timer.nsecsElapsed() / 1e9;
         if (g_stopped) {
             capped = true;
             seconds = std::max(seconds, kCapSeconds);
