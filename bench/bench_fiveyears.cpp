@@ -16,9 +16,11 @@
 //                         within 2 s; the last row is recorded).
 //   BM_Statement/<item>   the statement of a report named below (as the
 //                         report sends it for this year), read to its last
-//                         row on a connection of its own (once untimed,
-//                         then the mean of the reads of 0.2 s, at least
-//                         one), against
+//                         row through a cursor as the report's list reads
+//                         it (on PostgreSQL a cursor's statement has no
+//                         parallel workers: the plan users get) on a
+//                         connection of its own (once untimed, then the
+//                         mean of the reads of 0.2 s, at least one), against
 //   BM_BestPlan/<item>    the same statement with the index the engine's
 //                         best plan wants made beside it (made and dropped
 //                         untimed), or a statement of the same result
@@ -57,6 +59,7 @@
 #include "support/ScriptedPrompts.h"
 #include "support/Session.h"
 
+#include "db/Cursor.h"
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/RecordSet.h"
@@ -528,6 +531,29 @@ void bestPlanIndex(db::Database &d, bool pg, const BestPlan &plan, bool make)
     }
 }
 
+// Reads a statement to its last row through a cursor, as a list reads it:
+// the rows.
+int readThroughCursor(db::Database &d, const Statement &statement)
+{
+    constexpr int kBlock = 65536;
+    db::Cursor cursor(d, statement.sql, statement.params);
+    int rows = 0;
+    if (cursor.readsInBlocks()) {
+        while (const auto block = cursor.fetchBlock(kBlock))
+            rows += block->count();
+        return rows;
+    }
+    QList<QVariantList> read;
+    while (!cursor.atEnd()) {
+        read.clear();
+        const int n = cursor.fetch(kBlock, read);
+        rows += n;
+        if (n == 0)
+            break;
+    }
+    return rows;
+}
+
 void runStatement(benchmark::State &state, const Statement &statement, const BestPlan *plan)
 {
     std::unique_ptr<db::Database> d = g_program->site->open();
@@ -552,12 +578,12 @@ void runStatement(benchmark::State &state, const Statement &statement, const Bes
         double seconds = 0;
         try {
             db::Database::WatchedRead watched(*d);
-            d->query(statement.sql, statement.params);
+            readThroughCursor(*d, statement);
             int reads = 0;
             QElapsedTimer timer;
             timer.start();
             while (!g_stopped && (reads == 0 || timer.nsecsElapsed() < kStatementSeconds * 1e9)) {
-                rows = d->query(statement.sql, statement.params).rowCount();
+                rows = readThroughCursor(*d, statement);
                 ++reads;
             }
             seconds = reads > 0 ? timer.nsecsElapsed() / 1e9 / reads : 0;

@@ -21,7 +21,7 @@ namespace {
 
 // Changed whenever what the generator writes changes: a kept site of
 // another version is made again.
-constexpr int kVersion = 1;
+constexpr int kVersion = 2;
 
 constexpr int kUnits = 47;    // new units beside the demo's three
 constexpr int kDocUnits = 35; // the new units that hold documents

@@ -70,8 +70,13 @@ QString rowOrderCountSql(const QString &rowColumn)
 
 QString rowOrderedSql(const QString &rowColumn)
 {
-    return QStringLiteral("(SELECT %1 FROM tSefareshHa sl WHERE sl.DarkhastHaID = %2)")
-        .arg(stock::roundedSumSql(QStringLiteral("sl.Tedad")), rowColumn);
+    return QStringLiteral("(SELECT %1 FROM tDarkhastHa kept WHERE kept.DarkhastHaSN = %2)")
+        .arg(orderedOnRowSql(QStringLiteral("kept")), rowColumn);
+}
+
+QString orderedOnRowSql(const QString &rowAlias)
+{
+    return QStringLiteral("ROUND(%1.SumSefaresh, 4)").arg(rowAlias);
 }
 
 QString rowInvoicedSql(const QString &rowColumn)

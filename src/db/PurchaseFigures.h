@@ -29,7 +29,11 @@ QString lineInvoicedRowsSql(const QString &lineColumn);
 QString lineReceivedSql(const Database &db, const QString &lineColumn);
 
 QString rowOrderCountSql(const QString &rowColumn);
+// What the order lines of a request row order: kept on the row by the
+// lines' writes (tDarkhastHa.SumSefaresh), rounded to the quantity scale;
+// of the row keyed by `rowColumn`, or of the row read as `rowAlias`.
 QString rowOrderedSql(const QString &rowColumn);
+QString orderedOnRowSql(const QString &rowAlias);
 QString rowInvoicedSql(const QString &rowColumn);
 QString rowReceivedSql(const Database &db, const QString &rowColumn);
 QString rowLastReceiptSql(const Database &db, const QString &rowColumn);

@@ -1,8 +1,23 @@
 #include "db/SqlScript.h"
 
+#include <QRegularExpression>
+
 namespace db::SqlScript {
 
 namespace {
+
+// A trigger's body on SQLite runs from BEGIN to END, its statements ended by
+// ";" each: the trigger ends at the ";" after its END. (PostgreSQL's trigger
+// names a function and has no body.)
+bool insideTriggerBody(const QString &statement)
+{
+    static const QRegularExpression trigger(QStringLiteral("^CREATE\\s+(TEMP\\w*\\s+)?TRIGGER\\b"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression begin(QStringLiteral("\\bBEGIN\\b"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression end(QStringLiteral("\\bEND$"), QRegularExpression::CaseInsensitiveOption);
+    const QString t = statement.trimmed();
+    return trigger.match(t).hasMatch() && begin.match(t).hasMatch() && !end.match(t).hasMatch();
+}
 
 QString selectEngine(const QString &script, Engine engine)
 {
@@ -59,7 +74,7 @@ QStringList statements(const QString &script, Engine engine)
                 cur += QLatin1String("$$");
                 ++i;
                 continue;
-            } else if (c == u';') {
+            } else if (c == u';' && !insideTriggerBody(cur)) {
                 if (!cur.trimmed().isEmpty())
                     result << cur.trimmed();
                 cur.clear();

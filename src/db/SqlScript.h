@@ -1,6 +1,7 @@
 #pragma once
 // Splits an SQL script into statements for one engine.
-//  - statements end with ";" outside quotes, comments and $$ bodies;
+//  - statements end with ";" outside quotes, comments, $$ bodies and the
+//    BEGIN ... END of an SQLite trigger;
 //  - a line "-- @sqlite" or "-- @postgres" starts text for that engine only,
 //    "-- @all" returns to text for both.
 

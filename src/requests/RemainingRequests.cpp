@@ -94,7 +94,7 @@ db::ReportQuery query(const db::Database &db, const Filter &f)
                                    " SUM(%2) AS SumSef, MAX(m.SumResid) AS SumResid, MAX(m.Mojoodi) AS Mojoodi,"
                                    " MAX(m.Mojoodi_Vin) AS Mojoodi_Vin, MAX(n.Niaz) AS Niaz")
                         .arg(db::stock::roundedSumSql(QStringLiteral("h.TedadTasvib")),
-                             db::purchase::rowOrderedSql(QStringLiteral("h.DarkhastHaSN"))),
+                             db::purchase::orderedOnRowSql(QStringLiteral("h"))),
                     {});
     rows.fromWith(QStringLiteral("tDarkhast d INNER JOIN tDarkhastHa h ON d.DarkhastSN = h.DarkhastID"
                                  " INNER JOIN tTKhadamat k ON d.TKhadamatID = k.TKhadamatSN"

@@ -110,6 +110,8 @@ private slots:
     void structureWeight();
     void numbers();
     void twoBuyersAtOnce();
+    void orderedKeptOnRow_data();
+    void orderedKeptOnRow();
     void stagedChecks_data();
     void stagedChecks();
     void pickerOffersWhatTheLineAccepts_data();
@@ -197,6 +199,12 @@ private:
     // A line written through the lines' write guard as `user`; empty when written.
     QString writeLine(Database &on, const QVariantMap &values);
     int count(const QString &sql, const QVariantList &params = {}) { return db().scalar(sql, params).toInt(); }
+    // What the request row keeps of what its order lines order.
+    Decimal orderedKept(Key row)
+    {
+        return Decimal::fromVariantOrZero(
+            db().scalar(QStringLiteral("SELECT SumSefaresh FROM tDarkhastHa WHERE DarkhastHaSN = ?"), {kv(row)}));
+    }
 
     std::unique_ptr<testsupport::TestDb> m_db;
     qint64 m_serial = 0;
@@ -923,14 +931,86 @@ void TestOrderRecords::twoBuyersAtOnce()
     const QString error = testsupport::runTogether(m_db->server(), 2, rounds, work);
     QVERIFY2(error.isEmpty(), qPrintable(error));
     QCOMPARE(refused.loadRelaxed(), rounds);
-    for (const Key &row : std::as_const(rows))
+    for (const Key &row : std::as_const(rows)) {
         QCOMPARE(Decimal::fromVariantOrZero(db().scalar(
                      QStringLiteral("SELECT SUM(Tedad) FROM tSefareshHa WHERE DarkhastHaID = ?"), {kv(row)})),
                  dec("60"));
+        QCOMPARE(orderedKept(row), dec("60"));
+    }
     QCOMPARE(
         count(QStringLiteral("SELECT COUNT(DISTINCT SefareshNO) FROM tSefaresh WHERE KelvandarID = ? AND Date = ?"),
               {kv(kUnit), QStringLiteral("14090101")}),
         2 * rounds);
+}
+
+void TestOrderRecords::orderedKeptOnRow_data()
+{
+    // Steps on two request rows a and b of one goods, as the order screen
+    // writes its lines: "a 30" a new line of 30 on row a, "3=45" line 3 (the
+    // third written) to 45, "3>b" line 3 moved to row b, "-3" line 3 deleted,
+    // "-order" the order deleted with its lines.
+    QTest::addColumn<QString>("steps");
+    QTest::addColumn<QString>("keptA");
+    QTest::addColumn<QString>("keptB");
+    QTest::newRow("no line") << QString() << "0"
+                             << "0";
+    QTest::newRow("lines added") << "a 30, a 12.5, b 7"
+                                 << "42.5"
+                                 << "7";
+    QTest::newRow("a quantity changed") << "a 30, a 12.5, 1=45.25"
+                                        << "57.75"
+                                        << "0";
+    QTest::newRow("a line moved to another row") << "a 30, a 12.5, 2>b"
+                                                 << "30"
+                                                 << "12.5";
+    QTest::newRow("a line deleted") << "a 30, a 12.5, b 7, -1"
+                                    << "12.5"
+                                    << "7";
+    QTest::newRow("the order deleted") << "a 30, b 7, -order"
+                                       << "0"
+                                       << "0";
+}
+
+void TestOrderRecords::orderedKeptOnRow()
+{
+    QFETCH(QString, steps);
+    QFETCH(QString, keptA);
+    QFETCH(QString, keptB);
+    const Key a = addRequestRow("100"), b = addRequestRow("100");
+    const Key order = addOrder();
+    QList<QVariant> lines;
+    actAs(kBuyer);
+    for (const QString &step : steps.split(u',', Qt::SkipEmptyParts)) {
+        const QString t = step.trimmed();
+        rowkit::RowWriter::Result r;
+        if (t == QStringLiteral("-order")) {
+            r = rowkit::RowWriter::remove(db(), kHeaders, kv(order), {});
+        } else if (t.startsWith(u'-')) {
+            r = rowkit::RowWriter::remove(db(), kLines, lines.at(t.mid(1).toInt() - 1), {});
+        } else if (t.contains(u'=')) {
+            const QStringList p = t.split(u'=');
+            r = rowkit::RowWriter::update(
+                db(), kLines, lines.at(p[0].toInt() - 1),
+                {{QStringLiteral("Tedad"), QVariant::fromValue(Decimal::parse(p[1]).value())}}, {}, {});
+        } else if (t.contains(u'>')) {
+            const QStringList p = t.split(u'>');
+            r = rowkit::RowWriter::update(db(), kLines, lines.at(p[0].toInt() - 1),
+                                          {{QStringLiteral("DarkhastHaID"), kv(p[1] == u"a" ? a : b)}}, {}, {});
+        } else {
+            const QStringList p = t.split(u' ');
+            r = rowkit::RowWriter::insert(
+                db(), kLines,
+                {{QStringLiteral("SefareshHaSN"), kv(kFraction)},
+                 {QStringLiteral("SefareshID"), kv(order)},
+                 {QStringLiteral("DarkhastHaID"), kv(p[0] == u"a" ? a : b)},
+                 {QStringLiteral("KalaID"), kv(m_goods)},
+                 {QStringLiteral("Tedad"), QVariant::fromValue(Decimal::parse(p[1]).value())}});
+            lines << r.key;
+        }
+        QVERIFY2(r.ok, qPrintable(t + QStringLiteral(": ") + r.error));
+    }
+    QCOMPARE(orderedKept(a), Decimal::parse(keptA).value());
+    QCOMPARE(orderedKept(b), Decimal::parse(keptB).value());
 }
 
 void TestOrderRecords::demoOrders()

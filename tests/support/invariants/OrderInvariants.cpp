@@ -31,6 +31,13 @@ QList<Invariant> orderInvariants()
                         " WHERE DarkhastHaID IS NOT NULL GROUP BY DarkhastHaID) o ON o.DarkhastHaID = h.DarkhastHaSN"
                         " WHERE ROUND(o.Ordered, 4) > ROUND(COALESCE(h.TedadTasvib, 0) * 1.1, 4)")},
 
+        {QStringLiteral("ordered-kept-on-row"),
+         QStringLiteral("A request row keeps what all order lines of it order together."),
+         QStringLiteral("SELECT h.DarkhastHaSN, h.SumSefaresh, o.Ordered FROM tDarkhastHa h"
+                        " LEFT OUTER JOIN (SELECT DarkhastHaID, SUM(Tedad) AS Ordered FROM tSefareshHa"
+                        " WHERE DarkhastHaID IS NOT NULL GROUP BY DarkhastHaID) o ON o.DarkhastHaID = h.DarkhastHaSN"
+                        " WHERE h.SumSefaresh IS NULL OR ROUND(h.SumSefaresh, 4) <> ROUND(COALESCE(o.Ordered, 0), 4)")},
+
         // The row's own goods in its unit (or the goods' own); another goods
         // of the row's group where the order's picker lists the group's
         // goods (a row without coded goods, or a plain order's row of a
