@@ -76,6 +76,7 @@
 #include "shell/ScreenRegistry.h"
 #include "shell/mdiMain.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QPushButton>
@@ -317,6 +318,36 @@ void openScreen(benchmark::State &state, const QString &item)
     closeAll();
 }
 
+// When a list's rows were first painted after a report's command returned:
+// the first page as the user sees it. The event loop goes on after that
+// paint with what the list leaves until its rows are shown (its count on
+// PostgreSQL), which is not the first page's. Without such a paint (a
+// report window of its own, nothing painted), the end of the events that
+// followed the command.
+class FirstPaint : public QObject {
+public:
+    explicit FirstPaint(const QElapsedTimer &timer) : m_timer(timer) { qApp->installEventFilter(this); }
+    ~FirstPaint() override { qApp->removeEventFilter(this); }
+    // From now on a paint of a list's rows counts.
+    void arm() { m_armed = true; }
+    // The seconds of the first paint, else `otherwise`.
+    double seconds(double otherwise) const { return m_seconds >= 0 ? m_seconds : otherwise; }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (m_armed && m_seconds < 0 && event->type() == QEvent::Paint) {
+            auto *view = qobject_cast<QAbstractItemView *>(watched->parent());
+            if (view && view->viewport() == watched && view->model() && view->model()->rowCount() > 0)
+                m_seconds = m_timer.nsecsElapsed() / 1e9;
+        }
+        return false;
+    }
+
+private:
+    const QElapsedTimer &m_timer;
+    bool m_armed = false;
+    double m_seconds = -1;
+};
+
 // The report screen of a menu item, opened, its date range set; nullptr
 // when the item opens no report screen.
 QueryScreen *openReport(const QString &item, const QString &from, const QString &to)
@@ -352,9 +383,11 @@ void runReport(benchmark::State &state, const QString &item, const std::string &
         startWatch();
         QElapsedTimer timer;
         timer.start();
+        FirstPaint painted(timer);
         const bool shown = report->cmdOk_Click();
+        painted.arm();
         QCoreApplication::processEvents();
-        first = timer.nsecsElapsed() / 1e9;
+        first = painted.seconds(timer.nsecsElapsed() / 1e9);
         if (g_stopped) {
             // Stopped before its first page showed.
             first = std::max(first, kCapSeconds);
@@ -411,9 +444,11 @@ void runOwnReport(benchmark::State &state, const OwnReport &report, const std::s
         startWatch();
         QElapsedTimer timer;
         timer.start();
+        FirstPaint painted(timer);
         button->click();
+        painted.arm();
         QCoreApplication::processEvents();
-        first = timer.nsecsElapsed() / 1e9;
+        first = painted.seconds(timer.nsecsElapsed() / 1e9);
         if (g_stopped) {
             first = std::max(first, kCapSeconds);
         } else if (!g_program->prompts->texts().isEmpty() || !g_dialog.isEmpty()) {

@@ -2,13 +2,25 @@
 
 namespace invoices::reports {
 
+namespace {
+
+// What invoices took of the receipt row r, and its links to invoice lines:
+// read per row shown (the server leaves them until a row is read, past the
+// ordering), not joined and grouped over every row of the range before the
+// first shows.
+const QString kLinks = QStringLiteral("FROM tFactorHaXSanad x WHERE x.RadifeSanadID = r.RadifeSanadSN");
+const QString kInvoiced = QStringLiteral("(SELECT COALESCE(SUM(x.Meghdar), 0) %1)").arg(kLinks);
+
+} // namespace
+
 db::ReportQuery purchaseReceiptsQuery(const PurchaseReceiptsFilter &f)
 {
     db::ReportQuery q;
     q.select = QStringLiteral("t.Dsc AS Tarakonesh, s.Shomareh, fnc_ShowDate(s.Date) AS Date, ts.Dsc AS TarafeSanad,"
                               " a.Dsc AS Anbar, nk.Dsc AS NoeKala, g.Dsc AS GKala, k.KalaCode, k.Dsc AS KalaDsc,"
-                              " r.MeghdareVaredeh, v.Dsc AS Vahed, SUM(COALESCE(x.Meghdar, 0)) AS SumFactor,"
-                              " COUNT(x.Meghdar) AS CountFactor, r.RadifeSanadSN");
+                              " r.MeghdareVaredeh, v.Dsc AS Vahed, %1 AS SumFactor,"
+                              " (SELECT COUNT(x.Meghdar) %2) AS CountFactor, r.RadifeSanadSN")
+                   .arg(kInvoiced, kLinks);
     // A row whose goods are unknown still shows, with empty goods columns.
     q.from = QStringLiteral("vw_aRadifeSanad r"
                             " INNER JOIN vw_aSanad s ON r.SanadID = s.SanadSN"
@@ -18,10 +30,7 @@ db::ReportQuery purchaseReceiptsQuery(const PurchaseReceiptsFilter &f)
                             " LEFT OUTER JOIN vw_aNoeKala nk ON nk.NoeKalaSN = k.NoeKalaID"
                             " LEFT OUTER JOIN vw_aAnbar a ON s.AnbarID = a.AnbarSN"
                             " LEFT OUTER JOIN vw_aVahedeSanjesh v ON k.VahedeSanjeshID = v.VahedeSanjeshSN"
-                            " LEFT OUTER JOIN vw_aGorooheKala g ON k.GorooheKalaID = g.GorooheKalaSN"
-                            " LEFT OUTER JOIN tFactorHaXSanad x ON r.RadifeSanadSN = x.RadifeSanadID");
-    q.groupBy = QStringLiteral("t.Dsc, s.Shomareh, s.Date, ts.Dsc, a.Dsc, nk.Dsc, g.Dsc, k.KalaCode, k.Dsc,"
-                               " r.MeghdareVaredeh, v.Dsc, g.GorooheKalaCode, r.RadifeSanadSN");
+                            " LEFT OUTER JOIN vw_aGorooheKala g ON k.GorooheKalaID = g.GorooheKalaSN");
     q.orderBy = QStringLiteral("t.Dsc, s.Shomareh, nk.Dsc, g.GorooheKalaCode, k.KalaCode");
     // A warehouse missing from the list has no ISPeymankari: never listed.
     q.where(
@@ -46,7 +55,7 @@ db::ReportQuery purchaseReceiptsQuery(const PurchaseReceiptsFilter &f)
     q.inList(QStringLiteral("s.TarakoneshID"), f.kinds);
     // Both sides at the quantities' scale: SQLite keeps them as REAL.
     if (f.openOnly)
-        q.havingAlso(QStringLiteral("ROUND(r.MeghdareVaredeh, 4) > ROUND(SUM(COALESCE(x.Meghdar, 0)), 4)"));
+        q.where(QStringLiteral("ROUND(r.MeghdareVaredeh, 4) > ROUND(%1, 4)").arg(kInvoiced));
     return q;
 }
 
