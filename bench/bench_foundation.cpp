@@ -72,9 +72,13 @@ bool g_recording = false;
 Recording g_recorded;
 std::map<sqlite3 *, int> g_connections;
 
-int onStatement(unsigned type, void *, void *p, void *)
+int onStatement(unsigned type, void *, void *p, void *x)
 {
     if (type != SQLITE_TRACE_STMT)
+        return 0;
+    // A trigger's start is told by its name as a comment, with the statement
+    // that fired it: its statements run inside that statement's replay.
+    if (x && qstrncmp(static_cast<const char *>(x), "--", 2) == 0)
         return 0;
     auto *stmt = static_cast<sqlite3_stmt *>(p);
     QMutexLocker lock(&g_recordLock);
@@ -83,9 +87,6 @@ int onStatement(unsigned type, void *, void *p, void *)
     char *expanded = sqlite3_expanded_sql(stmt);
     const QByteArray sql = expanded ? QByteArray(expanded) : QByteArray(sqlite3_sql(stmt));
     sqlite3_free(expanded);
-    // A trigger's statements run inside the statement that fired them.
-    if (sql.startsWith("--"))
-        return 0;
     sqlite3 *db = sqlite3_db_handle(stmt);
     auto it = g_connections.find(db);
     if (it == g_connections.end()) {
