@@ -1,7 +1,8 @@
 #pragma once
 // Splits an SQL script into statements for one engine.
 //  - statements end with ";" outside quotes, comments, $$ bodies and the
-//    BEGIN ... END of an SQLite trigger;
+//    BEGIN ... END of an SQLite trigger (a statement of its body must not
+//    end on a CASE's END: the trigger would end there);
 //  - a line "-- @sqlite" or "-- @postgres" starts text for that engine only,
 //    "-- @all" returns to text for both.
 
