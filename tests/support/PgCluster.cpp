@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
@@ -54,6 +55,33 @@ Run withCluster(const QString &folder, const QString &command)
                  folder});
 }
 
+// The lowest port of a block of 2,100 that ends below the ports the system
+// gives outgoing connections (Linux: net.ipv4.ip_local_port_range).
+int firstPortBelowOutgoing()
+{
+    int lowestOutgoing = 32768;
+    QFile range(QStringLiteral("/proc/sys/net/ipv4/ip_local_port_range"));
+    if (range.open(QIODevice::ReadOnly)) {
+        const QStringList parts =
+            QString::fromLatin1(range.readAll()).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+        bool ok = false;
+        const int low = parts.value(0).toInt(&ok);
+        if (ok)
+            lowestOutgoing = low;
+    }
+    return lowestOutgoing > 12200 ? lowestOutgoing - 2200 : 10000;
+}
+
+// The last lines of the cluster's server log, for a failure's message.
+QString logTail(const QString &folder)
+{
+    QFile log(folder + QStringLiteral("/server.log"));
+    if (!log.open(QIODevice::ReadOnly))
+        return {};
+    const QStringList lines = QString::fromUtf8(log.readAll()).split(u'\n');
+    return lines.mid(qMax(0, int(lines.size()) - 15)).join(u'\n');
+}
+
 } // namespace
 
 bool PgCluster::programsInstalled(QString *why)
@@ -73,10 +101,14 @@ PgCluster::PgCluster() : m_dir(QDir::tempPath() + QStringLiteral("/kelvandar-own
         m_error = QStringLiteral("no temporary folder");
         return;
     }
-    // A first port of its own, away from the shared server's 55432; the
-    // script moves on when a port is taken.
+    // A first port of its own, away from the shared server's 55432 and below
+    // the ports the system hands out to outgoing connections: while the server
+    // restarts, the workstations' attempts to reach it could otherwise take
+    // its port as their own end (a connection to itself) and the server would
+    // not start again. The script moves on when a port is taken.
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("KELVANDAR_PG_PORT"), QString::number(56000 + QCoreApplication::applicationPid() % 2000));
+    env.insert(QStringLiteral("KELVANDAR_PG_PORT"),
+               QString::number(firstPortBelowOutgoing() + QCoreApplication::applicationPid() % 2000));
     const Run r = bash({scriptsFolder() + QStringLiteral("/start-postgres.sh"), m_dir.path()}, env);
     const auto m = QRegularExpression(QStringLiteral("port=(\\d+)")).match(r.out);
     if (r.code != 0 || !m.hasMatch()) {
@@ -96,7 +128,7 @@ bool PgCluster::control(const QString &command)
 {
     const Run r = withCluster(m_dir.path(), command);
     if (r.code != 0)
-        m_error = r.err.trimmed() + r.out.trimmed();
+        m_error = r.err.trimmed() + r.out.trimmed() + QStringLiteral("\nserver log:\n") + logTail(m_dir.path());
     return r.code == 0;
 }
 
