@@ -5,10 +5,10 @@
 // the insert each one transaction), against prepared inserts of the same rows
 // straight into tGharardadHa in one transaction. Every iteration fills a new
 // list, so the lists table grows from one import to the next, as at a site:
-// ten imports in a row, then ten raw loads. The counters first_ms and last_ms
-// give the first and the tenth import (or load) alone, to show whether one
-// import slows the next. The pair ends with its time ratio (goal: the import
-// at least half as fast).
+// ten imports and ten raw loads, interleaved. The first and the last import
+// (and load) are printed at the end, to show whether one import slows the
+// next. The pair ends with its time ratio (goal: the import at least half as
+// fast).
 //
 // SQLite by default; KELVANDAR_BENCH_PG="host=127.0.0.1 port=55432 user=postgres"
 // runs it on PostgreSQL (a database of its own, dropped afterwards).
@@ -20,6 +20,7 @@
 
 #include "db/Database.h"
 #include "db/Key.h"
+#include "db/Keys.h"
 #include "platform/office/WorkbookReader.h"
 #include "suppliers/PriceImport.h"
 
@@ -27,6 +28,7 @@
 #include <QElapsedTimer>
 #include <QSqlQuery>
 #include <benchmark/benchmark.h>
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -34,6 +36,10 @@ namespace {
 constexpr int kRows = 50000;
 constexpr int kGoods = kRows;
 constexpr qint64 kFirstCode = 880001;
+// The raw loads write keys of their own from this serial on, far from where
+// the imports take theirs: an import's key block that ran into them would pass
+// over their serials one by one.
+constexpr qint64 kRawKeysFrom = 900000000;
 
 QVariant key(const QString &text)
 {
@@ -64,6 +70,13 @@ struct Site {
                 + (pg ? QStringLiteral(" FROM generate_series(1, %1) AS n(i)").arg(kGoods) : QStringLiteral(" FROM n")),
             {first.value(0, 0), first.value(0, 1), first.value(0, 2)});
         d.setSession({55, 23, Key::parse(u"1.111").value()});
+        // The counter of the list rows' keys made now, from the demo's keys:
+        // made at the first import after a raw load, it would start above the
+        // raw rows' keys and meet those of the next raw load.
+        db::Transaction keyCounter(d);
+        db::Keys::next(d, QStringLiteral("tGharardadHa"), QStringLiteral("GharardadHaSN"),
+                       Key::parse(u"0.101").value());
+        keyCounter.commit();
         sheet.columns = {QStringLiteral("barcode"), QStringLiteral("price"), QStringLiteral("discount"),
                          QStringLiteral("consumer")};
         for (int r = 0; r < kRows; ++r) {
@@ -91,37 +104,33 @@ struct Site {
 
 std::unique_ptr<Site> g_site;
 
-// The wall time of the first and the last iteration, as counters.
+// The wall time of every import (or raw load) of the process, in order: the
+// first and the tenth are printed at the end.
 class Rounds {
 public:
-    explicit Rounds(benchmark::State &state) : m_state(state) {}
-    ~Rounds()
-    {
-        m_state.counters["first_ms"] = m_first;
-        m_state.counters["last_ms"] = m_last;
-    }
+    explicit Rounds(const char *what) : m_what(what) {}
     class Round {
     public:
         explicit Round(Rounds &rounds) : m_rounds(rounds) { m_timer.start(); }
-        ~Round()
-        {
-            const double ms = double(m_timer.nsecsElapsed()) / 1e6;
-            if (m_rounds.m_count++ == 0)
-                m_rounds.m_first = ms;
-            m_rounds.m_last = ms;
-        }
+        ~Round() { m_rounds.m_ms << double(m_timer.nsecsElapsed()) / 1e6; }
 
     private:
         Rounds &m_rounds;
         QElapsedTimer m_timer;
     };
+    void print() const
+    {
+        if (!m_ms.isEmpty())
+            std::printf("%s: first %.0f ms, last (number %lld) %.0f ms\n", m_what, m_ms.first(),
+                        static_cast<long long>(m_ms.size()), m_ms.last());
+    }
 
 private:
-    benchmark::State &m_state;
-    int m_count = 0;
-    double m_first = 0;
-    double m_last = 0;
+    const char *m_what;
+    QList<double> m_ms;
 };
+
+Rounds g_imports("imports"), g_rawLoads("raw loads");
 
 Site &site()
 {
@@ -138,12 +147,11 @@ void BM_PriceImport_Import(benchmark::State &state)
                                                 {QStringLiteral("DiscountPercent"), QStringLiteral("discount")},
                                                 {QStringLiteral("SalePrice"), QStringLiteral("consumer")}};
     int progress = 0;
-    Rounds rounds(state);
     for (auto _ : state) {
         state.PauseTiming();
         const Key list = Key::parse(s.newList()).value();
         state.ResumeTiming();
-        const Rounds::Round round(rounds);
+        const Rounds::Round round(g_imports);
         suppliers::priceimport::Import import;
         QString error;
         if (!import.load(s.db->main(), s.sheet, suppliers::priceimport::Layout::FirmPurchase, map, error,
@@ -163,19 +171,18 @@ void BM_PriceImport_RawInserts(benchmark::State &state)
 {
     Site &s = site();
     db::Database &d = s.db->main();
-    Rounds rounds(state);
     for (auto _ : state) {
         state.PauseTiming();
         const QVariant list = key(s.newList());
         state.ResumeTiming();
-        const Rounds::Round round(rounds);
+        const Rounds::Round round(g_rawLoads);
         d.begin();
         QSqlQuery q(d.handle());
         q.prepare(QStringLiteral("INSERT INTO tGharardadHa (GharardadHaSN, GharardadId, KalaID, Price, DiscountPercent,"
                                  " SalePrice, iUserid, idate) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
         const int base = s.lists * kRows;
         for (int r = 0; r < kRows; ++r) {
-            q.addBindValue(d.toSqlValue(key(QStringLiteral("%1.101").arg(5000000 + base + r))));
+            q.addBindValue(d.toSqlValue(key(QStringLiteral("%1.101").arg(kRawKeysFrom + base + r))));
             q.addBindValue(d.toSqlValue(list));
             q.addBindValue(d.toSqlValue(key(QStringLiteral("%1.888").arg(r % kGoods + 1))));
             q.addBindValue(d.toSqlValue(QVariant::fromValue(Decimal(1000 + r % 500))));
@@ -192,10 +199,14 @@ void BM_PriceImport_RawInserts(benchmark::State &state)
     }
 }
 
-// Ten imports are already ten samples: on PostgreSQL, where each is some
-// seconds of round trips, repeating the ten would take over half an hour.
-BENCHMARK(BM_PriceImport_Import)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(1);
-BENCHMARK(BM_PriceImport_RawInserts)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(1);
+// Ten imports and ten raw loads, as five repetitions of two that run.sh
+// interleaves at random: the two sides meet the lists table at like sizes and
+// the machine in like moods, where ten in a row of each left the ratio to the
+// order they ran in and to a drift of the machine over a minute. (On
+// PostgreSQL, where each import is some seconds of round trips, more would
+// take over half an hour.)
+BENCHMARK(BM_PriceImport_Import)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(5);
+BENCHMARK(BM_PriceImport_RawInserts)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(5);
 
 } // namespace
 
@@ -206,6 +217,8 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     site();
     const int code = bench::runAndCompare(argc, argv, {{"BM_PriceImport_Import", "BM_PriceImport_RawInserts", 2.0}});
+    g_imports.print();
+    g_rawLoads.print();
     g_site.reset();
     return code;
 }

@@ -97,8 +97,11 @@ void BM_Startup_EmptyWindow(benchmark::State &state)
 {
     timeStarts(state, QStringLiteral(EMPTY_WINDOW_PROGRAM), false);
 }
-BENCHMARK(BM_Startup_Kelvandar)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
-BENCHMARK(BM_Startup_EmptyWindow)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+// Many short repetitions, interleaved at random by run.sh, rather than a few
+// long ones: a start is some tens of milliseconds, and a machine whose speed
+// drifts over seconds would otherwise weigh on one side of the pair.
+BENCHMARK(BM_Startup_Kelvandar)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.6)->Repetitions(15);
+BENCHMARK(BM_Startup_EmptyWindow)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.6)->Repetitions(15);
 
 } // namespace
 

@@ -8,6 +8,8 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QFileInfo>
+#include <QtEndian>
 #include <sqlite3.h>
 
 namespace db::SiteStamp {
@@ -27,9 +29,32 @@ int markOf(bool demoSite)
     return mark == 0 ? 1 : mark;
 }
 
+// The user version as the header of the file at `path` holds it, read
+// without opening the file as a database (which makes and removes its log
+// and shared-memory files); -1 when the header may not be the last word: a
+// write-ahead log with frames beside it (its pages are newer than the
+// file's) or a rollback journal (a write under way or left by a crash).
+int markInHeader(const QString &path)
+{
+    const QFileInfo log(path + QStringLiteral("-wal"));
+    const QFileInfo journal(path + QStringLiteral("-journal"));
+    if ((log.exists() && log.size() > 0) || (journal.exists() && journal.size() > 0))
+        return -1;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    // The header's first 100 bytes: the format's name, the user version at 60.
+    const QByteArray header = file.read(100);
+    if (header.size() < 100 || !header.startsWith(QByteArrayView("SQLite format 3\0", 16)))
+        return -1;
+    return qFromBigEndian<qint32>(header.constData() + 60);
+}
+
 // The user version of the SQLite file at `path`; 0 when it cannot be read.
 int markIn(const QString &path, int busyMs)
 {
+    if (const int mark = markInHeader(path); mark >= 0)
+        return mark;
     sqlite3 *db = nullptr;
     int mark = 0;
     // Read and write, never create: a missing file is no site's.

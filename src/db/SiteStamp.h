@@ -1,9 +1,10 @@
 #pragma once
 // SQLite: the mark each file of a site carries once a start found the site
-// current, kept in the file's header (its user version), which SQLite reads
-// without reading the file's tables. A later start of the same program
-// reads the marks alone instead of opening the site with every database
-// attached and reading their version tables.
+// current, kept in the file's header (its user version). A later start of
+// the same program reads the marks alone instead of opening the site with
+// every database attached and reading their version tables: straight from
+// the files' headers when no log beside a file holds newer pages (as a
+// closed site leaves them), else through SQLite.
 //
 // A mark is a checksum of what the program brings (SchemaLoader::fingerprint
 // and the demo fillers) and of whether the site is a demo site: a file left

@@ -9,6 +9,7 @@
 #include "db/Procedures.h"
 #include "db/SchemaLoader.h"
 #include "db/SiteUpgrade.h"
+#include "db/SqliteFile.h"
 
 #include <QRegularExpression>
 #include <QtTest>
@@ -68,6 +69,20 @@ QList<int> siteMarks(Database &main, std::optional<int> set = std::nullopt)
         marks << main.scalar(QStringLiteral("PRAGMA %1.user_version").arg(alias)).toInt();
     }
     return marks;
+}
+
+// SQLite: folds every file's log into the file, leaving the logs empty.
+void foldLogs(Database &main)
+{
+    for (const LogicalDatabase &ld : catalog::all())
+        main.exec(
+            QStringLiteral("PRAGMA %1.wal_checkpoint(TRUNCATE)").arg(ld.isMain ? QStringLiteral("main") : ld.name));
+}
+
+// SQLite: the size of the log beside the file of `name`; 0 when there is none.
+qint64 logSize(const ServerInfo &server, const QString &name)
+{
+    return QFileInfo(sqliteFile(server, *catalog::find(name)) + QStringLiteral("-wal")).size();
 }
 
 } // namespace
@@ -683,6 +698,40 @@ private slots:
 
         // The file put back from a copy older than the marks.
         main.exec(QStringLiteral("PRAGMA Common.user_version = 0"));
+        QVERIFY(SiteUpgrade::bringUpToDate(m_db->server(), false));
+        QCOMPARE(snapshot(*m_db), before);
+        QCOMPARE(siteMarks(main), marks);
+    }
+
+    // SQLite: a closed site's marks are read straight from the files'
+    // headers, but never past a log that holds newer pages of a file.
+    void marksInTheHeadersAreTrustedOnlyWithoutNewerPagesInALog_data()
+    {
+        QTest::addColumn<bool>("foldedIntoTheFile");
+        QTest::newRow("a file unmarked in its header") << true;
+        QTest::newRow("a file marked in its header, unmarked in its log") << false;
+    }
+    void marksInTheHeadersAreTrustedOnlyWithoutNewerPagesInALog()
+    {
+        QFETCH(bool, foldedIntoTheFile);
+        if (m_db->isPostgres())
+            QSKIP("the marks are in the SQLite files' headers");
+        Database &main = m_db->main();
+        QVERIFY(!SiteUpgrade::bringUpToDate(m_db->server(), false));
+        const QList<int> marks = siteMarks(main);
+        const QStringList before = snapshot(*m_db);
+        // A version row out of date, unseen behind the marks.
+        QCOMPARE(main.exec(QStringLiteral("UPDATE Common.SchemaVersion SET Checksum = 'old' WHERE Module = 'views'")),
+                 1);
+        foldLogs(main);
+        QCOMPARE(logSize(m_db->server(), QStringLiteral("Common")), 0);
+        QVERIFY(!SiteUpgrade::bringUpToDate(m_db->server(), false));
+        QVERIFY(snapshot(*m_db) != before);
+
+        main.exec(QStringLiteral("PRAGMA Common.user_version = 0"));
+        if (foldedIntoTheFile)
+            foldLogs(main);
+        QCOMPARE(logSize(m_db->server(), QStringLiteral("Common")) > 0, !foldedIntoTheFile);
         QVERIFY(SiteUpgrade::bringUpToDate(m_db->server(), false));
         QCOMPARE(snapshot(*m_db), before);
         QCOMPARE(siteMarks(main), marks);
