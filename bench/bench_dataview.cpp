@@ -137,8 +137,14 @@ void BM_FirstRows_QSqlQueryModel(benchmark::State &state)
 {
     firstRows<BareScreen>(state);
 }
-BENCHMARK(BM_FirstRows_DataView)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_FirstRows_QSqlQueryModel)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_FirstRows_DataView)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(0.67)
+    ->Repetitions(bench::kInterleavedRepetitions);
+BENCHMARK(BM_FirstRows_QSqlQueryModel)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(0.67)
+    ->Repetitions(bench::kInterleavedRepetitions);
 
 // Runs `act` on a freshly opened screen, timing only `act`, or the opening
 // too.
@@ -262,8 +268,16 @@ void BM_FirstOpen_QSqlQueryModel(benchmark::State &state)
 {
     firstOpen(state, "bare");
 }
-BENCHMARK(BM_FirstOpen_DataView)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(3.0);
-BENCHMARK(BM_FirstOpen_QSqlQueryModel)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(3.0);
+BENCHMARK(BM_FirstOpen_DataView)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->MinTime(1.0)
+    ->Repetitions(bench::kInterleavedRepetitions);
+BENCHMARK(BM_FirstOpen_QSqlQueryModel)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->MinTime(1.0)
+    ->Repetitions(bench::kInterleavedRepetitions);
 
 bool lastRowCurrent(QAbstractItemView *view)
 {
@@ -296,8 +310,14 @@ void BM_JumpToLast_QSqlQueryModel(benchmark::State &state)
         },
         true);
 }
-BENCHMARK(BM_JumpToLast_DataView)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_JumpToLast_QSqlQueryModel)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_JumpToLast_DataView)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(0.67)
+    ->Repetitions(bench::kInterleavedRepetitions);
+BENCHMARK(BM_JumpToLast_QSqlQueryModel)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(0.67)
+    ->Repetitions(bench::kInterleavedRepetitions);
 
 template<class S>
 void scrollToEndOf(benchmark::State &state)
@@ -314,8 +334,14 @@ void BM_ScrollToEnd_QSqlQueryModel(benchmark::State &state)
 {
     scrollToEndOf<BareScreen>(state);
 }
-BENCHMARK(BM_ScrollToEnd_DataView)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_ScrollToEnd_QSqlQueryModel)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ScrollToEnd_DataView)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(0.67)
+    ->Repetitions(bench::kInterleavedRepetitions);
+BENCHMARK(BM_ScrollToEnd_QSqlQueryModel)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(0.67)
+    ->Repetitions(bench::kInterleavedRepetitions);
 
 void BM_AllRows_DataView(benchmark::State &state)
 {
@@ -341,8 +367,14 @@ void BM_AllRows_QSqlQueryModel(benchmark::State &state)
         },
         true);
 }
-BENCHMARK(BM_AllRows_DataView)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_AllRows_QSqlQueryModel)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_AllRows_DataView)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(0.67)
+    ->Repetitions(bench::kInterleavedRepetitions);
+BENCHMARK(BM_AllRows_QSqlQueryModel)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(0.67)
+    ->Repetitions(bench::kInterleavedRepetitions);
 
 } // namespace
 

@@ -95,10 +95,10 @@ void BM_ExportXlsx_DataView(benchmark::State &state)
     state.counters["file_mb"] = QFileInfo(path).size() / 1048576.0;
     bench::notePeakMemory(state);
 }
-// Nine short repetitions of each side, interleaved at random by run.sh,
-// rather than three long ones: a machine whose speed drifts over a minute
-// then weighs on both sides alike.
-BENCHMARK(BM_ExportXlsx_DataView)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(9);
+BENCHMARK(BM_ExportXlsx_DataView)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0)
+    ->Repetitions(bench::kInterleavedRepetitions);
 
 void BM_ExportXlsx_Cursor(benchmark::State &state)
 {
@@ -112,7 +112,10 @@ void BM_ExportXlsx_Cursor(benchmark::State &state)
     state.counters["file_mb"] = QFileInfo(path).size() / 1048576.0;
     bench::notePeakMemory(state);
 }
-BENCHMARK(BM_ExportXlsx_Cursor)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(9);
+BENCHMARK(BM_ExportXlsx_Cursor)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0)
+    ->Repetitions(bench::kInterleavedRepetitions);
 
 } // namespace
 

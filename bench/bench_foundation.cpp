@@ -174,7 +174,7 @@ void BM_CreateDemoSite(benchmark::State &state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_CreateDemoSite)->Unit(benchmark::kMillisecond)->MinTime(5.0);
+BENCHMARK(BM_CreateDemoSite)->Unit(benchmark::kMillisecond)->MinTime(1.67)->Repetitions(bench::kInterleavedRepetitions);
 
 void BM_CreateDemoSite_Replay(benchmark::State &state)
 {
@@ -195,7 +195,10 @@ void BM_CreateDemoSite_Replay(benchmark::State &state)
     }
     state.counters["statements"] = double(recorded.statements.size());
 }
-BENCHMARK(BM_CreateDemoSite_Replay)->Unit(benchmark::kMillisecond)->MinTime(5.0);
+BENCHMARK(BM_CreateDemoSite_Replay)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.67)
+    ->Repetitions(bench::kInterleavedRepetitions);
 
 // ------------------------------------------------------ keys on inserts
 
@@ -219,7 +222,7 @@ void BM_InsertWithKey(benchmark::State &state)
         db::Keys::insert(*site.db, QStringLiteral("tBench"), QStringLiteral("BenchSN"), frac,
                          {{QStringLiteral("Sharh"), QStringLiteral("رديف")}});
 }
-BENCHMARK(BM_InsertWithKey)->MinTime(2.0);
+BENCHMARK(BM_InsertWithKey)->MinTime(0.67)->Repetitions(bench::kInterleavedRepetitions);
 
 void BM_InsertWithKey_Plain(benchmark::State &state)
 {
@@ -239,7 +242,7 @@ void BM_InsertWithKey_Plain(benchmark::State &state)
         d.commit();
     }
 }
-BENCHMARK(BM_InsertWithKey_Plain)->MinTime(2.0);
+BENCHMARK(BM_InsertWithKey_Plain)->MinTime(0.67)->Repetitions(bench::kInterleavedRepetitions);
 
 // ------------------------------------------------------ Jalali dates
 
@@ -256,7 +259,7 @@ void BM_JalaliRoundTrip(benchmark::State &state)
             n = start;
     }
 }
-BENCHMARK(BM_JalaliRoundTrip)->MinTime(1.0);
+BENCHMARK(BM_JalaliRoundTrip)->MinTime(0.33)->Repetitions(bench::kInterleavedRepetitions);
 
 void BM_JalaliRoundTrip_QCalendar(benchmark::State &state)
 {
@@ -270,7 +273,7 @@ void BM_JalaliRoundTrip_QCalendar(benchmark::State &state)
             n = start;
     }
 }
-BENCHMARK(BM_JalaliRoundTrip_QCalendar)->MinTime(1.0);
+BENCHMARK(BM_JalaliRoundTrip_QCalendar)->MinTime(0.33)->Repetitions(bench::kInterleavedRepetitions);
 
 } // namespace
 

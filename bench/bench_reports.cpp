@@ -82,8 +82,14 @@ void BM_ExportGridXlsx100k(benchmark::State &state)
 {
     exportGrid(state, 100000);
 }
-BENCHMARK(BM_ExportGridXlsx10k)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_ExportGridXlsx100k)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ExportGridXlsx10k)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(0.67)
+    ->Repetitions(bench::kInterleavedRepetitions);
+BENCHMARK(BM_ExportGridXlsx100k)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(0.67)
+    ->Repetitions(bench::kInterleavedRepetitions);
 
 // The same cells straight into a constant-memory workbook: captions and
 // texts right to left, numbers as numbers.
@@ -124,8 +130,14 @@ void BM_ExportGridXlsx100k_Straight(benchmark::State &state)
 {
     exportStraight(state, 100000);
 }
-BENCHMARK(BM_ExportGridXlsx10k_Straight)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_ExportGridXlsx100k_Straight)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ExportGridXlsx10k_Straight)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(0.67)
+    ->Repetitions(bench::kInterleavedRepetitions);
+BENCHMARK(BM_ExportGridXlsx100k_Straight)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(0.67)
+    ->Repetitions(bench::kInterleavedRepetitions);
 
 constexpr int kPdfRows = 1000;
 constexpr int kPdfCols = 8;
@@ -159,7 +171,7 @@ void BM_RenderListPdf(benchmark::State &state)
     state.counters["pages"] = pages;
     bench::notePeakMemory(state);
 }
-BENCHMARK(BM_RenderListPdf)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_RenderListPdf)->Unit(benchmark::kMillisecond)->MinTime(0.67)->Repetitions(bench::kInterleavedRepetitions);
 
 // The cells drawn straight: a caption row, then the rows, right to left in
 // equal columns, as many pages as the engine makes.
@@ -215,7 +227,10 @@ void BM_RenderListPdf_Straight(benchmark::State &state)
     state.counters["pages"] = g_enginePages;
     bench::notePeakMemory(state);
 }
-BENCHMARK(BM_RenderListPdf_Straight)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_RenderListPdf_Straight)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(0.67)
+    ->Repetitions(bench::kInterleavedRepetitions);
 
 } // namespace
 

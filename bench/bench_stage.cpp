@@ -177,8 +177,14 @@ void BM_NextRequest_OneScreenful(benchmark::State &state)
 {
     nextRequest(state, false);
 }
-BENCHMARK(BM_NextRequest_AllLoaded)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_NextRequest_OneScreenful)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_NextRequest_AllLoaded)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(0.67)
+    ->Repetitions(bench::kInterleavedRepetitions);
+BENCHMARK(BM_NextRequest_OneScreenful)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(0.67)
+    ->Repetitions(bench::kInterleavedRepetitions);
 
 } // namespace
 

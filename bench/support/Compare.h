@@ -17,6 +17,12 @@
 
 namespace bench {
 
+// The repetitions of each side of a pair: many short ones, which run.sh
+// interleaves at random, rather than a few long ones, so that a machine whose
+// speed drifts over seconds or minutes weighs on both sides alike. A pair's
+// benchmark asks for them with its minimum time shared out among them.
+constexpr int kInterleavedRepetitions = 9;
+
 struct Comparison {
     std::string measured; // benchmark function names
     std::string baseline;
