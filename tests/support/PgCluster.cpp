@@ -56,7 +56,8 @@ Run withCluster(const QString &folder, const QString &command)
 }
 
 // The lowest port of a block of 2,100 that ends below the ports the system
-// gives outgoing connections (Linux: net.ipv4.ip_local_port_range).
+// gives outgoing connections (Linux: net.ipv4.ip_local_port_range), where
+// there is room for one above the reserved ports.
 int firstPortBelowOutgoing()
 {
     int lowestOutgoing = 32768;
@@ -69,7 +70,7 @@ int firstPortBelowOutgoing()
         if (ok)
             lowestOutgoing = low;
     }
-    return lowestOutgoing > 12200 ? lowestOutgoing - 2200 : 10000;
+    return qMax(1024, lowestOutgoing - 2200);
 }
 
 // The last lines of the cluster's server log, for a failure's message.
