@@ -7,10 +7,9 @@
 // is stopped and reported. The pair ends with its time ratio.
 
 #include "support/Compare.h"
+#include "support/ProgramHome.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -26,21 +25,11 @@ constexpr int kTimeoutMs = 30000;
 #endif
 
 // A home, configuration, data and runtime folder of the benchmark's own, so
-// that the program finds neither the user's settings nor a running copy.
+// that the program finds neither the user's settings nor a running copy; it
+// quits on its login form.
 QProcessEnvironment environmentIn(const QTemporaryDir &home)
 {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    const QDir dir(home.path());
-    for (const char *sub : {"config", "data", "cache", "runtime"})
-        dir.mkpath(QString::fromLatin1(sub));
-    QFile::setPermissions(dir.filePath(QStringLiteral("runtime")),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    env.insert(QStringLiteral("HOME"), home.path());
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
-    env.insert(QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("data")));
-    env.insert(QStringLiteral("XDG_CACHE_HOME"), dir.filePath(QStringLiteral("cache")));
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.filePath(QStringLiteral("runtime")));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QProcessEnvironment env = testsupport::programEnvironmentIn(home.path());
     env.insert(QStringLiteral("KELVANDAR_QUIT_ON_LOGIN"), QStringLiteral("1"));
     return env;
 }

@@ -2,6 +2,7 @@
 #include "db/Catalog.h"
 #include "db/Database.h"
 #include "db/SchemaInfo.h"
+#include "db/SiteFiles.h"
 #include "db/SqlFunctions.h"
 #include "db/SqlScript.h"
 #include "db/TableRebuild.h"
@@ -275,6 +276,10 @@ bool upgrade(const ServerInfo &server)
         applyModules(*d, own);
         if (keepsViews(ld, server.engine))
             applyViews(*d, own);
+        // The main database, brought up last, records every database the
+        // site now has: a later start tells a lost file from a new one.
+        if (ld.isMain)
+            SiteFiles::record(*d);
     }
     if (lockHolder) {
         setVersion(*lockHolder, kFunctions, 1, functionsChecksum());
@@ -309,6 +314,8 @@ bool isCurrent(Database &main)
                     return false;
             }
         }
+        if (!SiteFiles::recordsEvery(main))
+            return false;
     } catch (const DbError &) {
         // A database or its version table missing: the upgrade makes them.
         return false;
@@ -328,6 +335,9 @@ QString fingerprint(Engine engine)
             text += QStringLiteral("views %1 %2\n").arg(ld.name, viewsChecksum(viewsTexts(modulesOf(mods, ld))));
     if (engine == Engine::PostgreSQL)
         text += kFunctions + u' ' + functionsChecksum();
+    // The databases a site has are recorded in it (SiteFiles).
+    for (const LogicalDatabase &ld : catalog::all())
+        text += QStringLiteral("database %1\n").arg(ld.name);
     return checksum(text);
 }
 

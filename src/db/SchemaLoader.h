@@ -38,13 +38,15 @@ struct Module {
 // Every module found in the resources, in the order they are applied.
 QList<Module> modules();
 
-// Brings every database of the server up to date. Returns true when the main
-// database was empty before (a new site).
+// Brings every database of the server up to date, and records in the main
+// database every database the site has (SiteFiles). Returns true when the
+// main database was empty before (a new site).
 bool upgrade(const ServerInfo &server);
 
 // Whether every database of the server already holds what `upgrade` would
 // bring: each module at its last script's version, the permanent views (and,
-// on PostgreSQL, the SQL functions) at the checksum of their present text.
+// on PostgreSQL, the SQL functions) at the checksum of their present text,
+// every database recorded in the main one.
 // Only reads, through a connection to the main database (which reaches the
 // others); a database or version table that cannot be read is not current.
 bool isCurrent(Database &main);

@@ -7,6 +7,7 @@
 #include "shell/mdiMain.h"
 #include "shell/mdlMain.h"
 
+#include <QFormLayout>
 #include <QGridLayout>
 #include <QLabel>
 #include <QHBoxLayout>
@@ -15,6 +16,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace screenparts {
 
@@ -54,6 +56,21 @@ QHBoxLayout *buttonRow(const QList<QPushButton *> &buttons, QPushButton *exit)
     if (exit)
         row->addWidget(exit);
     return row;
+}
+
+void formOverButtons(QWidget *form, const QList<std::pair<QLabel *, QWidget *>> &rows, QPushButton *ok,
+                     QPushButton *cancel)
+{
+    auto *fields = new QFormLayout;
+    for (const auto &[label, box] : rows)
+        fields->addRow(label, box);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    auto *layout = new QVBoxLayout(form);
+    layout->addLayout(fields);
+    layout->addLayout(buttons);
 }
 
 void showSingle(QWidget *form)

@@ -1,16 +1,20 @@
 #pragma once
 // Small pieces the list screens of the requests share: read-only
 // boxes, named buttons, a row of buttons, a screen shown once, the
-// hourglass pointer, the list grid's settings and Enter as Tab.
+// hourglass pointer, the list grid's settings and Enter as Tab; and the
+// layout of the small forms of the login (labelled boxes over OK and
+// cancel).
 
 #include <QApplication>
 #include <QList>
 #include <QString>
 
 #include <initializer_list>
+#include <utility>
 
 class QHBoxLayout;
 class QKeyEvent;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QWidget;
@@ -34,6 +38,10 @@ void displayBoxes(QWidget *frame, std::initializer_list<LabelledBox> boxes, int 
 QPushButton *button(QWidget *parent, const QString &name, const QString &caption);
 // The buttons from the leading edge, then `exit` at the far end.
 QHBoxLayout *buttonRow(const QList<QPushButton *> &buttons, QPushButton *exit);
+// The layout of `form`: each box after its label, a row to a box, over
+// `ok` and `cancel` at the trailing end.
+void formOverButtons(QWidget *form, const QList<std::pair<QLabel *, QWidget *>> &rows, QPushButton *ok,
+                     QPushButton *cancel);
 // Shows the screen as a sub-window of the main window (its own window
 // without one), in front and active.
 void showSingle(QWidget *form);

@@ -6,21 +6,18 @@
 #include "platform/auth/CLoginAuth.h"
 #include "platform/rowkit/EnterKey.h"
 #include "shell/OpenFormsGuard.h"
+#include "shell/ScreenParts.h"
 #include "shell/frmSplash.h"
 #include "shell/mdiMain.h"
 #include "shell/mdlMain.h"
 #include "shell/mdlUserspj.h"
 
 #include <QApplication>
-#include <QFormLayout>
-#include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
 #include <QTimer>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -56,16 +53,10 @@ frmXLogin::frmXLogin(mdiMain &main)
     // Enter in the password box and on the OK button logs in.
     cmdOK->setDefault(true);
 
-    auto *fields = new QFormLayout;
-    fields->addRow(new QLabel(QStringLiteral("كد كاربر "), this), txtUserID);
-    fields->addRow(new QLabel(QStringLiteral(" رمز عبور  "), this), txtPassword);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(fields);
-    layout->addLayout(buttons);
+    screenparts::formOverButtons(this,
+                                 {{new QLabel(QStringLiteral("كد كاربر "), this), txtUserID},
+                                  {new QLabel(QStringLiteral(" رمز عبور  "), this), txtPassword}},
+                                 cmdOK, cmdCancel);
 
     txtUserID->installEventFilter(this);
     txtPassword->installEventFilter(this);
@@ -86,14 +77,7 @@ void frmXLogin::showEvent(QShowEvent *event)
 bool frmXLogin::eventFilter(QObject *watched, QEvent *event)
 {
     // Enter: user number -> password, which logs in.
-    if (watched == txtPassword && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            cmdOK->click();
-            return true;
-        }
-    }
-    if (rowkit::moveOnEnter(qobject_cast<QWidget *>(watched), event))
+    if (rowkit::moveOnEnterOrPress(qobject_cast<QWidget *>(watched), event, txtPassword, cmdOK))
         return true;
     if (event->type() == QEvent::FocusIn) {
         if (auto *box = qobject_cast<QLineEdit *>(watched))

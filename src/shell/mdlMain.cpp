@@ -13,9 +13,10 @@
 #include "platform/os/SiteKeys.h"
 #include "platform/os/SingleInstance.h"
 #include "db/Database.h"
+#include "db/SiteInUse.h"
 #include "platform/rowkit/Prompts.h"
 #include "shell/Application.h"
-#include "shell/DemoSite.h"
+#include "shell/SiteStart.h"
 #include "shell/frmXLogin.h"
 #include "shell/SlowReads.h"
 #include "shell/mdiMain.h"
@@ -113,7 +114,11 @@ int Main(int argc, char **argv)
 
     gExeName = ExeNameFromPath(QCoreApplication::applicationFilePath());
     QApplication::setApplicationName(gExeName);
+    return Run(mdlPJ::CommandLine());
+}
 
+int Run(const QString &commandLine)
+{
     os::SingleInstance instance(gExeName);
     if (!instance.tryLock()) {
         rowkit::Prompts::messageBox(QStringLiteral("نسخه ديگري از برنامه اجرا شده است"),
@@ -133,8 +138,10 @@ int Main(int argc, char **argv)
                 "ساختن كليدهاي امنيتي اين ايستگاه ممكن نشد. اين پرونده نوشته نمي‌شود:")
             + u'\n' + keysFile);
 
+    // The site, held for this program while it runs when it is embedded.
     QString error;
-    if (!DemoSite::prepare(&error))
+    std::unique_ptr<db::SiteInUse> site;
+    if (!SiteStart::prepare(&error, &site))
         return fail(error);
 
     if (!mdlTemplate::CreateTemplate(&error))
@@ -164,17 +171,17 @@ int Main(int argc, char **argv)
     // against an empty window's.
     QuitOnLoginPaint quitOnLogin;
     if (qEnvironmentVariableIntValue("KELVANDAR_QUIT_ON_LOGIN") == 1)
-        app.installEventFilter(&quitOnLogin);
+        qApp->installEventFilter(&quitOnLogin);
 
     int code = 0;
     {
         mdiMain window;
-        QObject::connect(&window, &mdiMain::unloaded, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+        QObject::connect(&window, &mdiMain::unloaded, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
         // A list or report that reads long says so and can be stopped.
         SlowReads::install(&window);
-        window.Load(mdlPJ::CommandLine());
+        window.Load(commandLine);
         window.ShowAsLeft();
-        code = app.exec();
+        code = QCoreApplication::exec();
         SlowReads::uninstall();
     }
     db::Database::setFailureLog({});

@@ -19,10 +19,14 @@ namespace mdlMain {
 inline const QString ProgramVersion = QStringLiteral("5.1.87");
 
 // Start-up in order: the application (right to left, Qt's Persian texts,
-// the screen font), one running copy per workstation user, the demo site,
-// the data-view library's system object, the log and settings files, today's
-// date, then the main window until it is closed. Returns the exit code.
+// the screen font) and the program's name, then Run. Returns the exit code.
 int Main(int argc, char **argv);
+// The start once the application exists: one running copy per workstation
+// user, the keys, the site (SiteStart: made, brought up to date or refused),
+// the data-view library's system object, the log and settings files, today's
+// date, then the main window on `commandLine` until it is closed. Returns
+// the exit code: 1 when the start was refused.
+int Run(const QString &commandLine);
 
 // The program's name from its file path: without folder and extension, and
 // a trailing "Exe" (any case) cut off: ".../KelvandarExe" -> "Kelvandar".

@@ -9,6 +9,7 @@
 #include "platform/rowkit/Connection.h"
 #include "platform/rowkit/Prompts.h"
 #include "shell/frmAccess.h"
+#include "shell/frmChgPassword.h"
 #include "shell/frmUserSystemLocation.h"
 #include "shell/mdiMain.h"
 #include "shell/mdlKelvandar.h"
@@ -97,6 +98,23 @@ bool passwordAccepted(int application, qint64 user, const QString &userText, con
     return true;
 }
 
+// Whether the user's password is one he must replace before he works (a new
+// site's first administrator's one-time password).
+bool mustChangePassword(qint64 user)
+{
+    QVariantList out; // MustChange
+    return gSecurityConnection->CallSP(QStringLiteral("_sp_PasswordMustChange"), {user}, out) == 0
+        && out.value(0).toInt() != 0;
+}
+
+// The password change, over the main window; the new password once stored,
+// empty when the user left it.
+QString changePassword(const QString &userText)
+{
+    frmChgPassword form(mdiMain::instance(), userText);
+    return form.exec() == QDialog::Accepted ? form.NewPassword() : QString();
+}
+
 // The user's location: the only one he has, or the one he picks. False when
 // he has none or it cannot be read (the refusal is shown).
 bool chooseLocation(int application, qint64 user, const QString &userText)
@@ -177,6 +195,18 @@ bool loginSteps(int application, const QString &userText, const QString &passwor
     // An empty password is a failure of the number like a wrong one.
     if (passwordText.isEmpty() || !passwordAccepted(application, user, userText, passwordText))
         return refusePassword(user);
+    // A password he did not choose is replaced first; the login goes on with
+    // his own.
+    QString password = passwordText;
+    if (mustChangePassword(user)) {
+        const QString chosen = changePassword(userText);
+        if (chosen.isEmpty())
+            return refuse(user, QStringLiteral("تا رمزي از خود نگذاريد، ورود ممكن نيست"), Exclamation | kPasswordFlags,
+                          kTitle);
+        auth::CLoginAuth component;
+        component.SetKey(auth::CLoginAuth::SiteKey());
+        password = component.EncodePassword(userText + chosen);
+    }
     gCommonConnection->CallSP(QStringLiteral("_sp_LoginSucceeded"), {user});
 
     gIsSuperUser = IsSuperUser(int(user));
@@ -193,7 +223,7 @@ bool loginSteps(int application, const QString &userText, const QString &passwor
     if (gCommonConnection->CallSP(QStringLiteral("_sp_GetIdentifier"), {location}, out) == 0)
         gIdentifier = Key::fromVariantOrZero(out.value(0));
 
-    gPassword = passwordText;
+    gPassword = password;
     gUserID = int(user);
     mdlTemplate::SetUserID(gUserID);
 

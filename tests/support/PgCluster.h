@@ -28,6 +28,8 @@ public:
     static bool programsInstalled(QString *why);
 
     bool started() const { return m_port > 0; }
+    // The port it listens on at 127.0.0.1.
+    int port() const { return m_port; }
     QString error() const { return m_error; }
 
     // A new database on the cluster with the program's login role, and the

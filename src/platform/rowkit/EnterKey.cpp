@@ -1,5 +1,6 @@
 #include "platform/rowkit/EnterKey.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -21,6 +22,18 @@ bool moveOnEnter(QWidget *field, QEvent *event)
     QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
     QCoreApplication::sendEvent(field, &tab);
     return true;
+}
+
+bool moveOnEnterOrPress(QWidget *field, QEvent *event, QWidget *last, QAbstractButton *button)
+{
+    if (field && field == last && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            button->click();
+            return true;
+        }
+    }
+    return moveOnEnter(field, event);
 }
 
 } // namespace rowkit
