@@ -21,11 +21,12 @@
 //                         parallel workers: the plan users get) on a
 //                         connection of its own (once untimed, then the
 //                         mean of the reads of 0.2 s, at least one), against
-//   BM_BestPlan/<item>    the same statement with the index the engine's
-//                         best plan wants made beside it (made and dropped
-//                         untimed), or a statement of the same result
-//                         written the way the engine plans best: goal
-//                         within 1.5 times.
+//   BM_BestPlan/<item>    an independent statement of the same rows written
+//                         the way the engine serves it best (each figure
+//                         gathered in one pass over the rows it needs,
+//                         joined by key), read the same way: goal within
+//                         1.5 times. Both sides must give as many rows,
+//                         else the pair is not measured.
 //   BM_OwnReport/<item>   a report with an options window of its own
 //                         (reports 02-06, 21, 22 and the contractors'
 //                         order reports): its dates set to this year (a
@@ -50,10 +51,12 @@
 //
 // SQLite by default; KELVANDAR_BENCH_PG="host=127.0.0.1 port=55432
 // user=postgres" runs it on PostgreSQL. The site is kept between runs
-// (KELVANDAR_BENCH_SEED chooses it; 1 by default).
+// (KELVANDAR_BENCH_SEED chooses it, 1 by default; KELVANDAR_BENCH_SCALE a
+// smaller one, support/FiveYearSite.h).
 
 #include "support/BigList.h"
 #include "support/Compare.h"
+#include "support/FirstPaint.h"
 #include "support/FiveYearSite.h"
 
 #include "support/ScriptedPrompts.h"
@@ -109,14 +112,23 @@ struct Statement {
     QVariantList params;
 };
 
+// What a reference is written for: the report's statement as learnt, the
+// engine, and the options the report was asked with.
+struct Asked {
+    db::Engine engine;
+    Key unit;
+    QString from, to;
+};
+
 // Report 12 with the numbers its invoices were paid through found once per
 // invoice of the range (a join) instead of once per line. The report binds
 // the final family, the unit and the two dates first; empty when the
 // statement is not of that shape. Where the report joins the numbers found
 // in one grouped pass (PostgreSQL), the reference finds them per invoice
 // all the same.
-Statement numbersPerInvoice(const Statement &report, db::Engine engine)
+Statement numbersPerInvoice(const Statement &report, const Asked &a)
 {
+    const db::Engine engine = a.engine;
     const QString key = QStringLiteral("f.FactorSN");
     const QString cheques = invoices::reports::chequeRequestNumbersSql(engine, key);
     const QString settlements = invoices::reports::settlementNumbersSql(engine, key);
@@ -143,7 +155,7 @@ Statement numbersPerInvoice(const Statement &report, db::Engine engine)
 // Report 14 grouped by its three keys alone (the names shown follow from
 // them), each price ranked in the pass that reads it. It binds the unit and
 // the two dates.
-Statement pricesByKeys(const Statement &s, db::Engine)
+Statement pricesByKeys(const Statement &s, const Asked &)
 {
     if (s.params.size() != 3)
         return {};
@@ -163,23 +175,148 @@ Statement pricesByKeys(const Statement &s, db::Engine)
         s.params};
 }
 
-// The reports whose statement is held against the engine's best plan: the
-// index that plan wants (database, table, columns), or the statement of the
-// same result the engine plans best (`reference`, made from the report's).
+// The number of bound values in `sql` before `position`.
+int boundBefore(const QString &sql, qsizetype position)
+{
+    return int(sql.left(position).count(u'?'));
+}
+
+// Report 07 (purchase requests, row by row): the ordered, invoiced and
+// received figures of the period's request rows each gathered in one
+// grouped pass over the order lines, invoice lines and receipt rows of
+// those rows, joined by the row's key, instead of read row by row.
+Statement requestFiguresGrouped(const Statement &report, const Asked &a)
+{
+    if (!report.sql.contains(QStringLiteral("vw_AllDarkhast")))
+        return {};
+    // The request rows of the period, by the request's date.
+    const QString periodRows =
+        QStringLiteral("SELECT ph.DarkhastHaSN FROM tDarkhastHa ph INNER JOIN tDarkhast pd ON pd.DarkhastSN ="
+                       " ph.DarkhastID WHERE pd.Date BETWEEN ? AND ?");
+    const bool openOnly = report.sql.contains(QStringLiteral("ISClosed IS NULL"));
+    Statement r;
+    r.sql =
+        QStringLiteral(
+            "SELECT v.Sharh, v.DarkhastDate, v.DarkhastNO, v.Depname, v.vaziyat, v.GorooheKalaCode,"
+            " v.GorooheKalaDsc, v.KalaCode, v.KalaDsc, v.KalaName, v.Vahed, v.DarkhastTedad, v.NiazDate,"
+            " v.NiazTDate, v.AnbarDsc, v.TozihDarkhast, v.TozihDarkhastHa,"
+            " COALESCE(v.TozihDarkhast, ' ') || '/' || COALESCE(v.TozihDarkhastHa, ' ') AS Tozih, v.DarkhastSN,"
+            " v.TKhadamatID, v.DepId, v.TasvibKonandehID, v.DarkhastHaSN, v.GorooheKalaID, v.KalaID,"
+            " v.VahedeSanjeshID, v.AnbarID, COALESCE(o.Orders, 0) AS CountSef, ROUND(h.SumSefaresh, 4) AS SumSef,"
+            " COALESCE(i.Invoiced, 0) AS SumFactor, COALESCE(x.Received, 0) AS SumAnbar,"
+            " COALESCE(x.LastDate, '') AS DateAnbar,"
+            " CASE WHEN v.ISClosed = 1 THEN 'بسته' ELSE 'باز' END AS ISClosed"
+            " FROM vw_AllDarkhast v INNER JOIN tDarkhastHa h ON h.DarkhastHaSN = v.DarkhastHaSN"
+            " LEFT JOIN (SELECT l.DarkhastHaID, COUNT(DISTINCT l.SefareshID) AS Orders FROM tSefareshHa l"
+            " WHERE l.DarkhastHaID IN (%1) GROUP BY l.DarkhastHaID) o ON o.DarkhastHaID = v.DarkhastHaSN"
+            " LEFT JOIN (SELECT l.DarkhastHaID, ROUND(SUM(fh.Tedad), 4) AS Invoiced FROM tFactorHa fh"
+            " INNER JOIN tFactor f ON f.FactorSN = fh.FactorID INNER JOIN tSefareshHa l"
+            " ON l.SefareshHaSN = fh.SefareshHaID WHERE COALESCE(f.Res4f, '') <> '6' AND l.DarkhastHaID IN (%1)"
+            " GROUP BY l.DarkhastHaID) i ON i.DarkhastHaID = v.DarkhastHaSN"
+            " LEFT JOIN (SELECT l.DarkhastHaID, ROUND(SUM(rr.MeghdareVaredeh), 4) AS Received,"
+            " MAX(s.Date) AS LastDate FROM Anbar.aRadifeSanad rr INNER JOIN Anbar.aSanad s ON s.SanadSN ="
+            " rr.SanadID INNER JOIN Anbar.aRadifeBarnameh b ON b.RadifeBarnamehSN = rr.RadifeBarnamehID"
+            " INNER JOIN tSefareshHa l ON l.SefareshHaSN = b.SefareshHaID WHERE rr.ESVaziyat IS NULL"
+            " AND s.Vaziyat = 4 AND l.DarkhastHaID IN (%1) GROUP BY l.DarkhastHaID) x"
+            " ON x.DarkhastHaID = v.DarkhastHaSN"
+            " WHERE v.TKhadamatID IN (SELECT k.TKhadamatID FROM tKelvandarXTKhadamat k WHERE k.KelvandarID = ?)"
+            " AND v.Date BETWEEN ? AND ?%2"
+            " ORDER BY v.Date, v.DarkhastNO, v.GorooheKalaDsc, v.KalaDsc, v.KalaName, v.Sharh")
+            .arg(periodRows,
+                 openOnly
+                     ? QStringLiteral(" AND v.ISClosed IS NULL AND ROUND(v.TedadTasvib, 4) > ROUND(h.SumSefaresh, 4)")
+                     : QString());
+    for (int pass = 0; pass < 3; ++pass)
+        r.params << a.from << a.to;
+    r.params << QVariant::fromValue(a.unit) << a.from << a.to;
+    return r;
+}
+
+// Report 07.5 (remaining requests): the goods' warehouse figures gathered
+// over the rows of the goods the period's requests name, instead of over
+// every goods' rows.
+Statement goodsFiguresOfThePeriod(const Statement &report, const Asked &a)
+{
+    const QString pass = QStringLiteral("WHERE r.ESVaziyat IS NULL GROUP BY r.KalaID) m");
+    const qsizetype at = report.sql.indexOf(pass);
+    if (at < 0 || report.sql.indexOf(pass, at + 1) >= 0)
+        return {};
+    Statement r = report;
+    const QString narrowed =
+        QStringLiteral("WHERE r.ESVaziyat IS NULL AND r.KalaID IN (SELECT ph.KalaID FROM tDarkhastHa ph"
+                       " INNER JOIN tDarkhast pd ON pd.DarkhastSN = ph.DarkhastID WHERE pd.DarkhastType = 1"
+                       " AND pd.Date BETWEEN ? AND ?) GROUP BY r.KalaID) m");
+    const int before = boundBefore(r.sql, at);
+    r.sql.replace(at, pass.size(), narrowed);
+    r.params.insert(before, a.to);
+    r.params.insert(before, a.from);
+    return r;
+}
+
+// The store invoices' receipts with their invoice, supplier and cheque
+// request (the rows of vw_k_GetFactor), from the invoices' side when a
+// date of theirs is asked (`byInvoiceDate`), else from the receipts' of the
+// period; the latest live cheque request of each invoice and the supplier
+// of a receipt without invoice each found in one grouped pass.
+QString storeReceiptRows(bool byInvoiceDate)
+{
+    return QStringLiteral(
+               "SELECT s.AnbarID AS AnbarId, an.Dsc AS dsc, CAST(s.Shomareh AS VARCHAR(20)) AS shomareh,"
+               " s.Shomareh AS ShomarehNo, s.MoaserDate AS moaserdate, f.FactorSN, f.FactorNO AS FactorNo,"
+               " f.Date AS date, COALESCE(f.SaderKonandehID, ps.PeymankarSN) AS peymankarsn, p.PeymankarNo, p.Sharh,"
+               " CAST(f.Res4f AS INTEGER) AS res4f, f.NoeFactorID AS NoeFactorId, c.DarkhastCheckSN AS DarkhastCheckSn,"
+               " c.TaeedDate AS DateTasvieh, f.TotalPrice AS Totalprice, f.Discount, f.Vat AS vat, f.Price,"
+               " CASE CAST(f.Res4f AS INTEGER) WHEN 0 THEN 'ابطال' WHEN 1 THEN 'موقت' WHEN 2 THEN 'نهايي'"
+               " WHEN 3 THEN 'تاييد مالي' WHEN 4 THEN 'صدور سند حسابداري' END AS FactorStatus"
+               " FROM %1"
+               " INNER JOIN Anbar.aAnbar an ON an.AnbarSN = s.AnbarID"
+               " LEFT JOIN (SELECT TarafeSanadID, MIN(PeymankarSN) AS PeymankarSN FROM tPeymankar"
+               " GROUP BY TarafeSanadID) ps ON ps.TarafeSanadID = s.TarafeSanadID"
+               " LEFT JOIN (SELECT dh.FactorID, d.DarkhastCheckSN, d.TaeedDate, ROW_NUMBER() OVER (PARTITION BY"
+               " dh.FactorID ORDER BY d.DarkhastCheckDate DESC, d.DarkhastCheckSN DESC) AS Nth FROM tDarkhastCheckHa dh"
+               " INNER JOIN tDarkhastCheck d ON d.DarkhastCheckSN = dh.DarkhastCheckID WHERE d.Vaziyat <> 6) c"
+               " ON c.FactorID = f.FactorSN AND c.Nth = 1"
+               " LEFT JOIN tPeymankar p ON p.PeymankarSN = COALESCE(f.SaderKonandehID, ps.PeymankarSN)"
+               " WHERE s.Vaziyat = 4 AND s.TarakoneshID IN (1, 3, 4) AND %2 BETWEEN ? AND ?")
+        .arg(byInvoiceDate ? QStringLiteral("tFactor f INNER JOIN Anbar.aSanad s ON s.SanadSN = f.SanadId")
+                           : QStringLiteral("Anbar.aSanad s LEFT JOIN tFactor f ON f.SanadId = s.SanadSN"
+                                            " AND f.NoeFactorID IN (1.842, 2.842)"),
+             byInvoiceDate ? QStringLiteral("f.NoeFactorID IN (1.842, 2.842) AND f.Date")
+                           : QStringLiteral("s.MoaserDate"));
+}
+
+// Report 02 (receipts against their invoices) asked for this year's
+// receipts.
+Statement receiptsWithInvoices(const Statement &report, const Asked &a)
+{
+    if (!report.sql.contains(QStringLiteral("vw_k_GetFactor")) || report.params.size() != 2)
+        return {};
+    return {storeReceiptRows(false) + QStringLiteral(" ORDER BY AnbarId, peymankarsn, date, moaserdate"),
+            {a.from, a.to}};
+}
+
+// Report 03 (the store invoices with their amounts) asked for this year's
+// invoices.
+Statement invoicesWithReceipts(const Statement &report, const Asked &a)
+{
+    if (!report.sql.contains(QStringLiteral("vw_k_GetFactor")) || report.params.size() != 2)
+        return {};
+    return {storeReceiptRows(true) + QStringLiteral(" ORDER BY PeymankarNo, date, FactorNo"), {a.from, a.to}};
+}
+
+// The reports whose statement is held against the engine's best plan, and
+// the reference written for each.
 struct BestPlan {
     const char *item;
-    const char *database; // "" main, else the neighbour's name
-    const char *table;
-    const char *columns;
-    Statement (*reference)(const Statement &, db::Engine) = nullptr;
+    Statement (*reference)(const Statement &, const Asked &);
 };
 const BestPlan kBestPlans[] = {
-    {"mnuR07Darkhast", "Anbar", "aRadifeSanad", "RadifeBarnamehID"},
-    {"mnuR085MandehDarkhastHa", "Anbar", "aRadifeSanad", "RadifeBarnamehID"},
-    {"mnuR40CompareFactorWithSanad", "", "tFactor", "SanadId"},
-    {"mnuR03Factor", "", "tFactor", "NoeFactorID, Date"},
-    {"mnuRFactors", "", "", "", numbersPerInvoice},
-    {"mnuR20GheymatKala", "", "", "", pricesByKeys},
+    {"mnuR07Darkhast", requestFiguresGrouped},
+    {"mnuR085MandehDarkhastHa", goodsFiguresOfThePeriod},
+    {"mnuR40CompareFactorWithSanad", receiptsWithInvoices},
+    {"mnuR03Factor", invoicesWithReceipts},
+    {"mnuRFactors", numbersPerInvoice},
+    {"mnuR20GheymatKala", pricesByKeys},
 };
 
 // The views the prints of one document read: (view, key column, which
@@ -191,14 +328,14 @@ struct PrintView {
     const char16_t *document;
 };
 const PrintView kPrintViews[] = {
-    {"vw_Factor_Full_Print", "FactorSN", u"6000003.999"},
-    {"vw_Factor_DCHFactorHa", "FactorID", u"6000003.999"},
-    {"vw_FactorHa_R02", "FactorID", u"6000003.999"},
-    {"vw_HazinehFactor_R02", "FactorID", u"6000003.999"},
-    {"vw_DCH_Header", "DarkhastCheckSN", u"4000007.999"},
-    {"vw_DCH_List_Factors", "DarkhastCheckID", u"4000007.999"},
-    {"vw_DCH_List_Sanads", "DarkhastCheckID", u"4000007.999"},
-    {"vw_Factor_DCHFactors_DCH", "DarkhastCheckSN", u"4000007.999"},
+    {"vw_Factor_Full_Print", "FactorSN", u"6000015.999"},
+    {"vw_Factor_DCHFactorHa", "FactorID", u"6000015.999"},
+    {"vw_FactorHa_R02", "FactorID", u"6000015.999"},
+    {"vw_HazinehFactor_R02", "FactorID", u"6000015.999"},
+    {"vw_DCH_Header", "DarkhastCheckSN", u"4000015.999"},
+    {"vw_DCH_List_Factors", "DarkhastCheckID", u"4000015.999"},
+    {"vw_DCH_List_Sanads", "DarkhastCheckID", u"4000015.999"},
+    {"vw_Factor_DCHFactors_DCH", "DarkhastCheckSN", u"4000015.999"},
 };
 
 // The reports with an options window of their own: the menu item, the
@@ -318,36 +455,6 @@ void openScreen(benchmark::State &state, const QString &item)
     closeAll();
 }
 
-// When a list's rows were first painted after a report's command returned:
-// the first page as the user sees it. The event loop goes on after that
-// paint with what the list leaves until its rows are shown (its count on
-// PostgreSQL), which is not the first page's. Without such a paint (a
-// report window of its own, nothing painted), the end of the events that
-// followed the command.
-class FirstPaint : public QObject {
-public:
-    explicit FirstPaint(const QElapsedTimer &timer) : m_timer(timer) { qApp->installEventFilter(this); }
-    ~FirstPaint() override { qApp->removeEventFilter(this); }
-    // From now on a paint of a list's rows counts.
-    void arm() { m_armed = true; }
-    // The seconds of the first paint, else `otherwise`.
-    double seconds(double otherwise) const { return m_seconds >= 0 ? m_seconds : otherwise; }
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (m_armed && m_seconds < 0 && event->type() == QEvent::Paint) {
-            auto *view = qobject_cast<QAbstractItemView *>(watched->parent());
-            if (view && view->viewport() == watched && view->model() && view->model()->rowCount() > 0)
-                m_seconds = m_timer.nsecsElapsed() / 1e9;
-        }
-        return false;
-    }
-
-private:
-    const QElapsedTimer &m_timer;
-    bool m_armed = false;
-    double m_seconds = -1;
-};
-
 // The report screen of a menu item, opened, its date range set; nullptr
 // when the item opens no report screen.
 QueryScreen *openReport(const QString &item, const QString &from, const QString &to)
@@ -383,7 +490,7 @@ void runReport(benchmark::State &state, const QString &item, const std::string &
         startWatch();
         QElapsedTimer timer;
         timer.start();
-        FirstPaint painted(timer);
+        bench::FirstPaint painted(timer);
         const bool shown = report->cmdOk_Click();
         painted.arm();
         QCoreApplication::processEvents();
@@ -444,7 +551,7 @@ void runOwnReport(benchmark::State &state, const OwnReport &report, const std::s
         startWatch();
         QElapsedTimer timer;
         timer.start();
-        FirstPaint painted(timer);
+        bench::FirstPaint painted(timer);
         button->click();
         painted.arm();
         QCoreApplication::processEvents();
@@ -544,28 +651,6 @@ private:
     std::thread m_thread;
 };
 
-// The index of a best plan, made or dropped; the names are this file's own.
-void bestPlanIndex(db::Database &d, bool pg, const BestPlan &plan, bool make)
-{
-    const QString db = QString::fromLatin1(plan.database);
-    const QString name = QStringLiteral("ix_bench_best_%1").arg(QString::fromLatin1(plan.table));
-    const QString qualified = db.isEmpty() ? name : db + u'.' + name;
-    if (!make) {
-        d.exec(QStringLiteral("DROP INDEX IF EXISTS %1").arg(qualified));
-        return;
-    }
-    const QString table = QString::fromLatin1(plan.table);
-    if (pg) {
-        d.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
-                   .arg(name, db.isEmpty() ? table : db + u'.' + table, QString::fromLatin1(plan.columns)));
-        d.exec(QStringLiteral("ANALYZE %1").arg(db.isEmpty() ? table : db + u'.' + table));
-    } else {
-        // No ANALYZE: the site keeps the statistics it has.
-        d.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
-                   .arg(qualified, table, QString::fromLatin1(plan.columns)));
-    }
-}
-
 // Reads a statement to its last row through a cursor, as a list reads it:
 // the rows.
 int readThroughCursor(db::Database &d, const Statement &statement)
@@ -589,10 +674,9 @@ int readThroughCursor(db::Database &d, const Statement &statement)
     return rows;
 }
 
-void runStatement(benchmark::State &state, const Statement &statement, const BestPlan *plan)
+void runStatement(benchmark::State &state, const Statement &statement)
 {
     std::unique_ptr<db::Database> d = g_program->site->open();
-    const bool pg = g_program->site->isPostgres();
     int rows = 0;
     bool capped = false;
     for (auto _ : state) {
@@ -600,8 +684,6 @@ void runStatement(benchmark::State &state, const Statement &statement, const Bes
             state.SetIterationTime(kCapSeconds);
             continue;
         }
-        if (plan)
-            bestPlanIndex(*d, pg, *plan, true);
         // Read once untimed: both sides start from a connection that knows
         // the tables and from the rows in the server's memory, as a
         // workstation's do (a new PostgreSQL connection reads the catalogue
@@ -624,8 +706,6 @@ void runStatement(benchmark::State &state, const Statement &statement, const Bes
             seconds = reads > 0 ? timer.nsecsElapsed() / 1e9 / reads : 0;
         } catch (const db::DbError &e) {
             if (!g_stopped) {
-                if (plan)
-                    bestPlanIndex(*d, pg, *plan, false);
                 state.SkipWithError(e.message().toUtf8().constData());
                 break;
             }
@@ -635,8 +715,6 @@ void runStatement(benchmark::State &state, const Statement &statement, const Bes
             seconds = std::max(seconds, kCapSeconds);
         }
         state.SetIterationTime(seconds);
-        if (plan)
-            bestPlanIndex(*d, pg, *plan, false);
     }
     state.counters["rows"] = rows;
     state.counters["capped"] = capped ? 1 : 0;
@@ -715,9 +793,8 @@ int main(int argc, char **argv)
     g_program = &program;
     QElapsedTimer made;
     made.start();
-    program.site = std::make_unique<bench::FiveYearSite>(qEnvironmentVariableIntValue("KELVANDAR_BENCH_SEED") > 0
-                                                             ? qEnvironmentVariableIntValue("KELVANDAR_BENCH_SEED")
-                                                             : 1);
+    program.site = std::make_unique<bench::FiveYearSite>(bench::FiveYearSite::seedFromEnvironment(),
+                                                         bench::FiveYearSite::scaleFromEnvironment());
     std::printf("five-year site (%s): %s\n", program.site->isPostgres() ? "PostgreSQL" : "SQLite",
                 qPrintable(program.site->volumes()));
     if (program.site->fillSeconds() > 0)
@@ -822,31 +899,37 @@ int main(int argc, char **argv)
             }
             continue;
         }
-        benchmark::RegisterBenchmark(measured.c_str(),
-                                     [statement](benchmark::State &s) { runStatement(s, statement, nullptr); })
-            ->Unit(benchmark::kMillisecond)
-            ->UseManualTime()
-            ->Iterations(1);
-        if (plan.reference) {
-            const Statement reference = plan.reference(statement, g_program->site->server().engine);
-            benchmark::RegisterBenchmark(
-                best.c_str(),
-                [reference](benchmark::State &s) {
-                    if (reference.sql.isEmpty())
-                        s.SkipWithError("the report's statement is not of the shape its reference is written from");
-                    else
-                        runStatement(s, reference, nullptr);
-                })
+        const Asked asked{g_program->site->server().engine, g_program->site->loginUnit(), thisYearFirst(),
+                          bench::FiveYearSite::lastDate()};
+        const Statement reference = plan.reference(statement, asked);
+        // Both sides read once, untimed: a reference of other rows is no
+        // reference.
+        QString differs;
+        if (reference.sql.isEmpty()) {
+            differs = QStringLiteral("the report's statement is not of the shape its reference is written from");
+        } else {
+            try {
+                auto d = g_program->site->open();
+                const int rows = readThroughCursor(*d, statement), referenceRows = readThroughCursor(*d, reference);
+                if (rows != referenceRows)
+                    differs = QStringLiteral("the reference gives %1 rows, the report %2").arg(referenceRows).arg(rows);
+            } catch (const db::DbError &e) {
+                differs = QStringLiteral("a side failed: %1 %2").arg(e.message(), e.engineText());
+            }
+        }
+        if (!differs.isEmpty()) {
+            const std::string why = differs.toStdString();
+            std::fprintf(stderr, "%s: %s\n", plan.item, why.c_str());
+            for (const std::string &side : {measured, best})
+                benchmark::RegisterBenchmark(side.c_str(),
+                                             [why](benchmark::State &s) { s.SkipWithError(why.c_str()); });
+            continue;
+        }
+        for (const auto &[name, side] : {std::pair{measured, statement}, std::pair{best, reference}})
+            benchmark::RegisterBenchmark(name.c_str(), [side](benchmark::State &s) { runStatement(s, side); })
                 ->Unit(benchmark::kMillisecond)
                 ->UseManualTime()
                 ->Iterations(1);
-            continue;
-        }
-        benchmark::RegisterBenchmark(best.c_str(),
-                                     [statement, &plan](benchmark::State &s) { runStatement(s, statement, &plan); })
-            ->Unit(benchmark::kMillisecond)
-            ->UseManualTime()
-            ->Iterations(1);
     }
 
     registerOwnReports(limits);
@@ -857,8 +940,7 @@ int main(int argc, char **argv)
                                       .arg(QString::fromLatin1(v.view), QString::fromLatin1(v.keyColumn)),
                                   {QVariant::fromValue(Key::parse(QStringView(v.document)).value())}};
         const std::string name = "BM_PrintView/" + std::string(v.view);
-        benchmark::RegisterBenchmark(name.c_str(),
-                                     [statement](benchmark::State &s) { runStatement(s, statement, nullptr); })
+        benchmark::RegisterBenchmark(name.c_str(), [statement](benchmark::State &s) { runStatement(s, statement); })
             ->Unit(benchmark::kMillisecond)
             ->UseManualTime()
             ->Iterations(1);

@@ -4,6 +4,7 @@
 # The folder holds the data, the socket, the server log and the file "env"
 # that stop-postgres.sh reads. The server listens on 127.0.0.1 only, on port
 # 55432 or the next free one (KELVANDAR_PG_PORT sets the first port tried).
+# KELVANDAR_PG_MAX_CONNECTIONS sets the server's max_connections (200).
 # The only line on standard output is the connection text for the tests:
 #   KELVANDAR_TEST_PG="host=127.0.0.1 port=PORT user=postgres"
 set -euo pipefail
@@ -58,6 +59,10 @@ as_pg_owner "$bindir/initdb" -D "$data" -A trust -U postgres -E UTF8 --locale=C.
     >"$dir/initdb.log" 2>&1 || fail "initdb failed" "$dir/initdb.log"
 
 # Throwaway data: no need to survive a crash, so skip the disk flushes.
+# Connections as a firm's server needs them: sixty workstations of two
+# connections each (a workstation's lists read on a second one), the
+# administrator's and the server's reserved ones (the busy-morning
+# benchmark checks the number before it starts).
 as_pg_owner tee -a "$data/postgresql.conf" >/dev/null <<CONF
 
 # throwaway test cluster
@@ -66,6 +71,7 @@ unix_socket_directories = '$socket'
 fsync = off
 synchronous_commit = off
 full_page_writes = off
+max_connections = ${KELVANDAR_PG_MAX_CONNECTIONS:-200}
 CONF
 
 port_in_use() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }

@@ -16,6 +16,7 @@ void referenceAllocation(db::Database &db)
     const QString t1p = kPlanRows, t1a = kPlanTaken, t3 = kMouldTable, t3g = kMoulds, t3m = kMouldMonths,
                   t4 = QStringLiteral("Z_tmp_T4"), t5 = QStringLiteral("Z_tmp_T5");
     db::Transaction tx(db);
+    // The calculation's tables stay made on a connection: their indexes too.
     createTables(db);
     db.exec(planRowsStatement(PlanRead::None));
     db.exec(QStringLiteral("INSERT INTO %1 (RowNo, TakhsisKala) SELECT RowNo, 0 FROM %2").arg(t1a, t1p));
@@ -32,10 +33,10 @@ void referenceAllocation(db::Database &db)
                     .arg(t3m),
                 {row, m.year, m.month, m.capacity ? dv(*m.capacity) : QVariant()});
     }
-    db.exec(QStringLiteral("CREATE INDEX ix_%1 ON %1 (KalaSN, PPYear, Mah)").arg(t1p));
-    db.exec(QStringLiteral("CREATE INDEX ix_%1 ON %1 (RowNo)").arg(t1a));
-    db.exec(QStringLiteral("CREATE INDEX ix_%1 ON %1 (MouldRow, PPYear, Mah)").arg(t3m));
-    db.exec(QStringLiteral("CREATE INDEX ix_%1 ON %1 (MouldRow)").arg(t3g));
+    db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_%1 ON %1 (KalaSN, PPYear, Mah)").arg(t1p));
+    db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_%1 ON %1 (RowNo)").arg(t1a));
+    db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_%1 ON %1 (MouldRow, PPYear, Mah)").arg(t3m));
+    db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_%1 ON %1 (MouldRow)").arg(t3g));
     // The moulds' goods, each pair once, looked up by mould for every month.
     db.exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(t5));
     db.exec(QStringLiteral("CREATE TEMP TABLE %1 AS SELECT DISTINCT GhalebID, KalaID FROM tTolidateGhaleb").arg(t5));

@@ -2,6 +2,7 @@
 #include "db/Libpq.h"
 #include "db/ListSession.h"
 #include "db/LockHolder.h"
+#include "db/PgValues.h"
 #include "db/SchemaInfo.h"
 #include "db/SchemaLoader.h"
 #include "db/SqlFunctions.h"
@@ -400,12 +401,29 @@ auto Database::attempt(bool repeatable, Statement statement) -> decltype(stateme
     }
     try {
         nameSessionToServer();
-        return statement();
+        // Who holds what the statement waits for is asked while it waits
+        // (the schema loader sets the same wait on its connections).
+        const HolderWatch watch(m_server, m_backendPid, m_server.lockWaitSeconds * 1000);
+        try {
+            return statement();
+        } catch (DbError &e) {
+            if (!e.isHeldElsewhere() || m_server.engine != Engine::PostgreSQL)
+                throw;
+            const Holder holder = watch.holder();
+            setLastHolder(holder);
+            // A read of a list or report, not part of a save: the screen
+            // shows what it showed, and the user is told it was not read.
+            if ((repeatable && m_depth == 0) || lists::isSession(*this)) {
+                DbError read(heldWhileReadingMessage(holder.user));
+                read.setRefusal(RefusalKind::Lock);
+                throw read;
+            }
+            e.nameHolder(holder.user);
+            throw;
+        }
     } catch (DbError &e) {
         if (e.isBusy())
             logFailure(QStringLiteral("database %1 (%2): busy: %3").arg(m_server.describe(), m_home, e.engineText()));
-        if (e.isHeldElsewhere() && m_server.engine == Engine::PostgreSQL)
-            e.nameHolder(lockHolder(m_server, m_backendPid));
         if (!e.isConnectionLost() && !droppedByDriver())
             throw;
         lose(e);
@@ -488,9 +506,15 @@ RecordSet Database::query(const QString &sql, const QVariantList &params)
     std::optional<WatchedRead> watched;
     if (read)
         watched.emplace(*this);
+    // On PostgreSQL a read outside a save is sent without waiting for its
+    // answer: the long-read window is shown meanwhile, and stops it.
+    if (read && m_depth == 0 && m_server.engine == Engine::PostgreSQL && libpq::functions().ok)
+        return attempt(read, [&] {
+            std::optional<RecordSet> rows = pgvalues::watchedQuery(*this, sql, params);
+            return rows ? std::move(*rows) : queryOnce(sql, params);
+        });
     return attempt(read, [&] { return queryOnce(sql, params); });
 }
-
 int Database::exec(const QString &sql, const QVariantList &params)
 {
     return attempt(isRead(sql), [&] { return execOnce(sql, params); });

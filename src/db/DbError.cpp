@@ -1,5 +1,7 @@
 #include "db/DbError.h"
 
+#include "db/Domains.h"
+
 #include <QRegularExpression>
 #include <QSqlError>
 
@@ -228,6 +230,18 @@ DbError DbError::fromEngine(Engine engine, const QString &nativeCode, const QStr
         e.m_connectionLost = true;
         e.setMessage(noConnectionMessage(engine));
     };
+    // A value outside its column's declared domain: the domain's own message
+    // names the field.
+    auto domainChecked = [&e] {
+        const Domains::Domain *d = Domains::byName(e.m_constraint);
+        if (!d)
+            d = Domains::namedIn(e.m_table, e.m_constraint);
+        if (d) {
+            e.m_table = d->table;
+            e.m_column = d->column;
+            e.setMessage(d->message());
+        }
+    };
 
     if (engine == Engine::SQLite) {
         // Extended result codes: 2067 unique, 1555 primary key, 1299 not
@@ -260,6 +274,7 @@ DbError DbError::fromEngine(Engine engine, const QString &nativeCode, const QStr
             classify(Kind::Check);
             e.m_table = st.table;
             e.m_constraint = t.section(u':', 1).trimmed();
+            domainChecked();
         } else if ((code & 0xFF) == 5 || (code & 0xFF) == 6) {
             // Busy or locked: another connection held the file past the wait.
             held();
@@ -324,6 +339,7 @@ DbError DbError::fromEngine(Engine engine, const QString &nativeCode, const QStr
         const auto m = match(QStringLiteral("relation \"([^\"]+)\" violates check constraint \"([^\"]+)\""), primary);
         e.m_table = m.hasMatch() ? m.captured(1) : st.table;
         e.m_constraint = m.captured(2);
+        domainChecked();
     } else if (code == QLatin1String("22001")) {
         classify(Kind::TooLong);
         e.m_table = st.table;

@@ -185,6 +185,12 @@ void setUp(Database &session)
                  {QStringLiteral("%1kB").arg(kReadMemoryKb), kReadMemoryKb});
 }
 
+bool isSession(const Database &d)
+{
+    QMutexLocker lock(&g_lock);
+    return sessions().contains(&d);
+}
+
 void sessionChanged(const Database &owner)
 {
     if (Database *session = openedSessionOf(owner))

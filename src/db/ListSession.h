@@ -55,6 +55,8 @@ void setQuietSeconds(int seconds);
 // opened again (Database::reopen); a connection that is no list session is
 // left alone. Throws DbError.
 void setUp(Database &session);
+// Whether `d` is a list session (its transactions only read).
+bool isSession(const Database &d);
 // The owner closes: its list session with it.
 void closeSessionOf(const Database &owner);
 // The owner's user changed: the list session works as him too.

@@ -5,9 +5,10 @@
 // a Persian keyboard types ی (U+06CC) and ک (U+06A9). What users type into
 // the data views is stored with the system's letters. Searches fold both
 // sides the same way, so a row typed either way is found by a search typed
-// either way: the two Persian letters become the system's, and the Latin
-// letters A-Z become a-z. Nothing else is folded (other letters keep their
-// case on both engines: SQLite lowers only A-Z).
+// either way: the two Persian letters become the system's, the Persian (and
+// Arabic-Indic) digits become Latin ones, and the Latin letters A-Z become
+// a-z. Nothing else is folded (other letters keep their case on both
+// engines: SQLite lowers only A-Z).
 //
 //   sql    << searchableSql(QStringLiteral("Dsc"), db.engine()) << " LIKE ?";
 //   params << u'%' + searchableValue(typed) + u'%';
@@ -18,7 +19,8 @@
 
 namespace persian {
 
-// ی -> ي and ک -> ك; every other character stays.
+// ی -> ي and ک -> ك; every other character stays (digits too: only a
+// search folds them).
 QString toSystemLetters(QString text);
 
 // The SQL text of a text expression folded for searching; compare it (=, <>,

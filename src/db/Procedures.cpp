@@ -165,6 +165,9 @@ ProcedureResult call(Database &db, const QString &name, const QVariantMap &param
         result.kind = e.refusal();
         result.reason = e.reason();
         result.failure = e;
+    } catch (const DecimalOverflow &e) {
+        // A figure past what an amount can be: its own Persian message.
+        result.error = QString::fromUtf8(e.what());
     } catch (const std::exception &e) {
         // Not a message of ours: the user gets a Persian one.
         qWarning("procedure %s: %s", qPrintable(name), e.what());

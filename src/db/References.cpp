@@ -1,6 +1,7 @@
 #include "db/References.h"
 
 #include "db/Database.h"
+#include "db/RowLock.h"
 
 #include <QRegularExpression>
 
@@ -110,6 +111,13 @@ std::optional<ForeignKey> blocking(Database &db, const QString &table, const QSt
 
 void refuseDelete(Database &db, const QString &table, const QString &keyColumn, const QVariant &key)
 {
+    // The row first: a write naming it, under way on another workstation,
+    // holds it (holdReferenced) until it commits, and is then seen below.
+    if (!key.isNull() && key.isValid()) {
+        requireName(table);
+        requireName(keyColumn);
+        lockRow(db, table, keyColumn, key);
+    }
     if (const auto k = blocking(db, table, keyColumn, key))
         throw DbError(DbError::Kind::Referenced, k->table, k->column, k->refTable);
 }

@@ -35,7 +35,8 @@ bool declareAcrossDatabases(const QString &table, const QString &column, const Q
 std::optional<ForeignKey> blocking(Database &db, const QString &table, const QString &keyColumn, const QVariant &key);
 
 // Throws DbError (kind Referenced, naming the referring table) when the row
-// is kept.
+// is kept. Locks the row first (inside the delete's transaction), so that a
+// write naming it on another workstation (db::holdReferenced) is waited for.
 void refuseDelete(Database &db, const QString &table, const QString &keyColumn, const QVariant &key);
 
 } // namespace References

@@ -16,4 +16,12 @@ void lockRow(Database &db, const QString &table, const QString &keyColumn, const
     lockRows(db, table, keyColumn, keyColumn, key);
 }
 
+bool holdReferenced(Database &db, const QString &table, const QString &keyColumn, const QVariant &key)
+{
+    if (!key.isValid() || key.isNull())
+        return false;
+    const QString lock = takesRowLocks(db) ? QStringLiteral(" FOR KEY SHARE") : QString();
+    return !db.query(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?").arg(table, keyColumn) + lock, {key}).isEmpty();
+}
+
 } // namespace db

@@ -34,4 +34,11 @@ void lockRows(Database &db, const QString &table, const QString &keyColumn, cons
 // Holds the row of `table` whose key `keyColumn` is `key`.
 void lockRow(Database &db, const QString &table, const QString &keyColumn, const QVariant &key);
 
+// Whether the row of `table` whose `keyColumn` is `key` exists, read so that
+// it cannot be deleted (nor its key changed) until the running transaction
+// ends (PostgreSQL: FOR KEY SHARE, which a delete's FOR UPDATE waits for):
+// a write that names the row as a reference checks it so. A null key names
+// nothing: false.
+bool holdReferenced(Database &db, const QString &table, const QString &keyColumn, const QVariant &key);
+
 } // namespace db

@@ -1,6 +1,9 @@
 #include "db/SchemaLoader.h"
+
 #include "db/Catalog.h"
 #include "db/Database.h"
+#include "db/DomainConstraints.h"
+#include "db/LockHolder.h"
 #include "db/SchemaInfo.h"
 #include "db/SiteFiles.h"
 #include "db/SqlFunctions.h"
@@ -251,39 +254,68 @@ void runScript(Database &d, const QStringList &statements, const std::function<v
     SchemaInfo::of(d).reload();
 }
 
+namespace {
+
+// A table another workstation holds is waited for as a save waits for a
+// row (the database asks meanwhile who holds it), not without limit.
+void waitAtMost(Database &d, const ServerInfo &server)
+{
+    if (server.engine == Engine::PostgreSQL && server.lockWaitSeconds > 0)
+        d.exec(QStringLiteral("SET lock_timeout = %1").arg(server.lockWaitSeconds * 1000));
+}
+
+} // namespace
+
 bool upgrade(const ServerInfo &server)
 {
     const QList<Module> mods = modules();
     bool mainWasNew = false;
     std::unique_ptr<Database> lockHolder;
-    if (server.engine == Engine::PostgreSQL) {
-        // One workstation upgrades at a time; the others wait for it.
-        lockHolder = Database::open(server, QString::fromLatin1(catalog::MainDatabase), false);
-        lockHolder->query(QStringLiteral("SELECT pg_advisory_lock(58219)"));
-        for (const LogicalDatabase &ld : catalog::all())
-            lockHolder->exec(QStringLiteral("CREATE SCHEMA IF NOT EXISTS %1").arg(ld.schema()));
-        SqlFunctions::createOnPostgres(*lockHolder);
-    }
-    // Neighbours first: the main database's scripts may read them.
-    QList<LogicalDatabase> order = catalog::all();
-    std::stable_partition(order.begin(), order.end(), [](const LogicalDatabase &l) { return !l.isMain; });
-    for (const LogicalDatabase &ld : order) {
-        auto d = Database::open(server, ld.name, false);
-        ensureBaseTables(*d);
-        const QList<Module> own = modulesOf(mods, ld);
-        if (ld.isMain)
-            mainWasNew = d->scalar(QStringLiteral("SELECT COUNT(*) FROM SchemaVersion")).toInt() == 0;
-        applyModules(*d, own);
-        if (keepsViews(ld, server.engine))
-            applyViews(*d, own);
-        // The main database, brought up last, records every database the
-        // site now has: a later start tells a lost file from a new one.
-        if (ld.isMain)
-            SiteFiles::record(*d);
-    }
-    if (lockHolder) {
-        setVersion(*lockHolder, kFunctions, 1, functionsChecksum());
-        lockHolder->query(QStringLiteral("SELECT pg_advisory_unlock(58219)"));
+    // What another workstation holds (a list open on a view the upgrade
+    // makes again, a save under way) is waited for as a save waits for it:
+    // then the start says which workstation holds it and ends, its upgrade
+    // rolled back, for the next start to do.
+    try {
+        if (server.engine == Engine::PostgreSQL) {
+            // One workstation upgrades at a time; the others wait for it.
+            lockHolder = Database::open(server, QString::fromLatin1(catalog::MainDatabase), false);
+            lockHolder->query(QStringLiteral("SELECT pg_advisory_lock(58219)"));
+            waitAtMost(*lockHolder, server);
+            for (const LogicalDatabase &ld : catalog::all())
+                lockHolder->exec(QStringLiteral("CREATE SCHEMA IF NOT EXISTS %1").arg(ld.schema()));
+            SqlFunctions::createOnPostgres(*lockHolder);
+        }
+        // Neighbours first: the main database's scripts may read them.
+        QList<LogicalDatabase> order = catalog::all();
+        std::stable_partition(order.begin(), order.end(), [](const LogicalDatabase &l) { return !l.isMain; });
+        for (const LogicalDatabase &ld : order) {
+            auto d = Database::open(server, ld.name, false);
+            waitAtMost(*d, server);
+            ensureBaseTables(*d);
+            const QList<Module> own = modulesOf(mods, ld);
+            if (ld.isMain)
+                mainWasNew = d->scalar(QStringLiteral("SELECT COUNT(*) FROM SchemaVersion")).toInt() == 0;
+            applyModules(*d, own);
+            if (keepsViews(ld, server.engine))
+                applyViews(*d, own);
+            if (ld.isMain)
+                DomainConstraints::apply(*d);
+            // The main database, brought up last, records every database the
+            // site now has: a later start tells a lost file from a new one.
+            if (ld.isMain)
+                SiteFiles::record(*d);
+        }
+        if (lockHolder) {
+            setVersion(*lockHolder, kFunctions, 1, functionsChecksum());
+            lockHolder->query(QStringLiteral("SELECT pg_advisory_unlock(58219)"));
+        }
+    } catch (const DbError &e) {
+        if (!e.isHeldElsewhere() || server.engine != Engine::PostgreSQL)
+            throw;
+        const Holder holder = lastHolder();
+        DbError held(heldWhileUpgradingMessage(holder.user, holder.workstation));
+        held.setRefusal(RefusalKind::Lock);
+        throw held;
     }
     return mainWasNew;
 }
@@ -306,6 +338,11 @@ bool isCurrent(Database &main)
             if (keepsViews(ld, main.engine())) {
                 const auto views = stored.constFind(QStringLiteral("views"));
                 if (views == stored.cend() || views->second != viewsChecksum(viewsTexts(own)))
+                    return false;
+            }
+            if (ld.isMain) {
+                const auto domains = stored.constFind(DomainConstraints::moduleName());
+                if (domains == stored.cend() || domains->second != DomainConstraints::checksum(main.engine()))
                     return false;
             }
             if (ld.isMain && main.engine() == Engine::PostgreSQL) {
@@ -333,6 +370,7 @@ QString fingerprint(Engine engine)
     for (const LogicalDatabase &ld : catalog::all())
         if (keepsViews(ld, engine))
             text += QStringLiteral("views %1 %2\n").arg(ld.name, viewsChecksum(viewsTexts(modulesOf(mods, ld))));
+    text += DomainConstraints::moduleName() + u' ' + DomainConstraints::checksum(engine) + u'\n';
     if (engine == Engine::PostgreSQL)
         text += kFunctions + u' ' + functionsChecksum();
     // The databases a site has are recorded in it (SiteFiles).

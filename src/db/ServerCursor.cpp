@@ -3,6 +3,7 @@
 #include "db/Database.h"
 #include "db/Libpq.h"
 #include "db/ListSession.h"
+#include "db/PgValues.h"
 #include "db/StatementBatch.h"
 
 #include <QAtomicInteger>
@@ -17,6 +18,8 @@
 #include <type_traits>
 
 namespace db {
+
+using namespace pgvalues;
 
 namespace {
 
@@ -35,176 +38,7 @@ constexpr int kLargestPage = 65536;
 // A list's count moves on through its rows from a step of this many.
 constexpr int kFirstStep = 250;
 
-// The server's type numbers of the types the driver converts (pg_type.oid).
-enum : Oid {
-    BoolOid = 16,
-    ByteaOid = 17,
-    Int8Oid = 20,
-    Int2Oid = 21,
-    Int4Oid = 23,
-    OidOid = 26,
-    Float4Oid = 700,
-    Float8Oid = 701,
-    DateOid = 1082,
-    TimeOid = 1083,
-    TimestampOid = 1114,
-    TimestampTzOid = 1184,
-    TimeTzOid = 1266,
-    NumericOid = 1700,
-};
-
 QAtomicInteger<quint64> g_cursorCounter;
-
-PGconn *connectionOf(Database &db)
-{
-    const QVariant h = db.handle().driver() ? db.handle().driver()->handle() : QVariant();
-    // The driver's metatype is named after the struct behind the typedef.
-    if (!h.isValid() || (qstrcmp(h.typeName(), "pg_conn*") != 0 && qstrcmp(h.typeName(), "PGconn*") != 0))
-        return nullptr;
-    return *static_cast<PGconn *const *>(h.constData());
-}
-
-// Runs one statement sent without waiting (`send` sends it), reading the
-// server's answer as it comes; while it runs, the database's watcher of long
-// reads is asked whether the user still wants it, and the statement is
-// cancelled on the server when he does not. The last result, or nullptr
-// when nothing came back (the connection went).
-PGresult *watchedResult(Database &db, PGconn *conn, const std::function<int()> &send)
-{
-    if (!send())
-        return nullptr;
-    bool cancelled = false;
-    libpq::awaitAnswer(
-        conn, [&db] { return db.keepReading(); }, cancelled);
-    PGresult *last = nullptr;
-    while (PGresult *r = pq().getResult(conn)) {
-        if (last)
-            pq().clear(last);
-        last = r;
-    }
-    return last;
-}
-
-// The metatype the Qt driver reports for a server type.
-QMetaType metaTypeOf(Oid oid)
-{
-    switch (oid) {
-    case BoolOid: return QMetaType::fromType<bool>();
-    case Int8Oid: return QMetaType::fromType<qlonglong>();
-    case Int2Oid:
-    case Int4Oid:
-    case OidOid: return QMetaType::fromType<int>();
-    case NumericOid:
-    case Float4Oid:
-    case Float8Oid: return QMetaType::fromType<double>();
-    case DateOid: return QMetaType::fromType<QDate>();
-    case TimeOid:
-    case TimeTzOid: return QMetaType::fromType<QTime>();
-    case TimestampOid:
-    case TimestampTzOid: return QMetaType::fromType<QDateTime>();
-    case ByteaOid: return QMetaType::fromType<QByteArray>();
-    default: return QMetaType::fromType<QString>();
-    }
-}
-
-double floatOf(const char *text)
-{
-    if (qstrcmp(text, "NaN") == 0)
-        return qQNaN();
-    if (qstrcmp(text, "Infinity") == 0)
-        return qInf();
-    if (qstrcmp(text, "-Infinity") == 0)
-        return -qInf();
-    return QByteArray::fromRawData(text, qsizetype(qstrlen(text))).toDouble();
-}
-
-// A value in text form as the Qt driver gives it (NUMERIC as text: the
-// connection reads with high precision).
-QVariant valueOf(const char *text, int length, Oid oid)
-{
-    switch (oid) {
-    case BoolOid: return QVariant(text[0] == 't');
-    case Int8Oid: return QVariant(QByteArray::fromRawData(text, length).toLongLong());
-    case Int2Oid:
-    case Int4Oid:
-    case OidOid: return QVariant(QByteArray::fromRawData(text, length).toInt());
-    case NumericOid: return QVariant(QString::fromLatin1(text, length));
-    case Float4Oid:
-    case Float8Oid: return QVariant(floatOf(text));
-    case DateOid: return QVariant(QDate::fromString(QString::fromLatin1(text, length), Qt::ISODate));
-    case TimeOid:
-    case TimeTzOid: return QVariant(QTime::fromString(QString::fromLatin1(text, length), Qt::ISODate));
-    case TimestampOid:
-    case TimestampTzOid:
-        return QVariant(QDateTime::fromString(QString::fromLatin1(text, length).replace(u' ', u'T'), Qt::ISODate));
-    case ByteaOid: {
-        size_t size = 0;
-        unsigned char *bytes = pq().unescapeBytea(reinterpret_cast<const unsigned char *>(text), &size);
-        const QByteArray b(reinterpret_cast<const char *>(bytes), qsizetype(size));
-        pq().freemem(bytes);
-        return QVariant(b);
-    }
-    default: return QVariant(QString::fromUtf8(text, length));
-    }
-}
-
-// A parameter as the protocol takes it: text, and the type the driver's
-// literal of it would have (numbers typed, the rest left to the server as
-// a quoted literal is).
-struct Parameter {
-    QByteArray text;
-    Oid type = 0;
-    bool null = false;
-    bool binary = false;
-};
-
-Parameter parameterOf(const QVariant &v)
-{
-    Parameter p;
-    if (!v.isValid() || v.isNull()) {
-        p.null = true;
-        return p;
-    }
-    switch (v.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-        p.type = Int4Oid;
-        p.text = QByteArray::number(v.toInt());
-        break;
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::LongLong:
-        p.type = Int8Oid;
-        p.text = QByteArray::number(v.toLongLong());
-        break;
-    case QMetaType::ULong:
-    case QMetaType::ULongLong:
-        p.type = NumericOid;
-        p.text = QByteArray::number(v.toULongLong());
-        break;
-    case QMetaType::Bool:
-        p.type = Int4Oid;
-        p.text = v.toBool() ? "1" : "0";
-        break;
-    case QMetaType::Double:
-    case QMetaType::Float:
-        p.type = NumericOid;
-        p.text = QByteArray::number(v.toDouble(), 'g', 17);
-        break;
-    case QMetaType::QDate: p.text = v.toDate().toString(Qt::ISODate).toLatin1(); break;
-    case QMetaType::QDateTime: p.text = v.toDateTime().toString(Qt::ISODateWithMs).toLatin1(); break;
-    case QMetaType::QByteArray:
-        p.type = ByteaOid;
-        p.text = v.toByteArray();
-        p.binary = true;
-        break;
-    default: p.text = v.toString().toUtf8(); break;
-    }
-    return p;
-}
 
 // The statement without its closing ORDER BY, for a count of its rows: the
 // order changes none of them unless a LIMIT, OFFSET, FETCH or FOR follows
@@ -432,11 +266,7 @@ void ServerCursor::declare()
         }
         m_transaction = reads.transaction;
     }
-    const QStringList columnsBefore = m_columns;
-    const QList<unsigned> typesBefore = m_oids;
-    // Declared again, a list is counted as it stood (count): from where it
-    // was read to, over the new declaration.
-    const QByteArray count = m_list && columnsBefore.isEmpty() ? countDeclaration() : QByteArray();
+    const QByteArray count = m_list ? countDeclaration() : QByteArray();
     const libpq::BoundValues bound{int(values.size()), types.constData(), texts.constData(), lengths.constData(),
                                    formats.constData()};
     Database &session = *m_session;
@@ -508,12 +338,6 @@ void ServerCursor::declare()
             endReadTransaction(!e.isConnectionLost());
         throw;
     }
-    // Declared again: the rows read before were of these columns.
-    if (!columnsBefore.isEmpty() && (columnsBefore != m_columns || typesBefore != m_oids)) {
-        close();
-        throw DbError(QStringLiteral(
-            "رديف‌هاي فهرست كامل خوانده نشد؛ فهرست را دوباره بخوانيد."));
-    }
 }
 
 QByteArray ServerCursor::countDeclaration() const
@@ -568,16 +392,27 @@ void ServerCursor::closeCountBeside()
         pq().clear(pq().exec(conn, ("CLOSE " + name).constData()));
 }
 
-void ServerCursor::declareAgain()
+namespace {
+
+// The reason a list to be read again from its top gives.
+const QString kReadAgain = QStringLiteral("list-read-again");
+
+} // namespace
+
+DbError ServerCursor::listToReadAgain()
 {
-    // The rows read and counted stay what they were: the new cursor is
-    // moved to where the old one stood before its next read.
-    m_open = false;
-    declare();
-    m_placed = false;
+    DbError e(QStringLiteral("باقي اين فهرست از همان جا خوانده نمي شود و فهرست ممكن است در اين فاصله تغيير كرده"
+                             " باشد؛ از ابتدا دوباره خوانده شد"));
+    e.setReason(kReadAgain);
+    return e;
 }
 
-bool ServerCursor::mayDeclareAgain() const
+bool ServerCursor::isListToReadAgain(const DbError &e)
+{
+    return e.reason() == kReadAgain;
+}
+
+bool ServerCursor::mayReadAgain() const
 {
     return m_list && m_open && m_db.isOpen() && lists::openedSessionOf(m_db) == m_session
         && lists::readsOf(m_db).failed != m_transaction;
@@ -585,18 +420,25 @@ bool ServerCursor::mayDeclareAgain() const
 
 PGresult *ServerCursor::runOnList(const std::function<QByteArray()> &command, bool rows)
 {
-    bool again = m_list && !declaringSession() && mayDeclareAgain();
-    for (bool retried = false;; retried = true) {
-        try {
-            if (again)
-                declareAgain();
-            return run(command(), rows);
-        } catch (const DbError &e) {
-            if (retried || !m_list || !e.isConnectionLost() || !m_db.isOpen()
-                || lists::openedSessionOf(m_db) != m_session)
-                throw;
-        }
-        again = true;
+    // The list's read transaction went (left unread past its quiet time,
+    // or with its connection), and the rows not read yet with it. Declared
+    // again in a new one, the same row number would be another row once
+    // rows were saved or deleted before it meanwhile: the list is read
+    // again from its top instead, and says so.
+    const auto readAgain = [this] {
+        m_open = false;
+        m_atEnd = true;
+        m_page.reset();
+        return listToReadAgain();
+    };
+    if (m_list && !declaringSession() && mayReadAgain())
+        throw readAgain();
+    try {
+        return run(command(), rows);
+    } catch (const DbError &e) {
+        if (m_list && e.isConnectionLost() && m_db.isOpen() && lists::openedSessionOf(m_db) == m_session)
+            throw readAgain();
+        throw;
     }
 }
 
@@ -649,15 +491,13 @@ int ServerCursor::count()
         close();
         throw;
     }
-    m_placed = true;
     return m_rowCount;
 }
 
 QByteArray ServerCursor::placing() const
 {
-    return !m_placed || (m_rowCount >= 0 && m_anywhere)
-        ? "MOVE ABSOLUTE " + QByteArray::number(m_position) + " IN " + m_name + "; "
-        : QByteArray();
+    return m_rowCount >= 0 && m_anywhere ? "MOVE ABSOLUTE " + QByteArray::number(m_position) + " IN " + m_name + "; "
+                                         : QByteArray();
 }
 
 void ServerCursor::endReadTransaction(bool failed)
@@ -736,11 +576,10 @@ void ServerCursor::readPage(int count, bool growing)
     const int asked = std::max(count, growing ? m_growingPage : kMinimumPage);
     if (growing)
         m_growingPage = std::max(m_growingPage, std::min(asked, kLargestPage / 2) * 2);
-    // A counted cursor moved away (count, fetchAt), or one declared again:
-    // back to where the reads in order stopped first, in the same round trip.
+    // A counted cursor moved away (count, fetchAt): back to where the reads
+    // in order stopped first, in the same round trip.
     PGresult *r =
         runOnList([&] { return placing() + "FETCH FORWARD " + QByteArray::number(asked) + " FROM " + m_name; }, true);
-    m_placed = true;
     m_page = std::make_shared<Page>(r, asked, m_oids, m_types);
     m_position += m_page->rows;
 }

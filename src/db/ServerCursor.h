@@ -20,10 +20,10 @@
 // failure inside it (a refused read, a read the user stopped) ends it, and
 // every list read there must then be read again. A transaction left idle past the list
 // session's limit (lists::quietSeconds) is ended by the server with its
-// session, and one lost with its connection is gone the same way: each list
-// of it is declared again on the reopened session when it reads on, moved to
-// where it stood (its count kept), as a read is repeated once on a reopened
-// connection.
+// session, and one lost with its connection is gone the same way, with the
+// rows its lists had not read: each list of it then fails as one to be read
+// again from its top (DbError::isListToReadAgain) when it reads on, since
+// the same row number in the data as saved meanwhile may be another row.
 //
 // The query's values are bound (the `?` placeholders become $1, $2, ... of
 // the protocol); values come back as the Qt driver gives them, NUMERIC as
@@ -54,6 +54,12 @@ public:
     // The SQL text with its `?` placeholders numbered $1, $2, ... (those in
     // quotes and comments left alone).
     static QByteArray numberedPlaceholders(const QString &sql);
+    // The failure of a list whose rows not read yet went with its read
+    // transaction (left unread too long, or lost with its connection): it
+    // cannot read on from where it stood, and is to be read again from its
+    // top. Its reason tells it from other failures.
+    static DbError listToReadAgain();
+    static bool isListToReadAgain(const DbError &e);
 
     // Declares the cursor, to be read in order or, `anywhere`, in any order
     // once counted; throws DbError.
@@ -83,9 +89,9 @@ public:
     // Counts the rows; rowCount() then. The server runs the rest of the
     // query, sending no row; a list whose rest costs more than its first
     // page did is counted instead through the count declared beside it,
-    // which sees what the list sees and makes none of its columns (unless
-    // the list was declared again, or a write ended on the server while the
-    // two were declared). Throws DbError (the cursor is then closed).
+    // which sees what the list sees and makes none of its columns (unless a
+    // write ended on the server while the two were declared). Throws DbError
+    // (the cursor is then closed).
     int count();
     // Rows `from` .. `from + count - 1` (0 the first; fewer past the last),
     // unconverted, in one round trip. Only for a cursor read anywhere once
@@ -112,7 +118,7 @@ private:
     // A failure on the list session: its read transaction, which the
     // server refuses to go on with, is ended (rolled back). `failed`: by a
     // read refused or stopped, whose lists are over; otherwise its
-    // connection went, and its lists are declared again as they read on.
+    // connection went, and its lists are to be read again from their top.
     void endReadTransaction(bool failed);
     // Declares the cursor on its session (a list: in the read transaction,
     // begun when none is open); throws DbError.
@@ -127,17 +133,16 @@ private:
     // -1 otherwise, or when there is none. Throws DbError as a read does.
     int countBeside();
     void closeCountBeside();
-    // A list whose read transaction ended with its connection, declared
-    // again in a new one; the next read moves it to where it stood.
-    void declareAgain();
-    bool mayDeclareAgain() const;
+    // A list whose read transaction ended with its connection (not with a
+    // failure of its own).
+    bool mayReadAgain() const;
     // Runs the command `command` makes on the declaring session; a list
     // whose read transaction went with its connection (the server ends a
-    // session left idle past its limit, ServerInfo::listQuietSeconds) is
-    // declared again once, and the command made again for it.
+    // session left idle past its limit, ServerInfo::listQuietSeconds) fails
+    // as one to be read again from its top, and is closed.
     pg_result *runOnList(const std::function<QByteArray()> &command, bool rows);
     // The move back to where the reads in order stopped, when the cursor
-    // stands elsewhere (counted and moved, or declared again).
+    // stands elsewhere (counted and moved).
     QByteArray placing() const;
 
     Database &m_db;
@@ -148,7 +153,6 @@ private:
     bool m_list = false;       // a list read on the list session
     quint64 m_transaction = 0; // the list session's read transaction
     int m_position = 0;        // rows read in order so far
-    bool m_placed = true;      // the cursor stands at m_position
     QString m_sql;
     QVariantList m_params;
     QByteArray m_name;

@@ -13,6 +13,7 @@
 // returns, and a row that breaks them fails the script.
 
 #include <QString>
+#include <QStringList>
 
 namespace db {
 
@@ -25,6 +26,13 @@ bool addsConstraint(const QString &statement);
 
 // SQLite: rebuilds the table with the constraint. Throws DbError.
 void addConstraint(Database &db, const QString &statement);
+
+// SQLite: rebuilds the table with its CHECK constraints whose names begin
+// with `prefix` replaced by `clauses` ("CONSTRAINT name CHECK (...)"). Rows
+// already stored are kept as they are even where a new check would refuse
+// them: the checks hold for what is written from now on. Run like
+// addConstraint, inside a transaction with foreign keys off.
+void replaceChecks(Database &db, const QString &table, const QString &prefix, const QStringList &clauses);
 
 } // namespace TableRebuild
 } // namespace db

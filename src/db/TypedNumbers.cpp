@@ -1,10 +1,13 @@
 #include "db/TypedNumbers.h"
 
+#include "db/PersianText.h"
+
 namespace db {
 
 std::optional<qint64> wholeNumber(const QString &text, bool *ok)
 {
-    const QString t = text.trimmed();
+    // Typed on a Persian keyboard, the digits are Persian ones.
+    const QString t = persian::searchableValue(text.trimmed());
     *ok = true;
     if (t.isEmpty())
         return std::nullopt;

@@ -6,8 +6,9 @@
 
 namespace db {
 
-// A whole number of digits only (no sign, point or inner blank) once
-// trimmed, or nothing when the text is empty; `ok` false for any other text.
+// A whole number of digits only (no sign, point or inner blank; Latin,
+// Persian or Arabic-Indic digits) once trimmed, or nothing when the text is
+// empty; `ok` false for any other text.
 std::optional<qint64> wholeNumber(const QString &text, bool *ok);
 
 // The refusal of a box named `label` whose text is no whole number.

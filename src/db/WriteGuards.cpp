@@ -1,6 +1,7 @@
 #include "db/WriteGuards.h"
 
 #include "db/Database.h"
+#include "db/HeaderRelations.h"
 #include "db/Rights.h"
 #include "db/ServerToday.h"
 
@@ -67,6 +68,8 @@ bool add(const QString &table, WriteGuard guard)
 
 void check(Database &db, const GuardedWrite &write)
 {
+    // The document's header first: its guards read its status under the lock.
+    HeaderRelations::check(db, write);
     run(registry(), db, write);
 }
 

@@ -45,7 +45,9 @@ namespace WriteGuards {
 // returns true so it can initialise a static.
 bool add(const QString &table, WriteGuard guard);
 // Runs the guards of the write's table; must be called inside the write's
-// transaction. Throws WriteRefusal (or DbError) to refuse.
+// transaction. Throws WriteRefusal (or DbError) to refuse. Before them, the
+// header of a child table's row is locked and a header's judged columns are
+// held (db/HeaderRelations.h).
 void check(Database &db, const GuardedWrite &write);
 // What a table keeps in step with a written row (a column copied from the
 // row's parent): run inside the transaction of every insert and update that

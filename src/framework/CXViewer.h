@@ -48,6 +48,7 @@ public:
     void Init(QWidget *gridHost, QWidget *navigationHost) { inner()->Init(gridHost, navigationHost); }
     void Refresh() { inner()->Refresh(); }
     void SetDataSource(const db::RecordSet &rows) { inner()->SetDataSource(rows); }
+    void SetColumnShowsName(const QString &column) { inner()->SetColumnShowsName(column); }
 
     // Conveniences over the inner viewer.
     int DataRows() const { return inner()->DataRows(); }

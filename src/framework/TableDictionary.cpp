@@ -64,6 +64,10 @@ const Definition kTables[] = {
     {"tDarkhastCheck", "درخواست چك"},
     {"tDarkhastCheckHa", "رديف درخواست چك"},
     {"tKosooratType", "نوع كسورات"},
+    {"tGhaleb", "قالب"},
+    {"tGhalebXPeymankar", "دوره قالب نزد پيمانكار"},
+    {"tTolidateGhaleb", "توليدات قالب"},
+    {"tAlertSakhtarAccess_", "دريافت كنندگان هشدار ساختار ظروف"},
     {"SchemaVersion", "نسخه ساختار پايگاه داده"},
     {"KeySerials", "شمارنده كليدها"},
 

@@ -20,4 +20,16 @@ inline QString orderNumberSql(const QString &alias)
     return QStringLiteral("COALESCE(%1.Shomareh, %1.DarkhastCheckNO)").arg(alias);
 }
 
+// The pay order of alias `order` (a row of _vw_Khazaneh_PayOrder) is the one
+// its order number shows: the live one, or the latest when none is live. A
+// request taken back to draft and confirmed again after the treasury
+// cancelled its first pay order has two under one number; every report that
+// shows a request with its pay order shows it once, with this one.
+inline QString shownPayOrderSql(const QString &order)
+{
+    return QStringLiteral("NOT EXISTS (SELECT 1 FROM Khazaneh.PayOrder n WHERE n.OrderNo = %1.OrderNo"
+                          " AND (n.Ebtaled < %1.Ebtaled OR (n.Ebtaled = %1.Ebtaled AND n.OrderID > %1.OrderID)))")
+        .arg(order);
+}
+
 } // namespace payments::cheques

@@ -23,14 +23,17 @@ db::ReportQuery chequeStatusQuery(const ChequeStatusFilter &f)
                               " po.EbtalDesc, po.ChequeNumber, FDate(po.ChequeDate) AS ChequeDate, po.ChequeAmount,"
                               " po.ChequeStatusName, po.ExportFor, po.chequeno");
     // The treasury knows a request by its order number: its serial number
-    // when set, otherwise its receipt number. An invoice range given also
-    // leaves out the lines without an invoice (those paying a contract).
+    // when set, otherwise its receipt number; of the pay orders of one
+    // number the report shows one, so that each line is one row. An invoice
+    // range given also leaves out the lines without an invoice (those
+    // paying a contract).
     q.from = QStringLiteral("tDarkhastCheck d"
-                            " INNER JOIN _vw_Khazaneh_PayOrder po ON CAST(po.OrderNo AS VARCHAR(30)) = %1"
+                            " INNER JOIN _vw_Khazaneh_PayOrder po ON CAST(po.OrderNo AS VARCHAR(30)) = %1 AND %2"
                             " INNER JOIN tPeymankar p ON d.PeymankarID = p.PeymankarSN"
                             " LEFT OUTER JOIN tDarkhastCheckHa h ON d.DarkhastCheckSN = h.DarkhastCheckID"
                             " LEFT OUTER JOIN tFactor f ON h.FactorID = f.FactorSN")
-                 .arg(payments::cheques::orderNumberSql(QStringLiteral("d")));
+                 .arg(payments::cheques::orderNumberSql(QStringLiteral("d")),
+                      payments::cheques::shownPayOrderSql(QStringLiteral("po")));
     q.orderBy = QStringLiteral("f.Date NULLS FIRST, po.OrderNo, h.DarkhastCheckHaSN");
     q.where(QStringLiteral("d.Vaziyat = ?"), {int(payments::cheques::Confirmed)});
     using DateOf = ChequeStatusFilter::DateOf;

@@ -2,9 +2,10 @@
 // Report 09, the follow-up of the cheque requests sent to the treasury: one
 // row per line of a confirmed cheque request, of every unit, with the
 // invoice the line pays and the treasury's pay order of the request
-// (matched by the request's order number): its step, desk, cancellation
-// reason, cheque and cheque status. A request the treasury holds no pay
-// order for is not listed.
+// (matched by the request's order number; of several under one number the
+// live one, else the latest): its step, desk, cancellation reason, cheque and
+// cheque status. A request the treasury holds no pay order for is not
+// listed.
 
 #include "db/ReportQuery.h"
 

@@ -1,7 +1,10 @@
 #pragma once
 // The cost price of an invoice line: what one unit of its goods came to once
-// the invoice's side costs and duties are shared out over its lines in
-// proportion to their amounts.
+// what the invoice adds to its lines (its side costs and duties, less its
+// discount) is shared out over its lines in proportion to their amounts, as
+// the invoice's document spreads the discount over its goods; the cost
+// prices x quantities then add up to the lines less the discount plus the
+// costs and duties.
 
 #include "db/Decimal.h"
 

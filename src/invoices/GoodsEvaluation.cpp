@@ -143,10 +143,10 @@ History historyOf(db::Database &db, const QList<Key> &invoices, Key unit, const 
                        " INNER JOIN tFactor f ON f.FactorSN = l.FactorID"
                        " LEFT OUTER JOIN tPeymankar p ON p.PeymankarSN = f.SaderKonandehID"
                        " LEFT OUTER JOIN vw_aTarafeSanad t ON t.TarafeSanadSN = p.TarafeSanadID"
-                       " WHERE l.KelvandarID = ? AND l.IsFinal = 1 AND l.Tedad <> 0"
+                       " WHERE l.KelvandarID = ? AND l.IsFinal = 1 AND l.InRials = 1 AND l.Tedad <> 0"
                        " AND l.FactorDate >= ? AND l.FactorDate <= ? AND l.KalaID")
-            + ofTheGoods,
-        window);
+            + ofTheGoods + QStringLiteral(" AND l.FactorID NOT IN (%1)").arg(in),
+        window + invoiceKeys);
     for (int r = 0; r < bought.rowCount(); ++r) {
         Purchase p;
         p.kala = bought.key(r, u"KalaID");

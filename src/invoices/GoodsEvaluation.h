@@ -9,9 +9,11 @@
 // (Esfand 30 becomes Esfand 29). The prints' footnote names the same days.
 //
 // What counts, for the goods of the invoices, within the year:
-//   - purchases: the lines of the unit's final invoices (store invoices from
-//     status 2 on) with a quantity, by invoice date; their source is the
-//     party (aTarafeSanad) of the invoice's supplier, 0 when it has none;
+//   - purchases: the lines of the unit's other final invoices (store
+//     invoices from status 2 on) in rials with a quantity, by invoice date:
+//     the invoices evaluated are set against the earlier ones, never among
+//     them, and an invoice in a currency has no rial price; their source is
+//     the party (aTarafeSanad) of the invoice's supplier, 0 when it has none;
 //   - warehouse receipts: rows in force with a rial unit value (FeeRiali) of
 //     final receipts into the unit's warehouses, by document date; their
 //     source is the document's party, 0 when it has none.

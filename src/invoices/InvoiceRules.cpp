@@ -33,6 +33,11 @@ Fragment notStoreInvoice(const QString &alias)
     return notStoreMode(column(alias, "NoeFactorID"));
 }
 
+QString inRials(const QString &alias)
+{
+    return QStringLiteral("COALESCE(%1, 0) = 0").arg(column(alias, "CurrencyID"));
+}
+
 std::optional<qint64> departurePercent(Decimal net, Decimal supplierPrice)
 {
     if (!(supplierPrice > Decimal()))
@@ -52,16 +57,20 @@ bool departsBeyond(Decimal net, Decimal supplierPrice, qint64 tolerance)
 
 QList<Decimal> spreadByWeights(Decimal amount, const QList<Decimal> &weights)
 {
+    // A part that comes to less than nothing bears none of it, and every
+    // share is cut, never rounded up: the shares keep the amount's sign, the
+    // last one too.
+    const auto weightOf = [&](qsizetype i) { return weights.at(i).isNegative() ? Decimal() : weights.at(i); };
     Decimal total;
-    for (Decimal w : weights)
-        total += w;
+    for (qsizetype i = 0; i < weights.size(); ++i)
+        total += weightOf(i);
     QList<Decimal> shares;
     Decimal given;
     for (qsizetype i = 0; i < weights.size(); ++i) {
         const bool last = i == weights.size() - 1;
         const Decimal share = last ? amount - given
             : total.isZero()       ? Decimal()
-                                   : Decimal::mulDiv(amount, weights.at(i), total);
+                                   : Decimal::mulDiv(amount, weightOf(i), total, Rounding::Down);
         given += share;
         shares << share;
     }

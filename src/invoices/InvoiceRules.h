@@ -34,6 +34,12 @@ Fragment notStoreInvoice(const QString &alias = {});
 // is no store mode; NULL passes.
 Fragment notStoreMode(const QString &column);
 
+// The invoice of `alias` owes in rials: it names no currency. An invoice in
+// a currency owes its payable in that currency: no cheque request pays it
+// and no rial sum counts it (the supplier statement, the goods' prices of
+// the evaluations and of the printed invoice).
+QString inRials(const QString &alias);
+
 // The departure of a line's net from the supplier's price in whole percent,
 // 100 x |net - supplier| / supplier rounded half to even; empty when the
 // supplier's price is not above 0 (the check stops there).
@@ -45,9 +51,10 @@ bool departsBeyond(Decimal net, Decimal supplierPrice, qint64 tolerance);
 struct LineSums {
     Decimal gross, discount, vat, supplier; // Σ Tedad x Fee, Σ DisCount, Σ Vat, Σ SupplierPrice
 };
-// `amount` spread over parts by their weights, each share cut to four
-// places, the last part taking what the rounding left (everything when
-// the weights sum to zero); empty for no parts.
+// `amount` spread over parts by their weights (a weight below zero counts as
+// zero), each share cut to four places, the last part taking what the
+// cutting left (everything when the weights sum to zero): no share has the
+// other sign than the amount. Empty for no parts.
 QList<Decimal> spreadByWeights(Decimal amount, const QList<Decimal> &weights);
 
 // The net payable of one line: Tedad x Fee - DisCount - vDisCount + Vat.

@@ -1,5 +1,7 @@
 #include "invoices/PurchaseReceiptsReport.h"
 
+#include "db/NumberFormat.h"
+
 namespace invoices::reports {
 
 namespace {
@@ -38,10 +40,14 @@ db::ReportQuery purchaseReceiptsQuery(const PurchaseReceiptsFilter &f)
                        " OR (s.TarakoneshID IN (1, 3) AND a.ISPeymankari = 1))"));
     q.between(QStringLiteral("s.Date"), f.fromDate, f.toDate);
     q.inList(QStringLiteral("k.NoeKalaID"), f.goodsTypes);
+    // A number typed with Persian or Arabic-Indic digits is the same number.
+    const auto number = [](const QString &typed) {
+        return QVariant::fromValue(db::ReportQuery::leadingNumber(NumberFormat::latinDigits(typed)));
+    };
     if (!f.fromNumber.trimmed().isEmpty())
-        q.where(QStringLiteral("s.Shomareh >= ?"), {QVariant::fromValue(db::ReportQuery::leadingNumber(f.fromNumber))});
+        q.where(QStringLiteral("s.Shomareh >= ?"), {number(f.fromNumber)});
     if (!f.toNumber.trimmed().isEmpty())
-        q.where(QStringLiteral("s.Shomareh <= ?"), {QVariant::fromValue(db::ReportQuery::leadingNumber(f.toNumber))});
+        q.where(QStringLiteral("s.Shomareh <= ?"), {number(f.toNumber)});
     if (f.fromGroupCode)
         q.where(QStringLiteral("g.GorooheKalaCode >= ?"), {*f.fromGroupCode});
     if (f.toGroupCode)

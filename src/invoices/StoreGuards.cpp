@@ -6,7 +6,8 @@
 // invoice; its receipt, its supplier (whose receipt it is) and its mode
 // never change, nor its status outside the status commands. Lines come only
 // from the receipt; while the invoice is temporary their unit, tax and
-// supplier price change, afterwards only the tax, by CanEditTax. The
+// supplier price change, afterwards only the tax, by CanEditTax, and
+// neither the tax nor the supplier price is ever below zero. The
 // header's totals follow every write that changes a line's money or the
 // whole-invoice discount (StoreTotals.h). A new invoice is temporary; one
 // written past its insert procedure gets what the procedure gives it.
@@ -180,6 +181,11 @@ void guardLine(Database &db, const GuardedWrite &w)
     for (auto it = w.values.cbegin(); it != w.values.cend(); ++it)
         if (!open.contains(it.key(), Qt::CaseInsensitive))
             WriteGuards::refuse(QStringLiteral("اين ستون رديف فاكتور فقط با ريالي كردن از روي مصوبه تغيير مي كند"));
+    // What the user types is never below zero, as the tax statement holds it.
+    if (w.changes(u"Vat") && Decimal::fromVariantOrZero(w.value(u"Vat")).isNegative())
+        WriteGuards::refuse(QStringLiteral("ماليات/عوارض رديف نمي تواند منفي باشد"));
+    if (w.changes(u"SupplierPrice") && Decimal::fromVariantOrZero(w.value(u"SupplierPrice")).isNegative())
+        WriteGuards::refuse(QStringLiteral("قيمت تامين كننده رديف نمي تواند منفي باشد"));
 }
 
 void guardReturn(Database &db, const GuardedWrite &w)

@@ -4,6 +4,7 @@
 #include "db/Database.h"
 #include "db/JalaliCalendar.h"
 #include "db/Keys.h"
+#include "db/NumberFormat.h"
 #include "invoices/InvoiceLock.h"
 #include "invoices/ReceiptRemainder.h"
 #include "invoices/StoreTotals.h"
@@ -214,7 +215,7 @@ QString receiptSearchMessage(db::Database &db, const QString &number)
                                 " INNER JOIN tFactorHa h ON x.FactorHaID = h.FactorHaSN"
                                 " INNER JOIN tFactor f ON h.FactorID = f.FactorSN"
                                 " WHERE x.Shomareh = ? ORDER BY f.Date, f.FactorNO"),
-                 {number});
+                 {NumberFormat::latinDigits(number.trimmed())});
     if (rs.isEmpty())
         return QStringLiteral("رسيد به شماره ") + number + QStringLiteral(" به هيچ فاكتوري متصل نشده است.");
     QString text = QStringLiteral("رسيد به شماره ") + number + QStringLiteral(" به ");

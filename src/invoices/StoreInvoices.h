@@ -81,7 +81,9 @@ void spreadTax(db::Database &db, Key invoice, Decimal amount);
 LineSums sums(db::Database &db, Key invoice);
 
 // The receipt search: which invoices' lines are tied to receipts numbered
-// `number` (tFactorHaXSanad), as the one message the screen shows.
+// `number` (tFactorHaXSanad), as the one message the screen shows. The
+// number is found however its digits were typed (Latin, Persian or
+// Arabic-Indic).
 QString receiptSearchMessage(db::Database &db, const QString &number);
 
 // What the screen opens in a status, from the user's data-view masks

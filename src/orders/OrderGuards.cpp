@@ -12,9 +12,11 @@
 // header or a line checks on the screen is checked here again: the supplier
 // active for the unit, the dates against today and the requests, a plain
 // order's lines all from requests or all under a master and its stage, a
-// quantity above 0. A line that invoices took of keeps its goods and unit
-// and is not lowered below what they took. Once its purchase permits are
-// registered, an order's lines keep what the permits copied of them. An
+// quantity above 0, an operation type the line's list offers. The supplier
+// and the operation type named are held until the write commits. A line
+// that invoices took of keeps its goods and unit and is not lowered below
+// what they took; an order whose lines invoices name keeps its supplier. Once its purchase permits are registered, an
+// order keeps its supplier and its lines what the permits copied of them. An
 // order saved without a number gets the unit's next one. A stage of a
 // master's plan that orders name stays in the plan.
 //
@@ -93,11 +95,13 @@ void requireDecisionValue(const QVariant &v)
 }
 
 // The exceptions to the status rule; true when the write passes by one.
+// Each reads the order under its lock, so that a status move or a change of
+// the flag of another workstation is waited for and seen.
 bool passesAsException(Database &db, const Session &session, const GuardedWrite &w)
 {
     if (changesOnly(w, u"VaziateTaeed") && Rights::holds(db, session, kDecisionItem, Rights::Enabled)
         && Rights::holds(db, session, kHeaderItem, Rights::Enabled | Rights::Update)) {
-        const auto stored = storedOrder(db, w.key);
+        const auto stored = storedOrder(db, w.key, true);
         if (!stored)
             WriteGuards::refuse(kGone);
         requireDecisionValue(w.value(u"VaziateTaeed"));
@@ -106,7 +110,7 @@ bool passesAsException(Database &db, const Session &session, const GuardedWrite 
         return true;
     }
     if (changesOnly(w, u"Date") && Rights::holds(db, session, kDateItem, Rights::Enabled | Rights::Update)) {
-        const auto stored = storedOrder(db, w.key);
+        const auto stored = storedOrder(db, w.key, true);
         if (!stored)
             WriteGuards::refuse(kGone);
         if (stored->kind != Plain || stored->status != Temporary)
@@ -152,10 +156,17 @@ void guardMaster(Database &db, const GuardedWrite &w, const StoredOrder &after)
         WriteGuards::refuse(QStringLiteral("مرحله سفارش بايد از مراحل سفارش مرجع باشد"));
 }
 
-// Plain and send-and-receive orders name a supplier active for the unit.
+// An order names a supplier that exists, held so until the write commits
+// (a supplier deleted meanwhile waits for it, and then finds the order);
+// plain and send-and-receive orders one active for the unit.
 void guardSupplier(Database &db, const GuardedWrite &w, const StoredOrder &after)
 {
-    if (after.kind == Master || !after.supplier || (w.op == GuardedWrite::Update && !w.changes(u"PeymankarID")))
+    if (!after.supplier || (w.op == GuardedWrite::Update && !w.changes(u"PeymankarID")))
+        return;
+    if (!holdReferenced(db, QStringLiteral("tPeymankar"), QStringLiteral("PeymankarSN"),
+                        QVariant::fromValue(*after.supplier)))
+        WriteGuards::refuse(QStringLiteral("تامين كننده سفارش ديگر وجود ندارد"));
+    if (after.kind == Master)
         return;
     const suppliers::Condition active = suppliers::activeInUnit(QStringLiteral("p.PeymankarSN"), after.unit);
     if (db.query(QStringLiteral("SELECT 1 FROM tPeymankar p WHERE p.PeymankarSN = ? AND ") + active.sql,
@@ -174,6 +185,22 @@ void guardDate(Database &db, const GuardedWrite &w, const StoredOrder &after)
         WriteGuards::refuse(kLaterThanToday);
     if (w.op == GuardedWrite::Update && after.kind != SendReceive && after.date < earliestRequest(db, w.key))
         WriteGuards::refuse(kBeforeRequest);
+}
+
+// An order whose lines invoices took, or whose purchase permits copied it,
+// keeps its supplier: the invoices pay that supplier for what was ordered
+// from it. Read under the order's lock, which an invoice taking a line holds
+// too. Empty when the supplier may change.
+QString supplierKept(Database &db, const QVariant &order)
+{
+    if (!db.query(QStringLiteral("SELECT 1 FROM tFactorHa fh INNER JOIN tSefareshHa l"
+                                 " ON l.SefareshHaSN = fh.SefareshHaID WHERE l.SefareshID = ? LIMIT 1"),
+                  {order})
+             .isEmpty())
+        return QStringLiteral("براي رديفهاي اين سفارش فاكتور ثبت شده است و تامين كننده آن تغيير نمي كند");
+    if (permitsRegistered(db, order))
+        return QStringLiteral("مجوزهاي خريد اين سفارش ثبت شده است و تامين كننده آن تغيير نمي كند");
+    return {};
 }
 
 void guardHeader(Database &db, const GuardedWrite &w)
@@ -226,8 +253,11 @@ void guardHeader(Database &db, const GuardedWrite &w)
         stored.master = keyOf(w.value(u"MarjaSefareshID"));
     if (w.changes(u"MarahelSefareshID"))
         stored.stage = keyOf(w.value(u"MarahelSefareshID"));
-    if (w.changes(u"PeymankarID"))
+    if (w.changes(u"PeymankarID") && keyOf(w.value(u"PeymankarID")) != stored.supplier) {
+        if (const QString why = supplierKept(db, w.key); !why.isEmpty())
+            WriteGuards::refuse(why);
         stored.supplier = keyOf(w.value(u"PeymankarID"));
+    }
     if (w.changes(u"Date"))
         stored.date = w.value(u"Date").toString().trimmed();
     if (w.changes(u"TaeedShavad"))
@@ -313,15 +343,17 @@ void guardLines(Database &db, const GuardedWrite &w)
         if (order.isNull() || !order.isValid())
             WriteGuards::refuse(kLineGone);
     }
-    // The order's header first: its status move waits for this write, and
-    // this write reads the status it committed. Then the line itself.
-    const StoredOrder stored = requireEditable(db, session, order, true);
+    // The write layer holds the order's header first (its status move waits
+    // for this write, and this write reads the status it committed); then
+    // the line itself.
+    const StoredOrder stored = requireEditable(db, session, order);
     RecordSet line;
     if (w.op != GuardedWrite::Insert) {
-        line = db.query(QStringLiteral("SELECT SefareshID, DarkhastHaID, KalaID, VahedeSanjeshID, Tedad, KalaID1,"
-                                       " VahedeSanjeshID1, Tedad1 FROM tSefareshHa WHERE SefareshHaSN = ?")
-                            + forUpdate(db),
-                        {w.key});
+        line =
+            db.query(QStringLiteral("SELECT SefareshID, DarkhastHaID, KalaID, VahedeSanjeshID, Tedad, KalaID1,"
+                                    " VahedeSanjeshID1, Tedad1, NoeAmaliatID FROM tSefareshHa WHERE SefareshHaSN = ?")
+                         + forUpdate(db),
+                     {w.key});
         if (line.isEmpty())
             WriteGuards::refuse(kLineGone);
     }
@@ -337,6 +369,16 @@ void guardLines(Database &db, const GuardedWrite &w)
             && db.scalar(QStringLiteral("SELECT COUNT(*) FROM tSefareshHa WHERE SefareshID = ?"), {order}).toInt() <= 1)
             WriteGuards::refuse(QStringLiteral("اين سفارش موقت نيست و بايد رديف داشته باشد"));
         return;
+    }
+    // An operation type the line's list offers, held until the write commits.
+    if (const auto operation = keyOf(after(u"NoeAmaliatID"));
+        operation && (w.op == GuardedWrite::Insert || w.changes(u"NoeAmaliatID"))) {
+        if (!holdReferenced(db, QStringLiteral("tNoeAmaliat"), QStringLiteral("NoeAmaliatSN"),
+                            QVariant::fromValue(*operation))
+            || db.query(QStringLiteral("SELECT 1 FROM tNoeAmaliat WHERE NoeAmaliatSN = ? AND Res2f = 1"),
+                        {QVariant::fromValue(*operation)})
+                   .isEmpty())
+            WriteGuards::refuse(QStringLiteral("اين نوع عمليات براي رديف سفارش قابل انتخاب نيست"));
     }
     const auto row = keyOf(after(u"DarkhastHaID"));
     guardRequestRow(stored, bool(row));
@@ -394,17 +436,17 @@ void guardPlan(Database &db, const GuardedWrite &w)
     }
     const QVariant order =
         db.scalar(QStringLiteral("SELECT SefareshID FROM tSefareshHa WHERE SefareshHaSN = ?"), {line});
-    requireEditable(db, session, order, true);
+    requireEditable(db, session, order);
 }
 
-// A plan row belongs to a master order, whose header it holds while it is
-// written. A stage stays in the plan while orders under the master name it
-// (another row of the same stage keeps it planned).
+// A plan row belongs to a master order, whose header the write layer holds
+// while it is written. A stage stays in the plan while orders under the
+// master name it (another row of the same stage keeps it planned).
 void guardStagePlan(Database &db, const GuardedWrite &w)
 {
     requireRight(db, loggedIn(db), kStagePlanItem, w);
     if (w.op == GuardedWrite::Insert) {
-        const auto master = storedOrder(db, w.value(u"SefareshID"), true);
+        const auto master = storedOrder(db, w.value(u"SefareshID"));
         if (!master || master->kind != Master)
             WriteGuards::refuse(QStringLiteral("مراحل سفارش فقط براي سفارش مرحله دار ثبت مي شود"));
         return;
@@ -419,7 +461,6 @@ void guardStagePlan(Database &db, const GuardedWrite &w)
     if (rs.isEmpty())
         WriteGuards::refuse(QStringLiteral("اين مرحله ديگر وجود ندارد"));
     const QVariant master = rs.value(0, u"SefareshID"), stage = rs.value(0, u"MarahelSefareshID");
-    storedOrder(db, master, true);
     if (stage.isNull())
         return;
     const bool named =

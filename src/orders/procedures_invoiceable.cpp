@@ -8,6 +8,7 @@
 
 #include "db/Bind.h"
 #include "db/Database.h"
+#include "db/NumberFormat.h"
 #include "db/ProcedureArgs.h"
 #include "db/Procedures.h"
 #include "orders/Invoiced.h"
@@ -19,10 +20,11 @@ namespace {
 
 using namespace db;
 
+// A number as typed: Persian or Arabic-Indic digits read as Latin ones.
 std::optional<qint64> number(const QString &text)
 {
     bool ok = false;
-    const qint64 n = text.trimmed().toLongLong(&ok);
+    const qint64 n = NumberFormat::latinDigits(text).trimmed().toLongLong(&ok);
     return ok ? std::optional<qint64>(n) : std::nullopt;
 }
 

@@ -8,8 +8,9 @@
 // the document box offers, valued on the server. While the treasury holds a
 // live pay order of a draft (taken back with "موقت "), the request keeps
 // what it pays: its lines are neither deleted, lowered nor moved to another
-// invoice or contract, so what they hold is never asked again; its number,
-// supplier and cost type stay and it is not deleted. The receipt number
+// invoice or contract, so what they hold is never asked again; no deduction
+// is added, changed or deleted, so the request never asks less than the pay
+// order pays; its number, supplier and cost type stay and it is not deleted. The receipt number
 // of a new request comes from its series, and the request's amount follows
 // its rows.
 
@@ -50,14 +51,6 @@ void refuseBadNumbers(const GuardedWrite &w)
         if (w.op == GuardedWrite::Insert || w.changes(column))
             if (!storedNumber(w.value(column)).valid)
                 WriteGuards::refuse(QStringLiteral("شماره قبض و شماره سريال عدد صحيح مثبت هستند"));
-}
-
-bool hasRows(Database &db, const QVariant &request)
-{
-    return !db.query(QStringLiteral("SELECT 1 FROM tDarkhastCheckHa WHERE DarkhastCheckID = ?"
-                                    " UNION ALL SELECT 1 FROM tDarkhastCheckHaBes WHERE DarkhastCheckID = ?"),
-                     {request, request})
-                .isEmpty();
 }
 
 // The header's own rules on the row as the write leaves it: a cost type, a
@@ -121,8 +114,7 @@ void guardHeader(Database &db, const GuardedWrite &w)
     }
     if (w.changes(u"Vaziyat") || w.changes(u"TaeedDate"))
         WriteGuards::refuse(QStringLiteral("وضعيت درخواست چك فقط با دكمه هاي تاييد، موقت و ابطال تغيير مي كند"));
-    if (w.changes(u"PeymankarID") && hasRows(db, w.key))
-        WriteGuards::refuse(QStringLiteral("درخواست چك رديف دارد و تامين كننده آن تغيير نمي كند"));
+    // A supplier with lines or deductions stays (PaymentHeaders.cpp).
     // The treasury pays the supplier the pay order names, on the ground its
     // cost type gave (with lines or, for 2.111, without).
     if ((w.changes(u"PeymankarID") || w.changes(u"HazinehID")) && payOrderHeld(db, request))
@@ -226,6 +218,9 @@ void guardDeduction(Database &db, const GuardedWrite &w)
     GuardRights::loggedIn(db);
     const Key request =
         draftHeader(db, w, QStringLiteral("tDarkhastCheckHaBes"), QStringLiteral("DarkhastCheckHaBesSN"));
+    // What the live pay order pays was the lines less these deductions.
+    if (const auto refusal = heldDeductionRefusal(db, request))
+        WriteGuards::refuse(*refusal);
     if (w.op == GuardedWrite::Delete) {
         writeTotal(db, request, {}, Key::fromVariantOrZero(w.key));
         return;

@@ -90,8 +90,8 @@ QString offeredInvoicesCondition(Key supplier, Key ownInvoice, QVariantList &par
     // 4 and the purchase invoices' final 4), never 6 (cancelled). An
     // invoice in a currency owes no rial amount: a request does not pay it.
     return QStringLiteral("((f.SaderKonandehID = ? AND COALESCE(f.Res4f, '') IN ('2', '3', '4') AND f.Date > '13910101'"
-                          " AND COALESCE(f.CurrencyID, 0) = 0 AND NOT %1 AND NOT %2) OR f.FactorSN = ?)")
-        .arg(pettyCash.text, claimed.text);
+                          " AND %3 AND NOT %1 AND NOT %2) OR f.FactorSN = ?)")
+        .arg(pettyCash.text, claimed.text, invoices::inRials(QStringLiteral("f")));
 }
 
 QString offeredContractsCondition(Key supplier, QVariantList &params)
@@ -235,10 +235,8 @@ Decimal writeTotal(Database &db, Key request, Key exceptLine, Key exceptDeductio
 
 QString shownPayOrderJoin()
 {
-    return QStringLiteral("LEFT JOIN _vw_Khazaneh_PayOrder o ON CAST(%1 AS BIGINT) = o.OrderNo"
-                          " AND NOT EXISTS (SELECT 1 FROM Khazaneh.PayOrder n WHERE n.OrderNo = o.OrderNo"
-                          " AND (n.Ebtaled < o.Ebtaled OR (n.Ebtaled = o.Ebtaled AND n.OrderID > o.OrderID)))")
-        .arg(orderNumberSql(QStringLiteral("d")));
+    return QStringLiteral("LEFT JOIN _vw_Khazaneh_PayOrder o ON CAST(%1 AS BIGINT) = o.OrderNo AND %2")
+        .arg(orderNumberSql(QStringLiteral("d")), shownPayOrderSql(QStringLiteral("o")));
 }
 
 qint64 orderNumber(Database &db, Key request)
@@ -248,6 +246,13 @@ qint64 orderNumber(Database &db, Key request)
                     .arg(orderNumberSql(QStringLiteral("d"))),
                 {kv(request)})
         .toLongLong();
+}
+
+std::optional<QString> heldDeductionRefusal(Database &db, Key request)
+{
+    if (!payOrderHeld(db, request))
+        return std::nullopt;
+    return QStringLiteral("دستور پرداخت اين درخواست چك در خزانه داري باقي است: كسورات آن اضافه، تغيير يا حذف نمي شود");
 }
 
 bool payOrderHeld(Database &db, Key request)

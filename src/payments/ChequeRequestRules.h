@@ -119,6 +119,9 @@ qint64 orderNumber(db::Database &db, Key request);
 // mode its own pay orders say so; a remote treasury's cannot be read here,
 // and a request that was handed its pay code is held by it.
 bool payOrderHeld(db::Database &db, Key request);
+// Why no deduction of the request is added, changed or deleted, or nothing:
+// the live pay order pays what its lines less its deductions came to.
+std::optional<QString> heldDeductionRefusal(db::Database &db, Key request);
 
 // The header's rules on save, each tested whatever the others give: the
 // messages of those that fail (empty when none does). Dates "yyyymmdd".

@@ -1,13 +1,16 @@
-// The write guards of incomes and their payments: whatever a screen showed,
-// the income types, the incomes and their payments change by the user's
-// rights on their tables, a final income and its payments no longer change
-// (new incomes and the staff rows stay open); an income is made final only
-// with the right to, and keeps its mode; a payment stays on its income and
-// is written holding its income. Every update of an income, a payment or a
-// staff row is stamped with the user and the day.
+// The write guards of incomes, their payments and their staff rows:
+// whatever a screen showed, the income types, the incomes, their payments
+// and staff rows change by the user's rights on their tables, a final income
+// and its payments and staff rows no longer change (new incomes stay open);
+// an income is made final only with the right to, and keeps its mode; a
+// payment or staff row stays on its income and is written holding its
+// income. A payment has a payment type and a real day, so that every
+// period's list, total and summary count it. Every update of an income, a
+// payment or a staff row is stamped with the user and the day.
 
 #include "db/Database.h"
 #include "db/GuardRights.h"
+#include "db/JalaliCalendar.h"
 #include "db/RowLock.h"
 #include "db/WriteGuards.h"
 #include "payments/IncomeRules.h"
@@ -67,19 +70,23 @@ void guardIncome(Database &db, const GuardedWrite &w)
     }
 }
 
-void guardPayment(Database &db, const GuardedWrite &w)
+// The income of a payment or staff row being written (its stored one for an
+// update or delete, which never moves to another income), held while the
+// write runs; a final one refuses the write.
+void requireOpenIncome(Database &db, const GuardedWrite &w, const QString &table, const QString &keyColumn,
+                       const QString &gone, const QString &moved)
 {
-    GuardRights::requireTableRight(db, QStringLiteral("tInComeD"), w, kNoRight);
     QVariant income;
     if (w.op == GuardedWrite::Insert) {
         income = w.value(u"IncomeId");
     } else {
-        const RecordSet rs = db.query(QStringLiteral("SELECT IncomeId FROM tInComeD WHERE IncomeDId = ?"), {w.key});
+        const RecordSet rs =
+            db.query(QStringLiteral("SELECT IncomeId FROM %1 WHERE %2 = ?").arg(table, keyColumn), {w.key});
         if (rs.isEmpty())
-            WriteGuards::refuse(QStringLiteral("اين پرداخت ديگر وجود ندارد"));
+            WriteGuards::refuse(gone);
         income = rs.value(0, u"IncomeId");
         if (w.op == GuardedWrite::Update && w.changes(u"IncomeId"))
-            WriteGuards::refuse(QStringLiteral("پرداخت به درآمد ديگري منتقل نمي شود"));
+            WriteGuards::refuse(moved);
     }
     const auto stored = storedStatus(db, income, true);
     if (!stored)
@@ -88,9 +95,48 @@ void guardPayment(Database &db, const GuardedWrite &w)
         WriteGuards::refuse(kFinal);
 }
 
+// A payment as the write leaves it: a payment type of the list and a real
+// day (a payment without either falls out of the period's summary or out of
+// every period).
+void refuseBadPayment(Database &db, const GuardedWrite &w)
+{
+    if (w.op == GuardedWrite::Delete)
+        return;
+    if (w.op == GuardedWrite::Insert || w.changes(u"PayTypeId")) {
+        const QVariant type = w.value(u"PayTypeId");
+        if (type.isNull() || !type.isValid()
+            || db.query(QStringLiteral("SELECT 1 FROM tPaymentType WHERE PaymentTypeId = ?"), {type}).isEmpty())
+            WriteGuards::refuse(QStringLiteral("نوع پرداخت انتخاب نشده است"));
+    }
+    if (w.op == GuardedWrite::Insert || w.changes(u"Date"))
+        if (!jalali::parse8(w.value(u"Date").toString().trimmed()))
+            WriteGuards::refuse(QStringLiteral("تاريخ پرداخت وارد نشده يا تاريخ درستي نيست"));
+    if ((w.op == GuardedWrite::Insert || w.changes(u"Amount"))
+        && Decimal::fromVariantOrZero(w.value(u"Amount")).isNegative())
+        WriteGuards::refuse(QStringLiteral("مبلغ پرداخت نمي تواند منفي باشد"));
+}
+
+void guardPayment(Database &db, const GuardedWrite &w)
+{
+    GuardRights::requireTableRight(db, QStringLiteral("tInComeD"), w, kNoRight);
+    requireOpenIncome(db, w, QStringLiteral("tInComeD"), QStringLiteral("IncomeDId"),
+                      QStringLiteral("اين پرداخت ديگر وجود ندارد"),
+                      QStringLiteral("پرداخت به درآمد ديگري منتقل نمي شود"));
+    refuseBadPayment(db, w);
+}
+
+void guardOwner(Database &db, const GuardedWrite &w)
+{
+    GuardRights::requireTableRight(db, QStringLiteral("tInComeOwner"), w, kNoRight);
+    requireOpenIncome(db, w, QStringLiteral("tInComeOwner"), QStringLiteral("IncomeOwnerId"),
+                      QStringLiteral("اين رديف پرسنل ديگر وجود ندارد"),
+                      QStringLiteral("رديف پرسنل به درآمد ديگري منتقل نمي شود"));
+}
+
 const bool g0 = WriteGuards::add(QStringLiteral("tIncomeType"), guardType);
 const bool g1 = WriteGuards::add(QStringLiteral("tInCome"), guardIncome);
 const bool g2 = WriteGuards::add(QStringLiteral("tInComeD"), guardPayment);
+const bool g3 = WriteGuards::add(QStringLiteral("tInComeOwner"), guardOwner);
 // The user and the day of the last update.
 const bool s1 = WriteGuards::addUpdateStamp(QStringLiteral("tInCome"), QStringLiteral("IncomeId"));
 const bool s2 = WriteGuards::addUpdateStamp(QStringLiteral("tInComeD"), QStringLiteral("IncomeDId"));

@@ -57,7 +57,8 @@ QList<Movement> movements(Database &db, Key party, const QString &lo, const QStr
     const QVariant p = kv(party);
 
     // What the petty cash pays the firm never owes the supplier here; an
-    // invoice without an amount owes nothing.
+    // invoice without an amount owes nothing, one in a currency nothing in
+    // rials.
     const auto pettyCash = invoices::payer::pettyCash(QStringLiteral("f"));
     const QString amount = cheques::invoiceAmountSql(QStringLiteral("f"));
     const db::RecordSet invoices = db.query(
@@ -65,8 +66,8 @@ QList<Movement> movements(Database &db, Key party, const QString &lo, const QStr
                        " INNER JOIN tPeymankar p ON p.PeymankarSN = f.SaderKonandehID"
                        " LEFT JOIN tKelvandar k ON k.KelvandarSN = f.KelvandarID"
                        " WHERE p.TarafeSanadID = ? AND COALESCE(f.Res4f, '') IN ('2', '3', '4')"
-                       " AND f.Date >= ? AND f.Date <= ? AND NOT %2 AND COALESCE(%1, 0) <> 0")
-            .arg(amount, pettyCash.text),
+                       " AND f.Date >= ? AND f.Date <= ? AND NOT %2 AND COALESCE(%1, 0) <> 0 AND %3")
+            .arg(amount, pettyCash.text, invoices::inRials(QStringLiteral("f"))),
         QVariantList{p, lo, hi} + pettyCash.params);
     for (int r = 0; r < invoices.rowCount(); ++r) {
         Movement m{kInvoice,

@@ -80,6 +80,8 @@ const bool r4 = Procedures::add(
              c.fail(QStringLiteral("اين درخواست چك ديگر وجود ندارد"));
          if (*status != Draft)
              c.fail(QStringLiteral("درخواست چك تاييد يا باطل شده است و تغيير نمي كند"));
+         if (const auto refusal = heldDeductionRefusal(db, request))
+             c.fail(*refusal);
          DeductionRow row;
          row.kind = Key::fromVariantOrZero(c.param(u"kosooratID"));
          row.document = Key::fromVariantOrZero(c.param(u"SanadID"));

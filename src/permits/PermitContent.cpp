@@ -130,13 +130,8 @@ QString rowRefusal(db::Database &db, const PermitHeader &h, const PermitRow &row
     return {};
 }
 
-QString contentRefusal(db::Database &db, const QVariant &permit)
+QString rowsRefusal(db::Database &db, const PermitHeader &h, const QVariant &permit)
 {
-    const auto h = storedHeader(db, permit);
-    if (!h)
-        return QStringLiteral("اين مجوز پيدا نشد");
-    if (const QString why = headerRefusal(db, *h, permit); !why.isEmpty())
-        return why;
     const db::RecordSet rows =
         db.query(QStringLiteral("SELECT MojavezHaSN, GorooheKalaID, KalaID, DarkhastHaID, Tedad,"
                                 " TedadTasvib FROM tMojavezHa WHERE MojavezID = ? ORDER BY MojavezHaSN"),
@@ -145,10 +140,20 @@ QString contentRefusal(db::Database &db, const QVariant &permit)
         const PermitRow row{rows.value(i, u"GorooheKalaID"), rows.value(i, u"KalaID"),
                             rows.value(i, u"DarkhastHaID"),  rows.decimal(i, u"Tedad"),
                             rows.decimal(i, u"TedadTasvib"), rows.value(i, u"MojavezHaSN")};
-        if (const QString why = rowRefusal(db, *h, row); !why.isEmpty())
+        if (const QString why = rowRefusal(db, h, row); !why.isEmpty())
             return QStringLiteral("رديف %1: %2").arg(i + 1).arg(why);
     }
     return {};
+}
+
+QString contentRefusal(db::Database &db, const QVariant &permit)
+{
+    const auto h = storedHeader(db, permit);
+    if (!h)
+        return QStringLiteral("اين مجوز پيدا نشد");
+    if (const QString why = headerRefusal(db, *h, permit); !why.isEmpty())
+        return why;
+    return rowsRefusal(db, *h, permit);
 }
 
 bool usesGoodsGroups(db::Database &db, int userId, int companyId, const QVariant &kind, const QVariant &department,

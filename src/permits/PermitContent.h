@@ -41,6 +41,10 @@ struct PermitRow {
 // ask no more of than it approved; empty when it may.
 QString rowRefusal(db::Database &db, const PermitHeader &h, const PermitRow &row);
 
+// The stored rows of `permit` judged against the header `h` (as stored, or
+// as a write leaves it): the first refusal, empty when none.
+QString rowsRefusal(db::Database &db, const PermitHeader &h, const QVariant &permit);
+
 // The whole permit as stored: its header, then each row; the first
 // refusal, empty when none.
 QString contentRefusal(db::Database &db, const QVariant &permit);

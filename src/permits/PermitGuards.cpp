@@ -124,12 +124,16 @@ void guardHeader(Database &db, const GuardedWrite &w)
             && !mayWrite(writerOf(db, session, after(w, *stored)), Part::Header, Op::Update, stored->status))
             WriteGuards::refuseRight(kNoRight);
     }
-    if (w.changes(u"DarkhastID") && hasRows(db, w.key))
-        WriteGuards::refuse(QStringLiteral("درخواست مجوزي كه رديف دارد تغيير نمي كند"));
     if (!changesContent(w))
         return;
-    if (const QString why = headerRefusal(db, contentAfter(w, *storedHeader(db, w.key)), w.key); !why.isEmpty())
+    const PermitHeader changed = contentAfter(w, *storedHeader(db, w.key));
+    if (const QString why = headerRefusal(db, changed, w.key); !why.isEmpty())
         WriteGuards::refuse(why);
+    // The rows of a trust delivery are goods its sending warehouse holds:
+    // judged again against the warehouse the header now names.
+    if (w.changes(u"FAnbarID"))
+        if (const QString why = rowsRefusal(db, changed, w.key); !why.isEmpty())
+            WriteGuards::refuse(why);
 }
 
 // A row the drafter saves: the content the draft screen checks, the
@@ -166,7 +170,8 @@ void guardRows(Database &db, const GuardedWrite &w)
         if (w.changes(u"Res1f"))
             WriteGuards::refuse(QStringLiteral("رديف مجوز فقط با دكمه «بستن مجوز» بسته مي شود و باز نمي شود"));
     }
-    const auto stored = storedPermit(db, permit, true);
+    // The write layer holds the permit's header (db/HeaderRelations.h).
+    const auto stored = storedPermit(db, permit, false);
     if (!stored)
         WriteGuards::refuse(kGone);
     if (w.op != GuardedWrite::Insert) {

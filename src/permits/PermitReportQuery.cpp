@@ -1,5 +1,7 @@
 #include "permits/PermitReportQuery.h"
 
+#include "db/Database.h"
+#include "db/PersianText.h"
 #include "db/WarehouseStock.h"
 
 namespace permits {
@@ -24,10 +26,16 @@ db::ReportQuery trustPermitsQuery(const db::Database &db, const TrustPermitsFilt
         rows.select += QStringLiteral(", %1 AS HavalehNo").arg(db::stock::permitRowIssueNumbersSql(db, row).text);
     rows.from = QStringLiteral("vw_AllMojavez_Amani v");
     rows.between(QStringLiteral("v.Date"), filter.fromDate, filter.toDate);
-    if (!filter.fromNo.isEmpty())
-        rows.where(QStringLiteral("v.MojavezNO >= ?"), {filter.fromNo});
-    if (!filter.toNo.isEmpty())
-        rows.where(QStringLiteral("v.MojavezNO <= ?"), {filter.toNo});
+    // The number range compares the numbers as the shared searchable form
+    // folds them on both sides: typed with either kind of digit, Latin
+    // letters of either case.
+    const QString number = persian::searchableSql(QStringLiteral("v.MojavezNO"), db.engine());
+    const QString fromNo = persian::searchableValue(filter.fromNo.trimmed());
+    const QString toNo = persian::searchableValue(filter.toNo.trimmed());
+    if (!fromNo.isEmpty())
+        rows.where(number + QStringLiteral(" >= ?"), {fromNo});
+    if (!toNo.isEmpty())
+        rows.where(number + QStringLiteral(" <= ?"), {toNo});
     if (filter.fromGroup.isValid())
         rows.where(QStringLiteral("v.GorooheKalaCode >= ?"), {filter.fromGroup});
     if (filter.toGroup.isValid())

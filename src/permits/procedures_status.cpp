@@ -3,6 +3,7 @@
 // in its own transaction and decides by the logged-in user's rights.
 
 #include "db/Database.h"
+#include "db/HeaderRelations.h"
 #include "db/ProcedureArgs.h"
 #include "db/Procedures.h"
 #include "db/Rights.h"
@@ -88,6 +89,8 @@ const bool r2 = Procedures::add(
              c.fail(QStringLiteral("رديف بسته شده باز نمي شود"));
          Database &db = c.db();
          const QVariant key = QVariant::fromValue(row);
+         // Under the permit's lock: a status set meanwhile is waited for.
+         HeaderRelations::lockHeaderOf(db, QStringLiteral("tMojavezHa"), key);
          const RecordSet rs =
              db.query(QStringLiteral("SELECT MojavezID, Res1f FROM tMojavezHa WHERE MojavezHaSN = ?"), {key});
          if (rs.isEmpty())

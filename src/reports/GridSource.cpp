@@ -63,6 +63,16 @@ bool isNumericType(int dataType)
     return dataType == rowkit::dtLong || dataType == rowkit::dtDouble || dataType == rowkit::dtDecimal;
 }
 
+int dataTypeOfColumn(int firstRow, int rows, const std::function<QVariant(int row)> &valueAt)
+{
+    for (int r = firstRow; r < rows; ++r) {
+        const QVariant v = valueAt(r);
+        if (v.isValid() && !v.isNull() && !(v.typeId() == QMetaType::QString && v.toString().isEmpty()))
+            return dataTypeOf(v);
+    }
+    return rowkit::dtString;
+}
+
 // ---- GridSource
 
 QString GridSource::fontName() const
@@ -165,8 +175,8 @@ int FlexGridSource::colDataType(int col) const
         return declared;
     auto it = m_types.constFind(col);
     if (it == m_types.cend())
-        it = m_types.insert(
-            col, rows() > fixedRows() ? dataTypeOf(m_grid.ValueMatrix(fixedRows(), col)) : int(rowkit::dtString));
+        it = m_types.insert(col,
+                            dataTypeOfColumn(fixedRows(), rows(), [&](int r) { return m_grid.ValueMatrix(r, col); }));
     return *it;
 }
 
@@ -286,7 +296,7 @@ int ItemModelGridSource::colDataType(int col) const
 {
     auto it = m_types.constFind(col);
     if (it == m_types.cend())
-        it = m_types.insert(col, m_model.rowCount() > 0 ? dataTypeOf(value(1, col)) : int(rowkit::dtString));
+        it = m_types.insert(col, dataTypeOfColumn(1, rows(), [&](int r) { return value(r, col); }));
     return *it;
 }
 

@@ -14,6 +14,7 @@
 #include <QSet>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <optional>
 
 class QAbstractItemModel;
@@ -123,10 +124,14 @@ public:
     bool isNumericColumn(int col) const;
 };
 
-// The grid data type (rowkit::GridDataType) of a value: a column whose type
-// is not declared takes the type of its first row's value.
+// The grid data type (rowkit::GridDataType) of a value.
 int dataTypeOf(const QVariant &value);
 bool isNumericType(int dataType);
+// The type of a column that declares none: that of its first value that is
+// not empty (rows `firstRow` .. `rows` - 1), so that a column whose first
+// rows are empty is still a column of numbers; text when every value is
+// empty.
+int dataTypeOfColumn(int firstRow, int rows, const std::function<QVariant(int row)> &valueAt);
 
 // The data views' grid.
 class FlexGridSource : public GridSource {

@@ -103,19 +103,18 @@ bool writeViewRows(rowkit::ViewRows &rows, bool captions, const QString &path, Q
             book.writeText(sheetRow, int(i), captionText(columns.at(i).caption), styles.caption);
         ++sheetRow;
     }
-    // A column whose type the grid does not declare takes its first row's.
-    QList<bool> numeric;
+    // A column the grid declares a type for is written by it; in any other
+    // a value the engine gives as a number is a number (an empty cell in a
+    // column of numbers, its first row's included, says nothing of the
+    // others).
     QStringList texts;
     QVariantList values;
     while (rows.next(texts, values)) {
-        if (numeric.isEmpty()) {
-            for (qsizetype i = 0; i < columns.size(); ++i) {
-                const int declared = columns.at(i).dataType;
-                numeric.append(isNumericType(declared != rowkit::dtEmpty ? declared : dataTypeOf(values.at(i))));
-            }
+        for (qsizetype i = 0; i < columns.size(); ++i) {
+            const int declared = columns.at(i).dataType;
+            const bool numeric = isNumericType(declared != rowkit::dtEmpty ? declared : dataTypeOf(values.at(i)));
+            writeCell(book, styles, sheetRow, int(i), numeric, values.at(i), texts.at(i));
         }
-        for (qsizetype i = 0; i < columns.size(); ++i)
-            writeCell(book, styles, sheetRow, int(i), numeric.at(i), values.at(i), texts.at(i));
         ++sheetRow;
     }
     return finish(book, error);

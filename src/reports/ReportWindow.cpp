@@ -158,9 +158,40 @@ void ReportWindow::buildToolbar()
     m_toolbar->addSeparator();
 }
 
+namespace {
+
+// The export tools are named by their file format; the toolbar shows them
+// to users in Persian, each with the kind of file it writes.
+struct ShownTool {
+    const char *name;
+    const char16_t *shown;
+    const char16_t *tip;
+};
+const ShownTool kShownTools[] = {
+    {"PDF", u"ذخيره PDF", u"ذخيره گزارش در فايل PDF"},
+    {"RTF", u"ذخيره RTF", u"ذخيره گزارش در فايل RTF (ورد)"},
+    {"Excel", u"ارسال به Excel", u"ذخيره گزارش در فايل Excel"},
+    {"Text", u"ذخيره متني", u"ذخيره گزارش در فايل متني"},
+};
+
+// The name a tool is known by: what it was added as.
+QString toolName(const QAction *a)
+{
+    const QString name = a->property("toolName").toString();
+    return name.isEmpty() ? a->text() : name;
+}
+
+} // namespace
+
 QAction *ReportWindow::addTool(const QString &caption)
 {
     QAction *a = m_toolbar->addAction(caption);
+    a->setProperty("toolName", caption);
+    for (const ShownTool &t : kShownTools)
+        if (caption == QLatin1String(t.name)) {
+            a->setText(QString::fromUtf16(t.shown));
+            a->setToolTip(QString::fromUtf16(t.tip));
+        }
     m_tools.append(a);
     connect(a, &QAction::triggered, this, [this, caption] { clickTool(caption); });
     return a;
@@ -169,7 +200,7 @@ QAction *ReportWindow::addTool(const QString &caption)
 QAction *ReportWindow::tool(const QString &caption) const
 {
     for (QAction *a : m_toolbar->actions())
-        if (a->text() == caption)
+        if (toolName(a) == caption)
             return a;
     return nullptr;
 }
@@ -178,8 +209,8 @@ QStringList ReportWindow::toolCaptions() const
 {
     QStringList captions;
     for (QAction *a : m_toolbar->actions())
-        if (!a->isSeparator() && !a->text().isEmpty())
-            captions.append(a->text());
+        if (!a->isSeparator() && !toolName(a).isEmpty())
+            captions.append(toolName(a));
     return captions;
 }
 

@@ -86,8 +86,11 @@ public:
 
     // ---- toolbar ----
     QToolBar *Toolbar() const { return m_toolbar; }
+    // A tool known by `caption` (what a click hands the toolbar handler);
+    // the export tools ("PDF", "RTF", "Excel", "Text") show Persian texts.
     QAction *addTool(const QString &caption);
     QAction *tool(const QString &caption) const;
+    // The tools by the names they were added as.
     QStringList toolCaptions() const;
     // Renames the zoom list's entries: 1 page width, 2 whole page (index 0,
     // the table of contents, has no entry in this preview).

@@ -4,7 +4,9 @@
 // department of the line's request, as the screen lists them; a new or
 // changed line belongs to a row of an approved request, has a quantity
 // above 0 and stays on its row. A line of a request that is no longer
-// approved can still be deleted.
+// approved can still be deleted. The write layer holds the line's request
+// and then its row (db/HeaderRelations.h): the status read here is the one
+// a status move under way leaves.
 
 #include "db/Database.h"
 #include "db/GuardRights.h"

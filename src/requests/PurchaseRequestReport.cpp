@@ -1,5 +1,7 @@
 #include "requests/PurchaseRequestReport.h"
 
+#include "db/Database.h"
+#include "db/PersianText.h"
 #include "db/PurchaseFigures.h"
 #include "db/WarehouseStock.h"
 
@@ -33,7 +35,8 @@ QString qualified(const QStringList &columns)
 // `kind` names the request's kind in the conditions: "+v.TKhadamatID" keeps
 // SQLite from reading the requests by the index of their kind, which gives
 // them out of date order.
-void addConditions(db::ReportQuery &q, const Filter &f, const QString &kind = QStringLiteral("v.TKhadamatID"))
+void addConditions(db::ReportQuery &q, db::Engine engine, const Filter &f,
+                   const QString &kind = QStringLiteral("v.TKhadamatID"))
 {
     QVariantList units;
     QStringList marks;
@@ -63,9 +66,12 @@ void addConditions(db::ReportQuery &q, const Filter &f, const QString &kind = QS
         q.where(QStringLiteral("v.DarkhastNO >= ?"), {*f.fromNo});
     if (f.toNo)
         q.where(QStringLiteral("v.DarkhastNO <= ?"), {*f.toNo});
+    // The goods' name as the shared searchable form folds it: either letter
+    // form, either kind of digit, Latin letters of either case.
     const QString description = f.description.trimmed();
     if (!description.isEmpty())
-        q.where(QStringLiteral("v.KalaDsc LIKE ? ESCAPE '\\'"), {db::ReportQuery::containsPattern(description)});
+        q.where(persian::searchableSql(QStringLiteral("v.KalaDsc"), engine) + QStringLiteral(" LIKE ? ESCAPE '\\'"),
+                {db::ReportQuery::containsPattern(persian::searchableValue(description))});
 }
 
 db::ReportQuery rowsQuery(const db::Database &db, const Filter &f,
@@ -86,7 +92,7 @@ db::ReportQuery rowsQuery(const db::Database &db, const Filter &f,
                    db::purchase::rowInvoicedSql(row), db::purchase::rowReceivedSql(db, row),
                    db::purchase::rowLastReceiptSql(db, row));
     q.from = QStringLiteral("vw_AllDarkhast v");
-    addConditions(q, f, kind);
+    addConditions(q, db.engine(), f, kind);
     // Open: not closed, and more approved than ordered (both rounded to the
     // quantity scale): the approved quantity is what the order pickers
     // offer.
@@ -129,7 +135,7 @@ db::ReportQuery query(const db::Database &db, const Filter &filter)
         db::ReportQuery q;
         q.select = QStringLiteral("v.DarkhastDate, v.DarkhastNO, v.Sharh, v.Depname, v.vaziyat, v.TozihDarkhast");
         q.from = QStringLiteral("vw_AllDarkhast v");
-        addConditions(q, filter);
+        addConditions(q, db.engine(), filter);
         q.groupBy = QStringLiteral("v.Sharh, v.DarkhastDate, v.DarkhastNO, v.Depname, v.vaziyat, v.TozihDarkhast");
         // By date and number, as the request list reads.
         q.orderBy = QStringLiteral("v.DarkhastDate, v.DarkhastNO");
@@ -143,17 +149,21 @@ db::ReportQuery ordersOfRow(const db::Database &db, const Key &row)
 {
     const QString line = QStringLiteral("l.SefareshHaSN");
     db::ReportQuery q;
+    // Every order line that took the row, those that name no coded goods
+    // (taken for a row that names only a goods group) with their free name:
+    // the count of the request report counts them too.
     q.select =
-        QStringLiteral("o.SefareshNO, fnc_ShowDate(o.Date) AS SefDate, p.Sharh AS Peymankar, k.Dsc AS SefKalaDsc,"
-                       " l.Tedad AS TedadSef, COUNT(DISTINCT fh.FactorID) AS CountFactor, %1 AS SumFactor,"
-                       " %2 AS SumAnbar, l.SefareshID")
+        QStringLiteral("o.SefareshNO, fnc_ShowDate(o.Date) AS SefDate, p.Sharh AS Peymankar,"
+                       " COALESCE(k.Dsc, l.KalaName) AS SefKalaDsc, l.Tedad AS TedadSef,"
+                       " COUNT(DISTINCT fh.FactorID) AS CountFactor, %1 AS SumFactor, %2 AS SumAnbar, l.SefareshID")
             .arg(db::purchase::lineInvoicedSql(line), db::purchase::lineReceivedSql(db, line));
     q.from = QStringLiteral("tSefaresh o INNER JOIN tSefareshHa l ON o.SefareshSN = l.SefareshID"
-                            " INNER JOIN vw_aKala k ON l.KalaID = k.KalaSN"
+                            " LEFT OUTER JOIN vw_aKala k ON l.KalaID = k.KalaSN"
                             " LEFT OUTER JOIN tPeymankar p ON o.PeymankarID = p.PeymankarSN"
                             " LEFT OUTER JOIN tFactorHa fh ON l.SefareshHaSN = fh.SefareshHaID");
     q.where(QStringLiteral("l.DarkhastHaID = ?"), {QVariant::fromValue(row)});
-    q.groupBy = QStringLiteral("l.Tedad, l.SefareshID, o.SefareshNO, o.Date, l.SefareshHaSN, p.Sharh, k.Dsc");
+    q.groupBy =
+        QStringLiteral("l.Tedad, l.SefareshID, o.SefareshNO, o.Date, l.SefareshHaSN, p.Sharh, k.Dsc, l.KalaName");
     q.orderBy = QStringLiteral("o.Date, o.SefareshNO");
     return q;
 }

@@ -27,7 +27,8 @@ struct Filter {
     std::optional<qint64> fromGroup, toGroup; // goods-group codes
     std::optional<qint64> fromGoods, toGoods; // goods codes
     std::optional<qint64> fromNo, toNo;       // request numbers
-    QString description;                      // part of the goods' name; "%" and "_" match themselves
+    QString description;                      // part of the goods' name, found as persian::searchableValue
+                                              // folds it; "%" and "_" match themselves
     bool openOnly = false;                    // rows not closed and not ordered in full (not per request)
     Layout layout = Layout::ByDate;
 };
@@ -40,7 +41,8 @@ struct Filter {
 db::ReportQuery query(const db::Database &db, const Filter &filter);
 
 // The order lines taken from a request row, by order date: SefareshNO,
-// SefDate, Peymankar, SefKalaDsc, TedadSef, CountFactor (invoices naming the
+// SefDate, Peymankar, SefKalaDsc (the goods, or the line's free name),
+// TedadSef, CountFactor (invoices naming the
 // line), SumFactor (invoiced, cancelled invoices left out), SumAnbar
 // (received) and SefareshID.
 db::ReportQuery ordersOfRow(const db::Database &db, const Key &row);

@@ -1,7 +1,7 @@
 // The write guards of requests: whatever a screen showed, a data view may
 // write a request's header or rows only while the stored status lets one of
 // the logged-in user's roles edit them (the stage rules of RequestRules),
-// under a lock on the request's header, and only the status procedure moves
+// under a lock on the request's header (the write layer's for its rows), and only the status procedure moves
 // a request between statuses. What the screens check before a save is
 // checked again here: the request's date and number, a drafted row's group,
 // goods and quantities, and the warehouse row a purchase row is taken from.
@@ -40,14 +40,15 @@ struct StoredRequest {
     int drafter = 0; // DarkhastKonandehID
 };
 
-// The request as stored; its header row is held until the write's
-// transaction ends, so that a status move and a write of its header or rows
-// are made one after the other.
-std::optional<StoredRequest> storedRequest(Database &db, const QVariant &key)
+// The request as stored. A header write holds its row until the write's
+// transaction ends (`lock`), so that a status move and the write are made one
+// after the other; a row write finds it held by the write layer already
+// (db/HeaderRelations.h).
+std::optional<StoredRequest> storedRequest(Database &db, const QVariant &key, bool lock)
 {
     const RecordSet rs = db.query(QStringLiteral("SELECT Vaziat, TKhadamatID, DepID, DarkhastType, DarkhastKonandehID"
                                                  " FROM tDarkhast WHERE DarkhastSN = ?")
-                                      + forUpdate(db),
+                                      + forUpdate(db, lock),
                                   {key});
     if (rs.isEmpty())
         return std::nullopt;
@@ -157,12 +158,33 @@ const char *const kNotByHand[] = {"Vaziat",
                                   "Res3f",
                                   "Res4f"};
 
+// The follow-up marks a write sets are among the options their frames
+// offer: the action mark and purchase status of a purchase request, the
+// purchase status of a row. (The delivery mark of a request from the
+// warehouse is its own procedure's.)
+void guardFollowUpMarks(const GuardedWrite &w, int type, bool header)
+{
+    if (w.op == GuardedWrite::Delete)
+        return;
+    const QString actionMark = QStringLiteral("Res2f"), purchaseStatus = QStringLiteral("Res4f");
+    for (const auto &[column, caption] : {std::pair{actionMark, QStringLiteral("وضعيت اقدام")},
+                                          std::pair{purchaseStatus, QStringLiteral("وضعيت خريد")}}) {
+        if (column == purchaseStatus && (!header || (type != Purchase && type != PurchaseFromRows)))
+            continue;
+        // A new row's mark left out takes the column's default.
+        const bool written = w.changes(column) && (w.op == GuardedWrite::Update || !w.value(column).isNull());
+        if (written && !followUpMarkOffered(column, w.value(column), header))
+            WriteGuards::refuse(QStringLiteral("«%1» يكي از گزينه هاي آن نيست").arg(caption));
+    }
+}
+
 void guardHeader(Database &db, const GuardedWrite &w)
 {
     const Session &session = loggedIn(db);
     if (w.op != GuardedWrite::Delete)
         guardDateAndNumber(w);
     if (w.op == GuardedWrite::Insert) {
+        guardFollowUpMarks(w, int(Decimal::fromVariantOrZero(w.value(u"DarkhastType")).wholePart()), true);
         if (session.superUser())
             return;
         const int status =
@@ -187,7 +209,7 @@ void guardHeader(Database &db, const GuardedWrite &w)
         }
         return;
     }
-    const auto stored = storedRequest(db, w.key);
+    const auto stored = storedRequest(db, w.key, true);
     if (!stored)
         WriteGuards::refuse(kGone);
     // A request keeps the type it was drafted as: its number, rows and
@@ -195,6 +217,7 @@ void guardHeader(Database &db, const GuardedWrite &w)
     if (w.op == GuardedWrite::Update && w.changes(u"DarkhastType")
         && Decimal::fromVariantOrZero(w.value(u"DarkhastType")).wholePart() != stored->type)
         WriteGuards::refuse(QStringLiteral("نوع درخواست ثبت شده تغيير نمي كند"));
+    guardFollowUpMarks(w, stored->type, true);
     if (followUpOnly(db, session, *stored, w, true))
         return;
     const EditRights rights = draftRightsOf(db, session, *stored);
@@ -253,7 +276,7 @@ void guardRows(Database &db, const GuardedWrite &w)
         if (w.op == GuardedWrite::Update && w.changes(u"DarkhastID"))
             WriteGuards::refuse(QStringLiteral("رديف به درخواست ديگري منتقل نمي شود"));
     }
-    const auto header = storedRequest(db, request);
+    const auto header = storedRequest(db, request, false);
     if (!header)
         WriteGuards::refuse(kGone);
     if (w.op != GuardedWrite::Insert) {
@@ -263,6 +286,7 @@ void guardRows(Database &db, const GuardedWrite &w)
             WriteGuards::refuse(QStringLiteral("اين رديف درخواست ديگر وجود ندارد"));
         stored = *row;
     }
+    guardFollowUpMarks(w, header->type, false);
     if (followUpOnly(db, session, *header, w, false))
         return;
     guardRowMarks(session, header->type, w);

@@ -1,5 +1,7 @@
 #include "requests/RequestRules.h"
 
+#include "db/Decimal.h"
+
 #include <array>
 
 namespace requests {
@@ -127,6 +129,26 @@ bool onlyFollowUpMarks(const QStringList &columns, bool header)
             return false;
     }
     return true;
+}
+
+bool followUpMarkOffered(const QString &column, const QVariant &value, bool header)
+{
+    const QString l = column.toLower();
+    int most = 0;
+    if (l == u"res2f")
+        most = header ? 1 : 4;
+    else if (header && l == u"res4f")
+        most = 4;
+    else
+        return true;
+    // The purchase status starts with none set.
+    if (l == u"res4f" && (!value.isValid() || value.isNull()))
+        return true;
+    if (value.typeId() == QMetaType::QString && value.toString().trimmed().isEmpty())
+        return false;
+    const auto mark = Decimal::fromVariant(value);
+    return mark && *mark == Decimal::fromWhole(mark->wholePart()) && mark->wholePart() >= 0
+        && mark->wholePart() <= most;
 }
 
 QString statusCaption(int status)

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <optional>
 
 namespace requests {
@@ -86,6 +87,10 @@ int followUpMask(bool superUser, bool holder);
 // What a holder of "AccessSetDoItDarkhast" may change of an approved
 // purchase request: the follow-up marks (and the audit columns a save sets).
 bool onlyFollowUpMarks(const QStringList &headerOrRowColumns, bool header);
+// Whether `value` is one the follow-up list offers for the mark `column` of
+// a request header ("Res2f": 0 or 1; "Res4f": "0" to "4" or none) or of a
+// row ("Res2f": 0 to 4); true for any other column.
+bool followUpMarkOffered(const QString &column, const QVariant &value, bool header);
 
 // The caption of a status option ("درحال تنظيم" ...); empty for an unknown value.
 QString statusCaption(int status);

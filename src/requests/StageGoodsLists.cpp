@@ -12,6 +12,22 @@ int st1Of(Key kind)
     return kind == Key::parse(u"31.111").value() ? 1 : 0;
 }
 
+// The goods the kind's own list carries, over vw_aKala; empty text where the
+// source has no list of the kind.
+Condition kindGoodsCondition(GoodsSource source, Key kind)
+{
+    switch (source) {
+    case GoodsSource::KindServices:
+        return {QStringLiteral("KalaSN IN (SELECT KalaID FROM tTKhadamatXKala WHERE TKhadamatID = ?)"),
+                {QVariant::fromValue(kind)}};
+    case GoodsSource::AllowedGoods:
+        return {QStringLiteral("KalaSN IN (SELECT KalaID FROM tDarkhastXKala_ WHERE TKhadamatID = ?)"),
+                {QVariant::fromValue(kind)}};
+    default: break;
+    }
+    return {};
+}
+
 // The goods a list offers, over vw_aKala.
 Condition goodsCondition(const StageConfig &config, Key kind, const QVariant &group, const QVariant &warehouse)
 {
@@ -20,13 +36,12 @@ Condition goodsCondition(const StageConfig &config, Key kind, const QVariant &gr
     Condition c{QStringLiteral("%1 AND GorooheKalaID = ?").arg(active), {group}};
     switch (config.goodsSource) {
     case GoodsSource::KindServices:
-        c.text += QStringLiteral(" AND KalaSN IN (SELECT KalaID FROM tTKhadamatXKala WHERE TKhadamatID = ?)");
-        c.params << QVariant::fromValue(kind);
+    case GoodsSource::AllowedGoods: {
+        const Condition ofKind = kindGoodsCondition(config.goodsSource, kind);
+        c.text += QStringLiteral(" AND ") + ofKind.text;
+        c.params += ofKind.params;
         break;
-    case GoodsSource::AllowedGoods:
-        c.text += QStringLiteral(" AND KalaSN IN (SELECT KalaID FROM tDarkhastXKala_ WHERE TKhadamatID = ?)");
-        c.params << QVariant::fromValue(kind);
-        break;
+    }
     case GoodsSource::St1ByKind:
         c.text += QStringLiteral(" AND COALESCE(St1, 0) = ?");
         c.params << st1Of(kind);
@@ -103,6 +118,16 @@ bool goodsOffered(db::Database &db, const StageConfig &config, Key kind, const Q
                   const QVariant &warehouse)
 {
     const Condition c = goodsCondition(config, kind, group, warehouse);
+    return !db.query(QStringLiteral("SELECT 1 FROM vw_aKala WHERE KalaSN = ? AND ") + c.text,
+                     QVariantList{goods} + c.params)
+                .isEmpty();
+}
+
+bool kindCarriesGoods(db::Database &db, GoodsSource source, Key kind, const QVariant &goods)
+{
+    const Condition c = kindGoodsCondition(source, kind);
+    if (c.text.isEmpty())
+        return true;
     return !db.query(QStringLiteral("SELECT 1 FROM vw_aKala WHERE KalaSN = ? AND ") + c.text,
                      QVariantList{goods} + c.params)
                 .isEmpty();

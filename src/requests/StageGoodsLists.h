@@ -32,5 +32,9 @@ bool draftOffersPausedGoods(int type);
 bool goodsOffered(db::Database &db, const StageConfig &config, Key kind, const QVariant &group, const QVariant &goods,
                   const QVariant &warehouse = {});
 bool groupOffered(db::Database &db, const StageConfig &config, Key kind, const QVariant &group);
+// Whether the kind's own list of `source` (the goods its services carry,
+// the goods allowed for it) holds `goods`, whatever the goods' state; true
+// for a source that keeps no list of the kind.
+bool kindCarriesGoods(db::Database &db, GoodsSource source, Key kind, const QVariant &goods);
 
 } // namespace requests

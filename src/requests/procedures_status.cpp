@@ -3,7 +3,8 @@
 // last read, be one of the status table's moves and be made by a user who
 // holds its role on the request's kind, department and type (or, cancelling
 // a request from the warehouse, its confirmer); a request that its drafter
-// owns is sent and taken back only by him, as only he edits it.
+// owns is sent and taken back only by him, as only he edits it. Sent on,
+// confirmed or approved, its rows are judged again against its kind.
 
 #include "db/Database.h"
 #include "db/ProcedureArgs.h"
@@ -11,6 +12,7 @@
 #include "db/RowLock.h"
 #include "db/ServerToday.h"
 #include "requests/RequestRights.h"
+#include "requests/RowsJudgedAgain.h"
 #include "requests/TypeRules.h"
 
 namespace {
@@ -65,6 +67,11 @@ const bool r1 = Procedures::add(
          if (moveNeedsRows(stored, target)
              && !db.query(QStringLiteral("SELECT 1 FROM tDarkhastHa WHERE DarkhastID = ? LIMIT 1"), {key}).rowCount())
              c.fail(QStringLiteral("اين درخواست رديف ندارد"));
+         // Sent on, confirmed or approved, its rows still name what its kind
+         // carries: the kind's lists may have lost goods while it waited.
+         if (hasKind && (target == Sent || target == Confirmed || target == Approved))
+             if (const QString why = rowsNoLongerOffered(db, type, rs.key(0, u"TKhadamatID"), key); !why.isEmpty())
+                 c.fail(why);
 
          QString sets = QStringLiteral("Vaziat = ?, UUserid = ?, UDate = ?");
          QVariantList params{target, user, date};

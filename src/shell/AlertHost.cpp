@@ -1,5 +1,6 @@
 #include "shell/AlertHost.h"
 
+#include "framework/Globals.h"
 #include "shell/SubWindows.h"
 #include "shell/mdlMain.h"
 
@@ -88,8 +89,12 @@ QList<QWidget *> Load(QMdiArea *area, bool unloadWhenEmpty)
             unload(screen);
             continue;
         }
+        const bool placed = SubWindows::of(screen) != nullptr;
         QMdiSubWindow *sub = SubWindows::place(area, screen);
         sub->show();
+        // Sized as every screen is: its working size, inside the area.
+        if (!placed)
+            SubWindows::sizeForWork(area, sub, screen, QString::number(gUserID));
         if (isNew)
             mdlMain::CenterForm(screen);
         area->setActiveSubWindow(sub);

@@ -141,6 +141,8 @@ QueryScreen::QueryScreen(QueryScreenDesign design, QWidget *parent)
     // The list stays empty until "تاييد".
     Viewer = mdlTemplate::NewXViewer(gMainConnection, this);
     Viewer->Init(picMrpGrid, picN);
+    for (const QString &column : std::as_const(m_design.nameColumns))
+        Viewer->SetColumnShowsName(column);
     connect(Viewer, &CXViewer::GetGridProperties, this, &QueryScreen::formatGrid);
 
     connect(cmdOk, &QPushButton::clicked, this, [this] { cmdOk_Click(); });

@@ -49,6 +49,7 @@ struct QueryScreenDesign {
     QStringList totalColumns;              // non-empty: the total box "  مجموع " sums them
     QStringList sumColumns;                // always summed above the rows (white bold on blue)
     QHash<QString, QString> columnFormats; // number picture per column key ("#,###")
+    QStringList nameColumns;               // columns of "<number>_<name>" texts, shown by the name
     QStringList mergedColumns;             // equal neighbouring cells merged (restricted, compared as text)
     bool closesOnEscape = false;           // Esc closes the screen
     QHash<QString, int> columnWidths;      // twips per column key, set after the grid's own sizing

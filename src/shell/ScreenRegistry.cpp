@@ -96,6 +96,10 @@ QWidget *openScreen(const QString &menuItem, QMdiArea *area, QPointer<QWidget> &
     else if ((steps & MainMenu::NormalSize) && !sub->isMaximized())
         sub->showNormal();
     setValues(screen, entry->after);
+    // A screen without a caption of its own is titled by its menu item: its
+    // window, the window menu and the export names read what the user chose.
+    if (screen->windowTitle().trimmed().isEmpty())
+        screen->setWindowTitle(entry->caption.simplified());
     if (failure.caught())
         return screen;
     if (steps & MainMenu::Log)

@@ -5,6 +5,7 @@
 #include <QAbstractItemView>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QGridLayout>
 #include <QHeaderView>
 #include <QLayout>
 #include <QMdiArea>
@@ -62,6 +63,20 @@ int heightForRows(const QAbstractItemView *view, int rows)
     return rows * row + around;
 }
 
+int widthForColumns(const QTableView *view)
+{
+    int width = 0;
+    const QAbstractItemModel *model = view->model();
+    for (int c = 0; model && c < model->columnCount(); ++c)
+        if (!view->isColumnHidden(c))
+            width += view->columnWidth(c);
+    if (!view->verticalHeader()->isHidden())
+        width += view->verticalHeader()->width();
+    if (view->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
+        width += view->verticalScrollBar()->sizeHint().width();
+    return width + 2 * view->frameWidth();
+}
+
 bool holdsList(const QWidget *screen)
 {
     const QList<QAbstractItemView *> views = screen->findChildren<QAbstractItemView *>();
@@ -81,6 +96,8 @@ bool othersMaximized(QMdiArea *area, QMdiSubWindow *sub)
 namespace {
 
 const QString kSection = QStringLiteral("ScreenSize");
+// The margins and spacing, in pixels, of a screen drawn in to fit.
+constexpr int kTightSpacing = 2;
 const QString kSplitSection = QStringLiteral("ScreenSplit");
 
 // The layouts inside the screen pass a changed size up level by level, by
@@ -356,6 +373,32 @@ bool restoreSplitters(QWidget *screen, const QString &key)
     return restored;
 }
 
+// The margins and spacing of the screen's layouts, drawn in to `most`
+// pixels: a screen whose content, with every list at its least rows, is
+// taller or wider than the work area (a desktop's is smaller by its
+// window frame than a bare screen) gets the room its layouts keep around
+// the controls.
+void drawInLayouts(QWidget *screen, int most)
+{
+    QList<QLayout *> layouts = screen->findChildren<QLayout *>();
+    if (screen->layout() && !layouts.contains(screen->layout()))
+        layouts << screen->layout();
+    for (QLayout *l : std::as_const(layouts)) {
+        const QMargins m = l->contentsMargins();
+        l->setContentsMargins(std::min(m.left(), most), std::min(m.top(), most), std::min(m.right(), most),
+                              std::min(m.bottom(), most));
+        if (l->spacing() > most)
+            l->setSpacing(most);
+        if (auto *grid = qobject_cast<QGridLayout *>(l)) {
+            if (grid->horizontalSpacing() > most)
+                grid->setHorizontalSpacing(most);
+            if (grid->verticalSpacing() > most)
+                grid->setVerticalSpacing(most);
+        }
+    }
+    settleLayouts(screen);
+}
+
 // Moves the sub-window as far as it must to stand inside the area's `room`.
 void keepInside(QMdiSubWindow *sub, QSize room)
 {
@@ -438,6 +481,9 @@ void sizeForWork(QMdiArea *area, QMdiSubWindow *sub, QWidget *screen, const QStr
     const QSize frame = QSize(2 * border, title + border)
                             .expandedTo(sub->sizeHint() - screen->sizeHint().expandedTo(leastSize(screen)))
                             .expandedTo(sub->size() - screen->size());
+    if (leastSize(screen).height() + frame.height() > room.height()
+        || leastSize(screen).width() + frame.width() > room.width())
+        drawInLayouts(screen, kTightSpacing);
     const QSize least = (leastSize(screen) + frame).expandedTo(sub->minimumSizeHint());
 
     const QStringList saved = RegistrySettings::GetSetting(kSection, key).split(u',');

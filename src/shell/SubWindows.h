@@ -6,6 +6,7 @@
 class QAbstractItemView;
 class QMdiArea;
 class QMdiSubWindow;
+class QTableView;
 class QWidget;
 
 namespace SubWindows {
@@ -27,6 +28,10 @@ inline constexpr int kLeastRows = 5;
 inline constexpr int kWorkingRows = 8;
 // The height a list needs to show `rows` rows under its header.
 int heightForRows(const QAbstractItemView *view, int rows);
+// The width a table needs to show every shown column whole at the width it
+// has now, beside its row header, inside its frame, with room for its
+// vertical scroll bar.
+int widthForColumns(const QTableView *view);
 // Whether the screen holds a list (a grid): such a screen opens maximized
 // while the others are; a form of fields opens at its own size.
 bool holdsList(const QWidget *screen);
@@ -37,6 +42,8 @@ bool holdsList(const QWidget *screen);
 // splitters), else a working size: its layout's size hint with each list
 // showing kWorkingRows rows, at least two thirds of the area when it holds
 // a list; never larger than the area, never smaller than its content needs.
+// A screen whose content does not fit the area so has the margins and
+// spacing of its layouts drawn in first.
 // A splitter gives each of its panes the room its grids need, then the
 // header pane up to its whole size, and the grid pane what is left. Size,
 // state and splitters are remembered when the screen closes.

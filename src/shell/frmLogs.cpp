@@ -87,7 +87,7 @@ frmLogs::frmLogs(QWidget *parent) : QWidget(parent)
     bar->addWidget(picCommands, 1);
     bar->addWidget(Frame1);
     auto *tools = new QHBoxLayout;
-    tools->addWidget(new QLabel(QStringLiteral("Top"), this));
+    tools->addWidget(new QLabel(QStringLiteral("تعداد رديف"), this));
     tools->addWidget(txtTop);
     tools->addWidget(chkRefresh);
     tools->addWidget(txtSecond);
@@ -141,18 +141,46 @@ void frmLogs::buildView()
     dv->SetCommandEnabled(rowkit::cmdNew, false);
     dv->SetCommandEnabled(rowkit::cmdEdit, false);
 
+    // The log's columns under the names users read; the row's key is the
+    // super user's alone.
     rowkit::FieldCollection &f = dv->Fields();
     f.Add(QStringLiteral("LogSN"), QStringLiteral("TextBox"), gKeyFieldMode)
         ->SetDefaultValue(QVariant::fromValue(gIdentifier));
-    for (const char *name :
-         {"UserID", "UserName", "HostName as LoginName", "ComputerName", "DateTime", "TableName", "PrimaryKey"})
-        f.Add(QString::fromLatin1(name), QStringLiteral("TextBox"));
+    f.Item(QStringLiteral("LogSN"))->SetCaption(QStringLiteral("شماره رديف ثبت"));
+    struct Column {
+        const char *spec;
+        const char16_t *caption;
+    };
+    static const Column before[] = {
+        {"UserID", u"كد كاربر"},
+        {"UserName", u"نام كاربر"},
+        {"HostName as LoginName", u"كاربر رايانه"},
+        {"ComputerName", u"نام رايانه"},
+        {"DateTime", u"تاريخ و ساعت"},
+        {"TableName", u"جدول يا فرم"},
+        {"PrimaryKey", u"كد رديف تغيير يافته"},
+    };
+    for (const Column &c : before)
+        f.Add(QString::fromLatin1(c.spec), QStringLiteral("TextBox"))->SetCaption(QString::fromUtf16(c.caption));
     f.Add(QStringLiteral("Status"), Frame1)->SetOptionBase(1);
-    for (const char *name : {"Field1Name", "Field1Value", "Field2Name", "Field2Value"})
-        f.Add(QString::fromLatin1(name), QStringLiteral("TextBox"));
-    f.Add(QStringLiteral("CompanyAppID"), QStringLiteral("TextBox"))->SetDefaultValue(0);
-    f.Add(QStringLiteral("CompanyID"), QStringLiteral("TextBox"))->SetDefaultValue(gCompanyID);
-    f.Add(QStringLiteral("Identifier"), QStringLiteral("TextBox"))->SetDefaultValue(QVariant::fromValue(gIdentifier));
+    f.Item(QStringLiteral("Status"))->SetCaption(QStringLiteral("عمل"));
+    static const Column after[] = {
+        {"Field1Name", u"فيلد اول"},
+        {"Field1Value", u"مقدار فيلد اول"},
+        {"Field2Name", u"فيلد دوم"},
+        {"Field2Value", u"مقدار فيلد دوم"},
+    };
+    for (const Column &c : after)
+        f.Add(QString::fromLatin1(c.spec), QStringLiteral("TextBox"))->SetCaption(QString::fromUtf16(c.caption));
+    rowkit::Field *application = f.Add(QStringLiteral("CompanyAppID"), QStringLiteral("TextBox"));
+    application->SetDefaultValue(0);
+    application->SetCaption(QStringLiteral("كد برنامه"));
+    rowkit::Field *company = f.Add(QStringLiteral("CompanyID"), QStringLiteral("TextBox"));
+    company->SetDefaultValue(gCompanyID);
+    company->SetCaption(QStringLiteral("كد شركت"));
+    rowkit::Field *site = f.Add(QStringLiteral("Identifier"), QStringLiteral("TextBox"));
+    site->SetDefaultValue(QVariant::fromValue(gIdentifier));
+    site->SetCaption(QStringLiteral("كد مشخصه"));
 
     connect(dv, &CXDataView::CommandClick, this, [this](int command, bool &cancel) {
         if (command == rowkit::cmdNew || command == rowkit::cmdEdit)

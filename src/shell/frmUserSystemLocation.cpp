@@ -21,13 +21,15 @@ struct Column {
     bool always; // shown to every user; the others only to the super user
 };
 
+// The super user's columns read in Persian too: the location's key, the
+// site identifier and the server's address under names he reads.
 const Column kColumns[] = {
-    {"SystemLocationSN", u"SystemLocationSN", false},
+    {"SystemLocationSN", u"كد سيستم محل تماس", false},
     {"Sharh", u"سيستم محل تماس", true},
     {"UserGroupSharh", u"گروه دسترسي كاربري", true},
     {"CompanySharh", u"شركت", true},
-    {"Identifier", u"Identifier", false},
-    {"ServerIP", u"ServerIP", false},
+    {"Identifier", u"كد مشخصه", false},
+    {"ServerIP", u"آدرس سرور", false},
     {"ServerName", u"سرور", false},
     {"UserID", u"كد كاربر", false},
     {"CompanyNO", u"شماره شركت", false},

@@ -14,6 +14,7 @@
 #include "shell/AlertHost.h"
 #include "shell/MainMenu.h"
 #include "shell/ScreenRegistry.h"
+#include "shell/WindowKeys.h"
 #include "shell/WindowMenu.h"
 #include "shell/mdlLog.h"
 #include "shell/mdlPublic.h"
@@ -127,6 +128,7 @@ mdiMain::mdiMain(QWidget *parent) : QMainWindow(parent), m_mdiArea(new QMdiArea(
     connectMenus();
     ApplyScreenRegistry();
     new WindowMenu(m_mdiArea, findChild<QMenu *>(QStringLiteral("mnuWindows")), this);
+    WindowKeys::watch(m_mdiArea);
 
     for (const char *key : {"CurrentUser", "CurrentStation", "Alert", "Date", "Version"})
         addPanel(QString::fromLatin1(key));
@@ -285,6 +287,12 @@ void mdiMain::NewUserInfo()
     alert->setVisible(true);
     panel(QStringLiteral("Date"))->setText(mdlTemplate::ShamsiDate(os::Clock::today(), 3));
     panel(QStringLiteral("Version"))->setText(QStringLiteral("نسخه : ") + QCoreApplication::applicationVersion());
+    // The location and the server once they are known; before the login
+    // the program's caption alone, not the frame of empty names.
+    if (gLocationServerName.isEmpty() && gServerName.isEmpty()) {
+        setWindowTitle(ProgramCaption);
+        return;
+    }
     setWindowTitle(QStringLiteral(" سيستم كلوندار - ") + gLocationServerName + QStringLiteral(" - سرور : '")
                    + (gServerName.isEmpty() ? QString() : db::ServerInfo::fromServerText(gServerName).shownName())
                    + u'\'');

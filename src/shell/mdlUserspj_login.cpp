@@ -80,22 +80,28 @@ int lockedOutMinutes(qint64 user)
     return out.value(0).toInt() != 0 ? qMax(1, out.value(1).toInt()) : 0;
 }
 
+enum class Check { Accepted, Refused, Unchecked };
+
 // The user exists, is active and the password text is his. The password is
 // checked for an unknown or inactive user too, so that every refusal takes
-// the same time.
-bool passwordAccepted(int application, qint64 user, const QString &userText, const QString &passwordText)
+// the same time. Unchecked when the server could not be asked (no room for
+// one more connection, or it went): no wrong password, and nothing counted.
+Check checkPassword(int application, qint64 user, const QString &userText, const QString &passwordText)
 {
     QVariantList out; // PersonelID, UserName, Semat, UserCount
-    const bool known = gSecurityConnection->CallSP(QStringLiteral("_sp_GetAppUserInfo"), {application, user}, out) == 0
-        && out.value(3).toInt() > 0;
+    const bool read = gSecurityConnection->CallSP(QStringLiteral("_sp_GetAppUserInfo"), {application, user}, out) == 0;
+    const bool known = read && out.value(3).toInt() > 0;
     auth::CLoginAuth component;
     component.SetKey(auth::CLoginAuth::SiteKey());
+    bool unreachable = false;
     const bool checked = component.CheckUser(gSecurityConnection->SQLServerName(), gSecurityConnection->SQLUserId(),
-                                             gSecurityConnection->SQLPassword(), userText, passwordText);
+                                             gSecurityConnection->SQLPassword(), userText, passwordText, &unreachable);
+    if (!read || unreachable)
+        return Check::Unchecked;
     if (!known || !checked)
-        return false;
+        return Check::Refused;
     gUserName = out.value(1).toString();
-    return true;
+    return Check::Accepted;
 }
 
 // Whether the user's password is one he must replace before he works (a new
@@ -193,8 +199,13 @@ bool loginSteps(int application, const QString &userText, const QString &passwor
         return refuse(user, lockedOutMessage(lockedMinutes), Critical | kPasswordFlags, kTitle);
 
     // An empty password is a failure of the number like a wrong one.
-    if (passwordText.isEmpty() || !passwordAccepted(application, user, userText, passwordText))
+    if (passwordText.isEmpty())
         return refusePassword(user);
+    switch (checkPassword(application, user, userText, passwordText)) {
+    case Check::Accepted: break;
+    case Check::Refused: return refusePassword(user);
+    case Check::Unchecked: return refuse(user, kNoConnection, OkOnly, QString());
+    }
     // A password he did not choose is replaced first; the login goes on with
     // his own.
     QString password = passwordText;

@@ -154,13 +154,15 @@ void dropMaterialTable(db::Database &db, const QString &table)
 void fillMaterialNeed(db::Database &db, const QString &table, const Period &p, PlanSource source)
 {
     db::Transaction tx(db);
-    dropMaterialTable(db, table);
-    db.exec(QStringLiteral(
-                "CREATE TEMP TABLE %1 (PPYear INTEGER, Mah INTEGER, KalaSN NUMERIC(19,4), SakhtarSN NUMERIC(19,4),"
-                " Noskheh INTEGER, Vazn NUMERIC(19,4), Taghrib NUMERIC(19,4), SakhtarHaSN NUMERIC(19,4),"
-                " AvaliehKalaID NUMERIC(19,4), Meghdar NUMERIC(19,4), NiazMavad NUMERIC(19,4) NOT NULL,"
-                " TaghribNiazMavad NUMERIC(19,4) NOT NULL)")
+    // Made once, emptied for every later fill: the list on screen may still
+    // be reading it, and an engine drops no table a statement of its
+    // connection is reading (SQLite: "database table is locked").
+    db.exec(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS %1 (PPYear INTEGER, Mah INTEGER, KalaSN NUMERIC(19,4),"
+                           " SakhtarSN NUMERIC(19,4), Noskheh INTEGER, Vazn NUMERIC(19,4), Taghrib NUMERIC(19,4),"
+                           " SakhtarHaSN NUMERIC(19,4), AvaliehKalaID NUMERIC(19,4), Meghdar NUMERIC(19,4),"
+                           " NiazMavad NUMERIC(19,4) NOT NULL, TaghribNiazMavad NUMERIC(19,4) NOT NULL)")
                 .arg(table));
+    db.exec(QStringLiteral("DELETE FROM %1").arg(table));
     // The version in force on the first day of each plan row's month.
     const QString firstDay = QStringLiteral("(CAST(t.PPYear AS VARCHAR(4)) || CASE WHEN t.Mah < 10 THEN '0' ELSE '' END"
                                             " || CAST(t.Mah AS VARCHAR(2)) || '01')");

@@ -344,31 +344,40 @@ void dropTables(Database &db)
 
 void createTables(Database &db)
 {
-    dropTables(db);
+    // Made once per connection, emptied for every later calculation: a
+    // result list still open on a result screen reads these tables, and an
+    // engine drops no table a statement of its connection is reading
+    // (SQLite: "database table is locked").
     // Plan rows are numbered by the engine as they are written. On SQLite
     // the numbers are the tables' own row numbers, which cost nothing; on
     // PostgreSQL the views join by hashing, without an index to keep.
     const bool sqlite = db.engine() == db::Engine::SQLite;
     const QString numbered = sqlite ? QStringLiteral("INTEGER PRIMARY KEY") : QStringLiteral("BIGSERIAL");
     const QString rowNumber = sqlite ? QStringLiteral("INTEGER PRIMARY KEY") : QStringLiteral("BIGINT NOT NULL");
-    db.exec(QStringLiteral("CREATE TEMP TABLE %1 (RowNo %2, PPYear INTEGER, Mah INTEGER, KalaSN NUMERIC(19,4),"
-                           " KalaCode BIGINT, KalaDsc VARCHAR(200), Niaz NUMERIC(19,4), Vahed VARCHAR(100))")
+    const QString view =
+        sqlite ? QStringLiteral("CREATE TEMP VIEW IF NOT EXISTS") : QStringLiteral("CREATE OR REPLACE TEMP VIEW");
+    db.exec(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS %1 (RowNo %2, PPYear INTEGER, Mah INTEGER,"
+                           " KalaSN NUMERIC(19,4), KalaCode BIGINT, KalaDsc VARCHAR(200), Niaz NUMERIC(19,4),"
+                           " Vahed VARCHAR(100))")
                 .arg(kPlanRows, numbered));
-    db.exec(QStringLiteral("CREATE TEMP TABLE %1 (RowNo %2, TakhsisKala BIGINT NOT NULL)").arg(kPlanTaken, rowNumber));
-    db.exec(QStringLiteral("CREATE TEMP VIEW %1 AS SELECT p.PPYear, p.Mah, p.KalaSN, p.KalaCode, p.KalaDsc, p.Niaz,"
+    db.exec(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS %1 (RowNo %2, TakhsisKala BIGINT NOT NULL)")
+                .arg(kPlanTaken, rowNumber));
+    db.exec(QStringLiteral("%1 %2 AS SELECT p.PPYear, p.Mah, p.KalaSN, p.KalaCode, p.KalaDsc, p.Niaz,"
                            " p.Vahed, COALESCE(a.TakhsisKala, 0) AS TakhsisKala"
-                           " FROM %2 p LEFT JOIN %3 a ON a.RowNo = p.RowNo")
-                .arg(kPlanTable, kPlanRows, kPlanTaken));
-    db.exec(QStringLiteral(
-                "CREATE TEMP TABLE %1 (MouldRow %2, GhalebSN NUMERIC(19,4), GhalebNO BIGINT, Sharh VARCHAR(300))")
+                           " FROM %3 p LEFT JOIN %4 a ON a.RowNo = p.RowNo")
+                .arg(view, kPlanTable, kPlanRows, kPlanTaken));
+    db.exec(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS %1 (MouldRow %2, GhalebSN NUMERIC(19,4), GhalebNO BIGINT,"
+                           " Sharh VARCHAR(300))")
                 .arg(kMoulds, rowNumber));
-    db.exec(QStringLiteral("CREATE TEMP TABLE %1 (MouldRow INTEGER NOT NULL, PPYear INTEGER, Mah INTEGER,"
-                           " ZarfiatGhaleb NUMERIC(19,4), TakhsisGhaleb BIGINT NOT NULL)")
+    db.exec(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS %1 (MouldRow INTEGER NOT NULL, PPYear INTEGER,"
+                           " Mah INTEGER, ZarfiatGhaleb NUMERIC(19,4), TakhsisGhaleb BIGINT NOT NULL)")
                 .arg(kMouldMonths));
-    db.exec(QStringLiteral("CREATE TEMP VIEW %1 AS SELECT g.GhalebSN, g.GhalebNO, g.Sharh, m.PPYear, m.Mah,"
+    db.exec(QStringLiteral("%1 %2 AS SELECT g.GhalebSN, g.GhalebNO, g.Sharh, m.PPYear, m.Mah,"
                            " m.ZarfiatGhaleb, m.TakhsisGhaleb, m.MouldRow"
-                           " FROM %2 m INNER JOIN %3 g ON g.MouldRow = m.MouldRow")
-                .arg(kMouldTable, kMouldMonths, kMoulds));
+                           " FROM %3 m INNER JOIN %4 g ON g.MouldRow = m.MouldRow")
+                .arg(view, kMouldTable, kMouldMonths, kMoulds));
+    for (const QString &t : {kPlanTaken, kPlanRows, kMouldMonths, kMoulds})
+        db.exec(QStringLiteral("DELETE FROM %1").arg(t));
 }
 
 QString planRowsStatement(PlanRead read)

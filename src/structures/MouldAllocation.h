@@ -92,7 +92,8 @@ using Progress = std::function<void(int done, int total)>;
 // part, for every year and month of the plan.
 QList<MouldMonth> mouldMonths(db::Database &db);
 
-// (Re)creates the tables and their views empty.
+// Makes the tables and their views where this connection has none yet,
+// and empties them.
 void createTables(db::Database &db);
 void dropTables(db::Database &db);
 // The statement that fills kPlanRows from the plan view (its rows numbered

@@ -4,10 +4,10 @@
 // (one active in the user's unit; a stored maker is not judged again when
 // other columns change), its contractor periods name suppliers, its
 // data sheet rows a mould status, and its goods rows goods of the
-// warehouse with a daily capacity never below zero. A mould status a data sheet names is kept.
+// warehouse with a daily capacity never below zero. The suppliers and mould
+// statuses they name are held by foreign keys.
 
 #include "db/Database.h"
-#include "db/References.h"
 #include "db/Rights.h"
 #include "db/WriteGuards.h"
 #include "structures/MouldRules.h"
@@ -96,7 +96,5 @@ const bool g3 = WriteGuards::add(QStringLiteral("tGhalebXSpec"), guardDataSheet)
 const bool g4 = WriteGuards::add(QStringLiteral("tTolidateGhaleb"), guardGoodsRow);
 const bool g5 = WriteGuards::add(QStringLiteral("tGhalebXSituation"), requireRight);
 const bool g6 = WriteGuards::add(QStringLiteral("tGhalebVaziat"), requireRight);
-const bool r1 = References::declareAcrossDatabases(QStringLiteral("tGhalebXSpec"), QStringLiteral("GhalebVaziatID"),
-                                                   QStringLiteral("tGhalebVaziat"), QStringLiteral("GhalebVaziatSN"));
 
 } // namespace

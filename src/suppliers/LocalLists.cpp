@@ -129,6 +129,38 @@ void requireStore(db::Database &db, const GuardedWrite &w)
                    QStringLiteral("اين فروشگاه از فروشگاههاي محل شما نيست"));
 }
 
+// A local list's supplier changed under its rows: every row's goods must be
+// one the new supplier's price lists carry, as the rows' goods list would
+// offer it now; otherwise the change is refused, naming those goods.
+void rejudgeRows(db::Database &db, const GuardedWrite &w)
+{
+    if (w.op != GuardedWrite::Update || !w.changes(u"TarafeGharardadID"))
+        return;
+    const std::optional<Key> supplier = keyOf(w.value(u"TarafeGharardadID"));
+    // A screen writes back what it read, too: only a real change counts.
+    if (supplier
+        == keyOf(
+            db.scalar(QStringLiteral("SELECT TarafeGharardadID FROM tGharardadLocal WHERE GharardadSN = ?"), {w.key})))
+        return;
+    const Condition offered = goodsChoices(QStringLiteral("h.KalaID"), supplier.value_or(Key()));
+    const db::RecordSet outside = db.query(
+        QStringLiteral("SELECT COALESCE(CAST(k.KalaCode AS VARCHAR(30)), '') AS KalaCode FROM tGharardadHaLocal h"
+                       " LEFT JOIN vw_aKala k ON k.KalaSN = h.KalaID WHERE h.GharardadId = ? AND h.KalaID IS NOT NULL"
+                       " AND (CASE WHEN %1 THEN 1 ELSE 0 END) = 0 ORDER BY k.KalaCode")
+            .arg(offered.sql),
+        QVariantList{w.key} + offered.params);
+    if (outside.isEmpty())
+        return;
+    QStringList goods;
+    for (int r = 0; r < outside.rowCount() && r < 10; ++r)
+        goods << outside.text(r, u"KalaCode");
+    if (outside.rowCount() > 10)
+        goods << QStringLiteral("...");
+    refuse(QStringLiteral("كالاهاي رديفهاي اين قرارداد در مصوبه هاي اين تامين كننده نيست (كد كالا %1)؛ تا اين رديفها"
+                          " هست تامين كننده تغيير نمي كند")
+               .arg(goods.join(QStringLiteral("، "))));
+}
+
 void guardHeader(db::Database &db, const GuardedWrite &w)
 {
     if (w.op == GuardedWrite::Insert) {
@@ -146,13 +178,15 @@ void guardHeader(db::Database &db, const GuardedWrite &w)
     if (w.op == GuardedWrite::Update && (w.changes(u"GharardadNO") || w.changes(u"Vaziyat")))
         refuse(kOnlyByProcedures);
     requireSupplier(db, w);
+    rejudgeRows(db, w);
     if (w.op == GuardedWrite::Update && (w.changes(u"NoeGharardadID") || w.changes(u"HireAmount")))
         pricelists::requireHireRule(after(db, w, QStringLiteral("tGharardadLocal"), QStringLiteral("NoeGharardadID")),
                                     after(db, w, QStringLiteral("tGharardadLocal"), QStringLiteral("HireAmount")));
 }
 
 // A row or store write: the stored list of the row and, when the write
-// moves it, the new one, must both be temporary.
+// moves it, the new one, must both be temporary (their rows are held by the
+// header relation).
 void guardChild(db::Database &db, const GuardedWrite &w, const QString &table, const QString &listColumn)
 {
     QList<QVariant> lists;
@@ -162,7 +196,7 @@ void guardChild(db::Database &db, const GuardedWrite &w, const QString &table, c
     if (w.op == GuardedWrite::Insert || w.changes(listColumn))
         lists << w.value(listColumn);
     for (const QVariant &list : lists) {
-        const std::optional<StoredLocal> stored = storedLocal(db, list, true);
+        const std::optional<StoredLocal> stored = storedLocal(db, list);
         if (!stored)
             refuse(pricelists::listGone());
         if (stored->final())

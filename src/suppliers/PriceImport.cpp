@@ -2,6 +2,7 @@
 
 #include "db/Bind.h"
 #include "db/Database.h"
+#include "db/Domains.h"
 #include "db/Keys.h"
 #include "db/NumberFormat.h"
 #include "db/Procedures.h"
@@ -213,6 +214,9 @@ bool Import::load(db::Database &db, const office::Sheet &sheet, Layout layout, c
         definitions << (t.key == u"BarCode" ? QStringLiteral("BarCode VARCHAR(%1)").arg(kBarcodeWidth)
                                             : QStringLiteral("%1 NUMERIC(19,4) NOT NULL DEFAULT 0").arg(t.key));
     }
+    // The sheet's number of the row, for a message of the insert.
+    names << QStringLiteral("SheetRow");
+    marks << QStringLiteral("?");
     // Rows go in batches of kBatch, one statement each: the statement of a
     // full batch is prepared once (parsing it costs more than running it),
     // the last, shorter batch gets its own.
@@ -230,7 +234,7 @@ bool Import::load(db::Database &db, const office::Sheet &sheet, Layout layout, c
         db::Transaction t(db);
         db.exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(rowsTable()));
         db.exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(unmatchedTable()));
-        db.exec(QStringLiteral("CREATE TEMP TABLE %1 (RowNo INTEGER NOT NULL, %2)")
+        db.exec(QStringLiteral("CREATE TEMP TABLE %1 (RowNo INTEGER NOT NULL, %2, SheetRow INTEGER NOT NULL)")
                     .arg(rowsTable(), definitions.join(u", ")));
         db.exec(QStringLiteral("CREATE TEMP TABLE %1 (BarCode VARCHAR(%2))").arg(unmatchedTable()).arg(kBarcodeWidth));
         const int total = int(sheet.rows.size());
@@ -294,6 +298,7 @@ bool Import::load(db::Database &db, const office::Sheet &sheet, Layout layout, c
                 }
                 values << dv(*value);
             }
+            values << sheet.rowNumber(r);
             batch += values;
             ++loaded;
             if (++batched == kBatch)
@@ -381,6 +386,11 @@ Import::Result Import::insert(db::Database &db, const Key &list, const Key &site
 
         const db::RecordSet rows =
             db.query(QStringLiteral("SELECT %1 FROM %2 ORDER BY RowNo").arg(columns.join(u", "), rowsTable()));
+        QList<qint64> sheetRows;
+        const db::RecordSet numbers =
+            db.query(QStringLiteral("SELECT SheetRow FROM %1 ORDER BY RowNo").arg(rowsTable()));
+        for (int r = 0; r < numbers.rowCount(); ++r)
+            sheetRows << numbers.integer(r, u"SheetRow");
         QList<int> matched;
         QList<Key> goodsOfRow(rows.rowCount());
         // Each goods once in the list: the barcodes of a goods the list holds,
@@ -412,9 +422,17 @@ Import::Result Import::insert(db::Database &db, const Key &list, const Key &site
             same << barcode;
             if (same.size() == 2)
                 sameGoods << kala;
-            const QString margin = pricelists::marginRefusal(pricesOfRow(rows, r), margins);
-            if (!margin.isEmpty())
-                refused << QStringLiteral("باركد %1: %2").arg(barcode, margin);
+            // A figure the list's row does not hold (a price below zero, a
+            // percentage past 100), or a margin the entry screen refuses,
+            // is told with the sheet's row and the barcode; nothing is
+            // inserted then.
+            QString why;
+            for (int c = 1; c < columns.size() && why.isEmpty(); ++c)
+                why = db::Domains::refusal(QStringLiteral("tGharardadHa"), columns.at(c), rows.value(r, c));
+            if (why.isEmpty())
+                why = pricelists::marginRefusal(pricesOfRow(rows, r), margins);
+            if (!why.isEmpty())
+                refused << QStringLiteral("رديف %1 اكسل، باركد %2: %3").arg(sheetRows.value(r)).arg(barcode, why);
         }
         if (!inList.isEmpty())
             throw db::DbError(QStringLiteral("اين كالاها در اين قرارداد ثبت شده اند (باركد %1)؛ هر كالا يك بار در"

@@ -88,9 +88,10 @@ public:
 
     // Inserts the loaded rows into the temporary list `list`, each goods
     // once: a goods the list already holds, or that two loaded rows name
-    // (their barcodes naming the same goods), and a row the entry screen
-    // would refuse for its margin, refuse the whole insert with their
-    // barcodes. The barcodes of no goods are listed and left out. A load is
+    // (their barcodes naming the same goods), and a row whose figures a
+    // list's row does not hold (a price below zero, a percentage past 100)
+    // or whose margin the entry screen would refuse, refuse the whole insert
+    // with their sheet rows and barcodes. The barcodes of no goods are listed and left out. A load is
     // inserted once: a second insert waits for the next load.
     struct Result {
         bool ok = false;

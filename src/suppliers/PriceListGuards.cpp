@@ -1,7 +1,10 @@
 #include "suppliers/PriceListGuards.h"
 
 #include "db/Database.h"
+#include "db/Domains.h"
 #include "db/Keys.h"
+#include "db/RowLock.h"
+#include "db/ServerToday.h"
 #include "suppliers/PriceLists.h"
 
 #include <algorithm>
@@ -16,13 +19,16 @@ namespace {
 const QString kMovedOnlyByProcedures =
     QStringLiteral("شماره، وضعيت، مرحله و نسخه قرارداد فقط با دستورهاي قرارداد تغيير مي كند");
 const QString kHireOnlyBooth = QStringLiteral("اجاره بها فقط براي مصوبه هاي غرفه اي مي باشد");
-const QString kTypeWithRows = QStringLiteral("نوع قرارداد پس از ثبت رديفها قابل تغيير نمي باشد");
 const QString kNationalStores = QStringLiteral("مصوبه ملي براي همه فروشگاهها است و فروشگاه جداگانه نمي گيرد");
 const QString kStoresOfNational =
     QStringLiteral("اين مصوبه فروشگاه دارد؛ مصوبه ملي براي همه فروشگاهها است و فروشگاه جداگانه نمي گيرد");
 const QString kPermitUsed = QStringLiteral("اين مجوز استفاده شده است و قابل تغيير نمي باشد");
 const QString kPermitOfFinal = QStringLiteral("مجوز اصلاحيه فقط براي قرارداد نهايي صادر مي شود");
 const QString kPermitFilledByAmendment = QStringLiteral("تاريخ و كاربر اصلاحيه را فقط صدور اصلاحيه ثبت مي كند");
+const QString kEndKept =
+    QStringLiteral("زنجيره مراحل يك مرحله پاياني لازم دارد؛ براي تغيير آن، مرحله ديگري را پاياني كنيد");
+const QString kEndNotDeleted = QStringLiteral("مرحله پاياني حذف نمي شود؛ ابتدا مرحله ديگري را پاياني كنيد");
+const QString kEndFirst = QStringLiteral("مرحله پاياني تعريف نشده است؛ ابتدا مرحله پاياني را تعريف كنيد");
 
 bool given(const QVariant &v)
 {
@@ -111,9 +117,6 @@ void guardHeader(db::Database &db, const GuardedWrite &w)
         if (w.changes(QString::fromLatin1(column)))
             refuse(kMovedOnlyByProcedures);
     }
-    if (w.changes(u"NoeGharardadID") && Key::fromVariant(w.value(u"NoeGharardadID")) != stored->type
-        && hasRows(db, w.key))
-        refuse(kTypeWithRows);
     requireHireRule(after(db, w, QStringLiteral("tGharardad"), QStringLiteral("NoeGharardadID")),
                     after(db, w, QStringLiteral("tGharardad"), QStringLiteral("HireAmount")));
 }
@@ -122,6 +125,12 @@ void requireMargin(db::Database &db, const GuardedWrite &w, const QString &table
 {
     if (w.op == GuardedWrite::Delete)
         return;
+    // A figure past its domain is named as the field it is, before the
+    // margin it would give is judged.
+    for (const QString &c : w.values.keys())
+        if (w.changes(c))
+            if (const QString refused = db::Domains::refusal(table, c, w.value(c)); !refused.isEmpty())
+                refuse(refused);
     const QStringList columns = marginColumns();
     if (std::none_of(columns.cbegin(), columns.cend(), [&w](const QString &c) { return w.changes(c); }))
         return;
@@ -165,8 +174,9 @@ void requireGoodsOnce(db::Database &db, const GuardedWrite &w, const QString &ta
 void guardRows(db::Database &db, const GuardedWrite &w)
 {
     bool priceList = false;
+    // The list's row is held already (its header relation).
     for (const QVariant &list : listsOf(db, w, QStringLiteral("tGharardadHa"), QStringLiteral("GharardadId"))) {
-        const std::optional<StoredList> stored = storedList(db, list, true);
+        const std::optional<StoredList> stored = storedList(db, list);
         if (stored && stored->final())
             refuse(finalLocked());
         priceList = priceList || stored.has_value();
@@ -180,7 +190,7 @@ void guardRows(db::Database &db, const GuardedWrite &w)
 void guardStores(db::Database &db, const GuardedWrite &w)
 {
     for (const QVariant &list : listsOf(db, w, QStringLiteral("tGharardadKelvandar"), QStringLiteral("GharardadID"))) {
-        const std::optional<StoredList> stored = storedList(db, list, true);
+        const std::optional<StoredList> stored = storedList(db, list);
         if (!stored)
             refuse(listGone());
         if (stored->final())
@@ -209,11 +219,46 @@ void guardPermits(db::Database &db, const GuardedWrite &w)
     }
 }
 
+void guardStages(db::Database &db, const GuardedWrite &w)
+{
+    // Every change of which stage ends the chain, one after the other.
+    db::lockRows(db, QStringLiteral("Status"), QStringLiteral("StatusId"), QStringLiteral("EndStatus"), 1);
+    const auto marked = [](const QVariant &v) { return v.isValid() && !v.isNull() && v.toInt() == 1; };
+    bool storedEnd = false;
+    if (w.op != GuardedWrite::Insert)
+        storedEnd = marked(db.scalar(QStringLiteral("SELECT EndStatus FROM Status WHERE StatusId = ?"), {w.key}));
+    if (w.op == GuardedWrite::Delete) {
+        if (storedEnd)
+            refuse(kEndNotDeleted);
+        return;
+    }
+    if (w.op == GuardedWrite::Update && !w.changes(u"EndStatus"))
+        return;
+    const bool end = marked(w.value(u"EndStatus"));
+    if (storedEnd && !end)
+        refuse(kEndKept);
+    if (end && !storedEnd) {
+        // The end moves here: the stage that ended the chain no longer does.
+        QString sql = QStringLiteral("UPDATE Status SET EndStatus = 0, uUserID = ?, uDate = ? WHERE EndStatus = 1");
+        QVariantList params{db.session().userId, db::serverToday(db)};
+        if (w.op == GuardedWrite::Update) {
+            sql += QStringLiteral(" AND StatusId <> ?");
+            params << w.key;
+        }
+        db.exec(sql, params);
+        return;
+    }
+    if (!end && w.op == GuardedWrite::Insert
+        && db.query(QStringLiteral("SELECT 1 FROM Status WHERE EndStatus = 1 LIMIT 1")).isEmpty())
+        refuse(kEndFirst);
+}
+
 namespace {
 const bool g1 = db::WriteGuards::add(QStringLiteral("tGharardad"), guardHeader);
 const bool g2 = db::WriteGuards::add(QStringLiteral("tGharardadHa"), guardRows);
 const bool g3 = db::WriteGuards::add(QStringLiteral("tGharardadKelvandar"), guardStores);
 const bool g4 = db::WriteGuards::add(QStringLiteral("AutomaticDemandsEdits"), guardPermits);
+const bool g5 = db::WriteGuards::add(QStringLiteral("Status"), guardStages);
 } // namespace
 
 } // namespace suppliers::pricelists

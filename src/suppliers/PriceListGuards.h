@@ -6,7 +6,8 @@
 // after the other; a goods is named once in a list, and a row's margin is as the
 // entry screen requires; the stage, status, number and amendment columns
 // change only through the list procedures; a used amendment permit stays as
-// it is. The insert procedures run the same checks.
+// it is; the stages keep exactly one end stage. The insert procedures run
+// the same checks.
 
 #include "db/WriteGuards.h"
 
@@ -16,6 +17,10 @@ void guardHeader(db::Database &db, const db::GuardedWrite &w);
 void guardRows(db::Database &db, const db::GuardedWrite &w);
 void guardStores(db::Database &db, const db::GuardedWrite &w);
 void guardPermits(db::Database &db, const db::GuardedWrite &w);
+// The stages keep one end stage while they have any: its mark is never
+// cleared nor the stage deleted; marking another stage moves the end there;
+// a first stage is the end stage.
+void guardStages(db::Database &db, const db::GuardedWrite &w);
 
 // An insert procedure runs the guard of its table on the row it writes.
 void guardInsert(db::Database &db, const QString &table, const QVariantMap &values);

@@ -111,6 +111,8 @@ MarginThresholds marginThresholds(db::Database &db)
 
 QString marginRefusal(const RowPrices &row, const MarginThresholds &t)
 {
+    if (finalPrice(row).isNegative())
+        return QStringLiteral("قيمت خالص اين كالا كمتر از صفر مي شود: تخفيف آن از بهاي خريد و عوارض بيشتر است");
     switch (checkMargin(row, t.minValue, std::nullopt)) {
     case MarginVerdict::NoConsumerPrice: return QStringLiteral("قيمت مصرف كننده اين كالا وارد نشده است");
     case MarginVerdict::Refuse: return QStringLiteral("حاشيه سود اين كالا كمتر از %1 است").arg(t.minValue->toString(0));
@@ -192,6 +194,9 @@ std::optional<Stage> firstStage(db::Database &db)
 
 std::optional<Stage> nextStage(db::Database &db, const Stage &from)
 {
+    // The end stage is the last: nothing is sent past it.
+    if (from.end)
+        return std::nullopt;
     return stageOf(db.query(kStageColumns + QStringLiteral(" WHERE Code > ? ORDER BY Code LIMIT 1"), {from.code}));
 }
 

@@ -61,8 +61,9 @@ struct MarginThresholds {
     std::optional<Decimal> minValue, minWarning;
 };
 MarginThresholds marginThresholds(db::Database &db);
-// Why a row is not saved for its margin: no consumer price, or a margin
-// below the site's least; empty when it may be saved. The screens show it
+// Why a row is not saved for its margin: a net purchase price below zero
+// (a discount larger than the price and its duties), no consumer price, or
+// a margin below the site's least; empty when it may be saved. The screens show it
 // before the save, and the writes of the rows (the row guards, the Excel
 // import) refuse with it.
 QString marginRefusal(const RowPrices &row, const MarginThresholds &t);
@@ -100,6 +101,8 @@ struct Stage {
 };
 std::optional<Stage> stage(db::Database &db, const QVariant &id);
 std::optional<Stage> firstStage(db::Database &db);
+// The next stage by Code; none after the end stage, which is the last
+// whatever stages follow it by Code.
 std::optional<Stage> nextStage(db::Database &db, const Stage &from);
 std::optional<Stage> previousStage(db::Database &db, const Stage &from);
 bool actsAt(db::Database &db, int user, const Key &stage);

@@ -74,6 +74,23 @@ void guardContract(db::Database &db, const GuardedWrite &w)
     if (w.op == GuardedWrite::Insert || w.changes(u"GharardadNO"))
         if (const auto refusal = numberRefusal(db, w.value(u"GharardadNO"), w.key))
             refuse(*refusal);
+    // The payable amount is the total less the discount: never below zero.
+    if (w.changes(u"JameKol") || w.changes(u"Takhfif")) {
+        const auto after = [&](const char *column) {
+            const QString name = QString::fromLatin1(column);
+            return w.op == GuardedWrite::Insert || w.changes(name) ? w.value(name) : stored(db, w, column);
+        };
+        if (payable(after("JameKol"), after("Takhfif")).isNegative())
+            refuse(QStringLiteral("تخفيف قرارداد از جمع كل آن بيشتر است"));
+    }
+    // Its rows' receipt links were taken from the supplier's receipts.
+    if (w.op == GuardedWrite::Update && w.changes(u"TarafeGharardadID")
+        && Key::fromVariant(w.value(u"TarafeGharardadID")) != Key::fromVariant(stored(db, w, "TarafeGharardadID"))
+        && !db.query(QStringLiteral("SELECT 1 FROM tGharardadHaXSanad x INNER JOIN tGharardadHa h"
+                                    " ON h.GharardadHaSN = x.GharardadHaID WHERE h.GharardadId = ? LIMIT 1"),
+                     {w.key})
+                .isEmpty())
+        refuse(QStringLiteral("رديفهاي اين قرارداد رسيد انبار دارند و طرف قرارداد قابل تغيير نمي باشد"));
 }
 
 // The payable amount follows the total and the discount in exact decimals.

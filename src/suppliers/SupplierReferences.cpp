@@ -1,8 +1,7 @@
 // The columns of other subsystems that name a supplier, a price list, a list
 // row or an operation type without a foreign key of the schema: a supplier
-// an order, an invoice, a mould (its maker), a mould link or a purchase plan
-// names, a list or row an invoice names, and an operation type of an order
-// or invoice line, is kept by the delete check (db::References) as a foreign
+// an order, an invoice or a purchase plan names, a list or row an invoice
+// names, and an operation type of an order or invoice line, is kept by the delete check (db::References) as a foreign
 // key would keep it. A party's kind of unit (a table of the warehouse
 // database beside the parties) is kept so too, and a party is written only
 // with a kind the kinds' table holds.
@@ -24,9 +23,6 @@ const Reference kReferences[] = {
     {"tSefaresh", "PeymankarID", "tPeymankar", "PeymankarSN"},
     {"tFactor", "SaderKonandehID", "tPeymankar", "PeymankarSN"},
     {"tFactor", "TahvilGirandehID", "tPeymankar", "PeymankarSN"},
-    {"tGhalebXPeymankar", "PeymankarID", "tPeymankar", "PeymankarSN"},
-    {"tGhalebXPeymankar", "TPeymankarID", "tPeymankar", "PeymankarSN"},
-    {"tGhaleb", "SazandehID", "tPeymankar", "PeymankarSN"},
     {"Anbar.aBarnameh", "PeymankarID", "tPeymankar", "PeymankarSN"},
     {"tFactor", "GharardadID", "tGharardad", "GharardadSN"},
     {"tFactorHa", "GharardadHaId", "tGharardadHa", "GharardadHaSN"},

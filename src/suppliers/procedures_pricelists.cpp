@@ -13,6 +13,7 @@
 #include "db/ProcedureArgs.h"
 #include "db/Procedures.h"
 #include "db/Rights.h"
+#include "db/RowLock.h"
 #include "db/ServerToday.h"
 #include "suppliers/PriceListGuards.h"
 #include "suppliers/PriceListProcedures.h"
@@ -41,10 +42,12 @@ const QString kNoProduct = QStringLiteral("اين كالا در اطلاعات �
 const QString kTaxableChanged = QStringLiteral("مشمول ماليات بودن اين كالا در اين فاصله تغيير كرده است");
 constexpr int kReasonWidth = 500; // Cycle.ReasonDsc
 
+// The stored list the call names, held until the call ends: its rows,
+// stores and status move one after the other.
 StoredList requireList(ProcedureContext &c)
 {
     const Key sn = ProcedureArgs::requireKey(c, u"GharardadSN", kList);
-    const std::optional<StoredList> l = storedList(c.db(), kv(sn));
+    const std::optional<StoredList> l = storedList(c.db(), kv(sn), true);
     if (!l)
         c.fail(listGone());
     return *l;
@@ -273,10 +276,18 @@ const bool r6 = Procedures::add(
          const StoredList l = requireList(c);
          requireTemporary(c, l);
          requireShownStage(c, l);
+         // The stage's row first: a change of which stage ends the chain,
+         // under way on another workstation, is waited for and then seen.
+         if (l.stage)
+             db::lockRow(c.db(), QStringLiteral("Status"), QStringLiteral("StatusId"), kv(*l.stage));
          const Stage at = requireActingStage(c, l, user);
          if (!at.end)
              c.fail(kNotEnd);
          Database &db = c.db();
+         // A row deleted while the list stood at its end stage leaves it
+         // empty: an empty list is not made final.
+         if (!hasRows(db, kv(l.key)))
+             c.fail(kNoRows);
          const QString date = db::serverToday(db);
          if (db.exec(QStringLiteral("UPDATE tGharardad SET Vaziyat = 2, uUserid = ?, uDate = ?"
                                     " WHERE GharardadSN = ? AND Vaziyat = 1 AND StatusId = ? AND IsProduction = 0"),

@@ -1,15 +1,18 @@
 #include "warehouse_requests/AllowedGoods.h"
 
+#include "db/TypedNumbers.h"
+
 namespace warehouse_requests {
 
 std::optional<GoodsRange> goodsRange(const QString &from, const QString &to)
 {
+    // Codes typed with either kind of digit.
     bool okFrom = false, okTo = false;
-    const qint64 f = from.trimmed().toLongLong(&okFrom);
-    const qint64 t = to.trimmed().toLongLong(&okTo);
-    if (!okFrom || !okTo)
+    const std::optional<qint64> f = db::wholeNumber(from, &okFrom);
+    const std::optional<qint64> t = db::wholeNumber(to, &okTo);
+    if (!f || !t)
         return std::nullopt;
-    return GoodsRange{f, t};
+    return GoodsRange{*f, *t};
 }
 
 Selection goodsSelection(const GoodsRange &range, Key group)

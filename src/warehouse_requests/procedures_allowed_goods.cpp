@@ -7,6 +7,7 @@
 #include "db/ProcedureArgs.h"
 #include "db/Procedures.h"
 #include "db/Rights.h"
+#include "db/ServerToday.h"
 #include "warehouse_requests/AllowedGoods.h"
 
 namespace {
@@ -72,7 +73,9 @@ const bool r1 = Procedures::add(
                           {{QStringLiteral("TKhadamatID"), QVariant::fromValue(kind)},
                            {QStringLiteral("KalaID"), goods.value(r, u"KalaSN")},
                            {QStringLiteral("IUserID"), user},
-                           {QStringLiteral("IDate"), c.text(u"IDate")},
+                           // Stamped with the server's day, whatever day the
+                           // screen passed.
+                           {QStringLiteral("IDate"), db::clockToday()},
                            {QStringLiteral("IHost"), c.text(u"IHost")}});
          c.setOutput(QStringLiteral("Added"), goods.rowCount());
      }});

@@ -509,8 +509,9 @@ private slots:
 
     // The list session lost (the server ended it): a list opened after it
     // reads on a new one, set as the first was (the lock wait, reading
-    // only, the user named to the server); a list open before reads on
-    // from where it stood.
+    // only, the user named to the server); a list open before cannot read
+    // on from where it stood (its rows went with the session) and says it
+    // is to be read again from its top.
     void aListSessionOpenedAgainIsSetAsBefore()
     {
         if (!m_site->isPostgres())
@@ -541,66 +542,108 @@ private slots:
         QCOMPARE(settings.text(0, u"Compiled"), QStringLiteral("off"));
         QCOMPARE(d->scalar(QStringLiteral("SELECT current_setting('jit')")).toString(), QStringLiteral("off"));
 
-        const std::shared_ptr<const RowBlock> next = before.fetchBlock(5);
-        QVERIFY(next);
-        QCOMPARE(next->value(0, 0).toInt(), 1001);
-        QCOMPARE(before.count(), kRows);
-        QCOMPARE(before.fetchAt(kRows - 1, 1)->value(0, 0).toInt(), kRows);
+        QVERIFY(readsAgain([&] { before.fetchBlock(5); }));
+        QVERIFY(before.atEnd());
+        QCOMPARE(after.count(), kRows);
+        QCOMPARE(after.fetchAt(kRows - 1, 1)->value(0, 0).toInt(), kRows);
     }
 
     // A list left unread past the session's quiet limit lets its read
     // transaction go: another workstation's change of the table's layout
-    // waits no longer than that, and the lists read on with the rows they
-    // would have given, in order or anywhere once counted.
-    void aQuietListLetsItsTransactionGo()
+    // waits no longer than that. The rows the list had not read went with
+    // the transaction: whatever was saved meanwhile, the user never sees a
+    // row twice or misses one. Read on in order or anywhere once counted,
+    // the list says it is to be read again from its top, and read again it
+    // shows the table as it is now.
+    void aListLeftUnreadIsReadAgainFromItsTop_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("counted");
+        for (const char *change :
+             {"nothing", "7 rows added before where it stood", "7 rows deleted before where it stood", "its layout"}) {
+            QTest::addRow("%s, read on in order", change) << QString::fromLatin1(change) << false;
+            QTest::addRow("%s, counted", change) << QString::fromLatin1(change) << true;
+        }
+    }
+    void aListLeftUnreadIsReadAgainFromItsTop()
     {
         if (!m_site->isPostgres())
             QSKIP("a SQLite list holds no transaction");
+        QFETCH(QString, change);
+        QFETCH(bool, counted);
         Database &main = m_site->main();
-        main.exec(QStringLiteral("CREATE TABLE tTestQuiet (Radif INTEGER NOT NULL)"));
-        main.exec(QStringLiteral("INSERT INTO tTestQuiet (Radif) SELECT Radif FROM tTestList"));
+        main.exec(QStringLiteral("CREATE TABLE tTestQuiet (Radif INTEGER NOT NULL, Sharh VARCHAR(20))"));
+        const auto drop = qScopeGuard([&main] { main.exec(QStringLiteral("DROP TABLE tTestQuiet")); });
+        main.exec(QStringLiteral("INSERT INTO tTestQuiet (Radif, Sharh) SELECT Radif * 10, 'a' FROM tTestList"));
         const int quiet = 1;
         db::lists::setQuietSeconds(quiet);
         const auto restore = qScopeGuard([] { db::lists::setQuietSeconds(db::lists::kQuietSeconds); });
         const std::unique_ptr<Database> d = m_site->open();
-        const QString sql = QStringLiteral("SELECT Radif FROM tTestQuiet ORDER BY Radif");
-        Cursor inOrder(*d, sql, {}, Cursor::Reach::Anywhere);
-        Cursor counted(*d, sql, {}, Cursor::Reach::Anywhere);
-        Cursor countedLater(*d, sql, {}, Cursor::Reach::Anywhere);
-        QCOMPARE(inOrder.fetchBlock(1000)->count(), 1000);
-        QVERIFY(counted.fetchBlock(10));
-        QCOMPARE(counted.count(), kRows);
-        QCOMPARE(countedLater.fetchBlock(1000)->count(), 1000);
+        // Ordered by a column that is not unique: rows of one value may come
+        // in any order from one reading to the next.
+        const QString sql = QStringLiteral("SELECT Radif, Sharh FROM tTestQuiet ORDER BY Sharh");
+        auto list = std::make_unique<Cursor>(*d, sql, QVariantList{}, Cursor::Reach::Anywhere);
+        QList<int> seen;
+        const std::shared_ptr<const RowBlock> first = list->fetchBlock(1000);
+        for (int i = 0; i < first->count(); ++i)
+            seen << first->value(i, 0).toInt();
+        if (counted)
+            QCOMPARE(list->count(), kRows);
         const int pid = listSessionPid(*d);
 
-        // Waits for the list's transaction at most its own lock wait.
         const std::unique_ptr<Database> other = m_site->open();
-        other->exec(QStringLiteral("SET lock_timeout = %1").arg(quiet * 1000 + 4000));
-        other->exec(QStringLiteral("ALTER TABLE tTestQuiet ADD COLUMN Sharh VARCHAR(20)"));
+        if (change == QLatin1String("its layout")) {
+            // Waits for the list's transaction at most its quiet limit.
+            other->exec(QStringLiteral("SET lock_timeout = %1").arg(quiet * 1000 + 4000));
+            other->exec(QStringLiteral("ALTER TABLE tTestQuiet ADD COLUMN Tozih VARCHAR(20)"));
+        } else {
+            QVERIFY(sessionEnds(pid));
+            if (change.contains(QLatin1String("added")))
+                other->exec(QStringLiteral("INSERT INTO tTestQuiet (Radif, Sharh) SELECT Radif * 10 - 5, 'a'"
+                                           " FROM tTestList WHERE Radif <= 7"));
+            else if (change.contains(QLatin1String("deleted")))
+                other->exec(QStringLiteral("DELETE FROM tTestQuiet WHERE Radif <= 70"));
+        }
         QCOMPARE(main.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = ?"), {pid}).toInt(), 0);
+        QList<int> now;
+        const RecordSet stored = main.query(QStringLiteral("SELECT Radif FROM tTestQuiet ORDER BY Radif"));
+        for (int r = 0; r < stored.rowCount(); ++r)
+            now << stored.value(r, 0).toInt();
 
-        QList<int> rest;
-        while (const std::shared_ptr<const RowBlock> block = inOrder.fetchBlock(700)) {
+        // The user reads on: the rows he is shown are the table's, each once,
+        // or the list says it is read again.
+        bool again = false;
+        try {
+            if (counted) {
+                for (int from = 1000; from < list->rowCount(); from += 700) {
+                    const std::shared_ptr<const RowBlock> run = list->fetchAt(from, 700);
+                    QVERIFY(run);
+                    for (int i = 0; i < run->count(); ++i)
+                        seen << run->value(i, 0).toInt();
+                }
+            } else {
+                while (const std::shared_ptr<const RowBlock> block = list->fetchBlock(700))
+                    for (int i = 0; i < block->count(); ++i)
+                        seen << block->value(i, 0).toInt();
+            }
+        } catch (const DbError &e) {
+            QVERIFY2(ServerCursor::isListToReadAgain(e), qPrintable(e.message()));
+            again = true;
+        }
+        if (!again) {
+            std::sort(seen.begin(), seen.end());
+            QCOMPARE(seen, now);
+            return;
+        }
+
+        // Read again from its top, on a new session: the table as it is.
+        list = std::make_unique<Cursor>(*d, sql, QVariantList{}, Cursor::Reach::Anywhere);
+        QList<int> fresh;
+        while (const std::shared_ptr<const RowBlock> block = list->fetchBlock(1000))
             for (int i = 0; i < block->count(); ++i)
-                rest << block->value(i, 0).toInt();
-        }
-        QCOMPARE(rest.size(), kRows - 1000);
-        for (int i = 0; i < rest.size(); ++i)
-            QCOMPARE(rest.at(i), 1001 + i);
-        for (const int from : {kRows - 3, 0, 1500}) {
-            const std::shared_ptr<const RowBlock> run = counted.fetchAt(from, 3);
-            QVERIFY(run);
-            QCOMPARE(run->count(), 3);
-            QCOMPARE(run->value(2, 0).toInt(), from + 3);
-        }
-        // Counted only now, on the new session: the rows it reads from
-        // where it stood.
-        QCOMPARE(countedLater.count(), kRows);
-        QCOMPARE(countedLater.fetchAt(kRows - 1, 1)->value(0, 0).toInt(), kRows);
-        QCOMPARE(countedLater.fetchAt(1000, 1)->value(0, 0).toInt(), 1001);
-        counted.close();
-        countedLater.close();
-        main.exec(QStringLiteral("DROP TABLE tTestQuiet"));
+                fresh << block->value(i, 0).toInt();
+        std::sort(fresh.begin(), fresh.end());
+        QCOMPARE(fresh, now);
     }
 
     void placeholdersNumbered()
@@ -611,6 +654,32 @@ private slots:
     }
 
 private:
+    // Whether `read` fails as a list that is to be read again from its top.
+    static bool readsAgain(const std::function<void()> &read)
+    {
+        try {
+            read();
+        } catch (const DbError &e) {
+            return ServerCursor::isListToReadAgain(e);
+        }
+        return false;
+    }
+
+    // Whether the server ends the session `pid` (at most 30 s).
+    bool sessionEnds(int pid)
+    {
+        QDeadlineTimer deadline(30000);
+        while (!deadline.hasExpired()) {
+            if (m_site->main()
+                    .scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = ?"), {pid})
+                    .toInt()
+                == 0)
+                return true;
+            QThread::msleep(50);
+        }
+        return false;
+    }
+
     // The server's process of the list session of `d`.
     static int listSessionPid(Database &d)
     {

@@ -249,6 +249,31 @@ private slots:
         QCOMPARE(d.scalar(QStringLiteral("SELECT Sharh FROM tTestRow WHERE Sharh = ?"), {nasty}).toString(), nasty);
     }
 
+    // A value is read as the type of the column it meets, whatever type the
+    // caller's variable had: a number's digits against a text column, a
+    // text's digits against a number column.
+    void boundValueTakesTheColumnsType_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QVariant>("value");
+        QTest::newRow("long against text") << QStringLiteral("Sharh") << QVariant(qlonglong(4711));
+        QTest::newRow("int against text") << QStringLiteral("Sharh") << QVariant(int(4711));
+        QTest::newRow("text against number") << QStringLiteral("Mablagh") << QVariant(QStringLiteral("4711"));
+        QTest::newRow("long against number") << QStringLiteral("Mablagh") << QVariant(qlonglong(4711));
+    }
+    void boundValueTakesTheColumnsType()
+    {
+        QFETCH(QString, column);
+        QFETCH(QVariant, value);
+        Database &d = m_db->main();
+        Keys::insert(d, QStringLiteral("tTestRow"), QStringLiteral("RowSN"), Key::parse(u"0.101").value(),
+                     {{QStringLiteral("Sharh"), QStringLiteral("4711")},
+                      {QStringLiteral("Mablagh"), QVariant::fromValue(Decimal::fromWhole(4711))}});
+        const RecordSet rs = d.query(QStringLiteral("SELECT Sharh FROM tTestRow WHERE %1 = ?").arg(column), {value});
+        QCOMPARE(rs.rowCount(), 1);
+        QCOMPARE(rs.text(0, u"Sharh"), QStringLiteral("4711"));
+    }
+
     void sqlFunctionsAgreeOnBothEngines()
     {
         QCOMPARE(m_db->main().scalar(QStringLiteral("SELECT fnc_TestTwice(21)")).toLongLong(), 42);

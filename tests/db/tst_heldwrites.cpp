@@ -3,7 +3,9 @@
 // (naming its user where the server can tell) is changing the same data,
 // with nothing of it saved; once the other workstation is done, the same
 // save goes through. The drafter's header edit, status move and new row of
-// his draft purchase request, while the super user holds the request.
+// his draft purchase request, while the super user holds the request, or a
+// program outside this one does; a third workstation writing something else
+// meanwhile is never named.
 
 #include "support/TestDb.h"
 #include "support/Workstation.h"
@@ -20,7 +22,7 @@ using namespace db;
 
 namespace {
 
-const int kDrafter = 101, kSuperUser = 55;
+const int kDrafter = 101, kConfirmer = 102, kSuperUser = 55;
 const Key kLocation = Key::parse(u"1.111").value();
 
 enum class Save { HeaderEdit, StatusMove, NewRow };
@@ -94,14 +96,23 @@ private slots:
     void heldDocument_data()
     {
         QTest::addColumn<int>("what");
-        QTest::newRow("header edit") << int(Save::HeaderEdit);
-        QTest::newRow("status move") << int(Save::StatusMove);
-        QTest::newRow("row added") << int(Save::NewRow);
+        QTest::addColumn<bool>("outside"); // the holder is a program outside this one
+        QTest::addColumn<bool>("third");   // a third workstation writes something else meanwhile
+        const std::pair<const char *, Save> saves[] = {
+            {"header edit", Save::HeaderEdit}, {"status move", Save::StatusMove}, {"row added", Save::NewRow}};
+        for (const auto &[name, what] : saves) {
+            QTest::addRow("%s", name) << int(what) << false << false;
+            QTest::addRow("%s, a third workstation writing", name) << int(what) << false << true;
+            QTest::addRow("%s, held outside the program, a third workstation writing", name)
+                << int(what) << true << true;
+        }
     }
 
     void heldDocument()
     {
         QFETCH(int, what);
+        QFETCH(bool, outside);
+        QFETCH(bool, third);
         const Save kind = Save(what);
         testsupport::TestDb site;
         Database &main = site.main();
@@ -117,15 +128,30 @@ private slots:
             QStringLiteral("SELECT GorooheKalaID, KalaID FROM tDarkhastHa WHERE DarkhastID = ? ORDER BY DarkhastHaSN"),
             {kv(request)});
 
+        if ((outside || third) && !site.isPostgres())
+            QSKIP("SQLite writes one transaction at a time, and knows no program");
+
         // The drafter's workstation waits one second for what others hold.
         db::ServerInfo patient = site.server();
         patient.lockWaitSeconds = 1;
 
-        // The super user's workstation holds the request in an open transaction.
+        // The super user's workstation, or a program outside this one, holds
+        // the request in an open transaction.
         auto holder = site.open();
         holder->setSession(Session{kSuperUser, 23, kLocation});
+        if (outside)
+            holder->exec(QStringLiteral("SELECT set_config('application_name', 'psql', false)"));
         holder->begin();
         holder->exec(QStringLiteral("UPDATE tDarkhast SET Sharh = Sharh WHERE DarkhastSN = ?"), {kv(request)});
+        // The confirmer's workstation is saving something else.
+        std::unique_ptr<Database> other;
+        if (third) {
+            main.exec(QStringLiteral("CREATE TABLE tTestElsewhere (Mark INTEGER NOT NULL)"));
+            other = site.open();
+            other->setSession(Session{kConfirmer, 23, kLocation});
+            other->begin();
+            other->exec(QStringLiteral("INSERT INTO tTestElsewhere (Mark) VALUES (1)"));
+        }
 
         QString told;
         qint64 waited = -1;
@@ -140,12 +166,19 @@ private slots:
         // after a generous while so that the test ends either way.
         const bool ended = drafter.wait(20000);
         holder->rollback();
+        if (other)
+            other->rollback();
         drafter.wait();
         QVERIFY2(ended, "the save waited without limit for the other workstation");
         QVERIFY2(drafter.error.isEmpty(), qPrintable(drafter.error));
         QVERIFY2(waited >= 900, "the save gave up before its wait");
-        const QString expected = site.isPostgres() ? DbError::heldElsewhereMessage(QStringLiteral("مدير سيستم"))
-                                                   : DbError::heldElsewhereMessage();
+        // The wait it promises, give or take a loaded machine's while.
+        QVERIFY2(waited < 1000 * patient.lockWaitSeconds + 3000, qPrintable(QString::number(waited)));
+        // The holder is named when he is a user of the program; a program
+        // outside it is nobody's, and the third workstation is not to blame.
+        const QString expected = site.isPostgres() && !outside
+            ? DbError::heldElsewhereMessage(QStringLiteral("مدير سيستم"))
+            : DbError::heldElsewhereMessage();
         QCOMPARE(told, expected);
         QVERIFY(!saved(main, kind, request));
 

@@ -61,6 +61,11 @@ private slots:
         QTest::newRow("Latin inside Persian")
             << QStringLiteral("شركت Kelvandar") << QStringLiteral("kelVANDAR") << false << true;
         QTest::newRow("digits") << QStringLiteral("كد 1234") << QStringLiteral("123") << false << true;
+        QTest::newRow("stored Latin digits, typed Persian")
+            << QStringLiteral("كارت 1234") << QStringLiteral("کارت ۱۲۳۴") << true << true;
+        QTest::newRow("stored Persian digits, typed Latin")
+            << QStringLiteral("PET-A۴") << QStringLiteral("pet-a4") << true << true;
+        QTest::newRow("Arabic-Indic digits") << QStringLiteral("A4") << QStringLiteral("a٤") << true << true;
         QTest::newRow("other digits") << QStringLiteral("1234") << QStringLiteral("124") << false << false;
         QTest::newRow("other letters differ") << QStringLiteral("كيك") << QStringLiteral("گیگ") << false << false;
         QTest::newRow("empty typed") << QStringLiteral("كيك") << QString() << false << true;

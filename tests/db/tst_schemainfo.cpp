@@ -63,8 +63,9 @@ private slots:
         // A department only request A uses; request B's row was bought from A's row.
         d.exec(QStringLiteral("INSERT INTO tDeparteman (DepID, DepName) VALUES (?, ?)"),
                {k("91.101"), QStringLiteral("واحد آزمايش")});
-        const QString request = QStringLiteral(
-            "INSERT INTO tDarkhast (DarkhastSN, DarkhastNO, DarkhastType, TKhadamatID, DepID) VALUES (?, ?, ?, ?, ?)");
+        const QString request =
+            QStringLiteral("INSERT INTO tDarkhast (DarkhastSN, DarkhastNO, DarkhastType, TKhadamatID, DepID, Date)"
+                           " VALUES (?, ?, ?, ?, ?, '14030115')");
         d.exec(request, {k("91.101"), 9100001, 2, k("1.111"), k("91.101")});
         d.exec(request, {k("92.101"), 9100002, 5, k("1.111"), k("1.101")});
         const QString row = QStringLiteral(

@@ -853,7 +853,8 @@ private slots:
         const Key k = addGorooh(db, 1, QStringLiteral("a"));
         m_connection->DefineField(QStringLiteral("tTestGorooh.Code"), QStringLiteral("كد"));
         // Defined with no caption on purpose, as the dictionary does for keys
-        // and links: the column shows none, not its name.
+        // and links: the key column, where the super user sees it, is headed
+        // "شماره سيستم", never by its name.
         m_connection->DefineField(QStringLiteral("tTestGorooh.TestGoroohSN"), QString());
         CDataView v(m_connection.get());
         v.Init(m_grid, m_details, nullptr, nullptr, 207);
@@ -868,7 +869,7 @@ private slots:
         QCOMPARE(g->TextMatrix(0, g->ColIndex(QStringLiteral("Code"))), QStringLiteral("كد"));
         QCOMPARE(g->TextMatrix(0, g->ColIndex(QStringLiteral("Dsc"))), QStringLiteral("شرح"));
         QVERIFY(g->ColHidden(g->ColIndex(QStringLiteral("TestGoroohSN"))));
-        QCOMPARE(v.Fields()(QStringLiteral("TestGoroohSN"))->Caption(), QString());
+        QCOMPARE(v.Fields()(QStringLiteral("TestGoroohSN"))->Caption(), QStringLiteral("شماره سيستم"));
 
         // A procedure changed the row: FetchCurRecord shows it again.
         db.exec(QStringLiteral("UPDATE tTestGorooh SET Dsc = 'b' WHERE TestGoroohSN = ?"), {QVariant::fromValue(k)});

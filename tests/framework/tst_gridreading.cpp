@@ -300,9 +300,9 @@ void TestGridReading::unnamedInternalColumnsAreHidden_data()
     QTest::newRow("word ending in id") << "Ref as Kharid"
                                        << "" << true << "Kharid" << text;
     // Where the screen shows the table's key (the super user's key mode) it
-    // stays, headed by nothing rather than by its name.
+    // stays, headed "شماره سيستم" rather than by its name.
     QTest::newRow("key shown by the screen") << "LookSN"
-                                             << "" << true << "" << text;
+                                             << "" << true << "شماره سيستم" << text;
     // A check box captioned by its kind is headed by that caption.
     QTest::newRow("check box with its caption") << "Ref as Kharid"
                                                 << "" << true << "خريد شده" << QStringLiteral("CheckBox (خريد شده)");

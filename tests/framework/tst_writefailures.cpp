@@ -133,10 +133,12 @@ void TestWriteFailures::initTestCase()
                " VALUES (?, 101, ?, ?, 1, 1)"),
            {k(u"91.101"), k(u"91.111"), k(u"1.101")});
     const QString request =
-        QStringLiteral("INSERT INTO tDarkhast (DarkhastSN, DarkhastNO, DarkhastType, TKhadamatID, DepID, Tozih)"
-                       " VALUES (?, ?, ?, ?, ?, '')");
+        QStringLiteral("INSERT INTO tDarkhast (DarkhastSN, DarkhastNO, DarkhastType, TKhadamatID, DepID, Tozih, Date)"
+                       " VALUES (?, ?, ?, ?, ?, '', '14030115')");
     d.exec(request, {k(u"91.101"), 9100001, 2, k(u"1.111"), k(u"91.101")});
     d.exec(request, {k(u"92.101"), 9100002, 5, k(u"1.111"), k(u"1.101")});
+    // A request without rows, whose kind may still change.
+    d.exec(request, {k(u"93.101"), 9100003, 2, k(u"1.111"), k(u"91.101")});
     const QString row =
         QStringLiteral("INSERT INTO tDarkhastHa (DarkhastHaSN, DarkhastID, Radif, KalaName, DarkhastHaID, Tedad)"
                        " VALUES (?, ?, 1, ?, ?, 1)");
@@ -229,8 +231,12 @@ void TestWriteFailures::refusedThroughADataView_data()
         << "91.101" << QStringList{"DarkhastNO=9100002"} << "«شماره درخواست» تكراري است" << false;
     QTest::newRow("request of a missing kind") << "tDarkhast"
                                                << "DarkhastSN"
-                                               << "91.101" << QStringList{"TKhadamatID=99.111"}
+                                               << "93.101" << QStringList{"TKhadamatID=99.111"}
                                                << "«نوع درخواست» وارد شده در اطلاعات پايه وجود ندارد" << false;
+    QTest::newRow("request's kind changed under its rows")
+        << "tDarkhast"
+        << "DarkhastSN"
+        << "91.101" << QStringList{"TKhadamatID=91.111"} << "تا اين درخواست رديف دارد، نوع آن تغيير نمي كند" << true;
     QTest::newRow("request of a missing department")
         << "tDarkhast"
         << "DarkhastSN"

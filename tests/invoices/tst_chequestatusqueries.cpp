@@ -17,6 +17,9 @@
 //   97006 confirmed, 13510105 / 13510210 / 13510310: C1 300 and C1 200; pay
 //         order with a cheque of blank number, of 13510220, status 2
 //   97017 (receipt number 97007) confirmed, 13510104: C3; no pay order
+//   97008 confirmed, 13510106 / 13510212 / 13510312: C4 1500; its first pay
+//         order cancelled by the treasury, a live one since it was confirmed
+//         again, with the cheque "5008" of 13510225, status 1
 // Settlements (number: status, date): 5101 void 13510110 and 5102 final
 // 13510120 on P1; 5104 temporary 13510125 and 5103 final 13510115 on P2.
 
@@ -85,6 +88,7 @@ private slots:
     void chequeStatus_data();
     void chequeStatus();
     void chequeStatusRow();
+    void requestedAsStored();
     void numberLists_data();
     void numberLists();
     void invoiceLinesPaidBy_data();
@@ -229,6 +233,10 @@ void TestChequeStatusQueries::fixture()
     payOrder(9706, 97006, 3, false, "  ", "13510220", 2);
     request(9707, "97007", "97017", 2, unit1, "13510104", "13510204", "13510304", kA);
     requestLine(9771, 9707, kC3, "100");
+    request(9708, "97008", nullptr, 2, unit1, "13510106", "13510212", "13510312", kA);
+    requestLine(9781, 9708, kC4, "1500");
+    payOrder(9781, 97008, 1, true);
+    payOrder(9782, 97008, 2, false, "5008", "13510225", 1);
 
     settlement(9701, "5101", 6, "13510110", kP1);
     settlement(9702, "5102", 4, "13510120", kP1);
@@ -282,9 +290,11 @@ void TestChequeStatusQueries::chequeStatus_data()
     QTest::addColumn<ChequeStatusFilter>("filter");
     QTest::addColumn<QStringList>("rows");
     using D = ChequeStatusFilter::DateOf;
-    const QStringList confirmed{"97001/C1", "97001/C2", "97012/-", "97006/C1", "97006/C1"};
+    // 97008 once, with its live pay order, though the treasury holds a
+    // cancelled one of the same number.
+    const QStringList confirmed{"97001/C1", "97001/C2", "97012/-", "97006/C1", "97006/C1", "97008/C4"};
     QTest::newRow("cheque date: pay orders with a cheque")
-        << requests(D::Cheque) << QStringList{"97001/C1", "97001/C2", "97006/C1", "97006/C1"};
+        << requests(D::Cheque) << QStringList{"97001/C1", "97001/C2", "97006/C1", "97006/C1", "97008/C4"};
     QTest::newRow("cheque date range") << requests(D::Cheque, "13510216", "13510220")
                                        << QStringList{"97006/C1", "97006/C1"};
     // Every unit; by serial number when set; no pay order, a draft or a void
@@ -296,7 +306,7 @@ void TestChequeStatusQueries::chequeStatus_data()
                                      << QStringList{"97001/C1", "97001/C2", "97012/-"};
     ChequeStatusFilter f = requests(D::Confirmed);
     f.status = 1;
-    QTest::newRow("cheque status") << f << QStringList{"97001/C1", "97001/C2"};
+    QTest::newRow("cheque status") << f << QStringList{"97001/C1", "97001/C2", "97008/C4"};
     f.status = 3;
     QTest::newRow("cheque status of no cheque") << f << QStringList{};
     f = requests(D::Confirmed);
@@ -310,7 +320,28 @@ void TestChequeStatusQueries::chequeStatus_data()
     QTest::newRow("invoice dates") << f << QStringList{"97001/C1", "97006/C1", "97006/C1"};
     f.toInvoiceDate = QStringLiteral("13511229");
     QTest::newRow("invoice dates leave contract lines out")
-        << f << QStringList{"97001/C1", "97001/C2", "97006/C1", "97006/C1"};
+        << f << QStringList{"97001/C1", "97001/C2", "97006/C1", "97006/C1", "97008/C4"};
+}
+
+// What the report asks of the invoices is what the confirmed requests with
+// a pay order ask of them: a request confirmed again after the treasury
+// cancelled its first pay order counts once, with its live pay order.
+void TestChequeStatusQueries::requestedAsStored()
+{
+    const RecordSet rs = run(chequeStatusQuery(requests(ChequeStatusFilter::DateOf::Confirmed)));
+    Decimal shown;
+    for (int r = 0; r < rs.rowCount(); ++r) {
+        shown += rs.decimal(r, u"Mablagh");
+        if (rs.text(r, u"OrderNo") == QLatin1String("97008"))
+            QCOMPARE(rs.text(r, u"ChequeNumber"), QStringLiteral("5008"));
+    }
+    const Decimal stored = Decimal::fromVariantOrZero(m_db->main().scalar(QStringLiteral(
+        "SELECT SUM(h.Mablagh) FROM tDarkhastCheckHa h INNER JOIN tDarkhastCheck d ON d.DarkhastCheckSN = h.DarkhastCheckID"
+        " WHERE d.Vaziyat = 2 AND d.DarkhastCheckSN > 9700 AND d.DarkhastCheckSN < 9800"
+        " AND EXISTS (SELECT 1 FROM Khazaneh.PayOrder o"
+        " WHERE CAST(o.OrderNo AS VARCHAR(30)) = COALESCE(d.Shomareh, d.DarkhastCheckNO))")));
+    QCOMPARE(shown, stored);
+    QCOMPARE(shown, Decimal::fromWhole(5500));
 }
 
 void TestChequeStatusQueries::chequeStatus()
@@ -330,7 +361,7 @@ void TestChequeStatusQueries::chequeStatus()
 void TestChequeStatusQueries::chequeStatusRow()
 {
     const RecordSet rs = run(chequeStatusQuery(requests(ChequeStatusFilter::DateOf::Confirmed)));
-    QCOMPARE(rs.rowCount(), 5);
+    QCOMPARE(rs.rowCount(), 6);
     QCOMPARE(rs.text(0, u"OrderNo"), QStringLiteral("97012"));
     QVERIFY(rs.value(0, u"FactorDate").isNull());
     int r = -1;
@@ -361,7 +392,8 @@ void TestChequeStatusQueries::numberLists_data()
     QTest::newRow("several requests in date order") << kC1 << "97006 - 97001 - 97003" << none;
     QTest::newRow("no pay order still counts") << kC2 << "97004 - 97001" << none;
     QTest::newRow("the serial number stands for the request") << kC3 << "97017" << none;
-    QTest::newRow("none") << kC4 << none << none;
+    QTest::newRow("a request confirmed again, once") << kC4 << "97008" << none;
+    QTest::newRow("none") << kP3 << none << none;
     QTest::newRow("a void settlement does not count") << kP1 << none << "5102";
     QTest::newRow("settlements in date order") << kP2 << none << "5103 - 5104";
 }
@@ -392,7 +424,7 @@ void TestChequeStatusQueries::invoiceLinesPaidBy_data()
     QTest::addColumn<QStringList>("rows");
     QTest::newRow("purchase invoices") << false
                                        << QStringList{"C1 97006 - 97001 - 97003", "C2 97004 - 97001", "C3 97017",
-                                                      "C4 "};
+                                                      "C4 97008"};
     QTest::newRow("petty cash") << true << QStringList{"P1 5102", "P2 5103 - 5104", "P3 "};
 }
 

@@ -266,12 +266,13 @@ void TestEvaluationPrints::requestForm()
             .toString();
     QVERIFY(texts.contains(footnoteOf(confirmed)));
 
-    // The goods bought five times in the year: last the invoice itself,
-    // highest 72004 at 1,300,000, lowest 72001 at 1,050,000 (72005, older
-    // than a year, and the temporary 72006 do not count).
+    // The goods bought four times in the year before the invoice, which is
+    // set against them and never among them: last and highest 72004 at
+    // 1,300,000, lowest 72001 at 1,050,000 (72005, older than a year, and
+    // the temporary 72006 do not count).
     const QStringList last = textsOnLineOf(doc, QStringLiteral("خريد اخير"));
-    QVERIFY2(last.contains(QStringLiteral("72010")) && last.contains(QStringLiteral("1,250,000"))
-                 && last.contains(QStringLiteral("12,500,000")),
+    QVERIFY2(last.contains(QStringLiteral("72004")) && last.contains(QStringLiteral("1,300,000"))
+                 && !last.contains(QStringLiteral("72010")),
              qPrintable(last.join(u'|')));
     const QStringList high = textsOnLineOf(doc, QStringLiteral("بالاترين نرخ"));
     QVERIFY2(high.contains(QStringLiteral("72004")) && high.contains(QStringLiteral("1,300,000")),
@@ -280,8 +281,8 @@ void TestEvaluationPrints::requestForm()
     QVERIFY2(low.contains(QStringLiteral("72001")) && low.contains(QStringLiteral("1,050,000")),
              qPrintable(low.join(u'|')));
     const QStringList totals = textsOnLineOf(doc, QStringLiteral("مجموع خريد"));
-    QVERIFY2(totals.contains(QStringLiteral("41")) && totals.contains(QStringLiteral("48,040,000"))
-                 && totals.contains(QStringLiteral("1,171,707.317")),
+    QVERIFY2(totals.contains(QStringLiteral("31")) && totals.contains(QStringLiteral("35,540,000"))
+                 && totals.contains(QStringLiteral("1,146,451.613")),
              qPrintable(totals.join(u'|')));
 
     QImage drawn;
@@ -315,8 +316,9 @@ void TestEvaluationPrints::requestWorkbook()
     const int number = rows.first().indexOf(QStringLiteral("LastFactorNo"));
     const int price = rows.first().indexOf(QStringLiteral("maxGheymat"));
     QVERIFY(number >= 0 && price >= 0);
+    // The last purchase is one before the invoice, never the invoice itself.
     for (int r = 1; r < 3; ++r)
-        QCOMPARE(rows.at(r).at(number), QStringLiteral("72010"));
+        QCOMPARE(rows.at(r).at(number), QStringLiteral("72004"));
     const auto plain = [&](int r) { return QString(rows.at(r).at(price)).remove(u','); };
     QVERIFY2(plain(1) == QStringLiteral("1300000") || plain(2) == QStringLiteral("1300000"), qPrintable(plain(1)));
 

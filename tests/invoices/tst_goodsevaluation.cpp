@@ -72,6 +72,7 @@ private slots:
     void bySource_data();
     void bySource();
     void evaluatedInvoiceNeverCountsItself();
+    void foreignInvoiceIsNoRialPrice();
     void lastHighestLowest_data();
     void lastHighestLowest();
     void refusals_data();
@@ -329,6 +330,41 @@ void TestGoodsEvaluation::evaluatedInvoiceNeverCountsItself()
     const QStringList final = rows();
     m_db->main().exec(QStringLiteral("UPDATE tFactor SET Res4f = '1' WHERE FactorSN = ?"), {kv(kInvoice)});
     QCOMPARE(final, temporary);
+}
+
+// A final invoice in dollars of the same goods, supplier and year is no
+// purchase at a rial price: both evaluations are as without it.
+void TestGoodsEvaluation::foreignInvoiceIsNoRialPrice()
+{
+    Database &d = m_db->main();
+    const auto rows = [&](const QString &procedure, const QString &param, const QString &key) {
+        const ProcedureResult r = call(procedure, param, kv(key));
+        QStringList all;
+        for (int i = 0; i < r.rows.rowCount(); ++i) {
+            QStringList cells;
+            for (const QString &c : r.rows.columns())
+                cells << cell(r.rows, i, c);
+            all << cells.join(u'|');
+        }
+        return all;
+    };
+    const auto both = [&] {
+        return rows(QStringLiteral("_SP_DarkhastCheck_Arzaibi_Factor"), QStringLiteral("FactorSN"), kInvoice)
+            + rows(QStringLiteral("_SP_DarkhastCheck_Arzaibi2"), QStringLiteral("DarkhastCheckSN"), kConfirmed);
+    };
+    const QStringList inRials = both();
+    const QVariant supplier =
+        d.scalar(QStringLiteral("SELECT SaderKonandehID FROM tFactor WHERE FactorSN = ?"), {kv(kInvoice)});
+    const QVariant dollars = kv(u"73030.101");
+    d.exec(QStringLiteral("INSERT INTO tFactor (FactorSN, KelvandarID, FactorNO, Date, SaderKonandehID, CurrencyID,"
+                          " NerkhArz, Res4f) VALUES (?, ?, 'E-73030', '13800420', ?, 2.111, 500000, '4')"),
+           {dollars, kv(u"1.101"), supplier});
+    d.exec(QStringLiteral("INSERT INTO tFactorHa (FactorHaSN, FactorID, KalaID, VahedeSanjeshID, Tedad, GheymateVahed)"
+                          " SELECT 73199.101, ?, KalaSN, VahedeSanjeshID, 70, 301000 FROM vw_aKala WHERE KalaCode = ?"),
+           {dollars, m_goods[0]});
+    const QStringList withDollars = both();
+    d.exec(QStringLiteral("DELETE FROM tFactor WHERE FactorSN = ?"), {dollars});
+    QCOMPARE(withDollars, inRials);
 }
 
 void TestGoodsEvaluation::lastHighestLowest_data()

@@ -2,11 +2,13 @@
 // documents, as the buyer, the accountant, the super user and a user without
 // rights make them, with the warehouse receiving goods, cheque requests
 // paying invoices and the accounting sending beside them; every invariant of
-// the invoices is checked after every step.
+// the invoices is checked after every step, and the reports, prints and the
+// evaluation are held against their oracles on the site each run leaves.
 
 #include "support/AccountingSite.h"
 #include "support/RandomWrites.h"
 #include "support/TestDb.h"
+#include "support/reads/InvoiceReads.h"
 #include "support/writes/InvoiceWrites.h"
 
 #include <QTemporaryDir>
@@ -23,7 +25,12 @@ RandomRun invoiceRun()
     run.invariants = invoiceInvariants();
     using namespace invoicewrites;
     run.writes = purchaseWrites() + childWrites() + storeWrites() + pettyCashWrites() + unitPettyCashWrites()
-        + recordWrites() + neighbourWrites() + correctionWrites();
+        + recordWrites() + neighbourWrites() + correctionWrites() + edgeWrites();
+    run.reads = invoiceReads();
+    // The duty types whose rate a user changed during the run.
+    run.prepare = [](db::Database &db) {
+        db.exec(QStringLiteral("CREATE TABLE RunChangedDutyType (NoeAvarezSN NUMERIC(19,4) NOT NULL PRIMARY KEY)"));
+    };
     return run;
 }
 

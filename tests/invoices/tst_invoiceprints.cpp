@@ -1,10 +1,10 @@
 // The printed invoice forms through the report manager. A small fixture in
 // the year 1380 (far from the demo invoices) holds a final purchase invoice
 // with a side cost, a duty and a line taken from two receipts, a final
-// store invoice, a temporary store invoice of the same goods and a purchase
-// invoice without duties or costs. "Factor_Full" prints each line with its
-// price, its cost price (its share of costs and duties by amount) and the
-// sum; "Factor_Full_New" adds the receipts under each line, the unit's price
+// store invoice, a temporary store invoice of the same goods, a purchase
+// invoice without duties or costs and a final one with a discount.
+// "Factor_Full" prints each line with its price, its cost price (its share
+// of costs and duties less the discount, by amount) and the sum; "Factor_Full_New" adds the receipts under each line, the unit's price
 // range of the goods on final invoices of the last year, the duties and the
 // side costs with their sums. Rendered to PDF, read back with pdftotext and
 // drawn by pdftoppm.
@@ -35,10 +35,11 @@ QVariant dec(const char *text)
     return QVariant::fromValue(Decimal::parse(QString::fromLatin1(text)).value());
 }
 
-const QString kPurchase = QStringLiteral("66001.101");  // final, costs, duties, receipts
-const QString kStore = QStringLiteral("66002.101");     // final store invoice
-const QString kTemporary = QStringLiteral("66003.101"); // temporary store invoice
-const QString kPlain = QStringLiteral("66004.101");     // no duties, no costs
+const QString kPurchase = QStringLiteral("66001.101");   // final, costs, duties, receipts
+const QString kStore = QStringLiteral("66002.101");      // final store invoice
+const QString kTemporary = QStringLiteral("66003.101");  // temporary store invoice
+const QString kPlain = QStringLiteral("66004.101");      // no duties, no costs
+const QString kDiscounted = QStringLiteral("66006.101"); // final, a discount of a tenth
 const QString kCompany = QStringLiteral("كارخانه چاپ فاكتور");
 
 } // namespace
@@ -111,6 +112,9 @@ void TestInvoicePrints::initTestCase()
     d.exec(header,
            {kv(kPlain), unit, none, QStringLiteral("P-6604"), QStringLiteral("13800601"), supplier, dec("180000"),
             dec("0"), dec("180000"), none, none, none, QStringLiteral("1")});
+    d.exec(header,
+           {kv(kDiscounted), unit, none, QStringLiteral("P-6606"), QStringLiteral("13800705"), supplier, dec("301000"),
+            dec("30100"), dec("270900"), none, none, none, QStringLiteral("4")});
 
     const QString line = QStringLiteral(
         "INSERT INTO tFactorHa (FactorHaSN, FactorID, KalaID, VahedeSanjeshID, Tedad, Fee, GheymateVahed, DisCount,"
@@ -133,6 +137,9 @@ void TestInvoicePrints::initTestCase()
         1);
     QCOMPARE(d.exec(line, {kv(u"66015.101"), kv(kPlain), dec("2"), none, dec("180000"), none, none, none, code(m_b)}),
              1);
+    QCOMPARE(
+        d.exec(line, {kv(u"66018.101"), kv(kDiscounted), dec("10"), none, dec("301000"), none, none, none, code(m_b)}),
+        1);
 
     const QString receipt =
         QStringLiteral("INSERT INTO tFactorHaXSanad (FactorHaXSanadSN, FactorHaID, AnbarID, Shomareh,"
@@ -298,6 +305,13 @@ void TestInvoicePrints::factorFull_data()
                               {QStringLiteral("b"), QStringLiteral("3"), QStringLiteral("166,667"),
                                QStringLiteral("190,000"), QStringLiteral("500,000")}}
         << QStringLiteral("1,500,000");
+    // The discount is spread over the goods as the invoice's document
+    // spreads it: the cost prices x quantities come to 270,900.
+    QTest::newRow("purchase, its discount shared out")
+        << kDiscounted << QStringList{QStringLiteral("P-6606"), QStringLiteral("1380/07/05"), QStringLiteral("نهايي")}
+        << QList<QStringList>{{QStringLiteral("b"), QStringLiteral("10"), QStringLiteral("30,100"),
+                               QStringLiteral("27,090"), QStringLiteral("301,000")}}
+        << QStringLiteral("301,000");
     QTest::newRow("store, discounts and tax in the amount")
         << kStore << QStringList{QStringLiteral("S-6602"), QStringLiteral("1380/03/01"), QStringLiteral("نهايي")}
         << QList<QStringList>{{QStringLiteral("a"), QStringLiteral("5"), QStringLiteral("242,000"),

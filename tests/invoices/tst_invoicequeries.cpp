@@ -359,6 +359,10 @@ void TestInvoiceQueries::receipts_data()
     f.fromNumber = QStringLiteral(" 96002x");
     f.toNumber = QStringLiteral("96002 and more");
     QTest::newRow("leading number of the text") << f << QStringList{"96021"};
+    // Typed on a Persian keyboard, the same numbers.
+    f.fromNumber = QStringLiteral("\u06F9\u06F6\u06F0\u06F0\u06F2");
+    f.toNumber = QStringLiteral("\u06F9\u06F6\u06F0\u06F0\u06F2 \u0648 \u0628\u064A\u0634\u062A\u0631");
+    QTest::newRow("Persian digits") << f << QStringList{"96021"};
     f.fromNumber = QStringLiteral("abc");
     f.toNumber.clear();
     QTest::newRow("text from counts as 0") << f << listed;

@@ -133,8 +133,10 @@ void TestInvoiceRecord::addRequest(const QVariant &invoice, int status, const ch
 {
     const QVariant request = kv(QStringLiteral("%1.999").arg(7000 + ++m_rows));
     Database &d = m_db->main();
-    d.exec(QStringLiteral("INSERT INTO tDarkhastCheck (DarkhastCheckSN, PeymankarID, Vaziyat) VALUES (?, ?, ?)"),
-           {request, m_supplier, status});
+    d.exec(
+        QStringLiteral(
+            "INSERT INTO tDarkhastCheck (DarkhastCheckSN, PeymankarID, DarkhastCheckDate, Vaziyat) VALUES (?, ?, '14050101', ?)"),
+        {request, m_supplier, status});
     d.exec(
         QStringLiteral(
             "INSERT INTO tDarkhastCheckHa (DarkhastCheckHaSN, DarkhastCheckID, FactorID, Mablagh) VALUES (?, ?, ?, ?)"),

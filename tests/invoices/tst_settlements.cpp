@@ -132,8 +132,10 @@ QVariant TestSettlements::addCheque(const QVariant &invoice, int status)
 {
     Database &d = m_db->main();
     const QVariant cheque = next();
-    d.exec(QStringLiteral("INSERT INTO tDarkhastCheck (DarkhastCheckSN, DarkhastCheckNO, Vaziyat) VALUES (?, ?, ?)"),
-           {cheque, QStringLiteral("C%1").arg(m_serial), status});
+    d.exec(
+        QStringLiteral(
+            "INSERT INTO tDarkhastCheck (DarkhastCheckSN, DarkhastCheckNO, DarkhastCheckDate, Vaziyat) VALUES (?, ?, '14050101', ?)"),
+        {cheque, QStringLiteral("C%1").arg(m_serial), status});
     d.exec(
         QStringLiteral(
             "INSERT INTO tDarkhastCheckHa (DarkhastCheckHaSN, DarkhastCheckID, FactorID, Mablagh) VALUES (?, ?, ?, 1000)"),

@@ -10,6 +10,7 @@
 // content rules they re-check, the payment request of a cash-paid final
 // invoice, and the tax spread over the lines.
 
+#include "support/ReadChecks.h"
 #include "support/TestDb.h"
 #include "support/Workstation.h"
 
@@ -85,6 +86,8 @@ private slots:
     void statusCommands();
     void taxSpread_data();
     void taxSpread();
+    void sharesKeepTheSign_data();
+    void sharesKeepTheSign();
     void lineTaxFollowedByHeader_data();
     void lineTaxFollowedByHeader();
     void totalsFollowEveryWrite();
@@ -819,7 +822,8 @@ void TestStoreInvoices::statusCommands()
                 {invoice, kv(kStore), m_supplier, invoice, m_today});
     if (setup.contains(u"heque")) {
         db.exec(
-            QStringLiteral("INSERT INTO tDarkhastCheck (DarkhastCheckSN, DarkhastCheckNO, Vaziyat) VALUES (?, ?, ?)"),
+            QStringLiteral(
+                "INSERT INTO tDarkhastCheck (DarkhastCheckSN, DarkhastCheckNO, DarkhastCheckDate, Vaziyat) VALUES (?, ?, '14050101', ?)"),
             {invoice, QString::number(m_serial), setup == u"voidCheque" ? 6 : 2});
         db.exec(
             QStringLiteral(
@@ -904,6 +908,37 @@ void TestStoreInvoices::taxSpread()
     QCOMPARE(got, expected.isEmpty() ? unchanged : expected);
 }
 
+// The tax and the whole-invoice discount are spread over the lines by their
+// nets: no line is given a share below zero, whether its net is below zero
+// or the rounding of many small shares would leave the last one short.
+void TestStoreInvoices::sharesKeepTheSign_data()
+{
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<QStringList>("weights");
+    QTest::addColumn<QStringList>("shares");
+    QTest::newRow("by weight, the last takes the rest")
+        << "100" << QStringList{"1", "1", "1"} << QStringList{"33.3333", "33.3333", "33.3334"};
+    QTest::newRow("a line of less than nothing bears none")
+        << "100" << QStringList{"300", "-50", "100"} << QStringList{"75", "0", "25"};
+    QTest::newRow("small shares are cut, never rounded up")
+        << "0.0003" << QStringList{"1", "1", "1", "1", "1"} << QStringList{"0", "0", "0", "0", "0.0003"};
+    QTest::newRow("nothing to weigh: all on the last") << "10" << QStringList{"0", "0"} << QStringList{"0", "10"};
+}
+
+void TestStoreInvoices::sharesKeepTheSign()
+{
+    QFETCH(QString, amount);
+    QFETCH(QStringList, weights);
+    QFETCH(QStringList, shares);
+    QList<Decimal> w;
+    for (const QString &x : weights)
+        w << *Decimal::parse(x);
+    QStringList got;
+    for (const Decimal &share : invoices::spreadByWeights(*Decimal::parse(amount), w))
+        got << share.toString();
+    QCOMPARE(got, shares);
+}
+
 void TestStoreInvoices::lineTaxFollowedByHeader_data()
 {
     QTest::addColumn<int>("status");
@@ -916,6 +951,9 @@ void TestStoreInvoices::lineTaxFollowedByHeader_data()
     QTest::newRow("approved, tax taken off") << 3 << 106 << "0" << QStringList{"7", "3907"};
     QTest::newRow("temporary, by the buyer") << 1 << 104 << "20.5" << QStringList{"27.5", "3927.5"};
     QTest::newRow("final, without the tax right") << 2 << 104 << "50" << QStringList{};
+    // As the tax statement refuses a negative amount, so does the line.
+    QTest::newRow("temporary, a negative tax by the buyer") << 1 << 104 << "-20000" << QStringList{};
+    QTest::newRow("final, a negative tax by the tax editor") << 2 << 106 << "-0.0001" << QStringList{};
 }
 
 void TestStoreInvoices::lineTaxFollowedByHeader()
@@ -941,6 +979,11 @@ void TestStoreInvoices::lineTaxFollowedByHeader()
     const rowkit::RowWriter::Result r = rowkit::RowWriter::update(
         db, kLines, line, {{QStringLiteral("Vat"), dec(qPrintable(vat))}}, {{QStringLiteral("Vat"), dec("7")}}, {});
     QCOMPARE(r.ok, !expected.isEmpty());
+    if (vat.startsWith(u'-'))
+        QCOMPARE(r.error, QStringLiteral("ماليات/عوارض رديف نمي تواند منفي باشد"));
+    QCOMPARE(
+        Decimal::fromVariantOrZero(db.scalar(QStringLiteral("SELECT Vat FROM tFactorHa WHERE FactorHaSN = ?"), {line})),
+        r.ok ? *Decimal::parse(vat) : Decimal::fromWhole(7));
     const RecordSet header = db.query(QStringLiteral("SELECT Vat, Price FROM tFactor WHERE FactorSN = ?"), {invoice});
     const QStringList got{header.decimal(0, u"Vat").toString(), header.decimal(0, u"Price").toString()};
     const QStringList unchanged{"1", "1"};
@@ -1348,6 +1391,11 @@ void TestStoreInvoices::receiptSearch()
                  .arg(date));
     QCOMPARE(receiptSearchMessage(db, QStringLiteral("88124")),
              QStringLiteral("رسيد به شماره 88124 به هيچ فاكتوري متصل نشده است."));
+    // However the digits were typed, the same invoices.
+    for (const QString &typed : testsupport::spellings(QStringLiteral("88123")))
+        QVERIFY2(
+            receiptSearchMessage(db, typed).contains(QStringLiteral("فاكتور A-1 به تاريخ %1 فاكتور B-2").arg(date)),
+            qPrintable(typed));
 }
 
 void TestStoreInvoices::twoWorkstationsOnOneReceipt()

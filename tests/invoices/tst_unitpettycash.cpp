@@ -239,10 +239,18 @@ void TestUnitPettyCash::makingFinal()
                {QVariant::fromValue(Decimal::parse(change.section(u' ', 1)).value()), lines.at(2)});
     if (change == u"unallocated")
         d.exec(QStringLiteral("DELETE FROM tReceiver WHERE FactorHaID = ?"), {lines.at(0)});
-    if (change.startsWith(u"discount ")) // family 2 keeps its discount in Discount
-        d.exec(QStringLiteral("UPDATE tFactor SET %1 = ? WHERE FactorSN = ?")
-                   .arg(family == u"2" ? QStringLiteral("Discount") : QStringLiteral("Takhfif")),
-               {QVariant::fromValue(Decimal::parse(change.section(u' ', 1)).value()), invoice});
+    if (change.startsWith(u"discount ")) { // family 2 keeps its discount in Discount
+        // A discount below zero is past its column's domain: never stored,
+        // whatever writes it.
+        try {
+            d.exec(QStringLiteral("UPDATE tFactor SET %1 = ? WHERE FactorSN = ?")
+                       .arg(family == u"2" ? QStringLiteral("Discount") : QStringLiteral("Takhfif")),
+                   {QVariant::fromValue(Decimal::parse(change.section(u' ', 1)).value()), invoice});
+        } catch (const DbError &e) {
+            QVERIFY2(change.contains(u'-') && e.message().contains(QStringLiteral("تخفيف")), qPrintable(e.message()));
+            return;
+        }
+    }
     const bool expense = family == u"3";
     QString procedure = expense ? QStringLiteral("_sp_Change_Vaziyat_Factor_Tankhah1__")
                                 : QStringLiteral("_sp_Change_Vaziyat_Factor_Tankhah_new_");
@@ -317,7 +325,8 @@ void TestUnitPettyCash::backToTemporary()
     if (cheque) {
         const QVariant request = next();
         d.exec(
-            QStringLiteral("INSERT INTO tDarkhastCheck (DarkhastCheckSN, DarkhastCheckNO, Vaziyat) VALUES (?, ?, ?)"),
+            QStringLiteral(
+                "INSERT INTO tDarkhastCheck (DarkhastCheckSN, DarkhastCheckNO, DarkhastCheckDate, Vaziyat) VALUES (?, ?, '14050101', ?)"),
             {request, QStringLiteral("C%1").arg(m_serial), cheque});
         d.exec(
             QStringLiteral(
@@ -557,7 +566,7 @@ void TestUnitPettyCash::headerWrites_data()
     QTest::newRow("temporary, type changed while it has a line")
         << 1 << kAccountant << "NoeFactorID=" + kWithReceipts << "نوع فاكتوري كه رديف دارد تغيير نمي كند";
     QTest::newRow("temporary, moved to the other family") << 1 << kAccountant << "Res2f=3"
-                                                          << "خانواده فاكتور";
+                                                          << "خانواده آن تغيير نمي كند";
     QTest::newRow("temporary, renumbered") << 1 << kAccountant << "FactorNO=X1"
                                            << "";
     QTest::newRow("final, renumbered") << 4 << kAccountant << "FactorNO=X1"

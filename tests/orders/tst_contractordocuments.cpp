@@ -6,7 +6,9 @@
 // rows per status and user, the numbers of both series (and two
 // workstations saving documents of one unit at once), the notice dates the
 // printed note lists, what goes with a deleted document, and the filters
-// of the send-and-receive lines report.
+// of the send-and-receive lines report; a line or a header written while
+// another workstation makes the document final (a final document keeps a
+// line), and a stock document's date or rows while another makes it final.
 
 #include "support/TestDb.h"
 #include "support/Workstation.h"
@@ -86,6 +88,10 @@ private slots:
     void deletedDocument();
     void linesReport_data();
     void linesReport();
+    void linesBesideAStatusMove_data();
+    void linesBesideAStatusMove();
+    void stockBesideItsStatus_data();
+    void stockBesideItsStatus();
 
 private:
     Database &db() { return m_db->main(); }
@@ -423,11 +429,22 @@ void TestContractorDocuments::documentGuard_data()
     QTest::newRow("dated tomorrow") << 1 << kBuyer << QStringLiteral("tomorrow") << false;
     QTest::newRow("dated today") << 1 << kBuyer << QStringLiteral("today") << true;
     QTest::newRow("a notice of a third kind") << 1 << kBuyer << QStringLiteral("notice kind 2") << false;
+    // A document that is not temporary keeps a line.
+    QTest::newRow("the super user deletes a final one's last line")
+        << 4 << kSuper << QStringLiteral("delete the last line") << false;
+    QTest::newRow("the super user deletes a cancelled one's last line")
+        << 6 << kSuper << QStringLiteral("delete the last line") << false;
+    QTest::newRow("a temporary one's last line") << 1 << kBuyer << QStringLiteral("delete the last line") << true;
     // What the screen's lists offer: parties active for the unit, goods not
     // finally inactive; the contractor's receipt number where the site asks.
     QTest::newRow("a sender not active for the unit") << 1 << kBuyer << QStringLiteral("inactive sender") << false;
     QTest::newRow("a receiver active for the unit") << 1 << kBuyer << QStringLiteral("active receiver") << true;
     QTest::newRow("a line of goods finally inactive") << 1 << kBuyer << QStringLiteral("dead goods") << false;
+    // The reports and the printed note list a line by its goods and its
+    // document's parties.
+    QTest::newRow("the sender emptied") << 1 << kBuyer << QStringLiteral("no sender") << false;
+    QTest::newRow("a new line without goods") << 1 << kBuyer << QStringLiteral("new line without goods") << false;
+    QTest::newRow("a line's goods emptied") << 1 << kBuyer << QStringLiteral("goods emptied") << false;
     QTest::newRow("the site asks for a receipt number: none")
         << 1 << kBuyer << QStringLiteral("no receipt number") << false;
     QTest::newRow("the site asks for a receipt number: given")
@@ -443,6 +460,9 @@ void TestContractorDocuments::documentGuard()
     const Key document = addDocument(status);
     const Key line = addLine(document);
     const Key notice = addNotice(line, Receipt, m_today);
+    // Beside it another line, but where its last line is the write.
+    if (write != u"delete the last line")
+        addLine(document);
     actAs(user);
     const auto header = [&](const QString &column, const QVariant &value, const QVariant &was) {
         return rowkit::RowWriter::update(db(), kDocuments, kv(document), {{column, value}}, {{column, was}}, {});
@@ -469,7 +489,7 @@ void TestContractorDocuments::documentGuard()
     else if (write == u"line")
         r = rowkit::RowWriter::update(db(), kLines, kv(line), {{QStringLiteral("Meghdar"), 7}},
                                       {{QStringLiteral("Meghdar"), 5}}, {});
-    else if (write == u"delete line")
+    else if (write == u"delete line" || write == u"delete the last line")
         r = rowkit::RowWriter::remove(db(), kLines, kv(line), {});
     else if (write == u"notice")
         r = rowkit::RowWriter::update(db(), kNotices, kv(notice), {{QStringLiteral("Meghdar"), 3}},
@@ -497,6 +517,16 @@ void TestContractorDocuments::documentGuard()
     else if (write == u"dead goods")
         r = rowkit::RowWriter::update(db(), kLines, kv(line), {{QStringLiteral("KalaID"), kv(m_deadGoods)}},
                                       {{QStringLiteral("KalaID"), kv(m_goods)}}, {});
+    else if (write == u"no sender")
+        r = header(QStringLiteral("ErsalID"), null(), kv(m_supplier));
+    else if (write == u"goods emptied")
+        r = rowkit::RowWriter::update(db(), kLines, kv(line), {{QStringLiteral("KalaID"), null()}},
+                                      {{QStringLiteral("KalaID"), kv(m_goods)}}, {});
+    else if (write == u"new line without goods")
+        r = rowkit::RowWriter::insert(db(), kLines,
+                                      {{QStringLiteral("ErsalDaryaftHaSN"), kv(kFraction)},
+                                       {QStringLiteral("ErsalDaryaftID"), kv(document)},
+                                       {QStringLiteral("Meghdar"), 1}});
     else if (write.endsWith(u"receipt number")) {
         db().exec(QStringLiteral("DELETE FROM Preferences WHERE PreferenceKey = 'DarjResidPeymankar'"));
         db().exec(
@@ -631,6 +661,8 @@ void TestContractorDocuments::twoWorkstations()
         const auto r = rowkit::RowWriter::insert(w, kDocuments,
                                                  {{QStringLiteral("ErsalDaryaftSN"), kv(kFraction)},
                                                   {QStringLiteral("Date"), m_today},
+                                                  {QStringLiteral("ErsalID"), kv(m_supplier)},
+                                                  {QStringLiteral("DaryaftID"), kv(m_supplier)},
                                                   {QStringLiteral("KelvandarID"), kv(kOtherUnit)},
                                                   {QStringLiteral("Res2f"), 1}});
         if (!r.ok)
@@ -765,6 +797,141 @@ void TestContractorDocuments::linesReport()
     for (int i = 0; i < rs.rowCount(); ++i)
         got << rs.text(i, u"Vaziyat");
     QCOMPARE(got, rows);
+}
+
+void TestContractorDocuments::linesBesideAStatusMove_data()
+{
+    // A temporary document with one line (or none); the first workstation
+    // writes and holds its transaction while the second writes (on SQLite
+    // the two writes follow each other).
+    QTest::addColumn<bool>("withLine");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<bool>("secondDone");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("lines");
+    QTest::newRow("the only line deleted while the document is made final") << true << "delete the line"
+                                                                            << "final" << false << int(Temporary) << 0;
+    QTest::newRow("made final while its only line is deleted") << true << "final"
+                                                               << "delete the line" << false << int(Final) << 1;
+    QTest::newRow("a first line added while the document is made final") << false << "add a line"
+                                                                         << "final" << true << int(Final) << 1;
+    QTest::newRow("made final while a line is added") << true << "final"
+                                                      << "add a line" << false << int(Final) << 1;
+    QTest::newRow("made final while its header is edited") << true << "final"
+                                                           << "edit the header" << false << int(Final) << 1;
+    QTest::newRow("its header edited while it is made final") << true << "edit the header"
+                                                              << "final" << true << int(Final) << 1;
+}
+
+void TestContractorDocuments::linesBesideAStatusMove()
+{
+    QFETCH(bool, withLine);
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(bool, secondDone);
+    QFETCH(int, status);
+    QFETCH(int, lines);
+    const Key document = addDocument(Temporary);
+    const Key line = withLine ? addLine(document) : Key();
+    const auto write = [&](Database &d, const QString &what) {
+        d.setSession(Session{kBuyer, kCompany, Key::parse(u"1.111").value()});
+        if (what == u"final") {
+            const ProcedureResult r = Procedures::callPositional(d, QStringLiteral("_sp_ChangeVaziyatErsalDaryaft"),
+                                                                 {kv(document), int(Final), int(Temporary)});
+            return r.ok ? QString() : r.error;
+        }
+        if (what == u"edit the header") {
+            const auto r = rowkit::RowWriter::update(d, kDocuments, kv(document),
+                                                     {{QStringLiteral("Res5f"), QStringLiteral("اصلاح")}}, {}, {});
+            return r.ok ? QString() : r.error;
+        }
+        const auto r = what == u"delete the line"
+            ? rowkit::RowWriter::remove(d, kLines, kv(line), {})
+            : rowkit::RowWriter::insert(d, kLines,
+                                        {{QStringLiteral("ErsalDaryaftHaSN"), kv(kFraction)},
+                                         {QStringLiteral("ErsalDaryaftID"), kv(document)},
+                                         {QStringLiteral("KalaID"), kv(m_goods)},
+                                         {QStringLiteral("Meghdar"), 2}});
+        return r.ok ? QString() : r.error;
+    };
+    QString firstTold, told;
+    if (m_db->isPostgres()) {
+        told = testsupport::writeWhileHeld(
+            db(), m_db->server(), [&](Database &d) { firstTold = write(d, first); },
+            [&](Database &w) { return write(w, second); });
+    } else {
+        firstTold = write(db(), first);
+        told = write(db(), second);
+    }
+    QVERIFY2(firstTold.isEmpty(), qPrintable(firstTold));
+    QVERIFY2(told.isEmpty() == secondDone, qPrintable(told));
+    QCOMPARE(count(QStringLiteral("SELECT Res2f FROM tErsalDaryaft WHERE ErsalDaryaftSN = ?"), {kv(document)}), status);
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tErsalDaryaftHa WHERE ErsalDaryaftID = ?"), {kv(document)}),
+             lines);
+}
+
+void TestContractorDocuments::stockBesideItsStatus_data()
+{
+    // A temporary stock document with one row; the first workstation writes
+    // and holds its transaction while the second writes.
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<bool>("secondDone");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("made final while its date is changed") << "final"
+                                                          << "date" << false << int(Final) << 1;
+    QTest::newRow("its date changed while it is made final") << "date"
+                                                             << "final" << true << int(Final) << 1;
+    QTest::newRow("made final while a row is added") << "final"
+                                                     << "add a row" << false << int(Final) << 1;
+    QTest::newRow("a row added while it is made final") << "add a row"
+                                                        << "final" << true << int(Final) << 2;
+}
+
+void TestContractorDocuments::stockBesideItsStatus()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(bool, secondDone);
+    QFETCH(int, status);
+    QFETCH(int, rows);
+    const Key stock = addStock(Temporary);
+    addStockRow(stock);
+    const auto write = [&](Database &d, const QString &what) {
+        d.setSession(Session{kClerk, kCompany, Key::parse(u"1.111").value()});
+        rowkit::RowWriter::Result r;
+        if (what == u"final")
+            r = rowkit::RowWriter::update(d, kStock, kv(stock), {{QStringLiteral("Res2f"), int(Final)}},
+                                          {{QStringLiteral("Res2f"), int(Temporary)}}, {});
+        else if (what == u"date")
+            r = rowkit::RowWriter::update(d, kStock, kv(stock), {{QStringLiteral("Date"), shifted(m_today, -1)}},
+                                          {{QStringLiteral("Date"), m_today}}, {});
+        else
+            r = rowkit::RowWriter::insert(d, kStockRows,
+                                          {{QStringLiteral("MojoodiePeymankarHaSN"), kv(kFraction)},
+                                           {QStringLiteral("MojoodiePeymankarID"), kv(stock)},
+                                           {QStringLiteral("KalaID"), kv(m_goods)},
+                                           {QStringLiteral("Meghdar"), 4}});
+        return r.ok ? QString() : r.error;
+    };
+    QString firstTold, told;
+    if (m_db->isPostgres()) {
+        told = testsupport::writeWhileHeld(
+            db(), m_db->server(), [&](Database &d) { firstTold = write(d, first); },
+            [&](Database &w) { return write(w, second); });
+    } else {
+        firstTold = write(db(), first);
+        told = write(db(), second);
+    }
+    QVERIFY2(firstTold.isEmpty(), qPrintable(firstTold));
+    QVERIFY2(told.isEmpty() == secondDone, qPrintable(told));
+    QCOMPARE(count(QStringLiteral("SELECT Res2f FROM tMojoodiePeymankar WHERE MojoodiePeymankarSN = ?"), {kv(stock)}),
+             status);
+    QCOMPARE(
+        count(QStringLiteral("SELECT COUNT(*) FROM tMojoodiePeymankarHa WHERE MojoodiePeymankarID = ?"), {kv(stock)}),
+        rows);
 }
 
 QTEST_MAIN(TestContractorDocuments)

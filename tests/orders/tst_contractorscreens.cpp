@@ -237,6 +237,8 @@ void TestContractorScreens::documentRoad()
     QCOMPARE(value(QStringLiteral("SELECT Res2f FROM tErsalDaryaft WHERE ErsalDaryaftSN = ?"), {document}).toInt(), 1);
     QCOMPARE(value(QStringLiteral("SELECT Res3f FROM tErsalDaryaft WHERE ErsalDaryaftSN = ?"), {document}).toString(),
              QStringLiteral("%1_%2").arg(kBuyer).arg(gUserName));
+    // Kept so, read by the name.
+    QCOMPARE(header->Fields()(QStringLiteral("Res3f"))->Text(), gUserName);
     QVERIFY(form->cmdNahaieeED->isEnabled());
     QVERIFY(!form->cmdEbtalED->isEnabled());
     QVERIFY(!lines->CommandEnabled(rowkit::cmdPrint));

@@ -2,9 +2,12 @@
 // documents, as the buyers, management, the super user and users without
 // rights make them, with the request side approving rows and purchase
 // invoices taking order lines beside them; every invariant of orders is
-// checked after every step.
+// checked after every step, and the reports, the order picker and the
+// printed documents are held against their oracles on the site each
+// sequence leaves.
 
 #include "support/RandomWrites.h"
+#include "support/reads/OrderReads.h"
 #include "support/writes/OrderWrites.h"
 
 #include <QtTest>
@@ -20,6 +23,7 @@ RandomRun orderRun()
     run.invariants = orderInvariants();
     run.writes = orderwrites::all();
     run.prepare = orderwrites::pastTheDemoKeys;
+    run.reads = orderreads::all();
     return run;
 }
 

@@ -12,7 +12,8 @@
 // orders only) and the date correction. The writes again: a line takes only
 // a request row the pickers offer (and a buyer waits for a row being
 // withdrawn), a plain order's lines all from requests or all under a master,
-// purchase permits keep the order final and its lines as they copied them,
+// purchase permits keep the order final and its supplier and lines as they
+// copied them, invoices keep the order's supplier and their lines' goods,
 // a stage that orders name stays in its master's plan, the invoiceable
 // lines of send-and-receive orders and masters, and what the screens check
 // before a save.
@@ -126,6 +127,8 @@ private slots:
     void managementDecision();
     void dateCorrection_data();
     void dateCorrection();
+    void exceptionsBesideTheOrder_data();
+    void exceptionsBesideTheOrder();
     void stagedOrdersReport_data();
     void stagedOrdersReport();
     void offeredRowsOnly_data();
@@ -1498,6 +1501,82 @@ void TestOrderRecords::dateCorrection()
              written ? date : kOrderDate);
 }
 
+void TestOrderRecords::exceptionsBesideTheOrder_data()
+{
+    // A temporary order flagged for management, with a line; the first
+    // workstation writes and holds its transaction while the second writes
+    // (on SQLite the two writes follow each other). The date correction
+    // takes temporary orders only; management decides flagged ones only.
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<bool>("secondDone");
+    QTest::newRow("made final while its date is corrected") << int(Plain) << "final"
+                                                            << "date corrected" << false;
+    QTest::newRow("its date corrected while it is made final") << int(Plain) << "date corrected"
+                                                               << "final" << true;
+    QTest::newRow("its flag taken back while management decides") << int(Master) << "flag taken back"
+                                                                  << "decided" << false;
+    QTest::newRow("decided while its flag is taken back") << int(Master) << "decided"
+                                                          << "flag taken back" << false;
+}
+
+void TestOrderRecords::exceptionsBesideTheOrder()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(bool, secondDone);
+    const Key order = addOrder(kind);
+    addLine(order, addRequestRow("10"), "5");
+    db().exec(QStringLiteral("UPDATE tSefaresh SET TaeedShavad = 1 WHERE SefareshSN = ?"), {kv(order)});
+    const auto write = [&](Database &d, const QString &what) {
+        const auto as = [&](int user) { d.setSession(Session{user, kCompany, Key::parse(u"1.111").value()}); };
+        if (what == u"final") {
+            as(kind == Master ? kSuper : kBuyer);
+            const ProcedureResult r = Procedures::callPositional(d, QStringLiteral("_sp_Change_Vaziyat_Sefaresh"),
+                                                                 {kv(order), int(Final), int(Temporary)});
+            return r.ok ? QString() : r.error;
+        }
+        rowkit::RowWriter::Result r;
+        if (what == u"date corrected") {
+            as(kDateClerk);
+            r = rowkit::RowWriter::update(d, kHeaders, kv(order),
+                                          {{QStringLiteral("Date"), QStringLiteral("14050112")}},
+                                          {{QStringLiteral("Date"), kOrderDate}}, {});
+        } else if (what == u"decided") {
+            as(kManager);
+            r = rowkit::RowWriter::update(d, kHeaders, kv(order), {{QStringLiteral("VaziateTaeed"), int(Buy)}},
+                                          {{QStringLiteral("VaziateTaeed"), QVariant(QMetaType::fromType<int>())}}, {});
+        } else {
+            as(kBuyer);
+            r = rowkit::RowWriter::update(d, kHeaders, kv(order), {{QStringLiteral("TaeedShavad"), 0}},
+                                          {{QStringLiteral("TaeedShavad"), 1}}, {});
+        }
+        return r.ok ? QString() : r.error;
+    };
+    QString firstTold, told;
+    if (m_db->isPostgres()) {
+        told = testsupport::writeWhileHeld(
+            db(), m_db->server(), [&](Database &d) { firstTold = write(d, first); },
+            [&](Database &w) { return write(w, second); });
+    } else {
+        firstTold = write(db(), first);
+        told = write(db(), second);
+    }
+    QVERIFY2(firstTold.isEmpty(), qPrintable(firstTold));
+    QVERIFY2(told.isEmpty() == secondDone, qPrintable(told));
+    // What the two rules keep: a corrected date only on a temporary order,
+    // a decision only on a flagged one.
+    const RecordSet stored =
+        db().query(QStringLiteral("SELECT Res2f, Date, TaeedShavad, VaziateTaeed FROM tSefaresh WHERE SefareshSN = ?"),
+                   {kv(order)});
+    if (stored.integer(0, u"Res2f") == Final && first == u"final")
+        QCOMPARE(stored.text(0, u"Date"), kOrderDate);
+    if (!stored.value(0, u"VaziateTaeed").isNull())
+        QCOMPARE(stored.integer(0, u"TaeedShavad"), 1);
+}
+
 void TestOrderRecords::stagedOrdersReport_data()
 {
     // Under one master of the other unit: order 1 at stage A with a line of
@@ -1830,6 +1909,7 @@ void TestOrderRecords::permitsKeepTheOrder_data()
     QTest::newRow("the super user changes a line's goods") << kSuper << "KalaID" << false;
     QTest::newRow("the super user adds a line") << kSuper << "new line" << false;
     QTest::newRow("the super user changes a line's price") << kSuper << "Gheymat" << true;
+    QTest::newRow("the super user gives it another supplier") << kSuper << "supplier" << false;
     QTest::newRow("without permits: the buyer reopens it") << kBuyer << "reopen, no permits" << true;
 }
 
@@ -1853,6 +1933,19 @@ void TestOrderRecords::permitsKeepTheOrder()
         const ProcedureResult r = Procedures::callPositional(db(), QStringLiteral("_sp_Change_Vaziyat_Sefaresh"),
                                                              {kv(order), int(Temporary), int(Final)});
         error = r.ok ? QString() : r.error;
+    } else if (write == QStringLiteral("supplier")) {
+        const QVariant other =
+            db().scalar(QStringLiteral("SELECT MIN(PeymankarID) FROM tKelvandarXPeymankar WHERE KelvandarID = ?"
+                                       " AND Res2f = 1 AND PeymankarID <> ?"),
+                        {kv(kUnit), kv(m_supplier)});
+        const auto r = rowkit::RowWriter::update(db(), kHeaders, kv(order), {{QStringLiteral("PeymankarID"), other}},
+                                                 {{QStringLiteral("PeymankarID"), kv(m_supplier)}}, {});
+        error = r.ok ? QString() : r.error;
+        // The permits name the order's supplier.
+        QCOMPARE(Key::fromVariantOrZero(db().scalar(
+                     QStringLiteral("SELECT PeymankarID FROM Anbar.aBarnameh WHERE SefareshID = ?"), {kv(order)})),
+                 Key::fromVariantOrZero(db().scalar(
+                     QStringLiteral("SELECT PeymankarID FROM tSefaresh WHERE SefareshSN = ?"), {kv(order)})));
     } else if (write == QStringLiteral("new line")) {
         error = writeLine(db(),
                           {{QStringLiteral("SefareshID"), kv(order)},
@@ -2360,6 +2453,16 @@ void TestOrderRecords::invoicedLineKept_data()
     QTest::newRow("send-and-receive: fewer sent") << int(SendReceive) << all << true << "Tedad=5" << true;
     QTest::newRow("send-and-receive: other goods received") << int(SendReceive) << some << true << "KalaID1=A" << false;
     QTest::newRow("send-and-receive: other goods sent") << int(SendReceive) << some << true << "KalaID=B" << true;
+    // The invoices pay the order's supplier for what was ordered from it.
+    QTest::newRow("reopened and another supplier under an invoice")
+        << int(Plain) << some << true << "supplier" << false;
+    QTest::newRow("another supplier under a cancelled invoice")
+        << int(Plain) << cancelled << true << "supplier" << false;
+    QTest::newRow("another supplier, nothing invoiced") << int(Plain) << QStringList() << true << "supplier" << true;
+    QTest::newRow("the super user gives a final order another supplier under an invoice")
+        << int(Plain) << some << false << "supplier" << false;
+    QTest::newRow("send-and-receive: another supplier under an invoice")
+        << int(SendReceive) << all << true << "supplier" << false;
 }
 
 void TestOrderRecords::invoicedLineKept()
@@ -2402,9 +2505,19 @@ void TestOrderRecords::invoicedLineKept()
                               QStringLiteral("KalaID1"), QStringLiteral("Tedad1")};
     const RecordSet before = db().query(
         QStringLiteral("SELECT %1 FROM tSefareshHa WHERE SefareshHaSN = ?").arg(columns.join(u", ")), {kv(line)});
+    const QVariant supplier =
+        db().scalar(QStringLiteral("SELECT PeymankarID FROM tSefaresh WHERE SefareshSN = ?"), {kv(order)});
     rowkit::RowWriter::Result r;
     if (change == QStringLiteral("delete")) {
         r = rowkit::RowWriter::remove(db(), kLines, kv(line), {});
+    } else if (change == QStringLiteral("supplier")) {
+        const QVariant other =
+            db().scalar(QStringLiteral("SELECT MIN(PeymankarID) FROM tKelvandarXPeymankar WHERE KelvandarID = ?"
+                                       " AND Res2f = 1 AND PeymankarID <> ?"),
+                        {kv(kUnit), supplier});
+        QVERIFY(!other.isNull());
+        r = rowkit::RowWriter::update(db(), kHeaders, kv(order), {{QStringLiteral("PeymankarID"), other}},
+                                      {{QStringLiteral("PeymankarID"), supplier}}, {});
     } else {
         const QString column = change.section(u'=', 0, 0), value = change.section(u'=', 1);
         QVariantMap changed;
@@ -2424,6 +2537,9 @@ void TestOrderRecords::invoicedLineKept()
     if (accepted)
         return;
     QVERIFY(!r.error.isEmpty());
+    QCOMPARE(Key::fromVariantOrZero(
+                 db().scalar(QStringLiteral("SELECT PeymankarID FROM tSefaresh WHERE SefareshSN = ?"), {kv(order)})),
+             Key::fromVariantOrZero(supplier));
     const RecordSet after = db().query(
         QStringLiteral("SELECT %1 FROM tSefareshHa WHERE SefareshHaSN = ?").arg(columns.join(u", ")), {kv(line)});
     QCOMPARE(after.rowCount(), 1);

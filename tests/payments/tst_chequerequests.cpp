@@ -113,6 +113,8 @@ private slots:
     void pettyCashNeverOnRequests();
     void heldWhileThePayOrderLives_data();
     void heldWhileThePayOrderLives();
+    void deductionsHeldWhileThePayOrderLives_data();
+    void deductionsHeldWhileThePayOrderLives();
     void contractPaidOnceAfterBackToDraft();
     void paidWithoutLinesKeepsItsGround_data();
     void paidWithoutLinesKeepsItsGround();
@@ -1133,6 +1135,70 @@ void TestChequeRequests::heldWhileThePayOrderLives()
                  Decimal::fromVariantOrZero(header(QStringLiteral("DarkhastCheckMablagh"), request)));
     }
     QCOMPARE(livePayOrdersOf(d, invoice), 1);
+}
+
+void TestChequeRequests::deductionsHeldWhileThePayOrderLives_data()
+{
+    QTest::addColumn<QString>("write");
+    QTest::newRow("a deduction added") << "add";
+    QTest::newRow("a deduction added through the insert procedure") << "procedure";
+    QTest::newRow("a deduction changed") << "change";
+    QTest::newRow("a deduction deleted") << "delete";
+}
+
+// A confirmed request taken back to draft: what its live pay order pays
+// was the lines less the deductions, so no deduction is added, changed or
+// deleted until it is confirmed again (or voided).
+void TestChequeRequests::deductionsHeldWhileThePayOrderLives()
+{
+    QFETCH(QString, write);
+    Database &d = m_db->main();
+    const QVariant invoice = freshInvoice("1000000");
+    const QVariant request = newRequest();
+    QVERIFY(addLine(request, invoice, {}, dec("1000000")).ok);
+    const QVariant before = addDocument(++m_serial - 64000, 105, 4, m_party);
+    const QVariant after = addDocument(++m_serial - 64000, 105, 4, m_party);
+    if (write != QLatin1String("add") && write != QLatin1String("procedure"))
+        QVERIFY(addDeduction(request, kReturned, before).ok);
+    QVERIFY(move(request, Confirmed).ok);
+    const Decimal asked = Decimal::fromVariantOrZero(header(QStringLiteral("DarkhastCheckMablagh"), request));
+    QVERIFY(move(request, Draft).ok);
+    QVERIFY(payOrderHeld(d, key(request)));
+    const QVariant deduction = d.scalar(
+        QStringLiteral("SELECT DarkhastCheckHaBesSN FROM tDarkhastCheckHaBes WHERE DarkhastCheckID = ?"), {request});
+    bool ok = false;
+    QString error;
+    if (write == QLatin1String("add")) {
+        const auto r = addDeduction(request, kReturned, after);
+        ok = r.ok;
+        error = r.error;
+    } else if (write == QLatin1String("procedure")) {
+        const ProcedureResult r = Procedures::call(d, QStringLiteral("SP_tDarkhastCheckHaBes_Insert"),
+                                                   {{QStringLiteral("DarkhastCheckHaBesSN"), kv(kFraction)},
+                                                    {QStringLiteral("DarkhastCheckID"), request},
+                                                    {QStringLiteral("kosooratID"), kv(kReturned)},
+                                                    {QStringLiteral("SanadID"), after}});
+        ok = r.ok;
+        error = r.error;
+    } else if (write == QLatin1String("change")) {
+        const auto r = rowkit::RowWriter::update(d, kDeductions, deduction, {{QStringLiteral("SanadID"), after}},
+                                                 {{QStringLiteral("SanadID"), before}}, {});
+        ok = r.ok;
+        error = r.error;
+    } else {
+        const auto r = rowkit::RowWriter::remove(d, kDeductions, deduction, {});
+        ok = r.ok;
+        error = r.error;
+    }
+    QVERIFY(!ok);
+    QVERIFY2(error.startsWith(QStringLiteral("دستور پرداخت اين درخواست چك در خزانه داري باقي است")), qPrintable(error));
+    // The request still asks what the pay order pays.
+    QCOMPARE(Decimal::fromVariantOrZero(header(QStringLiteral("DarkhastCheckMablagh"), request)), asked);
+    QCOMPARE(d.scalar(QStringLiteral("SELECT COUNT(*) FROM tDarkhastCheckHaBes WHERE DarkhastCheckID = ?"), {request})
+                 .toInt(),
+             write == QLatin1String("add") || write == QLatin1String("procedure") ? 0 : 1);
+    // Confirmed again, it pays what it asked.
+    QVERIFY(move(request, Confirmed).ok);
 }
 
 // Two workstations, one after the other: the second still shows the draft

@@ -2,10 +2,11 @@
 // both modes: which incomes a window lists for its period (a payment inside,
 // payments outside only, none yet), the period's total and its summary per
 // payment type; moving an income between temporary and final by the acting
-// user's right and the status shown; a final income and its payments closed
-// to the data view's writes while new incomes and staff rows stay open, and
-// every update stamped; the types, incomes and payments written only by
-// those holding the rights on their tables.
+// user's right and the status shown; a final income, its payments and its
+// staff rows closed to the data view's writes while new incomes stay open,
+// and every update stamped; the types, incomes, payments and staff rows
+// written only by those holding the rights on their tables; a payment
+// without a real day or a payment type never stored.
 
 #include "support/TestDb.h"
 
@@ -54,6 +55,8 @@ private slots:
     void finalIncomeClosedToWrites();
     void tableRightsDecide_data();
     void tableRightsDecide();
+    void paymentNeedsDayAndType_data();
+    void paymentNeedsDayAndType();
 
 private:
     void actAs(int user) { m_db->main().setSession(Session{user, 23, Key::parse(u"1.111").value()}); }
@@ -214,6 +217,8 @@ void TestIncomes::finalIncomeClosedToWrites()
     const QVariant payment = kv(QStringLiteral("%1.999").arg(8100 + m_payment));
     const QVariant open = addIncome(41, 0, IncomeTemporary, {{"14050301", kCash, "100"}});
     const QVariant openPayment = kv(QStringLiteral("%1.999").arg(8100 + m_payment));
+    const QVariant finalStaff = kv(u"8240.999");
+    d.exec(QStringLiteral("INSERT INTO tInComeOwner (IncomeOwnerId, IncomeId) VALUES (?, ?)"), {finalStaff, income});
     const auto header = [&](const QVariant &key) {
         return QVariantMap{{QStringLiteral("Dsc"), stored(QStringLiteral("Dsc"), key)}};
     };
@@ -249,21 +254,26 @@ void TestIncomes::finalIncomeClosedToWrites()
         {"mode changed",
          rowkit::RowWriter::update(d, kIncomes, open, {{QStringLiteral("IsNoneInCome"), 1}},
                                    {{QStringLiteral("IsNoneInCome"), 0}}, {})},
+        {"staff added to it",
+         rowkit::RowWriter::insert(
+             d, kStaff, {{QStringLiteral("IncomeOwnerId"), QVariant()}, {QStringLiteral("IncomeId"), income}})},
+        {"its staff row deleted", rowkit::RowWriter::remove(d, kStaff, finalStaff, {})},
     };
     for (const auto &r : refused)
         QVERIFY2(!r.result.ok, r.what);
     QCOMPARE(d.scalar(QStringLiteral("SELECT COUNT(*) FROM tInComeD WHERE IncomeId = ?"), {income}).toInt(), 1);
+    QCOMPARE(d.scalar(QStringLiteral("SELECT COUNT(*) FROM tInComeOwner WHERE IncomeId = ?"), {income}).toInt(), 1);
     QCOMPARE(Decimal::fromVariantOrZero(
                  d.scalar(QStringLiteral("SELECT Amount FROM tInComeD WHERE IncomeDId = ?"), {payment}))
                  .toString(),
              QStringLiteral("100"));
 
-    // Still open: a new income, the staff of the final one, a temporary
-    // income's payment, stamped with the user and the day.
+    // Still open: a new income, the staff and a payment of a temporary
+    // income, stamped with the user and the day.
     actAs(106);
     QVERIFY(rowkit::RowWriter::insert(d, kIncomes, newIncome).ok);
     const rowkit::RowWriter::Result staff = rowkit::RowWriter::insert(
-        d, kStaff, {{QStringLiteral("IncomeOwnerId"), QVariant()}, {QStringLiteral("IncomeId"), income}});
+        d, kStaff, {{QStringLiteral("IncomeOwnerId"), QVariant()}, {QStringLiteral("IncomeId"), open}});
     QVERIFY2(staff.ok, qPrintable(staff.error));
     const rowkit::RowWriter::Result edit =
         rowkit::RowWriter::update(d, kPayments, openPayment, {{QStringLiteral("Amount"), QStringLiteral("150")}},
@@ -287,7 +297,7 @@ void TestIncomes::tableRightsDecide_data()
     QTest::addColumn<bool>("done");
     // 106 keeps the incomes; 104 looks at them; 107 holds no right.
     for (const char *write : {"type added", "income added", "income changed", "income deleted", "payment added",
-                              "payment changed", "payment deleted"}) {
+                              "payment changed", "payment deleted", "staff added", "staff deleted"}) {
         QTest::addRow("accountant: %s", write) << 106 << QString::fromLatin1(write) << true;
         QTest::addRow("viewer: %s", write) << 104 << QString::fromLatin1(write) << false;
         QTest::addRow("no right: %s", write) << 107 << QString::fromLatin1(write) << false;
@@ -331,12 +341,78 @@ void TestIncomes::tableRightsDecide()
     else if (write == QLatin1String("payment changed"))
         r = rowkit::RowWriter::update(d, kPayments, payment, {{QStringLiteral("Amount"), QStringLiteral("7")}},
                                       {{QStringLiteral("Amount"), dec("100")}}, {});
-    else
+    else if (write == QLatin1String("staff added"))
+        r = rowkit::RowWriter::insert(
+            d, kStaff, {{QStringLiteral("IncomeOwnerId"), QVariant()}, {QStringLiteral("IncomeId"), income}});
+    else if (write == QLatin1String("staff deleted")) {
+        const QVariant staff = kv(QStringLiteral("%1.999").arg(8300 + serial));
+        d.exec(QStringLiteral("INSERT INTO tInComeOwner (IncomeOwnerId, IncomeId) VALUES (?, ?)"), {staff, income});
+        r = rowkit::RowWriter::remove(d, kStaff, staff, {});
+    } else
         r = rowkit::RowWriter::remove(d, kPayments, payment, {});
     actAs(55);
     QCOMPARE(r.ok, done);
     if (!done)
         QVERIFY2(r.error.contains(QStringLiteral("اجازه")), qPrintable(r.error));
+}
+
+// A payment is counted in its period's list, total and summary: one
+// without a real day or a payment type is never stored, whichever way it is
+// written.
+void TestIncomes::paymentNeedsDayAndType_data()
+{
+    QTest::addColumn<QString>("date");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<bool>("update");
+    QTest::addColumn<QString>("refusal");
+    const QString noDay = QStringLiteral("تاريخ پرداخت وارد نشده يا تاريخ درستي نيست");
+    const QString noType = QStringLiteral("نوع پرداخت انتخاب نشده است");
+    QTest::newRow("a real day and type") << "14050513" << kCash << false << QString();
+    QTest::newRow("month 13") << "14051305" << kCash << false << noDay;
+    QTest::newRow("no day") << "" << kCash << false << noDay;
+    QTest::newRow("Esfand 30 of a common year") << "14041230" << kCash << false << noDay;
+    QTest::newRow("no payment type") << "14050513" << QString() << false << noType;
+    QTest::newRow("a type of no list") << "14050513" << QStringLiteral("99.111") << false << noType;
+    QTest::newRow("changed to month 13") << "14051305" << kCash << true << noDay;
+    QTest::newRow("its type taken away") << "14050513" << QString() << true << noType;
+}
+
+void TestIncomes::paymentNeedsDayAndType()
+{
+    QFETCH(QString, date);
+    QFETCH(QString, type);
+    QFETCH(bool, update);
+    QFETCH(QString, refusal);
+    Database &d = m_db->main();
+    static int serial = 60;
+    const QVariant income = addIncome(++serial, 0, IncomeTemporary, {{"14050301", kCash, "100"}});
+    const QVariant payment = kv(QStringLiteral("%1.999").arg(8100 + m_payment));
+    const QVariant typeKey = type.isEmpty() ? QVariant() : kv(type);
+    actAs(106);
+    rowkit::RowWriter::Result r;
+    if (update)
+        r = rowkit::RowWriter::update(
+            d, kPayments, payment, {{QStringLiteral("Date"), date}, {QStringLiteral("PayTypeId"), typeKey}},
+            {{QStringLiteral("Date"), QStringLiteral("14050301")}, {QStringLiteral("PayTypeId"), kv(kCash)}}, {});
+    else
+        r = rowkit::RowWriter::insert(d, kPayments,
+                                      {{QStringLiteral("IncomeDId"), QVariant()},
+                                       {QStringLiteral("IncomeId"), income},
+                                       {QStringLiteral("PayTypeId"), typeKey},
+                                       {QStringLiteral("Amount"), QStringLiteral("28250000")},
+                                       {QStringLiteral("Date"), date}});
+    actAs(55);
+    QCOMPARE(r.ok, refusal.isEmpty());
+    if (!r.ok)
+        QCOMPARE(r.error, refusal);
+    // What is stored is what every period's total and summary count.
+    QCOMPARE(d.scalar(QStringLiteral("SELECT COUNT(*) FROM tInComeD WHERE IncomeId = ? AND (PayTypeId IS NULL"
+                                     " OR Date NOT BETWEEN '13000101' AND '14991229' OR SUBSTR(Date, 5, 2) > '12')"),
+                      {income})
+                 .toInt(),
+             0);
+    QCOMPARE(d.scalar(QStringLiteral("SELECT COUNT(*) FROM tInComeD WHERE IncomeId = ?"), {income}).toInt(),
+             r.ok && !update ? 2 : 1);
 }
 
 QTEST_GUILESS_MAIN(TestIncomes)

@@ -313,6 +313,7 @@ void TestIncomeScreens::finalAndBack()
     QCOMPARE(screen->DvInComeD->DataRows(), 2);
     QVERIFY(!screen->cmdFinal->isEnabled());
     QCOMPARE(screen->DvInComeD->AccessRight() & (rowkit::accInsert | rowkit::accUpdate | rowkit::accDelete), 0);
+    QCOMPARE(screen->DvOwner->AccessRight() & (rowkit::accInsert | rowkit::accUpdate | rowkit::accDelete), 0);
     QCOMPARE(screen->DvInCome->AccessRight() & (rowkit::accUpdate | rowkit::accDelete), 0);
     {
         testsupport::ScriptedPrompts prompts;

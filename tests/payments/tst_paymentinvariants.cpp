@@ -13,6 +13,8 @@
 #include "support/AccountingSite.h"
 #include "support/RandomWrites.h"
 #include "support/TestDb.h"
+#include "support/reads/InvoiceReads.h"
+#include "support/reads/PaymentReads.h"
 #include "support/writes/ChequeRequestWrites.h"
 
 #include "db/Bind.h"
@@ -233,7 +235,7 @@ void balanceAdded(WriteStep &s)
                     target("tSupplierBalance", "BalanceId"),
                     {{QStringLiteral("BalanceId"), kv(kFraction)},
                      {QStringLiteral("SupplierId"), kv(supplier->key(u"PeymankarSN"))},
-                     {QStringLiteral("BalanceDate"), db::clockToday()},
+                     {QStringLiteral("BalanceDate"), s.chance(15) ? s.edgeDay() : db::clockToday()},
                      {QStringLiteral("BalanceAmount"), dv(s.amountNear(Decimal(10000000)))},
                      {QStringLiteral("BalanceStatus"), final ? 2 : 1}});
     if (r.ok && final)
@@ -256,6 +258,9 @@ void balanceChanged(WriteStep &s)
     const QVariant key = kv(balance->key(u"BalanceId"));
     if (s.chance(15))
         s.deleteRow(QStringLiteral("supplier balance deleted"), t, key);
+    else if (s.chance(20))
+        s.updateRow(QStringLiteral("supplier balance's day changed"), t, key,
+                    {{QStringLiteral("BalanceDate"), s.chance(50) ? s.edgeDay() : s.dayNear(db::clockToday())}});
     else
         s.updateRow(QStringLiteral("supplier balance changed"), t, key,
                     {{QStringLiteral("BalanceAmount"), dv(s.amountNear(Decimal(10000000)))}});
@@ -284,9 +289,10 @@ void balanceFinal(WriteStep &s)
 // --- Non-operating income ------------------------------------------------
 
 const QString kFinalIncomes =
-    QStringLiteral("INSERT INTO RunFinalIncome (IncomeId, PeymankarId, InComeTypeId, fDate, tDate, Payments, Amount)"
-                   " SELECT i.IncomeId, i.PeymankarId, i.InComeTypeId, i.fDate, i.tDate,"
+    QStringLiteral("INSERT INTO RunFinalIncome (IncomeId, PeymankarId, InComeTypeId, fDate, tDate, Payments, Staff,"
+                   " Amount) SELECT i.IncomeId, i.PeymankarId, i.InComeTypeId, i.fDate, i.tDate,"
                    " (SELECT COUNT(*) FROM tInComeD p WHERE p.IncomeId = i.IncomeId),"
+                   " (SELECT COUNT(*) FROM tInComeOwner o WHERE o.IncomeId = i.IncomeId),"
                    " (SELECT COALESCE(SUM(p.Amount), 0) FROM tInComeD p WHERE p.IncomeId = i.IncomeId)"
                    " FROM tInCome i WHERE i.Status = 2 AND %1");
 
@@ -302,8 +308,8 @@ void incomeAdded(WriteStep &s)
                 {{QStringLiteral("IncomeId"), kv(kFraction)},
                  {QStringLiteral("PeymankarId"), kv(supplier->key(u"PeymankarSN"))},
                  {QStringLiteral("InComeTypeId"), kv(type->key(u"InComeTypeId"))},
-                 {QStringLiteral("fDate"), today.left(4) + QStringLiteral("0101")},
-                 {QStringLiteral("tDate"), today},
+                 {QStringLiteral("fDate"), s.chance(15) ? s.edgeDay() : today.left(4) + QStringLiteral("0101")},
+                 {QStringLiteral("tDate"), s.chance(15) ? s.dayNear(today.left(4) + QStringLiteral("0101")) : today},
                  {QStringLiteral("IsNoneInCome"), s.below(2)}});
 }
 
@@ -320,9 +326,9 @@ void incomePayment(WriteStep &s)
         s.insertRow(QStringLiteral("income payment"), t,
                     {{QStringLiteral("IncomeDId"), kv(kFraction)},
                      {QStringLiteral("IncomeId"), kv(income->key(u"IncomeId"))},
-                     {QStringLiteral("PayTypeId"), kv(type->key(u"PaymentTypeId"))},
+                     {QStringLiteral("PayTypeId"), s.chance(8) ? QVariant() : kv(type->key(u"PaymentTypeId"))},
                      {QStringLiteral("Amount"), dv(s.amountNear(Decimal(2000000)))},
-                     {QStringLiteral("Date"), db::clockToday()}});
+                     {QStringLiteral("Date"), s.chance(15) ? s.edgeDay() : db::clockToday()}});
         return;
     }
     const auto payment = s.pick(
@@ -330,11 +336,36 @@ void incomePayment(WriteStep &s)
                        " ORDER BY i.Status DESC, p.IncomeDId DESC"));
     if (!payment)
         return s.skip(QStringLiteral("no income payment"));
-    if (r < 85)
+    if (r < 70)
         s.updateRow(QStringLiteral("income payment changed"), t, kv(payment->key(u"IncomeDId")),
                     {{QStringLiteral("Amount"), dv(s.amountNear(payment->decimal(u"Amount")))}});
+    else if (r < 85)
+        s.updateRow(QStringLiteral("income payment's day or type changed"), t, kv(payment->key(u"IncomeDId")),
+                    s.chance(50) ? QVariantMap{{QStringLiteral("Date"), s.edgeDay()}}
+                                 : QVariantMap{{QStringLiteral("PayTypeId"), QVariant()}});
     else
         s.deleteRow(QStringLiteral("income payment deleted"), t, kv(payment->key(u"IncomeDId")));
+}
+
+// Staff rows of an income, added or deleted, by the accountant, a user who
+// may only look at them, or one without rights.
+void incomeStaff(WriteStep &s)
+{
+    s.actAs(s.oneOf(QList<int>{kAccountant, kAccountant, 104, 107}));
+    const auto t = target("tInComeOwner", "IncomeOwnerId");
+    const auto staff =
+        s.pick(QStringLiteral("SELECT o.IncomeOwnerId FROM tInComeOwner o INNER JOIN tInCome i"
+                              " ON i.IncomeId = o.IncomeId ORDER BY i.Status DESC, o.IncomeOwnerId DESC"));
+    if (staff && s.chance(40))
+        return void(s.deleteRow(QStringLiteral("income staff row deleted"), t, kv(staff->key(u"IncomeOwnerId"))));
+    const auto income = s.pick(QStringLiteral("SELECT IncomeId FROM tInCome ORDER BY Status DESC, IncomeId DESC"));
+    const auto owner = s.pick(QStringLiteral("SELECT OwnerId FROM tOwner ORDER BY OwnerId"));
+    if (!income || !owner)
+        return s.skip(QStringLiteral("no income or staff member"));
+    s.insertRow(QStringLiteral("income staff row"), t,
+                {{QStringLiteral("IncomeOwnerId"), kv(kFraction)},
+                 {QStringLiteral("IncomeId"), kv(income->key(u"IncomeId"))},
+                 {QStringLiteral("OwnerId"), kv(owner->key(u"OwnerId"))}});
 }
 
 void incomeStatus(WriteStep &s)
@@ -371,7 +402,7 @@ void keepFinals(db::Database &db)
                            " SupplierId NUMERIC(19,4), BalanceDate VARCHAR(8), BalanceAmount NUMERIC(19,4))"));
     db.exec(QStringLiteral(
         "CREATE TABLE RunFinalIncome (IncomeId NUMERIC(19,4) NOT NULL PRIMARY KEY, PeymankarId NUMERIC(19,4),"
-        " InComeTypeId NUMERIC(19,4), fDate VARCHAR(8), tDate VARCHAR(8), Payments INTEGER,"
+        " InComeTypeId NUMERIC(19,4), fDate VARCHAR(8), tDate VARCHAR(8), Payments INTEGER, Staff INTEGER,"
         " Amount NUMERIC(19,4))"));
     db.exec(kFinalBalances.arg(QStringLiteral("1 = 1")));
     db.exec(kFinalIncomes.arg(QStringLiteral("1 = 1")));
@@ -390,13 +421,16 @@ QList<Invariant> finalsUnchanged()
              " UNION ALL SELECT b.BalanceId, b.BalanceStatus, NULL, b.BalanceAmount FROM tSupplierBalance b"
              " WHERE b.BalanceStatus = 2 AND NOT EXISTS (SELECT 1 FROM RunFinalBalance r WHERE r.BalanceId = b.BalanceId)")},
         {QStringLiteral("final-income-unchanged"),
-         QStringLiteral("A final income and its payments do not change while it stays final."),
+         QStringLiteral("A final income, its payments and its staff rows do not change while it stays final."),
          QStringLiteral(
              "SELECT r.IncomeId, i.Status, r.Amount AS WasAmount, p.Amount, p.Payments FROM RunFinalIncome r"
              " LEFT JOIN tInCome i ON i.IncomeId = r.IncomeId"
              " LEFT JOIN (SELECT IncomeId, COUNT(*) AS Payments, SUM(Amount) AS Amount FROM tInComeD GROUP BY IncomeId) p"
              " ON p.IncomeId = r.IncomeId"
+             " LEFT JOIN (SELECT IncomeId, COUNT(*) AS Staff FROM tInComeOwner GROUP BY IncomeId) st"
+             " ON st.IncomeId = r.IncomeId"
              " WHERE i.IncomeId IS NULL OR i.Status <> 2 OR i.PeymankarId <> r.PeymankarId"
+             " OR COALESCE(st.Staff, 0) <> r.Staff"
              " OR i.InComeTypeId <> r.InComeTypeId OR i.fDate <> r.fDate OR i.tDate <> r.tDate"
              " OR COALESCE(p.Payments, 0) <> r.Payments OR ROUND(COALESCE(p.Amount, 0), 4) <> ROUND(r.Amount, 4)"
              " UNION ALL SELECT i.IncomeId, i.Status, NULL, NULL, NULL FROM tInCome i"
@@ -427,7 +461,14 @@ RandomRun paymentRun(bool computedAmounts)
         {QStringLiteral("income"), 1, false, incomeAdded},
         {QStringLiteral("income payment"), 1, true, incomePayment},
         {QStringLiteral("income status"), 1, true, incomeStatus},
+        {QStringLiteral("income staff"), 1, true, incomeStaff},
     };
+    // The reports of the requests, and report 09, which follows the
+    // requests of the invoices to the treasury.
+    run.reads = paymentReads();
+    for (const ReadCheck &c : invoiceReads())
+        if (c.name == QLatin1String("report-09-rows"))
+            run.reads << c;
     run.prepare = [computedAmounts](db::Database &db) {
         keepFinals(db);
         // The demo's purchase invoices were entered without orders: their

@@ -159,9 +159,9 @@ void TestSupplierBalances::addCheque(int serial, int supplier, int requestStatus
 {
     Database &d = m_db->main();
     d.exec(QStringLiteral(
-               "INSERT INTO tDarkhastCheck (DarkhastCheckSN, DarkhastCheckNO, PeymankarID, Vaziyat, KelvandarID)"
-               " VALUES (?, ?, ?, ?, ?)"),
-           {kv(serial), QString::number(serial), kv(supplier), requestStatus, kv(u"1.101")});
+               "INSERT INTO tDarkhastCheck (DarkhastCheckSN, DarkhastCheckNO, DarkhastCheckDate, PeymankarID, Vaziyat,"
+               " KelvandarID) VALUES (?, ?, ?, ?, ?, ?)"),
+           {kv(serial), QString::number(serial), QString::fromLatin1(date), kv(supplier), requestStatus, kv(u"1.101")});
     d.exec(QStringLiteral("INSERT INTO Khazaneh.PayOrder (OrderID, OrderNo, Payamount, PayCode, CurrentStepID,"
                           " CurrentLocationID, Ebtaled) VALUES (?, ?, ?, ?, 3, 3, ?)"),
            {serial, serial, dec(amount), QStringLiteral("T%1").arg(serial), payOrderVoid});
@@ -574,7 +574,7 @@ void TestSupplierBalances::runningBalance()
 
 void TestSupplierBalances::statementOwesWhatChequesPay_data()
 {
-    QTest::addColumn<QString>("family"); // Res2f; "S" a store invoice, "C" a cash-paid one
+    QTest::addColumn<QString>("family"); // Res2f; "S" a store invoice, "C" a cash-paid one, "$" a purchase in dollars
     QTest::addColumn<int>("settlement"); // the status of a settlement gathering it; 0 none
     QTest::addColumn<QString>("amount"); // empty: none
     QTest::addColumn<bool>("owed");
@@ -587,10 +587,13 @@ void TestSupplierBalances::statementOwesWhatChequesPay_data()
     QTest::newRow("purchase invoice a settlement gathers") << "" << 4 << "4000" << false;
     QTest::newRow("purchase invoice of a void settlement") << "" << 6 << "4000" << true;
     QTest::newRow("final invoice without an amount") << "" << 0 << "" << false;
+    // Its payable is no rial amount, and no cheque request pays it.
+    QTest::newRow("final purchase invoice in a foreign currency") << "$" << 0 << "301000" << false;
 }
 
-// The statement owes the supplier what cheque requests pay him: never what
-// the petty cash pays, never an invoice without an amount.
+// The statement owes the supplier what cheque requests pay him in rials:
+// never what the petty cash pays, never an invoice without an amount or in
+// a currency.
 void TestSupplierBalances::statementOwesWhatChequesPay()
 {
     QFETCH(QString, family);
@@ -601,6 +604,7 @@ void TestSupplierBalances::statementOwesWhatChequesPay()
     static int serial = 9300;
     const QVariant invoice = kv(++serial);
     const bool store = family == u"S" || family == u"C";
+    const bool dollars = family == u"$";
     const QVariant value =
         amount.isEmpty() ? QVariant(QMetaType::fromType<Decimal>()) : dec(amount.toLatin1().constData());
     d.exec(
@@ -609,8 +613,11 @@ void TestSupplierBalances::statementOwesWhatChequesPay()
             " Res2f, Res4f) VALUES (?, ?, ?, ?, '14060510', ?, ?, ?, ?, ?)"),
         {invoice, kv(u"1.101"), store ? kv(family == u"S" ? u"1.842" : u"2.842") : QVariant(QMetaType::fromType<Key>()),
          QStringLiteral("P%1").arg(serial), kv(kS1), value, value,
-         store || family.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(family),
+         store || dollars || family.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(family),
          store ? QStringLiteral("2") : QStringLiteral("4")});
+    if (dollars)
+        d.exec(QStringLiteral("UPDATE tFactor SET CurrencyID = 2.111, NerkhArz = 500000 WHERE FactorSN = ?"),
+               {invoice});
     if (settlement) {
         d.exec(
             QStringLiteral(

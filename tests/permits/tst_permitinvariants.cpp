@@ -5,6 +5,7 @@
 
 #include "support/RandomWrites.h"
 #include "support/TestDb.h"
+#include "support/reads/RequestReads.h"
 #include "support/writes/PermitWrites.h"
 #include "support/writes/RequestHistory.h"
 #include "support/writes/RequestWrites.h"
@@ -24,6 +25,7 @@ RandomRun permitRun()
     run.writes = permitwrites::permitWrites();
     run.writes << requestWrites({3}) << rowClosing({3}) << rightsEdit({3, 8, 9});
     run.prepare = recordRequestHistory;
+    run.reads = permitReads() + warehouseRequestReads();
     return run;
 }
 

@@ -97,6 +97,8 @@ private slots:
     void statusMoveChecksTheContent();
     void transferRowsWithinTheirRequestRows_data();
     void transferRowsWithinTheirRequestRows();
+    void headerKeepsWhatItsRowsWereJudgedAgainst_data();
+    void headerKeepsWhatItsRowsWereJudgedAgainst();
 
 private:
     struct Permit {
@@ -1027,6 +1029,71 @@ void TestPermitRecords::transferRowsWithinTheirRequestRows()
                     {QStringLiteral("Tedad"), q},
                     {QStringLiteral("TedadTasvib"), q}};
     }
+    QCOMPARE(refusalOf(user, w), refusal);
+}
+
+void TestPermitRecords::headerKeepsWhatItsRowsWereJudgedAgainst_data()
+{
+    QTest::addColumn<int>("user");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<bool>("withRow");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("refusal");
+    const QString judged = QStringLiteral("تا اين مجوز رديف دارد، نوع و درخواست آن تغيير نمي كند");
+    QTest::newRow("transfer permit with rows, another request") << int(Drafter) << 9 << true << "DarkhastID" << judged;
+    QTest::newRow("transfer permit without rows, another request")
+        << int(Drafter) << 9 << false << "DarkhastID" << QString();
+    QTest::newRow("super user, permit with rows, another type")
+        << int(kSuperUserId) << 9 << true << "MojavezType" << judged;
+    QTest::newRow("trust permit with rows, a warehouse that does not hold their goods")
+        << int(Drafter) << 8 << true << "FAnbarID"
+        << QStringLiteral("رديف 1: اين كالا از كالاهاي فعال اين گروه در انبار فرستنده نيست");
+    QTest::newRow("trust permit without rows, another warehouse")
+        << int(Drafter) << 8 << false << "FAnbarID" << QString();
+}
+
+// A permit's rows were judged against its type, its request (a transfer
+// permit's rows copy the request's) and its sending warehouse (a trust
+// permit's goods are those it holds): the type and request stay while it
+// has rows, another sending warehouse judges its rows again.
+void TestPermitRecords::headerKeepsWhatItsRowsWereJudgedAgainst()
+{
+    QFETCH(int, user);
+    QFETCH(int, type);
+    QFETCH(bool, withRow);
+    QFETCH(QString, column);
+    QFETCH(QString, refusal);
+    const Permit p = addPermit(type, 1, Drafter, {}, false);
+    QVariant other;
+    if (type == 8) {
+        // Sending from the trust warehouse a goods that warehouse 1.101 does
+        // not hold.
+        const QVariant held = db().scalar(
+            QStringLiteral("SELECT MIN(KalaSN) FROM vw_aKala WHERE IsActive = 1 AND GorooheKalaID = ? AND KalaSN IN"
+                           " (SELECT KalaID FROM vw_aKalaAnbar WHERE AnbarID = ?) AND KalaSN NOT IN"
+                           " (SELECT KalaID FROM vw_aKalaAnbar WHERE AnbarID = ?)"),
+            {kv(QStringLiteral("41.101")), kv(kTrustWarehouse), kv(QStringLiteral("1.101"))});
+        QVERIFY(!held.isNull());
+        db().exec(QStringLiteral("UPDATE tMojavez SET FAnbarID = ? WHERE MojavezSN = ?"), {kv(kTrustWarehouse), p.key});
+        if (withRow)
+            db().exec(QStringLiteral("INSERT INTO tMojavezHa (MojavezHaSN, MojavezID, GorooheKalaID, KalaID, Tedad,"
+                                     " TedadTasvib) VALUES (?, ?, ?, ?, 2, 2)"),
+                      {kv(QStringLiteral("%1.991").arg(++m_serial)), p.key, kv(QStringLiteral("41.101")), held});
+        other = kv(QStringLiteral("1.101"));
+    } else {
+        if (withRow)
+            db().exec(
+                QStringLiteral("INSERT INTO tMojavezHa (MojavezHaSN, MojavezID, GorooheKalaID, Tedad, TedadTasvib)"
+                               " VALUES (?, ?, ?, 1, 1)"),
+                {kv(QStringLiteral("%1.991").arg(++m_serial)), p.key, kv(QStringLiteral("13.101"))});
+        other = column == u"MojavezType" ? QVariant(8) : addRequest({10});
+    }
+    GuardedWrite w;
+    w.op = GuardedWrite::Update;
+    w.table = QStringLiteral("tMojavez");
+    w.keyColumn = QStringLiteral("MojavezSN");
+    w.key = p.key;
+    w.values = {{column, other}};
     QCOMPARE(refusalOf(user, w), refusal);
 }
 

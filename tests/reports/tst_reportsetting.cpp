@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QToolBar>
 #include <QtTest>
 
 using namespace reports;
@@ -138,6 +139,14 @@ private slots:
         reportsetting::SetupReport(w, 0);
         QCOMPARE(w.toolCaptions(),
                  QStringList({"چاپ", "قبلي", "بعدي", "PDF", "RTF", "Excel", "Text", "توقف", "بازگشت"}));
+        // What the toolbar shows reads in Persian: the export tools too.
+        QStringList shown;
+        for (QAction *a : w.Toolbar()->actions())
+            if (!a->isSeparator() && !a->text().isEmpty())
+                shown << a->text();
+        QCOMPARE(shown,
+                 QStringList({"چاپ", "قبلي", "بعدي", "ذخيره PDF", "ذخيره RTF", "ارسال به Excel", "ذخيره متني", "توقف",
+                              "بازگشت"}));
         QCOMPARE(w.documentName, QStringLiteral("سيستم كلوندار"));
         QCOMPARE(w.Zoom, -1);
         // Not in a document area: placed at 15, 600 twips.

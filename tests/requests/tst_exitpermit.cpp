@@ -173,6 +173,52 @@ private slots:
             QVERIFY(!message.isEmpty());
     }
 
+    // On a server: while one workstation moves a request's status (it holds
+    // the request), another's exit line for one of its rows, new or changed,
+    // waits for it, so that it is judged by the status the move leaves.
+    void lineWaitsForItsRequest_data()
+    {
+        QTest::addColumn<QString>("op");
+        QTest::addColumn<QString>("target");
+        QTest::newRow("new line") << "insert"
+                                  << "54012.101";
+        QTest::newRow("changed line") << "update"
+                                      << "1.541";
+    }
+    void lineWaitsForItsRequest()
+    {
+        QFETCH(QString, op);
+        QFETCH(QString, target);
+        if (!f.db().isPostgres())
+            QSKIP("SQLite writes one transaction at a time");
+        db::Database &d = f.db().main();
+        auto other = f.db().open();
+        other->setSession(db::Session{103, 23, Key::parse(u"1.111").value()});
+        db::GuardedWrite w;
+        w.table = QStringLiteral("tDarkhastHaMojavez");
+        w.keyColumn = QStringLiteral("DarkhastHaMojavezSN");
+        w.values = {{QStringLiteral("Meghdar"), quantity("2")}};
+        if (op == u"insert") {
+            w.op = db::GuardedWrite::Insert;
+            w.values.insert(QStringLiteral("DarkhastHaID"), keyValue(target));
+        } else {
+            w.op = db::GuardedWrite::Update;
+            w.key = keyValue(target);
+        }
+        db::Transaction holding(d);
+        d.query(QStringLiteral("SELECT DarkhastSN FROM tDarkhast WHERE DarkhastSN = ? FOR UPDATE"),
+                {keyValue(u"5401.101")});
+        bool waited = false;
+        try {
+            db::Transaction t(*other);
+            other->exec(QStringLiteral("SET LOCAL lock_timeout = 300"));
+            db::WriteGuards::check(*other, w);
+        } catch (const db::DbError &e) {
+            waited = e.isHeldElsewhere();
+        }
+        QVERIFY2(waited, "the exit line went ahead while its request was held");
+    }
+
     // As the approver of kind 1.111 in department 1.101: the menu opens the
     // screen; its lists walk down to one row's lines; new lines are saved
     // for the selected row, and a quantity of 0 is refused.

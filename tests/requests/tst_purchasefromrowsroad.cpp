@@ -1047,9 +1047,10 @@ void TestPurchaseFromRowsRoad::menuOpensTheScreens_data()
     QTest::newRow("approval") << 103 << "mnuRefDarkhastTasvib"
                               << "frmDarkhastTasvib_"
                               << "تصويب درخواست خريد كالا از درخواست هاي  كالا از انبار";
+    // No caption of its own: titled by its menu item.
     QTest::newRow("approved list") << 104 << "mnuRefDarkhastEjra"
                                    << "frmDarkhastKharidEjra_"
-                                   << "";
+                                   << "درخواستهاي تصويب شده";
     QTest::newRow("follow-up list") << 104 << "mnuDarkhast"
                                     << "frmDarkhastEjra"
                                     << "درخواست خريد كالا";

@@ -8,6 +8,7 @@
 #include "support/LoggedIn.h"
 #include "support/MenuScreens.h"
 #include "support/PrintedPages.h"
+#include "support/ReadChecks.h"
 #include "support/ScriptedPrompts.h"
 #include "support/Session.h"
 #include "support/TestDb.h"
@@ -44,6 +45,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <QtTest>
@@ -67,8 +69,8 @@ QVariant dv(const char *text)
 
 // Fixture (.550 keys): kinds K1 of the Tehran unit (1.101) and K2 of Qazvin
 // (2.101), K1 also the only kind of the unit 5.550 (whose counts therefore
-// hold the fixture alone); goods G1 (95501) and G2 (95502, a name with "%",
-// "_" and a quote). Need dates: r1 13700120, r2 13700301, r4 13700201.
+// hold the fixture alone); goods G1 (95501) and G2 (95502, a name with Latin
+// capitals and digits, "%", "_" and a quote). Need dates: r1 13700120, r2 13700301, r4 13700201.
 struct RequestRow {
     const char *name, *key, *request, *goods, *quantity;
     bool closed;
@@ -114,6 +116,7 @@ private slots:
     void reportScreen();
     void aLongReportShowsItsFirstRowsOnly();
     void ordersOfRow();
+    void ordersOfRowAsCounted();
     void ordersOfRowPrinted();
     void countsScreen();
     void remainingScreen();
@@ -140,7 +143,7 @@ void TestPurchaseRequestReport::initTestCase()
         const char *key;
         int code;
         const char16_t *name;
-    } goods[] = {{"1.554", 95501, u"پيچ آزمايشي"}, {"2.554", 95502, u"مهره 5_50% 'آزمايشي'"}};
+    } goods[] = {{"1.554", 95501, u"پيچ آزمايشي"}, {"2.554", 95502, u"مهره PET-A4 5_50% 'آزمايشي'"}};
     for (const auto &g : goods)
         d.exec(
             QStringLiteral("INSERT INTO Anbar.aKala (KalaSN, KalaCode, Dsc, VahedeSanjeshID, GorooheKalaID, NoeKalaID)"
@@ -430,6 +433,16 @@ void TestPurchaseRequestReport::conditions_data()
     Filter wildcard = all;
     wildcard.description = QStringLiteral("5%5");
     QTest::newRow("description not a pattern") << wildcard << QStringList{};
+    // However the user types the name: either letter form, either kind of
+    // digit, Latin letters of either case.
+    for (const auto &[text, rows] : {std::pair{QStringLiteral("پيچ"), QStringList{"r1", "r5"}},
+                                     std::pair{QStringLiteral("pet-a4"), QStringList{"r2", "r3"}},
+                                     std::pair{QStringLiteral("مهره PET-A4 5_50"), QStringList{"r2", "r3"}}})
+        for (const QString &typed : testsupport::spellings(text)) {
+            Filter d = all;
+            d.description = typed;
+            QTest::addRow("description typed %s", qPrintable(typed)) << d << rows;
+        }
 
     Filter perRequest = open;
     perRequest.layout = Layout::PerRequest;
@@ -845,6 +858,39 @@ void TestPurchaseRequestReport::ordersOfRow()
 
 // The orders of a row print their grid under the row's number; a row
 // without orders prints nothing.
+// An order line that names no coded goods (taken for a row that names only
+// its goods group) is one of the row's orders in the report and in the
+// row's order list alike.
+void TestPurchaseRequestReport::ordersOfRowAsCounted()
+{
+    db::Database &d = m_site->db().main();
+    db::Transaction t(d); // rolled back: the fixture stays as it is
+    d.exec(QStringLiteral("INSERT INTO tSefareshHa (SefareshHaSN, SefareshID, DarkhastHaID, KalaName, Tedad)"
+                          " VALUES (?, ?, ?, ?, ?)"),
+           {kv(u"5.556"), kv(u"1.555"), kv(u"4.553"), QStringLiteral("پيچ گروهي"), dv("2")});
+    const db::ReportQuery q = query(d, baseFilter());
+    const db::RecordSet rows = d.query(q.sql(), q.params());
+    for (const auto &[row, name, orders] : {std::tuple{u"1.553", "r1", 2}, std::tuple{u"4.553", "r4", 1}}) {
+        int found = -1;
+        for (int r = 0; r < rows.rowCount(); ++r)
+            if (rows.key(r, u"DarkhastHaSN") == Key::parse(row).value())
+                found = r;
+        QVERIFY2(found >= 0, name);
+        const db::ReportQuery list = requests::purchasereport::ordersOfRow(d, Key::parse(row).value());
+        const db::RecordSet lines = d.query(list.sql(), list.params());
+        QSet<QString> listed;
+        for (int r = 0; r < lines.rowCount(); ++r)
+            listed << lines.key(r, u"SefareshID").toString();
+        QCOMPARE(rows.value(found, u"CountSef").toInt(), orders);
+        QCOMPARE(int(listed.size()), orders);
+        if (QStringView(row) == u"4.553") {
+            QCOMPARE(lines.rowCount(), 1);
+            QCOMPARE(lines.text(0, u"SefKalaDsc"), QStringLiteral("پيچ گروهي"));
+            QCOMPARE(lines.decimal(0, u"TedadSef").toString(), QStringLiteral("2"));
+        }
+    }
+}
+
 void TestPurchaseRequestReport::ordersOfRowPrinted()
 {
     loginAs(104);

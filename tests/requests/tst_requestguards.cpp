@@ -34,6 +34,9 @@ QVariant k(QStringView text)
     return QVariant::fromValue(Key::parse(text).value());
 }
 
+// The write layer's refusal of a judged header column while rows exist.
+const QString kJudged = QStringLiteral("تا اين درخواست رديف دارد، نوع آن تغيير نمي كند");
+
 // Today, and a day `days` away from it.
 QString day(int days = 0)
 {
@@ -285,25 +288,116 @@ private slots:
         QTest::addColumn<int>("user");
         QTest::addColumn<int>("status");
         QTest::addColumn<int>("type");
+        QTest::addColumn<int>("rows");
         // 101 drafts purchase requests made from rows (5) of the kind and
         // department too.
-        QTest::newRow("drafter turns his draft into a request made from rows") << 101 << 5 << 5;
-        QTest::newRow("super user turns a request into a request from the warehouse") << 55 << 4 << 2;
+        QTest::newRow("drafter turns his draft into a request made from rows") << 101 << 5 << 5 << 2;
+        QTest::newRow("drafter turns his empty draft into a request made from rows") << 101 << 5 << 5 << 0;
+        QTest::newRow("super user turns a request into a request from the warehouse") << 55 << 4 << 2 << 2;
     }
-    // A saved request keeps the type it was drafted as, whoever writes it.
+    // A saved request keeps the type it was drafted as, whoever writes it;
+    // with rows, the write layer refuses it first, as the rows were judged
+    // for that type.
     void headerKeepsItsType()
     {
         QFETCH(int, user);
         QFETCH(int, status);
         QFETCH(int, type);
+        QFETCH(int, rows);
         db::Database &d = m_db->main();
         db::GuardedWrite w;
         w.op = db::GuardedWrite::Update;
         w.table = QStringLiteral("tDarkhast");
         w.keyColumn = QStringLiteral("DarkhastSN");
-        w.key = k(addRequest(d, status));
+        w.key = k(addRequest(d, status, 1, rows));
         w.values = {{QStringLiteral("DarkhastType"), type}};
-        QCOMPARE(testsupport::guardRefusal(*m_db, user, w), QStringLiteral("نوع درخواست ثبت شده تغيير نمي كند"));
+        QCOMPARE(testsupport::guardRefusal(*m_db, user, w),
+                 rows ? kJudged : QStringLiteral("نوع درخواست ثبت شده تغيير نمي كند"));
+    }
+
+    void headerKeepsItsKindWhileItHasRows_data()
+    {
+        QTest::addColumn<int>("user");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("refusal");
+        // 101 drafts kinds 1.111 and 2.111 of department 1.101 (types 1 and 5).
+        QTest::newRow("drafted request made from rows, to another kind") << 101 << 5 << 5 << 2 << "2.111" << kJudged;
+        QTest::newRow("drafted purchase request, to another kind") << 101 << 5 << 1 << 2 << "2.111" << kJudged;
+        QTest::newRow("super user, approved request, to another kind") << 55 << 4 << 1 << 2 << "2.111" << kJudged;
+        QTest::newRow("the same kind written back") << 101 << 5 << 5 << 2 << "1.111" << QString();
+        QTest::newRow("a draft without rows, to another kind") << 101 << 5 << 1 << 0 << "2.111" << QString();
+    }
+    // The kind a request's rows were judged against (its goods, the
+    // warehouse rows a request made from rows takes) stays while it has rows.
+    void headerKeepsItsKindWhileItHasRows()
+    {
+        QFETCH(int, user);
+        QFETCH(int, status);
+        QFETCH(int, type);
+        QFETCH(int, rows);
+        QFETCH(QString, kind);
+        QFETCH(QString, refusal);
+        db::Database &d = m_db->main();
+        db::GuardedWrite w;
+        w.op = db::GuardedWrite::Update;
+        w.table = QStringLiteral("tDarkhast");
+        w.keyColumn = QStringLiteral("DarkhastSN");
+        w.key = k(addRequest(d, status, type, rows));
+        w.values = {{QStringLiteral("TKhadamatID"), k(kind)}};
+        QCOMPARE(testsupport::guardRefusal(*m_db, user, w), refusal);
+    }
+
+    void followUpMarksAsOffered_data()
+    {
+        QTest::addColumn<int>("user");
+        QTest::addColumn<bool>("header");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("refusal");
+        const QString action = QStringLiteral("«وضعيت اقدام» يكي از گزينه هاي آن نيست");
+        const QString purchase = QStringLiteral("«وضعيت خريد» يكي از گزينه هاي آن نيست");
+        // 104 buys and holds "AccessSetDoItDarkhast".
+        QTest::newRow("header acted on") << 104 << true << "Res2f" << QVariant(1) << QString();
+        QTest::newRow("header mark 7") << 104 << true << "Res2f" << QVariant(7) << action;
+        QTest::newRow("header mark -1") << 104 << true << "Res2f" << QVariant(-1) << action;
+        QTest::newRow("header bought") << 104 << true << "Res4f" << QVariant(QStringLiteral("1")) << QString();
+        QTest::newRow("header purchase status none yet")
+            << 104 << true << "Res4f" << QVariant(QStringLiteral("0")) << QString();
+        QTest::newRow("header purchase status 4") << 104 << true << "Res4f" << QVariant(4) << QString();
+        QTest::newRow("header status \"9\"") << 104 << true << "Res4f" << QVariant(QStringLiteral("9")) << purchase;
+        QTest::newRow("header status \"5\", a warehouse mark")
+            << 104 << true << "Res4f" << QVariant(QStringLiteral("5")) << purchase;
+        QTest::newRow("header status text") << 104 << true << "Res4f" << QVariant(QStringLiteral("x")) << purchase;
+        QTest::newRow("header status empty") << 104 << true << "Res4f" << QVariant(QString()) << purchase;
+        QTest::newRow("row bought") << 104 << false << "Res2f" << QVariant(1) << QString();
+        QTest::newRow("row with a purchase difference") << 104 << false << "Res2f" << QVariant(4) << QString();
+        QTest::newRow("row mark 9") << 104 << false << "Res2f" << QVariant(9) << action;
+        QTest::newRow("row mark -1") << 104 << false << "Res2f" << QVariant(-1) << action;
+        QTest::newRow("row mark 2.5") << 104 << false << "Res2f" << QVariant(2.5) << action;
+        QTest::newRow("super user, header mark 7") << 55 << true << "Res2f" << QVariant(7) << action;
+        QTest::newRow("super user, row mark 9") << 55 << false << "Res2f" << QVariant(9) << action;
+    }
+    // The follow-up marks of an approved purchase request are only the
+    // values their frames offer, whoever writes them.
+    void followUpMarksAsOffered()
+    {
+        QFETCH(int, user);
+        QFETCH(bool, header);
+        QFETCH(QString, column);
+        QFETCH(QVariant, value);
+        QFETCH(QString, refusal);
+        db::Database &d = m_db->main();
+        const QString sn = addRequest(d, 4);
+        db::GuardedWrite w;
+        w.op = db::GuardedWrite::Update;
+        w.table = header ? QStringLiteral("tDarkhast") : QStringLiteral("tDarkhastHa");
+        w.keyColumn = header ? QStringLiteral("DarkhastSN") : QStringLiteral("DarkhastHaSN");
+        w.key = header ? k(sn) : k(QStringLiteral("%1%2").arg(sn.section(u'.', 0, 0), QStringLiteral("1.101")));
+        w.values = {{column, value}};
+        QCOMPARE(testsupport::guardRefusal(*m_db, user, w), refusal);
     }
 
     void datesAndNumbers_data()
@@ -411,15 +505,15 @@ private:
             QStringLiteral("SELECT MIN(KalaID) FROM tTKhadamatXKala WHERE TKhadamatID = ? AND GorooheKalaID = ?"),
             {k(u"1.111"), k(u"11.101")});
     }
-    // A request of kind 1.111, department 1.101, drafted by 101, with two rows
-    // (keys: the request's serial followed by 1 and 2).
-    QString addRequest(db::Database &d, int status)
+    // A request of kind 1.111, department 1.101, drafted by 101, with `rows`
+    // rows (keys: the request's serial followed by 1 and 2).
+    QString addRequest(db::Database &d, int status, int type = 1, int rows = 2)
     {
         const QString sn = QStringLiteral("%1.101").arg(++m_serial);
         d.exec(QStringLiteral("INSERT INTO tDarkhast (DarkhastSN, DarkhastNO, DarkhastType, TKhadamatID, DepID, Date,"
-                              " DarkhastKonandehID, Vaziat) VALUES (?, ?, 1, ?, ?, '14050101', 101, ?)"),
-               {k(sn), 99000000 + m_serial, k(u"1.111"), k(u"1.101"), status});
-        for (int i = 1; i <= 2; ++i)
+                              " DarkhastKonandehID, Vaziat) VALUES (?, ?, ?, ?, ?, '14050101', 101, ?)"),
+               {k(sn), 99000000 + m_serial, type, k(u"1.111"), k(u"1.101"), status});
+        for (int i = 1; i <= rows; ++i)
             d.exec(QStringLiteral("INSERT INTO tDarkhastHa (DarkhastHaSN, DarkhastID, Radif, Tedad, TedadTasvib)"
                                   " VALUES (?, ?, ?, 10, 10)"),
                    {k(QStringLiteral("%1%2.101").arg(m_serial).arg(i)), k(sn), i});

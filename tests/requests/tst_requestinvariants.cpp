@@ -6,6 +6,7 @@
 
 #include "support/RandomWrites.h"
 #include "support/TestDb.h"
+#include "support/reads/RequestReads.h"
 #include "support/writes/RequestHistory.h"
 #include "support/writes/RequestWrites.h"
 
@@ -22,8 +23,10 @@ RandomRun requestRun()
     run.subsystem = QStringLiteral("purchase requests");
     run.invariants = requestInvariants() + requestHistoryInvariants();
     run.writes = requestWrites({1, 5});
-    run.writes << rowClosing({1, 2, 5}) << delivery() << purchaseStep() << rightsEdit({1, 5});
+    run.writes << rowClosing({1, 2, 5}) << delivery() << purchaseStep() << rightsEdit({1, 5}) << followUp()
+               << schedules() << exitPermits() << kindGoodsEdit() << allowedGoodsEdit();
     run.prepare = recordRequestHistory;
+    run.reads = requestReads();
     return run;
 }
 

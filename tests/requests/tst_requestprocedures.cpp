@@ -151,6 +151,66 @@ qint64 numberOf(Database &d, const ProcedureResult &r)
         .toLongLong();
 }
 
+// A goods put on the list of demo kind 2.111 by the test: for type 1 the
+// goods the kind carries (tTKhadamatXKala), for type 2 the goods allowed for
+// it (tDarkhastXKala_); one the kind's lists did not hold before.
+struct Listed {
+    QVariant goods, group, entry;
+    QString name;
+};
+const QVariant kDemoKind = k(u"2.111");
+
+Listed listGoods(Database &d, int type)
+{
+    const RecordSet g =
+        d.query(QStringLiteral("SELECT KalaSN, GorooheKalaID, Dsc FROM vw_aKala WHERE IsActive = 1"
+                               " AND NOT EXISTS (SELECT 1 FROM tDarkhastXKala_ x WHERE x.KalaID = vw_aKala.KalaSN"
+                               " AND x.TKhadamatID = ?)"
+                               " AND NOT EXISTS (SELECT 1 FROM tTKhadamatXKala c WHERE c.KalaID = vw_aKala.KalaSN"
+                               " AND c.TKhadamatID = ?) ORDER BY KalaSN LIMIT 1"),
+                {kDemoKind, kDemoKind});
+    Listed l{g.value(0, u"KalaSN"), g.value(0, u"GorooheKalaID"), {}, g.text(0, u"Dsc").trimmed()};
+    const Key entry = type == 2
+        ? Keys::insert(d, QStringLiteral("tDarkhastXKala_"), QStringLiteral("DarkhastKalaSN"), kSite,
+                       {{QStringLiteral("TKhadamatID"), kDemoKind}, {QStringLiteral("KalaID"), l.goods}})
+        : Keys::insert(d, QStringLiteral("tTKhadamatXKala"), QStringLiteral("TKhadamatXKalaSN"), kSite,
+                       {{QStringLiteral("TKhadamatID"), kDemoKind},
+                        {QStringLiteral("GorooheKalaID"), l.group},
+                        {QStringLiteral("KalaID"), l.goods}});
+    l.entry = QVariant::fromValue(entry);
+    return l;
+}
+
+void unlist(Database &d, int type, const Listed &l)
+{
+    if (type == 2)
+        d.exec(QStringLiteral("DELETE FROM tDarkhastXKala_ WHERE DarkhastKalaSN = ?"), {l.entry});
+    else
+        d.exec(QStringLiteral("DELETE FROM tTKhadamatXKala WHERE TKhadamatXKalaSN = ?"), {l.entry});
+}
+
+// A request of demo kind 2.111 and department 1.101, drafted by 101, with
+// one row of the listed goods.
+Key addKindRequest(Database &d, int type, int status, const Listed &l)
+{
+    const Key key = Keys::insert(d, QStringLiteral("tDarkhast"), QStringLiteral("DarkhastSN"), kSite,
+                                 {{QStringLiteral("DarkhastNO"), g_nextNumber++},
+                                  {QStringLiteral("DarkhastKonandehID"), 101},
+                                  {QStringLiteral("DarkhastType"), type},
+                                  {QStringLiteral("TKhadamatID"), kDemoKind},
+                                  {QStringLiteral("DepID"), k(u"1.101")},
+                                  {QStringLiteral("Date"), kToday},
+                                  {QStringLiteral("Vaziat"), status}});
+    Keys::insert(d, QStringLiteral("tDarkhastHa"), QStringLiteral("DarkhastHaSN"), kSite,
+                 {{QStringLiteral("DarkhastID"), QVariant::fromValue(key)},
+                  {QStringLiteral("Radif"), 1},
+                  {QStringLiteral("GorooheKalaID"), l.group},
+                  {QStringLiteral("KalaID"), l.goods},
+                  {QStringLiteral("Tedad"), 5},
+                  {QStringLiteral("TedadTasvib"), 5}});
+    return key;
+}
+
 // A workstation saving new requests of one base, every one proposing the
 // same number.
 void saveProposingTheFirstNumber(Database &d, int, QString &error)
@@ -480,7 +540,9 @@ private slots:
         const qint64 base = requests::numberBase(91, 3, 91);
         const qint64 last = requests::firstNumber(base) + requests::kSerialsPerBase - 2;
         Keys::insert(d, QStringLiteral("tDarkhast"), QStringLiteral("DarkhastSN"), kSite,
-                     {{QStringLiteral("DarkhastNO"), last}, {QStringLiteral("DarkhastType"), 3}});
+                     {{QStringLiteral("DarkhastNO"), last},
+                      {QStringLiteral("DarkhastType"), 3},
+                      {QStringLiteral("Date"), kToday}});
         const ProcedureResult peek =
             Procedures::callPositional(d, QStringLiteral("_sp_GetLastShomarehDarkhast"), {base});
         QVERIFY(!peek.ok);
@@ -615,6 +677,81 @@ private slots:
             QCOMPARE(r.error, error);
             QCOMPARE(closed, 0);
         }
+    }
+
+    // A request's rows are judged again against its kind when it moves on
+    // (sent, confirmed, approved): goods taken off the kind's list while it
+    // waited stop it; a cancellation or the way back to drafting is not
+    // stopped. Demo kind 2.111 of department 1.101: 101 drafts, 102
+    // confirms, 103 approves requests of both types.
+    void movesJudgeRowsAgain_data()
+    {
+        QTest::addColumn<int>("type"); // 1: the goods the kind carries; 2: the goods allowed for it
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<int>("user");
+        QTest::addColumn<bool>("listed"); // the goods still on the kind's list
+        QTest::addColumn<bool>("moved");
+        QTest::newRow("from the warehouse, approved") << 2 << 2 << 4 << 103 << true << true;
+        QTest::newRow("from the warehouse, approved after the goods left the list")
+            << 2 << 2 << 4 << 103 << false << false;
+        QTest::newRow("from the warehouse, confirmed after") << 2 << 1 << 2 << 102 << false << false;
+        QTest::newRow("from the warehouse, sent after") << 2 << 5 << 1 << 101 << false << false;
+        QTest::newRow("from the warehouse, cancelled after") << 2 << 2 << 6 << 103 << false << true;
+        QTest::newRow("purchase, approved") << 1 << 1 << 4 << 103 << true << true;
+        QTest::newRow("purchase, approved after the goods left the kind") << 1 << 1 << 4 << 103 << false << false;
+        QTest::newRow("purchase, back to drafting after") << 1 << 1 << 5 << 101 << false << true;
+    }
+    void movesJudgeRowsAgain()
+    {
+        QFETCH(int, type);
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(int, user);
+        QFETCH(bool, listed);
+        QFETCH(bool, moved);
+        Database &d = db();
+        d.setSession(Session{kSuperUserId, kCompany, Key()});
+        const Listed goods = listGoods(d, type);
+        const Key request = addKindRequest(d, type, from, goods);
+        if (!listed)
+            unlist(d, type, goods);
+        d.setSession(Session{user, kCompany, Key()});
+        const ProcedureResult r = Procedures::callPositional(d, QStringLiteral("_sp_Change_Vaziyat_Darkhast"),
+                                                             {QVariant::fromValue(request), user, kToday, to, from});
+        const int status = int(header(d, request).integer(0, u"Vaziat"));
+        if (moved) {
+            QVERIFY2(r.ok, qPrintable(r.error));
+            QCOMPARE(status, to);
+        } else {
+            QVERIFY(!r.ok);
+            QCOMPARE(r.error, QStringLiteral("رديف 1: كالاي «%1» ديگر براي اين نوع درخواست مجاز نيست").arg(goods.name));
+            QCOMPARE(status, from);
+        }
+    }
+
+    // Goods taken off the list by another workstation while the approval
+    // runs: the approval waits for it and refuses (PostgreSQL; SQLite's
+    // writers run one after the other).
+    void removalWhileApprovingIsSeen()
+    {
+        Database &d = db();
+        if (d.engine() != Engine::PostgreSQL)
+            QSKIP("SQLite writes one transaction at a time");
+        d.setSession(Session{kSuperUserId, kCompany, Key()});
+        const Listed goods = listGoods(d, 2);
+        const Key request = addKindRequest(d, 2, 2, goods);
+        const QString refused = testsupport::writeWhileHeld(
+            d, m_db->server(), [&](Database &held) { unlist(held, 2, goods); },
+            [&](Database &other) {
+                other.setSession(Session{103, kCompany, Key()});
+                const ProcedureResult r =
+                    Procedures::callPositional(other, QStringLiteral("_sp_Change_Vaziyat_Darkhast"),
+                                               {QVariant::fromValue(request), 103, kToday, 4, 2});
+                return r.ok ? QString() : r.error;
+            });
+        QCOMPARE(refused, QStringLiteral("رديف 1: كالاي «%1» ديگر براي اين نوع درخواست مجاز نيست").arg(goods.name));
+        QCOMPARE(header(d, request).integer(0, u"Vaziat"), qint64(2));
     }
 
     void unitOfGoods()

@@ -4,6 +4,7 @@
 // case runs against a fresh demo site (README "Demo users": password 1234).
 
 #include "support/ProgramProcess.h"
+#include "support/ScreenTextChecks.h"
 #include "support/ScriptedPrompts.h"
 #include "support/Session.h"
 #include "support/TestDb.h"
@@ -243,6 +244,8 @@ private:
     int m_pickerRows = -1;
     QPoint m_pickerOffCentre; // from the main window's centre
     int m_pickerVisibleColumns = -1;
+    // The captions of the picker's shown columns.
+    QStringList m_pickerHeaders;
     QStringList m_endedWith;
 };
 
@@ -316,8 +319,12 @@ void TestLogin::whenPickerShows(Pick pick)
         m_pickerOffCentre = picker->frameGeometry().center() - m_main->frameGeometry().center();
         m_pickerRows = picker->picGrid->model()->rowCount();
         m_pickerVisibleColumns = 0;
-        for (int c = 0; c < picker->picGrid->model()->columnCount(); ++c)
+        m_pickerHeaders.clear();
+        for (int c = 0; c < picker->picGrid->model()->columnCount(); ++c) {
             m_pickerVisibleColumns += picker->picGrid->isColumnHidden(c) ? 0 : 1;
+            if (!picker->picGrid->isColumnHidden(c))
+                m_pickerHeaders << picker->picGrid->model()->headerData(c, Qt::Horizontal).toString();
+        }
         if (pick == Pick::Leave) {
             picker->cmdExit->click();
             return;
@@ -633,6 +640,9 @@ void TestLogin::pickerShowsTechnicalColumnsToTheSuperUserOnly()
     logInWithForm(user, QStringLiteral("1234"), Pick::Leave);
     QCOMPARE(m_pickerRows, rows);
     QCOMPARE(m_pickerVisibleColumns, columns);
+    // Every column, the super user's too, is headed by a name he reads.
+    for (const QString &header : std::as_const(m_pickerHeaders))
+        QVERIFY2(!screenchecks::isIdentifier(header), qPrintable(header));
     QCOMPARE(prompts.texts(), QStringList{kNoConnection});
 }
 

@@ -31,6 +31,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -168,6 +169,7 @@ private slots:
     void columnChoiceKeptPerChooserName();
     void widthsGivenStand();
     void emptyListStillExportsItsHeader();
+    void amountsExportAsNumbersWhateverTheFirstRow();
     void printShowsTheListShown();
 
 private:
@@ -466,6 +468,43 @@ void TestQueryScreen::emptyListStillExportsItsHeader()
     QCOMPARE(rows.size(), 1);
     QVERIFY(rows.at(0).contains(QStringLiteral("رديف")));
     QVERIFY(rows.at(0).contains(QStringLiteral("مبلغ")));
+}
+
+// A list whose first row has no amount: every amount of the column is
+// still written to the workbook as a number, the empty one left empty.
+void TestQueryScreen::amountsExportAsNumbersWhateverTheFirstRow()
+{
+    db::Database &d = m_db->main();
+    const QVariant none;
+    for (const auto &[id, amount] : {std::pair{20, none}, std::pair{21, QVariant(QStringLiteral("1500.25"))},
+                                     std::pair{22, QVariant(QStringLiteral("2000"))}})
+        d.exec(
+            QStringLiteral("INSERT INTO tQueryProbe (Id, Dt, Kind, Code, Amount) VALUES (?, '13980110', 1, 'Z9', ?)"),
+            {id, amount});
+    const auto undo = qScopeGuard([&] { d.exec(QStringLiteral("DELETE FROM tQueryProbe WHERE Id >= 20")); });
+    ProbeReport form;
+    form.show();
+    form.FDateCtrl->SetValue(QStringLiteral("13980101"));
+    form.TDateCtrl->SetValue(QStringLiteral("13980131"));
+    QVERIFY(clickNamedQuietly(&form, QStringLiteral("cmdOk")));
+    QCOMPARE(form.Viewer->DataRows(), 3);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("amounts.xlsx"));
+    ScriptedPrompts prompts;
+    prompts.answerText(path).answerButton(rowkit::Prompts::IdOk);
+    QVERIFY(clickNamed(&form, QStringLiteral("cmdExcel")));
+    const QList<QList<testsupport::XlsxCell>> cells = testsupport::xlsxCells(path);
+    QCOMPARE(cells.size(), 4);
+    qsizetype amount = -1;
+    for (qsizetype c = 0; c < cells.at(0).size(); ++c)
+        if (cells.at(0).at(c).text == u"مبلغ")
+            amount = c;
+    QVERIFY(amount >= 0);
+    QCOMPARE(cells.at(1).value(amount).text, QString());
+    for (int r = 2; r <= 3; ++r) {
+        QVERIFY2(cells.at(r).at(amount).number, qPrintable(cells.at(r).at(amount).text));
+        QCOMPARE(cells.at(r).at(amount).text, r == 2 ? QStringLiteral("1500.25") : QStringLiteral("2000"));
+    }
 }
 
 // A report without a print of its own prints the list it shows, as shown:

@@ -4,7 +4,8 @@
 // as large as the work area, its column headings whole and its amounts
 // grouped; a report grid with room to spare gives every column the width of
 // its widest value; a number cut at the grid's edge shows "…", never some of
-// its digits.
+// its digits; a report whose grid totals its amounts in a strip above the
+// rows settles once its rows are shown.
 
 #include "support/PrintedPages.h"
 #include "support/LoggedIn.h"
@@ -87,6 +88,7 @@ private slots:
     void aGridWithRoomCutsNoValue_data();
     void aGridWithRoomCutsNoValue();
     void aNumberCutAtTheGridsEdgeShowsAnEllipsis();
+    void theSumRowOfAReportSettles();
 
 private:
     // The report screen of `item` opened from the menu at a main window of
@@ -283,6 +285,63 @@ void TestReportFit::aNumberCutAtTheGridsEdgeShowsAnEllipsis()
     grid->setStyle(nullptr);
     delete recording;
     QVERIFY2(cut > 0, "no amount stood cut at the grid's edge");
+}
+
+// The cheque request alert (19) run by the buyer on the small screen: its
+// grid totals its amounts in a strip between the column headers and the
+// rows. The window settles: nothing lays the grid out again once the rows
+// are shown, the strip lies between the headers and the rows, and the last
+// row scrolls into sight below it.
+void TestReportFit::theSumRowOfAReportSettles()
+{
+    ScriptedPrompts prompts;
+    QVERIFY(m_site->loginAs(104));
+    m_main = m_site->main();
+    m_main->resize(QSize(1366, 768));
+    QCoreApplication::processEvents();
+    RegistrySettings::DeleteSection(QStringLiteral("ScreenSize"));
+    QWidget *screen = openMenuItem(*m_main, QStringLiteral("mnuR30AlertDarkhastCheck"));
+    QVERIFY(screen);
+    auto *grid = screen->findChild<rowkit::Grid *>();
+    QVERIFY(grid);
+    QVERIFY(click(screen, QStringLiteral("تاييد")));
+    QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join(u" / ")));
+    QVERIFY(grid->HasSumRow() && grid->model()->rowCount() > 0);
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 2000);
+
+    // Left alone, the grid is laid out no more.
+    int layouts = 0;
+    const QMetaObject::Connection moved =
+        connect(grid->verticalScrollBar(), &QScrollBar::rangeChanged, [&layouts] { ++layouts; });
+    struct ResizeCounter : QObject {
+        int *count;
+        explicit ResizeCounter(int *c) : count(c) {}
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            if (e->type() == QEvent::Resize)
+                ++*count;
+            return false;
+        }
+    } resizes(&layouts);
+    grid->viewport()->installEventFilter(&resizes);
+    QTest::qWait(500);
+    grid->viewport()->removeEventFilter(&resizes);
+    disconnect(moved);
+    QCOMPARE(layouts, 0);
+
+    // The strip between the headers and the rows, the last row in reach.
+    QWidget *strip = nullptr;
+    for (QWidget *w : grid->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (w->isVisible() && w->height() == grid->verticalHeader()->defaultSectionSize()
+            && w->geometry().bottom() + 1 == grid->viewport()->geometry().top())
+            strip = w;
+    QVERIFY2(strip, "no strip right above the rows");
+    QCOMPARE(grid->horizontalHeader()->geometry().bottom() + 1, strip->geometry().top());
+    grid->scrollToBottom();
+    QCoreApplication::processEvents();
+    const int last = grid->model()->rowCount() - 1;
+    QVERIFY(grid->rowViewportPosition(last) >= 0);
+    QVERIFY(grid->rowViewportPosition(last) + grid->rowHeight(last) <= grid->viewport()->height());
 }
 
 QTEST_MAIN(TestReportFit)

@@ -3,7 +3,8 @@
 // the screen (a combo, the form tab of the purchase invoice); a text longer
 // than its column is kept as typed and the save says so; an amount typed
 // wrong shows in the list as typed, never as another number; the close box
-// of a screen holding a row being typed asks what becomes of it.
+// of a screen holding a row being typed asks what becomes of it; a value
+// chosen into a row widens its column at once while the grid has room.
 
 #include "support/RoadFixture.h"
 #include "support/ScriptedPrompts.h"
@@ -18,6 +19,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
+#include <QAbstractItemDelegate>
+#include <QStyleOptionViewItem>
 #include <QtTest>
 
 using namespace testsupport;
@@ -51,6 +54,7 @@ private slots:
     void wrongAmountShowsAsTyped();
     void closeBoxAsks_data();
     void closeBoxAsks();
+    void aValueWidensItsColumnAsItArrives();
 
 private:
     // 101's draft screen with a new request begun for `kDepartment`.
@@ -345,6 +349,43 @@ void TestScreenAnswers::closeBoxAsks()
         ROAD_STEP(closeWindow(screen));
         QVERIFY(waitUntil([&screen] { return !screen || !screen->isVisible(); }, 1000));
     }
+}
+
+// 101 saves a new request and begins its first row: the goods chosen from
+// the cell's list shows whole in its column as soon as it is chosen, while
+// the grid has room to spare, not only once the next row begins.
+void TestScreenAnswers::aValueWidensItsColumnAsItArrives()
+{
+    ScriptedPrompts prompts;
+    QWidget *screen = newRequest();
+    ROAD_STEP(screen);
+    ROAD_STEP(clickNear(field(screen, QStringLiteral("تاريخ")), QStringLiteral("ذخيره")));
+    rowkit::Grid *rows = gridWithColumn(screen, QStringLiteral("گروه كالا"));
+    ROAD_STEP(rows);
+    ROAD_STEP(clickNear(rows, QStringLiteral("جديد")));
+    const int row = currentRow(rows);
+    ROAD_STEP(chooseInCell(rows, row, QStringLiteral("گروه كالا"), QStringLiteral("مواد اوليه پليمري")));
+    const QString goods = QStringLiteral("گرانول پلي اتيلن سنگين گريد تزريقي");
+    ROAD_STEP(chooseInCell(rows, row, QStringLiteral("كالا"), goods));
+    QCoreApplication::processEvents();
+    QCOMPARE(cellText(rows, row, QStringLiteral("كالا")), goods);
+    const int column = columnOf(rows, QStringLiteral("كالا"));
+    QVERIFY(column >= 0);
+    const QModelIndex cell = rows->model()->index(row, column);
+    QStyleOptionViewItem option;
+    option.initFrom(rows);
+    option.font = rows->font();
+    const int needed = rows->itemDelegateForIndex(cell)->sizeHint(option, cell).width();
+    int used = 0;
+    for (int c = 0; c < rows->model()->columnCount(); ++c)
+        used += rows->isColumnHidden(c) ? 0 : rows->columnWidth(c);
+    // The grid has room for the whole name: the column shows it whole.
+    QVERIFY2(used - rows->columnWidth(column) + needed <= rows->viewport()->width(), "no room to spare");
+    QVERIFY2(
+        rows->columnWidth(column) >= needed,
+        qPrintable(
+            QStringLiteral("the goods column is %1 px, its name needs %2").arg(rows->columnWidth(column)).arg(needed)));
+    QCOMPARE(prompts.texts(), QStringList());
 }
 
 QTEST_MAIN(TestScreenAnswers)

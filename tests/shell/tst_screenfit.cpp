@@ -32,6 +32,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QTableView>
@@ -245,9 +246,9 @@ struct TextException {
 const char kSiteIdentifier[] = "a site identifier (0.101) is a value users type and read, not a record's key";
 const TextException kTextExceptions[] = {
     {"frmKelvandar", R"(rowkit::Grid in \S+ row \d+ column "كد مشخصه": shows the key ".*")", kSiteIdentifier},
-    {"frmLogs", R"(.*: .* ".*" is an English identifier)",
-     "the administrator's log screen is captioned \"Logs\" and shows the log's columns by their names"},
-    {"frmLogs", R"(rowkit::Grid in frmLogs row \d+ column "PrimaryKey": shows the key ".*")",
+    {"frmLogs", R"re(.*: (window title "Logs"|button "(Insert|Update|Delete|Other)") is an English identifier)re",
+     "the administrator's log screen is captioned \"Logs\" and its actions \"Insert\" to \"Other\""},
+    {"frmLogs", R"(rowkit::Grid in frmLogs row \d+ column "كد رديف تغيير يافته": shows the key ".*")",
      "the log names the changed row by its key"},
 };
 
@@ -297,6 +298,13 @@ struct ScreenSize {
 };
 const ScreenSize kSizes[] = {{"1366x768", QSize(1366, 768)}, {"1920x1080", QSize(1920, 1080)}};
 
+// On a desktop (not the offscreen platform) the main window stands on a
+// screen of its own size, framed by the window manager.
+bool onDesktop()
+{
+    return QGuiApplication::platformName() != QLatin1String("offscreen");
+}
+
 } // namespace
 
 class TestScreenFit : public QObject {
@@ -313,8 +321,12 @@ private slots:
     void aMaximizedScreenReopensMaximizedAndRestoresToItsSize();
     void aWideFilterPanelScrolls_data();
     void aWideFilterPanelScrolls();
+    void theAlertShowsEveryColumnWhole();
 
 private:
+    // The main window at `size`: resized to it offscreen; on a desktop,
+    // whose screen has that size, maximized as users keep it there.
+    void placeMainWindow(QSize size);
     // The screen of `item` opened from the menu of a 1366×768 main window,
     // at its first size: nothing kept from an earlier opening.
     QWidget *openAtFirstSize(const QString &item);
@@ -343,10 +355,34 @@ void TestScreenFit::cleanup()
     m_site->closeScreens();
 }
 
+void TestScreenFit::placeMainWindow(QSize size)
+{
+    if (!onDesktop()) {
+        if (m_main->size() != size) {
+            m_main->resize(size);
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(m_main->size(), size);
+        return;
+    }
+    const QRect desk = m_main->screen()->availableGeometry();
+    QVERIFY2(desk.width() <= size.width() && desk.height() <= size.height(),
+             qPrintable(QStringLiteral("a desktop of %1×%2").arg(desk.width()).arg(desk.height())));
+    if (!m_main->isMaximized())
+        m_main->showMaximized();
+    // The window manager answers late on a loaded machine: waited for, as
+    // long as it takes within the limit.
+    constexpr int kLongWait = 20000;
+    QVERIFY(QTest::qWaitForWindowExposed(m_main, kLongWait));
+    // The window manager gives it the desktop, less its own frame.
+    QTRY_VERIFY_WITH_TIMEOUT(m_main->isMaximized() && m_main->frameGeometry().width() >= desk.width() - 2
+                                 && m_main->frameGeometry().height() >= desk.height() - 2,
+                             kLongWait);
+}
+
 QWidget *TestScreenFit::openAtFirstSize(const QString &item)
 {
-    m_main->resize(1366, 768);
-    QCoreApplication::processEvents();
+    placeMainWindow(QSize(1366, 768));
     RegistrySettings::DeleteSection(QStringLiteral("ScreenSize"));
     RegistrySettings::DeleteSection(QStringLiteral("ScreenSplit"));
     return openMenuItem(*m_main, item);
@@ -356,13 +392,17 @@ void TestScreenFit::everyScreenFits_data()
 {
     QTest::addColumn<QString>("item");
     QTest::addColumn<QSize>("size");
-    for (const ScreenSize &s : kSizes)
+    for (const ScreenSize &s : kSizes) {
+        // A desktop shows the main window at its own size alone.
+        if (onDesktop() && s.size != QGuiApplication::primaryScreen()->size())
+            continue;
         for (const MainMenu::Entry &e : MainMenu::Entries()) {
             QAction *a = m_main ? m_main->menuControl(e.name) : nullptr;
             if (e.form.isEmpty() || !ScreenRegistry::has(e.name) || !a || !a->isVisible() || !a->isEnabled())
                 continue;
             QTest::addRow("%s %s at %s", qPrintable(e.name), qPrintable(e.form), s.name) << e.name << s.size;
         }
+    }
 }
 
 void TestScreenFit::everyScreenFits()
@@ -370,11 +410,9 @@ void TestScreenFit::everyScreenFits()
     QFETCH(QString, item);
     QFETCH(QSize, size);
     QVERIFY(m_main);
-    if (m_main->size() != size) {
-        m_main->resize(size);
-        QCoreApplication::processEvents();
-    }
-    QCOMPARE(m_main->size(), size);
+    placeMainWindow(size);
+    if (QTest::currentTestFailed())
+        return;
     // Each screen opens at its working size, not at one kept from before.
     RegistrySettings::DeleteSection(QStringLiteral("ScreenSize"));
 
@@ -568,6 +606,50 @@ void TestScreenFit::aWideFilterPanelScrolls()
     QVERIFY(testsupport::click(screen, QStringLiteral("تاييد")));
     auto *grid = screen->findChild<rowkit::Grid *>();
     QVERIFY(grid && grid->model() && grid->model()->columnCount() > 0);
+    QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join(u" / ")));
+}
+
+// The confirmer clicks the status bar's alert panel: the alert of the
+// requests waiting for him ("آيا ميدانيد درخواست از انبارهاي زير ...")
+// opens inside the work area with every column of its list whole and in
+// sight, none cut at the window's edge.
+void TestScreenFit::theAlertShowsEveryColumnWhole()
+{
+    QVERIFY(m_site->loginAs(102));
+    m_main = m_site->main();
+    gKeyFieldMode = 1;
+    placeMainWindow(QSize(1366, 768));
+    RegistrySettings::DeleteSection(QStringLiteral("ScreenSize"));
+    ScriptedPrompts prompts;
+    QTest::mouseClick(m_main->panel(QStringLiteral("Alert")), Qt::LeftButton);
+    QWidget *alert = nullptr;
+    QTRY_VERIFY((alert = m_main->findChild<QWidget *>(QStringLiteral("frmAlert_"))) && alert->isVisible());
+    auto *grid = alert->findChild<rowkit::Grid *>();
+    QVERIFY(grid && grid->model());
+    QTRY_VERIFY(grid->model()->rowCount() > 0);
+    QCoreApplication::processEvents();
+    QMdiArea *area = m_main->mdiArea();
+    QStringList faults;
+    for (const WindowCheck &check : windowChecks())
+        faults << check(alert);
+    int shown = 0;
+    for (int c = 0; c < grid->model()->columnCount(); ++c) {
+        if (grid->isColumnHidden(c) || grid->columnWidth(c) <= 0)
+            continue;
+        ++shown;
+        const QRect cell(grid->columnViewportPosition(c), 0, grid->columnWidth(c), 1);
+        const QRect seen = cell & inSight(grid->viewport(), area);
+        if (seen.width() < cell.width())
+            faults << QStringLiteral("column %1 \"%2\": %3 of %4 px in sight")
+                          .arg(shown)
+                          .arg(grid->model()->headerData(c, Qt::Horizontal).toString())
+                          .arg(seen.width())
+                          .arg(cell.width());
+    }
+    QVERIFY(shown >= 3);
+    if (!faults.isEmpty())
+        keepPicture(m_main, QStringLiteral("frmAlert_"));
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
     QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join(u" / ")));
 }
 

@@ -2,7 +2,7 @@
 // the super user logged into the demo site's Tehran unit, read tab by tab (with what each combo's
 // list offers) as the super user reads it and as every other user does
 // (ScreenTextChecks.h): no English name as a caption, no record's key
-// (save the super user's key columns), no date without its slashes, no
+// (save the super user's key columns, each under a caption), no date without its slashes, no
 // amount ungrouped. Then what only shows once the user acts: a cheque
 // request's invoices, an order line's request, a message without a title of
 // its own, the main window's caption, what an export proposes and writes.
@@ -16,6 +16,8 @@
 #include "support/UserActions.h"
 #include "support/XlsxSheet.h"
 
+#include "db/Database.h"
+#include "db/RecordSet.h"
 #include "db/ServerInfo.h"
 #include "framework/Globals.h"
 #include "framework/mdlTemplate.h"
@@ -104,6 +106,8 @@ private slots:
     void everyMenuScreen();
     void chequeRequestInvoices();
     void orderLineRequests();
+    void registrantByName_data();
+    void registrantByName();
     void usersRights();
     void untitledMessage();
     void mainWindowCaption();
@@ -186,8 +190,10 @@ void TestScreenReading::everyMenuScreen()
     const QString form = screen->objectName();
     QStringList faults;
     for (const QString &fault : faultsInEveryTab(screen)) {
-        // The super user alone is shown the key columns.
-        if (keyFieldMode == 0 && fault.contains(QStringLiteral(": shows the key ")))
+        // The super user alone is shown the key columns, each under a
+        // caption he reads: a key under an empty header is a fault.
+        if (keyFieldMode == 0 && fault.contains(QStringLiteral(": shows the key "))
+            && !fault.contains(QStringLiteral(" column \"\": ")))
             continue;
         if (!screenchecks::excused(form, fault))
             faults << fault;
@@ -261,6 +267,73 @@ void TestScreenReading::orderLineRequests()
         QVERIFY(!cellText(lines, r, QStringLiteral("شماره درخواست")).isEmpty());
     }
     QCOMPARE(screenchecks::textFaults(screen), QStringList());
+    prompts.acknowledgeUnexpected();
+}
+
+// Who registered an order, a send-and-receive note and its lines, a store
+// invoice is kept as the user's number and name ("104_زهرا محمدي"); the
+// lists show the name the users know, a report of the notes' lines too.
+void TestScreenReading::registrantByName_data()
+{
+    QTest::addColumn<QString>("item");
+    // A first day typed before the rows show: the frame that holds the box
+    // (empty: the screen), the box's label, the day and the command run.
+    QTest::addColumn<QString>("frame");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("run");
+    QTest::newRow("orders") << QStringLiteral("mnuSefaresh") << QString() << QString() << QString() << QString();
+    QTest::newRow("send-and-receive notes")
+        << QStringLiteral("mnuErsalDaryaft") << QString() << QString() << QString() << QString();
+    QTest::newRow("the report of their lines")
+        << QStringLiteral("mnuVErsalDaryaft") << QStringLiteral("تاريخ ارسال/ دريافت") << QStringLiteral("از")
+        << QStringLiteral("1390/01/01") << QStringLiteral("تاييد");
+    QTest::newRow("store invoices") << QStringLiteral("mnuFactor") << QString() << QStringLiteral("نمايش از تاريخ:")
+                                    << QStringLiteral("1390/01/01") << QStringLiteral("نمايش");
+}
+
+void TestScreenReading::registrantByName()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, frame);
+    QFETCH(QString, label);
+    QFETCH(QString, from);
+    QFETCH(QString, run);
+    gKeyFieldMode = 1;
+    ScriptedPrompts prompts;
+    QWidget *screen = openMenuItem(*m_main, item);
+    QVERIFY(screen);
+    if (!from.isEmpty()) {
+        QWidget *scope = frame.isEmpty() ? screen : field(screen, frame);
+        QVERIFY(scope);
+        QVERIFY(typeInto(scope, label, from));
+        QVERIFY(click(screen, run));
+    }
+    QStringList users;
+    const db::RecordSet names = m_road->db().main().query(QStringLiteral("SELECT UserName FROM Common.tUsers"));
+    for (int r = 0; r < names.rowCount(); ++r)
+        users << names.text(r, u"UserName");
+    const QString caption = QStringLiteral("ثبت كننده");
+    int shown = 0;
+    for (rowkit::Grid *g : screen->findChildren<rowkit::Grid *>()) {
+        if (!g->isVisible() || columnOf(g, caption) < 0)
+            continue;
+        for (const QString &text : columnTexts(g, caption)) {
+            if (text.isEmpty())
+                continue; // the entry line
+            ++shown;
+            QVERIFY2(users.contains(text), qPrintable(text));
+        }
+    }
+    // A screen of one document at a time shows it in a box.
+    if (shown == 0) {
+        const QString text = shownIn(screen, caption);
+        if (!text.isEmpty()) {
+            ++shown;
+            QVERIFY2(users.contains(text), qPrintable(text));
+        }
+    }
+    QVERIFY2(shown > 0, "no registrant shown");
     prompts.acknowledgeUnexpected();
 }
 

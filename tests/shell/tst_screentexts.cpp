@@ -97,23 +97,29 @@ void TestScreenTexts::findsWhatUsersShouldNotRead_data()
     QTest::addColumn<bool>("key");
     QTest::addColumn<bool>("ungrouped");
     QTest::addColumn<bool>("date");
-    QTest::newRow("column name") << "DarkhastNo" << true << false << false << false;
-    QTest::newRow("layout name") << "dsrDarkhastA4_" << true << false << false << false;
-    QTest::newRow("persian caption") << "شماره درخواست" << false << false << false << false;
-    QTest::newRow("number alone") << "1405" << false << false << true << false;
-    QTest::newRow("key") << "52003.101" << false << true << true << false; // a key is told first
-    QTest::newRow("key in a caption") << "شماره سيستم 68002.101" << false << true << false << false;
-    QTest::newRow("grouped amount") << "120,000,000" << false << false << false << false;
-    QTest::newRow("grouped amount with fraction") << "1,234.567" << false << false << false << false;
-    QTest::newRow("amount") << "120000000" << false << false << true << false;
-    QTest::newRow("amount with fraction") << "4500.5" << false << false << true << false;
-    QTest::newRow("small amount") << "450" << false << false << false << false;
-    QTest::newRow("compact date") << "14050818" << false << false << true << true;
-    QTest::newRow("two-digit year") << "05/09/23" << false << false << false << true;
-    QTest::newRow("slashed date") << "1405/09/23" << false << false << false << false;
-    QTest::newRow("not a date") << "14051399" << false << false << true << false;
-    QTest::newRow("compact date inside a text") << "شماره فاكتور: 12 - 14050219" << false << false << false << true;
-    QTest::newRow("slashed date inside a text") << "شماره فاكتور: 12 - 1405/02/19" << false << false << false << false;
+    QTest::addColumn<bool>("numberedName");
+    QTest::newRow("column name") << "DarkhastNo" << true << false << false << false << false;
+    QTest::newRow("layout name") << "dsrDarkhastA4_" << true << false << false << false << false;
+    QTest::newRow("persian caption") << "شماره درخواست" << false << false << false << false << false;
+    QTest::newRow("number alone") << "1405" << false << false << true << false << false;
+    QTest::newRow("key") << "52003.101" << false << true << true << false << false; // a key is told first
+    QTest::newRow("key in a caption") << "شماره سيستم 68002.101" << false << true << false << false << false;
+    QTest::newRow("grouped amount") << "120,000,000" << false << false << false << false << false;
+    QTest::newRow("grouped amount with fraction") << "1,234.567" << false << false << false << false << false;
+    QTest::newRow("amount") << "120000000" << false << false << true << false << false;
+    QTest::newRow("amount with fraction") << "4500.5" << false << false << true << false << false;
+    QTest::newRow("small amount") << "450" << false << false << false << false << false;
+    QTest::newRow("compact date") << "14050818" << false << false << true << true << false;
+    QTest::newRow("two-digit year") << "05/09/23" << false << false << false << true << false;
+    QTest::newRow("slashed date") << "1405/09/23" << false << false << false << false << false;
+    QTest::newRow("not a date") << "14051399" << false << false << true << false << false;
+    QTest::newRow("compact date inside a text")
+        << "شماره فاكتور: 12 - 14050219" << false << false << false << true << false;
+    QTest::newRow("user's number and name") << "104_زهرا محمدي" << false << false << false << false << true;
+    QTest::newRow("a user's name") << "زهرا محمدي" << false << false << false << false << false;
+    QTest::newRow("a code with an underscore") << "rpt_1" << true << false << false << false << false;
+    QTest::newRow("slashed date inside a text")
+        << "شماره فاكتور: 12 - 1405/02/19" << false << false << false << false << false;
 }
 
 void TestScreenTexts::findsWhatUsersShouldNotRead()
@@ -123,10 +129,12 @@ void TestScreenTexts::findsWhatUsersShouldNotRead()
     QFETCH(bool, key);
     QFETCH(bool, ungrouped);
     QFETCH(bool, date);
+    QFETCH(bool, numberedName);
     QCOMPARE(screenchecks::isIdentifier(text), identifier);
     QCOMPARE(screenchecks::showsKey(text), key);
     QCOMPARE(screenchecks::isUngroupedNumber(text), ungrouped);
     QCOMPARE(screenchecks::isCompactOrShortDate(text), date);
+    QCOMPARE(screenchecks::isNumberedName(text), numberedName);
 }
 
 // Each kind of fault on a small window, named by its widget; what reads

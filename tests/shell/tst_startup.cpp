@@ -246,6 +246,7 @@ void TestStartup::mainWindowBeforeLogin()
     os::Clock::setFakeNow(QDateTime(QDate(2026, 12, 13), QTime(10, 0))); // 1405/09/22
     gUserName.clear();
     gServerName.clear();
+    gLocationServerName.clear();
     mdiMain w;
     w.Load(QString());
     w.show();
@@ -261,7 +262,9 @@ void TestStartup::mainWindowBeforeLogin()
     QCOMPARE(w.menuBar()->layoutDirection(), Qt::RightToLeft);
     QVERIFY(w.mdiArea());
 
-    QCOMPARE(w.windowTitle(), QStringLiteral(" سيستم كلوندار -  - سرور : ''"));
+    // Before the login no location or server is known: the program's name
+    // alone, no empty quotes.
+    QCOMPARE(w.windowTitle(), QStringLiteral("سيستم كلوندار"));
     QCOMPARE(w.panel(QStringLiteral("Date"))->text(), QStringLiteral("1405/09/22"));
     QCOMPARE(w.panel(QStringLiteral("Version"))->text(), QStringLiteral("نسخه : 5.1.87"));
     QVERIFY(w.panel(QStringLiteral("Alert"))->isVisible());

@@ -3,6 +3,7 @@
 // of the plan's need to the moulds, case by case and on a generated set,
 // each time held against the statement-by-statement reference.
 
+#include "support/OlderRows.h"
 #include "support/TestDb.h"
 
 #include "support/ReferenceAllocation.h"
@@ -142,11 +143,22 @@ QList<Key> TestMouldAllocation::addMoulds(const QList<M> &moulds)
                           {QStringLiteral("GhalebNO"), ++no},
                           {QStringLiteral("Sharh"), QStringLiteral("قالب %1").arg(no)},
                           {QStringLiteral("ShorooDate"), m.start.isNull() ? QStringLiteral("") : m.start}});
-        for (const auto &[goods, capacity] : m.goods)
-            Keys::insert(d, QStringLiteral("tTolidateGhaleb"), QStringLiteral("TolidateGhalebSN"), kFraction,
-                         {{QStringLiteral("GhalebID"), kv(mould)},
-                          {QStringLiteral("KalaID"), kv(goods < 0 ? kUnknownGoods : m_goods.at(goods))},
-                          {QStringLiteral("ZarfiateTolid"), dec(capacity)}});
+        for (const auto &[goods, capacity] : m.goods) {
+            const auto add = [&] {
+                Keys::insert(d, QStringLiteral("tTolidateGhaleb"), QStringLiteral("TolidateGhalebSN"), kFraction,
+                             {{QStringLiteral("GhalebID"), kv(mould)},
+                              {QStringLiteral("KalaID"), kv(goods < 0 ? kUnknownGoods : m_goods.at(goods))},
+                              {QStringLiteral("ZarfiateTolid"), dec(capacity)}});
+            };
+            // A negative or absurd capacity is no longer written: an older
+            // site may still hold one.
+            const bool outside = capacity.startsWith(u'-') || capacity.size() > 11;
+            if (outside)
+                testsupport::writtenBeforeItsDomain(d, QStringLiteral("tTolidateGhaleb"),
+                                                    QStringLiteral("ZarfiateTolid"), add);
+            else
+                add();
+        }
         for (const auto &[from, inactive] : m.periods)
             Keys::insert(d, QStringLiteral("tGhalebXPeymankar"), QStringLiteral("GhalebXPeymankarSN"), kFraction,
                          {{QStringLiteral("GhalebID"), kv(mould)},

@@ -8,6 +8,7 @@
 // register's rights writes it.
 
 #include "support/TestDb.h"
+#include "support/Workstation.h"
 
 #include "platform/rowkit/RowWriter.h"
 #include "structures/MouldRules.h"
@@ -50,6 +51,8 @@ private slots:
     void rows_data();
     void rows();
     void aStatusInUseStays();
+    void aSupplierNamedMeanwhileStays_data();
+    void aSupplierNamedMeanwhileStays();
 
 private:
     Database &d() { return m_db->main(); }
@@ -285,6 +288,69 @@ void TestMouldGuards::aStatusInUseStays()
     const rowkit::RowWriter::Result removed = rowkit::RowWriter::remove(d(), statuses, status, {});
     d().setSession(Session{});
     QVERIFY2(removed.ok, qPrintable(removed.error));
+}
+
+// Two workstations: the clerk names a supplier in a new contractor period
+// (or as a new mould's maker) and has not committed when the super user
+// deletes that supplier (with its unit link first). The delete waits for
+// the clerk's write, then finds the supplier in use and is refused: no row
+// names a supplier that is gone.
+void TestMouldGuards::aSupplierNamedMeanwhileStays_data()
+{
+    QTest::addColumn<QString>("names"); // period, maker
+    QTest::newRow("a contractor period") << "period";
+    QTest::newRow("a new mould's maker") << "maker";
+}
+
+void TestMouldGuards::aSupplierNamedMeanwhileStays()
+{
+    QFETCH(QString, names);
+    if (d().engine() != Engine::PostgreSQL)
+        QSKIP("SQLite writes one transaction at a time");
+    const QVariant named = supplier(QStringLiteral("1.101"), 1);
+    const QVariant link = d().scalar(
+        QStringLiteral("SELECT KelvandarXPeymankarSN FROM tKelvandarXPeymankar WHERE PeymankarID = ?"), {named});
+    const QVariant holder = mould(QVariant());
+    QString written;
+    const QString told = testsupport::writeWhileHeld(
+        d(), m_db->server(),
+        [&](Database &m) {
+            m.setSession(Session{kClerk, kCompany, kTehran});
+            const rowkit::RowWriter::Result r = names == u"period"
+                ? rowkit::RowWriter::insert(m, target("tGhalebXPeymankar", "GhalebXPeymankarSN"),
+                                            {{QStringLiteral("GhalebXPeymankarSN"), kv(u"0.101")},
+                                             {QStringLiteral("GhalebID"), holder},
+                                             {QStringLiteral("PeymankarID"), named},
+                                             {QStringLiteral("AzDate"), QStringLiteral("14030101")}})
+                : rowkit::RowWriter::insert(
+                    m, kMoulds,
+                    {{QStringLiteral("GhalebSN"), kv(u"0.101")},
+                     {QStringLiteral("KalaID"), m.scalar(QStringLiteral("SELECT MIN(KalaSN) FROM vw_aKala"))},
+                     {QStringLiteral("SazandehID"), named}});
+            written = r.ok ? QString() : r.error;
+        },
+        [&](Database &w) {
+            w.setSession(Session{kSuperUserId, kCompany, kTehran});
+            const rowkit::RowWriter::Target links = target("tKelvandarXPeymankar", "KelvandarXPeymankarSN");
+            const rowkit::RowWriter::Target suppliers = target("tPeymankar", "PeymankarSN");
+            const rowkit::RowWriter::Result unlinked = rowkit::RowWriter::remove(w, links, link, {});
+            if (!unlinked.ok)
+                return QStringLiteral("link: ") + unlinked.error;
+            const rowkit::RowWriter::Result r = rowkit::RowWriter::remove(w, suppliers, named, {});
+            return r.ok ? QString() : r.error;
+        });
+    QCOMPARE(written, QString());
+    QVERIFY2(!told.isEmpty(), "the supplier was deleted under the clerk's write");
+    QCOMPARE(d().scalar(QStringLiteral("SELECT COUNT(*) FROM tPeymankar WHERE PeymankarSN = ?"), {named}).toInt(), 1);
+    QCOMPARE(
+        d().scalar(QStringLiteral("SELECT COUNT(*) FROM tGhalebXPeymankar x WHERE x.PeymankarID IS NOT NULL AND NOT"
+                                  " EXISTS (SELECT 1 FROM tPeymankar p WHERE p.PeymankarSN = x.PeymankarID)"))
+            .toInt(),
+        0);
+    QCOMPARE(d().scalar(QStringLiteral("SELECT COUNT(*) FROM tGhaleb g WHERE g.SazandehID IS NOT NULL AND NOT EXISTS"
+                                       " (SELECT 1 FROM tPeymankar p WHERE p.PeymankarSN = g.SazandehID)"))
+                 .toInt(),
+             0);
 }
 
 QTEST_GUILESS_MAIN(TestMouldGuards)

@@ -92,6 +92,7 @@ private slots:
     void mouldStatus();
     void allocationRoad();
     void resultScreensOwnTheirData();
+    void refreshWhileTheListIsOpen();
     void failedCalculationEnablesNoResult();
     void needReport();
 
@@ -643,6 +644,50 @@ void TestMouldScreens::resultScreensOwnTheirData()
     QCOMPARE(prompts.texts(), QStringList());
 }
 
+// The structure clerk calculates for this year's first month, opens the
+// material list (goods with their structure, summed) and confirms, leaving
+// the list open as it shows its first rows; then every capacity goes to 0,
+// a new calculation takes nothing on, and «بازخواني» on the still open
+// list shows that: no message, no quantity and no kilogram left.
+void TestMouldScreens::refreshWhileTheListIsOpen()
+{
+    f.loginAs(126);
+    ScriptedPrompts prompts;
+    // The capacities as the capacity register writes them, on this
+    // workstation's connection.
+    db::Database &site = gMainConnection->db();
+    const db::RecordSet capacities =
+        site.query(QStringLiteral("SELECT TolidateGhalebSN, ZarfiateTolid FROM tTolidateGhaleb"));
+    const auto restore = qScopeGuard([&] {
+        for (int i = 0; i < capacities.rowCount(); ++i)
+            site.exec(QStringLiteral("UPDATE tTolidateGhaleb SET ZarfiateTolid = ? WHERE TolidateGhalebSN = ?"),
+                      {capacities.value(i, u"ZarfiateTolid"), capacities.value(i, u"TolidateGhalebSN")});
+    });
+    auto *calculation = open<frmTakhsisGhaleb>(QStringLiteral("mnuTakhsisGhaleb"));
+    QVERIFY(calculation);
+    calculation->cmbSal->setCurrentText(QStringView(jalaliToday()).left(4).toString());
+    calculation->cmbMah->setCurrentIndex(0);
+    calculation->cmdCalc->click();
+    calculation->cmdNiazMavad->click();
+    frmViewerTakhsis *material = nullptr;
+    for (auto *w : m_area.findChildren<frmViewerTakhsis *>())
+        if (w->objectName() == QLatin1String("frmViewercmdNiazMavad"))
+            material = w;
+    QVERIFY(material);
+    material->optSakhtar->click();
+    material->optSarjam->click();
+    QVERIFY(testsupport::clickNamedQuietly(material, QStringLiteral("cmdOk")));
+    QVERIFY(material->Viewer->HasRows());
+
+    site.exec(QStringLiteral("UPDATE tTolidateGhaleb SET ZarfiateTolid = 0"));
+    calculation->cmdCalc->click();
+    material->cmdRefresh->click();
+    QVERIFY2(prompts.texts().isEmpty(), qPrintable(prompts.texts().join(u'|')));
+    QVERIFY(material->Viewer->DataRows() > 0);
+    QCOMPARE(columnSum(material, QStringLiteral("TakhsisKala")), Decimal());
+    QCOMPARE(columnSum(material, QStringLiteral("NiazMavad")), Decimal());
+}
+
 // A calculation that fails says so, and the result buttons stay closed:
 // there is no result to show.
 void TestMouldScreens::failedCalculationEnablesNoResult()
@@ -651,12 +696,14 @@ void TestMouldScreens::failedCalculationEnablesNoResult()
     ScriptedPrompts prompts;
     auto *form = open<frmTakhsisGhaleb>(QStringLiteral("mnuTakhsisGhaleb"));
     QVERIFY(form);
-    // A table of the connection in the way of the plan view's name.
+    // A view of the connection in the way of the plan rows' table: the
+    // calculation cannot write its rows.
     db::Database &session = gMainConnection->db();
-    session.exec(QStringLiteral("CREATE TEMP TABLE %1 (x INTEGER)").arg(structures::allocation::kPlanTable));
+    structures::allocation::dropTables(session);
+    session.exec(QStringLiteral("CREATE TEMP VIEW %1 AS SELECT 1 AS x").arg(structures::allocation::kPlanRows));
     prompts.answerButton(IdOk);
     form->cmdCalc->click();
-    session.exec(QStringLiteral("DROP TABLE %1").arg(structures::allocation::kPlanTable));
+    session.exec(QStringLiteral("DROP VIEW %1").arg(structures::allocation::kPlanRows));
     QCOMPARE(prompts.texts().size(), 1);
     QVERIFY2(prompts.texts().at(0).startsWith(QStringLiteral("محاسبه تخصيص قالب انجام نشد: ")),
              qPrintable(prompts.texts().at(0)));

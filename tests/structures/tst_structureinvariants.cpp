@@ -10,6 +10,7 @@
 
 #include "support/RandomWrites.h"
 #include "support/TestDb.h"
+#include "support/reads/StructureReads.h"
 #include "support/writes/StructureWrites.h"
 #include "support/writes/SupplierWrites.h"
 
@@ -133,8 +134,11 @@ void newVersion(WriteStep &s)
                        {QStringLiteral("NoeSakhtar"), s.below(2)},
                        {QStringLiteral("KalaID"), goods},
                        {QStringLiteral("Noskheh"), 0},
-                       {QStringLiteral("EjraDate"), s.chance(95) ? nearDay(s) : QString()},
-                       {QStringLiteral("Vazn"), dv(Decimal(10 + s.below(90)))},
+                       {QStringLiteral("EjraDate"),
+                        s.chance(90)       ? nearDay(s)
+                            : s.chance(50) ? QString()
+                                           : s.edgeDay()},
+                       {QStringLiteral("Vazn"), dv(s.chance(90) ? Decimal(10 + s.below(90)) : s.edgeAmount())},
                        {QStringLiteral("Taghrib"), dv(Decimal(s.below(5)))},
                        {QStringLiteral("Vaziat"), s.chance(40) ? 4 : 1},
                        {QStringLiteral("UserID_Name"), registrar(s)},
@@ -158,11 +162,13 @@ void changeVersion(WriteStep &s)
         return;
     case 2:
     case 3:
-        s.updateRow(QStringLiteral("version date"), kVersions, sn, {{QStringLiteral("EjraDate"), nearDay(s)}});
+        s.updateRow(QStringLiteral("version date"), kVersions, sn,
+                    {{QStringLiteral("EjraDate"), s.chance(85) ? nearDay(s) : s.dayNear(today(s.db()))}});
         return;
     case 4:
         s.updateRow(QStringLiteral("version weight"), kVersions, sn,
-                    {{QStringLiteral("Vazn"), dv(Decimal(10 + s.below(90)))}});
+                    {{s.chance(70) ? QStringLiteral("Vazn") : QStringLiteral("Taghrib"),
+                      dv(s.chance(80) ? Decimal(10 + s.below(90)) : s.edgeAmount())}});
         return;
     case 5: s.deleteRow(QStringLiteral("delete version"), kVersions, sn); return;
     case 6:
@@ -187,12 +193,13 @@ void versionLine(WriteStep &s)
                     {{QStringLiteral("SakhtarHaSN"), kv(siteFraction())},
                      {QStringLiteral("SakhtarID"), version->value(u"SakhtarSN")},
                      {QStringLiteral("AvaliehKalaID"), goodsOf(s, QStringLiteral("1.101"), 20)},
-                     {QStringLiteral("Meghdar"), dv(Decimal(1 + s.below(60)))}});
+                     {QStringLiteral("Meghdar"), dv(s.chance(90) ? Decimal(1 + s.below(60)) : s.edgePercent())}});
         return;
     }
     changeOrDeleteNewest(s, way, kLines, {}, QStringLiteral("version line"), QStringLiteral("version line amount"),
                          [&](const PickedRow &) {
-                             return QVariantMap{{QStringLiteral("Meghdar"), dv(Decimal(1 + s.below(60)))}};
+                             return QVariantMap{{QStringLiteral("Meghdar"),
+                                                 dv(s.chance(85) ? Decimal(1 + s.below(60)) : s.edgePercent())}};
                          });
 }
 
@@ -207,7 +214,10 @@ void formula(WriteStep &s)
                     {{QStringLiteral("SakhtarMavadSN"), kv(siteFraction())},
                      {QStringLiteral("KalaID"), goodsOf(s, QStringLiteral("1.101"))},
                      {QStringLiteral("FormulNo"), 1 + s.below(50)},
-                     {QStringLiteral("EjraDate"), s.chance(95) ? nearDay(s) : QString()},
+                     {QStringLiteral("EjraDate"),
+                      s.chance(90)       ? nearDay(s)
+                          : s.chance(50) ? QString()
+                                         : s.edgeDay()},
                      {QStringLiteral("Vaziyat"), s.chance(20) ? 4 : 1},
                      {QStringLiteral("UserID_Name"), registrar(s)},
                      {QStringLiteral("DateSabt"), today(s.db())}});
@@ -219,7 +229,7 @@ void formula(WriteStep &s)
         return s.skip(QStringLiteral("no formula"));
     const QVariant sn = f->value(u"SakhtarMavadSN");
     if (way < 7) {
-        const QVariant amount = dv(Decimal::fromUnits(1 + s.below(9999)));
+        const QVariant amount = dv(s.chance(90) ? Decimal::fromUnits(1 + s.below(9999)) : s.edgeAmount());
         const std::optional<Decimal> percent = structures::formulaPercent(amount);
         QVariantMap values{{QStringLiteral("SakhtarMavadHaSN"), kv(siteFraction())},
                            {QStringLiteral("SakhtarMavadID"), sn},
@@ -275,6 +285,15 @@ void labelParameters(WriteStep &s)
             anyRow(s, QStringLiteral("SELECT LabelParamHaSN FROM tLabelParamHa ORDER BY LabelParamHaSN"));
         if (!value)
             return s.skip(QStringLiteral("no parameter value"));
+        if (s.chance(50)) {
+            // The value moved to another parameter, as its grid allows.
+            const auto other = anyRow(s, QStringLiteral("SELECT LabelParamSN FROM tLabelParam ORDER BY LabelParamSN"));
+            if (!other)
+                return s.skip(QStringLiteral("no parameter"));
+            s.updateRow(QStringLiteral("parameter value's parameter"), kParamValues, kv(value->key(u"LabelParamHaSN")),
+                        {{QStringLiteral("LabelParamID"), kv(other->key(u"LabelParamSN"))}});
+            return;
+        }
         s.deleteRow(QStringLiteral("delete parameter value"), kParamValues, kv(value->key(u"LabelParamHaSN")));
         return;
     }
@@ -394,8 +413,9 @@ void mould(WriteStep &s)
         QVariantMap values{{QStringLiteral("GhalebSN"), kv(siteFraction())},
                            {QStringLiteral("KalaID"), goodsOf(s, QStringLiteral("7.101, 8.101"), 50)},
                            {QStringLiteral("Technology"), s.below(2)},
-                           {QStringLiteral("Kaviteh"), 1 + s.below(8)},
-                           {QStringLiteral("SakhtDate"), nearDay(s)},
+                           {QStringLiteral("Kaviteh"), s.chance(90) ? 1 + s.below(8) : s.oneOf(QList<int>{-1, 0})},
+                           {QStringLiteral("Height"), dv(s.chance(85) ? Decimal(10 + s.below(90)) : s.edgeAmount())},
+                           {QStringLiteral("SakhtDate"), s.chance(90) ? nearDay(s) : s.edgeDay()},
                            {QStringLiteral("ShorooDate"), s.chance(80) ? nearDay(s) : QString()},
                            {QStringLiteral("CreatorID"), s.user()},
                            {QStringLiteral("CreatorDate"), today(s.db())},
@@ -442,7 +462,8 @@ void mouldStatus(WriteStep &s)
                     {{QStringLiteral("GhalebSpecSN"), kv(siteFraction())},
                      {QStringLiteral("GhalebID"), m->value(u"GhalebSN")},
                      {QStringLiteral("GhalebVaziatID"), kv(status->key(u"GhalebVaziatSN"))},
-                     {QStringLiteral("CapInDay"), dv(Decimal(s.below(5000)))}});
+                     {QStringLiteral("CapInDay"), dv(s.chance(85) ? Decimal(s.below(5000)) : s.edgeAmount())},
+                     {QStringLiteral("MergePer"), dv(s.chance(85) ? Decimal(s.below(50)) : s.edgePercent())}});
     } else {
         const auto status =
             anyRow(s, QStringLiteral("SELECT GhalebVaziatSN FROM tGhalebVaziat ORDER BY GhalebVaziatSN"));
@@ -472,7 +493,11 @@ void mouldGoods(WriteStep &s)
                     {{QStringLiteral("TolidateGhalebSN"), kv(siteFraction())},
                      {QStringLiteral("GhalebID"), m->value(u"GhalebSN")},
                      {QStringLiteral("KalaID"), goods},
-                     {QStringLiteral("ZarfiateTolid"), dv(Decimal(s.chance(95) ? s.below(3000) : -s.below(100)))}});
+                     {QStringLiteral("ZarfiateTolid"),
+                      dv(s.chance(90)       ? Decimal(s.below(3000))
+                             : s.chance(50) ? Decimal(-s.below(100))
+                                            : s.edgeAmount())},
+                     {QStringLiteral("Perc"), dv(s.chance(85) ? Decimal(s.below(10)) : s.edgePercent())}});
         return;
     }
     changeOrDeleteNewest(
@@ -492,7 +517,7 @@ void mouldPeriod(WriteStep &s)
             return s.skip(QStringLiteral("no mould"));
         QVariantMap values{{QStringLiteral("GhalebXPeymankarSN"), kv(siteFraction())},
                            {QStringLiteral("GhalebID"), m->value(u"GhalebSN")},
-                           {QStringLiteral("AzDate"), nearDay(s)},
+                           {QStringLiteral("AzDate"), s.chance(90) ? nearDay(s) : s.edgeDay()},
                            {QStringLiteral("TedadKavitehFaal"), 1 + s.below(8)},
                            {QStringLiteral("GheyreFaal"), s.chance(20) ? 1 : 0}};
         for (const char *column : {"PeymankarID", "TPeymankarID"})
@@ -502,9 +527,19 @@ void mouldPeriod(WriteStep &s)
         return;
     }
     changeOrDeleteNewest(
-        s, way, kPeriods, QStringLiteral("GheyreFaal"), QStringLiteral("contractor period"),
-        QStringLiteral("period active or not"), [](const PickedRow &row) {
-            return QVariantMap{{QStringLiteral("GheyreFaal"), row.integer(u"GheyreFaal") == 1 ? 0 : 1}};
+        s, way, kPeriods, QStringLiteral("GheyreFaal, AzDate"), QStringLiteral("contractor period"),
+        QStringLiteral("period active, its return or its contractor"), [&](const PickedRow &row) {
+            switch (s.below(3)) {
+            case 0: return QVariantMap{{QStringLiteral("GheyreFaal"), row.integer(u"GheyreFaal") == 1 ? 0 : 1}};
+            case 1:
+                // Returned some day near its delivery, now and then before it.
+                return QVariantMap{{QStringLiteral("TaDate"),
+                                    s.dayNear(row.text(u"AzDate").isEmpty() ? today(s.db()) : row.text(u"AzDate"))}};
+            default: {
+                const auto supplier = supplierToName(s);
+                return QVariantMap{{QStringLiteral("PeymankarID"), supplier ? kv(*supplier) : QVariant()}};
+            }
+            }
         });
 }
 
@@ -539,6 +574,7 @@ void allocate(WriteStep &s)
         anyRow(s, QStringLiteral("SELECT DISTINCT PPYear FROM vw_pNiazFromProductPlanning ORDER BY PPYear"));
     s.other(QStringLiteral("mould allocation and its material list"), [&] {
         structures::allocation::allocate(s.db());
+        keepPlanOfCalculation(s.db());
         structures::allocation::fillMaterialNeed(s.db(), kMaterialTable,
                                                  {year ? int(year->integer(u"PPYear")) : 1403, 1, 12});
         return QString();
@@ -548,6 +584,7 @@ void allocate(WriteStep &s)
 void prepare(db::Database &db)
 {
     structures::allocation::createTables(db);
+    keepPlanOfCalculation(db);
     structures::allocation::fillMaterialNeed(db, kMaterialTable, {1403, 1, 12});
 }
 
@@ -558,23 +595,24 @@ RandomRun structureRun()
     // The suppliers' references too: this run deletes suppliers.
     run.invariants = structureInvariants() + allocationInvariants(kMaterialTable) + supplierInvariants();
     run.prepare = prepare;
+    run.reads = structureReads();
     run.writes = {
         {QStringLiteral("new version"), 4, true, newVersion},
         {QStringLiteral("version"), 4, true, changeVersion},
         {QStringLiteral("version line"), 4, true, versionLine},
         {QStringLiteral("formula"), 4, true, formula},
-        {QStringLiteral("label parameters"), 2, false, labelParameters},
+        {QStringLiteral("label parameters"), 2, true, labelParameters},
         {QStringLiteral("label structure"), 4, true, labelStructure},
-        {QStringLiteral("mould"), 4, false, mould},
+        {QStringLiteral("mould"), 4, true, mould},
         {QStringLiteral("mould status"), 2, false, mouldStatus},
-        {QStringLiteral("mould goods"), 3, false, mouldGoods},
-        {QStringLiteral("contractor period"), 2, false, mouldPeriod},
+        {QStringLiteral("mould goods"), 3, true, mouldGoods},
+        {QStringLiteral("contractor period"), 2, true, mouldPeriod},
         {QStringLiteral("plan need"), 2, false, planChanges},
         {QStringLiteral("allocation"), 2, false, allocate},
         {QStringLiteral("new supplier"), 1, false, newSupplier},
         // Their unit links stay: the makers are judged by the links their
         // list offered.
-        {QStringLiteral("delete supplier"), 2, false, [](WriteStep &s) { deleteSupplier(s, false); }},
+        {QStringLiteral("delete supplier"), 2, true, [](WriteStep &s) { deleteSupplier(s, false); }},
     };
     return run;
 }

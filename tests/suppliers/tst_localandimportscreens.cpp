@@ -395,15 +395,20 @@ void TestLocalAndImportScreens::importFromTheEntryScreen_data()
     QTest::addColumn<int>("sheets");
     QTest::addColumn<QStringList>("rows"); // goods code|price|discount%|duties%|consumer price
     QTest::addColumn<QStringList>("unmatched");
+    QTest::addColumn<QString>("refused"); // the insert's refusal; empty: the rows are inserted
 
+    // The committed sheet's last goods has a consumer price past what an
+    // amount can be: its row is refused by name, and nothing is inserted.
     QTest::newRow("xls") << "xls" << 3
                          << QStringList{"1234|1000|5|9|1200", "1236|1500.5|2.5|0|1800", "1238|1500|10|0|1900",
                                         "1239|99999999999|0|0|120000000000"}
-                         << QStringList{"'--; DROP TABLE tGharardadHa", "000000000000001235", "AB1237"};
+                         << QStringList{"'--; DROP TABLE tGharardadHa", "000000000000001235", "AB1237"}
+                         << QStringLiteral("رديف 9 اكسل، باركد 1239: «قيمت مصرف كننده» بايد صفر يا بيشتر و كمتر از"
+                                           " 100,000,000,000 باشد");
     QTest::newRow("xlsx") << "xlsx" << 1 << QStringList{"1234|1250.5|0|0|1500", "1236|777|10|0|900"}
-                          << QStringList{"x'; DROP TABLE tGharardadHa; --"};
+                          << QStringList{"x'; DROP TABLE tGharardadHa; --"} << QString();
     QTest::newRow("xlsx not calculated") << "written" << 1 << QStringList{"1234|1000|0|0|1200", "1236|1000|10|0|1500"}
-                                         << QStringList{};
+                                         << QStringList{} << QString();
 }
 
 void TestLocalAndImportScreens::importFromTheEntryScreen()
@@ -412,6 +417,7 @@ void TestLocalAndImportScreens::importFromTheEntryScreen()
     QFETCH(int, sheets);
     QFETCH(QStringList, rows);
     QFETCH(QStringList, unmatched);
+    QFETCH(QString, refused);
 
     m_window.loginAs(104);
     auto *s = qobject_cast<frmGharardadPos *>(m_window.open(QStringLiteral("mnuGharardad")));
@@ -470,10 +476,20 @@ void TestLocalAndImportScreens::importFromTheEntryScreen()
     QCOMPARE(sheetsShown, sheets);
     QCOMPARE(tempRows, int(rows.size() + unmatched.size()));
     QCOMPARE(priceCaption, QStringLiteral("قيمت خريد"));
-    QCOMPARE(shownUnmatched, unmatched);
-    QCOMPARE(messages.size(), 5);
-    QCOMPARE(messages.at(2), QStringLiteral("عمليات درج با موفقيت به اتمام رسيد."));
-    QVERIFY2(messages.at(4).startsWith(QStringLiteral("اين اطلاعات يك بار درج شده است")), qPrintable(messages.at(4)));
+    if (refused.isEmpty()) {
+        QCOMPARE(shownUnmatched, unmatched);
+        QCOMPARE(messages.size(), 5);
+        QCOMPARE(messages.at(2), QStringLiteral("عمليات درج با موفقيت به اتمام رسيد."));
+        QVERIFY2(messages.at(4).startsWith(QStringLiteral("اين اطلاعات يك بار درج شده است")),
+                 qPrintable(messages.at(4)));
+    } else {
+        // Refused on each press, the load kept for a corrected try.
+        QCOMPARE(shownUnmatched, QStringList());
+        const QString sure = QStringLiteral("آيا براي عمل درج مطمئن هستيد ؟");
+        const QString shown = refused + QStringLiteral("\nهيچ رديفي به قرارداد اضافه نشد");
+        QCOMPARE(messages.mid(1), (QStringList{sure, shown, sure, shown}));
+        rows.clear();
+    }
 
     const db::RecordSet stored = m_db->main().query(
         QStringLiteral("SELECT k.KalaCode, h.Price, h.DiscountPercent, h.VatPercent, h.SalePrice FROM tGharardadHa h"

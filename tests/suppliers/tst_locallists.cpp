@@ -298,8 +298,9 @@ void TestLocalLists::writeGuards_data()
                                         << byProcedures;
     QTest::newRow("a rent on a firm-purchase list") << "tGharardadLocal" << upd << 1 << "HireAmount" << QVariant(5000)
                                                     << QStringLiteral("اجاره بها فقط براي مصوبه هاي غرفه اي مي باشد");
-    QTest::newRow("made a booth list") << "tGharardadLocal" << upd << 1 << "NoeGharardadID"
-                                       << kv(QStringLiteral("3.111")) << QString();
+    QTest::newRow("made a booth list under its rows")
+        << "tGharardadLocal" << upd << 1 << "NoeGharardadID" << kv(QStringLiteral("3.111"))
+        << QStringLiteral("نوع قرارداد پس از ثبت رديفها قابل تغيير نمي باشد");
     QTest::newRow("inserted final") << "tGharardadLocal" << ins << 1 << "Vaziyat" << QVariant(2) << byProcedures;
     QTest::newRow("a row of a temporary list")
         << "tGharardadHaLocal" << upd << 1 << "SalePrice" << QVariant(1300) << QString();

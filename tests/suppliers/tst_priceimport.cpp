@@ -878,7 +878,8 @@ void TestPriceImport::columnMap()
     for (int r = 0; r < rs.rowCount(); ++r) {
         QStringList values{rs.text(r, u"BarCode")};
         for (int c = 2; c < rs.columnCount(); ++c)
-            values << Decimal::fromVariantOrZero(rs.value(r, c)).toString();
+            if (rs.columns().at(c).compare(u"SheetRow", Qt::CaseInsensitive) != 0)
+                values << Decimal::fromVariantOrZero(rs.value(r, c)).toString();
         got << values.join(u'|');
     }
     QCOMPARE(got, loaded);
@@ -907,10 +908,38 @@ void TestPriceImport::importsXlsAsTyped()
     QCOMPARE(import.loadedRows(), 7); // the row without a barcode is left out
     QCOMPARE(steps, 8);
 
+    // Loaded as typed, the sheet's row numbers kept.
+    const RecordSet loaded = d().query(QStringLiteral(
+        "SELECT SheetRow, BarCode, Price, DiscountPercent, VatPercent, SalePrice FROM T_excel ORDER BY RowNo"));
+    QStringList typed;
+    for (int r = 0; r < loaded.rowCount(); ++r)
+        typed << QStringLiteral("%1|%2|%3|%4|%5|%6")
+                     .arg(loaded.integer(r, u"SheetRow"))
+                     .arg(loaded.text(r, u"BarCode"), loaded.decimal(r, u"Price").toString(),
+                          loaded.decimal(r, u"DiscountPercent").toString(), loaded.decimal(r, u"VatPercent").toString(),
+                          loaded.decimal(r, u"SalePrice").toString());
+    QCOMPARE(typed,
+             (QStringList{"2|1234|1000|5|9|1200", "3|000000000000001235|2000|0|9|2500", "4|A1236|1500.5|2.5|0|1800",
+                          "5|AB1237|900|0|0|1000", "7|'--; DROP TABLE tGharardadHa|10|0|0|12",
+                          "8|0001238|1500|10|0|1900", "9|1239|99999999999|0|0|120000000000"}));
+
+    // Its last goods' consumer price is past what an amount can be: that
+    // row is refused by its sheet row and barcode, and nothing is inserted.
     const Import::Result r = import.insert(d(), key(list), kSite);
-    QVERIFY2(r.ok, qPrintable(r.error));
-    QCOMPARE(r.inserted, 4);
-    QCOMPARE(r.unmatched,
+    QVERIFY(!r.ok);
+    QCOMPARE(r.error,
+             QStringLiteral("رديف 9 اكسل، باركد 1239: «قيمت مصرف كننده» بايد صفر يا بيشتر و كمتر از"
+                            " 100,000,000,000 باشد"));
+    QCOMPARE(r.inserted, 0);
+    QVERIFY(rowsOf(list).isEmpty());
+    QVERIFY(import.loaded());
+
+    // The sheet's other rows go in, once.
+    d().exec(QStringLiteral("DELETE FROM T_excel WHERE BarCode = '1239'"));
+    const Import::Result fixed = import.insert(d(), key(list), kSite);
+    QVERIFY2(fixed.ok, qPrintable(fixed.error));
+    QCOMPARE(fixed.inserted, 3);
+    QCOMPARE(fixed.unmatched,
              (QStringList{QStringLiteral("'--; DROP TABLE tGharardadHa"), QStringLiteral("000000000000001235"),
                           QStringLiteral("AB1237")}));
     QCOMPARE(rowsOf(list),
@@ -918,7 +947,6 @@ void TestPriceImport::importsXlsAsTyped()
                  {"1234", "1000", "0", "5", "9", "0", "0", "1200", "104"},
                  {"1236", "1500.5", "0", "2.5", "0", "0", "0", "1800", "104"},
                  {"1238", "1500", "0", "10", "0", "0", "0", "1900", "104"},
-                 {"1239", "99999999999", "0", "0", "0", "0", "0", "120000000000", "104"},
              }));
     QCOMPARE(d().scalar(QStringLiteral("SELECT COUNT(*) FROM T_Error")).toInt(), 3);
 
@@ -928,7 +956,7 @@ void TestPriceImport::importsXlsAsTyped()
     QCOMPARE(again.error,
              QStringLiteral("اين اطلاعات يك بار درج شده است؛ براي درج دوباره آن را دوباره در ساختار موقت"
                             " درج نماييد"));
-    QCOMPARE(rowsOf(list).size(), 4);
+    QCOMPARE(rowsOf(list).size(), 3);
 }
 
 // A consignment list maps the percentages; the map follows the type the
@@ -1079,10 +1107,11 @@ void TestPriceImport::marginsAsTheEntryScreen_data()
                                 << "#1100" << QStringList{"1236"} << QString();
     QTest::newRow("3.85 refused") << "1.111"
                                   << "#1040" << QStringList()
-                                  << QStringLiteral("باركد 1236: حاشيه سود اين كالا كمتر از 5 است");
+                                  << QStringLiteral("رديف 3 اكسل، باركد 1236: حاشيه سود اين كالا كمتر از 5 است");
     QTest::newRow("no consumer price") << "1.111"
                                        << "" << QStringList()
-                                       << QStringLiteral("باركد 1236: قيمت مصرف كننده اين كالا وارد نشده است");
+                                       << QStringLiteral(
+                                              "رديف 3 اكسل، باركد 1236: قيمت مصرف كننده اين كالا وارد نشده است");
     QTest::newRow("a consignment list, its margin whole") << "2.111"
                                                           << "#1100" << QStringList() << QString();
 }

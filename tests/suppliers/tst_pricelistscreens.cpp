@@ -827,16 +827,31 @@ void TestPriceListScreens::stageEditors()
                                   " AND IUserID = 55"),
                    {stage}),
              1);
-    // A second end stage is refused.
+    // Marked as the end, the stage takes the end from the stage that had it:
+    // the chain keeps exactly one.
     QVERIFY(v->Edit());
     v->Fields()(QStringLiteral("EndStatus"))->SetValue(1);
     {
         testsupport::ScriptedPrompts prompts;
         prompts.answerButton(rowkit::Prompts::IdOk);
-        QVERIFY(!v->Save());
-        QCOMPARE(prompts.prompts().size(), 1);
+        QVERIFY(v->Save());
+        QCOMPARE(prompts.texts(), QStringList());
     }
-    QVERIFY(v->Abort());
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Status WHERE EndStatus = 1")), 1);
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Status WHERE EndStatus = 1 AND StatusId = ?"), {stage}), 1);
+    // Its mark taken away again is refused: no end would be left.
+    QVERIFY(v->Edit());
+    v->Fields()(QStringLiteral("EndStatus"))->SetValue(0);
+    {
+        testsupport::ScriptedPrompts prompts;
+        prompts.answerButton(rowkit::Prompts::IdOk);
+        QVERIFY(!v->Save());
+        QCOMPARE(prompts.texts(),
+                 QStringList{QStringLiteral("زنجيره مراحل يك مرحله پاياني لازم دارد؛ براي تغيير آن، مرحله ديگري را"
+                                            " پاياني كنيد")});
+    }
+    // A refusal on the stored state ends the edit with the row as stored.
+    v->Abort();
     // A second new stage of this site gets a key of its own.
     QVERIFY(v->AddNew());
     v->Fields()(QStringLiteral("Code"))->SetText(QStringLiteral("26"));
@@ -872,6 +887,8 @@ void TestPriceListScreens::stageEditors()
              2);
     users->close();
     // The stages go again: the chain is the demo's for what follows.
+    m_db->main().exec(QStringLiteral("UPDATE Status SET EndStatus = 0 WHERE StatusId = ?"), {stage});
+    m_db->main().exec(QStringLiteral("UPDATE Status SET EndStatus = 1 WHERE Code = 30"));
     for (const QVariant &s : {stage, second}) {
         m_db->main().exec(QStringLiteral("DELETE FROM StatusChanges WHERE StatusId = ?"), {s});
         m_db->main().exec(QStringLiteral("DELETE FROM Status WHERE StatusId = ?"), {s});

@@ -254,26 +254,34 @@ void TestProductionContracts::payableAmount_data()
     QTest::addColumn<QString>("changedDiscount");
     QTest::addColumn<QString>("payable");      // after the insert
     QTest::addColumn<QString>("payableAfter"); // after the discount changed
+    QTest::addColumn<QString>("refusal");      // of the change, if refused
+    const QString above = QStringLiteral("تخفيف قرارداد از جمع كل آن بيشتر است");
     QTest::newRow("whole amounts") << "1000000"
                                    << "250000"
                                    << "300000"
                                    << "750000"
-                                   << "700000";
+                                   << "700000" << QString();
     QTest::newRow("fractions exact") << "0.3"
                                      << "0.1"
                                      << "0.2"
                                      << "0.2"
-                                     << "0.1";
+                                     << "0.1" << QString();
     QTest::newRow("no discount") << "5000"
                                  << ""
                                  << "5000"
                                  << "5000"
-                                 << "0";
-    QTest::newRow("no total") << ""
-                              << ""
-                              << "100"
-                              << "0"
-                              << "-100";
+                                 << "0" << QString();
+    // A discount is never more than the total: the payable stays as it was.
+    QTest::newRow("no total, a discount") << ""
+                                          << ""
+                                          << "100"
+                                          << "0"
+                                          << "0" << above;
+    QTest::newRow("a discount above the total") << "5000"
+                                                << "1000"
+                                                << "5000.0001"
+                                                << "4000"
+                                                << "4000" << above;
 }
 
 void TestProductionContracts::payableAmount()
@@ -283,6 +291,7 @@ void TestProductionContracts::payableAmount()
     QFETCH(QString, changedDiscount);
     QFETCH(QString, payable);
     QFETCH(QString, payableAfter);
+    QFETCH(QString, refusal);
     Database &db = m_db->main();
     const auto r = insertContract(qint64(9958200), total, discount);
     QVERIFY2(r.ok, qPrintable(r.error));
@@ -293,7 +302,10 @@ void TestProductionContracts::payableAmount()
     QCOMPARE(stored().toString(), payable);
     const auto u = rowkit::RowWriter::update(db, kContracts, r.key, {{QStringLiteral("Takhfif"), dec(changedDiscount)}},
                                              {{QStringLiteral("Takhfif"), dec(discount)}}, {});
-    QVERIFY2(u.ok, qPrintable(u.error));
+    if (refusal.isEmpty())
+        QVERIFY2(u.ok, qPrintable(u.error));
+    else
+        QCOMPARE(u.error, refusal);
     QCOMPARE(stored().toString(), payableAfter);
     db.exec(QStringLiteral("DELETE FROM tGharardad WHERE GharardadSN = ?"), {r.key});
 }

@@ -395,11 +395,12 @@ void TestReferenceScreens::referencedRowIsNotDeleted_data()
                                                   << "tTKhadamat"
                                                   << "TKhadamatSN"
                                                   << "درخواست";
+    // Named by the first table that refers to it.
     QTest::newRow("department of a unit") << "departments"
                                           << "1.101"
                                           << "tDeparteman"
                                           << "DepID"
-                                          << "درخواست";
+                                          << "دريافت كنندگان هشدار ساختار ظروف";
 }
 
 void TestReferenceScreens::referencedRowIsNotDeleted()

@@ -7,6 +7,7 @@
 
 #include "support/RandomWrites.h"
 #include "support/TestDb.h"
+#include "support/reads/SupplierReads.h"
 #include "support/writes/StructureWrites.h"
 #include "support/writes/SupplierWrites.h"
 
@@ -113,12 +114,14 @@ QVariant goodsToName(WriteStep &s, const QVariant &list = {}, const QString &row
 
 // The prices of a row as a user types them: mostly a price with a margin
 // the site takes, now and then one below it, none at all, a consumer price
-// left out or 0, a percentage out of range.
+// left out or 0, a percentage out of range, a figure at or past the edge of
+// what its column holds (below zero, past the largest), a discount or a
+// duty of its own, a discount larger than the price.
 QVariantMap rowPrices(WriteStep &s, bool local)
 {
     const qint64 price = 1000 + s.below(100000);
     QVariantMap v;
-    const int way = s.below(20);
+    const int way = s.below(27);
     v.insert(QStringLiteral("Price"), dv(Decimal(price)));
     if (s.chance(30))
         v.insert(QStringLiteral("DiscountPercent"), dv(Decimal(s.below(10))));
@@ -140,7 +143,29 @@ QVariantMap rowPrices(WriteStep &s, bool local)
         v.insert(QStringLiteral("SaleDiscountPercent"), dv(Decimal(100)));
     else if (way < 19)
         v.insert(QStringLiteral("DiscountPercent"), dv(Decimal(150)));
-    // else: no consumer price given
+    if (way >= 20) {
+        v.insert(QStringLiteral("SalePrice"), dv(Decimal(price * 2)));
+        switch (way) {
+        case 20:
+        case 21:
+            v.insert(
+                s.oneOf(QList<QString>{QStringLiteral("Price"), QStringLiteral("SalePrice"), QStringLiteral("Discount"),
+                                       QStringLiteral("Vat"), QStringLiteral("Tedad")}),
+                dv(s.edgeAmount()));
+            break;
+        case 22:
+            v.insert(s.oneOf(QList<QString>{QStringLiteral("PricePercent"), QStringLiteral("DiscountPercent"),
+                                            QStringLiteral("VatPercent"), QStringLiteral("AdsPercent"),
+                                            QStringLiteral("KasrPercent"), QStringLiteral("SaleDiscountPercent")}),
+                     dv(s.edgePercent()));
+            break;
+        case 23: v.insert(QStringLiteral("Discount"), dv(Decimal(price * (2 + s.below(4))))); break;
+        case 24: v.insert(QStringLiteral("Discount"), dv(Decimal(s.below(int(price / 10) + 1)))); break;
+        case 25: v.insert(QStringLiteral("Vat"), dv(Decimal(s.below(int(price / 10) + 1)))); break;
+        default: v.insert(QStringLiteral("vDisPercent"), s.below(3)); break;
+        }
+    }
+    // way 19: no consumer price given
     return v;
 }
 
@@ -184,7 +209,7 @@ void changeList(WriteStep &s)
     if (!list)
         return s.skip(QStringLiteral("no list"));
     QVariantMap changed;
-    switch (s.below(9)) {
+    switch (s.below(10)) {
     case 0: changed.insert(QStringLiteral("Sharh"), QStringLiteral("مصوبه اصلاح شده")); break;
     case 1:
     case 2:
@@ -194,19 +219,28 @@ void changeList(WriteStep &s)
             kv(Key::fromVariantOrZero(list->value(u"LimitId")) == key(u"1.101") ? key(u"2.101") : key(u"1.101")));
         break;
     case 3: changed.insert(QStringLiteral("NoeGharardadID"), kv(listType(s))); break;
-    case 4: changed.insert(QStringLiteral("HireAmount"), dv(Decimal(s.below(3) * 1000000))); break;
+    case 4:
+        changed.insert(QStringLiteral("HireAmount"), dv(s.chance(70) ? Decimal(s.below(3) * 1000000) : s.edgeAmount()));
+        break;
     case 5:
         if (const auto supplier = supplierToName(s))
             changed.insert(QStringLiteral("TarafeGharardadID"), kv(*supplier));
         break;
-    case 6: changed.insert(QStringLiteral("TaDate"), today(s.db()).left(4) + QStringLiteral("0630")); break;
+    case 6:
+        changed.insert(QStringLiteral("TaDate"),
+                       s.chance(40) ? today(s.db()).left(4) + QStringLiteral("0630") : s.dayNear(today(s.db())));
+        break;
+    case 8:
+        changed.insert(QStringLiteral("DaysTasvieh"),
+                       s.chance(70) ? s.below(60) : s.oneOf(QList<int>{-1, 0, 36500, 36501}));
+        break;
     case 7:
         // Columns only the list's procedures move, typed all the same.
         changed.insert(s.oneOf(QList<QString>{QStringLiteral("Vaziyat"), QStringLiteral("GharardadNO"),
                                               QStringLiteral("Version")}),
                        2);
         break;
-    default: changed.insert(QStringLiteral("AzDate"), today(s.db())); break;
+    default: changed.insert(QStringLiteral("AzDate"), s.dayNear(today(s.db()))); break;
     }
     if (changed.isEmpty())
         return s.skip(QStringLiteral("no supplier to name"));
@@ -406,20 +440,33 @@ void permit(WriteStep &s)
 void stageUsers(WriteStep &s)
 {
     s.actAsOneOf({kSuper, kSuper, kBuyer});
-    if (s.chance(20)) {
-        // The stage editor: a stage added between the others, or one deleted.
-        if (s.chance(50)) {
+    if (s.chance(25)) {
+        // The stage editor: a stage added between the others or after the
+        // end, one deleted, the end mark set on a stage or cleared, a
+        // stage's place in the chain changed.
+        const int way = s.below(5);
+        if (way == 0) {
             s.insertRow(QStringLiteral("new stage"), kStages,
                         {{QStringLiteral("StatusId"), kv(siteFraction())},
-                         {QStringLiteral("Code"), 11 + s.below(25)},
+                         {QStringLiteral("Code"), 11 + s.below(s.chance(80) ? 25 : 40)},
                          {QStringLiteral("Dsc"), QStringLiteral("مرحله آزمايشي")},
-                         {QStringLiteral("EndStatus"), s.chance(10) ? 1 : 0}});
+                         {QStringLiteral("EndStatus"), s.chance(15) ? 1 : 0}});
             return;
         }
-        const auto stage = anyRow(s, QStringLiteral("SELECT StatusId FROM Status ORDER BY Code"));
+        const auto stage = anyRow(s, QStringLiteral("SELECT StatusId, EndStatus FROM Status ORDER BY Code"));
         if (!stage)
             return s.skip(QStringLiteral("no stage"));
-        s.deleteRow(QStringLiteral("delete stage"), kStages, kv(stage->key(u"StatusId")));
+        const QVariant id = kv(stage->key(u"StatusId"));
+        if (way == 1)
+            s.deleteRow(QStringLiteral("delete stage"), kStages, id);
+        else if (way == 2)
+            s.updateRow(QStringLiteral("stage end mark"), kStages, id,
+                        {{QStringLiteral("EndStatus"), stage->integer(u"EndStatus") == 1 ? 0 : 1}});
+        else if (way == 3)
+            s.updateRow(QStringLiteral("stage order"), kStages, id, {{QStringLiteral("Code"), 5 + s.below(50)}});
+        else
+            s.updateRow(QStringLiteral("stage name"), kStages, id,
+                        {{QStringLiteral("Dsc"), QStringLiteral("مرحله بازبيني")}});
         return;
     }
     if (s.chance(60)) {
@@ -556,6 +603,46 @@ void localList(WriteStep &s)
     }
 }
 
+// A local list's header changed as its screen saves it: its supplier (one
+// whose price lists carry some of its rows' goods, or any), its type, its
+// dates, its rent.
+void changeLocal(WriteStep &s)
+{
+    s.actAsOneOf({kBuyer, kBuyer, kSuper, kConfirmer});
+    const auto list = localToWork(s);
+    if (!list)
+        return s.skip(QStringLiteral("no local list"));
+    const QVariant sn = list->value(u"GharardadSN");
+    QVariantMap changed;
+    switch (s.below(6)) {
+    case 0:
+    case 1: {
+        // A supplier that sells one of the rows' goods, or any.
+        const auto seller = s.chance(60)
+            ? anyRow(s,
+                     QStringLiteral("SELECT DISTINCT v.TarafeGharardadId FROM vw_KalaPeymankar v"
+                                    " INNER JOIN tGharardadHaLocal h ON h.KalaID = v.Kalaid"
+                                    " WHERE h.GharardadId = ? ORDER BY v.TarafeGharardadId"),
+                     {sn})
+            : std::nullopt;
+        if (seller)
+            changed.insert(QStringLiteral("TarafeGharardadID"), kv(seller->key(u"TarafeGharardadId")));
+        else if (const auto supplier = supplierToName(s))
+            changed.insert(QStringLiteral("TarafeGharardadID"), kv(*supplier));
+        break;
+    }
+    case 2: changed.insert(QStringLiteral("NoeGharardadID"), kv(listType(s))); break;
+    case 3: changed.insert(QStringLiteral("AzDate"), s.dayNear(today(s.db()))); break;
+    case 4: changed.insert(QStringLiteral("TaDate"), s.dayNear(today(s.db()).left(4) + QStringLiteral("1229"))); break;
+    default:
+        changed.insert(QStringLiteral("HireAmount"), dv(s.chance(60) ? Decimal(s.below(3) * 1000000) : s.edgeAmount()));
+        break;
+    }
+    if (changed.isEmpty())
+        return s.skip(QStringLiteral("no supplier to name"));
+    s.updateRow(QStringLiteral("local list header"), kLocals, sn, changed);
+}
+
 // --- Contracts -------------------------------------------------------------------
 
 void commercialContract(WriteStep &s)
@@ -583,9 +670,27 @@ void commercialContract(WriteStep &s)
         return s.skip(QStringLiteral("no contract"));
     const QVariant id = contract->value(u"ContractID");
     if (way < 5) {
-        s.updateRow(QStringLiteral("contract"), kContracts, id,
-                    s.chance(50) ? QVariantMap{{QStringLiteral("Status"), s.below(3)}}
-                                 : QVariantMap{{QStringLiteral("AdsPercent"), dv(Decimal(s.below(20)))}});
+        QVariantMap changed;
+        switch (s.below(6)) {
+        case 0:
+        case 1: changed.insert(QStringLiteral("Status"), s.chance(90) ? s.below(3) : 3); break;
+        case 2:
+            changed.insert(s.oneOf(QList<QString>{QStringLiteral("AdsPercent"), QStringLiteral("Margin"),
+                                                  QStringLiteral("EshPercent"), QStringLiteral("KasriPercent"),
+                                                  QStringLiteral("DiscountPercent"), QStringLiteral("NoMamorPercent")}),
+                           dv(s.chance(60) ? Decimal(s.below(20)) : s.edgePercent()));
+            break;
+        case 3: changed.insert(QStringLiteral("SDate"), s.dayNear(today(s.db()))); break;
+        case 4:
+            changed.insert(QStringLiteral("EDate"), s.dayNear(today(s.db()).left(4) + QStringLiteral("1229")));
+            break;
+        default:
+            changed.insert(s.oneOf(QList<QString>{QStringLiteral("TasviehDays"), QStringLiteral("DeliveryDays"),
+                                                  QStringLiteral("CountMamor")}),
+                           s.chance(70) ? s.below(90) : s.oneOf(QList<int>{-1, 0, 36500, 36501}));
+            break;
+        }
+        s.updateRow(QStringLiteral("contract"), kContracts, id, changed);
     } else if (way < 7) {
         const QVariant group = s.chance(90) ? [&] {
             const auto g = anyRow(s, QStringLiteral("SELECT GorooheKalaSN FROM vw_aGorooheKala ORDER BY GorooheKalaSN"));
@@ -647,7 +752,10 @@ void productionContract(WriteStep &s)
         if (s.chance(50))
             changed.insert(QStringLiteral("JameKol"), dv(Decimal(s.below(1000) * 100000)));
         if (s.chance(60))
-            changed.insert(QStringLiteral("Takhfif"), dv(Decimal(s.below(100) * 10000)));
+            changed.insert(QStringLiteral("Takhfif"),
+                           dv(s.chance(80)       ? Decimal(s.below(100) * 10000)
+                                  : s.chance(50) ? s.edgeAmount()
+                                                 : Decimal(2000000000)));
         if (changed.isEmpty() || s.chance(20))
             changed.insert(QStringLiteral("Mablagh"), dv(Decimal(s.below(1000) * 100000)));
         s.updateRow(QStringLiteral("production amounts"), kProduction, sn, changed);
@@ -690,8 +798,8 @@ void servicesAndCapacity(WriteStep &s)
                     {{QStringLiteral("ZarfiateTolidSN"), kv(siteFraction())},
                      {QStringLiteral("KelvandarXPeymankarID"), l},
                      {QStringLiteral("KalaID"), goodsToName(s)},
-                     {QStringLiteral("Zarfiat"), dv(Decimal(s.below(20000)))},
-                     {QStringLiteral("StartDate"), today(s.db())}});
+                     {QStringLiteral("Zarfiat"), dv(s.chance(80) ? Decimal(s.below(20000)) : s.edgeAmount())},
+                     {QStringLiteral("StartDate"), s.chance(80) ? today(s.db()) : s.edgeDay()}});
         return;
     case 3: {
         const auto row =
@@ -729,6 +837,18 @@ void codeTables(WriteStep &s)
         anyRow(s, QStringLiteral("SELECT %1 FROM %2 ORDER BY %1").arg(QLatin1String(c.key), QLatin1String(c.table)));
     if (!row)
         return s.skip(QStringLiteral("no code"));
+    // A code's figure or state as its grid edits it, now and then past its
+    // bounds.
+    const QLatin1String table(c.table);
+    if (s.chance(40)
+        && (table == QLatin1String("tNoeAvarez") || table == QLatin1String("tHazineh")
+            || table == QLatin1String("tNoeAmaliat"))) {
+        const QVariantMap changed = table == QLatin1String("tNoeAvarez")
+            ? QVariantMap{{QStringLiteral("Darsad"), dv(s.chance(60) ? Decimal(s.below(20)) : s.edgePercent())}}
+            : QVariantMap{{QStringLiteral("Res2f"), s.chance(80) ? 1 + s.below(2) : s.oneOf(QList<int>{0, 3})}};
+        s.updateRow(QStringLiteral("code of %1").arg(table), target, kv(row->key(QString::fromLatin1(c.key))), changed);
+        return;
+    }
     s.deleteRow(QStringLiteral("delete code of %1").arg(QLatin1String(c.table)), target,
                 kv(row->key(QString::fromLatin1(c.key))));
 }
@@ -738,12 +858,13 @@ RandomRun supplierRun()
     RandomRun run;
     run.subsystem = QStringLiteral("suppliers, price lists and contracts");
     run.invariants = supplierInvariants();
+    run.reads = supplierReads();
     run.writes = {
         {QStringLiteral("new supplier"), 1, false, newSupplier},
-        {QStringLiteral("delete supplier"), 2, false, [](WriteStep &s) { deleteSupplier(s, true); }},
+        {QStringLiteral("delete supplier"), 2, true, [](WriteStep &s) { deleteSupplier(s, true); }},
         {QStringLiteral("unit link"), 2, false, changeUnitLink},
-        {QStringLiteral("mould maker"), 1, false, changeMouldMaker},
-        {QStringLiteral("services and capacity"), 2, false, servicesAndCapacity},
+        {QStringLiteral("mould maker"), 1, true, changeMouldMaker},
+        {QStringLiteral("services and capacity"), 2, true, servicesAndCapacity},
         {QStringLiteral("code table"), 2, false, codeTables},
         {QStringLiteral("new list"), 3, false, newList},
         {QStringLiteral("list header"), 3, true, changeList},
@@ -756,11 +877,12 @@ RandomRun supplierRun()
         {QStringLiteral("amendment copy"), 2, true, amendList},
         {QStringLiteral("discount against duties"), 1, true, dutyDiscount},
         {QStringLiteral("amendment permit"), 2, false, permit},
-        {QStringLiteral("stages and their users"), 1, false, stageUsers},
+        {QStringLiteral("stages and their users"), 2, true, stageUsers},
         {QStringLiteral("import"), 2, true, importRows},
         {QStringLiteral("local list"), 4, true, localList},
-        {QStringLiteral("commercial contract"), 3, false, commercialContract},
-        {QStringLiteral("production contract"), 2, false, productionContract},
+        {QStringLiteral("local list header"), 2, true, changeLocal},
+        {QStringLiteral("commercial contract"), 3, true, commercialContract},
+        {QStringLiteral("production contract"), 2, true, productionContract},
     };
     return run;
 }

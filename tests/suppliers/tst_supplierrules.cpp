@@ -297,13 +297,13 @@ void TestSupplierRules::aSupplierInUseStays_data()
 
     QTest::newRow("an order")
         << "tSefaresh"
-        << "INSERT INTO tSefaresh (PeymankarID, SefareshSN, SefareshNO, Res2f) VALUES (?, ?, '77001', 4)";
+        << "INSERT INTO tSefaresh (PeymankarID, SefareshSN, SefareshNO, Res2f, Date) VALUES (?, ?, '77001', 4, '14030115')";
     QTest::newRow("an invoice it issued")
         << "tFactor"
-        << "INSERT INTO tFactor (SaderKonandehID, FactorSN, FactorNO) VALUES (?, ?, 'F-77002')";
+        << "INSERT INTO tFactor (SaderKonandehID, FactorSN, FactorNO, Date) VALUES (?, ?, 'F-77002', '14030115')";
     QTest::newRow("an invoice holding its economic code")
         << "tFactor"
-        << "INSERT INTO tFactor (TahvilGirandehID, FactorSN, FactorNO) VALUES (?, ?, 'F-77003')";
+        << "INSERT INTO tFactor (TahvilGirandehID, FactorSN, FactorNO, Date) VALUES (?, ?, 'F-77003', '14030115')";
     QTest::newRow("a mould at the contractor")
         << "tGhalebXPeymankar"
         << "INSERT INTO tGhalebXPeymankar (PeymankarID, GhalebXPeymankarSN, GhalebID) VALUES (?, ?, (SELECT MIN(GhalebSN) FROM tGhaleb))";

@@ -7,6 +7,7 @@
 // write runs (support/RandomWrites.h) check them after every step.
 
 #include "db/RecordSet.h"
+#include "db/ServerInfo.h"
 
 #include <QList>
 #include <QString>
@@ -53,6 +54,10 @@ QList<Invariant> allocationInvariants(const QString &materialTable);
 
 // Every subsystem's.
 QList<Invariant> allInvariants();
+
+// Every declared column domain (db/Domains.h) as one invariant; the random
+// write runs check it beside their own.
+Invariant domainInvariant(db::Engine engine);
 
 // The query of a reference invariant: the rows of the columns ("table.column",
 // blank between them) whose value names no row of `target` by `key`, as the

@@ -199,6 +199,28 @@ db::ServerInfo PgCluster::createDatabase(const QString &name)
     return s;
 }
 
+db::ServerInfo PgCluster::createSiteDatabase(const QString &name)
+{
+    db::ServerInfo s;
+    s.engine = db::Engine::PostgreSQL;
+    s.host = QStringLiteral("127.0.0.1");
+    s.port = m_port;
+    s.user = QStringLiteral("kelvandar");
+    s.database = name;
+    s.connectTimeoutSeconds = 5;
+    if (!admin(QStringLiteral("DO $$ BEGIN CREATE ROLE kelvandar LOGIN;"
+                              " EXCEPTION WHEN duplicate_object THEN NULL; END $$"))
+        || !admin(QStringLiteral("CREATE DATABASE %1 OWNER kelvandar").arg(name)))
+        s.database.clear();
+    return s;
+}
+
+bool PgCluster::configure(const QString &setting, const QString &value)
+{
+    // The setting's name and value are the test's own text.
+    return admin(QStringLiteral("ALTER SYSTEM SET %1 = '%2'").arg(setting, value)) && restart();
+}
+
 int PgCluster::terminateSessions(const QString &database)
 {
     int ended = -1;

@@ -35,6 +35,13 @@ public:
     // A new database on the cluster with the program's login role, and the
     // settings that reach it (user postgres).
     db::ServerInfo createDatabase(const QString &name);
+    // A new database as a site sets it up: owned by the program's login
+    // role kelvandar, an ordinary role (no superuser: it has no part of the
+    // connections the server keeps for superusers), and the settings that
+    // reach it as that role. Empty database name on failure.
+    db::ServerInfo createSiteDatabase(const QString &name);
+    // Sets a server setting (ALTER SYSTEM) and restarts the server for it.
+    bool configure(const QString &setting, const QString &value);
 
     // pg_ctl: a fast restart (every session ends), a fast stop and a start;
     // each waits until the server is up or down. False with error() set on

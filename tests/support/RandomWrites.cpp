@@ -3,6 +3,7 @@
 #include "support/TestDb.h"
 
 #include "db/DbError.h"
+#include "db/JalaliCalendar.h"
 #include "db/WriteGuards.h"
 
 #include <QElapsedTimer>
@@ -110,8 +111,63 @@ Decimal WriteStep::amountNear(Decimal near)
     case 6: return near + near;
     case 7: return chance(50) ? Decimal(0) : Decimal(1);
     case 8: return -near;
-    default: return Decimal(below(1000000));
+    default: return chance(70) ? Decimal(below(1000000)) : edgeAmount();
     }
+}
+
+Decimal WriteStep::edgeAmount()
+{
+    static const QList<Decimal> edges = {
+        Decimal(0),
+        Decimal::fromUnits(1),
+        Decimal::fromUnits(-1),
+        Decimal(-1),
+        *Decimal::parse(u"99999999999.9999"),
+        *Decimal::parse(u"100000000000"),
+        *Decimal::parse(u"948083188198.0979"),
+        *Decimal::parse(u"-99999999999.9999"),
+        *Decimal::parse(u"-100000000000"),
+    };
+    return oneOf(edges);
+}
+
+Decimal WriteStep::edgePercent()
+{
+    static const QList<Decimal> edges = {Decimal(0), Decimal(100), Decimal::fromUnits(-1), *Decimal::parse(u"100.0001"),
+                                         Decimal(101)};
+    return oneOf(edges);
+}
+
+QString WriteStep::edgeDay()
+{
+    static const QStringList edges = {
+        QStringLiteral("14031230"), // Esfand 30 of a leap year
+        QStringLiteral("14041230"), // ... of a common year
+        QStringLiteral("14041229"),   QStringLiteral("14050100"),
+        QStringLiteral("14051301"),
+        QStringLiteral("14050731"), // Mehr has 30 days
+        QStringLiteral("14050631"),   QStringLiteral("13000101"),
+        QStringLiteral("12991229"),   QStringLiteral("14991229"),
+        QStringLiteral("15000101"),   QStringLiteral("1405010"),
+        QStringLiteral("1405/01/01"), QString(),
+    };
+    return oneOf(edges);
+}
+
+QString WriteStep::dayNear(const QString &day)
+{
+    const int n = below(10);
+    if (n >= 8)
+        return edgeDay();
+    const int y = day.left(4).toInt(), m = day.mid(4, 2).toInt(), d = day.mid(6, 2).toInt();
+    if (n < 5 || day.size() != 8 || !jalali::isValid(y, m, d))
+        return day;
+    const int shift = n == 5 ? -1 : n == 6 ? 1 : 40 - below(81);
+    const jalali::JDate j = jalali::fromDayNumber(jalali::dayNumber(y, m, d) + shift);
+    return QStringLiteral("%1%2%3")
+        .arg(j.year, 4, 10, QLatin1Char('0'))
+        .arg(j.month, 2, 10, QLatin1Char('0'))
+        .arg(j.day, 2, 10, QLatin1Char('0'));
 }
 
 void WriteStep::record(const QString &what, bool ok, const QString &message)
@@ -412,6 +468,10 @@ void runWrite(const RandomWrite &w, WriteStep &step)
 {
     try {
         w.run(step);
+    } catch (const DecimalOverflow &) {
+        // The write's own figures (an edge amount times a price) are past
+        // what an amount can be before anything is written: nothing to write.
+        step.skip(QStringLiteral("its figures overflow before anything is written"));
     } catch (const db::DbError &e) {
         // A read of the write's own choosing failed: a fault of the run
         // or of the schema, not a refusal.
@@ -522,6 +582,32 @@ QStringList apply(const RandomRun &run, Site &site, const PlannedStep &s, QMap<Q
     return lines;
 }
 
+// The reads that disagree with their oracles, as violations (the read's
+// name and sentence, its differences as the rows); only the one named when
+// `only` is given.
+QList<Violation> brokenReads(db::Database &db, const QList<ReadCheck> &reads, const QString &only)
+{
+    QList<Violation> out;
+    const QStringList named = checkedNames();
+    for (const ReadCheck &r : reads) {
+        if ((!only.isEmpty() && r.name != only) || (!named.isEmpty() && !named.contains(r.name)))
+            continue;
+        db.setSession(db::Session{db::kSuperUserId, kCompany, kLocation});
+        QString differs;
+        try {
+            differs = r.differences(db);
+        } catch (const db::DbError &e) {
+            differs = QStringLiteral("the read failed: %1 %2").arg(e.message(), e.engineText());
+        }
+        if (differs.isEmpty())
+            continue;
+        db::RecordSet rows({QStringLiteral("difference")});
+        rows.appendRow({differs});
+        out << Violation{Invariant{r.name, r.holds, QString()}, rows};
+    }
+    return out;
+}
+
 struct Outcome {
     bool broken = false;
     QString error;               // an escaped exception
@@ -537,13 +623,21 @@ Outcome play(const RandomRun &run, const QList<PlannedStep> &steps, const QStrin
 {
     Outcome out;
     Site site(run);
-    QList<Invariant> checked;
+    QList<Invariant> checked, domains;
     const QStringList named = checkedNames();
-    for (const Invariant &i : run.invariants) {
-        if ((only.isEmpty() || i.name == only) && (named.isEmpty() || named.contains(i.name)))
+    const auto wanted = [&](const Invariant &i) {
+        return (only.isEmpty() || i.name == only) && (named.isEmpty() || named.contains(i.name));
+    };
+    for (const Invariant &i : run.invariants)
+        if (wanted(i))
             checked << i;
-    }
-    out.violations = brokenInvariants(*site.first, checked);
+    // The domains are the tables' own constraints: no write gets past them,
+    // so only rows the site held before them can break one. They are read
+    // before the first step and after the last (one statement over every
+    // table, the dearest check of all on a server).
+    if (const Invariant d = domainInvariant(site.first->engine()); wanted(d))
+        domains << d;
+    out.violations = brokenInvariants(*site.first, checked + domains);
     if (!out.violations.isEmpty()) {
         out.broken = true;
         out.lines << QStringLiteral("  (before any step: the site as the demo and the run's fixture leave it)");
@@ -565,7 +659,11 @@ Outcome play(const RandomRun &run, const QList<PlannedStep> &steps, const QStrin
             qInfo().noquote() << out.lines.last();
         // The connection acts as the super user for the checks (some read
         // through views that ask nothing, but keep it plain).
-        out.violations = brokenInvariants(*site.first, checked);
+        const bool last = n + 1 == steps.size();
+        out.violations = brokenInvariants(*site.first, last ? checked + domains : checked);
+        const bool readNow = last || (run.readsEvery > 0 && (n + 1) % run.readsEvery == 0);
+        if (out.violations.isEmpty() && readNow)
+            out.violations = brokenReads(*site.first, run.reads, only);
         if (!out.violations.isEmpty()) {
             out.broken = true;
             return out;

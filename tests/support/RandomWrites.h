@@ -7,7 +7,8 @@
 // the site as it stands: through the write guards, procedures and status
 // moves the screens call, as a demo user, including what the write path
 // accepts but no screen offers. Accepted or refused, every invariant is
-// checked afterwards. On PostgreSQL a step may also be two writes of two
+// checked afterwards (the run's own and every declared column domain, see
+// domainInvariant). On PostgreSQL a step may also be two writes of two
 // workstations: the first runs inside a transaction that stays open while
 // the second starts (and waits, where it takes a lock the first holds); then
 // the first commits and the second ends.
@@ -34,6 +35,7 @@
 #include "db/Procedures.h"
 #include "platform/rowkit/RowWriter.h"
 #include "support/Invariants.h"
+#include "support/ReadChecks.h"
 
 #include <QRandomGenerator>
 #include <functional>
@@ -93,8 +95,21 @@ public:
     std::optional<PickedRow> pick(const QString &sql, const QVariantList &params = {});
     // An amount a user could type against `near` (what is owed, left or
     // proposed): itself, a little below or above, half, double, zero, one,
-    // negative, or any.
+    // negative, any, or one at the edge of what a column holds (edgeAmount).
     Decimal amountNear(Decimal near);
+    // A value at or just past a bound of what an amount column holds: 0, the
+    // smallest step each side of it, the largest amount both engines keep
+    // exactly and one step past it, and their negatives.
+    Decimal edgeAmount();
+    // A percentage at or past its bounds (0, 100, one step past each).
+    Decimal edgePercent();
+    // A day text at or past the calendar's bounds: Esfand 30 of a leap year
+    // and of a common one, day 00, month 13, the 31st of a 30-day month, the
+    // first and last years allowed and one past each, a short text, empty.
+    QString edgeDay();
+    // A day a user could type against `day`: itself, a day before or after
+    // (across a month's end), or an edge.
+    QString dayNear(const QString &day);
 
     // The writes as the screens make them; each is recorded with `what`
     // (say which document and what changes) and its outcome.
@@ -145,6 +160,11 @@ struct RandomRun {
     QString subsystem;
     QList<RandomWrite> writes;
     QList<Invariant> invariants;
+    // The reads held against their oracles on the site the sequence leaves
+    // (after its last step, and after every `readsEvery` steps when above
+    // 0), as the super user; a difference breaks the run like an invariant.
+    QList<ReadCheck> reads;
+    int readsEvery = 0;
     // Run on every fresh site before the first step (as the super user, on
     // the first workstation); optional.
     std::function<void(db::Database &)> prepare;

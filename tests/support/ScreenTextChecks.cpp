@@ -29,9 +29,6 @@ struct Allowed {
 const Allowed kAllowedWords[] = {
     {"Excel", "the spreadsheet program's name, on export buttons as users know it"},
     {"EXCEL", "the report and list screens' export button is captioned so"},
-    {"PDF", "a report window's export tool, captioned by its file format"},
-    {"RTF", "a report window's export tool, captioned by its file format"},
-    {"Text", "a report window's export tool, captioned by its file format"},
     {"Log", "the system menu's item and its screen are captioned so"},
     {"Email", "the mail address field of a supplier is captioned so"},
 };
@@ -121,6 +118,8 @@ void checkValue(const QWidget *w, const QString &where, const QString &caption, 
     const QString at = where.isEmpty() ? QString() : u' ' + where;
     if (showsKey(t))
         out << QStringLiteral("%1%2: shows the key %3").arg(nameOf(w), at, quoted(t));
+    else if (isNumberedName(t))
+        out << QStringLiteral("%1%2: shows %3, not the name").arg(nameOf(w), at, quoted(t));
     else if (headsMoneyOrQuantity(caption) && isUngroupedNumber(t))
         out << QStringLiteral("%1%2: %3 under %4 is not grouped").arg(nameOf(w), at, quoted(t), quoted(caption));
     else if (isCompactOrShortDate(t))
@@ -221,6 +220,13 @@ bool showsKey(const QString &text)
     return re.match(text).hasMatch();
 }
 
+bool isNumberedName(const QString &text)
+{
+    // A number, "_", then a Persian name.
+    static const QRegularExpression re(QStringLiteral("^\\d+_\\p{Arabic}"));
+    return re.match(bare(text)).hasMatch();
+}
+
 bool isUngroupedNumber(const QString &text)
 {
     static const QRegularExpression re(QStringLiteral("^-?\\d{4,}(\\.\\d+)?$"));
@@ -296,14 +302,14 @@ bool excused(const QString &form, const QString &fault)
         const char *fault; // a pattern the whole fault matches
     };
     // The site identifier (0.101) is a value users type and read, not a
-    // record's key; the administrator's log screen is captioned "Logs", its
-    // options "Insert" to "Other" and its columns by their names, and it
-    // names the changed row by its key and the site by its identifier; a
+    // record's key; the administrator's log screen is captioned "Logs" and
+    // its options "Insert" to "Other", and it names the changed row by its key and the site by its identifier; a
     // mould's dimensions stand under "ابعاد" as "H", "W" and "L".
     static const Excuse excuses[] = {
         {"frmKelvandar", R"(rowkit::Grid in \S+ row \d+ column "كد مشخصه": shows the key ".*")"},
-        {"frmLogs", R"(.*: .* ".*" is an English identifier)"},
-        {"frmLogs", R"re(rowkit::Grid in frmLogs row \d+ column "(PrimaryKey|Identifier)": shows the key ".*")re"},
+        {"frmLogs", R"re(.*: (window title "Logs"|button "(Insert|Update|Delete|Other)") is an English identifier)re"},
+        {"frmLogs",
+         R"re(rowkit::Grid in frmLogs row \d+ column "(كد رديف تغيير يافته|كد مشخصه)": shows the key ".*")re"},
         {"frmGhaleb_", R"(QLabel in rowkitDetails: label "[HWL]" is an English identifier)"},
     };
     for (const Excuse &e : excuses) {

@@ -72,6 +72,13 @@ void fail(const QString &what)
 
 } // namespace
 
+// The longest a step waits for the program's answer (a window shown,
+// brought forward or maximized, a list opened): every wait ends as soon as
+// the answer is there, so a long limit costs nothing on an idle machine and
+// keeps a loaded one (the display server and the window manager answer
+// late there) from failing a step that only came late.
+constexpr int kLongestWait = 20000;
+
 // As time passes for a user: events are handled in the order they came
 // (QTest's own wait also deletes the objects left for deletion out of that
 // order, before the calls queued ahead of them, which a running program
@@ -106,7 +113,9 @@ void activate(QWidget *w)
         return;
     window->activateWindow();
     window->raise();
-    waitUntil([window] { return QApplication::activeWindow() == window; }, 1000);
+    // A window the desktop never brings forward (a tool window) costs this
+    // once; the keys and clicks go to it all the same.
+    waitUntil([window] { return QApplication::activeWindow() == window; }, kLongestWait / 4);
 }
 
 QString captionOf(const QAbstractButton *b)
@@ -313,10 +322,10 @@ bool Program::start(int user, const QString &password, const QString &location)
 
     // The login form comes up by itself, the user number box in focus.
     QPointer<frmXLogin> form;
-    if (!waitUntil([&] { return (form = m_main->findChild<frmXLogin *>()) && form->isVisible(); }, 3000))
+    if (!waitUntil([&] { return (form = m_main->findChild<frmXLogin *>()) && form->isVisible(); }, kLongestWait))
         return fail(QStringLiteral("the login form does not come up")), false;
     activate(form);
-    if (!waitUntil([&] { return form->txtUserID->hasFocus(); }, 2000))
+    if (!waitUntil([&] { return form->txtUserID->hasFocus(); }, kLongestWait))
         return fail(QStringLiteral("the user number box has no focus")), false;
     sendText(form->txtUserID, QString::number(user));
     QTest::keyClick(form->txtUserID, Qt::Key_Return);
@@ -374,7 +383,7 @@ QWidget *Program::activeScreen() const
 {
     if (!m_main)
         return nullptr;
-    QMdiSubWindow *sub = m_main->mdiArea()->activeSubWindow();
+    QMdiSubWindow *sub = m_main->mdiArea()->currentSubWindow();
     return sub ? sub->widget() : nullptr;
 }
 
@@ -431,7 +440,12 @@ QWidget *chooseMenu(mdiMain &main, const QStringList &captions)
     activate(&main);
     item->trigger();
     QCoreApplication::processEvents();
-    QMdiSubWindow *active = main.mdiArea()->activeSubWindow();
+    // The screen comes forward once the desktop has the main window in
+    // front again (after a window of its own closed, the window manager
+    // hands it back late on a loaded machine): waited for; until then the
+    // area names the screen it will bring forward as its current one.
+    waitUntil([&main] { return main.mdiArea()->activeSubWindow() != nullptr; }, kLongestWait / 4);
+    QMdiSubWindow *active = main.mdiArea()->currentSubWindow();
     if (!active) {
         fail(QStringLiteral("«%1» brought no screen forward").arg(captions.join(QStringLiteral(" > "))));
         return nullptr;
@@ -766,7 +780,7 @@ bool choose(QComboBox *combo, const QString &entry)
     QAbstractItemView *list = combo->view();
     if (combo->isEditable() && !waitUntil([list] { return list->isVisible(); }, 300))
         QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : combo, Qt::Key_F4);
-    if (!waitUntil([list] { return list->isVisible(); }, 1000)) {
+    if (!waitUntil([list] { return list->isVisible(); }, kLongestWait)) {
         fail(QStringLiteral("the list of %1 does not open").arg(combo->objectName()));
         return false;
     }
@@ -944,7 +958,8 @@ bool clickCell(rowkit::Grid *grid, int row, const QString &caption)
     // On a busy machine the view's timer fires late: wait for the editor,
     // not for the interval alone.
     if (editable && !grid->activeEditor())
-        waitUntil([grid] { return grid->activeEditor() != nullptr; }, QApplication::doubleClickInterval() + 5000);
+        waitUntil([grid] { return grid->activeEditor() != nullptr; },
+                  QApplication::doubleClickInterval() + kLongestWait);
     return true;
 }
 
@@ -1004,7 +1019,7 @@ bool leaveCell(rowkit::Grid *grid)
     QTest::keyClick(typingTarget(grid), Qt::Key_Return);
     settle();
     if (!waitUntil([editor] { return !editor->hasFocus() && !editor->isAncestorOf(QApplication::focusWidget()); },
-                   5000)) {
+                   kLongestWait)) {
         fail(QStringLiteral("Enter does not leave the open cell"));
         return false;
     }
@@ -1070,7 +1085,7 @@ bool clickPick(QToolButton *button, std::function<void(QWidget *picker)> inPicke
     // The pick starts once the click is over, as the program has it.
     WhenModalShows picker(std::move(inPicker));
     QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
-    if (!waitUntil([&picker] { return picker.isDone(); }, 5000)) {
+    if (!waitUntil([&picker] { return picker.isDone(); }, kLongestWait)) {
         fail(QStringLiteral("\"...\" brought up no window"));
         return false;
     }
@@ -1195,7 +1210,7 @@ bool maximize(QWidget *screen)
     QCoreApplication::sendEvent(sub, &over);
     QTest::mouseDClick(sub, Qt::LeftButton, Qt::NoModifier, onTitle);
     settle();
-    if (!waitUntil([sub] { return sub->isMaximized(); }, 2000)) {
+    if (!waitUntil([sub] { return sub->isMaximized(); }, kLongestWait)) {
         fail(QStringLiteral("a double click on the title bar does not maximize «%1»").arg(screen->windowTitle()));
         return false;
     }

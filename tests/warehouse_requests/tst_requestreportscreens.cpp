@@ -172,7 +172,8 @@ void TestRequestReportScreens::menuItems_data()
     } items[] = {
         {"mnuR17DarkhastKala", "frmVDarkhastKala", u"گزارش درخواستهاي از انبار"},
         {"mnuVDarkhastTFA", "frmVDarkhastTFA", u"گزارش درخواستهاي توليد از انبار"},
-        {"mnuR38Darkhast", "frmvDarkhastAnbar", u""},
+        // No caption of its own: titled by its menu item.
+        {"mnuR38Darkhast", "frmvDarkhastAnbar", u"20-گزارش درخواست از انبار"},
         {"mnuR22MojavezAmani", "frmVMojavezAmani", u"گزارش مجوزهاي تحويل اماني"},
     };
     // 104 a procurement expert, 105 a storekeeper; 101 drafts requests only.

@@ -6,6 +6,7 @@
 
 #include "support/RandomWrites.h"
 #include "support/TestDb.h"
+#include "support/reads/RequestReads.h"
 #include "support/writes/PermitWrites.h"
 #include "support/writes/RequestHistory.h"
 #include "support/writes/RequestWrites.h"
@@ -24,8 +25,10 @@ RandomRun warehouseRequestRun()
     run.invariants = requestInvariants() + requestHistoryInvariants() + warehouseRequestInvariants()
         + warehouseRequestHistoryInvariants() + permitInvariants() + permitHistoryInvariants();
     run.writes = requestWrites({2, 3, 4});
-    run.writes << rowClosing({2, 3, 4}) << delivery() << rightsEdit({2, 3, 4}) << permitwrites::transferRegistration();
+    run.writes << rowClosing({2, 3, 4}) << delivery() << rightsEdit({2, 3, 4}) << permitwrites::transferRegistration()
+               << allowedGoodsEdit() << exitPermits();
     run.prepare = recordRequestHistory;
+    run.reads = warehouseRequestReads() + permitReads();
     return run;
 }
 

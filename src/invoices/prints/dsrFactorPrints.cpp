@@ -40,14 +40,16 @@ void numbers(SectionBuilder &section, std::initializer_list<const char16_t *> na
 }
 
 // Detail of a goods table: the cost price of the line, its amount plus its
-// share of the invoice's side costs and duties, per unit.
+// share of the invoice's side costs and duties less its share of the
+// invoice's discount, per unit.
 void costPrice(reporting::Band &band)
 {
     if (!band.hasRow())
         return;
     const auto price = unitCostPrice(Decimal::fromVariantOrZero(band.value(u"GheymatKolRadif")),
                                      Decimal::fromVariantOrZero(band.value(u"FactorKolRadif")),
-                                     Decimal::fromVariantOrZero(band.value(u"FactorEzafat")),
+                                     Decimal::fromVariantOrZero(band.value(u"FactorEzafat"))
+                                         - Decimal::fromVariantOrZero(band.value(u"FactorTakhfif")),
                                      Decimal::fromVariantOrZero(band.value(u"Tedad")));
     reporting::BandItem &item = band.item(u"txtGheymatVahed_Factor");
     item.text = price ? reporting::formatValue(QVariant::fromValue(*price), item.format) : QString();

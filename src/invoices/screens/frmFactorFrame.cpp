@@ -341,6 +341,7 @@ void frmFactorFrame::buildHeader(QWidget *grid, QWidget *fields, QWidget *comman
     if (!m_config.viewOnly) {
         rowkit::Field *registrar = caption(f.Add(QStringLiteral("Res5f"), QString(), 1), QStringLiteral("ثبت كننده"));
         registrar->SetDefaultValue(QStringLiteral("%1_%2").arg(gUserID).arg(gUserName));
+        registrar->SetShowsName(true);
         caption(f.Add(QStringLiteral("DateSabt"), QString(), 2), QStringLiteral("تاريخ ثبت فاكتور"))
             ->SetDefaultValue(db::clockToday());
     }

@@ -279,6 +279,7 @@ void frmFactorPOS::buildHeader(QWidget *grid, QWidget *detail, QWidget *commands
     status->SetDefaultValue(QString::number(invoices::StoreTemporary));
     rowkit::Field *registrar = f.Add(QStringLiteral("Res5f"), QStringLiteral("TextBox <Disabled>"));
     registrar->SetCaption(QStringLiteral("ثبت كننده"));
+    registrar->SetShowsName(true);
     rowkit::Field *entered = f.Add(QStringLiteral("DateSabt"), QStringLiteral("TextBox <Disabled>"), 2);
     entered->SetCaption(QStringLiteral("تاريخ ثبت فاكتور"));
     entered->SetDefaultValue(db::clockToday());

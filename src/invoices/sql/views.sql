@@ -346,15 +346,18 @@ LEFT OUTER JOIN tPeymankar pc ON pc.PeymankarSN = f.TahvilGirandehID
 LEFT OUTER JOIN tNoeFactor nf ON nf.NoeFactorSN = f.NoeFactorID
 LEFT OUTER JOIN vw_Sanad s ON s.SanadId = f.SanadId;
 
--- Each invoice line of every family with its amount: store lines their
--- stored amount less both discounts, plus the tax; GheymateVahed where it
--- is kept, the operations of a purchase line kept in operations mode 2,
--- else quantity x unit price. IsFinal: a final invoice (store invoices from status 2 on).
--- WindowFrom: the invoice date one year back (Esfand 30 becomes Esfand 29),
--- where the goods' price statistics of the print start.
+-- Each invoice line of every family with its amount, as the invoice's
+-- payable counts it: store lines their stored amount less both discounts,
+-- plus the tax; a purchase line kept in operations mode 2 the sum of its
+-- operations; a unit petty-cash line (family 2) quantity x unit price; every
+-- other line its GheymateVahed. IsFinal: a final invoice (store invoices from status 2 on).
+-- InRials: the invoice names no currency (one in a currency counts in no
+-- rial price statistics). WindowFrom: the invoice date one year back
+-- (Esfand 30 becomes Esfand 29), where the goods' price statistics of the
+-- print start.
 CREATE VIEW vw_Factor_PrintLines AS
 SELECT h.FactorHaSN, h.FactorID, h.KalaID, h.KalaName, h.VahedeSanjeshID, h.Tedad, f.KelvandarID,
-       f.Date AS FactorDate,
+       f.Date AS FactorDate, CASE WHEN COALESCE(f.CurrencyID, 0) = 0 THEN 1 ELSE 0 END AS InRials,
        CASE WHEN SUBSTR(f.Date, 5, 4) = '1230'
             THEN CAST(CAST(SUBSTR(f.Date, 1, 4) AS INTEGER) - 1 AS VARCHAR(4)) || '1229'
             ELSE CAST(CAST(SUBSTR(f.Date, 1, 4) AS INTEGER) - 1 AS VARCHAR(4)) || SUBSTR(f.Date, 5, 4) END
@@ -364,32 +367,39 @@ SELECT h.FactorHaSN, h.FactorID, h.KalaID, h.KalaName, h.VahedeSanjeshID, h.Teda
        CASE WHEN f.Res2f IS NULL AND f.NoeFactorID IN (1.842, 2.842)
                 THEN COALESCE(h.GheymateVahed, 0) - COALESCE(h.DisCount, 0) - COALESCE(h.vDisCount, 0)
                      + COALESCE(h.Vat, 0)
-            WHEN h.GheymateVahed IS NOT NULL THEN h.GheymateVahed
-            WHEN f.Res2f IS NULL AND h.res2f = '2' AND (f.NoeFactorID IS NULL OR f.NoeFactorID NOT IN (1.842, 2.842))
+            WHEN f.Res2f IS NULL AND h.res2f = '2'
                 THEN (SELECT COALESCE(SUM(o.Mablagh), 0) FROM tFactorHaAmaliat o WHERE o.FactorHaID = h.FactorHaSN)
-            ELSE COALESCE(h.Tedad, 0) * COALESCE(h.Fee, 0) END AS Mablagh
+            WHEN f.Res2f = '2' THEN COALESCE(h.Tedad, 0) * COALESCE(h.Fee, 0)
+            ELSE COALESCE(h.GheymateVahed, 0) END AS Mablagh
 FROM tFactorHa h
 INNER JOIN tFactor f ON f.FactorSN = h.FactorID;
 
 -- The goods of a printed invoice. GheymatKolRadif: the line's amount;
--- FactorKolRadif: the amounts of all the invoice's lines and FactorEzafat
--- its side costs and duties, of which the line bears its share by amount
--- in the cost price the form works out. MinNerkh, MaxNerkh, AvgNerkh: the
--- goods' unit prices on the unit's final invoices of the last year.
+-- FactorKolRadif: the amounts of all the invoice's lines, FactorEzafat its
+-- side costs and duties and FactorTakhfif its discount (a store invoice's
+-- discounts are in its lines' amounts already), of which the line bears its
+-- share by amount in the cost price the form works out, as the invoice's
+-- document spreads the discount over its goods. MinNerkh, MaxNerkh,
+-- AvgNerkh: the goods' unit prices on the unit's final invoices in rials
+-- of the last year.
 CREATE VIEW vw_Factor_DCHFactorHa AS
 SELECT l.FactorHaSN, l.FactorID, k.KalaCode, COALESCE(k.Dsc, l.KalaName) AS KalaDsc, v.Dsc AS Vahed, l.Tedad,
        l.Mablagh * 1.0 / NULLIF(l.Tedad, 0) AS GheymatVahedRadif, l.Mablagh AS GheymatKolRadif,
        (SELECT SUM(a.Mablagh) FROM vw_Factor_PrintLines a WHERE a.FactorID = l.FactorID) AS FactorKolRadif,
        COALESCE((SELECT SUM(c.Mablagh) FROM tHazinehFactor c WHERE c.FactorID = l.FactorID), 0)
            + COALESCE((SELECT SUM(d.Mablagh) FROM tAvarezeFactor d WHERE d.FactorID = l.FactorID), 0) AS FactorEzafat,
+       (SELECT CASE WHEN f.Res2f IS NULL AND f.NoeFactorID IN (1.842, 2.842) THEN 0
+                    WHEN f.Res2f = '2' THEN COALESCE(f.Discount, 0)
+                    ELSE COALESCE(f.Takhfif, 0) END
+        FROM tFactor f WHERE f.FactorSN = l.FactorID) AS FactorTakhfif,
        (SELECT MIN(o.Mablagh * 1.0 / o.Tedad) FROM vw_Factor_PrintLines o
-        WHERE o.KalaID = l.KalaID AND o.KelvandarID = l.KelvandarID AND o.IsFinal = 1 AND o.Tedad <> 0
+        WHERE o.KalaID = l.KalaID AND o.KelvandarID = l.KelvandarID AND o.IsFinal = 1 AND o.InRials = 1 AND o.Tedad <> 0
           AND o.FactorDate >= l.WindowFrom AND o.FactorDate <= l.FactorDate) AS MinNerkh,
        (SELECT MAX(o.Mablagh * 1.0 / o.Tedad) FROM vw_Factor_PrintLines o
-        WHERE o.KalaID = l.KalaID AND o.KelvandarID = l.KelvandarID AND o.IsFinal = 1 AND o.Tedad <> 0
+        WHERE o.KalaID = l.KalaID AND o.KelvandarID = l.KelvandarID AND o.IsFinal = 1 AND o.InRials = 1 AND o.Tedad <> 0
           AND o.FactorDate >= l.WindowFrom AND o.FactorDate <= l.FactorDate) AS MaxNerkh,
        (SELECT AVG(o.Mablagh * 1.0 / o.Tedad) FROM vw_Factor_PrintLines o
-        WHERE o.KalaID = l.KalaID AND o.KelvandarID = l.KelvandarID AND o.IsFinal = 1 AND o.Tedad <> 0
+        WHERE o.KalaID = l.KalaID AND o.KelvandarID = l.KelvandarID AND o.IsFinal = 1 AND o.InRials = 1 AND o.Tedad <> 0
           AND o.FactorDate >= l.WindowFrom AND o.FactorDate <= l.FactorDate) AS AvgNerkh
 FROM vw_Factor_PrintLines l
 LEFT OUTER JOIN vw_aKala k ON k.KalaSN = l.KalaID

@@ -19,10 +19,12 @@ std::optional<StoredDocument> storedDocument(db::Database &db, const QVariant &k
                           rs.key(0, u"KelvandarID")};
 }
 
-std::optional<int> storedStockStatus(db::Database &db, const QVariant &key)
+std::optional<int> storedStockStatus(db::Database &db, const QVariant &key, bool lock)
 {
     const db::RecordSet rs =
-        db.query(QStringLiteral("SELECT Res2f FROM tMojoodiePeymankar WHERE MojoodiePeymankarSN = ?"), {key});
+        db.query(QStringLiteral("SELECT Res2f FROM tMojoodiePeymankar WHERE MojoodiePeymankarSN = ?%1")
+                     .arg(db::forUpdate(db, lock)),
+                 {key});
     if (rs.isEmpty())
         return std::nullopt;
     return int(rs.value(0, u"Res2f").toLongLong());

@@ -44,8 +44,9 @@ struct StoredDocument {
 // A send-and-receive document as stored; `lock` holds its row until the
 // transaction ends.
 std::optional<StoredDocument> storedDocument(db::Database &db, const QVariant &key, bool lock = false);
-// A stock document's status; empty when it does not exist.
-std::optional<int> storedStockStatus(db::Database &db, const QVariant &key);
+// A stock document's status; empty when it does not exist. `lock` holds its
+// row until the transaction ends.
+std::optional<int> storedStockStatus(db::Database &db, const QVariant &key, bool lock = false);
 
 // A document above 1 (and its lines, a stock document and its rows) is the
 // super user's only; at 1 the table rights decide.

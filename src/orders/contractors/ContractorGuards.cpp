@@ -2,15 +2,18 @@
 // view writes a send-and-receive document and its lines, or a stock document
 // and its rows, only as the table rights and the stored status let the
 // logged-in user: above 1 the super user alone, whose save of such a
-// document stores 1 again. A send-and-receive document's status moves to 4
-// and 6 only through its procedure; a stock document's status is the
-// user's choice in the status frame (1 to 4). Notices follow their table
-// rights at any status of the document. The number and the warehouse links
-// are the database's: a client never writes them. A document saved takes
-// the next number of its series. What the screens offer is what the writes
-// take: a document's sender and receiver are suppliers active for its unit,
-// and it carries the contractor's receipt number where the site asks for
-// one; goods are not finally inactive.
+// document stores 1 again; such a document keeps a line. A send-and-receive
+// document's status moves to 4 and 6 only through its procedure; a stock
+// document's status is the user's choice in the status frame (1 to 4).
+// Notices follow their table rights at any status of the document. The
+// write layer holds a line's and a notice's document, and a stock row's
+// stock document, before the guards read their status. The number and the
+// warehouse links are the database's: a client never writes them. A
+// document saved takes the next number of its series. What the screens
+// offer is what the writes take: a document names its sender and receiver,
+// suppliers active for its unit, and carries the contractor's receipt
+// number where the site asks for one; a line or stock row names its goods,
+// not finally inactive.
 
 #include "db/Database.h"
 #include "db/GuardRights.h"
@@ -100,6 +103,18 @@ void requireParties(Database &db, const GuardedWrite &w, Key unit)
     }
 }
 
+// A column the row cannot be without (a document's parties, a row's
+// goods): an insert gives it, an update does not empty it. The reports and
+// the printed note list a line by its goods and its document's parties.
+void requirePresent(const GuardedWrite &w, QStringView column, const QString &message)
+{
+    if ((w.op == GuardedWrite::Insert || (w.op == GuardedWrite::Update && w.changes(column)))
+        && Key::fromVariantOrZero(w.value(column)).isZero())
+        WriteGuards::refuse(message);
+}
+
+const QString kNoGoods = QStringLiteral("كالاي رديف انتخاب نشده است");
+
 // A goods row's goods: one the screen's list offers, not finally inactive
 // (state 3).
 void requireGoods(Database &db, const GuardedWrite &w)
@@ -131,7 +146,9 @@ void guardDocument(Database &db, const GuardedWrite &w)
     requireDate(db, w, kDateAfterToday);
     Key unit = Key::fromVariantOrZero(w.value(u"KelvandarID"));
     if (w.op != GuardedWrite::Insert) {
-        const auto stored = storedDocument(db, w.key);
+        // Held, so that a status move of another workstation is waited for
+        // and its status read.
+        const auto stored = storedDocument(db, w.key, true);
         if (!stored)
             WriteGuards::refuse(QStringLiteral("اين سند ديگر وجود ندارد"));
         if (!editable(session, stored->status))
@@ -140,6 +157,8 @@ void guardDocument(Database &db, const GuardedWrite &w)
             WriteGuards::refuse(QStringLiteral("واحد سند تغيير نمي كند"));
         unit = stored->unit;
     }
+    for (const auto column : {u"ErsalID", u"DaryaftID"})
+        requirePresent(w, column, QStringLiteral("فرستنده و گيرنده سند بايد انتخاب شوند"));
     requireParties(db, w, unit);
     requireReceiptNumber(db, w);
     // A save stores 1: the status moves forward only by its buttons.
@@ -150,15 +169,26 @@ void guardDocument(Database &db, const GuardedWrite &w)
     }
 }
 
+// The document's header is held by the write layer before this runs: a
+// status move waits for the line write, and the line write reads the status
+// the move committed.
 void guardLines(Database &db, const GuardedWrite &w)
 {
     const Session &session = requireRight(db, kLinesItem, w);
     requireUntouched(w, {u"R_RadifeSanadID", u"H_RadifeSanadID"});
-    const auto stored = storedDocument(db, parentOf(db, w, u"ErsalDaryaftID", QStringLiteral("tErsalDaryaftHa")));
+    const QVariant document = parentOf(db, w, u"ErsalDaryaftID", QStringLiteral("tErsalDaryaftHa"));
+    const auto stored = storedDocument(db, document);
     if (!stored)
         WriteGuards::refuse(QStringLiteral("اين سند ديگر وجود ندارد"));
     if (!editable(session, stored->status))
         WriteGuards::refuse(kLocked);
+    // A document that is not temporary keeps a line.
+    if (w.op == GuardedWrite::Delete && stored->status != Temporary
+        && db.scalar(QStringLiteral("SELECT COUNT(*) FROM tErsalDaryaftHa WHERE ErsalDaryaftID = ?"), {document})
+                .toInt()
+            <= 1)
+        WriteGuards::refuse(QStringLiteral("اين ارسال/دريافت موقت نيست و بايد رديف كالا داشته باشد"));
+    requirePresent(w, u"KalaID", kNoGoods);
     requireGoods(db, w);
 }
 
@@ -182,7 +212,7 @@ void guardStock(Database &db, const GuardedWrite &w)
     requireUntouched(w, {u"Shomareh"});
     requireDate(db, w, kStockDateAfterToday);
     if (w.op != GuardedWrite::Insert) {
-        const auto status = storedStockStatus(db, w.key);
+        const auto status = storedStockStatus(db, w.key, true);
         if (!status)
             WriteGuards::refuse(QStringLiteral("اين سند ديگر وجود ندارد"));
         if (!editable(session, *status))
@@ -207,6 +237,7 @@ void guardStockRows(Database &db, const GuardedWrite &w)
         WriteGuards::refuse(QStringLiteral("اين سند ديگر وجود ندارد"));
     if (!editable(session, *status))
         WriteGuards::refuse(kLocked);
+    requirePresent(w, u"KalaID", kNoGoods);
     requireGoods(db, w);
 }
 

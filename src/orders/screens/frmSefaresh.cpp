@@ -412,6 +412,7 @@ void frmSefaresh::addRegistration(rowkit::FieldCollection &f)
     rowkit::Field *user = f.Add(QStringLiteral("Res3f"), QStringLiteral("TextBox <Disabled>"));
     user->SetCaption(QStringLiteral("ثبت كننده"));
     user->SetDefaultValue(QStringLiteral("%1_%2").arg(gUserID).arg(gUserName));
+    user->SetShowsName(true);
     rowkit::Field *entered = f.Add(QStringLiteral("Res5f"), QStringLiteral("TextBox <Disabled>"), 2);
     entered->SetCaption(QStringLiteral("تاريخ ثبت"));
     entered->SetDefaultValue(Date_Module::TodayShamsi());

@@ -58,6 +58,16 @@ void fill(db::Database &d)
            {key(7605, 101), qint64(yearStart.left(4).toInt() % 100) * 1000000 + 100502,
             QStringLiteral("مصوبه رنگ و رزين آذر"), key(1, 111), key(kResin, 101), yearStart,
             jalali::yearEnd8(yearStart.left(4).toInt()), 2, key(1, 101), 30, 0, key(3, 101), 104, yearStart});
+    // The resin the list prices, as the supplier's invoices below bill it.
+    const db::RecordSet resinGoods =
+        d.query(QStringLiteral("SELECT KalaSN, VahedeSanjeshID FROM Anbar.aKala ORDER BY KalaCode LIMIT 1"));
+    insert(d, QStringLiteral("tGharardadHa"),
+           {QStringLiteral("GharardadHaSN"), QStringLiteral("GharardadId"), QStringLiteral("KalaID"),
+            QStringLiteral("Price"), QStringLiteral("Discount"), QStringLiteral("Vat"), QStringLiteral("SalePrice"),
+            QStringLiteral("PricePercent"), QStringLiteral("AdsPercent"), QStringLiteral("KasrPercent"),
+            QStringLiteral("iUserid"), QStringLiteral("idate")},
+           {key(7605, 101), key(7605, 101), resinGoods.value(0, u"KalaSN"), decimal("30000000"), decimal("1500000"),
+            decimal("2700000"), decimal("36000000"), 0, 0, 0, 104, yearStart});
     // The resin supplier's final invoices the first request covers.
     const struct {
         int serial;
@@ -75,8 +85,6 @@ void fill(db::Database &d)
                 key(kResin, 101), decimal(f.amount), decimal("0"), decimal(f.amount), QStringLiteral("4"),
                 QStringLiteral("104_زهرا محمدي"), daysAgo(f.date)});
     // Each invoice holds one line of the resin, worth its amount.
-    const db::RecordSet resinGoods =
-        d.query(QStringLiteral("SELECT KalaSN, VahedeSanjeshID FROM Anbar.aKala ORDER BY KalaCode LIMIT 1"));
     for (const auto &f : invoices)
         insert(d, QStringLiteral("tFactorHa"),
                {QStringLiteral("FactorHaSN"), QStringLiteral("FactorID"), QStringLiteral("KalaID"),

@@ -221,6 +221,7 @@ void frmInCome::buildStaff()
     CXDataView *dv = DvOwner;
     dv->Init(picStaff, nullptr, picStaffCommands, nullptr, 15);
     dv->SetTableName(QStringLiteral("tInComeOwner"));
+    dv->SetAccessRight(mdlUserspj::GetAccessRight(QStringLiteral("tInComeOwner")));
     dv->SetParent(DvInCome);
     dv->DataView()->SetLinkColumn(QStringLiteral("IncomeId"));
     dv->SetEditInGrid(true);
@@ -256,9 +257,9 @@ void frmInCome::fillSummary()
     g->SetColFormat(2, QStringLiteral("#,#"));
 }
 
-// A final income takes only new rows beside it and its payments are only
-// shown; the view bit stays, so the list keeps its rows. The write path
-// refuses the rest whatever the screen shows.
+// A final income takes only new rows beside it and its payments and staff
+// rows are only shown; the view bit stays, so the list keeps its rows. The
+// write path refuses the rest whatever the screen shows.
 void frmInCome::incomeShown()
 {
     const bool final = DvInCome->HasRows()
@@ -267,6 +268,9 @@ void frmInCome::incomeShown()
     const int paymentRight = mdlUserspj::GetAccessRight(QStringLiteral("tInComeD"));
     DvInCome->SetAccessRight(final ? incomeRight & (rowkit::accInsert | rowkit::accView) : incomeRight);
     DvInComeD->SetAccessRight(final ? paymentRight & rowkit::accView : paymentRight);
+    const int staffRight = mdlUserspj::GetAccessRight(QStringLiteral("tInComeOwner"));
+    if (DvOwner)
+        DvOwner->SetAccessRight(final ? staffRight & rowkit::accView : staffRight);
     cmdFinal->setEnabled(!final);
 }
 

@@ -90,8 +90,10 @@ QString CLoginAuth::unwrap(const QString &passwordText) const
 }
 
 bool CLoginAuth::CheckUser(const QString &server, const QString &sqlLogin, const QString &sqlPassword,
-                           const QString &userText, const QString &passwordText) const
+                           const QString &userText, const QString &passwordText, bool *unreachable) const
 {
+    if (unreachable)
+        *unreachable = false;
     bool numeric = false;
     const qint64 user = userText.trimmed().toLongLong(&numeric);
     if (!numeric || userText.trimmed() != userText)
@@ -118,6 +120,9 @@ bool CLoginAuth::CheckUser(const QString &server, const QString &sqlLogin, const
                               {user})
                      .toString();
     } catch (const db::DbError &) {
+        // Nothing was read to check the password against.
+        if (unreachable)
+            *unreachable = true;
         return false;
     }
     // No hash (an unknown or inactive user) is checked all the same, against

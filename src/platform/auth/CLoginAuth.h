@@ -64,9 +64,11 @@ public:
 
     // True when `passwordText` is the encoded form of `userText` followed by
     // the user's password. The security database is reached on `server`
-    // (a server text, see db::ServerInfo) with the given login.
+    // (a server text, see db::ServerInfo) with the given login; when it
+    // cannot be (the server full or away), the result is false and
+    // `unreachable`, when given, is set: the password was not checked.
     bool CheckUser(const QString &server, const QString &sqlLogin, const QString &sqlPassword, const QString &userText,
-                   const QString &passwordText) const;
+                   const QString &passwordText, bool *unreachable = nullptr) const;
 
 private:
     struct Opened {

@@ -496,6 +496,15 @@ bool CDataView::EditStarted() const
     return d->state == stNew || d->state == stEdit;
 }
 
+void CDataView::SetColumnShowsName(const QString &column)
+{
+    if (!d->namedColumns.contains(column, Qt::CaseInsensitive))
+        d->namedColumns << column;
+    const int c = d->model->columnOf(column);
+    if (c >= 0 && (d->rawQuery || d->dataSource))
+        d->model->setDisplay(c, RowModel::ColumnDef::NumberedName);
+}
+
 void CDataView::SetDataSource(const db::RecordSet &rows)
 {
     d->state = stBrowse;
@@ -514,6 +523,7 @@ void CDataView::SetDataSource(const db::RecordSet &rows)
         def.key = rows.columns().at(c);
         def.caption = def.key;
         def.slot = c;
+        def.display = d->resultDisplay(def.key);
         defs << def;
     }
     d->model->setTrailingLine(false);

@@ -236,6 +236,10 @@ public:
     // Shows the rows of a record set instead of the view's own query (read
     // only; the view keeps its own copy).
     void SetDataSource(const db::RecordSet &rows);
+    // A column of a list whose columns come from its result (a query, a
+    // record set) that holds "<number>_<name>" texts: it shows the names,
+    // as a field does with Field::SetShowsName. Kept for every later load.
+    void SetColumnShowsName(const QString &column);
     // Every row of the list: a long list is read (or counted) to its end.
     int DataRows() const;
     // Whether the list has a row, from the rows already loaded: the first

@@ -85,6 +85,14 @@ struct CDataView::Private {
     std::function<std::pair<QString, QVariantList>(const QString &linkColumn, const QVariant &linkValue, bool noRows)>
         rawQuery;
     QString rawKeyColumn; // a viewer's key column (first ending in SN)
+    // Columns taken from the result that show "<number>_<name>" by name.
+    QStringList namedColumns;
+    // The display of a column taken from the result.
+    RowModel::ColumnDef::Display resultDisplay(const QString &key) const
+    {
+        return namedColumns.contains(key, Qt::CaseInsensitive) ? RowModel::ColumnDef::NumberedName
+                                                               : RowModel::ColumnDef::Plain;
+    }
 
     // the planned query
     bool planned = false;

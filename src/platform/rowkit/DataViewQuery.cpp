@@ -95,9 +95,11 @@ bool unnamed(const Field *field)
     return !field->HasCaption() && isInternalName(field->FieldName());
 }
 
+// A record's own key, where the super user sees it, is headed by what
+// Field::Caption gives it; other internal columns by nothing.
 QString gridCaption(const Field *field)
 {
-    return unnamed(field) ? QString() : field->Caption();
+    return !unnamed(field) || field->IsRecordKey() ? field->Caption() : QString();
 }
 
 } // namespace
@@ -113,6 +115,12 @@ CDataView::Private::Private(CDataView *q, Connection *connection) : q(q), connec
     model->editHandler = [this](int row, int column, const QVariant &value) { return gridEdit(row, column, value); };
     model->sortGuard = [this]() { return state == stBrowse; };
     model->errorHandler = [this](const QString &message) { showError(message); };
+    // A list left unread too long on a server: read again from its top
+    // while the user only browses it (an edit under way keeps its rows).
+    model->readAgainHandler = [this] {
+        if (state == stBrowse)
+            this->q->Refresh();
+    };
     // Rows read in before a new row being entered move it down.
     model->rowsInsertedBefore = [this](int first, int count) {
         if (current >= first)
@@ -333,6 +341,7 @@ Presentation CDataView::Private::presentationOf(const Field *field) const
         p.kind = ValueKind::Text;
     p.format = field->Format();
     p.optionBase = field->OptionBase();
+    p.name = field->ShowsName();
     return p;
 }
 
@@ -390,6 +399,10 @@ void CDataView::Private::applyLayout()
             d.display = RowModel::ColumnDef::Option;
             d.options = f->optionCaptions();
             d.optionBase = f->OptionBase();
+        } else if (f->ShowsName()) {
+            d.key = f->FieldName() + QStringLiteral("_Text");
+            d.slot = b.valueSlot;
+            d.display = RowModel::ColumnDef::NumberedName;
         }
         if (!d.key.isEmpty()) {
             b.displayColumn = int(defs.size());
@@ -528,6 +541,12 @@ void CDataView::Private::load()
         // Stopped by the user while it ran long: the list stays as it was.
         if (e.isCancelled())
             return;
+        // What another workstation held past the lock wait: nothing was
+        // read, and the list shows what it showed.
+        if (e.refusal() == db::RefusalKind::Lock) {
+            showError(e.message());
+            return;
+        }
         lastSql = sql;
         lastParams = params;
         model->setTrailingLine(false);
@@ -558,6 +577,7 @@ void CDataView::Private::load()
                 d.key = keys.at(i);
                 d.caption = keys.at(i);
                 d.slot = i;
+                d.display = resultDisplay(d.key);
                 defs << d;
             }
             model->setLayout(keys, {}, defs);

@@ -248,7 +248,8 @@ void CDataView::Private::showCurrent()
 // Whether the user may change a field's control now.
 static bool controlOpen(const FieldBinding &b, int state)
 {
-    if ((b.writeColumn.isEmpty() && !b.joinedList) || !b.field->Component() || b.field->Kind().disabled)
+    if ((b.writeColumn.isEmpty() && !b.joinedList) || !b.field->Component() || b.field->Kind().disabled
+        || b.field->ShowsName())
         return false;
     return (state == stNew && !b.field->LockInsert()) || (state == stEdit && !b.field->LockUpdate());
 }
@@ -434,7 +435,7 @@ void CDataView::Private::applyLocks()
         if (!c)
             continue;
         const bool open = (state == stNew && !b.field->LockInsert()) || (state == stEdit && !b.field->LockUpdate());
-        panel->setLocked(c, !open || (b.writeColumn.isEmpty() && !b.joinedList));
+        panel->setLocked(c, !open || (b.writeColumn.isEmpty() && !b.joinedList) || b.field->ShowsName());
     }
 }
 
@@ -568,8 +569,8 @@ bool CDataView::Private::editable(int row, int column) const
     // does a list over a joined row, where the cell has the list to open.
     const bool picks = grid && grid->ColComboList(grid->gridColOf(column)) == QLatin1String("...");
     const bool joinedList = b && b->joinedList && gridEditor(column);
-    if (!b || (b->writeColumn.isEmpty() && !picks && !joinedList) || b->field->Kind().disabled || dataSource
-        || rawQuery)
+    if (!b || (b->writeColumn.isEmpty() && !picks && !joinedList) || b->field->Kind().disabled || b->field->ShowsName()
+        || dataSource || rawQuery)
         return false;
     const int eff = effectiveAccess();
     const bool newRow = model->isTrailing(row) || (state == stNew && row == current);

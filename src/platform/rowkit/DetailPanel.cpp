@@ -54,6 +54,8 @@ QString shown(const QVariant &value, const Presentation &p)
 {
     if (p.date)
         return jalali::toSlash(valueText(value));
+    if (p.name)
+        return nameOfNumbered(valueText(value));
     if (!p.format.isEmpty()) {
         if (const auto d = toDecimal(value))
             return NumberFormat::format(*d, p.format);

@@ -34,7 +34,8 @@ struct Presentation {
     ValueKind kind = ValueKind::Text;
     QString format;
     int optionBase = 0;
-    int scale = -1; // fractional digits the column keeps; -1 unknown
+    int scale = -1;    // fractional digits the column keeps; -1 unknown
+    bool name = false; // a "<number>_<name>" text shows its name
 };
 
 // A decimal value (an amount, a quantity, a rate) as the boxes show it, as

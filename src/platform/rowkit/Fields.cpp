@@ -120,11 +120,26 @@ void Field::SetText(const QString &text)
 
 bool Field::HasCaption() const
 {
-    const QString c = Caption().trimmed();
+    const QString c = givenCaption().trimmed();
     return !c.isEmpty() && c != m_name && c != m_spec.text;
 }
 
+bool Field::IsRecordKey() const
+{
+    const QString column = WriteColumn().isEmpty() ? m_name : WriteColumn();
+    const QString &key = m_view->d_func()->keyColumn;
+    return column.endsWith(QLatin1String("SN"), Qt::CaseInsensitive)
+        || (!key.isEmpty() && column.compare(key, Qt::CaseInsensitive) == 0);
+}
+
 QString Field::Caption() const
+{
+    if (IsRecordKey() && !HasCaption())
+        return QStringLiteral("شماره سيستم");
+    return givenCaption();
+}
+
+QString Field::givenCaption() const
 {
     if (!m_caption.isEmpty())
         return m_caption;
@@ -177,6 +192,12 @@ void Field::SetOptionBase(int base)
     m_optionBase = base;
     CDataView::Private *d = m_view->d_func();
     d->applied = false;
+}
+
+void Field::SetShowsName(bool on)
+{
+    m_showsName = on;
+    m_view->d_func()->applied = false;
 }
 
 void Field::SetLockInsert(bool lock)

@@ -14,8 +14,9 @@
 // hide the value column: a date field (mode 2) "<name>_Text" ("1405/09/22"),
 // an option frame "<name>_Text" (the option's caption), a data combo on a
 // key column without "->" "<table alias>_<column>" (the referred row's list
-// column). A check box field's column is drawn as check boxes. Mode 1 and 3
-// fields have no visible grid column.
+// column), a field shown by name (SetShowsName) "<name>_Text". A check box
+// field's column is drawn as check boxes. Mode 1 and 3 fields have no
+// visible grid column.
 //
 // Value: for a lookup with a data combo (made from "DataCombo" or the
 // screen's QComboBox) the key column's value, which is what is saved; for a
@@ -85,13 +86,26 @@ public:
     void SetText(const QString &text);
 
     // ---- properties ----
-    QString Caption() const; // the screen's, else the field dictionary's, else the name
+    // The screen's, else the field dictionary's, else the name; a record's
+    // key shown without one of those (the super user's key columns, which
+    // the dictionary leaves uncaptioned) is headed "شماره سيستم".
+    QString Caption() const;
+    // Whether the field holds its row's own key: its view's key column, or
+    // a column named ...SN.
+    bool IsRecordKey() const;
     // Whether the screen or the dictionary gives the field a caption, and
     // not only its name.
     bool HasCaption() const;
     void SetCaption(const QString &caption);
     QVariant DefaultValue() const { return m_default; }
     void SetDefaultValue(const QVariant &value) { m_default = value; }
+    // A value kept as "<number>_<name>" (who registered a row: the user's
+    // number and name) shows its name wherever it is read: its cell, its
+    // box, an export, Text(). What is stored and Value() stay the whole
+    // text. The user types into no such field: it takes its value from its
+    // default or from the screen.
+    bool ShowsName() const { return m_showsName; }
+    void SetShowsName(bool on);
     QString Format() const { return m_format; }
     void SetFormat(const QString &format);
     int OptionBase() const { return m_optionBase; }
@@ -160,6 +174,10 @@ public:
     QString displayKey;     // grid column shown instead of the value column; empty when none
 
 private:
+    // The screen's, the dictionary's or the name, as Caption() without its
+    // heading of keys.
+    QString givenCaption() const;
+
     CDataView *m_view;
     FieldSpec m_spec;
     int m_mode;
@@ -170,6 +188,7 @@ private:
     QVariant m_default;
     QString m_format;
     int m_optionBase = 0;
+    bool m_showsName = false;
     bool m_allowNulls = true;
     QVariant m_min, m_max;
     bool m_minExclusive = false;

@@ -86,6 +86,7 @@ Grid::Grid(QWidget *parent) : QTableView(parent), d(new Private)
 {
     setLayoutDirection(Qt::RightToLeft);
     d->own = new GridTable(this);
+    setHorizontalHeader(makeColumnHeader(this, d.get()));
     d->mergeTimer = new QTimer(this);
     d->fitTimer = new QTimer(this);
     d->fitTimer->setSingleShot(true);
@@ -177,7 +178,21 @@ void Grid::setModel(QAbstractItemModel *m)
     });
     d->modelConnections[1] = connect(m, &QAbstractItemModel::rowsInserted, this, inserted);
     d->modelConnections[2] = connect(m, &QAbstractItemModel::layoutChanged, this, remerge);
-    d->modelConnections[3] = connect(m, &QAbstractItemModel::dataChanged, this, remerge);
+    // A value that arrives in a row in sight (a goods picked into the row
+    // being entered) widens its column at once, into the room the grid has
+    // to spare, not only when the next row is read.
+    d->modelConnections[3] = connect(m, &QAbstractItemModel::dataChanged, this,
+                                     [this, remerge](const QModelIndex &topLeft, const QModelIndex &bottomRight) {
+                                         remerge();
+                                         if (d->fitting || !topLeft.isValid() || !bottomRight.isValid())
+                                             return;
+                                         const int top = std::max(topLeft.row(), rowAt(0));
+                                         int bottom = rowAt(viewport()->height() - 1);
+                                         bottom = bottom < 0 ? model()->rowCount() - 1 : bottom;
+                                         bottom = std::min(bottomRight.row(), bottom);
+                                         if (top >= 0 && top <= bottom)
+                                             widenForRows(top, bottom);
+                                     });
     d->modelConnections[4] = connect(m, &QAbstractItemModel::columnsInserted, d->fitTimer, qOverload<>(&QTimer::start));
     // Counted rows merge as they are read.
     if (auto *rm = qobject_cast<RowModel *>(m))
@@ -275,7 +290,7 @@ int Grid::FixedRows() const
 void Grid::SetFixedRows(int rows)
 {
     d->fixedRows = std::clamp(rows, 0, 1);
-    horizontalHeader()->setVisible(d->fixedRows == 1);
+    horizontalHeader()->setVisible(d->fixedRows == 1 || d->sumRow);
 }
 
 int Grid::FixedCols() const

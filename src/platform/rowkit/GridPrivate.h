@@ -9,6 +9,7 @@
 #include <QTimer>
 
 class QAbstractItemDelegate;
+class QHeaderView;
 class QStyleOptionViewItem;
 class QStyledItemDelegate;
 
@@ -77,10 +78,12 @@ struct Grid::Private {
     QWidget *sumRow = nullptr;
     mutable QList<Decimal> sums;
     mutable bool sumsDirty = true;
-    bool placingSumRow = false;
     QMetaObject::Connection sumConnections[4];
 };
 
+// The grid's column headers, which keep the sum row's room below them
+// (GridSumRow.cpp).
+QHeaderView *makeColumnHeader(Grid *grid, const Grid::Private *d);
 // The delegate that draws the grid's cells (formats, alignment, colours,
 // fonts) and makes their editors (a view's data combo, the "..." pick
 // editor, a list combo).

@@ -54,6 +54,28 @@ private:
     const Grid::Private *m_d;
 };
 
+// The column headers. They ask the table for the sum row's room below
+// them as well, so the table lays out its rows, scroll ranges and headers
+// once with the strip's room kept: margins set by the grid after the
+// table's own moved the rows at every layout, each move sized the columns
+// again and each sizing laid the table out again, without end.
+class ColumnHeader : public QHeaderView {
+public:
+    ColumnHeader(Grid *grid, const Grid::Private *d) : QHeaderView(Qt::Horizontal, grid), m_grid(grid), m_d(d) {}
+
+    QSize sizeHint() const override
+    {
+        QSize size = QHeaderView::sizeHint();
+        const int headings = m_d->fixedRows == 1 ? size.height() : 0;
+        size.setHeight(headings + (m_d->sumRow ? m_grid->verticalHeader()->defaultSectionSize() : 0));
+        return size;
+    }
+
+private:
+    Grid *m_grid;
+    const Grid::Private *m_d;
+};
+
 } // namespace
 
 void Grid::SetSumRow(const QList<int> &cols, const SumRowStyle &style)
@@ -71,6 +93,8 @@ void Grid::SetSumRow(const QList<int> &cols, const SumRowStyle &style)
             connect(horizontalHeader(), signal, d->sumRow, qOverload<>(&QWidget::update));
         connect(horizontalScrollBar(), &QScrollBar::valueChanged, d->sumRow, qOverload<>(&QWidget::update));
     }
+    // Without headings the headers stay shown for the strip's room alone.
+    horizontalHeader()->setVisible(d->fixedRows == 1 || d->sumRow);
     hookSumRow();
     updateGeometries();
     if (d->sumRow)
@@ -128,28 +152,26 @@ void Grid::hookSumRow()
 void Grid::updateGeometries()
 {
     QTableView::updateGeometries();
-    if (!d->sumRow || d->placingSumRow)
+    if (!d->sumRow)
         return;
-    d->placingSumRow = true;
-    // Room for the strip between the headers and the rows.
+    // The table kept room above the rows for the column headers and the
+    // strip (ColumnHeader::sizeHint): the headers take their own height at
+    // the top of it, the strip the row below them.
     QHeaderView *header = horizontalHeader();
     QHeaderView *rowHeader = verticalHeader();
-    const int headerHeight = header->isVisible() ? header->height() : 0;
     const int rowHeight = rowHeader->defaultSectionSize();
+    const int room = viewportMargins().top();
     const int side = rowHeader->isVisible() ? rowHeader->width() : 0;
-    if (isRightToLeft())
-        setViewportMargins(0, headerHeight + rowHeight, side, 0);
-    else
-        setViewportMargins(side, headerHeight + rowHeight, 0, 0);
     const QRect vg = viewport()->geometry();
-    if (header->isVisible())
-        header->setGeometry(vg.left(), vg.top() - rowHeight - headerHeight, vg.width(), headerHeight);
-    if (rowHeader->isVisible())
-        rowHeader->setGeometry(isRightToLeft() ? vg.right() + 1 : vg.left() - side, vg.top(), side, vg.height());
+    header->setGeometry(vg.left(), vg.top() - room, vg.width(), std::max(0, room - rowHeight));
     d->sumRow->setGeometry(isRightToLeft() ? vg.left() : vg.left() - side, vg.top() - rowHeight, vg.width() + side,
                            rowHeight);
     d->sumRow->raise();
-    d->placingSumRow = false;
+}
+
+QHeaderView *makeColumnHeader(Grid *grid, const Grid::Private *d)
+{
+    return new ColumnHeader(grid, d);
 }
 
 } // namespace rowkit

@@ -10,6 +10,7 @@
 #include <QInputDialog>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QStandardPaths>
 
@@ -191,10 +192,21 @@ int g_open = 0;
 
 // Marks a prompt open for its lifetime.
 struct OpenPrompt {
-    OpenPrompt() { ++g_open; }
-    ~OpenPrompt() { --g_open; }
+    OpenPrompt() : window(QApplication::activeWindow()), focus(QApplication::focusWidget()) { ++g_open; }
+    ~OpenPrompt()
+    {
+        --g_open;
+        // The keyboard goes back where the user was, so that the next
+        // command key (Ctrl+S again) reaches his screen.
+        if (window && window->isVisible() && !QApplication::activeWindow())
+            window->activateWindow();
+        if (focus && focus->isVisible() && !QApplication::focusWidget())
+            focus->setFocus(Qt::OtherFocusReason);
+    }
     OpenPrompt(const OpenPrompt &) = delete;
     OpenPrompt &operator=(const OpenPrompt &) = delete;
+    QPointer<QWidget> window;
+    QPointer<QWidget> focus;
 };
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "db/Cursor.h"
 #include "db/DbError.h"
 #include "db/Decimal.h"
+#include "db/ServerCursor.h"
 #include "db/JalaliCalendar.h"
 
 #include <QCollator>
@@ -89,6 +90,15 @@ void RowModel::setCaption(int column, const QString &caption)
     emit headerDataChanged(Qt::Horizontal, column, column);
 }
 
+void RowModel::setDisplay(int column, ColumnDef::Display display)
+{
+    if (column < 0 || column >= m_columns.size() || m_columns.at(column).display == display)
+        return;
+    m_columns[column].display = display;
+    if (rowCount() > 0)
+        emit dataChanged(index(0, column), index(rowCount() - 1, column));
+}
+
 void RowModel::normaliseInPlace(QVariantList &row) const
 {
     row.resize(m_slotKeys.size());
@@ -151,6 +161,8 @@ bool RowModel::readAround(int row, bool reportNow) const
     try {
         readRun(first, last);
     } catch (const std::exception &e) {
+        if (readAgainLater(e))
+            return false;
         m_cursor.reset();
         const QString message = QString::fromUtf8(e.what());
         if (reportNow) {
@@ -185,6 +197,29 @@ void RowModel::unreadGone(int count) const
     m_unread -= count;
     if (m_unread == 0)
         m_cursor.reset();
+}
+
+bool RowModel::readAgainLater(const std::exception &e) const
+{
+    const auto *error = dynamic_cast<const db::DbError *>(&e);
+    if (!error || !db::ServerCursor::isListToReadAgain(*error))
+        return false;
+    m_cursor.reset();
+    if (!readAgainHandler) {
+        reportLater(QStringLiteral(
+            "رديف‌هاي فهرست كامل خوانده نشد؛ فهرست را دوباره بخوانيد."));
+        return true;
+    }
+    QMetaObject::invokeMethod(
+        const_cast<RowModel *>(this),
+        [this, message = error->message()] {
+            if (errorHandler)
+                errorHandler(message);
+            if (readAgainHandler)
+                readAgainHandler();
+        },
+        Qt::QueuedConnection);
+    return true;
 }
 
 void RowModel::reportLater(const QString &message) const
@@ -242,6 +277,8 @@ void RowModel::countRest()
     try {
         total = m_cursor->count();
     } catch (const db::DbError &e) {
+        if (readAgainLater(e))
+            return;
         m_cursor.reset();
         // Stopped by the user: the list keeps the rows it shows.
         if (!e.isCancelled() && errorHandler)
@@ -387,7 +424,8 @@ int RowModel::readBatch(int count)
     try {
         readRows(count, raw);
     } catch (const std::exception &e) {
-        error = QString::fromUtf8(e.what());
+        if (!readAgainLater(e))
+            error = QString::fromUtf8(e.what());
         m_cursor.reset();
     }
     if (m_cursor && m_cursor->atEnd())
@@ -571,6 +609,7 @@ QString RowModel::columnText(const ColumnDef &c, const QVariant &v)
         return valueText(v);
     }
     case ColumnDef::Check: return {};
+    case ColumnDef::NumberedName: return nameOfNumbered(valueText(v));
     }
     return {};
 }
@@ -697,6 +736,8 @@ void RowModel::sort(int column, Qt::SortOrder order)
             if (display != ColumnDef::JalaliDate && da && db
                 && (k == ValueKind::Decimal || k == ValueKind::Key || k == ValueKind::Integer))
                 cmp = *da < *db ? -1 : (*da == *db ? 0 : 1);
+            else if (display == ColumnDef::NumberedName)
+                cmp = collator.compare(nameOfNumbered(valueText(va)), nameOfNumbered(valueText(vb)));
             else
                 cmp = collator.compare(valueText(va), valueText(vb));
         }

@@ -2,7 +2,8 @@
 // The rows of a data view or viewer. Each row keeps one value per result
 // column of the query (a "slot"), normalised when read (Values.h). The grid
 // columns are a list of ColumnDefs, each showing one slot: as it is, as a
-// Jalali date "yyyy/mm/dd", as the caption of an option, or as a check box.
+// Jalali date "yyyy/mm/dd", as the caption of an option, as a check box, or
+// as the name of a text kept as "<number>_<name>" (nameOfNumbered).
 //
 // Rows load incrementally from a db::Cursor: start() reads the first batch,
 // canFetchMore/fetchMore read the next ones as the grid scrolls, fetchAll()
@@ -52,7 +53,7 @@ public:
     static constexpr int KeyRole = Qt::UserRole;
 
     struct ColumnDef {
-        enum Display { Plain, JalaliDate, Option, Check };
+        enum Display { Plain, JalaliDate, Option, Check, NumberedName };
         QString key;
         QString caption;
         int slot = -1;
@@ -74,6 +75,8 @@ public:
     int slotOf(const QString &key) const;   // -1 when none (without regard to case)
     int columnOf(const QString &key) const; // grid column of a key; -1 when none
     void setCaption(int column, const QString &caption);
+    // How a column shows its slot; its rows are drawn again.
+    void setDisplay(int column, ColumnDef::Display display);
 
     // Loads from a cursor (the model takes it): the first `firstBatch` rows now.
     void start(std::unique_ptr<db::Cursor> cursor, int firstBatch);
@@ -97,6 +100,10 @@ public:
     std::function<void(int first, int count)> rowsInsertedBefore;
     // Called when reading more rows fails (the cursor is then closed).
     std::function<void(const QString &message)> errorHandler;
+    // Called, after errorHandler is told so, when the list cannot read on
+    // from where it stood (its rows not read yet went on the server) and is
+    // to be read again from its top.
+    std::function<void()> readAgainHandler;
 
     // Data rows loaded or counted (the trailing line not counted).
     int dataRows() const { return int(m_rows.size()); }
@@ -153,6 +160,10 @@ protected:
     void customEvent(QEvent *event) override;
 
 private:
+    // A read failed as a list to be read again (db::DbError::isListToReadAgain):
+    // the cursor is closed, and the owner is told and reads the list again
+    // once the paint or event under way has ended. False for another failure.
+    bool readAgainLater(const std::exception &e) const;
     // A row: its values in the slots' kinds, or, until it is first asked
     // for, where it stands in a block the cursor read, or its values as the
     // engine gave them (`raw`).

@@ -133,6 +133,10 @@ RowWriter::Result run(db::Database &db, RowWriter::Result r, Write write)
     } catch (const db::DbError &e) {
         refused(r, e);
         r.failure = e;
+    } catch (const DecimalOverflow &e) {
+        // A figure of the row, or one computed from it, past what an amount
+        // can be: refused like a value outside its domain.
+        refused(r, db::DbError(QString::fromUtf8(e.what())));
     }
     return r;
 }

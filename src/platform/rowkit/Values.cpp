@@ -155,6 +155,16 @@ std::optional<QVariant> fromUserText(const QString &text, ValueKind kind, int sc
     }
 }
 
+QString nameOfNumbered(const QString &text)
+{
+    qsizetype digits = 0;
+    while (digits < text.size() && text.at(digits) >= u'0' && text.at(digits) <= u'9')
+        ++digits;
+    if (digits == 0 || digits + 1 >= text.size() || text.at(digits) != u'_')
+        return text;
+    return text.mid(digits + 1);
+}
+
 QString valueText(const QVariant &v)
 {
     if (!v.isValid() || v.isNull())

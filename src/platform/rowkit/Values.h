@@ -38,6 +38,10 @@ bool isWideDecimalText(const QVariant &v);
 // The plain text of a value ("" for null; keys as "1.101", decimals without
 // trailing zeros).
 QString valueText(const QVariant &v);
+// The name of a text kept as "<number>_<name>" (who registered a row: the
+// user's number and name, "104_زهرا محمدي" -> "زهرا محمدي"); any other
+// text as it is.
+QString nameOfNumbered(const QString &text);
 // Equality as the views need it: keys and decimals by their exact value,
 // numbers across types, null equal to null only.
 bool sameValue(const QVariant &a, const QVariant &b);

@@ -200,6 +200,10 @@ void CViewer::SetDataSource(const db::RecordSet &rows)
 {
     d->view->SetDataSource(rows);
 }
+void CViewer::SetColumnShowsName(const QString &column)
+{
+    d->view->SetColumnShowsName(column);
+}
 int CViewer::DataRows() const
 {
     return d->view->DataRows();

@@ -74,6 +74,9 @@ public:
     // Shows the rows of a record set (the viewer keeps its own copy, so the
     // set may be dropped right after).
     void SetDataSource(const db::RecordSet &rows);
+    // A column holding "<number>_<name>" texts shows the names
+    // (CDataView::SetColumnShowsName).
+    void SetColumnShowsName(const QString &column);
     int DataRows() const;
     bool HasRows() const; // as CDataView::HasRows: reads no further
     Record CurrentRecord() const;

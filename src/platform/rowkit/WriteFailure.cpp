@@ -1,6 +1,7 @@
 #include "platform/rowkit/WriteFailure.h"
 
 #include "db/Database.h"
+#include "db/Domains.h"
 #include "db/FailureDetails.h"
 #include "db/References.h"
 #include "db/SchemaInfo.h"
@@ -116,6 +117,9 @@ QString message(Connection *connection, const db::DbError &e)
             return QStringLiteral("اين رديف در %1 به كار رفته است و حذف نمي شود").arg(quoted(table));
         break;
     case Kind::Check:
+        // A declared domain's message names the field and what it may hold.
+        if (db::Domains::byName(e.constraint()) || db::Domains::namedIn(e.table(), e.constraint()))
+            return e.message();
         if (!field.isEmpty())
             return QStringLiteral("مقدار %1 مجاز نيست").arg(quoted(field));
         if (!table.isEmpty())

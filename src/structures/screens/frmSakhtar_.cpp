@@ -240,6 +240,7 @@ void frmSakhtar_::addRegistrarFields(rowkit::FieldCollection &f)
     rowkit::Field *user = f.Add(QStringLiteral("UserID_Name"), QStringLiteral("TextBox <Disabled>"));
     user->SetCaption(QStringLiteral("ثبت كننده"));
     user->SetDefaultValue(QStringLiteral("%1_%2").arg(gUserID).arg(gUserName));
+    user->SetShowsName(true);
     rowkit::Field *entered = f.Add(QStringLiteral("DateSabt"), QStringLiteral("TextBox <Disabled>"), 2);
     entered->SetCaption(QStringLiteral("تاريخ ثبت"));
     entered->SetDefaultValue(Date_Module::TodayShamsi());

@@ -7,6 +7,7 @@
 #include "platform/rowkit/Grid.h"
 #include "shell/AlertHost.h"
 #include "shell/ScreenParts.h"
+#include "shell/SubWindows.h"
 #include "warehouse_requests/AlertRules.h"
 #include "warehouse_requests/screens/frmAlertRouting.h"
 
@@ -37,7 +38,6 @@ frmAlert_::frmAlert_(QWidget *parent) : QWidget(parent)
     setWindowTitle(QStringLiteral("هشدار"));
     setLayoutDirection(Qt::RightToLeft);
     setAttribute(Qt::WA_DeleteOnClose);
-    resize(800, 350);
     auto *title = new QLabel(QStringLiteral("هشدار!"), this);
     title->setStyleSheet(QStringLiteral("color: red; font-weight: bold"));
     lblCaution = new QLabel(this);
@@ -59,6 +59,16 @@ frmAlert_::~frmAlert_()
 {
     if (Viewer)
         Viewer->Done();
+}
+
+QSize frmAlert_::sizeHint() const
+{
+    // Wide enough for every column of its list, whole: the work area holds
+    // it to its own size.
+    QSize hint = QWidget::sizeHint();
+    if (rowkit::Grid *g = Viewer ? Viewer->Grid() : nullptr; g && g->isVisible())
+        hint.setWidth(std::max(hint.width(), SubWindows::widthForColumns(g) + width() - g->width()));
+    return hint;
 }
 
 int frmAlert_::Reload()

@@ -24,6 +24,7 @@ public:
     // changed, at the request that was current); their count.
     int Reload();
     int DataRows() const;
+    QSize sizeHint() const override;
     // Opens the stage screen of the current request.
     void FLXDblClick();
 

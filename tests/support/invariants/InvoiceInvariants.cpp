@@ -29,17 +29,36 @@ const QString kLineAmount = QStringLiteral(
     " WHEN f.Res2f = '2' THEN ROUND(COALESCE(h.Tedad, 0) * COALESCE(h.Fee, 0), 4)"
     " ELSE COALESCE(h.GheymateVahed, 0) END");
 
-// FactorID, Lines: the lines' total of every invoice that is not a store
-// invoice and has lines.
-QString linesTotals()
+// An amount of four places as a whole number of ten-thousandths: summed so,
+// a total is exact on both engines (SQLite would add its REALs), for every
+// amount the columns' domains let be stored (below 10^11 in size).
+QString units(const QString &amount)
 {
-    return QStringLiteral(
-               "SELECT h.FactorID, SUM(%1) AS Lines FROM tFactorHa h INNER JOIN tFactor f ON f.FactorSN = h.FactorID"
-               " WHERE %2 GROUP BY h.FactorID")
-        .arg(kLineAmount, kNotStore);
+    return QStringLiteral("CAST(ROUND((%1) * 10000) AS BIGINT)").arg(amount);
 }
 
-const QString kDuties = QStringLiteral("SELECT FactorID, SUM(Mablagh) AS Duties FROM tAvarezeFactor GROUP BY FactorID");
+// The amount of line h of invoice f in ten-thousandths, each operation
+// counted so.
+const QString kLineUnits =
+    QStringLiteral("CASE WHEN f.Res2f IS NULL AND h.res2f = '2'"
+                   " THEN COALESCE((SELECT SUM(%1) FROM tFactorHaAmaliat o WHERE o.FactorHaID = h.FactorHaSN), 0)"
+                   " ELSE %2 END")
+        .arg(units(QStringLiteral("o.Mablagh")),
+             units(QStringLiteral("CASE WHEN f.Res2f = '2' THEN ROUND(COALESCE(h.Tedad, 0) * COALESCE(h.Fee, 0), 4)"
+                                  " ELSE COALESCE(h.GheymateVahed, 0) END")));
+
+// FactorID, Lines: the lines' total of every invoice that is not a store
+// invoice and has lines; Units the same in ten-thousandths.
+QString linesTotals()
+{
+    return QStringLiteral("SELECT h.FactorID, SUM(%1) AS Lines, SUM(%2) AS Units FROM tFactorHa h"
+                          " INNER JOIN tFactor f ON f.FactorSN = h.FactorID WHERE %3 GROUP BY h.FactorID")
+        .arg(kLineAmount, kLineUnits, kNotStore);
+}
+
+const QString kDuties = QStringLiteral("SELECT FactorID, SUM(Mablagh) AS Duties, SUM(%1) AS Units FROM tAvarezeFactor"
+                                       " GROUP BY FactorID")
+                            .arg(units(QStringLiteral("Mablagh")));
 
 // The discount of invoice f as its family keeps it.
 const QString kDiscount = QStringLiteral("COALESCE(CASE WHEN f.Res2f = '2' THEN f.Discount ELSE f.Takhfif END, 0)");
@@ -111,14 +130,14 @@ QList<Invariant> invoiceInvariants()
         {QStringLiteral("payable-follows-lines"),
          QStringLiteral(
              "An invoice's payable is its lines' total less its discount plus its duties (family 2 keeps it in"
-             " Price too)."),
+             " Price too), to the ten-thousandth."),
          withTotals(
              QStringLiteral("f.FactorSN, f.Res2f, f.Res4f, f.Mablagh, f.Price, l.Lines, %1 AS Discount, d.Duties")
                  .arg(kDiscount),
-             QStringLiteral(
-                 "(ROUND(COALESCE(f.Mablagh, 0), 4) <> ROUND(COALESCE(l.Lines, 0) - %1 + COALESCE(d.Duties, 0), 4)"
-                 " OR (f.Res2f = '2' AND ROUND(COALESCE(f.Price, 0), 4) <> ROUND(COALESCE(f.Mablagh, 0), 4)))")
-                 .arg(kDiscount))},
+             QStringLiteral("(%1 <> COALESCE(l.Units, 0) - %2 + COALESCE(d.Units, 0)"
+                            " OR (f.Res2f = '2' AND %3 <> %1))")
+                 .arg(units(QStringLiteral("COALESCE(f.Mablagh, 0)")), units(kDiscount),
+                      units(QStringLiteral("COALESCE(f.Price, 0)"))))},
         {QStringLiteral("discount-not-negative"),
          QStringLiteral("No invoice's discount (the whole-invoice discount of a store invoice) is below zero."),
          QStringLiteral("SELECT f.FactorSN, f.Res2f, f.NoeFactorID, f.Takhfif, f.Discount, f.vDiscount FROM tFactor f"
@@ -144,12 +163,15 @@ QList<Invariant> invoiceInvariants()
         {QStringLiteral("final-duty-within-tolerance"),
          QStringLiteral(
              "A final purchase invoice's every duty is within the site's tolerance ('EditAvarez') of what its type"
-             " proposes on the invoice's lines less its discount."),
+             " proposes on the invoice's lines less its discount (a type whose rate a user changed since leaves the"
+             " duties final invoices were made with as they were: those are not held to the new rate)."),
          QStringLiteral(
              "SELECT f.FactorSN, a.AvarezeFactorSN, a.Mablagh, ROUND(ROUND((COALESCE(l.Lines, 0) - %1) * n.Darsad / 100.0, 4), 0)"
              " AS Proposed FROM tFactor f INNER JOIN tAvarezeFactor a ON a.FactorID = f.FactorSN"
              " INNER JOIN tNoeAvarez n ON n.NoeAvarezSN = a.NoeAvarezID LEFT JOIN (%2) l ON l.FactorID = f.FactorSN"
-             " WHERE %3 AND f.Res4f = '4' AND ABS(ROUND(COALESCE(a.Mablagh, 0), 4)"
+             " WHERE %3 AND f.Res4f = '4'"
+             " AND NOT EXISTS (SELECT 1 FROM RunChangedDutyType c WHERE c.NoeAvarezSN = a.NoeAvarezID)"
+             " AND ABS(ROUND(COALESCE(a.Mablagh, 0), 4)"
              " - ROUND(ROUND((COALESCE(l.Lines, 0) - %1) * n.Darsad / 100.0, 4), 0))"
              " > COALESCE((SELECT MAX(CASE WHEN COALESCE(p.PrefInt1Value, 0) <> 0 THEN COALESCE(p.PrefInt2Value, 0) ELSE 0 END)"
              " FROM Preferences p WHERE p.PreferenceKey = 'EditAvarez'), 0)")
@@ -287,6 +309,12 @@ QList<Invariant> invoiceInvariants()
          QStringLiteral("SELECT th.FactorID, COUNT(DISTINCT t.TankhahSN) AS Settlements FROM tTankhahHa th"
                         " INNER JOIN tTankhah t ON t.TankhahSN = th.TankhahID WHERE t.Vaziyat <> 6 GROUP BY th.FactorID"
                         " HAVING COUNT(DISTINCT t.TankhahSN) > 1 OR COUNT(*) > 1")},
+        {QStringLiteral("requested-in-rials"),
+         QStringLiteral("An invoice a cheque request that is not void pays owes in rials: it names no currency."),
+         QStringLiteral("SELECT f.FactorSN, f.CurrencyID, d.DarkhastCheckSN FROM tFactor f"
+                        " INNER JOIN tDarkhastCheckHa dh ON dh.FactorID = f.FactorSN"
+                        " INNER JOIN tDarkhastCheck d ON d.DarkhastCheckSN = dh.DarkhastCheckID"
+                        " WHERE d.Vaziyat <> 6 AND COALESCE(f.CurrencyID, 0) <> 0")},
         {QStringLiteral("one-payer"),
          QStringLiteral(
              "An invoice a settlement that is not void gathers stands on no cheque request that is not void."),

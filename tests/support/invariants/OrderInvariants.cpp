@@ -156,6 +156,24 @@ QList<Invariant> orderInvariants()
                         " WHERE NOT EXISTS (SELECT 1 FROM tSefareshHa l WHERE l.SefareshHaSN = r.SefareshHaID"
                         "   AND l.SefareshID = b.SefareshID)")},
 
+        {QStringLiteral("final-send-receive-has-lines"),
+         QStringLiteral("A send-and-receive document that is not temporary has at least one line."),
+         QStringLiteral("SELECT d.ErsalDaryaftSN, d.Res2f FROM tErsalDaryaft d WHERE d.Res2f <> 1"
+                        " AND NOT EXISTS (SELECT 1 FROM tErsalDaryaftHa h WHERE h.ErsalDaryaftID = d.ErsalDaryaftSN)")},
+
+        {QStringLiteral("order-supplier-of-its-invoices"),
+         QStringLiteral("An invoice line that takes an order line is of the order's supplier and unit; the purchase"
+                        " permits of an order name its supplier."),
+         QStringLiteral("SELECT fh.FactorHaSN AS SN, s.SefareshSN FROM tFactorHa fh"
+                        " INNER JOIN tFactor f ON f.FactorSN = fh.FactorID"
+                        " INNER JOIN tSefareshHa l ON l.SefareshHaSN = fh.SefareshHaID"
+                        " INNER JOIN tSefaresh s ON s.SefareshSN = l.SefareshID"
+                        " WHERE COALESCE(f.Res4f, '') <> '6' AND (f.SaderKonandehID IS NULL OR s.PeymankarID IS NULL"
+                        " OR f.SaderKonandehID <> s.PeymankarID OR f.KelvandarID <> s.KelvandarID)"
+                        " UNION ALL SELECT b.BarnamehSN, s.SefareshSN FROM Anbar.aBarnameh b"
+                        " INNER JOIN tSefaresh s ON s.SefareshSN = b.SefareshID"
+                        " WHERE COALESCE(b.PeymankarID, 0) <> COALESCE(s.PeymankarID, 0)")},
+
         {QStringLiteral("contractor-documents-as-their-codes"),
          QStringLiteral("A send-and-receive document is temporary, final or cancelled and numbered; a stock document"
                         " is at 1 to 4; a notice is one of sending or of receipt."),

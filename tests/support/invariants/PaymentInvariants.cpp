@@ -87,6 +87,20 @@ QList<Invariant> paymentInvariants()
              " INNER JOIN Khazaneh.PayOrder o ON o.OrderNo = %1 AND o.Ebtaled = 0"
              " WHERE COALESCE(d.HazinehID, 0) <> 2.111 AND ROUND(o.Payamount, 4) > ROUND(COALESCE(%2, 0), 4)")
              .arg(kOrderNo, kLinesOf)},
+        {QStringLiteral("payorder-backed-by-rows"),
+         QStringLiteral(
+             "A live pay order never asks more than its request's lines less its deductions, unless the request is"
+             " of the cost type paid without lines (2.111): a request taken back to draft never comes to ask less."),
+         QStringLiteral("SELECT d.DarkhastCheckSN, d.Vaziyat, o.OrderID, o.Payamount, %2 AS Lines, %3 AS Deductions"
+                        " FROM tDarkhastCheck d INNER JOIN Khazaneh.PayOrder o ON o.OrderNo = %1 AND o.Ebtaled = 0"
+                        " WHERE COALESCE(d.HazinehID, 0) <> 2.111"
+                        " AND ROUND(o.Payamount, 4) > ROUND(COALESCE(%2, 0) - COALESCE(%3, 0), 4)")
+             .arg(kOrderNo, kLinesOf, kDeductionsOf)},
+        {QStringLiteral("income-payment-typed"),
+         QStringLiteral(
+             "Every income payment names a payment type of the list, so that the period's summary counts it."),
+         QStringLiteral("SELECT d.IncomeDId, d.PayTypeId FROM tInComeD d WHERE NOT EXISTS (SELECT 1 FROM tPaymentType t"
+                        " WHERE t.PaymentTypeId = d.PayTypeId)")},
         {QStringLiteral("payorder-pays-the-supplier"),
          QStringLiteral("A live pay order, or one whose cheque is written, pays its request's supplier."),
          QStringLiteral(

@@ -107,6 +107,20 @@ QList<Invariant> permitHistoryInvariants()
              " OR ROUND(COALESCE(h.TedadTasvib, 0), 4) > ROUND(COALESCE(h.Tedad, 0), 4)"
              " OR (m.Vaziat = 1 AND ROUND(COALESCE(h.TedadTasvib, 0), 4) <> ROUND(COALESCE(h.Tedad, 0), 4)))")
              .arg(notBySuperUser)},
+        {QStringLiteral("permit-type-kept-with-rows"),
+         QStringLiteral("A permit's type and request, which its rows were judged against, never change while it has"
+                        " rows."),
+         QStringLiteral("SELECT e.Seq, e.DocSN, e.DocType, e.SourceSN, e.Actor, e.RowCount FROM tstHistory e"
+                        " WHERE e.Doc = 'P' AND e.Event = 'rekind' AND e.RowCount > 0")},
+        {QStringLiteral("trust-rows-held-by-warehouse"),
+         QStringLiteral("The goods of a live trust-delivery permit's rows are goods its sending warehouse holds (the"
+                        " super user's corrections aside)."),
+         QStringLiteral("SELECT h.MojavezHaSN, m.MojavezSN, m.FAnbarID, h.KalaID FROM tMojavezHa h"
+                        " INNER JOIN tMojavez m ON m.MojavezSN = h.MojavezID"
+                        " WHERE m.MojavezType = 8 AND m.Vaziat <> 6 AND h.KalaID IS NOT NULL AND %1"
+                        " AND NOT EXISTS (SELECT 1 FROM vw_aKalaAnbar a WHERE a.KalaID = h.KalaID"
+                        " AND a.AnbarID = m.FAnbarID)")
+             .arg(notBySuperUser)},
         {QStringLiteral("permits-within-request"),
          QStringLiteral("What the live transfer permits of a request row ask, together, is never more than the row's"
                         " approved quantity (the super user's corrections aside)."),

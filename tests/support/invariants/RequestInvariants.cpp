@@ -97,6 +97,22 @@ QList<Invariant> requestHistoryInvariants()
              " OR ROUND(COALESCE(r.TedadTasvib, 0), 4) > ROUND(COALESCE(r.Tedad, 0), 4)"
              " OR (d.Vaziat IN (1, 5) AND ROUND(COALESCE(r.TedadTasvib, 0), 4) <> ROUND(COALESCE(r.Tedad, 0), 4)))")
              .arg(historyNotBySuperUser(QStringLiteral("R"), QStringLiteral("d.DarkhastSN")))},
+        {QStringLiteral("request-kind-kept-with-rows"),
+         QStringLiteral("A request's kind and type, which its rows were judged against, never change while it has"
+                        " rows."),
+         QStringLiteral("SELECT e.Seq, e.DocSN, e.DocType, e.Actor, e.RowCount FROM tstHistory e"
+                        " WHERE e.Doc = 'R' AND e.Event = 'rekind' AND e.RowCount > 0")},
+        {QStringLiteral("moved-on-with-listed-goods"),
+         QStringLiteral("A purchase request or a request from the warehouse is sent, confirmed or approved only while"
+                        " its kind's list carries every goods (or group) its rows name: the goods the purchase kind"
+                        " carries, the goods allowed for the kind (the super user's status set by hand aside)."),
+         QStringLiteral("SELECT e.Seq, e.DocSN, e.DocType, e.FromStatus, e.ToStatus, e.Actor, e.RowCount AS Unlisted"
+                        " FROM tstHistory e WHERE e.Doc = 'R' AND e.Event = 'judge' AND e.RowCount > 0"
+                        " AND (COALESCE(e.Actor, 0) <> 55 OR e.Mark = 'signed')")},
+        {QStringLiteral("purchase-status-as-offered"),
+         QStringLiteral("The purchase status of a purchase request is one its frame offers, or none."),
+         QStringLiteral("SELECT d.DarkhastSN, d.DarkhastType, d.Res4f FROM tDarkhast d WHERE d.DarkhastType IN (1, 5)"
+                        " AND d.Res4f IS NOT NULL AND d.Res4f NOT IN ('0', '1', '2', '3', '4')")},
         {QStringLiteral("warehouse-row-taken-while-open"),
          QStringLiteral("A live row of a purchase request made from rows took its warehouse row while that row was"
                         " open on an approved request from the warehouse not marked delivered."),

@@ -148,6 +148,22 @@ QList<Invariant> supplierInvariants()
                         " LEFT JOIN tGharardad g ON g.GharardadSN = e.GharardadId"
                         " WHERE g.GharardadSN IS NULL OR g.IsProduction <> 0 OR g.Vaziyat <> 2"
                         " OR (e.EditDate = '') <> (e.EditUserId IS NULL)")},
+        {QStringLiteral("final-list-has-rows"), QStringLiteral("A final price list has its rows."),
+         QStringLiteral("SELECT g.GharardadSN, g.GharardadNO FROM tGharardad g WHERE g.IsProduction = 0"
+                        " AND g.Vaziyat = 2 AND NOT EXISTS (SELECT 1 FROM tGharardadHa h"
+                        " WHERE h.GharardadId = g.GharardadSN)")},
+        {QStringLiteral("one-end-stage"),
+         QStringLiteral("The approval stages, while there are any, have exactly one end stage."),
+         QStringLiteral("SELECT COUNT(*) AS Stages, SUM(CASE WHEN EndStatus = 1 THEN 1 ELSE 0 END) AS Ends FROM Status"
+                        " HAVING COUNT(*) > 0 AND SUM(CASE WHEN EndStatus = 1 THEN 1 ELSE 0 END) <> 1")},
+        {QStringLiteral("list-row-net-price-not-negative"),
+         QStringLiteral("No row of a price list or local list has a net purchase price below zero."),
+         QStringLiteral("SELECT 'tGharardadHa' AS Rows, h.GharardadHaSN, h.Price, h.Discount FROM tGharardadHa h"
+                        " INNER JOIN tGharardad g ON g.GharardadSN = h.GharardadId WHERE g.IsProduction = 0"
+                        " AND ROUND(%1, 4) < 0"
+                        " UNION ALL SELECT 'tGharardadHaLocal', h.GharardadHaSN, h.Price, h.Discount"
+                        " FROM tGharardadHaLocal h WHERE ROUND(%1, 4) < 0")
+             .arg(kNetPrice)},
         {QStringLiteral("final-local-list-has-rows"), QStringLiteral("A final local list has its rows."),
          QStringLiteral("SELECT g.GharardadSN, g.GharardadNO FROM tGharardadLocal g WHERE g.Vaziyat = 2"
                         " AND NOT EXISTS (SELECT 1 FROM tGharardadHaLocal h WHERE h.GharardadId = g.GharardadSN)")},

@@ -262,9 +262,24 @@ void changeHeader(WriteStep &s)
     const Key key = request->key(u"DarkhastCheckSN");
     const QString today = db::clockToday();
     QVariantMap change;
-    switch (s.below(10)) {
+    switch (s.below(13)) {
     case 0:
     case 1: change.insert(QStringLiteral("DarkhastCheckMablagh"), dv(s.amountNear(covered(db, key).amount()))); break;
+    case 10:
+        // A day at or past the calendar's bounds in any day of the header.
+        change.insert(
+            s.oneOf(QList<QString>{QStringLiteral("DarkhastCheckDate"), QStringLiteral("NiazDate"),
+                                   QStringLiteral("CheckDate"), QStringLiteral("res5f"), QStringLiteral("TaeedDate")}),
+            s.chance(60) ? s.edgeDay() : s.dayNear(today));
+        break;
+    case 11:
+        change.insert(s.oneOf(QList<QString>{QStringLiteral("Mablagh"), QStringLiteral("MablaghArzi"),
+                                             QStringLiteral("DarkhastCheckMablagh")}),
+                      dv(s.edgeAmount()));
+        break;
+    case 12:
+        change.insert(QStringLiteral("KelvandarID"), kv(Key::parse(s.chance(50) ? u"2.101" : u"1.101").value()));
+        break;
     case 2: change.insert(QStringLiteral("NiazDate"), dayAfter(today, s.below(40) - 5)); break;
     case 3: {
         // Another request's order number, a new one, a text, or none.

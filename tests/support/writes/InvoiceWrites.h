@@ -66,5 +66,6 @@ QList<RandomWrite> unitPettyCashWrites(); // families 2 and 3 with their allocat
 QList<RandomWrite> recordWrites();        // invoice types, unit conditions, special suppliers
 QList<RandomWrite> neighbourWrites();     // receipts, cheque requests, the accounting sending
 QList<RandomWrite> correctionWrites();    // the correction notes of store invoices
+QList<RandomWrite> edgeWrites();          // every header column, values at the bounds, reference data
 
 } // namespace testsupport::invoicewrites

@@ -10,6 +10,7 @@
 #include "orders/OrderRules.h"
 #include "requests/RequestPick.h"
 #include "suppliers/SupplierLists.h"
+#include "support/writes/SupplierWrites.h"
 
 namespace testsupport::orderwrites {
 
@@ -83,6 +84,21 @@ QString someDate(WriteStep &s)
 QString stamp(WriteStep &s)
 {
     return QStringLiteral("%1_").arg(s.user());
+}
+
+// A procurement sub-unit: none (both), one of the two, or now and then a
+// code of neither.
+QVariant subUnit(WriteStep &s)
+{
+    switch (s.below(7)) {
+    case 0:
+    case 1: return nullKey();
+    case 2:
+    case 3: return QStringLiteral("ZURURAZUDURIROZA");
+    case 4:
+    case 5: return QStringLiteral("REVOVOZIVIROZ");
+    default: return QStringLiteral("PLASTIC");
+    }
 }
 
 // A buyer of the Tehran unit mostly; the second buyer at one of his own
@@ -218,20 +234,30 @@ void deleteOrder(WriteStep &s)
     s.deleteRow(QStringLiteral("delete order"), kOrders, order->value(u"SefareshSN"));
 }
 
+// Every column of a header, as the order screens' header views write it
+// (also those no screen writes after drafting); values at and past the
+// edges of their domains now and then.
 void editHeader(WriteStep &s)
 {
     actAsBuyer(s);
-    const auto order = someOrder(s);
+    const int roll = s.below(14);
+    // The supplier: now and then of an order whose lines invoices took, as a
+    // buyer who reopened it to correct it.
+    const auto order = roll == 2 && s.chance(50)
+        ? someOrder(s,
+                    QStringLiteral("EXISTS (SELECT 1 FROM tSefareshHa l INNER JOIN tFactorHa fh"
+                                   " ON fh.SefareshHaID = l.SefareshHaSN WHERE l.SefareshID = tSefaresh.SefareshSN)"))
+        : someOrder(s);
     if (!order)
         return s.skip(QStringLiteral("no order"));
     const QVariant key = order->value(u"SefareshSN");
     QVariantMap changed;
     QString what;
-    switch (s.below(8)) {
+    switch (roll) {
     case 0:
     case 1:
         what = QStringLiteral("order date");
-        changed.insert(QStringLiteral("Date"), someDate(s));
+        changed.insert(QStringLiteral("Date"), s.chance(70) ? someDate(s) : s.dayNear(order->text(u"Date")));
         break;
     case 2:
         what = QStringLiteral("supplier");
@@ -250,20 +276,44 @@ void editHeader(WriteStep &s)
     }
     case 4:
         what = QStringLiteral("management flag");
-        changed.insert(QStringLiteral("TaeedShavad"), order->integer(u"TaeedShavad") == 1 ? 0 : 1);
+        changed.insert(QStringLiteral("TaeedShavad"),
+                       s.chance(90) ? (order->integer(u"TaeedShavad") == 1 ? 0 : 1) : s.oneOf(QList<int>{2, -1}));
         break;
     case 5:
         what = QStringLiteral("estimated price");
-        changed.insert(QStringLiteral("GheymateBaravordi"), dv(s.amountNear(Decimal(1000000))));
+        changed.insert(QStringLiteral("GheymateBaravordi"),
+                       dv(s.chance(80) ? s.amountNear(Decimal(1000000)) : s.edgeAmount()));
         break;
     case 6:
         what = QStringLiteral("status typed in its frame");
         changed.insert(QStringLiteral("Res2f"),
                        order->integer(u"Res2f") == orders::Final ? orders::Temporary : orders::Final);
         break;
-    default:
+    case 7:
         what = QStringLiteral("kind");
-        changed.insert(QStringLiteral("NoeSefaresh"), s.below(3));
+        changed.insert(QStringLiteral("NoeSefaresh"), s.below(4));
+        break;
+    case 8:
+        what = QStringLiteral("unit");
+        changed.insert(QStringLiteral("KelvandarID"), kv(Key::parse(u"2.101").value()));
+        break;
+    case 9:
+        what = QStringLiteral("sub-unit");
+        changed.insert(QStringLiteral("Res1f"), subUnit(s));
+        break;
+    case 10:
+        what = QStringLiteral("number and buyer");
+        changed.insert(QStringLiteral("SefareshNO"),
+                       s.chance(50) ? QString() : QStringLiteral("T%1").arg(s.below(1000)));
+        changed.insert(QStringLiteral("MamooreKharidName"), QStringLiteral("خريدار %1").arg(s.below(10)));
+        break;
+    case 11:
+        what = QStringLiteral("registration");
+        changed.insert(QStringLiteral("Res5f"), s.chance(50) ? today(s) : s.edgeDay());
+        break;
+    default:
+        what = QStringLiteral("order date at an edge");
+        changed.insert(QStringLiteral("Date"), s.edgeDay());
         break;
     }
     s.updateRow(QStringLiteral("order %1").arg(what), kOrders, key, changed);
@@ -413,46 +463,88 @@ void deliveryPlan(WriteStep &s)
                                             " ORDER BY l.SefareshHaSN DESC"));
     if (!line)
         return s.skip(QStringLiteral("no line"));
-    if (s.chance(25)) {
-        if (const auto plan = s.pick(
-                QStringLiteral("SELECT ZamanBandieErsalSN FROM tZamanBandieErsal ORDER BY ZamanBandieErsalSN DESC")))
-            return (void)s.deleteRow(QStringLiteral("delete delivery"), kPlans, plan->value(u"ZamanBandieErsalSN"));
+    if (s.chance(35)) {
+        if (const auto plan = s.pick(QStringLiteral("SELECT ZamanBandieErsalSN, fDate, tDate, Meghdar FROM"
+                                                    " tZamanBandieErsal ORDER BY ZamanBandieErsalSN DESC"))) {
+            const QVariant key = plan->value(u"ZamanBandieErsalSN");
+            switch (s.below(4)) {
+            case 0: return (void)s.deleteRow(QStringLiteral("delete delivery"), kPlans, key);
+            case 1:
+                return (void)s.updateRow(QStringLiteral("delivery from date"), kPlans, key,
+                                         {{QStringLiteral("fDate"), s.dayNear(plan->text(u"fDate"))}});
+            case 2:
+                return (void)s.updateRow(QStringLiteral("delivery to date"), kPlans, key,
+                                         {{QStringLiteral("tDate"), s.dayNear(plan->text(u"tDate"))}});
+            default:
+                return (void)s.updateRow(QStringLiteral("delivery quantity"), kPlans, key,
+                                         {{QStringLiteral("Meghdar"), dv(s.amountNear(plan->decimal(u"Meghdar")))}});
+            }
+        }
     }
-    if (s.chance(30)) {
+    if (s.chance(25)) {
         s.call(QStringLiteral("deliveries from the request row"),
                QStringLiteral("_sp_Darj_DarkhastHamlInSefareshErsal"),
                {{QStringLiteral("SefareshHaSN"), line->value(u"SefareshHaSN")}, {QStringLiteral("UserID"), s.user()}});
         return;
     }
     const auto warehouse = s.pick(QStringLiteral("SELECT AnbarSN FROM vw_aAnbar ORDER BY AnbarSN"));
+    // From and to as typed: a span from today, now and then the wrong way
+    // round or at an edge.
+    const QString from = s.chance(85) ? today(s) : s.edgeDay();
+    const QString to = s.chance(80) ? daysFrom(today(s), 10) : s.dayNear(from);
     s.insertRow(QStringLiteral("delivery"), kPlans,
                 {{QStringLiteral("ZamanBandieErsalSN"), kv(kFraction)},
                  {QStringLiteral("SefareshHaID"), line->value(u"SefareshHaSN")},
-                 {QStringLiteral("fDate"), today(s)},
-                 {QStringLiteral("tDate"), daysFrom(today(s), 10)},
+                 {QStringLiteral("fDate"), from},
+                 {QStringLiteral("tDate"), to},
                  {QStringLiteral("Meghdar"), dv(s.amountNear(line->decimal(u"Tedad")))},
                  {QStringLiteral("AnbarID"), warehouse ? warehouse->value(u"AnbarSN") : nullKey()}});
 }
 
+// A duration in days as typed: mostly a plausible one, now and then at or
+// past the bounds of what a duration holds.
+int typedDays(WriteStep &s)
+{
+    return s.chance(85) ? s.below(60) : s.oneOf(QList<int>{0, -1, 36500, 36501, 10000});
+}
+
+// The stage catalogue (a new stage, its duration changed, a stage deleted,
+// those that plans name too) and the stage plans of masters.
 void stagePlan(WriteStep &s)
 {
     actAsBuyer(s);
-    const int roll = s.below(10);
+    const int roll = s.below(12);
     if (roll < 2) {
         s.insertRow(QStringLiteral("new stage"), kStages,
                     {{QStringLiteral("MarahelSefareshSN"), kv(kFraction)},
                      {QStringLiteral("MarahelSefareshCode"), QString::number(100 + s.below(900))},
                      {QStringLiteral("Sharh"), QStringLiteral("مرحله %1").arg(s.below(1000))},
                      {QStringLiteral("ModatStandard"),
-                      s.chance(30) ? QVariant(QMetaType::fromType<int>()) : QVariant(s.below(60))}});
+                      s.chance(30) ? QVariant(QMetaType::fromType<int>()) : QVariant(typedDays(s))}});
         return;
     }
     if (roll < 4) {
+        const auto stage = s.pick(QStringLiteral("SELECT MarahelSefareshSN FROM tMarahelSefaresh"
+                                                 " ORDER BY MarahelSefareshSN DESC"));
+        if (!stage)
+            return s.skip(QStringLiteral("no stage"));
+        if (roll == 2)
+            return (void)s.deleteRow(QStringLiteral("delete stage"), kStages, stage->value(u"MarahelSefareshSN"));
+        s.updateRow(QStringLiteral("stage duration"), kStages, stage->value(u"MarahelSefareshSN"),
+                    {{QStringLiteral("ModatStandard"), typedDays(s)}});
+        return;
+    }
+    if (roll < 6) {
         const auto plan =
             s.pick(QStringLiteral("SELECT SefareshXMarahelSN FROM tSefareshXMarahel ORDER BY SefareshXMarahelSN DESC"));
         if (!plan)
             return s.skip(QStringLiteral("no stage plan"));
-        s.deleteRow(QStringLiteral("stage out of the plan"), kStagePlans, plan->value(u"SefareshXMarahelSN"));
+        if (roll == 4)
+            return (void)s.deleteRow(QStringLiteral("stage out of the plan"), kStagePlans,
+                                     plan->value(u"SefareshXMarahelSN"));
+        s.updateRow(QStringLiteral("stage plan place and duration"), kStagePlans, plan->value(u"SefareshXMarahelSN"),
+                    {{QStringLiteral("Tartib"), s.chance(85) ? 1 + s.below(9) : s.oneOf(QList<int>{-1, 10000})},
+                     {QStringLiteral("Modat"), typedDays(s)}});
         return;
     }
     const auto order = s.chance(85) ? someOrder(s, QStringLiteral("NoeSefaresh = 1")) : someOrder(s);
@@ -507,55 +599,156 @@ void purchasePermits(WriteStep &s)
 
 // --- Contractor documents --------------------------------------------------------
 
+// The newest send-and-receive documents of the unit first.
+std::optional<PickedRow> someDocument(WriteStep &s)
+{
+    return s.pick(QStringLiteral("SELECT ErsalDaryaftSN, Res2f, Date FROM tErsalDaryaft WHERE KelvandarID = ?"
+                                 " ORDER BY ErsalDaryaftSN DESC"),
+                  {kv(kUnit)});
+}
+
+// A date as typed on the contractor screens: mostly near today, now and
+// then at or past an edge of the calendar.
+QString typedDate(WriteStep &s)
+{
+    return s.chance(12) ? s.edgeDay() : someDate(s);
+}
+
+// A header written, changed or deleted as the send-and-receive screen's
+// header view does: every column a user types or chooses, the status in
+// its frame and the columns the database fills.
 void sendReceiveDocument(WriteStep &s)
 {
     actAsBuyer(s);
     const int roll = s.below(10);
-    if (roll < 3) {
+    if (roll < 4) {
         s.insertRow(QStringLiteral("new send-and-receive document"), kDocuments,
                     {{QStringLiteral("ErsalDaryaftSN"), kv(kFraction)},
-                     {QStringLiteral("Date"), someDate(s)},
+                     {QStringLiteral("Date"), typedDate(s)},
                      {QStringLiteral("ErsalID"), s.chance(90) ? activeSupplier(s) : anySupplier(s)},
                      {QStringLiteral("DaryaftID"), activeSupplier(s)},
                      {QStringLiteral("ShomarehSanad"), QString::number(1000 + s.below(9000))},
                      {QStringLiteral("KelvandarID"), kv(kUnit)},
+                     {QStringLiteral("Res1f"), s.chance(90) ? nullKey() : subUnit(s)},
                      {QStringLiteral("Res2f"), s.chance(95) ? 1 : 4},
                      {QStringLiteral("Res3f"), stamp(s)},
-                     {QStringLiteral("DateSabt"), today(s)}});
+                     {QStringLiteral("DateSabt"), s.chance(95) ? today(s) : s.edgeDay()}});
         return;
     }
-    const auto document = s.pick(QStringLiteral("SELECT ErsalDaryaftSN FROM tErsalDaryaft WHERE KelvandarID = ?"
-                                                " ORDER BY ErsalDaryaftSN DESC"),
-                                 {kv(kUnit)});
+    const auto document = someDocument(s);
     if (!document)
         return s.skip(QStringLiteral("no send-and-receive document"));
-    if (roll < 6) {
+    const QVariant key = document->value(u"ErsalDaryaftSN");
+    if (roll == 9)
+        return (void)s.deleteRow(QStringLiteral("delete send-and-receive document"), kDocuments, key);
+    QVariantMap changed;
+    QString what;
+    switch (s.below(8)) {
+    case 0:
+    case 1:
+        what = QStringLiteral("date");
+        changed.insert(QStringLiteral("Date"), s.dayNear(document->text(u"Date")));
+        break;
+    case 2:
+        what = QStringLiteral("sender");
+        changed.insert(QStringLiteral("ErsalID"), s.chance(80) ? activeSupplier(s) : anySupplier(s));
+        break;
+    case 3:
+        what = QStringLiteral("receiver");
+        changed.insert(QStringLiteral("DaryaftID"), s.chance(80) ? activeSupplier(s) : anySupplier(s));
+        break;
+    case 4:
+        what = QStringLiteral("receipt number and description");
+        changed.insert(QStringLiteral("ShomarehSanad"), s.chance(80) ? QString::number(s.below(99999)) : QString());
+        changed.insert(QStringLiteral("Res5f"), QStringLiteral("شرح %1").arg(s.below(100)));
+        break;
+    case 5:
+        // The super user's save of a final document stores 1.
+        what = QStringLiteral("status typed in its frame");
+        changed.insert(QStringLiteral("Res2f"), s.oneOf(QList<int>{1, 1, 4, 6, 7}));
+        break;
+    case 6:
+        what = QStringLiteral("sub-unit");
+        changed.insert(QStringLiteral("Res1f"), subUnit(s));
+        break;
+    default:
+        what = QStringLiteral("unit");
+        changed.insert(QStringLiteral("KelvandarID"), kv(Key::parse(u"2.101").value()));
+        break;
+    }
+    s.updateRow(QStringLiteral("send-and-receive %1").arg(what), kDocuments, key, changed);
+}
+
+// A goods line or a notice of the newest documents, written, changed or
+// deleted: what may run beside a status move of the same document.
+void sendReceiveLine(WriteStep &s)
+{
+    actAsBuyer(s);
+    const auto document = someDocument(s);
+    if (!document)
+        return s.skip(QStringLiteral("no send-and-receive document"));
+    const QVariant key = document->value(u"ErsalDaryaftSN");
+    const int roll = s.below(10);
+    if (roll < 4) {
         const auto goods = s.chance(90)
             ? anyGoods(s)
             : s.pick(QStringLiteral("SELECT KalaSN FROM vw_aKala ORDER BY IsActive DESC, KalaSN"));
-        s.insertRow(QStringLiteral("send-and-receive line"), kDocumentLines,
-                    {{QStringLiteral("ErsalDaryaftHaSN"), kv(kFraction)},
-                     {QStringLiteral("ErsalDaryaftID"), document->value(u"ErsalDaryaftSN")},
-                     {QStringLiteral("KalaID"), goods ? goods->value(u"KalaSN") : nullKey()},
-                     {QStringLiteral("Meghdar"), dv(someQuantity(s))},
-                     {QStringLiteral("Res1f"), stamp(s)}});
+        QVariantMap values{{QStringLiteral("ErsalDaryaftHaSN"), kv(kFraction)},
+                           {QStringLiteral("ErsalDaryaftID"), key},
+                           {QStringLiteral("KalaID"), goods ? goods->value(u"KalaSN") : nullKey()},
+                           {QStringLiteral("Meghdar"), dv(s.chance(85) ? someQuantity(s) : s.edgeAmount())},
+                           {QStringLiteral("Res1f"), stamp(s)}};
+        if (s.chance(30))
+            values.insert(QStringLiteral("Kholoos"), dv(s.amountNear(Decimal(250))));
+        s.insertRow(QStringLiteral("send-and-receive line"), kDocumentLines, values);
         return;
     }
     const auto line =
         s.pick(QStringLiteral("SELECT ErsalDaryaftHaSN, Meghdar FROM tErsalDaryaftHa WHERE ErsalDaryaftID = ?"
                               " ORDER BY ErsalDaryaftHaSN DESC"),
-               {document->value(u"ErsalDaryaftSN")});
+               {key});
     if (!line)
         return s.skip(QStringLiteral("no send-and-receive line"));
-    if (roll < 7)
-        return (void)s.deleteRow(QStringLiteral("delete send-and-receive line"), kDocumentLines,
-                                 line->value(u"ErsalDaryaftHaSN"));
-    s.insertRow(QStringLiteral("notice"), kNotices,
-                {{QStringLiteral("ElameErsalDaryaftSN"), kv(kFraction)},
-                 {QStringLiteral("ErsalDaryaftHaID"), line->value(u"ErsalDaryaftHaSN")},
-                 {QStringLiteral("IsDaryaft"), s.chance(95) ? s.below(2) : 2},
-                 {QStringLiteral("Date"), someDate(s)},
-                 {QStringLiteral("Meghdar"), dv(s.amountNear(line->decimal(u"Meghdar")))}});
+    const QVariant lineKey = line->value(u"ErsalDaryaftHaSN");
+    switch (roll) {
+    case 4: s.deleteRow(QStringLiteral("delete send-and-receive line"), kDocumentLines, lineKey); return;
+    case 5: {
+        QVariantMap changed;
+        if (s.chance(50))
+            changed.insert(QStringLiteral("Meghdar"), dv(s.amountNear(line->decimal(u"Meghdar"))));
+        else
+            changed.insert(QStringLiteral("Kholoos"), dv(s.amountNear(Decimal(250))));
+        if (s.chance(20)) {
+            if (const auto goods = anyGoods(s))
+                changed.insert(QStringLiteral("KalaID"), goods->value(u"KalaSN"));
+        }
+        s.updateRow(QStringLiteral("send-and-receive line changed"), kDocumentLines, lineKey, changed);
+        return;
+    }
+    case 6:
+    case 7:
+        s.insertRow(QStringLiteral("notice"), kNotices,
+                    {{QStringLiteral("ElameErsalDaryaftSN"), kv(kFraction)},
+                     {QStringLiteral("ErsalDaryaftHaID"), lineKey},
+                     {QStringLiteral("IsDaryaft"), s.chance(95) ? s.below(2) : 2},
+                     {QStringLiteral("Date"), typedDate(s)},
+                     {QStringLiteral("Meghdar"), dv(s.amountNear(line->decimal(u"Meghdar")))}});
+        return;
+    default: {
+        const auto notice = s.pick(QStringLiteral("SELECT ElameErsalDaryaftSN, Date, Meghdar FROM tElameErsalDaryaft"
+                                                  " WHERE ErsalDaryaftHaID = ? ORDER BY ElameErsalDaryaftSN DESC"),
+                                   {lineKey});
+        if (!notice)
+            return s.skip(QStringLiteral("no notice"));
+        if (s.chance(30))
+            return (void)s.deleteRow(QStringLiteral("delete notice"), kNotices, notice->value(u"ElameErsalDaryaftSN"));
+        s.updateRow(QStringLiteral("notice changed"), kNotices, notice->value(u"ElameErsalDaryaftSN"),
+                    s.chance(50)
+                        ? QVariantMap{{QStringLiteral("Date"), s.dayNear(notice->text(u"Date"))}}
+                        : QVariantMap{{QStringLiteral("Meghdar"), dv(s.amountNear(notice->decimal(u"Meghdar")))}});
+        return;
+    }
+    }
 }
 
 void sendReceiveStatus(WriteStep &s)
@@ -576,10 +769,13 @@ void sendReceiveStatus(WriteStep &s)
             {QStringLiteral("OldVaziyat"), status}});
 }
 
+// A stock document or one of its rows, written, changed or deleted as the
+// contractor stock screen does; the status is the user's choice in its
+// frame.
 void contractorStock(WriteStep &s)
 {
     actAsBuyer(s);
-    const int roll = s.below(10);
+    const int roll = s.below(12);
     if (roll < 3) {
         const auto contractor =
             s.pick(QStringLiteral("SELECT PeymankarID FROM tKelvandarXPeymankar WHERE KelvandarID = ?"
@@ -590,25 +786,69 @@ void contractorStock(WriteStep &s)
         s.insertRow(QStringLiteral("new stock document"), kStock,
                     {{QStringLiteral("MojoodiePeymankarSN"), kv(kFraction)},
                      {QStringLiteral("PeymankarID"), contractor->value(u"PeymankarID")},
-                     {QStringLiteral("Date"), someDate(s)},
+                     {QStringLiteral("Date"), typedDate(s)},
                      {QStringLiteral("Res2f"), s.chance(90) ? 1 : s.oneOf(QList<int>{4, 5})}});
         return;
     }
-    const auto document = s.pick(QStringLiteral("SELECT MojoodiePeymankarSN, Res2f FROM tMojoodiePeymankar"
+    const auto document = s.pick(QStringLiteral("SELECT MojoodiePeymankarSN, Res2f, Date FROM tMojoodiePeymankar"
                                                 " ORDER BY MojoodiePeymankarSN DESC"));
     if (!document)
         return s.skip(QStringLiteral("no stock document"));
-    if (roll < 7) {
+    const QVariant key = document->value(u"MojoodiePeymankarSN");
+    if (roll < 6) {
         const auto goods = anyGoods(s);
         s.insertRow(QStringLiteral("stock row"), kStockRows,
                     {{QStringLiteral("MojoodiePeymankarHaSN"), kv(kFraction)},
-                     {QStringLiteral("MojoodiePeymankarID"), document->value(u"MojoodiePeymankarSN")},
+                     {QStringLiteral("MojoodiePeymankarID"), key},
                      {QStringLiteral("KalaID"), goods ? goods->value(u"KalaSN") : nullKey()},
-                     {QStringLiteral("Meghdar"), dv(someQuantity(s))}});
+                     {QStringLiteral("Meghdar"), dv(s.chance(85) ? someQuantity(s) : s.edgeAmount())}});
         return;
     }
-    s.updateRow(QStringLiteral("stock document status"), kStock, document->value(u"MojoodiePeymankarSN"),
+    if (roll < 8) {
+        const auto row = s.pick(QStringLiteral("SELECT MojoodiePeymankarHaSN, Meghdar FROM tMojoodiePeymankarHa"
+                                               " WHERE MojoodiePeymankarID = ? ORDER BY MojoodiePeymankarHaSN DESC"),
+                                {key});
+        if (!row)
+            return s.skip(QStringLiteral("no stock row"));
+        if (s.chance(30))
+            return (void)s.deleteRow(QStringLiteral("delete stock row"), kStockRows,
+                                     row->value(u"MojoodiePeymankarHaSN"));
+        s.updateRow(QStringLiteral("stock row quantity"), kStockRows, row->value(u"MojoodiePeymankarHaSN"),
+                    {{QStringLiteral("Meghdar"), dv(s.amountNear(row->decimal(u"Meghdar")))}});
+        return;
+    }
+    if (roll == 8)
+        return (void)s.deleteRow(QStringLiteral("delete stock document"), kStock, key);
+    if (roll == 9) {
+        s.updateRow(QStringLiteral("stock document date"), kStock, key,
+                    {{QStringLiteral("Date"), s.dayNear(document->text(u"Date"))}});
+        return;
+    }
+    if (roll == 10) {
+        const auto contractor = s.pick(QStringLiteral("SELECT PeymankarSN FROM tPeymankar ORDER BY PeymankarSN DESC"));
+        if (!contractor)
+            return s.skip(QStringLiteral("no contractor"));
+        s.updateRow(QStringLiteral("stock document contractor"), kStock, key,
+                    {{QStringLiteral("PeymankarID"), contractor->value(u"PeymankarSN")}});
+        return;
+    }
+    s.updateRow(QStringLiteral("stock document status"), kStock, key,
                 {{QStringLiteral("Res2f"), s.chance(90) ? s.oneOf(QList<int>{1, 2, 3, 4}) : 5}});
+}
+
+// The warehouse makes goods inactive now and then (or finally inactive), or
+// active again: the lists of the order and contractor screens follow it.
+void goodsActivity(WriteStep &s)
+{
+    const auto goods = s.pick(QStringLiteral("SELECT KalaSN, IsActive FROM vw_aKala ORDER BY KalaSN"));
+    if (!goods)
+        return s.skip(QStringLiteral("no goods"));
+    const int to = goods->integer(u"IsActive") == 1 ? s.oneOf(QList<int>{2, 3}) : 1;
+    s.other(QStringLiteral("warehouse: goods %1 state %2").arg(goods->key(u"KalaSN").toString()).arg(to), [&] {
+        s.db().exec(QStringLiteral("UPDATE Anbar.aKala SET IsActive = ? WHERE KalaSN = ?"),
+                    {to, goods->value(u"KalaSN")});
+        return QString();
+    });
 }
 
 } // namespace
@@ -847,7 +1087,27 @@ void changeLine(WriteStep &s)
     const int kind = int(line->integer(u"NoeSefaresh"));
     QVariantMap changed;
     QString what;
-    const int roll = s.below(10);
+    const int roll = s.below(12);
+    if (roll == 10) {
+        // A price, weight, tolerance or factor, near a plausible one or at
+        // an edge.
+        const QString column = kind == orders::SendReceive
+            ? s.oneOf(
+                QStringList{QStringLiteral("Gheymat"), QStringLiteral("LossFactor"), QStringLiteral("SndRcvFactor")})
+            : s.oneOf(QStringList{QStringLiteral("Gheymat"), QStringLiteral("Vazn"), QStringLiteral("Taghrib")});
+        changed.insert(column, dv(s.chance(70) ? s.amountNear(Decimal(120)) : s.edgeAmount()));
+        return (void)s.updateRow(QStringLiteral("line %1").arg(column), kLines, key, changed);
+    }
+    if (roll == 11) {
+        // The operation type: one its list offers, any, or a key of none.
+        const auto operation = s.chance(70)
+            ? s.pick(QStringLiteral("SELECT NoeAmaliatSN FROM tNoeAmaliat WHERE Res2f = 1 ORDER BY NoeAmaliatSN"))
+            : s.pick(QStringLiteral("SELECT NoeAmaliatSN FROM tNoeAmaliat ORDER BY NoeAmaliatSN DESC"));
+        changed.insert(QStringLiteral("NoeAmaliatID"),
+                       operation && s.chance(90) ? operation->value(u"NoeAmaliatSN")
+                                                 : kv(Key::parse(u"98765.101").value()));
+        return (void)s.updateRow(QStringLiteral("line operation"), kLines, key, changed);
+    }
     if (roll < 5) {
         // The quantity, near what it is, what invoices took of it (all of
         // them, or all but the largest), or what the request row approved.
@@ -1037,8 +1297,8 @@ QList<RandomWrite> all()
     return {
         {QStringLiteral("approved request"), 3, false, approvedRequest},
         {QStringLiteral("request row closed"), 1, false, closeRow},
-        {QStringLiteral("new order"), 3, false, newOrder},
-        {QStringLiteral("order header"), 2, false, editHeader},
+        {QStringLiteral("new order"), 3, true, newOrder},
+        {QStringLiteral("order header"), 3, true, editHeader},
         {QStringLiteral("order deleted"), 1, false, deleteOrder},
         {QStringLiteral("line from a request row"), 6, true, lineFromRequestRow},
         {QStringLiteral("line changed"), 4, true, changeLine},
@@ -1052,9 +1312,15 @@ QList<RandomWrite> all()
         {QStringLiteral("new invoice"), 2, false, newInvoice},
         {QStringLiteral("invoice line on an order line"), 5, true, invoiceLineOnOrderLine},
         {QStringLiteral("invoice line quantity"), 2, true, invoiceLineQuantity},
-        {QStringLiteral("send-and-receive document"), 2, false, sendReceiveDocument},
-        {QStringLiteral("send-and-receive status"), 1, false, sendReceiveStatus},
-        {QStringLiteral("contractor stock"), 1, false, contractorStock},
+        {QStringLiteral("send-and-receive document"), 2, true, sendReceiveDocument},
+        {QStringLiteral("send-and-receive line or notice"), 3, true, sendReceiveLine},
+        {QStringLiteral("send-and-receive status"), 2, true, sendReceiveStatus},
+        {QStringLiteral("contractor stock"), 2, true, contractorStock},
+        // The reference data orders name, edited beside them.
+        {QStringLiteral("supplier's unit link"), 1, false, writes::changeUnitLink},
+        {QStringLiteral("supplier added"), 1, false, writes::newSupplier},
+        {QStringLiteral("supplier deleted"), 1, true, [](WriteStep &s) { writes::deleteSupplier(s, s.chance(40)); }},
+        {QStringLiteral("goods activity"), 1, false, goodsActivity},
     };
 }
 

@@ -3,11 +3,14 @@
 // write runs, as the screens make them: order headers, lines taken from
 // request rows (through the picker's list, and rows or goods no list
 // offers), the status moves, purchase permits, delivery and stage plans,
-// management's decision and the date correction; send-and-receive and
-// stock documents at contractors. Beside them the request side that gives
-// orders approved rows (drafted by 101, confirmed by 102, approved by 103)
-// and the purchase invoice lines that take order lines, each through the
-// guard or procedure its screen calls.
+// management's decision and the date correction; send-and-receive
+// documents, their lines and notices, and stock documents at contractors;
+// every header column, and values at and past the edges of their domains.
+// Beside them the request side that gives orders approved rows (drafted by
+// 101, confirmed by 102, approved by 103), the purchase invoice lines that
+// take order lines, and the reference data orders name (the stage
+// catalogue, suppliers and their unit links, the goods' state), each
+// through the guard or procedure its screen calls.
 //
 // Orders are of the Tehran unit; the buyers 104 and 109 (at his own
 // locations), the super user, management (103) and a user without rights
@@ -28,8 +31,9 @@ const rowkit::RowWriter::Target &invoiceLines();
 // hand, so that the newest rows are those with the highest keys.
 void pastTheDemoKeys(db::Database &db);
 
-// Every write, by name and weight; `concurrent` on the line writes, the
-// status moves and the invoice lines on order lines.
+// Every write, by name and weight; `concurrent` on the header and line
+// writes of orders and contractor documents, the status moves, the invoice
+// lines on order lines and the deletes of suppliers.
 QList<RandomWrite> all();
 
 // One by one, for runs of other subsystems that need orders beside them.

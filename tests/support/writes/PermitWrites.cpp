@@ -81,7 +81,10 @@ void newPermit(WriteStep &s)
     actAsUser(s, userForRole(s, QStringLiteral("DarkhastKonandeh"), kind, department, type));
     QVariantMap values{{QStringLiteral("MojavezSN"), kv(newKeyFraction(s))},
                        {QStringLiteral("TKhadamatID"), kind},
-                       {QStringLiteral("Date"), s.chance(92) ? today() : dayFrom(today(), 1)},
+                       {QStringLiteral("Date"),
+                        s.chance(88)       ? today()
+                            : s.chance(50) ? dayFrom(today(), 1)
+                                           : s.dayNear(today())},
                        {QStringLiteral("DepID"), department},
                        {QStringLiteral("TanzimKonandehID"), s.chance(92) ? s.user() : kDrafter},
                        {QStringLiteral("Tozih"), QStringLiteral("مجوز آزمايشي")},
@@ -130,7 +133,7 @@ void editPermit(WriteStep &s)
         return s.skip(QStringLiteral("no permit"));
     actAsUser(s, s.chance(80) ? permitDrafter(s, *p) : s.oneOf(QList<int>{kSuperUser, kConfirmer, kNoRights}));
     QVariantMap changed;
-    switch (s.below(5)) {
+    switch (s.below(8)) {
     case 0: changed.insert(QStringLiteral("Tozih"), QStringLiteral("اصلاح شده")); break;
     case 1: changed.insert(QStringLiteral("TAnbarID"), warehouse(s)); break;
     case 2:
@@ -139,6 +142,20 @@ void editPermit(WriteStep &s)
             changed.insert(QStringLiteral("DarkhastID"), r->value(u"DarkhastSN"));
         break;
     case 3: changed.insert(QStringLiteral("FAnbarID"), warehouse(s)); break;
+    case 4: changed.insert(QStringLiteral("Date"), s.chance(50) ? s.dayNear(today()) : dayFrom(today(), -2)); break;
+    case 5:
+        if (const auto party =
+                s.pick(QStringLiteral("SELECT TarafeSanadSN FROM vw_aTarafeSanad ORDER BY TarafeSanadSN")))
+            changed.insert(QStringLiteral("TarafeSanadID"), party->value(u"TarafeSanadSN"));
+        break;
+    case 6:
+        if (s.chance(50))
+            changed.insert(
+                QStringLiteral("TKhadamatID"),
+                kindOf(s.chance(80) ? int(p->integer(u"MojavezType")) : s.oneOf(QList<int>{Transfer, Trust})));
+        else
+            changed.insert(QStringLiteral("DepID"), s.oneOf(QList<QVariant>{keyOf(u"1.101"), keyOf(u"2.101")}));
+        break;
     default:
         changed.insert(s.oneOf(QStringList{QStringLiteral("Vaziat"), QStringLiteral("TaeedKonandehID"),
                                            QStringLiteral("MojavezType"), QStringLiteral("DepID")}),

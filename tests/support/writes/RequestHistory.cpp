@@ -55,7 +55,37 @@ QList<Trigger> triggers()
         "CASE WHEN NEW.Vaziat = 4 AND NEW.TasvibKonandehID IS NOT NULL"
         " AND (COALESCE(OLD.TasvibKonandehID, 0) <> NEW.TasvibKonandehID"
         " OR COALESCE(OLD.TasvibKonandehDate, '') <> COALESCE(NEW.TasvibKonandehDate, '')) THEN 'signed' END");
+    // The rows of a request whose goods (or, naming no goods, whose group)
+    // the lists of its kind do not carry: for a purchase request the goods
+    // its kind carries, for a request from the warehouse the goods allowed
+    // for its kind.
+    const QString unlisted = QStringLiteral(
+        "(SELECT COUNT(*) FROM tDarkhastHa r WHERE r.DarkhastID = NEW.DarkhastSN AND ("
+        " (NEW.DarkhastType = 1 AND r.KalaID IS NOT NULL AND NOT EXISTS (SELECT 1 FROM tTKhadamatXKala c"
+        "  WHERE c.TKhadamatID = NEW.TKhadamatID AND c.KalaID = r.KalaID))"
+        " OR (NEW.DarkhastType = 1 AND r.KalaID IS NULL AND r.GorooheKalaID IS NOT NULL AND NOT EXISTS"
+        "  (SELECT 1 FROM tTKhadamatXKala c WHERE c.TKhadamatID = NEW.TKhadamatID"
+        "  AND c.GorooheKalaID = r.GorooheKalaID))"
+        " OR (NEW.DarkhastType = 2 AND r.KalaID IS NOT NULL AND NOT EXISTS (SELECT 1 FROM tDarkhastXKala_ x"
+        "  WHERE x.TKhadamatID = NEW.TKhadamatID AND x.KalaID = r.KalaID))))");
     return {
+        {QStringLiteral("tst_h_request_kind"), QStringLiteral("tDarkhast"), QStringLiteral("UPDATE"),
+         QStringLiteral("COALESCE(OLD.TKhadamatID, 0) <> COALESCE(NEW.TKhadamatID, 0)"
+                        " OR OLD.DarkhastType <> NEW.DarkhastType"),
+         QStringLiteral("'rekind', 'R', NEW.DarkhastSN, NULL, NULL, NEW.DarkhastType, NULL, NULL, NEW.UUserid,"
+                        " NEW.DarkhastKonandehID, NULL, 0, 0, 0, %1")
+             .arg(requestRows)},
+        {QStringLiteral("tst_h_request_judge"), QStringLiteral("tDarkhast"), QStringLiteral("UPDATE"),
+         QStringLiteral("OLD.Vaziat <> NEW.Vaziat AND NEW.Vaziat IN (1, 2, 4)"),
+         QStringLiteral("'judge', 'R', NEW.DarkhastSN, NULL, NULL, NEW.DarkhastType, OLD.Vaziat, NEW.Vaziat,"
+                        " NEW.UUserid, NEW.DarkhastKonandehID, %1, 0, 0, 0, %2")
+             .arg(approvalSigned, unlisted)},
+        {QStringLiteral("tst_h_permit_kind"), QStringLiteral("tMojavez"), QStringLiteral("UPDATE"),
+         QStringLiteral(
+             "OLD.MojavezType <> NEW.MojavezType OR COALESCE(OLD.DarkhastID, 0) <> COALESCE(NEW.DarkhastID, 0)"),
+         QStringLiteral("'rekind', 'P', NEW.MojavezSN, NULL, NEW.DarkhastID, NEW.MojavezType, NULL, NULL, NEW.UUserid,"
+                        " NEW.TanzimKonandehID, NULL, 0, 0, 0, %1")
+             .arg(permitRows)},
         {QStringLiteral("tst_h_request_new"),
          QStringLiteral("tDarkhast"),
          QStringLiteral("INSERT"),

@@ -179,6 +179,20 @@ void chooseSource(WriteStep &s, const QVariant &kind, const QVariant &self, QVar
         db::WriteConsents::give(s.db(), rowstaken::kMoreThanLeft, row, dv(left->left()));
 }
 
+// The need window of a row as typed: from today for a month, a day near
+// it, one at or past the calendar's bounds, now and then its end before
+// its start.
+void needWindow(WriteStep &s, QVariantMap &values)
+{
+    QString from = today(), to = dayFrom(today(), 30);
+    if (s.chance(20))
+        from = s.dayNear(from);
+    if (s.chance(15))
+        to = s.chance(50) ? dayFrom(from, -1) : s.dayNear(to);
+    values.insert(QStringLiteral("NiazDate"), from);
+    values.insert(QStringLiteral("NiazTDate"), to);
+}
+
 // Now and then a column no screen of the stage writes.
 void addUnofferedRowColumns(WriteStep &s, QVariantMap &values)
 {
@@ -218,8 +232,8 @@ void newRequest(WriteStep &s, const QList<int> &types)
     }
     actAsUser(s, user);
     QString date = today();
-    if (s.chance(10))
-        date = s.oneOf(QStringList{dayFrom(date, -3), dayFrom(date, 1), QStringLiteral("14001301")});
+    if (s.chance(12))
+        date = s.chance(50) ? s.dayNear(date) : s.oneOf(QStringList{dayFrom(date, -3), dayFrom(date, 1), s.edgeDay()});
     int drafter = user;
     if (s.chance(12))
         drafter = s.oneOf(QList<int>{kDrafter, kConfirmer, kNoRights, kSuperUser, kNobody});
@@ -267,12 +281,26 @@ void editHeader(WriteStep &s, const QList<int> &types)
         : s.oneOf(QList<int>{kSuperUser, kConfirmer, kApprover, kNoRights, kNobody});
     actAsUser(s, user);
     QVariantMap changed;
-    switch (s.below(6)) {
+    switch (s.below(9)) {
     case 0: changed.insert(QStringLiteral("Tozih"), QStringLiteral("توضيح اصلاح شده")); break;
-    case 1: changed.insert(QStringLiteral("Date"), s.chance(70) ? dayFrom(today(), -1) : dayFrom(today(), 2)); break;
+    case 1:
+        changed.insert(QStringLiteral("Date"),
+                       s.chance(70)       ? dayFrom(today(), -1)
+                           : s.chance(50) ? dayFrom(today(), 2)
+                                          : s.dayNear(today()));
+        break;
     case 2: changed.insert(QStringLiteral("DepID"), departmentFor(s)); break;
+    // The kind and type the rows were judged against: no screen writes them
+    // after drafting.
     case 3: changed.insert(QStringLiteral("TKhadamatID"), kindFor(s, type)); break;
-    case 4:
+    case 4: changed.insert(QStringLiteral("DarkhastType"), s.oneOf(QList<int>{1, 2, 3, 4, 5, 7})); break;
+    case 5:
+        // The warehouses and factory of transfer and production requests.
+        changed.insert(
+            s.oneOf(QStringList{QStringLiteral("FAnbarID"), QStringLiteral("TAnbarID"), QStringLiteral("FactoryID")}),
+            warehouseFor(s));
+        break;
+    case 6:
         // Columns only the procedures, the delivery screen or the super
         // user write.
         changed.insert(s.oneOf(QStringList{QStringLiteral("Vaziat"), QStringLiteral("DarkhastKonandehID"),
@@ -378,11 +406,10 @@ void newRow(WriteStep &s, const QList<int> &types)
                                  : s.oneOf(QList<int>{kSuperUser, kConfirmer, kApprover, kNoRights, kNobody}));
     QVariantMap values{{QStringLiteral("DarkhastHaSN"), kv(newKeyFraction(s))},
                        {QStringLiteral("DarkhastID"), r->value(u"DarkhastSN")},
-                       {QStringLiteral("NiazDate"), today()},
-                       {QStringLiteral("NiazTDate"), dayFrom(today(), 30)},
-                       {QStringLiteral("HamlDafaat"), s.below(2)},
+                       {QStringLiteral("HamlDafaat"), s.chance(97) ? s.below(2) : 2},
                        {QStringLiteral("AnbarID"), warehouseFor(s)},
                        {QStringLiteral("Description"), QStringLiteral("رديف آزمايشي")}};
+    needWindow(s, values);
     if (type == PurchaseFromRows) {
         chooseSource(s, kind, QVariant(), values);
     } else {
@@ -431,6 +458,8 @@ void editRow(WriteStep &s, const QList<int> &types)
             }
         } else if (s.chance(50)) {
             typeQuantity(s, requested, 8, changed);
+        } else if (s.chance(30)) {
+            needWindow(s, changed);
         } else if (type != PurchaseFromRows) {
             chooseGoods(s, type, kind, changed);
         } else {

@@ -84,5 +84,16 @@ RandomWrite delivery();
 RandomWrite purchaseStep();
 // Requester rights of `types` kept by the super user (and tried by others).
 RandomWrite rightsEdit(const QList<int> &types);
+// The follow-up marks of purchase requests and their rows.
+RandomWrite followUp();
+// The delivery schedules of request rows.
+RandomWrite schedules();
+// Exit permit lines of the rows of approved requests.
+RandomWrite exitPermits();
+// The goods allowed per kind of requests from the warehouse (one by one and
+// in bulk), and the goods a purchase kind carries: the reference data the
+// rows of waiting requests were judged against.
+RandomWrite allowedGoodsEdit();
+RandomWrite kindGoodsEdit();
 
 } // namespace testsupport::requestwrites

@@ -212,6 +212,7 @@ void frmErsalDaryaft::buildHeader(QWidget *grid, QWidget *commands, QWidget *nav
     rowkit::Field *user = f.Add(QStringLiteral("Res3f"), QStringLiteral("TextBox <Disabled>"));
     user->SetCaption(QStringLiteral("ثبت كننده"));
     user->SetDefaultValue(registeredBy());
+    user->SetShowsName(true);
     // The day of the last save, for the users of "AccessViewField".
     rowkit::Field *saved = f.Add(QStringLiteral("DateSabt"), QStringLiteral("TextBox <Disabled>"),
                                  mdlUserspj::HasAccess(QStringLiteral("AccessViewField"), 8) ? 2 : 1);
@@ -256,6 +257,7 @@ void frmErsalDaryaft::buildLines(QWidget *grid, QWidget *commands, QWidget *navi
     rowkit::Field *user = f.Add(QStringLiteral("Res1f"), QStringLiteral("TextBox <Disabled>"));
     user->SetCaption(QStringLiteral("ثبت كننده"));
     user->SetDefaultValue(registeredBy());
+    user->SetShowsName(true);
     dv->SetParent(DataViewErsalDaryaft);
     txtVazn = qobject_cast<QLineEdit *>(weight->Component());
     if (txtVazn)

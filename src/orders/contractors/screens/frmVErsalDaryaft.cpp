@@ -27,6 +27,7 @@ QueryScreenDesign linesDesign()
                                       "تاريخ ثبت|ثبت كننده")
                            .split(u'|');
     d.totalColumns = {QStringLiteral("Meghdar")};
+    d.nameColumns = {QStringLiteral("SabtKonandeh")};
     return d;
 }
 
