@@ -110,6 +110,9 @@ void guardHeader(Database &db, const GuardedWrite &w)
     const int to = w.value(u"Res4f").toString().trimmed().toInt();
     if (to == stored->status)
         return;
+    // The family's scale: 1 to 6 (0 is a store invoice's temporary status).
+    if (to < FamilyTemporary || to > 6)
+        WriteGuards::refuse(QStringLiteral("وضعيت فاكتور مشخص نشده است"));
     if (stored->status == FamilyFinal)
         if (const auto refusal = settlements::reopeningRefusal(db, stored->invoice))
             WriteGuards::refuse(*refusal);

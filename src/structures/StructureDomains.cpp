@@ -23,6 +23,16 @@ Domain notNegative(const QString &table, const QString &column, const QString &c
     return amount(table, column, caption, Sign::NotNegative);
 }
 
+// A mould's daily capacity for a goods: the allocation adds a year of days
+// of it, and that sum stays within what both engines keep exactly.
+Domain dailyCapacity(const QString &table, const QString &column, const QString &caption)
+{
+    Domain d = notNegative(table, column, caption);
+    d.least = QStringLiteral("0");
+    d.most = QStringLiteral("99999999.9999");
+    return d;
+}
+
 Domain count(const QString &table, const QString &column, const QString &caption)
 {
     return whole(table, column, caption, 0, 1000000000);
@@ -70,7 +80,8 @@ QList<Domain> moulds()
         notNegative(QStringLiteral("tTolidateGhaleb"), QStringLiteral("Weight"), QStringLiteral("وزن كالا")),
         notNegative(QStringLiteral("tTolidateGhaleb"), QStringLiteral("Capacity"), QStringLiteral("حجم مايع پرشونده")),
         percent(QStringLiteral("tTolidateGhaleb"), QStringLiteral("Perc"), QStringLiteral("درصد جم شو")),
-        notNegative(QStringLiteral("tTolidateGhaleb"), QStringLiteral("ZarfiateTolid"), QStringLiteral("ظرفيت توليد")),
+        dailyCapacity(QStringLiteral("tTolidateGhaleb"), QStringLiteral("ZarfiateTolid"),
+                      QStringLiteral("ظرفيت توليد")),
         day(QStringLiteral("tGhalebXPeymankar"), QStringLiteral("AzDate"), QStringLiteral("تاريخ تحويل")),
         day(QStringLiteral("tGhalebXPeymankar"), QStringLiteral("TaDate"), QStringLiteral("تاريخ برگشت")),
         dayRange(QStringLiteral("tGhalebXPeymankar"), QStringLiteral("AzDate"), QStringLiteral("تاريخ تحويل"),

@@ -311,11 +311,12 @@ void TestGoodsEvaluation::bySource()
 
 void TestGoodsEvaluation::evaluatedInvoiceNeverCountsItself()
 {
-    // Made final, the invoice is still set against the earlier ones only:
-    // its rows are those it had while temporary.
-    const auto rows = [this] {
-        const ProcedureResult r =
-            call(QStringLiteral("_SP_DarkhastCheck_Arzaibi_Factor"), QStringLiteral("FactorSN"), kv(kInvoice));
+    // Made final, the invoice is still set against the earlier ones only,
+    // on its own form and on the form of the cheque request paying it (its
+    // last invoice, highest, lowest and average): their rows are those they
+    // had while it was temporary.
+    const auto rows = [this](const QString &procedure, const QString &param, const QString &key) {
+        const ProcedureResult r = call(procedure, param, kv(key));
         QStringList all;
         for (int i = 0; i < r.rows.rowCount(); ++i) {
             QStringList cells;
@@ -325,9 +326,13 @@ void TestGoodsEvaluation::evaluatedInvoiceNeverCountsItself()
         }
         return all;
     };
-    const QStringList temporary = rows();
+    const auto both = [&] {
+        return rows(QStringLiteral("_SP_DarkhastCheck_Arzaibi_Factor"), QStringLiteral("FactorSN"), kInvoice)
+            + rows(QStringLiteral("_SP_DarkhastCheck_Arzaibi2"), QStringLiteral("DarkhastCheckSN"), kConfirmed);
+    };
+    const QStringList temporary = both();
     m_db->main().exec(QStringLiteral("UPDATE tFactor SET Res4f = '4' WHERE FactorSN = ?"), {kv(kInvoice)});
-    const QStringList final = rows();
+    const QStringList final = both();
     m_db->main().exec(QStringLiteral("UPDATE tFactor SET Res4f = '1' WHERE FactorSN = ?"), {kv(kInvoice)});
     QCOMPARE(final, temporary);
 }

@@ -66,6 +66,8 @@ private slots:
     void finalAllocationKept();
     void headerWrites_data();
     void headerWrites();
+    void pettyCashStatusKeepsToItsScale_data();
+    void pettyCashStatusKeepsToItsScale();
     void finalWhileALineIsAdded();
 
 private:
@@ -619,6 +621,36 @@ void TestUnitPettyCash::headerWrites()
             QCOMPARE(this->stored(QStringLiteral("SELECT Res4f FROM tFactor WHERE FactorSN = ?"), {invoice}),
                      QString::number(stored));
     }
+}
+
+// A petty-cash invoice's status, typed on the header, stays on its family's
+// scale (1 to 6; 4, final, with its own checks).
+void TestUnitPettyCash::pettyCashStatusKeepsToItsScale_data()
+{
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QString>("refusal"); // empty: taken
+    const QString notOnTheScale = QStringLiteral("وضعيت فاكتور مشخص نشده است");
+    QTest::newRow("to 2") << "2" << QString();
+    QTest::newRow("to 6") << "6" << QString();
+    QTest::newRow("to 0, a store invoice's status") << "0" << notOnTheScale;
+    QTest::newRow("to 7") << "7" << notOnTheScale;
+    QTest::newRow("to nothing") << "" << notOnTheScale;
+}
+
+void TestUnitPettyCash::pettyCashStatusKeepsToItsScale()
+{
+    QFETCH(QString, status);
+    QFETCH(QString, refusal);
+    Database &d = m_db->main();
+    const QVariant invoice = addInvoice(QStringLiteral("1"), 1);
+    actAs(kAccountant);
+    const rowkit::RowWriter::Result r =
+        rowkit::RowWriter::update(d, kInvoices, invoice, {{QStringLiteral("Res4f"), status}},
+                                  {{QStringLiteral("Res4f"), QStringLiteral("1")}}, {});
+    QCOMPARE(r.error, refusal);
+    if (!refusal.isEmpty())
+        QCOMPARE(stored(QStringLiteral("SELECT Res4f FROM tFactor WHERE FactorSN = ?"), {invoice}),
+                 QStringLiteral("1"));
 }
 
 void TestUnitPettyCash::finalWhileALineIsAdded()

@@ -385,6 +385,12 @@ void TestIncomes::paymentNeedsDayAndType()
     QFETCH(QString, refusal);
     Database &d = m_db->main();
     static int serial = 60;
+    // The payment an earlier case wrote took the table's next number: this
+    // case's own comes after it, whichever cases ran before (this one alone
+    // too).
+    const qint64 top =
+        Key::fromVariantOrZero(d.scalar(QStringLiteral("SELECT MAX(IncomeDId) FROM tInComeD"))).serial() - 8100;
+    m_payment = int(std::max<qint64>(m_payment, top));
     const QVariant income = addIncome(++serial, 0, IncomeTemporary, {{"14050301", kCash, "100"}});
     const QVariant payment = kv(QStringLiteral("%1.999").arg(8100 + m_payment));
     const QVariant typeKey = type.isEmpty() ? QVariant() : kv(type);

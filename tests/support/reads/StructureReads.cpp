@@ -78,11 +78,26 @@ QString summedAgainstMonths(const db::RecordSet &summed, const db::RecordSet &mo
             s[f] += Decimal::fromVariantOrZero(months.value(r, figures.at(f)));
     }
     QStringList out;
-    if (summed.rowCount() != sums.size())
+    if (summed.rowCount() != sums.size()) {
         out << QStringLiteral("%1: %2 summed rows for %3 groups of months")
                    .arg(list)
                    .arg(summed.rowCount())
                    .arg(sums.size());
+        // The summed rows that share one group, whole.
+        QHash<QString, QList<int>> rowsOf;
+        for (int r = 0; r < summed.rowCount(); ++r)
+            rowsOf[keyOf(summed, r)] << r;
+        for (auto it = rowsOf.cbegin(); it != rowsOf.cend(); ++it) {
+            if (it->size() < 2)
+                continue;
+            for (const int r : *it) {
+                QStringList values;
+                for (int c = 0; c < summed.columnCount(); ++c)
+                    values << QStringLiteral("%1=%2").arg(summed.columns().at(c), summed.value(r, c).toString());
+                out << QStringLiteral("  %1 row: %2").arg(it.key(), values.join(u' '));
+            }
+        }
+    }
     for (int r = 0; r < summed.rowCount(); ++r) {
         const QString key = keyOf(summed, r);
         const auto it = sums.constFind(key);
@@ -124,7 +139,10 @@ QString summedListsDifferences(db::Database &db)
             return programRows(db, sa::materialNeedQuery(kMaterial, mode, all, sa::GoodsKind::Both, {}, {}));
         };
         out << summedAgainstMonths(material(sa::MaterialMode::GoodsSummed), material(sa::MaterialMode::GoodsPerMonth),
-                                   {QStringLiteral("PPYear"), QStringLiteral("KalaSN"), QStringLiteral("SakhtarHaSN")},
+                                   // A version in force without lines has a row of its own,
+                                   // apart from the months without a version.
+                                   {QStringLiteral("PPYear"), QStringLiteral("KalaSN"), QStringLiteral("SakhtarSN"),
+                                    QStringLiteral("SakhtarHaSN")},
                                    {QStringLiteral("NiazMavad"), QStringLiteral("TaghribNiazMavad")},
                                    QStringLiteral("material need by goods"));
         out << summedAgainstMonths(material(sa::MaterialMode::MaterialSummed),
