@@ -40,22 +40,23 @@ logs="$build_dir/invariants-log"
 rm -rf "$logs"
 mkdir -p "$logs"
 
-# Seeds per run: every program's seeds split into about `jobs` runs in all.
-per=$(( (seeds * ${#programs[@]} + jobs - 1) / jobs ))
+# Seeds per run: every program's seeds split into about eight runs per job,
+# so that the slower programs do not leave the last runs on one core; the
+# runs go out a chunk of seeds at a time, every program's in turn.
+per=$(( (seeds * ${#programs[@]} + jobs * 8 - 1) / (jobs * 8) ))
 [ "$per" -ge 1 ] || per=1
 [ "$per" -le "$seeds" ] || per=$seeds
 
 # Prints one line per run: engine program first-seed count.
 runs_of() {
-    local engine=$1 p first count
-    for p in "${programs[@]}"; do
-        first=1
-        while [ "$first" -le "$seeds" ]; do
-            count=$per
-            [ $((first + count - 1)) -le "$seeds" ] || count=$((seeds - first + 1))
+    local engine=$1 p first=1 count
+    while [ "$first" -le "$seeds" ]; do
+        count=$per
+        [ $((first + count - 1)) -le "$seeds" ] || count=$((seeds - first + 1))
+        for p in "${programs[@]}"; do
             echo "$engine $p $first $count"
-            first=$((first + count))
         done
+        first=$((first + count))
     done
 }
 
