@@ -61,9 +61,28 @@ void lockHeader(Database &db, const Relation &r, const QVariant &key, int depth 
 
 } // namespace
 
+Relation relation(const char *child, const char *childKey, const char *link, const char *header, const char *headerKey,
+                  const QStringList &judged, const QString &judgedMessage)
+{
+    return {QString::fromLatin1(child),
+            QString::fromLatin1(childKey),
+            QString::fromLatin1(link),
+            QString::fromLatin1(header),
+            QString::fromLatin1(headerKey),
+            judged,
+            judgedMessage};
+}
+
 bool declare(const Relation &relation)
 {
     registry() << relation;
+    return true;
+}
+
+bool declare(std::initializer_list<Relation> relations)
+{
+    for (const Relation &r : relations)
+        declare(r);
     return true;
 }
 

@@ -19,6 +19,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <initializer_list>
+
 namespace db {
 
 class Database;
@@ -39,8 +41,13 @@ struct Relation {
     QString judgedMessage;
 };
 
-// Registers a relation; returns true so that a static can keep it.
+// A relation named as the owning subsystem lists its tables.
+Relation relation(const char *child, const char *childKey, const char *link, const char *header, const char *headerKey,
+                  const QStringList &judged = {}, const QString &judgedMessage = {});
+
+// Registers relations; returns true so that a static can keep it.
 bool declare(const Relation &relation);
+bool declare(std::initializer_list<Relation> relations);
 
 // Every declared relation, in order of declaration.
 const QList<Relation> &all();

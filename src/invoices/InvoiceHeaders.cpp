@@ -20,67 +20,30 @@ namespace invoices {
 
 namespace {
 
-using db::HeaderRelations::declare;
-using db::HeaderRelations::Relation;
-
-QString t(const char *text)
-{
-    return QString::fromLatin1(text);
-}
+using db::HeaderRelations::relation;
 
 const QString kInvoiceLines = QStringLiteral("تا فاكتور رديف دارد، رسيد انبار، كلوندار و خانواده آن تغيير نمي كند");
 
-const bool declared = [] {
-    declare(Relation{t("tFactorHa"),
-                     t("FactorHaSN"),
-                     t("FactorID"),
-                     t("tFactor"),
-                     t("FactorSN"),
-                     {t("SanadId"), t("KelvandarID"), t("Res2f")},
-                     kInvoiceLines});
-    declare(Relation{t("tFactorHaAmaliat"),
-                     t("FactorHaAmaliatSN"),
-                     t("FactorHaID"),
-                     t("tFactorHa"),
-                     t("FactorHaSN"),
-                     {t("res2f")},
-                     QStringLiteral("رديفي كه عمليات آن ثبت شده است از حالت چند عمليات خارج نمي شود؛ ابتدا عمليات"
-                                    " آن را حذف كنيد")});
-    declare(Relation{t("tFactorHaXSanad"),
-                     t("FactorHaXSanadSN"),
-                     t("FactorHaID"),
-                     t("tFactorHa"),
-                     t("FactorHaSN"),
-                     {t("KalaID")},
-                     QStringLiteral("رديفي كه به رسيد انبار متصل است كالاي آن تغيير نمي كند؛ ابتدا رسيدهاي آن را"
-                                    " حذف كنيد")});
-    declare(Relation{t("tReceiver"), t("ReceiverID"), t("FactorHaID"), t("tFactorHa"), t("FactorHaSN"), {}, {}});
-    declare(Relation{t("tHazinehFactor"), t("HazinehFactorSN"), t("FactorID"), t("tFactor"), t("FactorSN"), {}, {}});
-    declare(Relation{t("tAvarezeFactor"), t("AvarezeFactorSN"), t("FactorID"), t("tFactor"), t("FactorSN"), {}, {}});
-    declare(Relation{t("tFactorReject"),
-                     t("FactorRejectSN"),
-                     t("FactorID"),
-                     t("tFactor"),
-                     t("FactorSN"),
-                     {t("SaderKonandehID")},
-                     QStringLiteral("اسناد برگشت فاكتور از آن تامين كننده آن است و تامين كننده تغيير نمي كند")});
-    declare(Relation{t("tFactorHaEdited"), t("FactorHaEditedSn"), t("FactorId"), t("tFactor"), t("FactorSN"), {}, {}});
-    declare(Relation{t("tTankhahHa"),
-                     t("TankhahHaSN"),
-                     t("TankhahID"),
-                     t("tTankhah"),
-                     t("TankhahSN"),
-                     {t("KelvandarID")},
-                     QStringLiteral("تنخواهي كه فاكتور دارد كلوندار آن تغيير نمي كند")});
-    declare(Relation{t("tNoeFactorXKelvandar"),
-                     t("NoeFactorXKelvandarSN"),
-                     t("NoeFactorID"),
-                     t("tNoeFactor"),
-                     t("NoeFactorSN"),
-                     {},
-                     {}});
-    return true;
-}();
+const bool declared = db::HeaderRelations::declare({
+    relation("tFactorHa", "FactorHaSN", "FactorID", "tFactor", "FactorSN",
+             {QStringLiteral("SanadId"), QStringLiteral("KelvandarID"), QStringLiteral("Res2f")}, kInvoiceLines),
+    relation("tFactorHaAmaliat", "FactorHaAmaliatSN", "FactorHaID", "tFactorHa", "FactorHaSN",
+             {QStringLiteral("res2f")},
+             QStringLiteral("رديفي كه عمليات آن ثبت شده است از حالت چند عمليات خارج نمي شود؛ ابتدا عمليات"
+                            " آن را حذف كنيد")),
+    relation("tFactorHaXSanad", "FactorHaXSanadSN", "FactorHaID", "tFactorHa", "FactorHaSN", {QStringLiteral("KalaID")},
+             QStringLiteral("رديفي كه به رسيد انبار متصل است كالاي آن تغيير نمي كند؛ ابتدا رسيدهاي آن را"
+                            " حذف كنيد")),
+    relation("tReceiver", "ReceiverID", "FactorHaID", "tFactorHa", "FactorHaSN"),
+    relation("tHazinehFactor", "HazinehFactorSN", "FactorID", "tFactor", "FactorSN"),
+    relation("tAvarezeFactor", "AvarezeFactorSN", "FactorID", "tFactor", "FactorSN"),
+    relation("tFactorReject", "FactorRejectSN", "FactorID", "tFactor", "FactorSN", {QStringLiteral("SaderKonandehID")},
+             QStringLiteral("اسناد برگشت فاكتور از آن تامين كننده آن است و تامين كننده تغيير نمي كند")),
+    relation("tFactorHaEdited", "FactorHaEditedSn", "FactorId", "tFactor", "FactorSN"),
+    relation("tTankhahHa", "TankhahHaSN", "TankhahID", "tTankhah", "TankhahSN", {QStringLiteral("KelvandarID")},
+             QStringLiteral("تنخواهي كه فاكتور دارد كلوندار آن تغيير نمي كند")),
+    relation("tNoeFactorXKelvandar", "NoeFactorXKelvandarSN", "NoeFactorID", "tNoeFactor", "NoeFactorSN"),
+});
 
 } // namespace
 

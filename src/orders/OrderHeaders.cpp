@@ -11,32 +11,18 @@ namespace orders {
 namespace {
 
 using db::HeaderRelations::declare;
+using db::HeaderRelations::relation;
 
 // One message for both relations: a master with lines and stages is refused
 // by whichever is looked at first.
 const QString kKindAndUnit = QStringLiteral("نوع و واحد سفارشي كه رديف يا مراحل دارد تغيير نمي كند");
 
-const bool lines = declare({QStringLiteral("tSefareshHa"),
-                            QStringLiteral("SefareshHaSN"),
-                            QStringLiteral("SefareshID"),
-                            QStringLiteral("tSefaresh"),
-                            QStringLiteral("SefareshSN"),
-                            {QStringLiteral("NoeSefaresh"), QStringLiteral("KelvandarID")},
-                            kKindAndUnit});
-const bool stagePlan = declare({QStringLiteral("tSefareshXMarahel"),
-                                QStringLiteral("SefareshXMarahelSN"),
-                                QStringLiteral("SefareshID"),
-                                QStringLiteral("tSefaresh"),
-                                QStringLiteral("SefareshSN"),
-                                {QStringLiteral("NoeSefaresh")},
-                                kKindAndUnit});
-const bool deliveries = declare({QStringLiteral("tZamanBandieErsal"),
-                                 QStringLiteral("ZamanBandieErsalSN"),
-                                 QStringLiteral("SefareshHaID"),
-                                 QStringLiteral("tSefareshHa"),
-                                 QStringLiteral("SefareshHaSN"),
-                                 {},
-                                 {}});
+const bool lines = declare(relation("tSefareshHa", "SefareshHaSN", "SefareshID", "tSefaresh", "SefareshSN",
+                                    {QStringLiteral("NoeSefaresh"), QStringLiteral("KelvandarID")}, kKindAndUnit));
+const bool stagePlan = declare(relation("tSefareshXMarahel", "SefareshXMarahelSN", "SefareshID", "tSefaresh",
+                                        "SefareshSN", {QStringLiteral("NoeSefaresh")}, kKindAndUnit));
+const bool deliveries =
+    declare(relation("tZamanBandieErsal", "ZamanBandieErsalSN", "SefareshHaID", "tSefareshHa", "SefareshHaSN"));
 
 } // namespace
 

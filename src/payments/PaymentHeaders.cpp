@@ -11,35 +11,18 @@ namespace payments {
 
 namespace {
 
-using db::HeaderRelations::declare;
-using db::HeaderRelations::Relation;
-
-QString t(const char *text)
-{
-    return QString::fromLatin1(text);
-}
+using db::HeaderRelations::relation;
 
 const QString kSupplierHeld = QStringLiteral("درخواست چك رديف دارد و تامين كننده آن تغيير نمي كند");
 
-const bool declared = [] {
-    declare(Relation{t("tDarkhastCheckHa"),
-                     t("DarkhastCheckHaSN"),
-                     t("DarkhastCheckID"),
-                     t("tDarkhastCheck"),
-                     t("DarkhastCheckSN"),
-                     {t("PeymankarID")},
-                     kSupplierHeld});
-    declare(Relation{t("tDarkhastCheckHaBes"),
-                     t("DarkhastCheckHaBesSN"),
-                     t("DarkhastCheckID"),
-                     t("tDarkhastCheck"),
-                     t("DarkhastCheckSN"),
-                     {t("PeymankarID")},
-                     kSupplierHeld});
-    declare(Relation{t("tInComeD"), t("IncomeDId"), t("IncomeId"), t("tInCome"), t("IncomeId"), {}, {}});
-    declare(Relation{t("tInComeOwner"), t("IncomeOwnerId"), t("IncomeId"), t("tInCome"), t("IncomeId"), {}, {}});
-    return true;
-}();
+const bool declared = db::HeaderRelations::declare({
+    relation("tDarkhastCheckHa", "DarkhastCheckHaSN", "DarkhastCheckID", "tDarkhastCheck", "DarkhastCheckSN",
+             {QStringLiteral("PeymankarID")}, kSupplierHeld),
+    relation("tDarkhastCheckHaBes", "DarkhastCheckHaBesSN", "DarkhastCheckID", "tDarkhastCheck", "DarkhastCheckSN",
+             {QStringLiteral("PeymankarID")}, kSupplierHeld),
+    relation("tInComeD", "IncomeDId", "IncomeId", "tInCome", "IncomeId"),
+    relation("tInComeOwner", "IncomeOwnerId", "IncomeId", "tInCome", "IncomeId"),
+});
 
 } // namespace
 

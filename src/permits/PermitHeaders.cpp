@@ -11,15 +11,11 @@ namespace permits {
 namespace {
 
 using db::HeaderRelations::declare;
-using db::HeaderRelations::Relation;
+using db::HeaderRelations::relation;
 
-const bool rows = declare(Relation{QStringLiteral("tMojavezHa"),
-                                   QStringLiteral("MojavezHaSN"),
-                                   QStringLiteral("MojavezID"),
-                                   QStringLiteral("tMojavez"),
-                                   QStringLiteral("MojavezSN"),
+const bool rows = declare(relation("tMojavezHa", "MojavezHaSN", "MojavezID", "tMojavez", "MojavezSN",
                                    {QStringLiteral("MojavezType"), QStringLiteral("DarkhastID")},
-                                   QStringLiteral("تا اين مجوز رديف دارد، نوع و درخواست آن تغيير نمي كند")});
+                                   QStringLiteral("تا اين مجوز رديف دارد، نوع و درخواست آن تغيير نمي كند")));
 
 } // namespace
 

@@ -13,31 +13,17 @@ namespace requests {
 namespace {
 
 using db::HeaderRelations::declare;
-using db::HeaderRelations::Relation;
+using db::HeaderRelations::relation;
 
-const bool rows = declare(Relation{QStringLiteral("tDarkhastHa"),
-                                   QStringLiteral("DarkhastHaSN"),
-                                   QStringLiteral("DarkhastID"),
-                                   QStringLiteral("tDarkhast"),
-                                   QStringLiteral("DarkhastSN"),
+const bool rows = declare(relation("tDarkhastHa", "DarkhastHaSN", "DarkhastID", "tDarkhast", "DarkhastSN",
                                    {QStringLiteral("TKhadamatID"), QStringLiteral("DarkhastType")},
-                                   QStringLiteral("تا اين درخواست رديف دارد، نوع آن تغيير نمي كند")});
+                                   QStringLiteral("تا اين درخواست رديف دارد، نوع آن تغيير نمي كند")));
 
-const bool schedules = declare(Relation{QStringLiteral("tDarkhastHaHaml"),
-                                        QStringLiteral("DarkhastHaHamlSN"),
-                                        QStringLiteral("DarkhastHaID"),
-                                        QStringLiteral("tDarkhastHa"),
-                                        QStringLiteral("DarkhastHaSN"),
-                                        {},
-                                        {}});
+const bool schedules =
+    declare(relation("tDarkhastHaHaml", "DarkhastHaHamlSN", "DarkhastHaID", "tDarkhastHa", "DarkhastHaSN"));
 
-const bool exitPermits = declare(Relation{QStringLiteral("tDarkhastHaMojavez"),
-                                          QStringLiteral("DarkhastHaMojavezSN"),
-                                          QStringLiteral("DarkhastHaID"),
-                                          QStringLiteral("tDarkhastHa"),
-                                          QStringLiteral("DarkhastHaSN"),
-                                          {},
-                                          {}});
+const bool exitPermits =
+    declare(relation("tDarkhastHaMojavez", "DarkhastHaMojavezSN", "DarkhastHaID", "tDarkhastHa", "DarkhastHaSN"));
 
 } // namespace
 

@@ -11,37 +11,21 @@ namespace structures {
 
 namespace {
 
-using db::HeaderRelations::Relation;
+using db::HeaderRelations::relation;
 
-Relation of(const char *child, const char *childKey, const char *link, const char *header, const char *headerKey,
-            const QStringList &judged = {}, const QString &message = {})
-{
-    return {QString::fromLatin1(child),
-            QString::fromLatin1(childKey),
-            QString::fromLatin1(link),
-            QString::fromLatin1(header),
-            QString::fromLatin1(headerKey),
-            judged,
-            message};
-}
-
-const bool declared = [] {
-    for (const Relation &r : {
-             of("tSakhtarHa", "SakhtarHaSN", "SakhtarID", "tSakhtar", "SakhtarSN"),
-             of("tSakhtarMavadHa", "SakhtarMavadHaSN", "SakhtarMavadID", "tSakhtarMavad", "SakhtarMavadSN"),
-             of("tGhalebXSpec", "GhalebSpecSN", "GhalebID", "tGhaleb", "GhalebSN"),
-             of("tTolidateGhaleb", "TolidateGhalebSN", "GhalebID", "tGhaleb", "GhalebSN"),
-             of("tGhalebXSituation", "SituationSN", "GhalebID", "tGhaleb", "GhalebSN"),
-             of("tGhalebXPeymankar", "GhalebXPeymankarSN", "GhalebID", "tGhaleb", "GhalebSN"),
-             of("tLabelParamHa", "LabelParamHaSN", "LabelParamID", "tLabelParam", "LabelParamSN"),
-             of("tSakhtarLabelHa", "SakhtarLabelHaSN", "SakhtarLabelID", "tSakhtarLabel", "SakhtarLabelSN"),
-             of("tLabelXParam", "LabelXParamSN", "LabelParamHaID", "tLabelParamHa", "LabelParamHaSN",
-                {QStringLiteral("LabelParamID")},
-                QStringLiteral("اين مشخصه براي اتيكتها ثبت شده است و به پارامتر ديگري منتقل نمي شود")),
-         })
-        db::HeaderRelations::declare(r);
-    return true;
-}();
+const bool declared = db::HeaderRelations::declare({
+    relation("tSakhtarHa", "SakhtarHaSN", "SakhtarID", "tSakhtar", "SakhtarSN"),
+    relation("tSakhtarMavadHa", "SakhtarMavadHaSN", "SakhtarMavadID", "tSakhtarMavad", "SakhtarMavadSN"),
+    relation("tGhalebXSpec", "GhalebSpecSN", "GhalebID", "tGhaleb", "GhalebSN"),
+    relation("tTolidateGhaleb", "TolidateGhalebSN", "GhalebID", "tGhaleb", "GhalebSN"),
+    relation("tGhalebXSituation", "SituationSN", "GhalebID", "tGhaleb", "GhalebSN"),
+    relation("tGhalebXPeymankar", "GhalebXPeymankarSN", "GhalebID", "tGhaleb", "GhalebSN"),
+    relation("tLabelParamHa", "LabelParamHaSN", "LabelParamID", "tLabelParam", "LabelParamSN"),
+    relation("tSakhtarLabelHa", "SakhtarLabelHaSN", "SakhtarLabelID", "tSakhtarLabel", "SakhtarLabelSN"),
+    relation("tLabelXParam", "LabelXParamSN", "LabelParamHaID", "tLabelParamHa", "LabelParamHaSN",
+             {QStringLiteral("LabelParamID")},
+             QStringLiteral("اين مشخصه براي اتيكتها ثبت شده است و به پارامتر ديگري منتقل نمي شود")),
+});
 
 } // namespace
 

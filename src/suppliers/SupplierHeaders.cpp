@@ -12,56 +12,41 @@ namespace suppliers {
 
 namespace {
 
-using db::HeaderRelations::Relation;
+using db::HeaderRelations::relation;
 
 const QString kTypeWithRows = QStringLiteral("نوع قرارداد پس از ثبت رديفها قابل تغيير نمي باشد");
 
-Relation of(const char *child, const char *childKey, const char *link, const char *header, const char *headerKey,
-            const QStringList &judged = {}, const QString &message = {})
-{
-    return {QString::fromLatin1(child),
-            QString::fromLatin1(childKey),
-            QString::fromLatin1(link),
-            QString::fromLatin1(header),
-            QString::fromLatin1(headerKey),
-            judged,
-            message};
-}
+const QStringList kListType{QStringLiteral("NoeGharardadID")};
 
-const bool declared = [] {
-    const QStringList type{QStringLiteral("NoeGharardadID")};
-    for (const Relation &r : {
-             // Price lists and production contracts.
-             of("tGharardadHa", "GharardadHaSN", "GharardadId", "tGharardad", "GharardadSN", type, kTypeWithRows),
-             of("tGharardadKelvandar", "GharardadKelvandarSN", "GharardadID", "tGharardad", "GharardadSN"),
-             of("Cycle", "CycleId", "GharardadID", "tGharardad", "GharardadSN"),
-             of("AutomaticDemandsEdits", "TableId", "GharardadId", "tGharardad", "GharardadSN"),
-             of("tGharardadXParam", "GharardadXParamSN", "GharardadID", "tGharardad", "GharardadSN"),
-             of("tZamanbandiePardakht", "ZamanbandiePardakhtSN", "GharardadID", "tGharardad", "GharardadSN"),
-             of("tAvarezeGharardad", "AvarezeGharardadSN", "GharardadID", "tGharardad", "GharardadSN"),
-             of("tGharardadHaXParam", "GharardadHaXParamSN", "GharardadHaID", "tGharardadHa", "GharardadHaSN"),
-             of("tZamanbandieTahvil", "ZamanbandieTahvilSN", "GharardadHaID", "tGharardadHa", "GharardadHaSN"),
-             // A receipt link took the receipt row of the contract row's goods.
-             of("tGharardadHaXSanad", "GharardadHaXSanadSN", "GharardadHaID", "tGharardadHa", "GharardadHaSN",
-                {QStringLiteral("KalaID")}, QStringLiteral("كالاي اين رديف رسيد انبار دارد و قابل تغيير نمي باشد")),
-             // Local lists.
-             of("tGharardadHaLocal", "GharardadHaSN", "GharardadId", "tGharardadLocal", "GharardadSN", type,
-                kTypeWithRows),
-             of("tGharardadKelvandarLocal", "GharardadKelvandarSN", "GharardadID", "tGharardadLocal", "GharardadSN"),
-             // Commercial contracts.
-             of("tContractHa", "ContractHaID", "ContractID", "tContract", "ContractID"),
-             of("tContractHaBrand", "ContractHaBrandID", "ContractID", "tContract", "ContractID"),
-             // The stages' users; a supplier's services and capacity in a unit.
-             of("StatusChanges", "StatusChangesId", "StatusId", "Status", "StatusId"),
-             of("tPeymankarXPKhadamat", "PeymankarXPKhadamatSN", "KelvandarXPeymankarID", "tKelvandarXPeymankar",
-                "KelvandarXPeymankarSN"),
-             of("tZarfiateTolid", "ZarfiateTolidSN", "KelvandarXPeymankarID", "tKelvandarXPeymankar",
-                "KelvandarXPeymankarSN"),
-             of("tKelvandarXTKhadamat", "KelvandarXTKhadamatSN", "KelvandarID", "tKelvandar", "KelvandarSN"),
-         })
-        db::HeaderRelations::declare(r);
-    return true;
-}();
+const bool declared = db::HeaderRelations::declare({
+    // Price lists and production contracts.
+    relation("tGharardadHa", "GharardadHaSN", "GharardadId", "tGharardad", "GharardadSN", kListType, kTypeWithRows),
+    relation("tGharardadKelvandar", "GharardadKelvandarSN", "GharardadID", "tGharardad", "GharardadSN"),
+    relation("Cycle", "CycleId", "GharardadID", "tGharardad", "GharardadSN"),
+    relation("AutomaticDemandsEdits", "TableId", "GharardadId", "tGharardad", "GharardadSN"),
+    relation("tGharardadXParam", "GharardadXParamSN", "GharardadID", "tGharardad", "GharardadSN"),
+    relation("tZamanbandiePardakht", "ZamanbandiePardakhtSN", "GharardadID", "tGharardad", "GharardadSN"),
+    relation("tAvarezeGharardad", "AvarezeGharardadSN", "GharardadID", "tGharardad", "GharardadSN"),
+    relation("tGharardadHaXParam", "GharardadHaXParamSN", "GharardadHaID", "tGharardadHa", "GharardadHaSN"),
+    relation("tZamanbandieTahvil", "ZamanbandieTahvilSN", "GharardadHaID", "tGharardadHa", "GharardadHaSN"),
+    // A receipt link took the receipt row of the contract row's goods.
+    relation("tGharardadHaXSanad", "GharardadHaXSanadSN", "GharardadHaID", "tGharardadHa", "GharardadHaSN",
+             {QStringLiteral("KalaID")}, QStringLiteral("كالاي اين رديف رسيد انبار دارد و قابل تغيير نمي باشد")),
+    // Local lists.
+    relation("tGharardadHaLocal", "GharardadHaSN", "GharardadId", "tGharardadLocal", "GharardadSN", kListType,
+             kTypeWithRows),
+    relation("tGharardadKelvandarLocal", "GharardadKelvandarSN", "GharardadID", "tGharardadLocal", "GharardadSN"),
+    // Commercial contracts.
+    relation("tContractHa", "ContractHaID", "ContractID", "tContract", "ContractID"),
+    relation("tContractHaBrand", "ContractHaBrandID", "ContractID", "tContract", "ContractID"),
+    // The stages' users; a supplier's services and capacity in a unit.
+    relation("StatusChanges", "StatusChangesId", "StatusId", "Status", "StatusId"),
+    relation("tPeymankarXPKhadamat", "PeymankarXPKhadamatSN", "KelvandarXPeymankarID", "tKelvandarXPeymankar",
+             "KelvandarXPeymankarSN"),
+    relation("tZarfiateTolid", "ZarfiateTolidSN", "KelvandarXPeymankarID", "tKelvandarXPeymankar",
+             "KelvandarXPeymankarSN"),
+    relation("tKelvandarXTKhadamat", "KelvandarXTKhadamatSN", "KelvandarID", "tKelvandar", "KelvandarSN"),
+});
 
 } // namespace
 

@@ -13,28 +13,16 @@ namespace contractors {
 namespace {
 
 using db::HeaderRelations::declare;
+using db::HeaderRelations::relation;
 
-const bool lines = declare({QStringLiteral("tErsalDaryaftHa"),
-                            QStringLiteral("ErsalDaryaftHaSN"),
-                            QStringLiteral("ErsalDaryaftID"),
-                            QStringLiteral("tErsalDaryaft"),
-                            QStringLiteral("ErsalDaryaftSN"),
-                            {QStringLiteral("KelvandarID")},
-                            QStringLiteral("واحد سند تغيير نمي كند")});
-const bool notices = declare({QStringLiteral("tElameErsalDaryaft"),
-                              QStringLiteral("ElameErsalDaryaftSN"),
-                              QStringLiteral("ErsalDaryaftHaID"),
-                              QStringLiteral("tErsalDaryaftHa"),
-                              QStringLiteral("ErsalDaryaftHaSN"),
-                              {},
-                              {}});
-const bool stockRows = declare({QStringLiteral("tMojoodiePeymankarHa"),
-                                QStringLiteral("MojoodiePeymankarHaSN"),
-                                QStringLiteral("MojoodiePeymankarID"),
-                                QStringLiteral("tMojoodiePeymankar"),
-                                QStringLiteral("MojoodiePeymankarSN"),
-                                {QStringLiteral("PeymankarID")},
-                                QStringLiteral("سند موجودي به پيمانكار ديگري منتقل نمي شود")});
+const bool lines =
+    declare(relation("tErsalDaryaftHa", "ErsalDaryaftHaSN", "ErsalDaryaftID", "tErsalDaryaft", "ErsalDaryaftSN",
+                     {QStringLiteral("KelvandarID")}, QStringLiteral("واحد سند تغيير نمي كند")));
+const bool notices = declare(
+    relation("tElameErsalDaryaft", "ElameErsalDaryaftSN", "ErsalDaryaftHaID", "tErsalDaryaftHa", "ErsalDaryaftHaSN"));
+const bool stockRows = declare(relation("tMojoodiePeymankarHa", "MojoodiePeymankarHaSN", "MojoodiePeymankarID",
+                                        "tMojoodiePeymankar", "MojoodiePeymankarSN", {QStringLiteral("PeymankarID")},
+                                        QStringLiteral("سند موجودي به پيمانكار ديگري منتقل نمي شود")));
 
 } // namespace
 
