@@ -153,6 +153,9 @@ void TestContractorDocuments::initTestCase()
                   " FROM Anbar.aKala WHERE KalaSN = ?"),
               {kv(m_deadGoods), code, kv(m_goods)});
     m_today = db::serverToday(db());
+    // The site asks for no contractor's receipt number unless a case says
+    // so (the demo asks for one).
+    db().exec(QStringLiteral("DELETE FROM Preferences WHERE PreferenceKey = 'DarjResidPeymankar'"));
 }
 
 Key TestContractorDocuments::addDocument(int status, Key unit)
@@ -855,17 +858,9 @@ void TestContractorDocuments::linesBesideAStatusMove()
                                          {QStringLiteral("Meghdar"), 2}});
         return r.ok ? QString() : r.error;
     };
-    QString firstTold, told;
-    if (m_db->isPostgres()) {
-        told = testsupport::writeWhileHeld(
-            db(), m_db->server(), [&](Database &d) { firstTold = write(d, first); },
-            [&](Database &w) { return write(w, second); });
-    } else {
-        firstTold = write(db(), first);
-        told = write(db(), second);
-    }
-    QVERIFY2(firstTold.isEmpty(), qPrintable(firstTold));
-    QVERIFY2(told.isEmpty() == secondDone, qPrintable(told));
+    const auto told = testsupport::writeBeside(db(), m_db->server(), write, first, second);
+    QVERIFY2(told.first.isEmpty(), qPrintable(told.first));
+    QVERIFY2(told.second.isEmpty() == secondDone, qPrintable(told.second));
     QCOMPARE(count(QStringLiteral("SELECT Res2f FROM tErsalDaryaft WHERE ErsalDaryaftSN = ?"), {kv(document)}), status);
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tErsalDaryaftHa WHERE ErsalDaryaftID = ?"), {kv(document)}),
              lines);
@@ -916,17 +911,9 @@ void TestContractorDocuments::stockBesideItsStatus()
                                            {QStringLiteral("Meghdar"), 4}});
         return r.ok ? QString() : r.error;
     };
-    QString firstTold, told;
-    if (m_db->isPostgres()) {
-        told = testsupport::writeWhileHeld(
-            db(), m_db->server(), [&](Database &d) { firstTold = write(d, first); },
-            [&](Database &w) { return write(w, second); });
-    } else {
-        firstTold = write(db(), first);
-        told = write(db(), second);
-    }
-    QVERIFY2(firstTold.isEmpty(), qPrintable(firstTold));
-    QVERIFY2(told.isEmpty() == secondDone, qPrintable(told));
+    const auto told = testsupport::writeBeside(db(), m_db->server(), write, first, second);
+    QVERIFY2(told.first.isEmpty(), qPrintable(told.first));
+    QVERIFY2(told.second.isEmpty() == secondDone, qPrintable(told.second));
     QCOMPARE(count(QStringLiteral("SELECT Res2f FROM tMojoodiePeymankar WHERE MojoodiePeymankarSN = ?"), {kv(stock)}),
              status);
     QCOMPARE(

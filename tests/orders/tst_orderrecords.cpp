@@ -1555,17 +1555,9 @@ void TestOrderRecords::exceptionsBesideTheOrder()
         }
         return r.ok ? QString() : r.error;
     };
-    QString firstTold, told;
-    if (m_db->isPostgres()) {
-        told = testsupport::writeWhileHeld(
-            db(), m_db->server(), [&](Database &d) { firstTold = write(d, first); },
-            [&](Database &w) { return write(w, second); });
-    } else {
-        firstTold = write(db(), first);
-        told = write(db(), second);
-    }
-    QVERIFY2(firstTold.isEmpty(), qPrintable(firstTold));
-    QVERIFY2(told.isEmpty() == secondDone, qPrintable(told));
+    const auto told = testsupport::writeBeside(db(), m_db->server(), write, first, second);
+    QVERIFY2(told.first.isEmpty(), qPrintable(told.first));
+    QVERIFY2(told.second.isEmpty() == secondDone, qPrintable(told.second));
     // What the two rules keep: a corrected date only on a temporary order,
     // a decision only on a flagged one.
     const RecordSet stored =
@@ -2593,17 +2585,9 @@ void TestOrderRecords::lineWritesHoldTheOrder()
                           {QStringLiteral("DarkhastHaID"), kv(row)},
                           {QStringLiteral("Tedad"), dv("3")}});
     };
-    QString firstTold, told;
-    if (m_db->isPostgres()) {
-        told = testsupport::writeWhileHeld(
-            db(), m_db->server(), [&](Database &d) { firstTold = write(d, first); },
-            [&](Database &w) { return write(w, second); });
-    } else {
-        firstTold = write(db(), first);
-        told = write(db(), second);
-    }
-    QVERIFY2(firstTold.isEmpty(), qPrintable(firstTold));
-    QVERIFY2(told.isEmpty() == secondDone, qPrintable(told));
+    const auto told = testsupport::writeBeside(db(), m_db->server(), write, first, second);
+    QVERIFY2(told.first.isEmpty(), qPrintable(told.first));
+    QVERIFY2(told.second.isEmpty() == secondDone, qPrintable(told.second));
     QCOMPARE(count(QStringLiteral("SELECT Res2f FROM tSefaresh WHERE SefareshSN = ?"), {kv(order)}), status);
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tSefareshHa WHERE SefareshID = ?"), {kv(order)}), lines);
 }

@@ -62,13 +62,18 @@ QString writeWhileHeld(db::Database &main, const db::ServerInfo &server,
 {
     QString told;
     Workstation other(server, 1, [&](db::Database &d, int, QString &) { told = write(d); });
-    {
+    try {
         db::Transaction t(main);
         hold(main);
         other.start();
         // Time for the other workstation to reach what `hold` locked.
         QThread::msleep(400);
         t.commit();
+    } catch (...) {
+        // The held write failed: the other workstation is not left running.
+        other.stop();
+        other.wait();
+        throw;
     }
     if (!other.wait(120000)) {
         other.stop();
@@ -76,6 +81,22 @@ QString writeWhileHeld(db::Database &main, const db::ServerInfo &server,
         return QStringLiteral("the other workstation did not finish");
     }
     return other.error.isEmpty() ? told : other.error;
+}
+
+WritesTold writeBeside(db::Database &main, const db::ServerInfo &server,
+                       const std::function<QString(db::Database &, const QString &)> &write, const QString &first,
+                       const QString &second)
+{
+    WritesTold told;
+    if (server.engine == db::Engine::PostgreSQL) {
+        told.second = writeWhileHeld(
+            main, server, [&](db::Database &d) { told.first = write(d, first); },
+            [&](db::Database &w) { return write(w, second); });
+    } else {
+        told.first = write(main, first);
+        told.second = write(main, second);
+    }
+    return told;
 }
 
 } // namespace testsupport

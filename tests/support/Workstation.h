@@ -56,4 +56,15 @@ QString writeWhileHeld(db::Database &main, const db::ServerInfo &server,
                        const std::function<void(db::Database &)> &hold,
                        const std::function<QString(db::Database &)> &write);
 
+// Two workstations' writes, named `first` and `second`, beside each other:
+// on a server the first is held by writeWhileHeld while the second runs; on
+// SQLite they follow each other. What each told (empty: it was done).
+struct WritesTold {
+    QString first;
+    QString second;
+};
+WritesTold writeBeside(db::Database &main, const db::ServerInfo &server,
+                       const std::function<QString(db::Database &, const QString &)> &write, const QString &first,
+                       const QString &second);
+
 } // namespace testsupport
