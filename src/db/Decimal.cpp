@@ -251,6 +251,18 @@ Decimal Decimal::mulDiv(Decimal a, Decimal b, Decimal c, Rounding mode)
     return fromUnits(checked(divRound(i128(a.m_units) * b.m_units, c.m_units, mode)));
 }
 
+Decimal Decimal::mulDiv(Decimal a, Decimal b, Decimal c, int decimals, Rounding mode)
+{
+    if (c.m_units == 0)
+        throw std::domain_error("تقسيم بر صفر");
+    decimals = std::clamp(decimals, 0, Scale);
+    i128 step = 1;
+    for (int i = decimals; i < Scale; ++i)
+        step *= 10;
+    // a*b / c in steps of the last digit kept, then back to units.
+    return fromUnits(checked(divRound(i128(a.m_units) * b.m_units, i128(c.m_units) * step, mode) * step));
+}
+
 Decimal Decimal::percent(Decimal p) const
 {
     return mulDiv(*this, p, Decimal(100));

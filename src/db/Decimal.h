@@ -79,6 +79,10 @@ public:
 
     // a * b / c in one step with a single rounding at the end.
     static Decimal mulDiv(Decimal a, Decimal b, Decimal c, Rounding mode = Rounding::HalfAwayFromZero);
+    // The same rounded once to `decimals` fractional digits (0..4): a
+    // quotient rounded to four places and then again may move twice
+    // (908.499975 -> 908.5 -> 909).
+    static Decimal mulDiv(Decimal a, Decimal b, Decimal c, int decimals, Rounding mode = Rounding::HalfAwayFromZero);
     // `percent` percent of this value (this * percent / 100), one rounding.
     Decimal percent(Decimal percent) const;
 

@@ -9,7 +9,9 @@
 // final invoice keeps a line, and leaves
 // final only while no cheque request not void pays it and no final
 // settlement names it. A typed total saved on an invoice with lines is the
-// lines' total. The family and the unit never change.
+// lines' total. The family and the unit never change; the type is one the
+// screen offers (an active type, never a store invoice's, whose rules would
+// then take the invoice over).
 
 #include "db/Database.h"
 #include "db/Rights.h"
@@ -50,6 +52,21 @@ std::optional<Stored> pettyCashInvoice(Database &db, const QVariant &invoice)
     return Stored{rs.key(0, u"FactorSN"), rs.text(0, u"Res4f").trimmed().toInt()};
 }
 
+// A type the screen offers a petty-cash invoice; none given is left to the
+// screen's own check.
+void requireOfferedType(Database &db, const QVariant &type)
+{
+    const Key t = Key::fromVariantOrZero(type);
+    if (t.isZero())
+        return;
+    if (isStoreMode(t))
+        WriteGuards::refuse(QStringLiteral("نوع فاكتور انبار براي فاكتور تنخواه انتخاب نمي شود"));
+    if (db.scalar(QStringLiteral("SELECT Disabled FROM tNoeFactor WHERE NoeFactorSN = ?"), {QVariant::fromValue(t)})
+            .toInt()
+        != 0)
+        WriteGuards::refuse(QStringLiteral("اين نوع فاكتور غير فعال شده است"));
+}
+
 void requireRight(Database &db, const QString &table, const GuardedWrite &w)
 {
     if (!Rights::holds(db, db.session(), table, WriteGuards::rightBit(w)))
@@ -77,6 +94,7 @@ void guardHeader(Database &db, const GuardedWrite &w)
         if (status == QString::number(FamilyFinal))
             WriteGuards::refuse(kNoLines);
         requireDates(db, w.values, std::nullopt);
+        requireOfferedType(db, w.value(u"NoeFactorID"));
         if (!QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("5"),
                          QStringLiteral("6")}
                  .contains(status))
@@ -95,6 +113,8 @@ void guardHeader(Database &db, const GuardedWrite &w)
         return;
     if (w.changes(u"Res2f") || w.changes(u"KelvandarID"))
         WriteGuards::refuse(QStringLiteral("كلوندار و خانواده فاكتور ثبت شده تغيير نمي كند"));
+    if (w.changes(u"NoeFactorID"))
+        requireOfferedType(db, w.value(u"NoeFactorID"));
     if (const auto refusal = amounts::typedTotalWriteRefusal(db, stored->invoice, w, u"JameKol"))
         WriteGuards::refuse(*refusal);
     if (const auto refusal = amounts::negativeDiscountRefusal(w, u"Takhfif"))

@@ -194,7 +194,7 @@ std::optional<Decimal> proposedDuty(db::Database &db, Key invoice, Key dutyType,
         db.query(QStringLiteral("SELECT Darsad FROM tNoeAvarez WHERE NoeAvarezSN = ?"), {kv(dutyType)});
     if (!base || type.isEmpty())
         return std::nullopt;
-    return base->percent(type.decimal(0, u"Darsad")).rounded(0);
+    return Decimal::mulDiv(*base, type.decimal(0, u"Darsad"), Decimal(100), 0);
 }
 
 DutyEditing dutyEditing(db::Database &db)

@@ -60,9 +60,10 @@ QString quantityColumn(PlanSource source)
     return source == PlanSource::Allocated ? QStringLiteral("TakhsisKala") : QStringLiteral("Niaz");
 }
 
+// quantity x percent x grams / 100000, rounded to the whole kilogram once.
 Decimal kilograms(Decimal quantity, Decimal percent, Decimal grams)
 {
-    return Decimal::mulDiv(quantity * percent, grams, Decimal(100000)).rounded(0);
+    return Decimal::mulDiv(quantity * percent, grams, Decimal(100000), 0);
 }
 
 } // namespace

@@ -27,14 +27,14 @@ std::optional<Decimal> profit(Form form, bool percent, const RowValues &row)
     // The list form takes the consumer's discount off the sale price first.
     const Decimal sale =
         form == Form::List ? Decimal::mulDiv(row.salePrice, Hundred - row.saleDiscountPercent, Hundred) : row.salePrice;
-    return Decimal::mulDiv(sale - row.finalPrice, Hundred, row.salePrice).rounded(1);
+    return Decimal::mulDiv(sale - row.finalPrice, Hundred, row.salePrice, 1);
 }
 
 std::optional<Decimal> lastProfit(const std::optional<Decimal> &lastSalePrice, const std::optional<Decimal> &lastPrice)
 {
     if (!lastSalePrice || !lastPrice || *lastSalePrice <= Decimal() || *lastPrice <= Decimal())
         return std::nullopt;
-    return Decimal::mulDiv(*lastSalePrice - *lastPrice, Hundred, *lastSalePrice).rounded(1);
+    return Decimal::mulDiv(*lastSalePrice - *lastPrice, Hundred, *lastSalePrice, 1);
 }
 
 QString storesText(const QStringList &names)

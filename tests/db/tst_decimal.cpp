@@ -77,6 +77,8 @@ private slots:
     void mulDiv_data();
     void mulDiv();
     void mulDivRoundsOnceOnly();
+    void mulDivToFewerPlaces_data();
+    void mulDivToFewerPlaces();
     void percent_data();
     void percent();
     void fromDouble_data();
@@ -443,6 +445,42 @@ void TestDecimal::mulDiv()
     QFETCH(QString, expected);
 
     QCOMPARE(Decimal::mulDiv(dec(a), dec(b), dec(c), mode), dec(expected));
+}
+
+void TestDecimal::mulDivToFewerPlaces_data()
+{
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QString>("b");
+    QTest::addColumn<QString>("c");
+    QTest::addColumn<int>("decimals");
+    QTest::addColumn<QString>("expected");
+    // 908.499975: four places first would make 908.5, then 909.
+    QTest::newRow("whole, just below a half") << "2137647"
+                                              << "42.5"
+                                              << "100000" << 0 << "908";
+    QTest::newRow("whole, a half") << "1"
+                                   << "1"
+                                   << "2" << 0 << "1";
+    QTest::newRow("whole, negative half") << "-1"
+                                          << "1"
+                                          << "2" << 0 << "-1";
+    // 0.04998: four places first would make 0.05, then 0.1.
+    QTest::newRow("one place") << "1"
+                               << "0.2499"
+                               << "5" << 1 << "0";
+    QTest::newRow("four places as the plain form") << "10"
+                                                   << "1"
+                                                   << "3" << 4 << "3.3333";
+}
+
+void TestDecimal::mulDivToFewerPlaces()
+{
+    QFETCH(QString, a);
+    QFETCH(QString, b);
+    QFETCH(QString, c);
+    QFETCH(int, decimals);
+    QFETCH(QString, expected);
+    QCOMPARE(Decimal::mulDiv(dec(a), dec(b), dec(c), decimals), dec(expected));
 }
 
 void TestDecimal::mulDivRoundsOnceOnly()

@@ -466,6 +466,11 @@ void TestSettlements::pettyCashStatuses_data()
     // No proposal or tolerance binds a petty-cash invoice's duty.
     QTest::newRow("a duty typed freely") << kAccountant << 1 << 1 << "duty" << true;
     QTest::newRow("a duty of a final invoice") << kAccountant << 4 << 1 << "duty" << false;
+    // The type the screen offers: a petty-cash invoice may change it with
+    // lines, never to a store invoice's.
+    QTest::newRow("another type with lines") << kAccountant << 1 << 1 << "NoeFactorID=52003.101" << true;
+    QTest::newRow("a store invoice's type") << kAccountant << 1 << 1 << "NoeFactorID=1.842" << false;
+    QTest::newRow("the other store type, no line") << kAccountant << 1 << 0 << "NoeFactorID=2.842" << false;
 }
 
 void TestSettlements::pettyCashStatuses()

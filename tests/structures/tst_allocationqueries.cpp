@@ -48,6 +48,8 @@ private slots:
     void materialNeed_data();
     void materialNeed();
     void materialNeedTooLarge();
+    void materialNeedRoundedOnce_data();
+    void materialNeedRoundedOnce();
     void needReport_data();
     void needReport();
 
@@ -337,6 +339,44 @@ void TestAllocationQueries::materialNeedTooLarge()
     d.exec(QStringLiteral("DELETE FROM %1 WHERE RowNo IN (SELECT RowNo FROM %2 WHERE Mah = 9)")
                .arg(kPlanTaken, kPlanRows));
     d.exec(QStringLiteral("DELETE FROM %1 WHERE Mah = 9").arg(kPlanRows));
+}
+
+// A line's kilograms are rounded to the whole once: bottle A's version in
+// force in Mehr (30 g, 50 %) needs 0.015 kg a piece, so 33.3332 pieces need
+// 0.499998 kg, which is 0 kg (not 0.5000 rounded again to 1).
+void TestAllocationQueries::materialNeedRoundedOnce_data()
+{
+    QTest::addColumn<QString>("taken");
+    QTest::addColumn<QString>("kilograms");
+    QTest::newRow("just below a half") << "33.3332"
+                                       << "0";
+    QTest::newRow("just above a half") << "33.3334"
+                                       << "1";
+    QTest::newRow("a half and a little less, larger") << "60633.3332"
+                                                      << "909";
+}
+
+void TestAllocationQueries::materialNeedRoundedOnce()
+{
+    QFETCH(QString, taken);
+    QFETCH(QString, kilograms);
+    Database &d = m_db->main();
+    d.exec(QStringLiteral("INSERT INTO %1 (PPYear, Mah, KalaSN, KalaCode, KalaDsc, Niaz, Vahed)"
+                          " VALUES (1405, 7, ?, ?, 'x', 100000, 'عدد')")
+               .arg(kPlanRows),
+           {kv(m_bottleA), m_codeA});
+    d.exec(
+        QStringLiteral("INSERT INTO %1 (RowNo, TakhsisKala) SELECT MAX(RowNo), ? FROM %2").arg(kPlanTaken, kPlanRows),
+        {QVariant::fromValue(Decimal::parse(taken).value())});
+    const QString table = newMaterialTable();
+    fillMaterialNeed(d, table, {1405, 7, 7});
+    const RecordSet need = d.query(QStringLiteral("SELECT NiazMavad FROM %1").arg(table));
+    dropMaterialTable(d, table);
+    d.exec(QStringLiteral("DELETE FROM %1 WHERE RowNo IN (SELECT RowNo FROM %2 WHERE Mah = 7)")
+               .arg(kPlanTaken, kPlanRows));
+    d.exec(QStringLiteral("DELETE FROM %1 WHERE Mah = 7").arg(kPlanRows));
+    QCOMPARE(need.rowCount(), 1);
+    QCOMPARE(need.decimal(0, u"NiazMavad"), Decimal::parse(kilograms).value());
 }
 
 void TestAllocationQueries::needReport_data()

@@ -163,16 +163,18 @@ QList<Invariant> invoiceInvariants()
         {QStringLiteral("final-duty-within-tolerance"),
          QStringLiteral(
              "A final purchase invoice's every duty is within the site's tolerance ('EditAvarez') of what its type"
-             " proposes on the invoice's lines less its discount (a type whose rate a user changed since leaves the"
+             " proposes on the invoice's lines less its discount, rounded once to the rial (a type whose rate a user changed since leaves the"
              " duties final invoices were made with as they were: those are not held to the new rate)."),
+         // (rounding to six places first only clears what SQLite's floating
+         // arithmetic leaves behind)
          QStringLiteral(
-             "SELECT f.FactorSN, a.AvarezeFactorSN, a.Mablagh, ROUND(ROUND((COALESCE(l.Lines, 0) - %1) * n.Darsad / 100.0, 4), 0)"
+             "SELECT f.FactorSN, a.AvarezeFactorSN, a.Mablagh, ROUND(ROUND((COALESCE(l.Lines, 0) - %1) * n.Darsad / 100.0, 6), 0)"
              " AS Proposed FROM tFactor f INNER JOIN tAvarezeFactor a ON a.FactorID = f.FactorSN"
              " INNER JOIN tNoeAvarez n ON n.NoeAvarezSN = a.NoeAvarezID LEFT JOIN (%2) l ON l.FactorID = f.FactorSN"
              " WHERE %3 AND f.Res4f = '4'"
              " AND NOT EXISTS (SELECT 1 FROM RunChangedDutyType c WHERE c.NoeAvarezSN = a.NoeAvarezID)"
              " AND ABS(ROUND(COALESCE(a.Mablagh, 0), 4)"
-             " - ROUND(ROUND((COALESCE(l.Lines, 0) - %1) * n.Darsad / 100.0, 4), 0))"
+             " - ROUND(ROUND((COALESCE(l.Lines, 0) - %1) * n.Darsad / 100.0, 6), 0))"
              " > COALESCE((SELECT MAX(CASE WHEN COALESCE(p.PrefInt1Value, 0) <> 0 THEN COALESCE(p.PrefInt2Value, 0) ELSE 0 END)"
              " FROM Preferences p WHERE p.PreferenceKey = 'EditAvarez'), 0)")
              .arg(kDiscount, linesTotals(), kPurchase)},
@@ -182,6 +184,12 @@ QList<Invariant> invoiceInvariants()
                         " WHERE ((f.Res2f = '1' AND %1 AND f.Res4f = '4') OR (%2 AND f.Res4f IN ('2', '3', '4')))"
                         " AND NOT EXISTS (SELECT 1 FROM tFactorHa h WHERE h.FactorID = f.FactorSN)")
              .arg(kNotStore, kStore)},
+        {QStringLiteral("store-type-only-on-store-invoices"),
+         QStringLiteral("An invoice of a family (petty cash, a unit's petty cash, expenses) never takes a store"
+                        " invoice's type, under whose rules it would fall."),
+         QStringLiteral("SELECT f.FactorSN, f.Res2f, f.NoeFactorID FROM tFactor f"
+                        " WHERE %1 AND f.Res2f IS NOT NULL AND TRIM(f.Res2f) <> ''")
+             .arg(kStore)},
 
         // --- Store invoices ---------------------------------------------
         {QStringLiteral("store-totals-follow-lines"),

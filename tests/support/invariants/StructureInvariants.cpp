@@ -123,7 +123,7 @@ QList<Invariant> allocationInvariants(const QString &materialTable)
                         " approximate weight); a goods without structure needs 0."),
          QStringLiteral(
              "SELECT n.PPYear, n.Mah, n.KalaSN, n.SakhtarHaSN, t.TakhsisKala, n.Meghdar, n.Vazn, n.NiazMavad,"
-             " n.TaghribNiazMavad FROM %1 n LEFT JOIN Z_tmp_T1 t ON t.PPYear = n.PPYear AND t.Mah = n.Mah"
+             " n.Taghrib, n.TaghribNiazMavad FROM %1 n LEFT JOIN Z_tmp_T1 t ON t.PPYear = n.PPYear AND t.Mah = n.Mah"
              " AND t.KalaSN = n.KalaSN"
              " WHERE t.KalaSN IS NULL"
              " OR (n.SakhtarHaSN IS NULL AND (n.NiazMavad <> 0 OR n.TaghribNiazMavad <> 0))"
