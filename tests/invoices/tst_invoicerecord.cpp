@@ -208,6 +208,10 @@ void TestInvoiceRecord::payableAndDuty_data()
     QTest::newRow("duty rounded to whole rials") << none() << "1005"
                                                  << "0" << QStringList{"=1005"} << "90"
                                                  << "1095";
+    // 9 % of 5.5555 is 0.499995: 0 rials, never 0.5 first and then 1.
+    QTest::newRow("duty rounded once") << none() << "5.5555"
+                                       << "0" << QStringList{"=5.5555"} << "0"
+                                       << "5.5555";
     QTest::newRow("purchase: the lines count, never the typed total") << none() << "3010000"
                                                                       << "0" << QStringList{"=301000"} << "27090"
                                                                       << "328090";

@@ -172,6 +172,9 @@ void TestPriceListPrint::profits_data()
                                              << "100";
     QTest::newRow("rounded half away from zero") << int(Form::Local) << firm << "0 0 0 0 800 0 799.6"
                                                  << "0.1";
+    // 0.049996 %: rounded once to 0.0, never 0.05 first and then 0.1.
+    QTest::newRow("rounded once") << int(Form::Local) << firm << "0 0 0 0 100000 0 99950.004"
+                                  << "0";
 }
 
 void TestPriceListPrint::profits()
@@ -208,6 +211,9 @@ void TestPriceListPrint::lastProfit_data()
     QTest::newRow("price 0") << "1500"
                              << "0"
                              << "";
+    QTest::newRow("rounded once") << "100000"
+                                  << "99950.004"
+                                  << "0";
 }
 
 void TestPriceListPrint::lastProfit()
