@@ -341,33 +341,32 @@ void TestAllocationQueries::materialNeedTooLarge()
     d.exec(QStringLiteral("DELETE FROM %1 WHERE Mah = 9").arg(kPlanRows));
 }
 
-// A line's kilograms are rounded to the whole once: bottle A's version in
-// force in Mehr (30 g, 50 %) needs 0.015 kg a piece, so 33.3332 pieces need
-// 0.499998 kg, which is 0 kg (not 0.5000 rounded again to 1).
+// A line's kilograms are rounded to the whole once: with a version of 42.5 g
+// a piece and a line of 98.5 %, 21,702 pieces need 908.499975 kg, which is
+// 908 kg (not 908.5 rounded again to 909).
 void TestAllocationQueries::materialNeedRoundedOnce_data()
 {
-    QTest::addColumn<QString>("taken");
+    QTest::addColumn<int>("taken");
     QTest::addColumn<QString>("kilograms");
-    QTest::newRow("just below a half") << "33.3332"
-                                       << "0";
-    QTest::newRow("just above a half") << "33.3334"
-                                       << "1";
-    QTest::newRow("a half and a little less, larger") << "60633.3332"
-                                                      << "909";
+    QTest::newRow("just below a half") << 21702 << "908";
+    QTest::newRow("above a half") << 21703 << "909";
+    QTest::newRow("one piece") << 1 << "0";
 }
 
 void TestAllocationQueries::materialNeedRoundedOnce()
 {
-    QFETCH(QString, taken);
+    QFETCH(int, taken);
     QFETCH(QString, kilograms);
     Database &d = m_db->main();
+    // Bottle B has a version from Mehr only for this case.
+    const Key version = addVersion(m_bottleB, 1, "14050701", "42.5", m_material, "98.5");
     d.exec(QStringLiteral("INSERT INTO %1 (PPYear, Mah, KalaSN, KalaCode, KalaDsc, Niaz, Vahed)"
                           " VALUES (1405, 7, ?, ?, 'x', 100000, 'عدد')")
                .arg(kPlanRows),
-           {kv(m_bottleA), m_codeA});
+           {kv(m_bottleB), m_codeB});
     d.exec(
         QStringLiteral("INSERT INTO %1 (RowNo, TakhsisKala) SELECT MAX(RowNo), ? FROM %2").arg(kPlanTaken, kPlanRows),
-        {QVariant::fromValue(Decimal::parse(taken).value())});
+        {taken});
     const QString table = newMaterialTable();
     fillMaterialNeed(d, table, {1405, 7, 7});
     const RecordSet need = d.query(QStringLiteral("SELECT NiazMavad FROM %1").arg(table));
@@ -375,6 +374,8 @@ void TestAllocationQueries::materialNeedRoundedOnce()
     d.exec(QStringLiteral("DELETE FROM %1 WHERE RowNo IN (SELECT RowNo FROM %2 WHERE Mah = 7)")
                .arg(kPlanTaken, kPlanRows));
     d.exec(QStringLiteral("DELETE FROM %1 WHERE Mah = 7").arg(kPlanRows));
+    d.exec(QStringLiteral("DELETE FROM tSakhtarHa WHERE SakhtarID = ?"), {kv(version)});
+    d.exec(QStringLiteral("DELETE FROM tSakhtar WHERE SakhtarSN = ?"), {kv(version)});
     QCOMPARE(need.rowCount(), 1);
     QCOMPARE(need.decimal(0, u"NiazMavad"), Decimal::parse(kilograms).value());
 }
