@@ -204,12 +204,18 @@ QString Decimal::toString(int decimals) const
     return unitsText(rounded(decimals).m_units, decimals, false);
 }
 
+// The units of the last of `decimals` fractional digits (0..4) kept.
+static i128 stepOf(int decimals)
+{
+    i128 step = 1;
+    for (int i = std::clamp(decimals, 0, Decimal::Scale); i < Decimal::Scale; ++i)
+        step *= 10;
+    return step;
+}
+
 Decimal Decimal::rounded(int decimals, Rounding mode) const
 {
-    decimals = std::clamp(decimals, 0, Scale);
-    i128 step = 1;
-    for (int i = decimals; i < Scale; ++i)
-        step *= 10;
+    const i128 step = stepOf(decimals);
     return fromUnits(checked(divRound(m_units, step, mode) * step));
 }
 
@@ -255,11 +261,8 @@ Decimal Decimal::mulDiv(Decimal a, Decimal b, Decimal c, int decimals, Rounding 
 {
     if (c.m_units == 0)
         throw std::domain_error("تقسيم بر صفر");
-    decimals = std::clamp(decimals, 0, Scale);
-    i128 step = 1;
-    for (int i = decimals; i < Scale; ++i)
-        step *= 10;
     // a*b / c in steps of the last digit kept, then back to units.
+    const i128 step = stepOf(decimals);
     return fromUnits(checked(divRound(i128(a.m_units) * b.m_units, i128(c.m_units) * step, mode) * step));
 }
 
