@@ -14,14 +14,12 @@
 // connections (its lists read on a second one) and the server must take
 // them all: the morning is not run, and says what to set, when the
 // server's max_connections is short of that.
-// SQLite: a workstation keeps its databases in a folder of its own; a few
-// workstations sharing one folder (a small office with a shared data
-// folder) is the most the engine is made for, so the morning runs four
-// there: it shows that their saves and reads, one writer at a time, do not
-// refuse one another.
+// SQLite: an embedded site serves one program at a time (a second is
+// refused at its start), so the morning there is one workstation's, on the
+// five-year site in its own folder.
 //
 // Settings (environment): KELVANDAR_BUSY_WORKSTATIONS (60 on PostgreSQL,
-// 4 on SQLite), KELVANDAR_BUSY_CONNECTIONS (connections a workstation
+// 1 on SQLite), KELVANDAR_BUSY_CONNECTIONS (connections a workstation
 // holds, 2), KELVANDAR_BUSY_ACTIONS (things each does, 12),
 // KELVANDAR_BUSY_PAUSE (a user's pause between two, "4-12" seconds);
 // KELVANDAR_BENCH_SEED and KELVANDAR_BENCH_SCALE choose the site. Run from
@@ -144,7 +142,7 @@ int coordinatorMain(int argc, char **argv)
     std::printf("five-year site (%s): %s\n", site.isPostgres() ? "PostgreSQL" : "SQLite", qPrintable(site.volumes()));
     std::fflush(stdout);
 
-    const int count = envInt("KELVANDAR_BUSY_WORKSTATIONS", site.isPostgres() ? 60 : 4);
+    const int count = envInt("KELVANDAR_BUSY_WORKSTATIONS", site.isPostgres() ? 60 : 1);
     const int perWorkstation = envInt("KELVANDAR_BUSY_CONNECTIONS", 2);
     const int actions = envInt("KELVANDAR_BUSY_ACTIONS", 12);
     const auto [pauseMin, pauseMax] = pauseRange();
