@@ -8,6 +8,7 @@
 #include "db/SqlFunctions.h"
 #include "db/SqliteFile.h"
 #include "db/Statistics.h"
+#include "db/TableAccess.h"
 #include "db/WriteConsents.h"
 
 #include <QAtomicInt>
@@ -503,6 +504,8 @@ static void bindAll(QSqlQuery &q, const Database &d, const QVariantList &params)
 RecordSet Database::query(const QString &sql, const QVariantList &params)
 {
     const bool read = isRead(sql);
+    if (!read && m_programWrites > 0)
+        TableAccess::observe(*this, sql, params);
     std::optional<WatchedRead> watched;
     if (read)
         watched.emplace(*this);
@@ -517,7 +520,10 @@ RecordSet Database::query(const QString &sql, const QVariantList &params)
 }
 int Database::exec(const QString &sql, const QVariantList &params)
 {
-    return attempt(isRead(sql), [&] { return execOnce(sql, params); });
+    const bool read = isRead(sql);
+    if (!read && m_programWrites > 0)
+        TableAccess::observe(*this, sql, params);
+    return attempt(read, [&] { return execOnce(sql, params); });
 }
 
 RecordSet Database::queryOnce(const QString &sql, const QVariantList &params)
@@ -572,6 +578,7 @@ void Database::begin()
 {
     if (m_depth == 0) {
         m_rollbackOnly = false;
+        m_accountChecked = false;
         // A start that failed saved nothing: it is repeated once on the
         // reopened connection.
         attempt(true, [this] { startTransaction(); });

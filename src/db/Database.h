@@ -118,6 +118,26 @@ public:
     const Session &session() const { return m_session; }
     void setSession(const Session &session);
 
+    // The writes the program makes for the logged-in user (a data view's
+    // row, a procedure's call) run inside a ProgramWrite: while one is open,
+    // every statement that writes a table is put to the table's declaration
+    // first (db/TableAccess.h), which refuses a table or an operation it does
+    // not declare, and re-reads the acting account once per transaction.
+    class ProgramWrite {
+    public:
+        explicit ProgramWrite(Database &db) : m_db(db) { ++m_db.m_programWrites; }
+        ~ProgramWrite() { --m_db.m_programWrites; }
+        ProgramWrite(const ProgramWrite &) = delete;
+        ProgramWrite &operator=(const ProgramWrite &) = delete;
+
+    private:
+        Database &m_db;
+    };
+    bool inProgramWrite() const { return m_programWrites > 0; }
+    // Whether the acting account was read in the transaction under way.
+    bool accountChecked() const { return m_depth > 0 && m_accountChecked; }
+    void setAccountChecked() { m_accountChecked = m_depth > 0; }
+
 private:
     friend class SchemaInfo;
     Database(const ServerInfo &server, const QString &home);
@@ -149,7 +169,9 @@ private:
     int m_depth = 0;
     bool m_rollbackOnly = false;
     Session m_session;
-    int m_watchedReads = 0; // WatchedRead depth
+    int m_programWrites = 0;       // ProgramWrite depth
+    bool m_accountChecked = false; // in the transaction under way
+    int m_watchedReads = 0;        // WatchedRead depth
     bool m_inWatcher = false;
     bool m_watcherAsked = false; // during the watched read under way
     QElapsedTimer m_readClock;

@@ -290,8 +290,11 @@ Domain codes(const QString &table, const QString &column, const QString &caption
 
 QList<Domain> stampDays(const QString &table)
 {
-    return {day(table, QStringLiteral("IDate"), QStringLiteral("تاريخ ثبت")),
-            day(table, QStringLiteral("UDate"), QStringLiteral("تاريخ تغيير"))};
+    QList<Domain> stamps{day(table, QStringLiteral("IDate"), QStringLiteral("تاريخ ثبت")),
+                         day(table, QStringLiteral("UDate"), QStringLiteral("تاريخ تغيير"))};
+    for (Domain &d : stamps)
+        d.stamp = true;
+    return stamps;
 }
 
 bool declare(const QString &subsystem, QList<Domain> domains)

@@ -52,6 +52,7 @@ struct Domain {
     int scale = 4;               // Amount: places after the point the column keeps
     QString least, most;         // Amount (percentages: "0", "100"), Whole: inclusive bounds as SQL numbers
     QVariantList codes;          // Codes: texts (for a text column) or numbers
+    bool stamp = false;          // written by the program alone (the day a row was made or changed)
 
     // The constraint's name.
     QString name() const;

@@ -154,6 +154,7 @@ ProcedureResult call(Database &db, const QString &name, const QVariantMap &param
     }
     ProcedureContext ctx(db, *def, params);
     try {
+        const Database::ProgramWrite program(db);
         Transaction t(db);
         def->body(ctx);
         t.commit();

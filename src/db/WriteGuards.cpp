@@ -1,9 +1,11 @@
 #include "db/WriteGuards.h"
 
+#include "db/Consumptions.h"
 #include "db/Database.h"
 #include "db/HeaderRelations.h"
 #include "db/Rights.h"
 #include "db/ServerToday.h"
+#include "db/TableAccess.h"
 
 #include <QHash>
 #include <QList>
@@ -66,11 +68,23 @@ bool add(const QString &table, WriteGuard guard)
     return true;
 }
 
+bool has(const QString &table)
+{
+    return registry().contains(tableKey(table));
+}
+
 void check(Database &db, const GuardedWrite &write)
 {
+    // Whether the table is written this way at all, and the account as it stands now.
+    TableAccess::requireViewWrite(db, write);
     // The document's header first: its guards read its status under the lock.
     HeaderRelations::check(db, write);
+    // What other documents took from the row.
+    Consumptions::check(db, write);
     run(registry(), db, write);
+    // The right on the table's item as stored now, for every table alike
+    // (after the guards, whose refusals say which document it was).
+    TableAccess::requireItemRight(db, write);
 }
 
 bool addFollowUp(const QString &table, WriteGuard followUp)

@@ -31,6 +31,10 @@ struct GuardedWrite {
     QString keyColumn;
     QVariant key;       // the row's key (update and delete)
     QVariantMap values; // insert: the new row; update: the changed columns; delete: empty
+    // Set by a guard that holds the write by a narrower right of its own (a
+    // few columns for the holder of another item): the table item's right is
+    // then not asked for.
+    mutable bool rightHeldByGuard = false;
 
     // The value of a column of `values`, found without regard to case.
     QVariant value(QStringView column) const;
@@ -44,6 +48,8 @@ namespace WriteGuards {
 // Registers the guard of a table (its bare name, without regard to case);
 // returns true so it can initialise a static.
 bool add(const QString &table, WriteGuard guard);
+// Whether the table registers a guard of its own.
+bool has(const QString &table);
 // Runs the guards of the write's table; must be called inside the write's
 // transaction. Throws WriteRefusal (or DbError) to refuse. Before them, the
 // header of a child table's row is locked and a header's judged columns are

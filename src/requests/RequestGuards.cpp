@@ -90,7 +90,10 @@ bool followUpOnly(Database &db, const Session &session, const StoredRequest &r, 
         return false;
     if (!onlyFollowUpMarks(w.values.keys(), header))
         return false;
-    return Rights::holds(db, session, QStringLiteral("AccessSetDoItDarkhast"), Rights::Enabled);
+    if (!Rights::holds(db, session, QStringLiteral("AccessSetDoItDarkhast"), Rights::Enabled))
+        return false;
+    w.rightHeldByGuard = true; // the marks' own right, not the table's
+    return true;
 }
 
 const Session &loggedIn(Database &db)

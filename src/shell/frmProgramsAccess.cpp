@@ -64,7 +64,7 @@ frmProgramsAccess::frmProgramsAccess(QWidget *parent) : QWidget(parent)
 
     // The screen keeps its own connection: the rights refresh closes the
     // shared one while this screen may still be open.
-    if (mdlKelvandar::OpenCommonConnection()) {
+    if (mdlKelvandar::OpenCommonConnectionForScreen()) {
         m_common = gCommonConnection;
         gCommonConnection = nullptr;
         m_common->setParent(this);

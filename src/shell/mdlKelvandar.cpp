@@ -97,6 +97,14 @@ bool OpenCommonConnection()
     return gCommonConnection != nullptr;
 }
 
+bool OpenCommonConnectionForScreen()
+{
+    if (!OpenCommonConnection())
+        return false;
+    gCommonConnection->SetSession(db::Session{gUserID, gCompanyID, gSystemLocationSN});
+    return true;
+}
+
 bool OpenSecurityConnection()
 {
     CloseConnection(gSecurityConnection);

@@ -19,6 +19,10 @@ QString StartInfoPath();
 QString ReadStartInfo(const QString &key, const QString &defaultValue);
 
 bool OpenCommonConnection();
+// The same for a screen that writes the users database's tables: the
+// connection writes for the user logged in (the login's own connections
+// write for nobody).
+bool OpenCommonConnectionForScreen();
 bool OpenSecurityConnection();
 // Closes the connection and releases the object; the pointer becomes null.
 void CloseConnection(rowkit::Connection *&connection);

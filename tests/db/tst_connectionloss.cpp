@@ -8,6 +8,7 @@
 
 #include "support/ServerSessions.h"
 #include "support/TestDb.h"
+#include "support/TestTables.h"
 
 #include "db/Keys.h"
 #include "db/Procedures.h"
@@ -21,6 +22,8 @@
 using namespace db;
 
 namespace {
+
+const bool testTables = testsupport::declareTestTables({"tTestMark"});
 
 const QString kBusy = QStringLiteral("پايگاه داده در دست كار ديگري است؛ لحظه اي بعد دوباره سعي كنيد");
 

@@ -2,6 +2,7 @@
 // numbers and schema upgrades.
 
 #include "support/TestDb.h"
+#include "support/TestTables.h"
 #include "support/Workstation.h"
 
 #include "db/Keys.h"
@@ -16,6 +17,8 @@
 using namespace db;
 
 namespace {
+
+const bool testTables = testsupport::declareTestTables({"tTestRow"});
 
 const char *kCreateRows =
     "CREATE TABLE tTestRow (RowSN NUMERIC(19,4) NOT NULL PRIMARY KEY, Sharh VARCHAR(50), Mablagh NUMERIC(19,4))";

@@ -4,6 +4,7 @@
 // an upgrade that brings the constraints to a site holding older rows.
 
 #include "support/TestDb.h"
+#include "support/TestTables.h"
 
 #include "db/DomainConstraints.h"
 #include "db/Domains.h"
@@ -20,6 +21,8 @@ using db::Domains::Domain;
 using db::Domains::Sign;
 
 namespace {
+
+const bool testTables = testsupport::declareTestTables({"dom_probe", "dom_text"});
 
 QVariant dec(const char *text)
 {

@@ -131,7 +131,9 @@ private slots:
         try {
             Transaction t(*other);
             other->exec(QStringLiteral("SET LOCAL lock_timeout = 300"));
-            WriteGuards::check(*other, w);
+            // The relation alone: some lines are written by procedures only,
+            // which hold their header through it as the data views do.
+            HeaderRelations::check(*other, w);
         } catch (const DbError &e) {
             waited = e.isHeldElsewhere();
         }

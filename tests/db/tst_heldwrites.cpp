@@ -9,6 +9,7 @@
 
 #include "support/TestDb.h"
 #include "support/Workstation.h"
+#include "support/TestTables.h"
 
 #include "db/Bind.h"
 #include "db/Procedures.h"
@@ -21,6 +22,8 @@
 using namespace db;
 
 namespace {
+
+const bool testTables = testsupport::declareTestTables({"tTestElsewhere"});
 
 const int kDrafter = 101, kConfirmer = 102, kSuperUser = 55;
 const Key kLocation = Key::parse(u"1.111").value();

@@ -3,6 +3,7 @@
 // with, alike on both engines.
 
 #include "support/TestDb.h"
+#include "support/TestTables.h"
 
 #include "db/PersianText.h"
 
@@ -88,3 +89,7 @@ private slots:
 
 QTEST_MAIN(TestPersianText)
 #include "tst_persiantext.moc"
+
+namespace {
+const bool testTables = testsupport::declareTestTables({"tTestMatn"});
+} // namespace

@@ -1,5 +1,7 @@
 #include "TestScreen.h"
 
+#include "support/TestTables.h"
+
 #include "db/Database.h"
 #include "db/Key.h"
 #include "framework/ShamsiD.h"
@@ -12,6 +14,10 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QVBoxLayout>
+
+namespace {
+const bool testTables = testsupport::declareTestTables({"tTestGorooh", "tTestKala"});
+} // namespace
 
 void TestScreen::createTables(db::Database &db)
 {

@@ -7,6 +7,7 @@
 #include "support/ScriptedPrompts.h"
 #include "support/TestDb.h"
 #include "support/Typing.h"
+#include "support/TestTables.h"
 
 #include "db/Database.h"
 #include "framework/mdlTemplate.h"
@@ -27,6 +28,8 @@ using rowkit::CDataView;
 using testsupport::ScriptedPrompts;
 
 namespace {
+
+const bool testTables = testsupport::declareTestTables({"tKeyed"});
 
 const Key kFraction = Key::parse(u"0.111").value();
 
@@ -49,6 +52,7 @@ private slots:
         m_db->main().exec(QStringLiteral("CREATE TABLE tKeyed (KeyedSN NUMERIC(19,4) NOT NULL PRIMARY KEY,"
                                          " Dsc VARCHAR(20) NOT NULL DEFAULT '')"));
         m_connection = m_db->connection();
+        testsupport::logInSuperUser(*m_connection);
 
         m_screen = std::make_unique<QWidget>();
         auto *grid = new QWidget(m_screen.get());

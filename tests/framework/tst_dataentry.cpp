@@ -7,6 +7,7 @@
 #include "support/ScriptedPrompts.h"
 #include "support/Typing.h"
 #include "support/TestDb.h"
+#include "support/TestTables.h"
 
 #include "db/Database.h"
 #include "framework/ShamsiD.h"
@@ -26,6 +27,8 @@ using testsupport::ScriptedPrompts;
 
 namespace {
 
+const bool testTables = testsupport::declareTestTables({"tTestEntry"});
+
 const Key kFraction = Key::parse(u"0.111").value();
 
 } // namespace
@@ -44,6 +47,7 @@ private slots:
             " Mablagh NUMERIC(19,2), Tedad NUMERIC(19,4), Meghdar NUMERIC(19,8), Dsc VARCHAR(10) NOT NULL DEFAULT '',"
             " Tarikh VARCHAR(8) NOT NULL DEFAULT '', Tozih VARCHAR(20))"));
         m_connection = m_db->connection();
+        testsupport::logInSuperUser(*m_connection);
 
         m_screen = std::make_unique<QWidget>();
         auto *grid = new QWidget(m_screen.get());

@@ -5,6 +5,7 @@
 
 #include "support/ScriptedPrompts.h"
 #include "support/TestDb.h"
+#include "support/TestTables.h"
 
 #include "db/Database.h"
 #include "db/Keys.h"
@@ -36,6 +37,8 @@ using rowkit::CDataView;
 using testsupport::ScriptedPrompts;
 
 namespace {
+
+const bool testTables = testsupport::declareTestTables({"tTestGorooh", "tTestKala", "tTestLater", "tTestMablagh"});
 
 const Key kCodeFraction = Key::parse(u"0.111").value();
 
@@ -118,6 +121,7 @@ private slots:
         m_db = std::make_unique<testsupport::TestDb>();
         createTables(m_db->main());
         m_connection = m_db->connection();
+        testsupport::logInSuperUser(*m_connection);
         m_host = std::make_unique<QWidget>();
         m_host->resize(600, 400);
         m_grid = new QWidget(m_host.get());

@@ -6,6 +6,7 @@
 
 #include "support/ScriptedPrompts.h"
 #include "support/TestDb.h"
+#include "support/TestTables.h"
 
 #include "db/Bind.h"
 #include "db/Database.h"
@@ -30,6 +31,8 @@ using testsupport::ScriptedPrompts;
 
 namespace {
 
+const bool testTables = testsupport::declareTestTables({"tTestGorooh", "tTestKala"});
+
 const Key kFraction = Key::parse(u"0.111").value();
 
 using db::kv;
@@ -53,6 +56,7 @@ private slots:
                                " TestKalaSN NUMERIC(19,4) NOT NULL PRIMARY KEY, TestGoroohID NUMERIC(19,4) NOT NULL,"
                                " Tedad NUMERIC(19,4) NOT NULL DEFAULT 0)"));
         m_connection = m_db->connection();
+        testsupport::logInSuperUser(*m_connection);
         // The other workstation.
         m_other = m_db->open();
     }

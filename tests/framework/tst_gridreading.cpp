@@ -7,6 +7,7 @@
 
 #include "support/ScriptedPrompts.h"
 #include "support/TestDb.h"
+#include "support/TestTables.h"
 
 #include "db/Database.h"
 #include "db/Decimal.h"
@@ -27,6 +28,8 @@ using rowkit::Grid;
 using testsupport::ScriptedPrompts;
 
 namespace {
+
+const bool testTables = testsupport::declareTestTables({"tLook"});
 
 const QVariant kRow = QVariant::fromValue(Key::parse(u"1.111").value());
 const QVariant kSecondRow = QVariant::fromValue(Key::parse(u"2.111").value());
@@ -55,6 +58,7 @@ private slots:
         m_db->main().exec(insert, {kRow, kLongDescription});
         m_db->main().exec(insert, {kSecondRow, QStringLiteral("درب")});
         m_connection = m_db->connection();
+        testsupport::logInSuperUser(*m_connection);
     }
     void cleanupTestCase()
     {

@@ -11,6 +11,7 @@
 
 #include "support/ScriptedPrompts.h"
 #include "support/TestDb.h"
+#include "support/TestTables.h"
 #include "support/UserActions.h"
 
 #include "db/Database.h"
@@ -35,6 +36,9 @@
 using namespace testsupport;
 
 namespace {
+
+const bool testTables =
+    testsupport::declareTestTables({"tTestGroup", "tTestKind", "tTestPay", "tTestPayHa", "tTestPayType"});
 
 QVariant kv(QStringView text)
 {
@@ -108,6 +112,7 @@ void TestListsAndPicks::initTestCase()
     d.exec(QStringLiteral("INSERT INTO tTestPay (TestPaySN, PayType, KindID, Tozih) VALUES (?, '2', ?, 'نخست')"),
            {kv(u"1.101"), kv(u"3.111")});
     m_connection = m_db->connection();
+    testsupport::logInSuperUser(*m_connection);
 
     // A header with its detail panel and a lines grid edited in place.
     m_screen = std::make_unique<QWidget>();

@@ -101,6 +101,7 @@ private slots:
         m_connection = std::make_unique<rowkit::Connection>(m_site->server().serverText(), QStringLiteral("Kelvandar"),
                                                             QStringLiteral("Kelvandar"), QString());
         QVERIFY(m_connection->OpenConnection());
+        m_connection->SetSession(db::Session{101, 23, Key()});
         m_screen.setObjectName(QStringLiteral("frmUnits"));
         m_view = new rowkit::CDataView(m_connection.get());
         m_view->Init(&m_screen, nullptr, nullptr, nullptr, 127);

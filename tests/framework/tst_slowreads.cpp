@@ -8,6 +8,7 @@
 
 #include "support/ScriptedPrompts.h"
 #include "support/TestDb.h"
+#include "support/TestTables.h"
 
 #include "db/LockHolder.h"
 #include "framework/mdlTemplate.h"
@@ -208,3 +209,7 @@ private:
 
 QTEST_MAIN(TestSlowReads)
 #include "tst_slowreads.moc"
+
+namespace {
+const bool testTables = testsupport::declareTestTables({"tSlowKnob"});
+} // namespace

@@ -5,6 +5,7 @@
 
 #include "support/ScriptedPrompts.h"
 #include "support/TestDb.h"
+#include "support/TestTables.h"
 
 #include "TestScreen.cpp" // the test screen is part of this test only
 
@@ -93,6 +94,7 @@ private slots:
         m_db = std::make_unique<testsupport::TestDb>();
         TestScreen::createTables(m_db->main());
         m_connection = m_db->connection();
+        testsupport::logInSuperUser(*m_connection);
     }
     void cleanup()
     {

@@ -119,6 +119,7 @@ void TestWriteFailures::initTestCase()
     QVERIFY2(testsupport::openMainConnection(*m_db, 55, Key::parse(u"0.101").value()),
              qPrintable(gMainConnection->LastError()));
     m_common = m_db->connection(QStringLiteral("Common"));
+    m_common->SetSession(gMainConnection->Session());
     DefineTableDictionary(*m_common);
 
     // Department 91.101 only request A uses; kind 91.111 only a rights row
@@ -262,10 +263,10 @@ void TestWriteFailures::refusedThroughADataView_data()
                                      << "DarkhastHaSN"
                                      << "91.101" << QStringList{"-"} << referenced("رديف درخواست") << false;
     // A table of the users database, written on its own connection.
-    QTest::newRow("application number taken")
-        << "Common.uSystem"
-        << "SystemSN"
-        << "" << QStringList{"SystemNO=29", "Sharh=برنامه آزمايشي"} << "اين رديف در «برنامه» تكراري است" << false;
+    QTest::newRow("access item name taken") << "Common.uAccess"
+                                            << "AccessSN"
+                                            << "" << QStringList{"SystemID=1.111", "AccessNO=9999", "Name=Logs"}
+                                            << "اين رديف در «دسترسي» تكراري است" << false;
 }
 
 void TestWriteFailures::refusedThroughADataView()

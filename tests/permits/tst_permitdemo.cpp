@@ -193,7 +193,7 @@ void TestPermitDemo::goodsGroupsByRes2f()
     QFETCH(QString, department);
     QFETCH(bool, all);
     Database &d = m_db->main();
-    d.setSession({user, 23, Key()});
+    d.setSession({user, 23, Key::parse(u"1.111").value()});
     const ProcedureResult r = Procedures::callPositional(d, QStringLiteral("fnct_Darkhast_Access_GoroohekalaID"),
                                                          {kv(u"52.111"), kv(department), user, 8});
     QVERIFY2(r.ok, qPrintable(r.error));

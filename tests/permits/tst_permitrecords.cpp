@@ -6,6 +6,7 @@
 // as the draft screens do, and the view of approved trust-permit rows.
 
 #include "support/TestDb.h"
+#include "support/TestTables.h"
 #include "support/Workstation.h"
 
 #include "db/JalaliCalendar.h"
@@ -139,6 +140,9 @@ void TestPermitRecords::initTestCase()
                                  " Res4f) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                   {kv(QStringLiteral("%1.996").arg(++serial)), r.user, kv(kKind), kv(kDep), r.draft, r.confirm,
                    r.approve, r.res2f, r.disabled, r.type, r.company});
+    // Everyone may write permits; the rights rows above decide the rest.
+    for (int user : {Drafter, OtherDrafter, Confirmer, Approver, Nobody, GroupsAll, GroupsOff, GroupsElse})
+        testsupport::addAccount(db(), user, {"tMojavez", "tMojavezHa"});
 }
 
 TestPermitRecords::Permit TestPermitRecords::addPermit(int type, int status, int drafter, const QVariant &request,
@@ -203,13 +207,13 @@ QVariant TestPermitRecords::addRequest(const QList<double> &approved, int status
 
 ProcedureResult TestPermitRecords::call(int user, const QString &name, const QVariantList &args)
 {
-    db().setSession({user, kCompany, Key()});
+    db().setSession({user, kCompany, Key::parse(u"1.111").value()});
     return Procedures::callPositional(db(), name, args);
 }
 
 QString TestPermitRecords::refusalOf(int user, const GuardedWrite &w)
 {
-    db().setSession({user, kCompany, Key()});
+    db().setSession({user, kCompany, Key::parse(u"1.111").value()});
     try {
         Transaction t(db());
         WriteGuards::check(db(), w);
@@ -312,7 +316,7 @@ void TestPermitRecords::numbers()
     QFETCH(int, type);
     QFETCH(QString, department);
     QFETCH(QString, first);
-    db().setSession({kSuperUserId, kCompany, Key()});
+    db().setSession({kSuperUserId, kCompany, Key::parse(u"1.111").value()});
     const auto next = [&] {
         const ProcedureResult r = Procedures::callPositional(db(), QStringLiteral("_sp_GetLastShomarehMojavez"),
                                                              {year, type, kv(department)});
@@ -627,7 +631,7 @@ void TestPermitRecords::newPermit()
     if (!toWarehouse.isEmpty())
         header.insert(QStringLiteral("TAnbarID"), kv(toWarehouse));
     const int before = db().scalar(QStringLiteral("SELECT COUNT(*) FROM tMojavez")).toInt();
-    db().setSession({user, kCompany, Key()});
+    db().setSession({user, kCompany, Key::parse(u"1.111").value()});
     const ProcedureResult r = Procedures::call(db(), QStringLiteral("tMojavez_Insert"), header);
     QVERIFY2(r.ok == saved, qPrintable(r.error));
     QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM tMojavez")).toInt(), before + (saved ? 1 : 0));
@@ -646,7 +650,7 @@ void TestPermitRecords::oneTransferPermitPerRequest()
     // A trust permit may name the request too.
     addPermit(8, 1, Drafter, request);
 
-    db().setSession({OtherDrafter, kCompany, Key()});
+    db().setSession({OtherDrafter, kCompany, Key::parse(u"1.111").value()});
     const auto insert = [&](int type, const QVariant &req) {
         return Procedures::call(db(), QStringLiteral("tMojavez_Insert"),
                                 {{QStringLiteral("MojavezSN"), kv(QStringLiteral("0.990"))},
@@ -684,7 +688,7 @@ void TestPermitRecords::oneTransferPermitPerRequest()
     w.keyColumn = QStringLiteral("MojavezSN");
     w.key = first.key;
     w.values = {{QStringLiteral("DarkhastID"), addRequest({1})}};
-    db().setSession({Drafter, kCompany, Key()});
+    db().setSession({Drafter, kCompany, Key::parse(u"1.111").value()});
     QVERIFY_THROWS_EXCEPTION(WriteRefusal, WriteGuards::check(db(), w));
 }
 
@@ -754,7 +758,7 @@ void TestPermitRecords::twoDraftersNumberOneBase()
     // proposing the base's first number as a stale peek would.
     const QVariant project = party(true);
     const auto save = [project](Database &d, int, QString &error) {
-        d.setSession({Drafter, kCompany, Key()});
+        d.setSession({Drafter, kCompany, Key::parse(u"1.111").value()});
         const ProcedureResult r = Procedures::call(d, QStringLiteral("tMojavez_Insert"),
                                                    {{QStringLiteral("MojavezSN"), kv(QStringLiteral("0.987"))},
                                                     {QStringLiteral("MojavezNO"), QStringLiteral("988100001")},

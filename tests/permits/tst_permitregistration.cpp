@@ -5,6 +5,7 @@
 // and marks the request with its number; the second one is refused.
 
 #include "support/TestDb.h"
+#include "support/TestTables.h"
 #include "support/Workstation.h"
 
 #include "db/JalaliCalendar.h"
@@ -94,6 +95,8 @@ void TestPermitRegistration::initTestCase()
                            " TaeedKonandeh, TasvibKonandeh, DarkhastType, Res4f) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
             {kv(QStringLiteral("%1.984").arg(++serial)), r.user, kv(QString::fromLatin1(r.kind)),
              kv(QString::fromLatin1(r.department)), r.confirm, r.approve, r.type, r.company});
+    for (int user : {Registrar, NoPermitKind, OtherKind, OtherCompany, Confirmer})
+        testsupport::addAccount(db(), user, {"tDarkhast", "tDarkhastHa", "tMojavez", "tMojavezHa"});
     os::Clock::setFakeNow(QDateTime(jalali::toQDate(*jalali::parse8(QStringLiteral("14050620"))), QTime(11, 0)));
 }
 
@@ -130,7 +133,7 @@ QVariant TestPermitRegistration::addRequest(int type, int status, const QList<Li
 
 ProcedureResult TestPermitRegistration::registerAs(int user, const QVariant &request, int passedUser)
 {
-    db().setSession({user, kCompany, Key()});
+    db().setSession({user, kCompany, Key::parse(u"1.111").value()});
     return Procedures::callPositional(db(), kRegister, {request, passedUser ? passedUser : user});
 }
 
@@ -260,7 +263,7 @@ void TestPermitRegistration::twoApproversRegisterOneRequest()
     QStringList refusals;
     const QString error =
         testsupport::runTogether(m_db->server(), 2, kRequests, [&](Database &d, int round, QString &) {
-            d.setSession({Registrar, kCompany, Key()});
+            d.setSession({Registrar, kCompany, Key::parse(u"1.111").value()});
             const ProcedureResult r = Procedures::callPositional(d, kRegister, {requests.at(round), int(Registrar)});
             if (!r.ok) {
                 QMutexLocker lock(&mutex);

@@ -10,6 +10,7 @@
 #include "support/ScriptedPrompts.h"
 #include "support/TestDb.h"
 #include "support/XlsxSheet.h"
+#include "support/TestTables.h"
 
 #include "db/JalaliCalendar.h"
 #include "platform/accounting/ChannelSetup.h"
@@ -24,6 +25,8 @@
 using namespace db;
 
 namespace {
+
+const bool testTables = testsupport::declareTestTables({"badlines"});
 
 const QString kFirst = QStringLiteral("خريد كالا به شماره فاكتور 301");
 const QString kSecond = QStringLiteral("خريد كالا به شماره فاكتور 302");

@@ -7,6 +7,7 @@
 // workstations at once too.
 
 #include "support/TestDb.h"
+#include "support/TestTables.h"
 #include "support/Workstation.h"
 
 #include "db/Decimal.h"
@@ -144,7 +145,10 @@ void TestPurchaseFromRows::initTestCase()
 {
     m_db = std::make_unique<TestDb>();
     d = &m_db->main();
-    d->setSession(Session{kApprover, kCompany, Key()});
+    // Every one of them may write requests; their roles decide the rest.
+    for (int user : {kApprover, kStranger, kDrafter, kDeliverer})
+        testsupport::addAccount(*d, user, {"tDarkhast", "tDarkhastHa"});
+    d->setSession(Session{kApprover, kCompany, Key::parse(u"1.111").value()});
     Keys::insert(*d, QStringLiteral("tDastresiDarkhast"), QStringLiteral("DastresiDarkhastSN"),
                  Key::parse(u"0.101").value(),
                  {{QStringLiteral("UserID"), kApprover},
@@ -232,13 +236,13 @@ void TestPurchaseFromRows::numberBaseOfANewRequest()
     QFETCH(int, type);
     QFETCH(QString, dep);
     QFETCH(qint64, base);
-    d->setSession(Session{55, kCompany, Key()});
+    d->setSession(Session{55, kCompany, Key::parse(u"1.111").value()});
     QVariantMap args{{QStringLiteral("DarkhastSN"), k(u"0.101")}, {QStringLiteral("DarkhastNO"), 0},
                      {QStringLiteral("DarkhastType"), type},      {QStringLiteral("TKhadamatID"), kKind},
                      {QStringLiteral("DepID"), k(dep)},           {QStringLiteral("Date"), kToday},
                      {QStringLiteral("Vaziat"), int(Drafting)}};
     const ProcedureResult r = Procedures::call(*d, QStringLiteral("tDarkhast_Insert"), args);
-    d->setSession(Session{kApprover, kCompany, Key()});
+    d->setSession(Session{kApprover, kCompany, Key::parse(u"1.111").value()});
     QVERIFY2(r.ok, qPrintable(r.error));
     const qint64 number =
         d->scalar(QStringLiteral("SELECT DarkhastNO FROM tDarkhast WHERE DarkhastSN = ?"), {r.output(u"DarkhastSN")})
@@ -455,9 +459,9 @@ void TestPurchaseFromRows::purchaseStepRefusals()
     QFETCH(QString, request);
     QFETCH(int, user);
     QFETCH(QString, error);
-    d->setSession(Session{user, kCompany, Key()});
+    d->setSession(Session{user, kCompany, Key::parse(u"1.111").value()});
     const ProcedureResult r = Procedures::callPositional(*d, QStringLiteral("_sp_Purchase"), {k(request)});
-    d->setSession(Session{kApprover, kCompany, Key()});
+    d->setSession(Session{kApprover, kCompany, Key::parse(u"1.111").value()});
     QCOMPARE(r.error, error);
     QCOMPARE(r.ok, error.isEmpty());
 }
@@ -497,7 +501,7 @@ QString TestPurchaseFromRows::openWarehouseRow(int serial)
 QString TestPurchaseFromRows::takeRow(Database &conn, int user, const QString &request, const QString &source,
                                       int quantity)
 {
-    conn.setSession(Session{user, kCompany, Key()});
+    conn.setSession(Session{user, kCompany, Key::parse(u"1.111").value()});
     const db::RecordSet from = conn.query(QStringLiteral("SELECT GorooheKalaID, KalaID FROM tDarkhastHa"
                                                          " WHERE DarkhastHaSN = ?"),
                                           {k(source)});
@@ -542,7 +546,7 @@ void TestPurchaseFromRows::purchaseStepTakesOnlyOpenWarehouseRows()
     const QString markBefore =
         d->scalar(QStringLiteral("SELECT COALESCE(Res4f, '') FROM tDarkhastHa WHERE DarkhastHaSN = ?"), {k(from)})
             .toString();
-    d->setSession(Session{kApprover, kCompany, Key()});
+    d->setSession(Session{kApprover, kCompany, Key::parse(u"1.111").value()});
     const ProcedureResult r = Procedures::callPositional(
         *d, QStringLiteral("_sp_Change_Vaziyat_Darkhast"),
         {k(purchase), kApprover, kToday, int(Approved), int(Confirmed), QString(), kCompany});
@@ -693,7 +697,7 @@ void TestPurchaseFromRows::warehouseRowWithdrawnWhileTaken()
     const auto hold = [&](Database &main) {
         ProcedureResult r;
         if (withdrawal == u"delivered") {
-            main.setSession(Session{kDeliverer, kCompany, Key()});
+            main.setSession(Session{kDeliverer, kCompany, Key::parse(u"1.111").value()});
             r = Procedures::call(main, QStringLiteral("_sp_Tahvil_Darkhast"),
                                  {{QStringLiteral("DarkhastSN"), k(warehouse)}, {QStringLiteral("Tahvil"), 5}});
         } else {
@@ -701,14 +705,14 @@ void TestPurchaseFromRows::warehouseRowWithdrawnWhileTaken()
             r = Procedures::call(main, QStringLiteral("_sp_Close_DarkhastHa"),
                                  {{QStringLiteral("DarkhastHaSN"), k(source)}, {QStringLiteral("Close"), 1}});
         }
-        main.setSession(Session{kApprover, kCompany, Key()});
+        main.setSession(Session{kApprover, kCompany, Key::parse(u"1.111").value()});
         if (!r.ok)
             throw DbError(r.error);
     };
     const auto take = [&](Database &other) {
         if (!approval)
             return takeRow(other, kDrafter, purchase, source, 10);
-        other.setSession(Session{kApprover, kCompany, Key()});
+        other.setSession(Session{kApprover, kCompany, Key::parse(u"1.111").value()});
         const ProcedureResult r = Procedures::callPositional(
             other, QStringLiteral("_sp_Change_Vaziyat_Darkhast"),
             {k(purchase), kApprover, kToday, int(Approved), int(Confirmed), QString(), kCompany});

@@ -145,7 +145,7 @@ private slots:
         QFETCH(bool, allowed);
         db::Database &d = m_db->main();
         const QString sn = addRequest(d, status);
-        d.setSession(db::Session{user, 23, Key()});
+        d.setSession(db::Session{user, 23, Key::parse(u"1.111").value()});
 
         db::GuardedWrite w;
         const bool header = write.startsWith(QLatin1String("header"));
@@ -202,7 +202,7 @@ private slots:
         QFETCH(int, status);
         QFETCH(bool, allowed);
         db::Database &d = m_db->main();
-        d.setSession(db::Session{user, 23, Key()});
+        d.setSession(db::Session{user, 23, Key::parse(u"1.111").value()});
         db::GuardedWrite w;
         w.op = db::GuardedWrite::Insert;
         w.table = QStringLiteral("tDarkhast");
@@ -450,7 +450,7 @@ private slots:
         }
         for (auto it = values.cbegin(); it != values.cend(); ++it)
             w.values.insert(it.key(), it.value());
-        d.setSession(db::Session{user, 23, Key()});
+        d.setSession(db::Session{user, 23, Key::parse(u"1.111").value()});
         QString message;
         {
             db::Transaction t(d);

@@ -4,6 +4,7 @@
 // closing of rows.
 
 #include "support/TestDb.h"
+#include "support/TestTables.h"
 #include "support/Workstation.h"
 
 #include "db/Keys.h"
@@ -215,7 +216,7 @@ Key addKindRequest(Database &d, int type, int status, const Listed &l)
 // same number.
 void saveProposingTheFirstNumber(Database &d, int, QString &error)
 {
-    d.setSession(Session{kUser, kCompany, Key()});
+    d.setSession(Session{kUser, kCompany, Key::parse(u"1.111").value()});
     QVariantMap h = newHeader(requests::firstNumber(kBaseA + 1));
     h.insert(QStringLiteral("DepID"), kDepA);
     const ProcedureResult r = Procedures::call(d, QStringLiteral("tDarkhast_Insert"), h);
@@ -254,6 +255,11 @@ private slots:
         // Another drafter of (A, X).
         addRights(d, kOtherDrafter, kDepA, kKindX, 1, kCompany, {1, 0, 0, 0});
         addRowClosers(d);
+        // Their accounts; the closers' rights on the rows are their groups'.
+        for (int user : {kUser, kOtherUser, kOtherDrafter})
+            testsupport::addAccount(d, user, {"tDarkhast", "tDarkhastHa"});
+        for (int user : {9003, 9004})
+            testsupport::addAccount(d, user);
     }
     void cleanupTestCase() { m_db.reset(); }
 
@@ -382,7 +388,7 @@ private slots:
         const RecordSet before = header(d, key);
         const QString date = QStringLiteral("13910110");
         const QString reason = QStringLiteral("تكراري");
-        d.setSession(Session{user, company, Key()});
+        d.setSession(Session{user, company, Key::parse(u"1.111").value()});
         // The company the caller passes is not the one that counts.
         const ProcedureResult r = Procedures::callPositional(
             d, QStringLiteral("_sp_Change_Vaziyat_Darkhast"),
@@ -416,7 +422,7 @@ private slots:
     {
         Database &d = db();
         const Key key = addRequest(d, kKindX, kDepA, 2, 1);
-        d.setSession(Session{kUser, kCompany, Key()});
+        d.setSession(Session{kUser, kCompany, Key::parse(u"1.111").value()});
         const ProcedureResult r =
             Procedures::callPositional(d, QStringLiteral("_sp_Change_Vaziyat_Darkhast"),
                                        {QVariant::fromValue(key), kUser, kToday, 6, 2, QString()});
@@ -451,7 +457,7 @@ private slots:
     void numbering()
     {
         Database &d = db();
-        d.setSession(Session{kUser, kCompany, Key()});
+        d.setSession(Session{kUser, kCompany, Key::parse(u"1.111").value()});
         const qint64 base = kBaseA;
         const qint64 first = requests::firstNumber(base);
         const auto peek = [&] {
@@ -478,7 +484,7 @@ private slots:
         QVERIFY2(c.ok, qPrintable(c.error));
         QCOMPARE(numberOf(d, c), first + 2);
         // The user drafts no request of department B: the super user saves it.
-        d.setSession(Session{db::kSuperUserId, kCompany, Key()});
+        d.setSession(Session{db::kSuperUserId, kCompany, Key::parse(u"1.111").value()});
         const ProcedureResult e = Procedures::call(d, QStringLiteral("tDarkhast_Insert"), newHeader(0, kDepB));
         QVERIFY2(e.ok, qPrintable(e.error));
         QCOMPARE(numberOf(d, e), requests::firstNumber(requests::numberBase(91, 1, 0)));
@@ -516,7 +522,7 @@ private slots:
         QFETCH(QVariantMap, values);
         QFETCH(QString, error);
         Database &d = db();
-        d.setSession(Session{user, kCompany, Key()});
+        d.setSession(Session{user, kCompany, Key::parse(u"1.111").value()});
         QVariantMap header = newHeader(0);
         for (auto it = values.cbegin(); it != values.cend(); ++it)
             header.insert(it.key(), it.value());
@@ -536,7 +542,7 @@ private slots:
     void exhaustedBase()
     {
         Database &d = db();
-        d.setSession(Session{kUser, kCompany, Key()});
+        d.setSession(Session{kUser, kCompany, Key::parse(u"1.111").value()});
         const qint64 base = requests::numberBase(91, 3, 91);
         const qint64 last = requests::firstNumber(base) + requests::kSerialsPerBase - 2;
         Keys::insert(d, QStringLiteral("tDarkhast"), QStringLiteral("DarkhastSN"), kSite,
@@ -581,7 +587,7 @@ private slots:
         for (const Key request : {first, second})
             d.exec(QStringLiteral("UPDATE tDarkhast SET DarkhastKonandehID = ? WHERE DarkhastSN = ?"),
                    {kUser, QVariant::fromValue(request)});
-        d.setSession(Session{kUser, kCompany, Key()});
+        d.setSession(Session{kUser, kCompany, Key::parse(u"1.111").value()});
         const auto addRow = [&](Key request, const QVariant &radif, const QVariant &tedad) {
             return Procedures::call(d, QStringLiteral("tDarkhastHa_Insert"),
                                     {{QStringLiteral("DarkhastHaSN"), QVariant::fromValue(kSite)},
@@ -624,7 +630,7 @@ private slots:
                                                           {QStringLiteral("Tedad"), 1},
                                                           {QStringLiteral("TedadTasvib"), 1}});
         QCOMPARE(noGroup.error, QStringLiteral("گروه كالا انتخاب نشده است"));
-        d.setSession(Session{kOtherUser, kCompany, Key()});
+        d.setSession(Session{kOtherUser, kCompany, Key::parse(u"1.111").value()});
         QVERIFY(!addRow(first, 1, 1).ok);
     }
 
@@ -711,12 +717,12 @@ private slots:
         QFETCH(bool, listed);
         QFETCH(bool, moved);
         Database &d = db();
-        d.setSession(Session{kSuperUserId, kCompany, Key()});
+        d.setSession(Session{kSuperUserId, kCompany, Key::parse(u"1.111").value()});
         const Listed goods = listGoods(d, type);
         const Key request = addKindRequest(d, type, from, goods);
         if (!listed)
             unlist(d, type, goods);
-        d.setSession(Session{user, kCompany, Key()});
+        d.setSession(Session{user, kCompany, Key::parse(u"1.111").value()});
         const ProcedureResult r = Procedures::callPositional(d, QStringLiteral("_sp_Change_Vaziyat_Darkhast"),
                                                              {QVariant::fromValue(request), user, kToday, to, from});
         const int status = int(header(d, request).integer(0, u"Vaziat"));
@@ -738,13 +744,13 @@ private slots:
         Database &d = db();
         if (d.engine() != Engine::PostgreSQL)
             QSKIP("SQLite writes one transaction at a time");
-        d.setSession(Session{kSuperUserId, kCompany, Key()});
+        d.setSession(Session{kSuperUserId, kCompany, Key::parse(u"1.111").value()});
         const Listed goods = listGoods(d, 2);
         const Key request = addKindRequest(d, 2, 2, goods);
         const QString refused = testsupport::writeWhileHeld(
             d, m_db->server(), [&](Database &held) { unlist(held, 2, goods); },
             [&](Database &other) {
-                other.setSession(Session{103, kCompany, Key()});
+                other.setSession(Session{103, kCompany, Key::parse(u"1.111").value()});
                 const ProcedureResult r =
                     Procedures::callPositional(other, QStringLiteral("_sp_Change_Vaziyat_Darkhast"),
                                                {QVariant::fromValue(request), 103, kToday, 4, 2});

@@ -193,7 +193,7 @@ void TestStaleRequest::changeElsewhere(const QString &change, const QString &sn)
     }
     const bool approve = change == u"approved";
     const int user = approve ? 103 : 102;
-    m_other->setSession(db::Session{user, 23, Key()});
+    m_other->setSession(db::Session{user, 23, Key::parse(u"1.111").value()});
     const db::ProcedureResult r =
         db::Procedures::call(*m_other, QStringLiteral("_sp_Change_Vaziyat_Darkhast"),
                              {{QStringLiteral("DarkhastSN"), keyValue(sn)},

@@ -57,12 +57,13 @@ private slots:
     {
         m_db = std::make_unique<testsupport::TestDb>();
         TestScreen::createTables(m_db->main());
+        testsupport::addAccount(m_db->main(), 101, {"tTestGorooh", "tTestKala"});
         m_connection = m_db->connection();
         gMainConnection = m_connection.get();
         gUserID = 101;
         gUserName = QStringLiteral("كاربر آزمايشي");
         gCompanyID = 3;
-        m_connection->SetSession(db::Session{gUserID, gCompanyID, Key()});
+        m_connection->SetSession(db::Session{gUserID, gCompanyID, Key::parse(u"1.111").value()});
         gIdentifier = Key::parse(u"0.111").value();
     }
     void cleanup()

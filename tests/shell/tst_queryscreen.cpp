@@ -23,6 +23,7 @@
 #include "support/TestDb.h"
 #include "support/UserActions.h"
 #include "support/XlsxSheet.h"
+#include "support/TestTables.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -40,6 +41,8 @@ using testsupport::clickNamedQuietly;
 using testsupport::ScriptedPrompts;
 
 namespace {
+
+const bool testTables = testsupport::declareTestTables({"tQueryProbe"});
 
 // A report over tQueryProbe: kinds from a list, a code range from two bound
 // combo boxes, an amount range from two number boxes.

@@ -61,7 +61,7 @@ ProcedureResult insertList(Database &d, qint64 proposed, const QString &azDate,
 
 void saveLists(Database &d, int, QString &error)
 {
-    d.setSession({55, 23, Key()});
+    d.setSession({55, 23, Key::parse(u"1.111").value()});
     const std::optional<qint64> proposal = Numbering::nextFree(d, numberSeries(1420));
     const ProcedureResult r = insertList(d, proposal.value_or(0), QStringLiteral("14200510"));
     if (!r.ok)
@@ -127,7 +127,7 @@ void TestPriceLists::cleanupTestCase()
 
 ProcedureResult TestPriceLists::callAs(int user, const QString &name, const QVariantMap &params)
 {
-    d().setSession({user, 23, Key()});
+    d().setSession({user, 23, Key::parse(u"1.111").value()});
     ProcedureResult r = Procedures::call(d(), name, params);
     d().setSession({});
     return r;
@@ -209,7 +209,7 @@ void TestPriceLists::numbering()
                            " VALUES (?, ?, ?, ?)"),
             {kv(QStringLiteral("%1%2.996").arg(p[0].left(2)).arg(++n)), p[0].toLongLong(), p[1], p.size() > 2 ? 1 : 0});
     }
-    d().setSession({55, 23, Key()});
+    d().setSession({55, 23, Key::parse(u"1.111").value()});
     const ProcedureResult r = insertList(d(), proposed, azDate);
     d().setSession({});
     QVERIFY2(r.ok, qPrintable(r.error));
@@ -526,7 +526,7 @@ void TestPriceLists::writeGuards()
         w.values.insert(column, value);
 
     auto conn = m_db->open();
-    conn->setSession({55, 23, Key()});
+    conn->setSession({55, 23, Key::parse(u"1.111").value()});
     QString refused;
     {
         Transaction t(*conn);

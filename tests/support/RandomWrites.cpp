@@ -1,6 +1,7 @@
 #include "support/RandomWrites.h"
 
 #include "support/TestDb.h"
+#include "support/WriteReach.h"
 
 #include "db/DbError.h"
 #include "db/JalaliCalendar.h"
@@ -646,8 +647,11 @@ Outcome play(const RandomRun &run, const QList<PlannedStep> &steps, const QStrin
     for (int n = 0; n < steps.size(); ++n) {
         QStringList lines;
         try {
+            recordWriteReach(true);
             lines = apply(run, site, steps.at(n), tally);
+            recordWriteReach(false);
         } catch (const Escaped &e) {
+            recordWriteReach(false);
             out.error = e.what;
             out.stepsRun = n + 1;
             out.lines << QStringLiteral("%1. %2").arg(n + 1, 3).arg(e.what);
@@ -783,6 +787,7 @@ void runRandomWritesRow(const RandomRun &run)
         return;
     }
     const QString failure = runRandomWrites(run, seed, steps);
+    saveWriteReach();
     if (!failure.isEmpty())
         QFAIL(qPrintable(failure));
 }

@@ -139,7 +139,7 @@ db::ProcedureResult TestWarehouseAlerts::waitingFor(db::Database &d, int user, i
     db::Database &main = f.db().main();
     const QString setSite = QStringLiteral("UPDATE Preferences SET PrefVarCharValue = ? WHERE PreferenceKey = ?");
     main.exec(setSite, {site, QStringLiteral("Tahvilazanbar")});
-    d.setSession({user, company, Key()});
+    d.setSession({user, company, Key::parse(u"1.111").value()});
     db::ProcedureResult r = db::Procedures::callPositional(d, QStringLiteral("_sp_MSG_New"), {user, company});
     main.exec(setSite, {QStringLiteral("T"), QStringLiteral("Tahvilazanbar")});
     return r;

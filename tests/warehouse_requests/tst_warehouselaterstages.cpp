@@ -5,6 +5,7 @@
 // and the goods the approved list of requests from the warehouse offers.
 
 #include "support/TestDb.h"
+#include "support/TestTables.h"
 
 #include "db/Procedures.h"
 #include "db/WriteGuards.h"
@@ -96,6 +97,9 @@ void TestWarehouseLaterStages::initTestCase()
                            " TaeedKonandeh, res1f, Disabled, DarkhastType, Res4f) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
             {kv(QStringLiteral("%1.997").arg(++serial)), r.user, kv(QString::fromLatin1(r.kind)),
              kv(QString::fromLatin1(r.department)), r.confirm, r.deliver, r.disabled, r.type, r.company});
+    // Listed without may-confirm: the rights to write requests, the list decides.
+    for (int user : {9101, 9102, 9103})
+        testsupport::addAccount(d, user, {"tDarkhast", "tDarkhastHa"});
 }
 
 QVariant TestWarehouseLaterStages::goods(int group, int nth)
@@ -287,7 +291,7 @@ void TestWarehouseLaterStages::rowWrites()
     w.values = values;
 
     auto d = m_db->open();
-    d->setSession({user, kCompany, Key()});
+    d->setSession({user, kCompany, Key::parse(u"1.111").value()});
     Transaction t(*d);
     QString why;
     try {
@@ -317,7 +321,7 @@ void TestWarehouseLaterStages::closingDeliveredRows()
     QFETCH(bool, closed);
     const auto [request, row] = addRequest(type, Approved, {}, res4f);
     auto d = m_db->open();
-    d->setSession({kSuperUserId, kCompany, Key()});
+    d->setSession({kSuperUserId, kCompany, Key::parse(u"1.111").value()});
     const ProcedureResult r = Procedures::callPositional(*d, QStringLiteral("_sp_Close_DarkhastHa"), {kv(row), 1});
     QVERIFY2(r.ok == closed, qPrintable(r.error));
     if (!closed)
@@ -350,7 +354,7 @@ void TestWarehouseLaterStages::deliveryRight()
     QFETCH(bool, shown);
     QFETCH(bool, locked);
     auto d = m_db->open();
-    d->setSession({user, kCompany, Key()});
+    d->setSession({user, kCompany, Key::parse(u"1.111").value()});
     const ProcedureResult r =
         Procedures::callPositional(*d, QStringLiteral("_sp_GetDastresiTahvil"),
                                    {user, QStringLiteral("1.111"), QStringLiteral("1.101"), type, kCompany});
@@ -412,7 +416,7 @@ void TestWarehouseLaterStages::delivery()
     // The request of kind 1.111 whatever the type: the users' rights rows name it.
     const auto [request, row] = addRequest(type, status, QStringLiteral("1.111"), before);
     auto d = m_db->open();
-    d->setSession({user, kCompany, Key()});
+    d->setSession({user, kCompany, Key::parse(u"1.111").value()});
     const ProcedureResult r = Procedures::callPositional(*d, QStringLiteral("_sp_Tahvil_Darkhast"), {request, mark});
     main.exec(QStringLiteral("UPDATE Preferences SET PrefVarCharValue = ? WHERE PreferenceKey = ?"),
               {QStringLiteral("T"), QStringLiteral("Tahvilazanbar")});

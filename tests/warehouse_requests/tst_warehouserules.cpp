@@ -45,7 +45,7 @@ qint64 transferBase()
 // number proposed first, confirmed by the insert.
 void draftTransfer(Database &d, int, QString &error)
 {
-    d.setSession({101, 23, Key()});
+    d.setSession({101, 23, Key::parse(u"1.111").value()});
     const ProcedureResult proposal =
         Procedures::callPositional(d, QStringLiteral("_sp_GetLastShomarehDarkhast"), {transferBase()});
     if (!proposal.ok) {
@@ -148,7 +148,7 @@ QVariantMap TestWarehouseRules::completeRow(int type, const QString &request)
 bool TestWarehouseRules::guardAllows(int user, const GuardedWrite &w, QString *why)
 {
     auto d = m_db->open();
-    d->setSession({user, 23, Key()});
+    d->setSession({user, 23, Key::parse(u"1.111").value()});
     Transaction t(*d);
     try {
         WriteGuards::check(*d, w);
@@ -296,7 +296,7 @@ void TestWarehouseRules::statusMoves()
     QCOMPARE(mayMove(type, from, to, roles), moved);
     const QString sn = addRequest(type, from, 101);
     auto d = m_db->open();
-    d->setSession({user, 23, Key()});
+    d->setSession({user, 23, Key::parse(u"1.111").value()});
     const ProcedureResult r =
         Procedures::callPositional(*d, QStringLiteral("_sp_Change_Vaziyat_Darkhast"),
                                    {kv(sn), user, QStringLiteral("14050102"), to, from, QString(), 23});
@@ -464,13 +464,13 @@ void TestWarehouseRules::closingWaitsForTheDeliveryMark()
     const QString sn = addRequest(FromWarehouse, Approved, 101);
     const QVariant row = kv(QStringLiteral("%1.998").arg(sn.section(u'.', 0, 0)));
     auto delivering = m_db->open();
-    delivering->setSession({105, 23, Key()});
+    delivering->setSession({105, 23, Key::parse(u"1.111").value()});
     delivering->begin();
     const ProcedureResult mark =
         Procedures::callPositional(*delivering, QStringLiteral("_sp_Tahvil_Darkhast"), {kv(sn), 5});
     QVERIFY2(mark.ok, qPrintable(mark.error));
     testsupport::Workstation closing(m_db->server(), 1, [row](Database &d, int, QString &error) {
-        d.setSession({kSuperUserId, 23, Key()});
+        d.setSession({kSuperUserId, 23, Key::parse(u"1.111").value()});
         const ProcedureResult r = Procedures::callPositional(d, QStringLiteral("_sp_Close_DarkhastHa"), {row, 1});
         error = r.ok ? QStringLiteral("closed") : r.error;
     });

@@ -119,6 +119,7 @@ template<class Write>
 RowWriter::Result run(db::Database &db, RowWriter::Result r, Write write)
 {
     try {
+        const db::Database::ProgramWrite program(db);
         db::Transaction t(db);
         write(r);
         t.commit();
