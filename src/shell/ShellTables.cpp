@@ -6,26 +6,30 @@ namespace {
 
 using namespace db::TableAccess;
 
-const bool declared = declare(QStringLiteral("shell"), {
-    viewTable("Kelvandar", "tFilterName", "", "IUD", "", Guard::OwnRows, "a user's own saved filters"),
-    viewTable("Kelvandar", "Logs", "Logs", "IUD", "IUD", Guard::RightAlone, "the activity log: written by its procedures"),
-    readOnlyTable("Common", "uSystem"),
-    readOnlyTable("Common", "uCompany"),
-    readOnlyTable("Common", "tUsers"),
-    readOnlyTable("Common", "uSystemLocation"),
-    readOnlyTable("Common", "uConnection"),
-    viewTable("Common", "uAccess", "uAccess", "IUD", "", Guard::RightAlone, "the access items"),
-    readOnlyTable("Common", "uUserGroup"),
-    readOnlyTable("Common", "uSystemLocationGroup"),
-    viewTable("Common", "uGroupUser", "uGroupUser", "IUD", "", Guard::RightAlone, "who belongs to a group at a location"),
-    viewTable("Common", "uGroupAccess", "uGroupAccess", "IUD", "", Guard::RightAlone, "the rights of a group"),
-    readOnlyTable("Common", "uUserAccess"),
-    programTable("Common", "uLoginFailure", "ID", "the login's count of failures"),
-    readOnlyTable("Common", "tGharardadPersonel"),
-    readOnlyTable("SornikaSecurity", "Users"),
-    programTable("SornikaSecurity", "UserPasswords", "U", "the password change"),
-    readOnlyTable("SornikaSecurity", "AppRep"),
-    readOnlyTable("SornikaSecurity", "RepPar"),
-});
+const bool declared = declare(
+    QStringLiteral("shell"),
+    {
+        viewTable("Kelvandar", "tFilterName", "", "IUD", "", Guard::OwnRows, "a user's own saved filters"),
+        viewTable("Kelvandar", "Logs", "Logs", "IUD", "IUD", Guard::RightAlone,
+                  "the activity log: written by its procedures"),
+        readOnlyTable("Common", "uSystem"),
+        readOnlyTable("Common", "uCompany"),
+        readOnlyTable("Common", "tUsers"),
+        readOnlyTable("Common", "uSystemLocation"),
+        readOnlyTable("Common", "uConnection"),
+        viewTable("Common", "uAccess", "uAccess", "IUD", "", Guard::RightAlone, "the access items"),
+        readOnlyTable("Common", "uUserGroup"),
+        readOnlyTable("Common", "uSystemLocationGroup"),
+        viewTable("Common", "uGroupUser", "uGroupUser", "IUD", "", Guard::Rules,
+                  "who belongs to a group at a location: holders of \"mgAccess\" alone"),
+        viewTable("Common", "uGroupAccess", "uGroupAccess", "IUD", "", Guard::RightAlone, "the rights of a group"),
+        readOnlyTable("Common", "uUserAccess"),
+        programTable("Common", "uLoginFailure", "ID", "the login's count of failures"),
+        readOnlyTable("Common", "tGharardadPersonel"),
+        readOnlyTable("SornikaSecurity", "Users"),
+        programTable("SornikaSecurity", "UserPasswords", "U", "the password change"),
+        readOnlyTable("SornikaSecurity", "AppRep"),
+        readOnlyTable("SornikaSecurity", "RepPar"),
+    });
 
 } // namespace

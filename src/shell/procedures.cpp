@@ -141,18 +141,38 @@ const bool r1b = Procedures::add(
          c.setOutput(QStringLiteral("LogSN"), QVariant::fromValue(writeRecord(db, logs, Key(), values)));
      }});
 
-// Changes the given columns of one record; its key and time stay.
+// Who did it: the user and his name, as the record was written.
+bool isActor(const Column &col)
+{
+    return qstrcmp(col.name, "UserID") == 0 || qstrcmp(col.name, "UserName") == 0;
+}
+
+// Changes the given columns of one record; its key, its time and who did it
+// stay (a user or name given is the record's own, or nothing).
 const bool r2 = Procedures::add(
     {QStringLiteral("_Logs_Update"), parameterNames(), {}, [](ProcedureContext &c) {
          const Key key = ProcedureArgs::requireKey(c, u"LogSN", QStringLiteral("كليد رديف"));
          requireRight(c, Rights::Update, QStringLiteral("شما اجازه تغيير رويدادها را نداريد"));
          if (c.has(u"TableName") || c.has(u"Status"))
              checkKindAndStatus(c);
+         const RecordSet stored = c.db().query(QStringLiteral("SELECT UserID, UserName FROM Logs WHERE LogSN = ?"),
+                                               {QVariant::fromValue(key)});
+         if (stored.isEmpty())
+             c.fail(QStringLiteral("رديف رويداد پيدا نشد"));
          QStringList sets;
          QVariantList params;
          for (const Column &col : kColumns) {
              if (!c.has(QString::fromLatin1(col.name)))
                  continue;
+             if (isActor(col)) {
+                 const QVariant given = valueOf(c, col);
+                 if (given.isNull())
+                     continue;
+                 const QString column = QString::fromLatin1(col.name);
+                 if (given.toString() != columnValue(col, stored.value(0, column)).toString())
+                     c.failRight(QStringLiteral("كاربر ثبت كننده رويداد تغيير نمي كند"));
+                 continue;
+             }
              sets << QStringLiteral("%1 = ?").arg(QLatin1String(col.name));
              params << valueOf(c, col);
          }

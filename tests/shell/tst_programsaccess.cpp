@@ -1,10 +1,12 @@
 // Rights administration: a right given to a group in the rights screen shows
 // its menu item to a user of the group after "بازخواني دسترسي", and taking it
-// away hides the item again; the location tabs need "mgAccess".
+// away hides the item again; the location tabs need "mgAccess"; a screen
+// left open after its user's right went saves nothing.
 
 #include "support/ProgramProcess.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestDb.h"
+#include "support/TestTables.h"
 
 #include "db/Database.h"
 #include "framework/CXDataView.h"
@@ -237,6 +239,56 @@ private slots:
         QCOMPARE(f.dvGrpUser->DataRows(), 1);
         QVERIFY(choose(f.dvGrpUser, "UserGroupNO", 5));
         QCOMPARE(f.dvUAccessSysLoc->DataRows(), 2);
+        QVERIFY(!prompts.hadUnexpected());
+    }
+
+    // 104 opens the rights screen while he holds the right on group rights;
+    // the administrator takes it away; his open screen's save of a right
+    // for his own group is refused with the rights message.
+    void anOpenScreenSavesByTheRightAsStoredNow_data()
+    {
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("right still held") << false;
+        QTest::newRow("right taken away meanwhile") << true;
+    }
+    void anOpenScreenSavesByTheRightAsStoredNow()
+    {
+        QFETCH(bool, taken);
+        ScriptedPrompts prompts;
+        auto common = m_db->open(QStringLiteral("Common"));
+        const int buyer = 104;
+        testsupport::addAccount(*common, buyer, {"uGroupAccess", "uUserGroup"});
+        logIn(buyer);
+        const Key buyers = Key::parse(u"5.111").value();
+        const QVariant logsItem = common->scalar(QStringLiteral("SELECT AccessSN FROM uAccess WHERE Name = 'Logs'"));
+        const auto rightsOnLogs = [&] {
+            return common
+                ->scalar(QStringLiteral("SELECT COUNT(*) FROM uGroupAccess WHERE UserGroupID = ? AND AccessID = ?"),
+                         {QVariant::fromValue(buyers), logsItem})
+                .toInt();
+        };
+        const int before = rightsOnLogs();
+        frmProgramsAccess f;
+        CXDataView *groups = f.dvUserGroup, *rights = f.dvGroupAccess;
+        const int row = groups->GetKeyRow(QVariant::fromValue(buyers));
+        QVERIFY(row >= 0);
+        groups->DataView()->SetCurrentRow(groups->Grid()->modelRowOf(row));
+        QCOMPARE(mdlUserspj::GetAccessRight(QStringLiteral("uGroupAccess")), 15);
+        if (taken)
+            testsupport::removeRight(*common, buyer, "uGroupAccess");
+        QVERIFY(rights->AddNew());
+        rights->Fields()(QStringLiteral("AccessID"))->SetValue(logsItem);
+        for (const char *flag : {"Enable", "Ins", "Upd", "Del"})
+            rights->Fields()(QString::fromLatin1(flag))->SetValue(1);
+        if (taken)
+            prompts.answerButton(rowkit::Prompts::IdOk);
+        QCOMPARE(rights->Save(), !taken);
+        QCOMPARE(rightsOnLogs(), before + (taken ? 0 : 1));
+        if (taken) {
+            QVERIFY(!prompts.prompts().isEmpty());
+            QCOMPARE(prompts.prompts().last().text, QStringLiteral("شما مجاز به اين كار نيستيد"));
+            QVERIFY(rights->Abort());
+        }
         QVERIFY(!prompts.hadUnexpected());
     }
 
