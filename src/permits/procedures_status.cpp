@@ -11,6 +11,7 @@
 #include "permits/PermitContent.h"
 #include "permits/PermitRules.h"
 #include "permits/StoredPermit.h"
+#include "requests/RequestRights.h"
 
 namespace {
 
@@ -78,7 +79,9 @@ const bool r1 = Procedures::add(
 
 // Closes one row of an approved permit, once. The super user always may;
 // anyone else needs "cmdCloseMojavezHa_<type>" enabled and the update right
-// on tMojavezHa at his location. Nothing reopens a row.
+// on tMojavezHa at his location, on a permit his approval screen lists (its
+// kind and department among his approver rows of the type). Nothing reopens
+// a row.
 const bool r2 = Procedures::add(
     {QStringLiteral("_sp_Close_MojavezHa"),
      {QStringLiteral("MojavezHaSN"), QStringLiteral("Close")},
@@ -101,7 +104,10 @@ const bool r2 = Procedures::add(
          const Session &session = c.session();
          if (!session.superUser()
              && !(Rights::holds(db, session, QStringLiteral("cmdCloseMojavezHa_%1").arg(stored->type), Rights::Enabled)
-                  && Rights::holds(db, session, QStringLiteral("tMojavezHa"), Rights::Update)))
+                  && Rights::holds(db, session, QStringLiteral("tMojavezHa"), Rights::Update) && stored->kind
+                  && stored->department
+                  && requests::inRoleScope(db, session.userId, requests::Role::Approver, *stored->kind,
+                                           *stored->department, stored->type, session.companyId)))
              c.failRight(QStringLiteral("شما مجاز به بستن رديف مجوز نيستيد"));
          if (db.exec(QStringLiteral("UPDATE tMojavezHa SET Res1f = 1 WHERE MojavezHaSN = ?"
                                     " AND (Res1f IS NULL OR Res1f <> 1)"),

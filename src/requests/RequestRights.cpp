@@ -53,10 +53,13 @@ bool inRoleScope(db::Database &db, int userId, Role role, Key kind, Key departme
     return !rs.isEmpty() && rs.integer(0, u"OfKind") == 1 && rs.integer(0, u"OfDepartment") == 1;
 }
 
-bool mayCloseRows(db::Database &db, const db::Session &session, int type)
+bool mayCloseRows(db::Database &db, const db::Session &session, int type, Key kind, Key department)
 {
+    if (session.superUser())
+        return true;
     return db::Rights::holds(db, session, QStringLiteral("cmdCloseDarkhastHa_%1").arg(type), db::Rights::Enabled)
-        && db::Rights::holds(db, session, QStringLiteral("tDarkhastHa"), db::Rights::Update);
+        && db::Rights::holds(db, session, QStringLiteral("tDarkhastHa"), db::Rights::Update)
+        && inRoleScope(db, session.userId, Role::Approver, kind, department, type, session.companyId);
 }
 
 } // namespace requests

@@ -37,10 +37,12 @@ RequestRights rolesOf(db::Database &db, int userId, Key kind, Key department, in
 bool inRoleScope(db::Database &db, int userId, Role role, Key kind, Key department, int type,
                  std::optional<int> company);
 
-// Whether the logged-in user may close rows of requests of `type`: the super
-// user always; anyone else needs, at the location he logged in at, the
-// access item "cmdCloseDarkhastHa_<type>" enabled and the update right on
-// "tDarkhastHa".
-bool mayCloseRows(db::Database &db, const db::Session &session, int type);
+// Whether the logged-in user may close rows of a request of `type`, kind and
+// department: the super user always; anyone else needs, at the location he
+// logged in at, the access item "cmdCloseDarkhastHa_<type>" enabled and the
+// update right on "tDarkhastHa", and the request on his approval screen's
+// list (its kind and department among his approver rows of the type in his
+// company).
+bool mayCloseRows(db::Database &db, const db::Session &session, int type, Key kind, Key department);
 
 } // namespace requests

@@ -81,7 +81,8 @@ const bool r1 = Procedures::add(
      }});
 
 // Closes one row of an approved request for ordering. The logged-in user must
-// hold the row-closing right of the request's type at his location. A
+// hold the row-closing right of the request's type at his location, on a
+// request his approval screen lists. A
 // request from the warehouse that was delivered keeps its rows. Nothing
 // reopens a row.
 const bool r2 = Procedures::add(
@@ -101,14 +102,17 @@ const bool r2 = Procedures::add(
          // do: a request marked delivered meanwhile is read delivered here.
          if (db.exec(QStringLiteral("UPDATE tDarkhast SET Vaziat = Vaziat WHERE DarkhastSN = ?"), {request}) == 0)
              c.fail(kNotFound);
-         const RecordSet rs = db.query(
-             QStringLiteral("SELECT Vaziat, DarkhastType, Res4f FROM tDarkhast WHERE DarkhastSN = ?"), {request});
+         const RecordSet rs =
+             db.query(QStringLiteral(
+                          "SELECT Vaziat, DarkhastType, Res4f, TKhadamatID, DepID FROM tDarkhast WHERE DarkhastSN = ?"),
+                      {request});
          if (rs.integer(0, u"Vaziat") != Approved)
              c.fail(QStringLiteral("اين درخواست هنوز تصويب نشده است"));
          if (rs.integer(0, u"DarkhastType") == FromWarehouse && isDelivered(rs.text(0, u"Res4f")))
              c.fail(QStringLiteral("اين درخواست تحويل شده است و رديف آن بسته نمي شود"));
          c.actingUser();
-         if (!mayCloseRows(db, c.session(), int(rs.integer(0, u"DarkhastType"))))
+         if (!mayCloseRows(db, c.session(), int(rs.integer(0, u"DarkhastType")), rs.key(0, u"TKhadamatID"),
+                           rs.key(0, u"DepID")))
              c.failRight(QStringLiteral("شما مجاز به بستن رديف درخواست نيستيد"));
          db.exec(QStringLiteral("UPDATE tDarkhastHa SET TavaghofeSefaresh = 1 WHERE DarkhastHaSN = ?"),
                  {QVariant::fromValue(row)});

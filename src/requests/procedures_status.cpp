@@ -6,6 +6,7 @@
 // owns is sent and taken back only by him, as only he edits it. Sent on,
 // confirmed or approved, its rows are judged again against its kind.
 
+#include "db/Consumptions.h"
 #include "db/Database.h"
 #include "db/ProcedureArgs.h"
 #include "db/Procedures.h"
@@ -72,6 +73,9 @@ const bool r1 = Procedures::add(
          if (hasKind && (target == Sent || target == Confirmed || target == Approved))
              if (const QString why = rowsNoLongerOffered(db, type, rs.key(0, u"TKhadamatID"), key); !why.isEmpty())
                  c.fail(why);
+
+         // What other documents took from the request holds it where it is.
+         Consumptions::requireUnchanged(db, QStringLiteral("tDarkhast"), key, {{QStringLiteral("Vaziat"), target}});
 
          QString sets = QStringLiteral("Vaziat = ?, UUserid = ?, UDate = ?");
          QVariantList params{target, user, date};

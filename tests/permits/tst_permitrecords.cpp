@@ -78,6 +78,12 @@ private slots:
     void rowCopyRefused();
     void closingRows_data();
     void closingRows();
+    void tableRightOnTopOfTheRoles_data();
+    void tableRightOnTopOfTheRoles();
+    void requestHeldByItsPermit_data();
+    void requestHeldByItsPermit();
+    void closingRowsOfListedPermits_data();
+    void closingRowsOfListedPermits();
     void deleteWithRows_data();
     void deleteWithRows();
     void goodsGroups_data();
@@ -107,7 +113,8 @@ private:
     };
     // A permit of the case's own (kind 5.111, department 1.101) with one row
     // of 10 approved 10, unless `withRow` is false.
-    Permit addPermit(int type, int status, int drafter, const QVariant &request = {}, bool withRow = true);
+    Permit addPermit(int type, int status, int drafter, const QVariant &request = {}, bool withRow = true,
+                     const QString &kind = kKind, const QString &dep = kDep);
     // A transfer request (at 4 unless said) from warehouse 1.101 to 2.101,
     // with rows of the given approved quantities; a negative one is a closed
     // row of that quantity.
@@ -146,7 +153,7 @@ void TestPermitRecords::initTestCase()
 }
 
 TestPermitRecords::Permit TestPermitRecords::addPermit(int type, int status, int drafter, const QVariant &request,
-                                                       bool withRow)
+                                                       bool withRow, const QString &kind, const QString &dep)
 {
     // A transfer permit names its approved request, whose requesting
     // warehouse it keeps; a trust permit a party that is a project.
@@ -156,8 +163,8 @@ TestPermitRecords::Permit TestPermitRecords::addPermit(int type, int status, int
     db().exec(QStringLiteral("INSERT INTO tMojavez (MojavezSN, MojavezNO, TKhadamatID, Date, DarkhastID, DepID,"
                              " TanzimKonandehID, Vaziat, MojavezType, FAnbarID, TAnbarID, TarafeSanadID)"
                              " VALUES (?, ?, ?, '14050101', ?, ?, ?, ?, ?, ?, ?, ?)"),
-              {sn, QString::number(990000000 + n), kv(kKind),
-               named.isValid() ? named : QVariant(QMetaType::fromType<QString>()), kv(kDep), drafter, status, type,
+              {sn, QString::number(990000000 + n), kv(kind),
+               named.isValid() ? named : QVariant(QMetaType::fromType<QString>()), kv(dep), drafter, status, type,
                kv(QStringLiteral("1.101")), kv(QStringLiteral("2.101")), type == 8 ? party(true) : QVariant()});
     QVariant row;
     if (withRow) {
@@ -442,6 +449,159 @@ void TestPermitRecords::closingRows()
         QVERIFY(!call(user, QStringLiteral("_sp_Close_MojavezHa"), {p.row, 1}).ok);
         QVERIFY(!call(user, QStringLiteral("_sp_Close_MojavezHa"), {p.row, 0}).ok);
     }
+}
+
+void TestPermitRecords::tableRightOnTopOfTheRoles_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("user");
+    QTest::addColumn<bool>("header");
+    QTest::addColumn<int>("op");
+    QTest::addColumn<QVariantMap>("values");
+    QTest::addColumn<QString>("flag"); // taken from the user on the table's item
+    QTest::addColumn<bool>("allowed");
+    const QVariantMap remark{{QStringLiteral("Tozih"), QStringLiteral("متن")}};
+    const QVariantMap both{{QStringLiteral("Tedad"), 4}, {QStringLiteral("TedadTasvib"), 4}};
+    const QVariantMap lower{{QStringLiteral("TedadTasvib"), 7}};
+    const int upd = GuardedWrite::Update, ins = GuardedWrite::Insert, del = GuardedWrite::Delete;
+    // Writes the user's role lets him make, with the flag of the item taken
+    // away.
+    QTest::newRow("confirmer edits a row") << 1 << int(Confirmer) << false << upd << both << "" << true;
+    QTest::newRow("confirmer edits a row without update")
+        << 1 << int(Confirmer) << false << upd << both << "Upd" << false;
+    QTest::newRow("confirmer, only insert taken") << 1 << int(Confirmer) << false << upd << both << "Ins" << true;
+    QTest::newRow("approver lowers an approved quantity without update")
+        << 2 << int(Approver) << false << upd << lower << "Upd" << false;
+    QTest::newRow("drafter adds a row without insert")
+        << 1 << int(Drafter) << false << ins
+        << QVariantMap{{QStringLiteral("GorooheKalaID"), kv(QStringLiteral("13.101"))},
+                       {QStringLiteral("Tedad"), 4},
+                       {QStringLiteral("TedadTasvib"), 4}}
+        << "Ins" << false;
+    QTest::newRow("drafter edits the header without update")
+        << 1 << int(Drafter) << true << upd << remark << "Upd" << false;
+    QTest::newRow("drafter deletes without delete")
+        << 1 << int(Drafter) << true << del << QVariantMap() << "Del" << false;
+    QTest::newRow("drafter without the item enabled")
+        << 1 << int(Drafter) << true << upd << remark << "Enable" << false;
+}
+
+void TestPermitRecords::tableRightOnTopOfTheRoles()
+{
+    QFETCH(int, status);
+    QFETCH(int, user);
+    QFETCH(bool, header);
+    QFETCH(int, op);
+    QFETCH(QVariantMap, values);
+    QFETCH(QString, flag);
+    QFETCH(bool, allowed);
+    const Permit p = addPermit(9, status, Drafter);
+    GuardedWrite w;
+    w.op = GuardedWrite::Op(op);
+    w.table = header ? QStringLiteral("tMojavez") : QStringLiteral("tMojavezHa");
+    w.keyColumn = header ? QStringLiteral("MojavezSN") : QStringLiteral("MojavezHaSN");
+    if (op != GuardedWrite::Insert)
+        w.key = header ? p.key : p.row;
+    w.values = values;
+    if (!header && op == GuardedWrite::Insert)
+        w.values.insert(QStringLiteral("MojavezID"), p.key);
+    QString message;
+    {
+        Transaction t(db()); // rolled back: the right comes back with it
+        if (!flag.isEmpty())
+            testsupport::takeFlag(db(), user, header ? "tMojavez" : "tMojavezHa", qPrintable(flag));
+        message = refusalOf(user, w);
+    }
+    QVERIFY2(message.isEmpty() == allowed, qPrintable(message));
+    if (!allowed)
+        QCOMPARE(message, QStringLiteral("شما مجاز به اين كار نيستيد"));
+}
+
+void TestPermitRecords::requestHeldByItsPermit_data()
+{
+    QTest::addColumn<int>("permitStatus");
+    QTest::addColumn<bool>("header"); // a write of the request's header, else of its row
+    QTest::addColumn<int>("op");
+    QTest::addColumn<QVariantMap>("values");
+    QTest::addColumn<bool>("allowed");
+    const int upd = GuardedWrite::Update, del = GuardedWrite::Delete;
+    const auto m = [](const char *column, const QVariant &v) { return QVariantMap{{QString::fromLatin1(column), v}}; };
+    // The super user corrects approved requests by hand; what a transfer
+    // permit copied stays as the permit took it while the permit stands.
+    QTest::newRow("approved quantity under a draft permit") << 1 << false << upd << m("TedadTasvib", 3) << false;
+    QTest::newRow("approved quantity under an approved permit") << 4 << false << upd << m("TedadTasvib", 3) << false;
+    QTest::newRow("approved quantity under a cancelled permit") << 6 << false << upd << m("TedadTasvib", 3) << true;
+    QTest::newRow("the same quantity written back") << 4 << false << upd << m("TedadTasvib", 10) << true;
+    QTest::newRow("goods group under a permit")
+        << 4 << false << upd << m("GorooheKalaID", kv(QStringLiteral("41.101"))) << false;
+    QTest::newRow("a remark under a permit") << 4 << false << upd << m("Description", QStringLiteral("متن")) << true;
+    QTest::newRow("row deleted under a permit") << 4 << false << del << QVariantMap() << false;
+    QTest::newRow("request cancelled by hand under a permit") << 4 << true << upd << m("Vaziat", 6) << false;
+    QTest::newRow("request cancelled by hand under a cancelled permit") << 6 << true << upd << m("Vaziat", 6) << true;
+    QTest::newRow("warehouse changed under a permit")
+        << 1 << true << upd << m("TAnbarID", kv(QStringLiteral("4.101"))) << false;
+}
+
+// A transfer permit's rows copy the approved rows of its request: the
+// request row and the request keep what the permit was judged against.
+void TestPermitRecords::requestHeldByItsPermit()
+{
+    QFETCH(int, permitStatus);
+    QFETCH(bool, header);
+    QFETCH(int, op);
+    QFETCH(QVariantMap, values);
+    QFETCH(bool, allowed);
+    const QVariant request = addRequest({10});
+    const QVariant requestRow =
+        db().scalar(QStringLiteral("SELECT MIN(DarkhastHaSN) FROM tDarkhastHa WHERE DarkhastID = ?"), {request});
+    const Permit p = addPermit(9, permitStatus, Drafter, request, false);
+    db().exec(QStringLiteral("INSERT INTO tMojavezHa (MojavezHaSN, MojavezID, GorooheKalaID, Tedad, TedadTasvib,"
+                             " DarkhastHaID) VALUES (?, ?, ?, 10, 10, ?)"),
+              {kv(QStringLiteral("%1.991").arg(++m_serial)), p.key, kv(QStringLiteral("13.101")), requestRow});
+    GuardedWrite w;
+    w.op = GuardedWrite::Op(op);
+    w.table = header ? QStringLiteral("tDarkhast") : QStringLiteral("tDarkhastHa");
+    w.keyColumn = header ? QStringLiteral("DarkhastSN") : QStringLiteral("DarkhastHaSN");
+    w.key = header ? request : requestRow;
+    w.values = values;
+    const QString message = refusalOf(kSuperUserId, w);
+    QVERIFY2(message.isEmpty() == allowed, qPrintable(message));
+}
+
+void TestPermitRecords::closingRowsOfListedPermits_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("dep");
+    QTest::addColumn<bool>("closes");
+    // The demo's approver 103 holds the row-closing items and approves
+    // trust permits (kind 52.111) and transfer permits (kind 51.111) of
+    // departments 1.101 and 2.101: his approval screens list no other.
+    QTest::newRow("trust permit of his department") << 8 << "52.111"
+                                                    << "2.101" << true;
+    QTest::newRow("trust permit of department 3.101") << 8 << "52.111"
+                                                      << "3.101" << false;
+    QTest::newRow("transfer permit of his department") << 9 << "51.111"
+                                                       << "1.101" << true;
+    QTest::newRow("transfer permit of department 3.101") << 9 << "51.111"
+                                                         << "3.101" << false;
+    QTest::newRow("trust permit of a kind he does not approve") << 8 << "5.111"
+                                                                << "1.101" << false;
+}
+
+void TestPermitRecords::closingRowsOfListedPermits()
+{
+    QFETCH(int, type);
+    QFETCH(QString, kind);
+    QFETCH(QString, dep);
+    QFETCH(bool, closes);
+    const Permit p = addPermit(type, 4, Drafter, {}, true, kind, dep);
+    const ProcedureResult r = call(103, QStringLiteral("_sp_Close_MojavezHa"), {p.row, 1});
+    QVERIFY2(r.ok == closes, qPrintable(r.error));
+    if (!closes)
+        QCOMPARE(r.error, QStringLiteral("شما مجاز به بستن رديف مجوز نيستيد"));
+    const QVariant mark = db().scalar(QStringLiteral("SELECT Res1f FROM tMojavezHa WHERE MojavezHaSN = ?"), {p.row});
+    QCOMPARE(mark.isNull() ? 0 : mark.toInt(), closes ? 1 : 0);
 }
 
 void TestPermitRecords::deleteWithRows_data()

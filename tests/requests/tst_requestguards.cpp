@@ -9,6 +9,7 @@
 #include "support/RequestStageFixture.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestDb.h"
+#include "support/TestTables.h"
 
 #include "db/Database.h"
 #include "db/JalaliCalendar.h"
@@ -495,6 +496,98 @@ private slots:
         w.key = k(u"1.101");
         w.values = {{QStringLiteral("Res1f"), 1}};
         QCOMPARE(testsupport::guardRefusal(*m_db, user, w).isEmpty(), allowed);
+    }
+
+    void tableRightOnTopOfTheRoles_data()
+    {
+        QTest::addColumn<int>("user");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("write"); // "header insert", "row update", ...
+        QTest::addColumn<QString>("columns");
+        QTest::addColumn<QString>("flag"); // the flag the administrator takes from the user's groups
+        QTest::addColumn<bool>("allowed");
+        // Each write is one the user's role lets him make; with the flag of
+        // the table's item taken from his groups it is refused.
+        QTest::newRow("drafter saves a new request") << 101 << 5 << "header insert"
+                                                     << ""
+                                                     << "" << true;
+        QTest::newRow("drafter saves a new request without insert") << 101 << 5 << "header insert"
+                                                                    << ""
+                                                                    << "Ins" << false;
+        QTest::newRow("drafter, only delete taken") << 101 << 5 << "header insert"
+                                                    << ""
+                                                    << "Del" << true;
+        QTest::newRow("drafter deletes a draft without delete") << 101 << 5 << "header delete"
+                                                                << ""
+                                                                << "Del" << false;
+        QTest::newRow("drafter adds a row without insert") << 101 << 5 << "row insert"
+                                                           << ""
+                                                           << "Ins" << false;
+        QTest::newRow("approver lowers an approved quantity") << 103 << 2 << "row update"
+                                                              << "TedadTasvib"
+                                                              << "" << true;
+        QTest::newRow("approver lowers an approved quantity without update") << 103 << 2 << "row update"
+                                                                             << "TedadTasvib"
+                                                                             << "Upd" << false;
+        QTest::newRow("approver without the item enabled") << 103 << 2 << "row update"
+                                                           << "TedadTasvib"
+                                                           << "Enable" << false;
+        QTest::newRow("confirmer corrects a row without update") << 102 << 1 << "row update"
+                                                                 << "AnbarID"
+                                                                 << "Upd" << false;
+        // The right does not stand in for the role.
+        QTest::newRow("confirmer with every flag edits the header") << 102 << 1 << "header update"
+                                                                    << "Tozih"
+                                                                    << "" << false;
+    }
+    // The right on the table's item, as the administrator left it, is asked
+    // on top of the roles: a role alone writes nothing.
+    void tableRightOnTopOfTheRoles()
+    {
+        QFETCH(int, user);
+        QFETCH(int, status);
+        QFETCH(QString, write);
+        QFETCH(QString, columns);
+        QFETCH(QString, flag);
+        QFETCH(bool, allowed);
+        db::Database &d = m_db->main();
+        const QString sn = addRequest(d, status);
+        const bool header = write.startsWith(QLatin1String("header"));
+        db::GuardedWrite w;
+        w.table = header ? QStringLiteral("tDarkhast") : QStringLiteral("tDarkhastHa");
+        w.keyColumn = header ? QStringLiteral("DarkhastSN") : QStringLiteral("DarkhastHaSN");
+        w.op = write.endsWith(QLatin1String("insert")) ? db::GuardedWrite::Insert
+            : write.endsWith(QLatin1String("update"))  ? db::GuardedWrite::Update
+                                                       : db::GuardedWrite::Delete;
+        if (w.op == db::GuardedWrite::Insert && header)
+            w.values = {{QStringLiteral("DarkhastType"), 1},    {QStringLiteral("TKhadamatID"), k(u"1.111")},
+                        {QStringLiteral("DepID"), k(u"1.101")}, {QStringLiteral("Vaziat"), 5},
+                        {QStringLiteral("Date"), day()},        {QStringLiteral("DarkhastKonandehID"), user}};
+        else if (w.op == db::GuardedWrite::Insert)
+            w.values = {{QStringLiteral("DarkhastID"), k(sn)},
+                        {QStringLiteral("GorooheKalaID"), k(u"11.101")},
+                        {QStringLiteral("KalaID"), kindGoods(d)},
+                        {QStringLiteral("Tedad"), 1},
+                        {QStringLiteral("TedadTasvib"), 1}};
+        else
+            w.key = header ? k(sn) : k(QStringLiteral("%1%2").arg(sn.section(u'.', 0, 0), QStringLiteral("1.101")));
+        for (const QString &c : columns.split(u',', Qt::SkipEmptyParts))
+            w.values.insert(c, 4);
+        QString message;
+        {
+            db::Transaction t(d); // rolled back: the rights come back with it
+            if (!flag.isEmpty())
+                testsupport::takeFlag(d, user, header ? "tDarkhast" : "tDarkhastHa", qPrintable(flag));
+            d.setSession(db::Session{user, 23, Key::parse(u"1.111").value()});
+            try {
+                db::WriteGuards::check(d, w);
+            } catch (const db::WriteRefusal &e) {
+                message = e.message();
+            }
+        }
+        QVERIFY2(message.isEmpty() == allowed, qPrintable(message));
+        if (!flag.isEmpty() && !allowed)
+            QCOMPARE(message, QStringLiteral("شما مجاز به اين كار نيستيد"));
     }
 
 private:

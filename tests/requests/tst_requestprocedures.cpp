@@ -255,6 +255,8 @@ private slots:
         // Another drafter of (A, X).
         addRights(d, kOtherDrafter, kDepA, kKindX, 1, kCompany, {1, 0, 0, 0});
         addRowClosers(d);
+        // 9003 approves (A, X): his approval screen lists its requests.
+        addRights(d, 9003, kDepA, kKindX, 1, kCompany, {0, 0, 1, 0});
         // Their accounts; the closers' rights on the rows are their groups'.
         for (int user : {kUser, kOtherUser, kOtherDrafter})
             testsupport::addAccount(d, user, {"tDarkhast", "tDarkhastHa"});
@@ -640,24 +642,39 @@ private slots:
         QTest::addColumn<int>("user");         // who is logged in (0: nobody)
         QTest::addColumn<QString>("location"); // where he logged in
         QTest::addColumn<QVariant>("passedUser");
+        QTest::addColumn<QVariant>("kind"); // of the request
+        QTest::addColumn<QVariant>("dep");
         QTest::addColumn<QString>("error");
         const QString notApproved = QStringLiteral("اين درخواست هنوز تصويب نشده است");
         const QString noRight = QStringLiteral("شما مجاز به بستن رديف درخواست نيستيد");
         const QVariant own;
-        QTest::newRow("super user") << 4 << 55 << "" << own << QString();
-        QTest::newRow("holder at his location") << 4 << 9003 << "1.111" << QVariant(9003) << QString();
-        QTest::newRow("holder at another location") << 4 << 9003 << "2.111" << own << noRight;
-        QTest::newRow("views the rows only") << 4 << 9004 << "1.111" << own << noRight;
-        QTest::newRow("no rights at all") << 4 << 9005 << "1.111" << own << noRight;
+        QTest::newRow("super user") << 4 << 55 << "" << own << kKindX << kDepA << QString();
+        QTest::newRow("holder at his location")
+            << 4 << 9003 << "1.111" << QVariant(9003) << kKindX << kDepA << QString();
+        QTest::newRow("holder at another location") << 4 << 9003 << "2.111" << own << kKindX << kDepA << noRight;
+        QTest::newRow("views the rows only") << 4 << 9004 << "1.111" << own << kKindX << kDepA << noRight;
+        QTest::newRow("no rights at all") << 4 << 9005 << "1.111" << own << kKindX << kDepA << noRight;
         // The right is the logged-in user's, whatever number the caller passes.
         QTest::newRow("another user's number")
-            << 4 << 9004 << "1.111" << QVariant(9003)
+            << 4 << 9004 << "1.111" << QVariant(9003) << kKindX << kDepA
             << QStringLiteral("اين كار فقط به نام كاربري كه وارد سيستم شده است انجام مي شود");
         QTest::newRow("nobody logged in")
-            << 4 << 0 << "" << QVariant(9003) << QStringLiteral("كاربري وارد سيستم نشده است");
-        QTest::newRow("confirmed") << 2 << 55 << "" << own << notApproved;
-        QTest::newRow("sent") << 1 << 55 << "" << own << notApproved;
-        QTest::newRow("cancelled") << 6 << 55 << "" << own << notApproved;
+            << 4 << 0 << "" << QVariant(9003) << kKindX << kDepA << QStringLiteral("كاربري وارد سيستم نشده است");
+        QTest::newRow("confirmed") << 2 << 55 << "" << own << kKindX << kDepA << notApproved;
+        QTest::newRow("sent") << 1 << 55 << "" << own << kKindX << kDepA << notApproved;
+        QTest::newRow("cancelled") << 6 << 55 << "" << own << kKindX << kDepA << notApproved;
+        // A row is closed only on a request the closer's approval screen
+        // lists: its department and its kind among his approver rows.
+        QTest::newRow("holder, a department he does not approve")
+            << 4 << 9003 << "1.111" << own << kKindX << kDepB << noRight;
+        QTest::newRow("holder, a kind he does not approve")
+            << 4 << 9003 << "1.111" << own << kKindY << kDepA << noRight;
+        // The demo's approver 103 approves kinds 1.111 and 2.111 of
+        // departments 1.101 and 2.101.
+        QTest::newRow("demo approver, his department")
+            << 4 << 103 << "1.111" << own << k(u"1.111") << k(u"2.101") << QString();
+        QTest::newRow("demo approver, department 3.101")
+            << 4 << 103 << "1.111" << own << k(u"1.111") << k(u"3.101") << noRight;
     }
     void closeRow()
     {
@@ -665,9 +682,11 @@ private slots:
         QFETCH(int, user);
         QFETCH(QString, location);
         QFETCH(QVariant, passedUser);
+        QFETCH(QVariant, kind);
+        QFETCH(QVariant, dep);
         QFETCH(QString, error);
         Database &d = db();
-        const Key request = addRequest(d, kKindX, kDepA, status, 1);
+        const Key request = addRequest(d, kind, dep, status, 1);
         const QVariant row = d.scalar(QStringLiteral("SELECT DarkhastHaSN FROM tDarkhastHa WHERE DarkhastID = ?"),
                                       {QVariant::fromValue(request)});
         d.setSession(Session{user, kCompany, location.isEmpty() ? Key() : Key::parse(location).value()});

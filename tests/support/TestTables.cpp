@@ -87,6 +87,22 @@ void removeRight(db::Database &db, int user, const char *item)
             {user, accessItem(db, QString::fromLatin1(item))});
 }
 
+void takeFlag(db::Database &db, int user, const char *item, const char *flag)
+{
+    const QString column = QString::fromLatin1(flag);
+    Q_ASSERT(QStringList({QStringLiteral("Enable"), QStringLiteral("Ins"), QStringLiteral("Upd"),
+                          QStringLiteral("Del")})
+                 .contains(column));
+    const QVariant access = accessItem(db, QString::fromLatin1(item));
+    db.exec(QStringLiteral("UPDATE %1 SET %2 = 0 WHERE AccessID = ? AND UserGroupID IN"
+                           " (SELECT UserGroupID FROM %3 WHERE UserID = ?)")
+                .arg(tableOf(db, "Common", "uGroupAccess"), column, tableOf(db, "Common", "uGroupUser")),
+            {access, user});
+    db.exec(QStringLiteral("UPDATE %1 SET %2 = 0 WHERE AccessID = ? AND UserID = ?")
+                .arg(tableOf(db, "Common", "uUserAccess"), column),
+            {access, user});
+}
+
 void logInSuperUser(rowkit::Connection &connection)
 {
     logInSuperUser(connection.db());

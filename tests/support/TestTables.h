@@ -31,5 +31,9 @@ void logInSuperUser(rowkit::Connection &connection);
 void addAccount(db::Database &db, int user, std::initializer_list<const char *> items = {});
 // Takes a right away again (every flag of the item, for `user` alone).
 void removeRight(db::Database &db, int user, const char *item);
+// Clears one flag ("Enable", "Ins", "Upd" or "Del") of the item for `user`,
+// as an administrator takes it away: on every group he belongs to and on
+// his own rights.
+void takeFlag(db::Database &db, int user, const char *item, const char *flag);
 
 } // namespace testsupport
