@@ -24,7 +24,7 @@ const QString kLiveContractLines =
                    " ON d.DarkhastCheckSN = h.DarkhastCheckID WHERE h.GharardadID = ? AND d.Vaziyat <> 6");
 
 const QString kContractHeld = QStringLiteral("براي اين قرارداد درخواست چك ثبت شده است و تا آن درخواست باطل نشود،"
-                                             " طرف قرارداد و نوع آن تغيير نمي كند");
+                                             " قرارداد حذف نمي شود و طرف قرارداد و نوع آن تغيير نمي كند");
 
 const bool declared = db::Consumptions::declare({
     {QStringLiteral("tGharardad"), QStringLiteral("GharardadSN"), QStringLiteral("tDarkhastCheckHa"),
