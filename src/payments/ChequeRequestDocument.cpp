@@ -66,6 +66,9 @@ std::optional<QString> refusal(db::Database &db, Key request, int shownStatus, d
 
 std::optional<QString> issue(db::Database &db, Key request, int shownStatus)
 {
+    // Written for the logged-in user: every statement put to its table's
+    // declaration, the account read as it stands.
+    const db::Database::ProgramWrite program(db);
     db::Transaction t(db);
     db::RecordSet rs;
     if (const auto refused = refusal(db, request, shownStatus, rs)) {

@@ -110,11 +110,15 @@ std::optional<QString> linesBeyondRemainders(Database &db, Key request)
                                                         " FROM tDarkhastCheckHa WHERE DarkhastCheckID = ?"
                                                         " ORDER BY FactorID, GharardadID, DarkhastCheckHaSN"),
                                          {kv(request)});
+    const Key supplier = supplierOf(db, request);
     for (int i = 0; i < lines.rowCount(); ++i) {
-        const auto remainder = remainderOf(db, lines.key(i, u"FactorID"), lines.key(i, u"GharardadID"),
-                                           lines.key(i, u"DarkhastCheckHaSN"), true);
+        const Key invoice = lines.key(i, u"FactorID"), contract = lines.key(i, u"GharardadID");
+        const auto remainder = remainderOf(db, invoice, contract, lines.key(i, u"DarkhastCheckHaSN"), true);
         if (!remainder)
             return QStringLiteral("اين فاكتور يا قرارداد ديگر وجود ندارد");
+        // The contract as it stands now: still the supplier's, still in force.
+        if (!invoice.isValid() && !contractOffered(db, contract, supplier))
+            return QStringLiteral("اين قرارداد براي درخواست چك اين تامين كننده قابل انتخاب نيست");
         if (lines.decimal(i, u"Mablagh") > remainder->remainder)
             return overRemainderMessage(*remainder);
     }

@@ -32,6 +32,8 @@ QString day(const QString &s)
 
 Placed place(Database &db, const Values &v, int userId)
 {
+    // Written for the logged-in user, whoever calls: put to the declarations.
+    const Database::ProgramWrite program(db);
     if (v.orderNo <= 0)
         throw DbError(QStringLiteral("درخواست چك شماره ندارد"));
     if (!(v.amount > Decimal()))
@@ -105,6 +107,7 @@ std::optional<Live> live(Database &db, qint64 orderNo)
 
 void cancel(Database &db, const QString &payCode, const QString &reason, const QString &day)
 {
+    const Database::ProgramWrite program(db);
     const QString orders = table(db, QStringLiteral("PayOrder"));
     const db::RecordSet rs =
         db.query(QStringLiteral("SELECT OrderID, Ebtaled FROM %1 WHERE PayCode = ?%2").arg(orders, db::forUpdate(db)),

@@ -346,6 +346,9 @@ Import::Result Import::insert(db::Database &db, const Key &list, const Key &site
         return result;
     }
     try {
+        // Written for the logged-in user: every statement put to its table's
+        // declaration, the account read as it stands.
+        const db::Database::ProgramWrite program(db);
         db::Transaction t(db);
         const std::optional<pricelists::StoredList> stored = pricelists::storedList(db, kv(list));
         if (!stored)

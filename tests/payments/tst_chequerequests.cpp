@@ -78,6 +78,8 @@ enum Doc {
     SettledInvoice,
     FreedInvoice
 };
+const rowkit::RowWriter::Target kContracts{
+    QStringLiteral("tGharardad"), QStringLiteral("GharardadSN"), {}, {}, {}, kFraction};
 const rowkit::RowWriter::Target kSettlementLines{
     QStringLiteral("tTankhahHa"), QStringLiteral("TankhahHaSN"), {}, {}, {}, kFraction};
 
@@ -132,6 +134,10 @@ private slots:
     void offeredDocuments_data();
     void offeredDocuments();
     void confirmRechecksRemainders();
+    void contractHeldByLiveRequests_data();
+    void contractHeldByLiveRequests();
+    void confirmJudgesItsContracts_data();
+    void confirmJudgesItsContracts();
 
 private:
     void actAs(int user) { m_db->main().setSession(Session{user, 23, Key::parse(u"1.111").value()}); }
@@ -153,6 +159,8 @@ private:
     QVariant settle(const QVariant &invoice, int status);
     // A confirmed request of one line on a fresh invoice of `amount`.
     QVariant confirmedOn(QVariant &invoice, const char *amount);
+    // A fresh open production contract of the supplier, payable `total`.
+    QVariant freshContract(const char *total);
     // The live pay orders of the requests holding the invoice on a line.
     int livePayOrdersOf(Database &db, const QVariant &invoice);
 
@@ -238,6 +246,17 @@ QVariant TestChequeRequests::freshInvoice(const char *amount, const QVariant &fa
         {sn, kv(u"1.101"), store ? mode : QVariant(QMetaType::fromType<Key>()), QString::number(m_serial), m_supplier,
          dec(amount), dec(amount), family.isValid() ? family : QVariant(QMetaType::fromType<QString>()),
          store ? QStringLiteral("2") : QStringLiteral("4")});
+    return sn;
+}
+
+QVariant TestChequeRequests::freshContract(const char *total)
+{
+    const QVariant sn = kv(QStringLiteral("%1.999").arg(++m_serial));
+    m_db->main().exec(
+        QStringLiteral("INSERT INTO tGharardad (GharardadSN, GharardadNO, TarafeGharardadID, AzDate, TaDate, Vaziyat,"
+                       " JameKol, Takhfif, Mablagh, IsProduction, DaysTasvieh)"
+                       " VALUES (?, ?, ?, '14050101', '14051229', 1, ?, 0, ?, 1, 45)"),
+        {sn, m_serial, m_supplier, dec(total), dec(total)});
     return sn;
 }
 
@@ -1702,6 +1721,94 @@ void TestChequeRequests::confirmRechecksRemainders()
     QVERIFY2(r.error.contains(QStringLiteral(" مبلغ فاكتور/قرارداد : 800 ريال")), qPrintable(r.error));
     QCOMPARE(header(QStringLiteral("Vaziyat"), request).toInt(), int(Draft));
     QVERIFY(!payOrderHeld(d, key(request)));
+    d.exec(QStringLiteral("UPDATE tDarkhastCheck SET Vaziyat = 6 WHERE DarkhastCheckSN = ?"), {request});
+}
+
+// A production contract of 5,000,000 with live requests asking 3,900,000,
+// edited as its screen writes it: what the requests took from it (the
+// supplier, the kind, being in force, an amount that covers them) stays
+// while they live; a void request frees it.
+void TestChequeRequests::contractHeldByLiveRequests_data()
+{
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<bool>("requestVoid");
+    QTest::addColumn<QString>("refusal"); // empty: accepted
+    const QString below = QStringLiteral("كمتر مي شود");
+    const QString held = QStringLiteral("طرف قرارداد و نوع آن تغيير نمي كند");
+    const QString voided = QStringLiteral("قرارداد باطل نمي شود");
+    QTest::newRow("total lowered below what is asked") << "JameKol" << dec("3800000") << false << below;
+    QTest::newRow("total lowered to what is asked") << "JameKol" << dec("3900000") << false << QString();
+    QTest::newRow("total raised") << "JameKol" << dec("6000000") << false << QString();
+    QTest::newRow("discount past what is left") << "Takhfif" << dec("1100001") << false << below;
+    QTest::newRow("discount within what is left") << "Takhfif" << dec("1100000") << false << QString();
+    QTest::newRow("voided") << "Vaziyat" << QVariant(2) << false << voided;
+    QTest::newRow("terminated, still paid") << "Vaziyat" << QVariant(3) << false << QString();
+    QTest::newRow("moved to another supplier") << "TarafeGharardadID" << QVariant() << false << held;
+    QTest::newRow("made a price list") << "IsProduction" << QVariant(0) << false << held;
+    QTest::newRow("voided once the requests are void") << "Vaziyat" << QVariant(2) << true << QString();
+    QTest::newRow("lowered once the requests are void") << "JameKol" << dec("1000") << true << QString();
+    QTest::newRow("moved once the requests are void") << "TarafeGharardadID" << QVariant() << true << QString();
+}
+
+void TestChequeRequests::contractHeldByLiveRequests()
+{
+    QFETCH(QString, column);
+    QFETCH(QVariant, value);
+    QFETCH(bool, requestVoid);
+    QFETCH(QString, refusal);
+    Database &d = m_db->main();
+    const QVariant contract = freshContract("5000000");
+    const QVariant first = newRequest(), second = newRequest();
+    QVERIFY(addLine(first, {}, contract, dec("2500000")).ok);
+    QVERIFY(addLine(second, {}, contract, dec("1400000")).ok);
+    QVERIFY(move(first, Confirmed).ok);
+    if (requestVoid)
+        for (const QVariant &req : {first, second})
+            d.exec(QStringLiteral("UPDATE tDarkhastCheck SET Vaziyat = 6 WHERE DarkhastCheckSN = ?"), {req});
+    if (column == u"TarafeGharardadID")
+        value = m_other;
+    const QVariant before =
+        d.scalar(QStringLiteral("SELECT %1 FROM tGharardad WHERE GharardadSN = ?").arg(column), {contract});
+    const auto r = rowkit::RowWriter::update(d, kContracts, contract, {{column, value}}, {{column, before}}, {});
+    if (refusal.isEmpty()) {
+        QVERIFY2(r.ok, qPrintable(r.error));
+    } else {
+        QVERIFY(!r.ok);
+        QVERIFY2(r.error.contains(refusal), qPrintable(r.error));
+        const QVariant after =
+            d.scalar(QStringLiteral("SELECT %1 FROM tGharardad WHERE GharardadSN = ?").arg(column), {contract});
+        QCOMPARE(after.toString(), before.toString());
+        const auto left = remainderOf(d, {}, key(contract), {});
+        QVERIFY(left && !left->remainder.isNegative());
+    }
+    for (const QVariant &req : {first, second})
+        d.exec(QStringLiteral("UPDATE tDarkhastCheck SET Vaziyat = 6 WHERE DarkhastCheckSN = ?"), {req});
+}
+
+// A draft whose contract was voided or moved to another supplier while the
+// draft waited (written before anything held it): confirming it judges its
+// lines' contracts as they stand, and no pay order is placed.
+void TestChequeRequests::confirmJudgesItsContracts_data()
+{
+    QTest::addColumn<QString>("column"); // written directly, as before anything held the contract
+    QTest::newRow("contract voided") << "Vaziyat";
+    QTest::newRow("contract moved to another supplier") << "TarafeGharardadID";
+}
+
+void TestChequeRequests::confirmJudgesItsContracts()
+{
+    QFETCH(QString, column);
+    Database &d = m_db->main();
+    const QVariant contract = freshContract("5000000");
+    const QVariant request = newRequest();
+    QVERIFY(addLine(request, {}, contract, dec("1000000")).ok);
+    d.exec(QStringLiteral("UPDATE tGharardad SET %1 = ? WHERE GharardadSN = ?").arg(column),
+           {column == u"Vaziyat" ? QVariant(2) : m_other, contract});
+    const ProcedureResult r = move(request, Confirmed);
+    QVERIFY(!r.ok);
+    QCOMPARE(r.error, QStringLiteral("اين قرارداد براي درخواست چك اين تامين كننده قابل انتخاب نيست"));
+    QCOMPARE(header(QStringLiteral("Vaziyat"), request).toInt(), int(Draft));
     d.exec(QStringLiteral("UPDATE tDarkhastCheck SET Vaziyat = 6 WHERE DarkhastCheckSN = ?"), {request});
 }
 

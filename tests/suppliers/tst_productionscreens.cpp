@@ -100,6 +100,8 @@ private slots:
     void reportExcelAndPrint();
     void contractWithEveryChild();
     void receiptLinkedThroughThePicker();
+    void contractPaidByChequeRequests_data();
+    void contractPaidByChequeRequests();
 
 private:
     frmVGharardad *report();
@@ -557,6 +559,73 @@ void TestProductionScreens::receiptLinkedThroughThePicker()
              QStringLiteral("3"));
     m_site->db().main().exec(QStringLiteral(
         "DELETE FROM tGharardadHaXSanad WHERE GharardadHaXSanadSN <> 58001.101 AND GharardadHaXSanadSN <> 58004.101"));
+}
+
+// The buyer on the demo's production contract 365 (500,000,000), which
+// the live cheque requests ask 390,000,000 of (362's cheque written): what
+// they took from it stays while they live.
+void TestProductionScreens::contractPaidByChequeRequests_data()
+{
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("refusal"); // empty: saved
+    QTest::newRow("total lowered below what is asked")
+        << "JameKol" << QVariant(QStringLiteral("380000000")) << QStringLiteral("كمتر مي شود");
+    QTest::newRow("total lowered to what is asked") << "JameKol" << QVariant(QStringLiteral("390000000")) << QString();
+    QTest::newRow("voided") << "Vaziyat" << QVariant(2) << QStringLiteral("قرارداد باطل نمي شود");
+    QTest::newRow("moved to another supplier")
+        << "TarafeGharardadID" << kv(u"2.101") << QStringLiteral("طرف قرارداد و نوع آن تغيير نمي كند");
+}
+
+void TestProductionScreens::contractPaidByChequeRequests()
+{
+    QFETCH(QString, column);
+    QFETCH(QVariant, value);
+    QFETCH(QString, refusal);
+    const QString contract = QStringLiteral("64001.101");
+    const QString readBack = QStringLiteral("SELECT JameKol, Mablagh, Vaziyat, TarafeGharardadID FROM tGharardad"
+                                            " WHERE GharardadSN = ?");
+    const auto row = [&] {
+        const RecordSet rs = m_site->db().main().query(readBack, {kv(contract)});
+        QStringList out;
+        for (int c = 0; c < rs.columnCount(); ++c)
+            out << rs.value(0, c).toString();
+        return out;
+    };
+    const QStringList before = row();
+    QVERIFY(m_site->loginAs(104));
+    frmGharardad *screen = frmGharardad::DefaultInstance(m_site->main()->mdiArea());
+    CXDataView *header = screen->DataViewGharardad;
+    ScriptedPrompts prompts;
+    prompts.answerButton(rowkit::Prompts::IdOk);
+    header->SetCurrentKey(contract);
+    QCOMPARE(keyText(header->CurrentRecord().value(u"GharardadSN")), contract);
+    QVERIFY(header->Edit());
+    rowkit::FieldCollection &f = header->Fields();
+    if (column == u"JameKol") {
+        auto *total = qobject_cast<QLineEdit *>(f(column)->Component());
+        QVERIFY(total);
+        f(column)->SetText(value.toString());
+        emit total->editingFinished();
+    } else {
+        f(column)->SetValue(value);
+    }
+    const bool saved = header->Save();
+    if (refusal.isEmpty()) {
+        QVERIFY2(saved, qPrintable(prompts.texts().join(u';')));
+        QCOMPARE(Decimal::fromVariantOrZero(
+                     stored(QStringLiteral("SELECT Mablagh FROM tGharardad WHERE GharardadSN = ?"), {kv(contract)}))
+                     .toString(),
+                 value.toString());
+        m_site->db().main().exec(
+            QStringLiteral("UPDATE tGharardad SET JameKol = 500000000, Mablagh = 500000000 WHERE GharardadSN = ?"),
+            {kv(contract)});
+        return;
+    }
+    QVERIFY(!saved);
+    QVERIFY2(prompts.texts().join(u';').contains(refusal), qPrintable(prompts.texts().join(u';')));
+    header->Abort();
+    QCOMPARE(row(), before);
 }
 
 QTEST_MAIN(TestProductionScreens)

@@ -747,7 +747,33 @@ void productionContract(WriteStep &s)
     if (!contract)
         return s.skip(QStringLiteral("no production contract"));
     const QVariant sn = contract->value(u"GharardadSN");
-    if (way < 6) {
+    if (way < 4) {
+        // Its status (void, terminated, closed, open again; now and then
+        // one the box does not hold), its supplier, its dates or its
+        // settlement days.
+        QVariantMap changed;
+        switch (s.below(5)) {
+        case 0:
+        case 1:
+            changed.insert(QStringLiteral("Vaziyat"), s.chance(85) ? 1 + s.below(4) : s.oneOf(QList<int>{0, 5}));
+            break;
+        case 2:
+            if (const auto supplier = supplierToName(s))
+                changed.insert(QStringLiteral("TarafeGharardadID"), kv(*supplier));
+            break;
+        case 3:
+            changed.insert(s.chance(50) ? QStringLiteral("AzDate") : QStringLiteral("TaDate"),
+                           s.chance(60) ? s.dayNear(today(s.db())) : s.edgeDay());
+            break;
+        default:
+            changed.insert(QStringLiteral("DaysTasvieh"),
+                           s.chance(70) ? s.below(60) : s.oneOf(QList<int>{-1, 0, 36500, 36501}));
+            break;
+        }
+        if (changed.isEmpty())
+            return s.skip(QStringLiteral("no supplier to name"));
+        s.updateRow(QStringLiteral("production contract header"), kProduction, sn, changed);
+    } else if (way < 6) {
         QVariantMap changed;
         if (s.chance(50))
             changed.insert(QStringLiteral("JameKol"), dv(Decimal(s.below(1000) * 100000)));

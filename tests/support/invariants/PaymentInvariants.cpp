@@ -168,6 +168,13 @@ QList<Invariant> paymentInvariants()
              " LEFT JOIN tFactor f ON f.FactorSN = h.FactorID LEFT JOIN tGharardad g ON g.GharardadSN = h.GharardadID"
              " WHERE d.PeymankarID IS NULL OR COALESCE(f.SaderKonandehID, g.TarafeGharardadID) IS NULL"
              " OR COALESCE(f.SaderKonandehID, g.TarafeGharardadID) <> d.PeymankarID")},
+        {QStringLiteral("request-on-contract-in-force"),
+         QStringLiteral("A request that is not void pays from no void contract and from none that is not a production"
+                        " contract."),
+         QStringLiteral("SELECT h.DarkhastCheckHaSN, g.GharardadSN, g.Vaziyat, g.IsProduction FROM tDarkhastCheckHa h"
+                        " INNER JOIN tDarkhastCheck d ON d.DarkhastCheckSN = h.DarkhastCheckID"
+                        " INNER JOIN tGharardad g ON g.GharardadSN = h.GharardadID"
+                        " WHERE d.Vaziyat <> 6 AND (g.Vaziyat = 2 OR g.IsProduction <> 1)")},
         {QStringLiteral("invoice-on-one-live-request"),
          QStringLiteral("An invoice stands on the lines of at most one request that is not void."),
          QStringLiteral("SELECT h.FactorID, COUNT(DISTINCT h.DarkhastCheckID) AS Requests FROM tDarkhastCheckHa h"

@@ -20,7 +20,7 @@ namespace {
 using namespace payments::cheques;
 
 const Key kFraction = Key::parse(u"0.101").value();
-constexpr int kSuperUser = 55, kAccountant = 106;
+constexpr int kSuperUser = 55, kAccountant = 106, kBuyer = 104;
 
 using db::dv;
 using db::kv;
@@ -189,6 +189,17 @@ const rowkit::RowWriter::Target &lines()
 {
     static const rowkit::RowWriter::Target t{
         QStringLiteral("tDarkhastCheckHa"), QStringLiteral("DarkhastCheckHaSN"), {}, {}, {}, kFraction};
+    return t;
+}
+
+const rowkit::RowWriter::Target &productionContracts()
+{
+    static const rowkit::RowWriter::Target t{QStringLiteral("tGharardad"),
+                                             QStringLiteral("GharardadSN"),
+                                             {},
+                                             {},
+                                             QStringLiteral("SP_tGharardadTolid_Delete"),
+                                             kFraction};
     return t;
 }
 
@@ -371,6 +382,58 @@ void addLine(WriteStep &s)
     s.insertRow(QStringLiteral("line on %1 of request %2")
                     .arg(named(invoice, contract), request->key(u"DarkhastCheckSN").toString()),
                 lines(), values);
+}
+
+// The production contract screen on a contract the requests' lines pay
+// from, as the buyer or the super user saves it: its total or discount
+// lowered to about what is asked of it or raised, its status moved (void,
+// terminated, open again), its supplier moved to another, or the contract
+// deleted.
+void changeContract(WriteStep &s)
+{
+    s.actAsOneOf({kBuyer, kBuyer, kSuperUser});
+    // Mostly a contract a live request pays from; newest lines first.
+    const auto line =
+        s.pick(QStringLiteral("SELECT x.GharardadID, d.PeymankarID FROM tDarkhastCheckHa x INNER JOIN tDarkhastCheck d"
+                              " ON d.DarkhastCheckSN = x.DarkhastCheckID WHERE x.GharardadID IS NOT NULL"
+                              " ORDER BY CASE WHEN d.Vaziyat <> 6 THEN 0 ELSE 1 END, x.DarkhastCheckHaSN DESC"));
+    if (!line)
+        return s.skip(QStringLiteral("no line on a contract"));
+    const Key contract = line->key(u"GharardadID");
+    const db::RecordSet g = s.db().query(
+        QStringLiteral("SELECT JameKol, Takhfif, Vaziyat FROM tGharardad WHERE GharardadSN = ?"), {kv(contract)});
+    if (g.isEmpty())
+        return s.skip(QStringLiteral("contract gone"));
+    const auto left = remainderOf(s.db(), {}, contract, {});
+    const Decimal asked = left ? left->requested : Decimal();
+    QVariantMap changed;
+    switch (s.below(6)) {
+    case 0:
+    case 1:
+        // The payable amount around what the requests ask.
+        changed.insert(QStringLiteral("JameKol"),
+                       dv(s.amountNear(asked + Decimal::fromVariantOrZero(g.value(0, u"Takhfif")))));
+        break;
+    case 2:
+        changed.insert(QStringLiteral("Takhfif"),
+                       dv(s.amountNear(Decimal::fromVariantOrZero(g.value(0, u"JameKol")) - asked)));
+        break;
+    case 3: changed.insert(QStringLiteral("Vaziyat"), s.oneOf(QList<int>{2, 2, 3, 1})); break;
+    case 4: {
+        const auto other = s.pick(QStringLiteral("SELECT PeymankarSN FROM tPeymankar WHERE PeymankarSN <> ?"
+                                                 " ORDER BY PeymankarSN"),
+                                  {kv(line->key(u"PeymankarID"))});
+        if (!other)
+            return s.skip(QStringLiteral("no other supplier"));
+        changed.insert(QStringLiteral("TarafeGharardadID"), kv(other->key(u"PeymankarSN")));
+        break;
+    }
+    default:
+        s.deleteRow(QStringLiteral("delete contract %1").arg(contract.toString()), productionContracts(), kv(contract));
+        return;
+    }
+    s.updateRow(QStringLiteral("contract %1 under its requests").arg(contract.toString()), productionContracts(),
+                kv(contract), changed);
 }
 
 void changeLine(WriteStep &s)
@@ -687,6 +750,7 @@ QList<RandomWrite> writes()
         {QStringLiteral("new line"), 5, true, addLine},
         {QStringLiteral("line changed"), 4, true, changeLine},
         {QStringLiteral("line deleted"), 1, true, deleteLine},
+        {QStringLiteral("contract changed under its requests"), 1, true, changeContract},
         {QStringLiteral("new deduction"), 2, true, addDeduction},
         {QStringLiteral("deduction changed"), 1, true, changeDeduction},
         {QStringLiteral("deduction deleted"), 1, true, deleteDeduction},

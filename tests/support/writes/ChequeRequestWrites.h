@@ -19,6 +19,8 @@ namespace testsupport::chequewrites {
 const rowkit::RowWriter::Target &headers();
 const rowkit::RowWriter::Target &lines();
 const rowkit::RowWriter::Target &deductions();
+// The production contract screen's target.
+const rowkit::RowWriter::Target &productionContracts();
 
 void newRequest(WriteStep &s);
 void changeHeader(WriteStep &s);
@@ -26,6 +28,8 @@ void deleteRequest(WriteStep &s);
 void addLine(WriteStep &s);
 void changeLine(WriteStep &s);
 void deleteLine(WriteStep &s);
+// The production contract screen on a contract that lines pay from.
+void changeContract(WriteStep &s);
 void addDeduction(WriteStep &s);
 void changeDeduction(WriteStep &s);
 void deleteDeduction(WriteStep &s);
