@@ -66,6 +66,7 @@ std::optional<QString> record(db::Database &db, Key invoice)
 
 std::optional<QString> sendInvoice(db::Database &db, Key invoice, int shownStatus, bool local)
 {
+    const db::Database::ProgramWrite program(db);
     const int right =
         db::Rights::mask(db, db.session(), local ? QStringLiteral("tFactor") : QStringLiteral("cmdSanad"));
     if (local ? right == 0 : right != 15)
@@ -141,6 +142,7 @@ std::optional<QString> sendParties(db::Database &db, const QString &from, const 
                                    const QList<Party> &parties,
                                    const std::function<void(const QString &day, int party)> &progress)
 {
+    const db::Database::ProgramWrite program(db);
     const QStringList refusals = rangeRefusals(from, to, !parties.isEmpty());
     if (!refusals.isEmpty())
         return refusals.join(u'\n');

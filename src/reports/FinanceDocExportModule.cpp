@@ -12,6 +12,7 @@ namespace FinanceDocExportModule {
 
 void CreatePrintSanad(db::Database &db)
 {
+    const db::Database::ProgramWrite program(db);
     db.exec(QStringLiteral("DROP TABLE IF EXISTS PrintSanad"));
     db.exec(
         QStringLiteral("CREATE TEMP TABLE PrintSanad (SanadDesc VARCHAR(500), Moin VARCHAR(100), tafzili VARCHAR(100),"
@@ -22,6 +23,7 @@ void CreatePrintSanad(db::Database &db)
 bool InsertPrintSanad(const QString &date, const QString &select, const QVariantList &values, db::Database &db)
 {
     Q_UNUSED(date);
+    const db::Database::ProgramWrite program(db);
     try {
         db.exec(QStringLiteral(
                     "INSERT INTO PrintSanad (SanadDesc, Moin, tafzili, MarkazCode, SanadRowDesc, Bed, Bes, Amount) ")

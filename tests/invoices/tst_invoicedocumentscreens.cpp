@@ -5,9 +5,11 @@
 // procurement expert's sending with an account missing leaves the invoice
 // approved and lists the problem; the invoice-document screen from its menu
 // item: its refusals, three days of two parties posted in order, a rerun
-// posting nothing.
+// posting nothing. Both sendings are held by the write layer: an account
+// disabled while its user is logged in posts nothing from either screen.
 
 #include "db/JalaliCalendar.h"
+#include "db/TableAccess.h"
 #include "framework/CXDataView.h"
 #include "framework/Date_Module.h"
 #include "framework/ShamsiD.h"
@@ -73,6 +75,8 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void cleanup();
+    void disabledAccountPostsNothing_data();
+    void disabledAccountPostsNothing();
     void sendFromTheInvoiceScreen();
     void missingAccountListed();
     void invoiceDocumentScreen();
@@ -105,6 +109,7 @@ void TestInvoiceDocumentScreens::initTestCase()
     m_today = Date_Module::TodayShamsi(QStringLiteral("LONG"));
     QVERIFY(m_dir.isValid());
     QVERIFY(testsupport::useAccountingSite(m_dir.path()));
+    db::TableAccess::setRecording(true);
 }
 
 void TestInvoiceDocumentScreens::cleanupTestCase()
@@ -124,6 +129,67 @@ void TestInvoiceDocumentScreens::choose(frmFactorPOS *screen, const QString &inv
     screen->txtFromDate->SetDateString(m_today.left(4) + QStringLiteral("0101"));
     QVERIFY(testsupport::clickNamed(screen, QStringLiteral("cmdShow")));
     screen->dvFactor->SetCurrentKey(invoice);
+}
+
+void TestInvoiceDocumentScreens::disabledAccountPostsNothing_data()
+{
+    QTest::addColumn<bool>("fromInvoice");
+    QTest::addColumn<QString>("invoice");
+    QTest::newRow("invoice screen") << true << QStringLiteral("8009.101");
+    QTest::newRow("document screen") << false << QStringLiteral("8003.101");
+}
+
+void TestInvoiceDocumentScreens::disabledAccountPostsNothing()
+{
+    QFETCH(bool, fromInvoice);
+    QFETCH(QString, invoice);
+    // An approved invoice; the document screen's of supplier 1, on a day of
+    // its own.
+    const QString day = m_today.left(4) + QStringLiteral("0205");
+    if (!fromInvoice)
+        m_site->db().main().exec(QStringLiteral("UPDATE tFactor SET Res4f = '3', Date = ? WHERE FactorSN = ?"),
+                                 {day, kv(invoice)});
+    QCOMPARE(status(invoice), 3);
+    const QString documents = QStringLiteral("SELECT COUNT(*) FROM SornikaFinanceDataBase.Sanad");
+    const int before = stored(documents).toInt();
+    QVERIFY(m_site->loginAs(106));
+    const auto enable = [this](int on) {
+        m_site->db().main().exec(QStringLiteral("UPDATE SornikaSecurity.Users SET IsActive = ? WHERE UserId = 106"),
+                                 {on});
+    };
+    QStringList texts;
+    if (fromInvoice) {
+        auto *screen = qobject_cast<frmFactorPOS *>(m_site->open(QStringLiteral("mnuFunFactor")));
+        QVERIFY(screen);
+        choose(screen, invoice);
+        QCOMPARE(Key::fromVariantOrZero(screen->dvFactor->CurrentRecord().value(u"FactorSN")),
+                 kv(invoice).value<Key>());
+        enable(0);
+        testsupport::ScriptedPrompts prompts;
+        prompts.answerButton(IdYes).answerButton(IdOk);
+        QTest::mouseClick(screen->cmdSanad, Qt::LeftButton);
+        texts = prompts.texts();
+    } else {
+        auto *screen = qobject_cast<frmSanad *>(m_site->open(QStringLiteral("mnuSanad")));
+        QVERIFY(screen);
+        for (int r = 0; r < screen->grdParties->rowCount(); ++r)
+            if (Key::fromVariantOrZero(screen->grdParties->item(r, 3)->data(Qt::UserRole))
+                == Key::parse(u"1.101").value())
+                screen->grdParties->item(r, 0)->setCheckState(Qt::Checked);
+        QCOMPARE(screen->CheckedParties().size(), 1);
+        screen->txtFromDate->SetDateString(day);
+        screen->txtToDate->SetDateString(day);
+        enable(0);
+        testsupport::ScriptedPrompts prompts;
+        prompts.answerButton(IdYes).answerButton(IdOk);
+        QTest::mouseClick(screen->cmdSend, Qt::LeftButton);
+        texts = prompts.texts();
+    }
+    enable(1);
+    QCOMPARE(texts.value(1), QStringLiteral("حساب كاربري شما غيرفعال شده است؛ اين كار انجام نشد"));
+    QCOMPARE(stored(documents).toInt(), before);
+    QCOMPARE(documentsOf(invoice), 0);
+    QCOMPARE(status(invoice), 3);
 }
 
 void TestInvoiceDocumentScreens::sendFromTheInvoiceScreen()
@@ -159,6 +225,15 @@ void TestInvoiceDocumentScreens::sendFromTheInvoiceScreen()
     QCOMPARE(status(invoice), 4);
     QCOMPARE(documentsOf(invoice), 1);
     QVERIFY(!reportTitled(QStringLiteral("گزارش ارسال سند")));
+    // Every table the sending wrote is held as declared.
+    for (const char *table : {"Sanad", "SanadRow", "SanadSource"}) {
+        bool held = false;
+        for (const db::TableAccess::Reached &r : db::TableAccess::reached())
+            held = held
+                || (r.table == QStringLiteral("SornikaFinanceDataBase.") + QLatin1String(table)
+                    && (r.ops & db::TableAccess::Insert));
+        QVERIFY2(held, table);
+    }
     // The screen shows the invoice as issued.
     QCOMPARE(screen->dvFactor->CurrentRecord().text(u"Res4f").toInt(), 4);
     reports::ReportWindow *report = nullptr;

@@ -122,6 +122,7 @@ void CSanadChannel::OpenChannel(db::Database &db)
 void CSanadChannel::addProblem(db::Database &db, const QString &message, const QString &date,
                                const QString &description)
 {
+    const db::Database::ProgramWrite program(db);
     db.exec(QStringLiteral("INSERT INTO importerror (ProblemNo, message, SanadDate, SanadDesc)"
                            " SELECT COALESCE(MAX(ProblemNo), 0) + 1, ?, ?, ? FROM importerror"),
             {message, date, description});
@@ -215,6 +216,9 @@ std::optional<QString> CSanadChannel::post(db::Database &db, const Header &h, co
                                            const void *sourceKind)
 {
     const auto *source = static_cast<const SourceKind *>(sourceKind);
+    // Held by the write layer as the user's own write: the tables as
+    // declared, the account as stored now.
+    const db::Database::ProgramWrite program(db);
     db::Transaction t(db);
     const Key sanad = db::Keys::next(db, table("Sanad"), QStringLiteral("SanadID"), db.session().location.fraction());
     const db::Numbering::Series series{
