@@ -3,6 +3,7 @@
 #include "db/Database.h"
 #include "db/Keys.h"
 #include "db/RawHandles.h"
+#include "db/TableAccess.h"
 
 #include <algorithm>
 #include <charconv>
@@ -298,6 +299,11 @@ BulkWriter::BulkWriter(Database &db, const QString &table, const QStringList &co
     checkNames(table, columns);
     if (columns.isEmpty())
         throw DbError(QStringLiteral("تعداد مقدارها با ستونها نمي خواند"));
+    // The rows go to the engine past the statements the write layer reads:
+    // the table is put to its declaration here, once for all of them.
+    if (db.inProgramWrite())
+        TableAccess::observe(db, QStringLiteral("INSERT INTO %1 (%2)").arg(table, columns.join(QStringLiteral(", "))),
+                             {});
     if (db.engine() == Engine::SQLite)
         m_sink = std::make_unique<SqliteSink>(db, table, columns);
     else

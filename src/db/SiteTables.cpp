@@ -1,4 +1,6 @@
 // Who writes the tables of the records of every database: its schema's marks and its key counters.
+// A database's counters are the program's to write only where a table the
+// program inserts into takes its keys from them.
 
 #include "db/TableAccess.h"
 
@@ -13,17 +15,17 @@ const bool declared = declare(QStringLiteral("db"), {
     setupTable("Common", "SchemaVersion"),
     programTable("Common", "KeySerials", "IU", "the key counters"),
     setupTable("SornikaSecurity", "SchemaVersion"),
-    programTable("SornikaSecurity", "KeySerials", "IU", "the key counters"),
+    setupTable("SornikaSecurity", "KeySerials", "no row the program writes there takes a key"),
     setupTable("Anbar", "SchemaVersion"),
     programTable("Anbar", "KeySerials", "IU", "the key counters"),
     setupTable("ProductPlanning", "SchemaVersion"),
-    programTable("ProductPlanning", "KeySerials", "IU", "the key counters"),
+    setupTable("ProductPlanning", "KeySerials", "no row the program writes there takes a key"),
     setupTable("Pos", "SchemaVersion"),
-    programTable("Pos", "KeySerials", "IU", "the key counters"),
+    setupTable("Pos", "KeySerials", "no row the program writes there takes a key"),
     setupTable("SornikaFinanceDataBase", "SchemaVersion"),
     programTable("SornikaFinanceDataBase", "KeySerials", "IU", "the key counters"),
     setupTable("Khazaneh", "SchemaVersion"),
-    programTable("Khazaneh", "KeySerials", "IU", "the key counters"),
+    setupTable("Khazaneh", "KeySerials", "no row the program writes there takes a key"),
 });
 
 } // namespace

@@ -154,6 +154,8 @@ void dropMaterialTable(db::Database &db, const QString &table)
 
 void fillMaterialNeed(db::Database &db, const QString &table, const Period &p, PlanSource source)
 {
+    // Written for the user: each statement is put to its table's declaration.
+    const db::Database::ProgramWrite program(db);
     db::Transaction tx(db);
     // Made once, emptied for every later fill: the list on screen may still
     // be reading it, and an engine drops no table a statement of its

@@ -400,6 +400,8 @@ QString planRowsStatement(PlanRead read)
 
 Result allocate(Database &db, const Progress &progress)
 {
+    // Written for the user: each statement is put to its table's declaration.
+    const Database::ProgramWrite program(db);
     db::Transaction tx(db);
     createTables(db);
     Plan plan = readPlan(db);

@@ -26,7 +26,8 @@ const bool declared = declare(QStringLiteral("structures"), {
     viewTable("Kelvandar", "tSakhtarMavad", "tSakhtarMavad", "IUD", "IUD", Guard::Rules),
     viewTable("Kelvandar", "tSakhtarMavadHa", "tSakhtarMavadHa", "IUD", "IUD", Guard::Rules),
     viewTable("Kelvandar", "tTolidateGhaleb", "tTolidateGhaleb", "IUD", "IUD", Guard::Rules),
-    scratchTable("Kelvandar", "Z_tmp_*", "the mould allocation's calculation"),
+    scratchTable("Kelvandar", "Z_tmp_T*", "the mould allocation's calculation"),
+    scratchTable("Kelvandar", "Z_tmp_Mavad*", "a material need list's kilograms"),
 });
 
 } // namespace

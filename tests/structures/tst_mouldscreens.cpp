@@ -21,6 +21,7 @@
 
 #include "db/JalaliCalendar.h"
 #include "db/Keys.h"
+#include "db/TableAccess.h"
 #include "framework/CXDataView.h"
 #include "platform/rowkit/Grid.h"
 #include <QColor>
@@ -94,6 +95,7 @@ private slots:
     void resultScreensOwnTheirData();
     void refreshWhileTheListIsOpen();
     void failedCalculationEnablesNoResult();
+    void calculationWritesAreHeld();
     void needReport();
 
 private:
@@ -710,6 +712,42 @@ void TestMouldScreens::failedCalculationEnablesNoResult()
     for (QPushButton *b : {form->cmdOk, form->cmdBarAvard, form->cmdZarfiat, form->cmdNiazMavad})
         QVERIFY(!b->isEnabled());
     QVERIFY(!form->ProgressBar1->isVisible());
+}
+
+// The calculation and the material lists write their results as the program
+// writes for the user: every statement is put to the tables' declarations
+// and counted. The need report fills its material table with no calculation
+// before it; the calculation then writes its own tables.
+void TestMouldScreens::calculationWritesAreHeld()
+{
+    f.loginAs(127);
+    ScriptedPrompts prompts;
+    const auto opsOn = [](const char *scratch) {
+        for (const db::TableAccess::Reached &r : db::TableAccess::reached())
+            if (r.table.compare(QLatin1String(scratch), Qt::CaseInsensitive) == 0)
+                return r.ops;
+        return 0;
+    };
+    const int emptiedAndWritten = db::TableAccess::Insert | db::TableAccess::Delete;
+    QCOMPARE(opsOn("Kelvandar.Z_tmp_Mavad*"), 0);
+    QCOMPARE(opsOn("Kelvandar.Z_tmp_T*"), 0);
+    db::TableAccess::setRecording(true);
+    const auto stop = qScopeGuard([] { db::TableAccess::setRecording(false); });
+
+    auto *need = open<frmViewerNiaz>(QStringLiteral("mnuViewerNiaz"));
+    QVERIFY(need);
+    wholeYear(need, QStringView(jalaliToday()).left(4).toInt());
+    QVERIFY(testsupport::clickNamedQuietly(need, QStringLiteral("cmdOk")));
+    QVERIFY(need->Viewer->DataRows() > 0);
+    QCOMPARE(opsOn("Kelvandar.Z_tmp_Mavad*") & emptiedAndWritten, emptiedAndWritten);
+    QCOMPARE(opsOn("Kelvandar.Z_tmp_T*"), 0);
+
+    auto *calculation = open<frmTakhsisGhaleb>(QStringLiteral("mnuTakhsisGhaleb"));
+    QVERIFY(calculation);
+    calculation->cmdCalc->click();
+    QVERIFY(calculation->cmdNiazMavad->isEnabled());
+    QCOMPARE(opsOn("Kelvandar.Z_tmp_T*") & emptiedAndWritten, emptiedAndWritten);
+    QCOMPARE(prompts.texts(), QStringList());
 }
 
 void TestMouldScreens::needReport()

@@ -50,6 +50,8 @@ const Target kMouldStatuses{
 const Target kSpecs{QStringLiteral("tGhalebXSpec"), QStringLiteral("GhalebSpecSN"), {}, {}, {}, key(u"0.101")};
 const Target kMouldGoods{
     QStringLiteral("tTolidateGhaleb"), QStringLiteral("TolidateGhalebSN"), {}, {}, {}, key(u"0.101")};
+const Target kSituations{QStringLiteral("tGhalebXSituation"), QStringLiteral("SituationSN"), {}, {}, {}, key(u"0.101")};
+const Target kAlerts{QStringLiteral("tAlertSakhtarAccess_"), QStringLiteral("AlertSN"), {}, {}, {}, key(u"0.101")};
 const Target kPeriods{
     QStringLiteral("tGhalebXPeymankar"), QStringLiteral("GhalebXPeymankarSN"), {}, {}, {}, key(u"0.101")};
 
@@ -242,15 +244,31 @@ void formula(WriteStep &s)
         s.updateRow(QStringLiteral("formula status"), kFormulas, sn,
                     {{QStringLiteral("Vaziyat"), f->integer(u"Vaziyat") == 1 ? 4 : 1}});
     } else if (way < 9) {
+        // Mostly a line of a formula still temporary, which may change.
         const auto line =
-            s.pick(QStringLiteral("SELECT SakhtarMavadHaSN FROM tSakhtarMavadHa ORDER BY SakhtarMavadHaSN DESC"));
+            s.pick(QStringLiteral("SELECT h.SakhtarMavadHaSN FROM tSakhtarMavadHa h INNER JOIN tSakhtarMavad f"
+                                  " ON f.SakhtarMavadSN = h.SakhtarMavadID"
+                                  " ORDER BY CASE WHEN f.Vaziyat = 1 THEN 0 ELSE 1 END, h.SakhtarMavadHaSN DESC"));
         if (!line)
             return s.skip(QStringLiteral("no formula line"));
-        if (s.chance(50))
+        switch (s.below(3)) {
+        case 0:
             s.updateRow(QStringLiteral("formula line component"), kFormulaLines, line->value(u"SakhtarMavadHaSN"),
                         {{QStringLiteral("KalaID"), goodsOf(s, QStringLiteral("1.101"), 20)}});
-        else
+            return;
+        case 1: {
+            // The amount typed again, its percentage computed as the screen does.
+            const QVariant amount = dv(s.chance(85) ? Decimal::fromUnits(1 + s.below(9999)) : s.edgeAmount());
+            const std::optional<Decimal> percent = structures::formulaPercent(amount);
+            s.updateRow(QStringLiteral("formula line amount"), kFormulaLines, line->value(u"SakhtarMavadHaSN"),
+                        {{QStringLiteral("Meghdar"), amount},
+                         {QStringLiteral("Darsad"), percent && s.chance(90) ? dv(*percent) : dv(s.edgePercent())}});
+            return;
+        }
+        default:
             s.deleteRow(QStringLiteral("delete formula line"), kFormulaLines, line->value(u"SakhtarMavadHaSN"));
+            return;
+        }
     } else {
         s.deleteRow(QStringLiteral("delete formula"), kFormulas, sn);
     }
@@ -285,6 +303,12 @@ void labelParameters(WriteStep &s)
             anyRow(s, QStringLiteral("SELECT LabelParamHaSN FROM tLabelParamHa ORDER BY LabelParamHaSN"));
         if (!value)
             return s.skip(QStringLiteral("no parameter value"));
+        if (s.chance(35)) {
+            s.updateRow(QStringLiteral("parameter value renamed"), kParamValues, kv(value->key(u"LabelParamHaSN")),
+                        {{QStringLiteral("Code"), 1 + s.below(99)},
+                         {QStringLiteral("Sharh"), QStringLiteral("مشخصه %1").arg(s.below(1000))}});
+            return;
+        }
         if (s.chance(50)) {
             // The value moved to another parameter, as its grid allows.
             const auto other = anyRow(s, QStringLiteral("SELECT LabelParamSN FROM tLabelParam ORDER BY LabelParamSN"));
@@ -294,10 +318,28 @@ void labelParameters(WriteStep &s)
                         {{QStringLiteral("LabelParamID"), kv(other->key(u"LabelParamSN"))}});
             return;
         }
-        s.deleteRow(QStringLiteral("delete parameter value"), kParamValues, kv(value->key(u"LabelParamHaSN")));
+        // Mostly a value no label names.
+        const auto unused = s.chance(70) ? anyRow(s,
+                                                  QStringLiteral("SELECT LabelParamHaSN FROM tLabelParamHa v"
+                                                                 " WHERE NOT EXISTS (SELECT 1 FROM tLabelXParam x"
+                                                                 " WHERE x.LabelParamHaID = v.LabelParamHaSN)"
+                                                                 " ORDER BY LabelParamHaSN"))
+                                         : std::nullopt;
+        s.deleteRow(QStringLiteral("delete parameter value"), kParamValues,
+                    kv((unused ? *unused : *value).key(u"LabelParamHaSN")));
         return;
     }
-    const auto param = anyRow(s, QStringLiteral("SELECT LabelParamSN FROM tLabelParam ORDER BY LabelParamSN"));
+    // Mostly a parameter without values; now and then one with them.
+    auto param = s.chance(70) ? anyRow(s,
+                                       QStringLiteral("SELECT LabelParamSN FROM tLabelParam p"
+                                                      " WHERE NOT EXISTS (SELECT 1 FROM tLabelParamHa v"
+                                                      " WHERE v.LabelParamID = p.LabelParamSN)"
+                                                      " AND NOT EXISTS (SELECT 1 FROM tLabelXParam x"
+                                                      " WHERE x.LabelParamID = p.LabelParamSN)"
+                                                      " ORDER BY LabelParamSN"))
+                              : std::nullopt;
+    if (!param)
+        param = anyRow(s, QStringLiteral("SELECT LabelParamSN FROM tLabelParam ORDER BY LabelParamSN"));
     if (!param)
         return s.skip(QStringLiteral("no parameter"));
     s.deleteRow(QStringLiteral("delete label parameter"), kParams, kv(param->key(u"LabelParamSN")));
@@ -543,6 +585,42 @@ void mouldPeriod(WriteStep &s)
         });
 }
 
+// A mould's working conditions, and its picture stored as the register's
+// picture command stores it (the file row made on the first).
+void mouldSituationOrPicture(WriteStep &s)
+{
+    actAsClerkOrViewer(s);
+    const auto m = mouldToWork(s);
+    if (!m)
+        return s.skip(QStringLiteral("no mould"));
+    if (s.chance(50)) {
+        s.insertRow(QStringLiteral("mould working conditions"), kSituations,
+                    {{QStringLiteral("SituationSN"), kv(siteFraction())},
+                     {QStringLiteral("GhalebID"), m->value(u"GhalebSN")},
+                     {QStringLiteral("MacType"), QStringLiteral("ماشين %1").arg(s.below(20))},
+                     {QStringLiteral("Pressure"), QString::number(50 + s.below(200))}});
+        return;
+    }
+    QByteArray picture(16 + s.below(64), char(s.below(256)));
+    s.call(QStringLiteral("mould picture"), QStringLiteral("__Ghaleb_StoreFile"),
+           {{QStringLiteral("GhalebSN"), m->value(u"GhalebSN")},
+            {QStringLiteral("FileName"), QStringLiteral("C:/pictures/mould%1.jpg").arg(s.below(50))},
+            {QStringLiteral("File_Doc"), picture}});
+}
+
+// Who receives the structure-change alert: a user and his department.
+void alertReceiver(WriteStep &s)
+{
+    s.actAsOneOf({kStructureClerk, kSuper, kStructureViewer});
+    const auto department = anyRow(s, QStringLiteral("SELECT DepID FROM vw_Departeman ORDER BY DepID"));
+    QVariantMap values{{QStringLiteral("AlertSN"), kv(siteFraction())},
+                       {QStringLiteral("UserID"), s.oneOf(QList<int>{kStructureClerk, kStructureViewer, kSuper})},
+                       {QStringLiteral("Active"), s.below(2)}};
+    if (department)
+        values.insert(QStringLiteral("DepID"), kv(department->key(u"DepID")));
+    s.insertRow(QStringLiteral("alert receiver"), kAlerts, values);
+}
+
 // The production plan's own system changes a need (stood in for by SQL).
 void planChanges(WriteStep &s)
 {
@@ -607,6 +685,8 @@ RandomRun structureRun()
         {QStringLiteral("mould status"), 2, false, mouldStatus},
         {QStringLiteral("mould goods"), 3, true, mouldGoods},
         {QStringLiteral("contractor period"), 2, true, mouldPeriod},
+        {QStringLiteral("mould conditions or picture"), 2, false, mouldSituationOrPicture},
+        {QStringLiteral("alert receiver"), 1, false, alertReceiver},
         {QStringLiteral("plan need"), 2, false, planChanges},
         {QStringLiteral("allocation"), 2, false, allocate},
         {QStringLiteral("new supplier"), 1, false, newSupplier},
