@@ -8,24 +8,26 @@ namespace {
 
 using namespace db::TableAccess;
 
-const bool declared = declare(QStringLiteral("db"), {
-    setupTable("Kelvandar", "SchemaVersion"),
-    programTable("Kelvandar", "KeySerials", "IU", "the key counters"),
-    setupTable("Kelvandar", "SchemaDomains"),
-    setupTable("Common", "SchemaVersion"),
-    programTable("Common", "KeySerials", "IU", "the key counters"),
-    setupTable("SornikaSecurity", "SchemaVersion"),
-    setupTable("SornikaSecurity", "KeySerials", "no row the program writes there takes a key"),
-    setupTable("Anbar", "SchemaVersion"),
-    programTable("Anbar", "KeySerials", "IU", "the key counters"),
-    setupTable("ProductPlanning", "SchemaVersion"),
-    setupTable("ProductPlanning", "KeySerials", "no row the program writes there takes a key"),
-    setupTable("Pos", "SchemaVersion"),
-    setupTable("Pos", "KeySerials", "no row the program writes there takes a key"),
-    setupTable("SornikaFinanceDataBase", "SchemaVersion"),
-    programTable("SornikaFinanceDataBase", "KeySerials", "IU", "the key counters"),
-    setupTable("Khazaneh", "SchemaVersion"),
-    setupTable("Khazaneh", "KeySerials", "no row the program writes there takes a key"),
-});
+const bool declared =
+    declare(QStringLiteral("db"),
+            {
+                setupTable("Kelvandar", "SchemaVersion"),
+                programTable("Kelvandar", "KeySerials", "IU", "the key counters"),
+                setupTable("Kelvandar", "SchemaDomains"),
+                setupTable("Common", "SchemaVersion"),
+                programTable("Common", "KeySerials", "IU", "the key counters"),
+                setupTable("SornikaSecurity", "SchemaVersion"),
+                setupTable("SornikaSecurity", "KeySerials", "no row the program writes there takes a key"),
+                setupTable("Anbar", "SchemaVersion"),
+                programTable("Anbar", "KeySerials", "IU", "the key counters"),
+                setupTable("ProductPlanning", "SchemaVersion"),
+                setupTable("ProductPlanning", "KeySerials", "no row the program writes there takes a key"),
+                setupTable("Pos", "SchemaVersion"),
+                setupTable("Pos", "KeySerials", "no row the program writes there takes a key"),
+                setupTable("SornikaFinanceDataBase", "SchemaVersion"),
+                programTable("SornikaFinanceDataBase", "KeySerials", "IU", "the key counters"),
+                setupTable("Khazaneh", "SchemaVersion"),
+                setupTable("Khazaneh", "KeySerials", "no row the program writes there takes a key"),
+            });
 
 } // namespace

@@ -90,8 +90,8 @@ Table make(const char *database, const char *table, const char *items, int viewO
 struct Reach {
     QMutex lock;
     bool on = false;
-    QHash<QString, int> ops;   // qualified table -> ops
-    QSet<QString> bounds;      // "table.column at|past"
+    QHash<QString, int> ops; // qualified table -> ops
+    QSet<QString> bounds;    // "table.column at|past"
 };
 
 Reach &reach()
@@ -111,7 +111,8 @@ const QString kDisabled = QStringLiteral("حساب كاربري شما غيرف�
 const QRegularExpression &dmlStart()
 {
     static const QRegularExpression re(
-        QStringLiteral(R"(^\s*(INSERT\s+(?:OR\s+\w+\s+)?INTO|REPLACE\s+INTO|UPDATE|DELETE\s+FROM)\s+([A-Za-z_][A-Za-z_0-9]*(?:\.[A-Za-z_][A-Za-z_0-9]*)?))"),
+        QStringLiteral(
+            R"(^\s*(INSERT\s+(?:OR\s+\w+\s+)?INTO|REPLACE\s+INTO|UPDATE|DELETE\s+FROM)\s+([A-Za-z_][A-Za-z_0-9]*(?:\.[A-Za-z_][A-Za-z_0-9]*)?))"),
         QRegularExpression::CaseInsensitiveOption);
     return re;
 }
@@ -202,7 +203,8 @@ bool atBound(const Domains::Domain &d, const QVariant &value)
         const auto day = jalali::parse8(text);
         if (!day)
             return false;
-        return day->year == Domains::FirstYear || day->year == Domains::LastYear || (day->month == 12 && day->day >= 29);
+        return day->year == Domains::FirstYear || day->year == Domains::LastYear
+            || (day->month == 12 && day->day >= 29);
     }
     case Kind::Amount:
     case Kind::Whole: {
@@ -245,8 +247,8 @@ QString Table::qualified() const
     return database.isEmpty() ? table : database + u'.' + table;
 }
 
-Table viewTable(const char *database, const char *table, const char *items, const char *viewOps,
-                const char *programOps, Guard guard, const char *note)
+Table viewTable(const char *database, const char *table, const char *items, const char *viewOps, const char *programOps,
+                Guard guard, const char *note)
 {
     return make(database, table, items, opsOf(viewOps), opsOf(programOps), guard, note);
 }

@@ -55,7 +55,7 @@ struct Table {
     int viewOps = 0;    // what the data views write (Op bits)
     int programOps = 0; // what the statements of the program write (the data views' own included)
     Guard guard = Guard::Rules;
-    QString note;       // what the guard holds, in a few words (for the listing)
+    QString note; // what the guard holds, in a few words (for the listing)
 
     QString qualified() const; // "Anbar.aKala"
 };
@@ -65,8 +65,8 @@ struct Table {
 // A table the data views write: its items ("tSefaresh|mnuEditSefaresh": any
 // one of them), their operations, those the procedures and rules write
 // besides, and its guard (Rules, RightAlone or OwnRows).
-Table viewTable(const char *database, const char *table, const char *items, const char *viewOps,
-                const char *programOps, Guard guard, const char *note = "");
+Table viewTable(const char *database, const char *table, const char *items, const char *viewOps, const char *programOps,
+                Guard guard, const char *note = "");
 // A table only procedures and rules write.
 Table programTable(const char *database, const char *table, const char *programOps, const char *note = "");
 // A connection's scratch table (its name, or the start of its names and '*').

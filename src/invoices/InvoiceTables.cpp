@@ -6,27 +6,30 @@ namespace {
 
 using namespace db::TableAccess;
 
-const bool declared = declare(QStringLiteral("invoices"), {
-    readOnlyTable("Kelvandar", "Preferences"),
-    viewTable("Kelvandar", "tNoeFactor", "tNoeFactor", "IUD", "IUD", Guard::Rules),
-    viewTable("Kelvandar", "tNoeFactorXKelvandar", "tNoeFactorXKelvandar", "IU", "IU", Guard::Rules),
-    programTable("Kelvandar", "T_PeymankarHistory", "I"),
-    readOnlyTable("Kelvandar", "lstTarakonesh_Kelvandar"),
-    viewTable("Kelvandar", "tTankhahHa", "tTankhahHa", "ID", "ID", Guard::Rules),
-    readOnlyTable("Kelvandar", "tFactorSanadAccount"),
-    viewTable("Kelvandar", "tAvarezeFactor", "tAvarezeFactor", "IUD", "IUD", Guard::Rules),
-    viewTable("Kelvandar", "tCashPayment", "tCashPayment", "ID", "ID", Guard::Rules),
-    viewTable("Kelvandar", "tFactor", "tFactor", "IUD", "IUD", Guard::Rules),
-    viewTable("Kelvandar", "tFactorChanges", "tFactorChanges", "IUD", "IUD", Guard::Rules),
-    viewTable("Kelvandar", "tFactorHa", "tFactorHa", "IUD", "IUD", Guard::Rules),
-    viewTable("Kelvandar", "tFactorHaAmaliat", "tFactorHaAmaliat", "IUD", "IUD", Guard::Rules),
-    viewTable("Kelvandar", "tFactorHaEdited", "tFactorHaEdited", "ID", "ID", Guard::Rules),
-    viewTable("Kelvandar", "tFactorHaXSanad", "tFactorHaXSanad", "IUD", "IUD", Guard::Rules),
-    viewTable("Kelvandar", "tFactorReject", "tFactorReject", "I", "I", Guard::Rules),
-    viewTable("Kelvandar", "tHazinehFactor", "tHazinehFactor", "IUD", "IUD", Guard::Rules),
-    viewTable("Kelvandar", "tReceiver", "tFactorHa", "IUD", "IUD", Guard::Rules, "the allocation keeps its line's rights"),
-    viewTable("Kelvandar", "tTankhah", "tTankhah", "IUD", "IUD", Guard::Rules),
-    programTable("SornikaFinanceDataBase", "FundPayRequest", "IU"),
-});
+const bool declared =
+    declare(QStringLiteral("invoices"),
+            {
+                readOnlyTable("Kelvandar", "Preferences"),
+                viewTable("Kelvandar", "tNoeFactor", "tNoeFactor", "IUD", "IUD", Guard::Rules),
+                viewTable("Kelvandar", "tNoeFactorXKelvandar", "tNoeFactorXKelvandar", "IU", "IU", Guard::Rules),
+                programTable("Kelvandar", "T_PeymankarHistory", "I"),
+                readOnlyTable("Kelvandar", "lstTarakonesh_Kelvandar"),
+                viewTable("Kelvandar", "tTankhahHa", "tTankhahHa", "ID", "ID", Guard::Rules),
+                readOnlyTable("Kelvandar", "tFactorSanadAccount"),
+                viewTable("Kelvandar", "tAvarezeFactor", "tAvarezeFactor", "IUD", "IUD", Guard::Rules),
+                viewTable("Kelvandar", "tCashPayment", "tCashPayment", "ID", "ID", Guard::Rules),
+                viewTable("Kelvandar", "tFactor", "tFactor", "IUD", "IUD", Guard::Rules),
+                viewTable("Kelvandar", "tFactorChanges", "tFactorChanges", "IUD", "IUD", Guard::Rules),
+                viewTable("Kelvandar", "tFactorHa", "tFactorHa", "IUD", "IUD", Guard::Rules),
+                viewTable("Kelvandar", "tFactorHaAmaliat", "tFactorHaAmaliat", "IUD", "IUD", Guard::Rules),
+                viewTable("Kelvandar", "tFactorHaEdited", "tFactorHaEdited", "ID", "ID", Guard::Rules),
+                viewTable("Kelvandar", "tFactorHaXSanad", "tFactorHaXSanad", "IUD", "IUD", Guard::Rules),
+                viewTable("Kelvandar", "tFactorReject", "tFactorReject", "I", "I", Guard::Rules),
+                viewTable("Kelvandar", "tHazinehFactor", "tHazinehFactor", "IUD", "IUD", Guard::Rules),
+                viewTable("Kelvandar", "tReceiver", "tFactorHa", "IUD", "IUD", Guard::Rules,
+                          "the allocation keeps its line's rights"),
+                viewTable("Kelvandar", "tTankhah", "tTankhah", "IUD", "IUD", Guard::Rules),
+                programTable("SornikaFinanceDataBase", "FundPayRequest", "IU"),
+            });
 
 } // namespace

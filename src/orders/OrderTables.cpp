@@ -6,22 +6,24 @@ namespace {
 
 using namespace db::TableAccess;
 
-const bool declared = declare(QStringLiteral("orders"), {
-    programTable("Kelvandar", "tSefareshNumberBase", "IU"),
-    programTable("Kelvandar", "tErsalDaryaftNumberBase", "IU"),
-    programTable("Kelvandar", "tMojoodiePeymankarNumberBase", "IU"),
-    viewTable("Kelvandar", "tElameErsalDaryaft", "tElameErsalDaryaft", "IU", "IU", Guard::Rules),
-    viewTable("Kelvandar", "tErsalDaryaft", "tErsalDaryaft", "IUD", "IUD", Guard::Rules),
-    viewTable("Kelvandar", "tErsalDaryaftHa", "tErsalDaryaftHa", "IUD", "IUD", Guard::Rules),
-    viewTable("Kelvandar", "tMarahelSefaresh", "tMarahelSefaresh", "D", "D", Guard::RightAlone),
-    viewTable("Kelvandar", "tMojoodiePeymankar", "tMojoodiePeymankar", "IUD", "IUD", Guard::Rules),
-    viewTable("Kelvandar", "tMojoodiePeymankarHa", "tMojoodiePeymankarHa", "IUD", "IUD", Guard::Rules),
-    viewTable("Kelvandar", "tSefaresh", "tSefaresh|mnuEditSefaresh", "IUD", "IUD", Guard::Rules),
-    viewTable("Kelvandar", "tSefareshHa", "tSefareshHa", "IUD", "IUD", Guard::Rules),
-    viewTable("Kelvandar", "tSefareshXMarahel", "tSefareshXMarahel", "IUD", "IUD", Guard::Rules),
-    viewTable("Kelvandar", "tZamanBandieErsal", "tZamanBandieErsal", "IUD", "IUD", Guard::Rules),
-    programTable("Anbar", "aBarnameh", "I"),
-    programTable("Anbar", "aRadifeBarnameh", "I"),
-});
+const bool declared =
+    declare(QStringLiteral("orders"),
+            {
+                programTable("Kelvandar", "tSefareshNumberBase", "IU"),
+                programTable("Kelvandar", "tErsalDaryaftNumberBase", "IU"),
+                programTable("Kelvandar", "tMojoodiePeymankarNumberBase", "IU"),
+                viewTable("Kelvandar", "tElameErsalDaryaft", "tElameErsalDaryaft", "IU", "IU", Guard::Rules),
+                viewTable("Kelvandar", "tErsalDaryaft", "tErsalDaryaft", "IUD", "IUD", Guard::Rules),
+                viewTable("Kelvandar", "tErsalDaryaftHa", "tErsalDaryaftHa", "IUD", "IUD", Guard::Rules),
+                viewTable("Kelvandar", "tMarahelSefaresh", "tMarahelSefaresh", "D", "D", Guard::RightAlone),
+                viewTable("Kelvandar", "tMojoodiePeymankar", "tMojoodiePeymankar", "IUD", "IUD", Guard::Rules),
+                viewTable("Kelvandar", "tMojoodiePeymankarHa", "tMojoodiePeymankarHa", "IUD", "IUD", Guard::Rules),
+                viewTable("Kelvandar", "tSefaresh", "tSefaresh|mnuEditSefaresh", "IUD", "IUD", Guard::Rules),
+                viewTable("Kelvandar", "tSefareshHa", "tSefareshHa", "IUD", "IUD", Guard::Rules),
+                viewTable("Kelvandar", "tSefareshXMarahel", "tSefareshXMarahel", "IUD", "IUD", Guard::Rules),
+                viewTable("Kelvandar", "tZamanBandieErsal", "tZamanBandieErsal", "IUD", "IUD", Guard::Rules),
+                programTable("Anbar", "aBarnameh", "I"),
+                programTable("Anbar", "aRadifeBarnameh", "I"),
+            });
 
 } // namespace

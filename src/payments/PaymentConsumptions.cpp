@@ -27,8 +27,12 @@ const QString kContractHeld = QStringLiteral("براي اين قرارداد د�
                                              " قرارداد حذف نمي شود و طرف قرارداد و نوع آن تغيير نمي كند");
 
 const bool declared = db::Consumptions::declare({
-    {QStringLiteral("tGharardad"), QStringLiteral("GharardadSN"), QStringLiteral("tDarkhastCheckHa"),
-     kLiveContractLines, {QStringLiteral("TarafeGharardadID"), QStringLiteral("IsProduction")}, kContractHeld},
+    {QStringLiteral("tGharardad"),
+     QStringLiteral("GharardadSN"),
+     QStringLiteral("tDarkhastCheckHa"),
+     kLiveContractLines,
+     {QStringLiteral("TarafeGharardadID"), QStringLiteral("IsProduction")},
+     kContractHeld},
 });
 
 // The production contract's void status.

@@ -6,21 +6,23 @@ namespace {
 
 using namespace db::TableAccess;
 
-const bool declared = declare(QStringLiteral("payments"), {
-    viewTable("Kelvandar", "tIncomeType", "tIncomeType", "I", "I", Guard::Rules),
-    readOnlyTable("Kelvandar", "tPaymentType"),
-    readOnlyTable("Kelvandar", "tOwner"),
-    readOnlyTable("Kelvandar", "tKosooratType"),
-    programTable("Kelvandar", "tDarkhastCheckNumberBase", "IU"),
-    readOnlyTable("Kelvandar", "DarkhastCheckVaziyatCode"),
-    viewTable("Kelvandar", "tDarkhastCheck", "tDarkhastCheck", "IUD", "IUD", Guard::Rules),
-    viewTable("Kelvandar", "tDarkhastCheckHa", "tDarkhastCheckHa", "IUD", "IUD", Guard::Rules),
-    viewTable("Kelvandar", "tDarkhastCheckHaBes", "tDarkhastCheckHaBes", "IUD", "IUD", Guard::Rules),
-    viewTable("Kelvandar", "tInCome", "tInCome", "IUD", "IUD", Guard::Rules),
-    viewTable("Kelvandar", "tInComeD", "tInComeD", "IUD", "IUD", Guard::Rules),
-    viewTable("Kelvandar", "tInComeOwner", "tInComeOwner", "ID", "ID", Guard::Rules),
-    viewTable("Kelvandar", "tSupplierBalance", "tSupplierBalance", "IUD", "IUD", Guard::Rules),
-    programTable("Khazaneh", "PayOrder", "IU"),
-});
+const bool declared =
+    declare(QStringLiteral("payments"),
+            {
+                viewTable("Kelvandar", "tIncomeType", "tIncomeType", "I", "I", Guard::Rules),
+                readOnlyTable("Kelvandar", "tPaymentType"),
+                readOnlyTable("Kelvandar", "tOwner"),
+                readOnlyTable("Kelvandar", "tKosooratType"),
+                programTable("Kelvandar", "tDarkhastCheckNumberBase", "IU"),
+                readOnlyTable("Kelvandar", "DarkhastCheckVaziyatCode"),
+                viewTable("Kelvandar", "tDarkhastCheck", "tDarkhastCheck", "IUD", "IUD", Guard::Rules),
+                viewTable("Kelvandar", "tDarkhastCheckHa", "tDarkhastCheckHa", "IUD", "IUD", Guard::Rules),
+                viewTable("Kelvandar", "tDarkhastCheckHaBes", "tDarkhastCheckHaBes", "IUD", "IUD", Guard::Rules),
+                viewTable("Kelvandar", "tInCome", "tInCome", "IUD", "IUD", Guard::Rules),
+                viewTable("Kelvandar", "tInComeD", "tInComeD", "IUD", "IUD", Guard::Rules),
+                viewTable("Kelvandar", "tInComeOwner", "tInComeOwner", "ID", "ID", Guard::Rules),
+                viewTable("Kelvandar", "tSupplierBalance", "tSupplierBalance", "IUD", "IUD", Guard::Rules),
+                programTable("Khazaneh", "PayOrder", "IU"),
+            });
 
 } // namespace

@@ -13,14 +13,18 @@ namespace {
 using db::Consumptions::declare;
 
 const bool declared = declare({
-    {QStringLiteral("tDarkhastHa"), QStringLiteral("DarkhastHaSN"), QStringLiteral("tMojavezHa"),
+    {QStringLiteral("tDarkhastHa"),
+     QStringLiteral("DarkhastHaSN"),
+     QStringLiteral("tMojavezHa"),
      QStringLiteral("SELECT 1 FROM tMojavezHa h INNER JOIN tMojavez m ON m.MojavezSN = h.MojavezID"
                     " WHERE h.DarkhastHaID = ? AND m.Vaziat <> 6"),
      {QStringLiteral("DarkhastID"), QStringLiteral("GorooheKalaID"), QStringLiteral("KalaID"),
       QStringLiteral("TedadTasvib")},
      QStringLiteral("از اين رديف درخواست مجوز صادر شده است و تا آن مجوز ابطال نشده، كالا و مقدار تصويب آن تغيير "
                     "نمي كند")},
-    {QStringLiteral("tDarkhast"), QStringLiteral("DarkhastSN"), QStringLiteral("tMojavez"),
+    {QStringLiteral("tDarkhast"),
+     QStringLiteral("DarkhastSN"),
+     QStringLiteral("tMojavez"),
      QStringLiteral("SELECT 1 FROM tMojavez WHERE DarkhastID = ? AND Vaziat <> 6"),
      {QStringLiteral("Vaziat"), QStringLiteral("DarkhastType"), QStringLiteral("FAnbarID"), QStringLiteral("TAnbarID")},
      QStringLiteral("از اين درخواست مجوز صادر شده است و تا آن مجوز ابطال نشده، وضعيت و انبارهاي آن تغيير نمي كند")},

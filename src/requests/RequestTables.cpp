@@ -6,13 +6,15 @@ namespace {
 
 using namespace db::TableAccess;
 
-const bool declared = declare(QStringLiteral("requests"), {
-    programTable("Kelvandar", "tDarkhastNumberBase", "IU"),
-    viewTable("Kelvandar", "tDarkhast", "tDarkhast", "IUD", "IUD", Guard::Rules),
-    viewTable("Kelvandar", "tDarkhastHa", "tDarkhastHa", "IUD", "IUD", Guard::Rules),
-    viewTable("Kelvandar", "tDarkhastHaHaml", "tDarkhastHaHaml", "IUD", "IUD", Guard::Rules),
-    viewTable("Kelvandar", "tDarkhastHaMojavez", "tDarkhastHaMojavez", "IUD", "IUD", Guard::Rules),
-    viewTable("Kelvandar", "tDastresiDarkhast", "tDastresiDarkhast", "IUD", "IUD", Guard::Rules),
-});
+const bool declared =
+    declare(QStringLiteral("requests"),
+            {
+                programTable("Kelvandar", "tDarkhastNumberBase", "IU"),
+                viewTable("Kelvandar", "tDarkhast", "tDarkhast", "IUD", "IUD", Guard::Rules),
+                viewTable("Kelvandar", "tDarkhastHa", "tDarkhastHa", "IUD", "IUD", Guard::Rules),
+                viewTable("Kelvandar", "tDarkhastHaHaml", "tDarkhastHaHaml", "IUD", "IUD", Guard::Rules),
+                viewTable("Kelvandar", "tDarkhastHaMojavez", "tDarkhastHaMojavez", "IUD", "IUD", Guard::Rules),
+                viewTable("Kelvandar", "tDastresiDarkhast", "tDastresiDarkhast", "IUD", "IUD", Guard::Rules),
+            });
 
 } // namespace

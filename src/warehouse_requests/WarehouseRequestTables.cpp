@@ -6,8 +6,10 @@ namespace {
 
 using namespace db::TableAccess;
 
-const bool declared = declare(QStringLiteral("warehouse_requests"), {
-    viewTable("Kelvandar", "tDarkhastXKala_", "tDarkhastXKala_", "IUD", "IUD", Guard::Rules),
-});
+const bool declared =
+    declare(QStringLiteral("warehouse_requests"),
+            {
+                viewTable("Kelvandar", "tDarkhastXKala_", "tDarkhastXKala_", "IUD", "IUD", Guard::Rules),
+            });
 
 } // namespace

@@ -116,19 +116,20 @@ private slots:
         QTest::newRow("insert") << "INSERT INTO tDarkhast (DarkhastSN, Tarikh, Vaziat) VALUES (?, ?, 1)"
                                 << "tDarkhast" << int(TableAccess::Insert) << QStringList{"DarkhastSN", "Tarikh"};
         QTest::newRow("insert with expressions")
-            << "INSERT INTO Anbar.aKala (KalaSN, Dsc) VALUES (COALESCE(?, 0) + ?, ?)" << "Anbar.aKala"
-            << int(TableAccess::Insert) << QStringList{"", "", "Dsc"};
-        QTest::newRow("insert select") << "INSERT INTO tX (A, B) SELECT A, ? FROM tY WHERE C = ?" << "tX"
-                                       << int(TableAccess::Insert) << QStringList{};
+            << "INSERT INTO Anbar.aKala (KalaSN, Dsc) VALUES (COALESCE(?, 0) + ?, ?)"
+            << "Anbar.aKala" << int(TableAccess::Insert) << QStringList{"", "", "Dsc"};
+        QTest::newRow("insert select") << "INSERT INTO tX (A, B) SELECT A, ? FROM tY WHERE C = ?"
+                                       << "tX" << int(TableAccess::Insert) << QStringList{};
         QTest::newRow("update") << "UPDATE tSefaresh SET Vaziat = ?, Mablagh = Mablagh + ? WHERE SefareshSN = ?"
                                 << "tSefaresh" << int(TableAccess::Update) << QStringList{"Vaziat", ""};
         QTest::newRow("update lower case") << "update common.uAccess set Name = ? where AccessSN = ?"
                                            << "common.uAccess" << int(TableAccess::Update) << QStringList{"Name"};
-        QTest::newRow("delete") << "  DELETE FROM Logs WHERE LogSN = ?" << "Logs" << int(TableAccess::Delete)
-                                << QStringList{};
-        QTest::newRow("insert or replace") << "INSERT OR REPLACE INTO KeySerials (A) VALUES (?)" << "KeySerials"
-                                           << int(TableAccess::Insert) << QStringList{"A"};
-        QTest::newRow("not a table write") << "CREATE TEMP TABLE tmp (a INT)" << "" << 0 << QStringList{};
+        QTest::newRow("delete") << "  DELETE FROM Logs WHERE LogSN = ?"
+                                << "Logs" << int(TableAccess::Delete) << QStringList{};
+        QTest::newRow("insert or replace") << "INSERT OR REPLACE INTO KeySerials (A) VALUES (?)"
+                                           << "KeySerials" << int(TableAccess::Insert) << QStringList{"A"};
+        QTest::newRow("not a table write") << "CREATE TEMP TABLE tmp (a INT)"
+                                           << "" << 0 << QStringList{};
     }
     void statements()
     {

@@ -437,7 +437,8 @@ void TestProductionContracts::contractNamedByAChequeRequest()
         "INSERT INTO tZamanbandieTahvil (ZamanbandieTahvilSN, GharardadHaID, Dately, Tedad) VALUES (961.999, 961.999, '14050601', 50)"));
     db.exec(
         // A void request: its line still names the contract, which keeps it.
-        QStringLiteral("INSERT INTO tDarkhastCheck (DarkhastCheckSN, DarkhastCheckDate, Vaziyat) VALUES (961.999, '14050701', 6)"));
+        QStringLiteral(
+            "INSERT INTO tDarkhastCheck (DarkhastCheckSN, DarkhastCheckDate, Vaziyat) VALUES (961.999, '14050701', 6)"));
     db.exec(QStringLiteral(
         "INSERT INTO tDarkhastCheckHa (DarkhastCheckHaSN, DarkhastCheckID, GharardadID, Mablagh) VALUES (961.999, 961.999, 961.999, 100)"));
     const auto r = rowkit::RowWriter::remove(db, kProductionContracts, c, {});

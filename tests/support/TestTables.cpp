@@ -43,9 +43,8 @@ QVariant key(const char *text)
 QVariant accessItem(db::Database &db, const QString &name)
 {
     const QString access = tableOf(db, "Common", "uAccess");
-    const QVariant found =
-        db.scalar(QStringLiteral("SELECT AccessSN FROM %1 WHERE SystemID = ? AND Name = ?").arg(access),
-                  {key("1.111"), name});
+    const QVariant found = db.scalar(
+        QStringLiteral("SELECT AccessSN FROM %1 WHERE SystemID = ? AND Name = ?").arg(access), {key("1.111"), name});
     if (found.isValid() && !found.isNull())
         return found;
     const int number = db.scalar(QStringLiteral("SELECT COALESCE(MAX(AccessNO), 0) + 1 FROM %1").arg(access)).toInt();
@@ -73,26 +72,29 @@ void addAccount(db::Database &db, int user, std::initializer_list<const char *> 
         db.exec(QStringLiteral("DELETE FROM %1 WHERE SystemLocationID = ? AND UserID = ? AND AccessID = ?").arg(rights),
                 {key("1.111"), user, access});
         const qint64 serial =
-            qint64(db.scalar(QStringLiteral("SELECT COALESCE(MAX(UserAccessSN), 0) FROM %1").arg(rights)).toDouble()) + 1;
-        db.exec(QStringLiteral("INSERT INTO %1 (UserAccessSN, SystemLocationID, UserID, AccessID, Enable, Ins, Upd, Del)"
-                               " VALUES (?, ?, ?, ?, 1, 1, 1, 1)")
-                    .arg(rights),
-                {QVariant::fromValue(Key::compose(serial, Key::parse(u"0.111").value())), key("1.111"), user, access});
+            qint64(db.scalar(QStringLiteral("SELECT COALESCE(MAX(UserAccessSN), 0) FROM %1").arg(rights)).toDouble())
+            + 1;
+        db.exec(
+            QStringLiteral("INSERT INTO %1 (UserAccessSN, SystemLocationID, UserID, AccessID, Enable, Ins, Upd, Del)"
+                           " VALUES (?, ?, ?, ?, 1, 1, 1, 1)")
+                .arg(rights),
+            {QVariant::fromValue(Key::compose(serial, Key::parse(u"0.111").value())), key("1.111"), user, access});
     }
 }
 
 void removeRight(db::Database &db, int user, const char *item)
 {
-    db.exec(QStringLiteral("DELETE FROM %1 WHERE UserID = ? AND AccessID = ?").arg(tableOf(db, "Common", "uUserAccess")),
-            {user, accessItem(db, QString::fromLatin1(item))});
+    db.exec(
+        QStringLiteral("DELETE FROM %1 WHERE UserID = ? AND AccessID = ?").arg(tableOf(db, "Common", "uUserAccess")),
+        {user, accessItem(db, QString::fromLatin1(item))});
 }
 
 void takeFlag(db::Database &db, int user, const char *item, const char *flag)
 {
     const QString column = QString::fromLatin1(flag);
-    Q_ASSERT(QStringList({QStringLiteral("Enable"), QStringLiteral("Ins"), QStringLiteral("Upd"),
-                          QStringLiteral("Del")})
-                 .contains(column));
+    Q_ASSERT(
+        QStringList({QStringLiteral("Enable"), QStringLiteral("Ins"), QStringLiteral("Upd"), QStringLiteral("Del")})
+            .contains(column));
     const QVariant access = accessItem(db, QString::fromLatin1(item));
     db.exec(QStringLiteral("UPDATE %1 SET %2 = 0 WHERE AccessID = ? AND UserGroupID IN"
                            " (SELECT UserGroupID FROM %3 WHERE UserID = ?)")

@@ -6,14 +6,15 @@ namespace {
 
 using namespace db::TableAccess;
 
-const bool declared = declare(QStringLiteral("accounting"), {
-    programTable("SornikaFinanceDataBase", "Sanad", "I"),
-    programTable("SornikaFinanceDataBase", "SanadNumberLock", "IU"),
-    programTable("SornikaFinanceDataBase", "SanadRow", "I"),
-    programTable("SornikaFinanceDataBase", "SanadSource", "I"),
-    scratchTable("Kelvandar", "importerror", "the problems of a sending"),
-    scratchTable("Kelvandar", "importposted", "what a sending posted"),
-    scratchTable("Kelvandar", "PrintSanad", "a printed accounting document"),
-});
+const bool declared = declare(QStringLiteral("accounting"),
+                              {
+                                  programTable("SornikaFinanceDataBase", "Sanad", "I"),
+                                  programTable("SornikaFinanceDataBase", "SanadNumberLock", "IU"),
+                                  programTable("SornikaFinanceDataBase", "SanadRow", "I"),
+                                  programTable("SornikaFinanceDataBase", "SanadSource", "I"),
+                                  scratchTable("Kelvandar", "importerror", "the problems of a sending"),
+                                  scratchTable("Kelvandar", "importposted", "what a sending posted"),
+                                  scratchTable("Kelvandar", "PrintSanad", "a printed accounting document"),
+                              });
 
 } // namespace
