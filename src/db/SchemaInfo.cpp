@@ -46,7 +46,7 @@ public:
                     if (const auto c = create.match(s); c.hasMatch()) {
                         const QString table = c.captured(1);
                         addTable(m.database, table);
-                        for (const QString &part : topLevelParts(c.captured(2))) {
+                        for (const QString &part : SqlScript::topLevelParts(c.captured(2))) {
                             const QString first =
                                 part.trimmed().section(QRegularExpression(QStringLiteral("\\s+")), 0, 0);
                             if (!first.isEmpty() && !notColumns.contains(first.toLower()))
@@ -80,31 +80,6 @@ private:
     {
         m_names.insert(key(database, table) + u'.' + column.toLower(), column);
     }
-    // The comma-separated parts of a table body, commas inside parentheses kept.
-    static QStringList topLevelParts(const QString &body)
-    {
-        QStringList parts;
-        QString cur;
-        int depth = 0;
-        bool quoted = false;
-        for (const QChar c : body) {
-            if (c == u'\'')
-                quoted = !quoted;
-            else if (!quoted && c == u'(')
-                ++depth;
-            else if (!quoted && c == u')')
-                --depth;
-            else if (!quoted && depth == 0 && c == u',') {
-                parts << cur;
-                cur.clear();
-                continue;
-            }
-            cur += c;
-        }
-        parts << cur;
-        return parts;
-    }
-
     QHash<QString, QString> m_names;
 };
 

@@ -113,4 +113,29 @@ QStringList statements(const QString &script, Engine engine)
     return result;
 }
 
+QStringList topLevelParts(QStringView text)
+{
+    QStringList parts;
+    int depth = 0;
+    bool quoted = false;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == u'\'')
+            quoted = !quoted;
+        if (quoted)
+            continue;
+        if (c == u'(')
+            ++depth;
+        else if (c == u')')
+            --depth;
+        else if (c == u',' && depth == 0) {
+            parts << text.mid(start, i - start).trimmed().toString();
+            start = i + 1;
+        }
+    }
+    parts << text.mid(start).trimmed().toString();
+    return parts;
+}
+
 } // namespace db::SqlScript

@@ -13,4 +13,8 @@ namespace db::SqlScript {
 
 QStringList statements(const QString &script, Engine engine);
 
+// The comma-separated parts of a list (a table's body, a column or value
+// list, SET's assignments), trimmed; commas inside brackets and quotes kept.
+QStringList topLevelParts(QStringView text);
+
 } // namespace db::SqlScript

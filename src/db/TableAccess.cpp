@@ -6,6 +6,7 @@
 #include "db/JalaliCalendar.h"
 #include "db/ProcedureArgs.h"
 #include "db/Rights.h"
+#include "db/SqlScript.h"
 #include "db/WriteGuards.h"
 
 #include <QHash>
@@ -115,32 +116,6 @@ const QRegularExpression &dmlStart()
             R"(^\s*(INSERT\s+(?:OR\s+\w+\s+)?INTO|REPLACE\s+INTO|UPDATE|DELETE\s+FROM)\s+([A-Za-z_][A-Za-z_0-9]*(?:\.[A-Za-z_][A-Za-z_0-9]*)?))"),
         QRegularExpression::CaseInsensitiveOption);
     return re;
-}
-
-// Splits `text` at top-level commas (outside brackets and quotes).
-QStringList splitTop(QStringView text)
-{
-    QStringList parts;
-    int depth = 0;
-    bool quoted = false;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c == u'\'')
-            quoted = !quoted;
-        if (quoted)
-            continue;
-        if (c == u'(')
-            ++depth;
-        else if (c == u')')
-            --depth;
-        else if (c == u',' && depth == 0) {
-            parts << text.mid(start, i - start).trimmed().toString();
-            start = i + 1;
-        }
-    }
-    parts << text.mid(start).trimmed().toString();
-    return parts;
 }
 
 int marks(QStringView text)
@@ -365,11 +340,11 @@ Statement parse(const QString &sql)
         const qsizetype values = topWord(rest, QLatin1String("VALUES"));
         if (open >= 0 && values > open) {
             const qsizetype close = rest.lastIndexOf(u')', values);
-            const QStringList cols = splitTop(rest.mid(open + 1, close - open - 1));
+            const QStringList cols = SqlScript::topLevelParts(rest.mid(open + 1, close - open - 1));
             const qsizetype vOpen = rest.indexOf(u'(', values);
             const qsizetype vClose = rest.lastIndexOf(u')');
             if (vOpen >= 0 && vClose > vOpen) {
-                const QStringList vals = splitTop(rest.mid(vOpen + 1, vClose - vOpen - 1));
+                const QStringList vals = SqlScript::topLevelParts(rest.mid(vOpen + 1, vClose - vOpen - 1));
                 for (int i = 0; i < vals.size(); ++i) {
                     const int n = marks(vals.at(i));
                     if (n == 1 && vals.at(i).trimmed() == QLatin1String("?") && i < cols.size())
@@ -388,7 +363,7 @@ Statement parse(const QString &sql)
             if (from >= 0 && (end < 0 || from < end))
                 end = from;
             const QStringView assignments = rest.mid(set + 3, end < 0 ? -1 : end - set - 3);
-            for (const QString &a : splitTop(assignments)) {
+            for (const QString &a : SqlScript::topLevelParts(assignments)) {
                 const QString c = columnOf(a);
                 if (!c.isEmpty())
                     s.columns << c;
