@@ -7,6 +7,7 @@
 
 #include "support/AccountingSite.h"
 #include "support/RandomWrites.h"
+#include "support/writes/EdgeWrites.h"
 #include "support/TestDb.h"
 #include "support/reads/InvoiceReads.h"
 #include "support/writes/InvoiceWrites.h"
@@ -26,6 +27,7 @@ RandomRun invoiceRun()
     using namespace invoicewrites;
     run.writes = purchaseWrites() + childWrites() + storeWrites() + pettyCashWrites() + unitPettyCashWrites()
         + recordWrites() + neighbourWrites() + correctionWrites() + edgeWrites();
+    run.writes << testsupport::writes::edgeWrite(QStringLiteral("invoices"));
     run.reads = invoiceReads();
     // The duty types whose rate a user changed during the run.
     run.prepare = [](db::Database &db) {
@@ -48,7 +50,7 @@ private slots:
     }
     void cleanupTestCase() { leaveAccountingSite(); }
 
-    void randomWrites_data() { addRandomRunRows(3, 80); }
+    void randomWrites_data() { addRandomRunRows(6, 80); }
     void randomWrites() { runRandomWritesRow(invoiceRun()); }
 
 private:

@@ -7,6 +7,7 @@
 // sequence leaves.
 
 #include "support/RandomWrites.h"
+#include "support/writes/EdgeWrites.h"
 #include "support/reads/OrderReads.h"
 #include "support/writes/OrderWrites.h"
 
@@ -22,6 +23,7 @@ RandomRun orderRun()
     run.subsystem = QStringLiteral("purchase orders");
     run.invariants = orderInvariants();
     run.writes = orderwrites::all();
+    run.writes << testsupport::writes::edgeWrite(QStringLiteral("orders"));
     run.prepare = orderwrites::pastTheDemoKeys;
     run.reads = orderreads::all();
     return run;
@@ -33,7 +35,7 @@ class TestOrderInvariants : public QObject {
     Q_OBJECT
 
 private slots:
-    void randomWrites_data() { addRandomRunRows(4, 100); }
+    void randomWrites_data() { addRandomRunRows(6, 100); }
     void randomWrites() { runRandomWritesRow(orderRun()); }
 };
 

@@ -12,6 +12,7 @@
 
 #include "support/AccountingSite.h"
 #include "support/RandomWrites.h"
+#include "support/writes/EdgeWrites.h"
 #include "support/TestDb.h"
 #include "support/reads/InvoiceReads.h"
 #include "support/reads/PaymentReads.h"
@@ -445,6 +446,7 @@ RandomRun paymentRun(bool computedAmounts)
         computedAmounts ? QStringLiteral("cheque requests, amounts computed") : QStringLiteral("cheque requests");
     run.invariants = paymentInvariants() + finalsUnchanged();
     run.writes = chequewrites::writes();
+    run.writes << testsupport::writes::edgeWrite(QStringLiteral("payments"));
     run.writes += {
         {QStringLiteral("store invoice's tax"), 1, true, storeTaxStatement},
         {QStringLiteral("store invoice line's tax"), 1, true, storeLineTax},

@@ -4,6 +4,7 @@
 // the permits and requests is checked after every step.
 
 #include "support/RandomWrites.h"
+#include "support/writes/EdgeWrites.h"
 #include "support/TestDb.h"
 #include "support/reads/RequestReads.h"
 #include "support/writes/PermitWrites.h"
@@ -23,6 +24,7 @@ RandomRun permitRun()
     run.subsystem = QStringLiteral("warehouse permits");
     run.invariants = permitInvariants() + permitHistoryInvariants() + requestInvariants() + requestHistoryInvariants();
     run.writes = permitwrites::permitWrites();
+    run.writes << testsupport::writes::edgeWrite(QStringLiteral("permits"));
     run.writes << requestWrites({3}) << rowClosing({3}) << rightsEdit({3, 8, 9});
     run.prepare = recordRequestHistory;
     run.reads = permitReads() + warehouseRequestReads();

@@ -5,6 +5,7 @@
 // requests is checked after every step.
 
 #include "support/RandomWrites.h"
+#include "support/writes/EdgeWrites.h"
 #include "support/TestDb.h"
 #include "support/reads/RequestReads.h"
 #include "support/writes/RequestHistory.h"
@@ -23,6 +24,7 @@ RandomRun requestRun()
     run.subsystem = QStringLiteral("purchase requests");
     run.invariants = requestInvariants() + requestHistoryInvariants();
     run.writes = requestWrites({1, 5});
+    run.writes << testsupport::writes::edgeWrite(QStringLiteral("requests"));
     run.writes << rowClosing({1, 2, 5}) << delivery() << purchaseStep() << rightsEdit({1, 5}) << followUp()
                << schedules() << exitPermits() << kindGoodsEdit() << allowedGoodsEdit();
     run.prepare = recordRequestHistory;

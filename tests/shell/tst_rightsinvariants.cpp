@@ -10,6 +10,7 @@
 // refuse, or refused that they allow, breaks the run.
 
 #include "support/RandomWrites.h"
+#include "support/writes/EdgeWrites.h"
 #include "support/TestDb.h"
 #include "support/TestTables.h"
 
@@ -479,6 +480,7 @@ RandomRun rightsRun()
         {QStringLiteral("income"), 2, false, incomeSaved},
         {QStringLiteral("log record deleted"), 1, false, logRecordDeleted},
     };
+    run.writes << testsupport::writes::edgeWrite(QStringLiteral("shell"));
     run.prepare = [](db::Database &db) {
         // The rights screen's tables as items of the application: the
         // buyer starts able to give groups rights, the observer to describe
@@ -497,7 +499,7 @@ class TestRightsInvariants : public QObject {
     Q_OBJECT
 
 private slots:
-    void randomWrites_data() { addRandomRunRows(3, 120); }
+    void randomWrites_data() { addRandomRunRows(5, 120); }
     void randomWrites() { runRandomWritesRow(rightsRun()); }
 };
 

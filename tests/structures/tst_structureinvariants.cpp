@@ -9,6 +9,7 @@
 // the allocation's results is checked after every step.
 
 #include "support/RandomWrites.h"
+#include "support/writes/EdgeWrites.h"
 #include "support/TestDb.h"
 #include "support/reads/StructureReads.h"
 #include "support/writes/StructureWrites.h"
@@ -694,6 +695,7 @@ RandomRun structureRun()
         // list offered.
         {QStringLiteral("delete supplier"), 2, true, [](WriteStep &s) { deleteSupplier(s, false); }},
     };
+    run.writes << testsupport::writes::edgeWrite(QStringLiteral("structures"));
     return run;
 }
 

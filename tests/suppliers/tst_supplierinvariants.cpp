@@ -6,6 +6,7 @@
 // checked after every step.
 
 #include "support/RandomWrites.h"
+#include "support/writes/EdgeWrites.h"
 #include "support/TestDb.h"
 #include "support/reads/SupplierReads.h"
 #include "support/writes/StructureWrites.h"
@@ -910,6 +911,7 @@ RandomRun supplierRun()
         {QStringLiteral("commercial contract"), 3, true, commercialContract},
         {QStringLiteral("production contract"), 2, true, productionContract},
     };
+    run.writes << testsupport::writes::edgeWrite(QStringLiteral("suppliers"));
     return run;
 }
 
@@ -919,7 +921,7 @@ class TestSupplierInvariants : public QObject {
     Q_OBJECT
 
 private slots:
-    void randomWrites_data() { addRandomRunRows(3, 150); }
+    void randomWrites_data() { addRandomRunRows(4, 150); }
     void randomWrites() { runRandomWritesRow(supplierRun()); }
 };
 

@@ -5,6 +5,7 @@
 // them is checked after every step.
 
 #include "support/RandomWrites.h"
+#include "support/writes/EdgeWrites.h"
 #include "support/TestDb.h"
 #include "support/reads/RequestReads.h"
 #include "support/writes/PermitWrites.h"
@@ -25,6 +26,7 @@ RandomRun warehouseRequestRun()
     run.invariants = requestInvariants() + requestHistoryInvariants() + warehouseRequestInvariants()
         + warehouseRequestHistoryInvariants() + permitInvariants() + permitHistoryInvariants();
     run.writes = requestWrites({2, 3, 4});
+    run.writes << testsupport::writes::edgeWrite(QStringLiteral("warehouse_requests"));
     run.writes << rowClosing({2, 3, 4}) << delivery() << rightsEdit({2, 3, 4}) << permitwrites::transferRegistration()
                << allowedGoodsEdit() << exitPermits();
     run.prepare = recordRequestHistory;
