@@ -253,11 +253,15 @@ bool setsValue(const GuardedWrite &w, QStringView column)
 }
 
 // What no stage screen writes on a row: the closed mark, set only by the
-// row-closing procedure (the super user corrects it by hand), and the
+// row-closing procedure (the super user corrects it by hand), the
 // warehouse-request row a row is taken from, which only the rows of
-// purchase requests made from rows name.
+// purchase requests made from rows name, and the ordered sum, which the
+// order lines keep as they are written (nobody types it, the super user
+// neither: the reports and the over-order rule read it).
 void guardRowMarks(const Session &session, int type, const GuardedWrite &w)
 {
+    if (setsValue(w, u"SumSefaresh"))
+        WriteGuards::refuse(QStringLiteral("«مجموع سفارش» از رديفهاي سفارش حساب مي شود و دستي ثبت نمي شود"));
     if (setsValue(w, u"TavaghofeSefaresh") && !session.superUser())
         WriteGuards::refuse(QStringLiteral("رديف درخواست فقط با دكمه «بستن درخواست» بسته مي شود"));
     if (type != PurchaseFromRows && w.op != GuardedWrite::Delete && !w.value(u"DarkhastHaID").isNull()

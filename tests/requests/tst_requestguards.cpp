@@ -248,10 +248,14 @@ private slots:
         QTest::newRow("a purchase row taken from a warehouse row") << 101 << 5 << "insert" << source << false;
         QTest::newRow("a purchase row made to name a warehouse row") << 101 << 5 << "update" << source << false;
         QTest::newRow("the super user names a warehouse row") << 55 << 4 << "update" << source << false;
+        // What the order lines order of the row is theirs to keep.
+        QTest::newRow("the super user types the ordered sum") << 55 << 4 << "update" << m("SumSefaresh", 1) << false;
+        QTest::newRow("drafter adds a row already ordered") << 101 << 5 << "insert" << m("SumSefaresh", 5) << false;
     }
     // What a row holds is what the stage screens of a purchase request
     // write: never a closed mark but through the row-closing procedure, no
-    // quantity below zero, and no warehouse-request row to take from.
+    // quantity below zero, no warehouse-request row to take from, and never
+    // the ordered sum the order lines keep.
     void rowsAsTheScreensWriteThem()
     {
         QFETCH(int, user);

@@ -120,7 +120,11 @@ RandomWrite edgeWrite(const QString &subsystem, int weight)
             QString keyColumn;
             bool decimalKey = false;
             int keys = 0;
+            QStringList stamps;
             for (const db::ColumnInfo &c : db::SchemaInfo::of(s.db()).columns(d.table)) {
+                if (c.name.compare(u"UUserid", Qt::CaseInsensitive) == 0
+                    || c.name.compare(u"UDate", Qt::CaseInsensitive) == 0)
+                    stamps << c.name;
                 if (!c.primaryKey)
                     continue;
                 ++keys;
@@ -139,9 +143,14 @@ RandomWrite edgeWrite(const QString &subsystem, int weight)
             s.actAsOneOf({users::kSuper, users::kSuper, users::kBuyer, users::kConfirmer, users::kApprover,
                           users::kAccountant, 101, users::kNoRights});
             const QVariant key = decimalKey ? db::kv(row->key(keyColumn)) : row->value(keyColumn);
-            const QVariant value = edgeValue(s, d);
+            QVariantMap changed{{d.column, edgeValue(s, d)}};
+            // Who changed the row and when, as the screens stamp a save.
+            for (const QString &stamp : stamps)
+                changed.insert(stamp,
+                               stamp.compare(u"UDate", Qt::CaseInsensitive) == 0 ? QVariant(today(s.db()))
+                                                                                 : QVariant(s.user()));
             s.updateRow(QStringLiteral("%1 typed at its edge").arg(d.caption),
-                        rowkit::RowWriter::Target{d.table, keyColumn, {}, {}, {}, {}}, key, {{d.column, value}});
+                        rowkit::RowWriter::Target{d.table, keyColumn, {}, {}, {}, {}}, key, changed);
         }};
 }
 
