@@ -16,14 +16,13 @@ namespace {
 
 // A line of an invoice that is not void (a store invoice's 0, the families'
 // 6) priced from the row.
-const QString kLiveRowLines = QStringLiteral(
-    "SELECT 1 FROM tFactorHa h INNER JOIN tFactor f ON f.FactorSN = h.FactorID"
-    " WHERE h.GharardadHaId = ? AND COALESCE(f.Res4f, '') NOT IN ('0', '6')");
+const QString kLiveRowLines = QStringLiteral("SELECT 1 FROM tFactorHa h INNER JOIN tFactor f ON f.FactorSN = h.FactorID"
+                                             " WHERE h.GharardadHaId = ? AND COALESCE(f.Res4f, '') NOT IN ('0', '6')");
 
-const QString kLiveListLines = QStringLiteral(
-    "SELECT 1 FROM tFactorHa h INNER JOIN tGharardadHa r ON r.GharardadHaSN = h.GharardadHaId"
-    " INNER JOIN tFactor f ON f.FactorSN = h.FactorID"
-    " WHERE r.GharardadId = ? AND COALESCE(f.Res4f, '') NOT IN ('0', '6')");
+const QString kLiveListLines =
+    QStringLiteral("SELECT 1 FROM tFactorHa h INNER JOIN tGharardadHa r ON r.GharardadHaSN = h.GharardadHaId"
+                   " INNER JOIN tFactor f ON f.FactorSN = h.FactorID"
+                   " WHERE r.GharardadId = ? AND COALESCE(f.Res4f, '') NOT IN ('0', '6')");
 
 const bool declared = db::Consumptions::declare({
     {QStringLiteral("tGharardadHa"),

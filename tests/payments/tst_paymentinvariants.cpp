@@ -139,7 +139,8 @@ void purchaseLine(WriteStep &s)
         s.deleteRow(QStringLiteral("purchase invoice line deleted"), lines, kv(line->key(u"FactorHaSN")));
     else
         s.updateRow(QStringLiteral("purchase invoice line's amount"), lines, kv(line->key(u"FactorHaSN")),
-                    {{QStringLiteral("GheymateVahed"), dv(s.amountNear(line->decimal(u"GheymateVahed")))}});
+                    {{QStringLiteral("GheymateVahed"),
+                      dv(s.chance(20) ? s.edgeAmount() : s.amountNear(line->decimal(u"GheymateVahed")))}});
 }
 
 // The super user's discount on a purchase invoice, or a duty of it deleted.
@@ -257,7 +258,7 @@ void balanceChanged(WriteStep &s)
         return s.skip(QStringLiteral("no balance"));
     const auto t = target("tSupplierBalance", "BalanceId");
     const QVariant key = kv(balance->key(u"BalanceId"));
-    if (s.chance(15))
+    if (s.chance(25))
         s.deleteRow(QStringLiteral("supplier balance deleted"), t, key);
     else if (s.chance(20))
         s.updateRow(QStringLiteral("supplier balance's day changed"), t, key,
@@ -357,7 +358,7 @@ void incomePayment(WriteStep &s)
                      {QStringLiteral("IncomeId"), kv(income->key(u"IncomeId"))},
                      {QStringLiteral("PayTypeId"), s.chance(8) ? QVariant() : kv(type->key(u"PaymentTypeId"))},
                      {QStringLiteral("Amount"), dv(s.amountNear(Decimal(2000000)))},
-                     {QStringLiteral("Date"), s.chance(15) ? s.edgeDay() : db::clockToday()}});
+                     {QStringLiteral("Date"), s.chance(25) ? s.edgeDay() : db::clockToday()}});
         return;
     }
     const auto payment = s.pick(
@@ -477,7 +478,8 @@ RandomRun paymentRun(bool computedAmounts)
         computedAmounts ? QStringLiteral("cheque requests, amounts computed") : QStringLiteral("cheque requests");
     run.invariants = paymentInvariants() + finalsUnchanged();
     run.writes = chequewrites::writes();
-    run.writes << testsupport::writes::edgeWrite(QStringLiteral("payments"));
+    run.writes << testsupport::writes::edgeWrite(QStringLiteral("payments"))
+               << testsupport::writes::edgeSweep(QStringLiteral("payments"));
     run.writes += {
         {QStringLiteral("store invoice's tax"), 1, true, storeTaxStatement},
         {QStringLiteral("store invoice line's tax"), 1, true, storeLineTax},
@@ -491,7 +493,7 @@ RandomRun paymentRun(bool computedAmounts)
         {QStringLiteral("supplier balance"), 2, false, balanceAdded},
         {QStringLiteral("supplier balance changed"), 2, true, balanceChanged},
         {QStringLiteral("supplier balance final"), 1, true, balanceFinal},
-        {QStringLiteral("income"), 1, false, incomeAdded},
+        {QStringLiteral("income"), 2, false, incomeAdded},
         {QStringLiteral("income payment"), 2, true, incomePayment},
         {QStringLiteral("income status"), 1, true, incomeStatus},
         {QStringLiteral("income staff"), 2, true, incomeStaff},
@@ -523,7 +525,7 @@ private slots:
     // The payment document goes out through the site's accounting login.
     void initTestCase() { QVERIFY(m_site.isValid() && useAccountingSite(m_site.path())); }
     void cleanupTestCase() { leaveAccountingSite(); }
-    void randomWrites_data() { addRandomRunRows(3, 100); }
+    void randomWrites_data() { addRandomRunRows(4, 100); }
     void randomWrites() { runRandomWritesRow(paymentRun(false)); }
     void computedAmounts_data() { addRandomRunRows(2, 80); }
     void computedAmounts() { runRandomWritesRow(paymentRun(true)); }

@@ -443,7 +443,7 @@ void permit(WriteStep &s)
 // stood before another workstation turned it).
 void cartableTools(WriteStep &s)
 {
-    s.actAsOneOf({kApprover, kSuper, kBuyer, kNoRights});
+    s.actAsOneOf({kApprover, kSuper, kSuper, kBuyer, kNoRights});
     if (s.chance(40)) {
         s.call(QStringLiteral("send the lists to the stores"), QStringLiteral("SP_StartReplication"), {});
         return;
@@ -892,8 +892,8 @@ void productionDetails(WriteStep &s)
     const auto target = [](const char *table, const char *keyColumn) {
         return Target{QString::fromLatin1(table), QString::fromLatin1(keyColumn), {}, {}, {}, key(u"0.101")};
     };
-    const auto amount = [&s] { return dv(s.chance(80) ? Decimal(s.below(1000) * 10000) : s.edgeAmount()); };
-    const auto day = [&s] { return s.chance(80) ? today(s.db()) : s.edgeDay(); };
+    const auto amount = [&s] { return dv(s.chance(50) ? Decimal(s.below(1000) * 10000) : s.edgeAmount()); };
+    const auto day = [&s] { return s.chance(50) ? today(s.db()) : s.edgeDay(); };
     const auto param = [&s]() -> QVariant {
         const auto p =
             anyRow(s, QStringLiteral("SELECT GharardadParamSN FROM tGharardadParam ORDER BY GharardadParamSN"));
@@ -1157,6 +1157,119 @@ void codeStates(WriteStep &s)
     }
 }
 
+// A record entered by mistake and deleted at once on its screen: a unit
+// link of a supplier, a production contract with what it holds, a local
+// list's store, a commercial contract's goods group. Nothing names it yet,
+// so its delete goes through as the rules allow.
+void enteredAndDeleted(WriteStep &s)
+{
+    s.actAsOneOf({kSuper, kBuyer, kBuyer});
+    if (s.chance(50)) {
+        const auto supplier = anyRow(s, QStringLiteral("SELECT PeymankarSN FROM tPeymankar ORDER BY PeymankarSN"));
+        const auto unit = anyRow(s, QStringLiteral("SELECT KelvandarSN FROM tKelvandar ORDER BY KelvandarSN"));
+        if (!supplier || !unit)
+            return s.skip(QStringLiteral("no supplier or unit"));
+        const auto added = s.insertRow(QStringLiteral("link supplier to unit"), unitLinksTarget(),
+                                       {{QStringLiteral("KelvandarXPeymankarSN"), kv(siteFraction())},
+                                        {QStringLiteral("KelvandarID"), kv(unit->key(u"KelvandarSN"))},
+                                        {QStringLiteral("PeymankarID"), kv(supplier->key(u"PeymankarSN"))},
+                                        {QStringLiteral("Res2f"), 1}});
+        if (added.ok)
+            s.deleteRow(QStringLiteral("delete the link entered by mistake"), unitLinksTarget(), added.key);
+        return;
+    }
+    if (s.chance(40)) {
+        // A production contract with a row, a payment and a duty, deleted
+        // with all it holds.
+        const auto added = s.insertRow(QStringLiteral("new production contract"), kProduction,
+                                       {{QStringLiteral("GharardadSN"), kv(siteFraction())},
+                                        {QStringLiteral("KelvandarID"), kv(siteUnit())},
+                                        {QStringLiteral("GharardadNO"), 20000 + s.below(10000)},
+                                        {QStringLiteral("Sharh"), QStringLiteral("قرارداد توليد اشتباهي")},
+                                        {QStringLiteral("NoeGharardadID"), kv(key(u"4.111"))},
+                                        {QStringLiteral("AzDate"), today(s.db())},
+                                        {QStringLiteral("TaDate"), today(s.db()).left(4) + QStringLiteral("1229")},
+                                        {QStringLiteral("JameKol"), dv(Decimal(1000000))},
+                                        {QStringLiteral("Takhfif"), dv(Decimal())},
+                                        {QStringLiteral("Vaziyat"), 1},
+                                        {QStringLiteral("IsProduction"), 1}});
+        if (!added.ok)
+            return;
+        // Its payment due on the last day the calendar takes, its duty of
+        // nothing and one below nothing.
+        s.insertRow(QStringLiteral("payment schedule"),
+                    Target{QStringLiteral("tZamanbandiePardakht"),
+                           QStringLiteral("ZamanbandiePardakhtSN"),
+                           {},
+                           {},
+                           {},
+                           key(u"0.101")},
+                    {{QStringLiteral("ZamanbandiePardakhtSN"), kv(siteFraction())},
+                     {QStringLiteral("GharardadID"), added.key},
+                     {QStringLiteral("Date"), QStringLiteral("14991229")},
+                     {QStringLiteral("NahvehPardakht"), 1},
+                     {QStringLiteral("Mablagh"), dv(Decimal(500000))}});
+        for (const Decimal &duty : {Decimal(), -Decimal::fromUnits(1)})
+            s.insertRow(QStringLiteral("contract duty"),
+                        Target{QStringLiteral("tAvarezeGharardad"),
+                               QStringLiteral("AvarezeGharardadSN"),
+                               {},
+                               {},
+                               {},
+                               key(u"0.101")},
+                        {{QStringLiteral("AvarezeGharardadSN"), kv(siteFraction())},
+                         {QStringLiteral("GharardadID"), added.key},
+                         {QStringLiteral("Mablagh"), dv(duty)}});
+        s.deleteRow(QStringLiteral("delete the production contract entered by mistake"), kProduction, added.key);
+        return;
+    }
+    if (s.chance(30)) {
+        // A local list given a store by mistake: the store goes, then the list.
+        QVariantMap values{{QStringLiteral("GharardadSN"), kv(siteFraction())},
+                           {QStringLiteral("GharardadNO"), 0},
+                           {QStringLiteral("Sharh"), QStringLiteral("مصوبه محلي اشتباهي")},
+                           {QStringLiteral("NoeGharardadID"), kv(key(u"1.111"))},
+                           {QStringLiteral("AzDate"), today(s.db())},
+                           {QStringLiteral("TaDate"), today(s.db()).left(4) + QStringLiteral("1229")},
+                           {QStringLiteral("KelvandarID"), kv(siteUnit())},
+                           {QStringLiteral("HireAmount"), dv(Decimal())}};
+        if (const auto supplier = supplierToName(s))
+            values.insert(QStringLiteral("TarafeGharardadID"), kv(*supplier));
+        const auto list = s.insertRow(QStringLiteral("new local list"), kLocals, values);
+        if (!list.ok)
+            return;
+        const auto store = s.insertRow(QStringLiteral("local store"), kLocalStores,
+                                       {{QStringLiteral("GharardadKelvandarSN"), kv(siteFraction())},
+                                        {QStringLiteral("GharardadID"), list.key},
+                                        {QStringLiteral("KelvandarID"), kv(siteUnit())}});
+        if (store.ok)
+            s.deleteRow(QStringLiteral("delete the local store entered by mistake"), kLocalStores, store.key);
+        s.deleteRow(QStringLiteral("delete the local list entered by mistake"), kLocals, list.key);
+        return;
+    }
+    QVariantMap values{{QStringLiteral("ContractID"), kv(siteFraction())},
+                       {QStringLiteral("NoeGharardadid"), kv(listType(s))},
+                       {QStringLiteral("SDate"), today(s.db())},
+                       {QStringLiteral("EDate"), today(s.db()).left(4) + QStringLiteral("1229")},
+                       {QStringLiteral("Status"), 1}};
+    if (const auto supplier = supplierToName(s))
+        values.insert(QStringLiteral("Tarafegharardadid"), kv(*supplier));
+    const auto added = s.insertRow(QStringLiteral("new contract"), kContracts, values);
+    if (!added.ok)
+        return;
+    // A goods group given by mistake goes first.
+    if (const auto g = anyRow(s, QStringLiteral("SELECT GorooheKalaSN FROM vw_aGorooheKala ORDER BY GorooheKalaSN"))) {
+        const auto group = s.insertRow(QStringLiteral("contract goods group"), kContractGroups,
+                                       {{QStringLiteral("ContractHaID"), kv(siteFraction())},
+                                        {QStringLiteral("ContractID"), added.key},
+                                        {QStringLiteral("GorooheKalaID"), kv(g->key(u"GorooheKalaSN"))},
+                                        {QStringLiteral("EshPercent"), dv(Decimal(5))}});
+        if (group.ok)
+            s.deleteRow(QStringLiteral("delete the goods group entered by mistake"), kContractGroups, group.key);
+    }
+    s.deleteRow(QStringLiteral("delete the contract entered by mistake"), kContracts, added.key);
+}
+
 RandomRun supplierRun()
 {
     RandomRun run;
@@ -1166,14 +1279,14 @@ RandomRun supplierRun()
     run.writes = {
         {QStringLiteral("new supplier"), 1, false, newSupplier},
         {QStringLiteral("delete supplier"), 2, true, [](WriteStep &s) { deleteSupplier(s, true); }},
-        {QStringLiteral("unit link"), 2, false, changeUnitLink},
+        {QStringLiteral("unit link"), 3, false, changeUnitLink},
         {QStringLiteral("mould maker"), 1, true, changeMouldMaker},
-        {QStringLiteral("services and capacity"), 2, true, servicesAndCapacity},
+        {QStringLiteral("services and capacity"), 3, true, servicesAndCapacity},
         {QStringLiteral("code table"), 3, false, codeTables},
         {QStringLiteral("code states"), 3, true, codeStates},
         {QStringLiteral("procurement units"), 2, true, procurementUnits},
         {QStringLiteral("new list"), 3, false, newList},
-        {QStringLiteral("list header"), 3, true, changeList},
+        {QStringLiteral("list header"), 4, true, changeList},
         {QStringLiteral("delete list"), 1, true, deleteList},
         {QStringLiteral("new list row"), 6, true, newRow},
         {QStringLiteral("list row"), 3, true, changeRow},
@@ -1184,17 +1297,19 @@ RandomRun supplierRun()
         {QStringLiteral("discount against duties"), 1, true, dutyDiscount},
         {QStringLiteral("amendment permit"), 2, false, permit},
         {QStringLiteral("stages and their users"), 2, true, stageUsers},
-        {QStringLiteral("cartable tools"), 1, true, cartableTools},
+        {QStringLiteral("cartable tools"), 2, true, cartableTools},
         {QStringLiteral("import"), 2, true, importRows},
         {QStringLiteral("local list"), 4, true, localList},
         {QStringLiteral("local list header"), 2, true, changeLocal},
-        {QStringLiteral("local rows and stores"), 3, true, changeLocalRows},
-        {QStringLiteral("commercial contract"), 3, true, commercialContract},
-        {QStringLiteral("contract groups and brands"), 2, true, contractGroupsAndBrands},
-        {QStringLiteral("production contract"), 2, true, productionContract},
+        {QStringLiteral("local rows and stores"), 4, true, changeLocalRows},
+        {QStringLiteral("commercial contract"), 4, true, commercialContract},
+        {QStringLiteral("contract groups and brands"), 3, true, contractGroupsAndBrands},
+        {QStringLiteral("production contract"), 3, true, productionContract},
         {QStringLiteral("production contract details"), 2, true, productionDetails},
     };
-    run.writes << testsupport::writes::edgeWrite(QStringLiteral("suppliers"));
+    run.writes << testsupport::writes::edgeWrite(QStringLiteral("suppliers"))
+               << testsupport::writes::edgeSweep(QStringLiteral("suppliers"))
+               << RandomWrite{QStringLiteral("entered and deleted"), 2, false, enteredAndDeleted};
     return run;
 }
 
@@ -1204,7 +1319,7 @@ class TestSupplierInvariants : public QObject {
     Q_OBJECT
 
 private slots:
-    void randomWrites_data() { addRandomRunRows(4, 150); }
+    void randomWrites_data() { addRandomRunRows(5, 150); }
     void randomWrites() { runRandomWritesRow(supplierRun()); }
 };
 

@@ -754,7 +754,7 @@ QList<RandomWrite> writes()
         {QStringLiteral("request deleted"), 1, true, deleteRequest},
         {QStringLiteral("new line"), 5, true, addLine},
         {QStringLiteral("line changed"), 4, true, changeLine},
-        {QStringLiteral("line deleted"), 1, true, deleteLine},
+        {QStringLiteral("line deleted"), 2, true, deleteLine},
         {QStringLiteral("contract changed under its requests"), 1, true, changeContract},
         {QStringLiteral("new deduction"), 2, true, addDeduction},
         {QStringLiteral("deduction changed"), 1, true, changeDeduction},

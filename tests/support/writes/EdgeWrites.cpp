@@ -8,6 +8,8 @@
 #include "db/SchemaInfo.h"
 #include "db/TableAccess.h"
 
+#include <memory>
+
 namespace testsupport::writes {
 
 namespace {
@@ -30,7 +32,11 @@ Decimal stepOf(const Domain &d)
     return Decimal::fromUnits(units);
 }
 
-QVariant amountEdge(WriteStep &s, const Domain &d)
+struct Edges {
+    QList<QVariant> at, past;
+};
+
+Edges amountEdges(const Domain &d)
 {
     const Decimal step = stepOf(d);
     const Decimal limit = parsed(db::Domains::exactLimit(d.scale));
@@ -54,15 +60,84 @@ QVariant amountEdge(WriteStep &s, const Domain &d)
         at << parsed(d.most);
         past << parsed(d.most) + step;
     }
-    return db::dv(s.chance(50) ? s.oneOf(at) : s.oneOf(past));
+    Edges e;
+    for (const Decimal &v : std::as_const(at))
+        e.at << db::dv(v);
+    for (const Decimal &v : std::as_const(past))
+        e.past << db::dv(v);
+    return e;
+}
+
+QVariant amountEdge(WriteStep &s, const Domain &d)
+{
+    const Edges e = amountEdges(d);
+    return s.chance(50) ? s.oneOf(e.at) : s.oneOf(e.past);
+}
+
+QList<qint64> wholeEdges(const Domain &d)
+{
+    const qint64 least = d.least.isEmpty() ? 0 : d.least.toLongLong();
+    const qint64 most = d.most.isEmpty() ? 999999999 : d.most.toLongLong();
+    return {least, most, least - 1, most + 1};
 }
 
 QVariant wholeEdge(WriteStep &s, const Domain &d)
 {
-    const qint64 least = d.least.isEmpty() ? 0 : d.least.toLongLong();
-    const qint64 most = d.most.isEmpty() ? 999999999 : d.most.toLongLong();
-    const QList<qint64> values{least, most, least - 1, most + 1};
-    return s.oneOf(values);
+    return s.oneOf(wholeEdges(d));
+}
+
+// A code set's values and those just outside it (a text or a number no
+// code is).
+QList<QVariant> codeEdges(const Domain &d)
+{
+    QList<QVariant> out(d.codes.cbegin(), d.codes.cend());
+    if (!d.codes.isEmpty() && d.codes.first().typeId() == QMetaType::QString)
+        return out << QStringLiteral("؟");
+    qint64 most = 0;
+    for (const QVariant &c : d.codes)
+        most = std::max(most, c.toLongLong());
+    return out << QVariant(most + 1) << QVariant(-1);
+}
+
+// Every value of the domain at a bound or just past one.
+QList<QVariant> edgeValues(const Domain &d)
+{
+    switch (d.kind) {
+    case Kind::Day:
+        // The first and last days allowed, one past each, a day of no month.
+        return {QStringLiteral("13000101"), QStringLiteral("14991229"), QStringLiteral("12991229"),
+                QStringLiteral("15000101"), QStringLiteral("14051301")};
+    case Kind::Amount: {
+        const Edges e = amountEdges(d);
+        return e.at + e.past;
+    }
+    case Kind::Whole: {
+        QList<QVariant> out;
+        for (qint64 v : wholeEdges(d))
+            out << v;
+        return out;
+    }
+    case Kind::Codes: return codeEdges(d);
+    case Kind::DayRange: break;
+    }
+    return {};
+}
+
+// The single key column of `table` and whether it is a decimal key; empty
+// when the table has none or several.
+std::pair<QString, bool> singleKey(db::Database &db, const QString &table)
+{
+    QString keyColumn;
+    bool decimalKey = false;
+    int keys = 0;
+    for (const db::ColumnInfo &c : db::SchemaInfo::of(db).columns(table)) {
+        if (!c.primaryKey)
+            continue;
+        ++keys;
+        keyColumn = c.name;
+        decimalKey = c.type == db::ColumnInfo::Type::Decimal;
+    }
+    return keys == 1 ? std::pair{keyColumn, decimalKey} : std::pair{QString(), false};
 }
 
 QVariant codeEdge(WriteStep &s, const Domain &d)
@@ -117,17 +192,8 @@ RandomWrite edgeWrite(const QString &subsystem, int weight)
                 return;
             }
             const Domain &d = s.oneOf(fields);
-            QString keyColumn;
-            bool decimalKey = false;
-            int keys = 0;
-            for (const db::ColumnInfo &c : db::SchemaInfo::of(s.db()).columns(d.table)) {
-                if (!c.primaryKey)
-                    continue;
-                ++keys;
-                keyColumn = c.name;
-                decimalKey = c.type == db::ColumnInfo::Type::Decimal;
-            }
-            if (keys != 1) {
+            const auto [keyColumn, decimalKey] = singleKey(s.db(), d.table);
+            if (keyColumn.isEmpty()) {
                 s.skip(QStringLiteral("%1 has no single key").arg(d.table));
                 return;
             }
@@ -142,6 +208,35 @@ RandomWrite edgeWrite(const QString &subsystem, int weight)
             const QVariant value = edgeValue(s, d);
             s.updateRow(QStringLiteral("%1 typed at its edge").arg(d.caption),
                         rowkit::RowWriter::Target{d.table, keyColumn, {}, {}, {}, {}}, key, {{d.column, value}});
+        }};
+}
+
+RandomWrite edgeSweep(const QString &subsystem, int weight)
+{
+    const QList<Domain> fields = editedFields(subsystem);
+    auto swept = std::make_shared<bool>(false);
+    return RandomWrite{
+        QStringLiteral("every field typed at its edges"), weight, false, [fields, swept](WriteStep &s) {
+            if (*swept) {
+                s.skip(QStringLiteral("the fields were typed at their edges already"));
+                return;
+            }
+            *swept = true;
+            s.actAs(users::kSuper);
+            for (const Domain &d : fields) {
+                const auto [keyColumn, decimalKey] = singleKey(s.db(), d.table);
+                if (keyColumn.isEmpty())
+                    continue;
+                const db::RecordSet rows =
+                    s.db().query(QStringLiteral("SELECT %1 FROM %2 ORDER BY %1 DESC LIMIT 1").arg(keyColumn, d.table));
+                if (rows.isEmpty())
+                    continue;
+                const QVariant key = decimalKey ? db::kv(rows.key(0, keyColumn)) : rows.value(0, keyColumn);
+                for (const QVariant &value : edgeValues(d))
+                    s.updateRow(QStringLiteral("%1 typed at its edge").arg(d.caption),
+                                rowkit::RowWriter::Target{d.table, keyColumn, {}, {}, {}, {}}, key,
+                                {{d.column, value}});
+            }
         }};
 }
 
