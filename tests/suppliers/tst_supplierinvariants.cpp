@@ -1145,15 +1145,15 @@ void codeStates(WriteStep &s)
         s.updateRow(QStringLiteral("unit link's state"), unitLinksTarget(), kv(link->key(u"KelvandarXPeymankarSN")),
                     {{compare ? QStringLiteral("res3f") : QStringLiteral("Res2f"), compare ? state() : 1 + state()}});
     } else {
-        // A code renamed on its grid.
-        const CodeTable &c = kCodeTables[s.below(int(std::size(kCodeTables)))];
-        const auto row = anyRow(
-            s, QStringLiteral("SELECT %1 FROM %2 ORDER BY %1").arg(QLatin1String(c.key), QLatin1String(c.table)));
-        if (!row)
-            return s.skip(QStringLiteral("no code"));
-        s.updateRow(QStringLiteral("code of %1 renamed").arg(QLatin1String(c.table)), codeTarget(c),
-                    kv(row->key(QString::fromLatin1(c.key))),
-                    {{QString::fromLatin1(c.name), QStringLiteral("كد ويرايش شده %1").arg(s.below(100))}});
+        // A code of each code screen renamed on its grid.
+        for (const CodeTable &c : kCodeTables) {
+            const auto row = anyRow(
+                s, QStringLiteral("SELECT %1 FROM %2 ORDER BY %1").arg(QLatin1String(c.key), QLatin1String(c.table)));
+            if (row)
+                s.updateRow(QStringLiteral("code of %1 renamed").arg(QLatin1String(c.table)), codeTarget(c),
+                            kv(row->key(QString::fromLatin1(c.key))),
+                            {{QString::fromLatin1(c.name), QStringLiteral("كد ويرايش شده %1").arg(s.below(100))}});
+        }
     }
 }
 
@@ -1209,6 +1209,19 @@ void enteredAndDeleted(WriteStep &s)
                      {QStringLiteral("Date"), QStringLiteral("14991229")},
                      {QStringLiteral("NahvehPardakht"), 1},
                      {QStringLiteral("Mablagh"), dv(Decimal(500000))}});
+        // ... and one of less than nothing, refused.
+        s.insertRow(QStringLiteral("payment schedule"),
+                    Target{QStringLiteral("tZamanbandiePardakht"),
+                           QStringLiteral("ZamanbandiePardakhtSN"),
+                           {},
+                           {},
+                           {},
+                           key(u"0.101")},
+                    {{QStringLiteral("ZamanbandiePardakhtSN"), kv(siteFraction())},
+                     {QStringLiteral("GharardadID"), added.key},
+                     {QStringLiteral("Date"), today(s.db())},
+                     {QStringLiteral("NahvehPardakht"), 1},
+                     {QStringLiteral("Mablagh"), dv(-Decimal::fromUnits(1))}});
         for (const Decimal &duty : {Decimal(), -Decimal::fromUnits(1)})
             s.insertRow(QStringLiteral("contract duty"),
                         Target{QStringLiteral("tAvarezeGharardad"),
