@@ -1,10 +1,10 @@
-// What an invoice's supplier and currency were taken for, held by a guard of
-// every family: a line taken from one of the supplier's order lines was
-// judged against the supplier (one tied to rows of its receipts is held by
-// the receipt links' guard), and a cheque
-// request that is not void was offered the invoice as the supplier's invoice
-// in rials. While either stands, the supplier stays (and, for the request,
-// the invoice stays in rials); a screen that writes back what it read passes.
+// What an invoice's supplier was taken for, held by a guard of every
+// family: a line taken from one of the supplier's order lines was judged
+// against the supplier (one tied to rows of its receipts is held by the
+// receipt links' guard); while it stands, the supplier stays. A screen that
+// writes back what it read passes. What a cheque request that is not void
+// took (the supplier's invoice in rials) is its declared consumption
+// (payments/PaymentConsumptions.cpp).
 //
 // The rows of the record an invoice or its line names (its unit, type,
 // supplier, party of the economic code, contract, a line's operation type
@@ -16,7 +16,6 @@
 #include "db/RowLock.h"
 #include "db/WriteGuards.h"
 #include "invoices/InvoiceLock.h"
-#include "invoices/InvoicePayer.h"
 
 namespace {
 
@@ -74,18 +73,15 @@ void guardHeader(Database &db, const GuardedWrite &w)
     holdNamed(db, w, kHeaderNames);
     if (w.op != GuardedWrite::Update)
         return;
-    const bool supplier = changesStored(db, w, "SaderKonandehID");
-    const bool currency = changesStored(db, w, "CurrencyID");
-    if (!supplier && !currency)
+    // What a cheque request took of the invoice (its supplier, its currency)
+    // is held by its declared consumption (payments/PaymentConsumptions.cpp).
+    if (!changesStored(db, w, "SaderKonandehID"))
         return;
     const Key invoice = Key::fromVariantOrZero(w.key);
     lockInvoice(db, invoice);
-    if (const auto refusal = payer::requestedHeaderRefusal(db, invoice))
-        WriteGuards::refuse(*refusal);
-    if (supplier
-        && !db.query(QStringLiteral("SELECT 1 FROM tFactorHa h WHERE h.FactorID = ? AND h.SefareshHaID IS NOT NULL"),
-                     {kv(invoice)})
-                .isEmpty())
+    if (!db.query(QStringLiteral("SELECT 1 FROM tFactorHa h WHERE h.FactorID = ? AND h.SefareshHaID IS NOT NULL"),
+                  {kv(invoice)})
+             .isEmpty())
         WriteGuards::refuse(
             QStringLiteral("رديفهاي اين فاكتور از سفارش تامين كننده آن آمده اند و تامين كننده تغيير نمي كند"));
 }

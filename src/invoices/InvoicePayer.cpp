@@ -49,20 +49,6 @@ std::optional<QString> settlementRefusal(db::Database &db, Key invoice)
         .arg(serial.isEmpty() ? rs.text(0, u"DarkhastCheckNO").trimmed() : serial);
 }
 
-std::optional<QString> requestedHeaderRefusal(db::Database &db, Key invoice)
-{
-    const db::RecordSet rs =
-        db.query(QStringLiteral("SELECT %1 AS OrderNo FROM tDarkhastCheckHa ch"
-                                " INNER JOIN tDarkhastCheck c ON c.DarkhastCheckSN = ch.DarkhastCheckID"
-                                " WHERE ch.FactorID = ? AND c.Vaziyat <> ? ORDER BY c.DarkhastCheckSN")
-                     .arg(payments::cheques::orderNumberSql(QStringLiteral("c"))),
-                 {kv(invoice), int(payments::cheques::Void)});
-    if (rs.isEmpty())
-        return std::nullopt;
-    return QStringLiteral("درخواست چك شماره %1 اين فاكتور را مي پردازد: تامين كننده و نوع ارز آن تغيير نمي كند")
-        .arg(rs.text(0, u"OrderNo").trimmed());
-}
-
 Decimal requested(db::Database &db, Key invoice)
 {
     const db::RecordSet rs =

@@ -36,11 +36,6 @@ std::optional<QString> settlementRefusal(db::Database &db, Key invoice);
 // What the cheque requests that are not void ask of the invoice.
 Decimal requested(db::Database &db, Key invoice);
 
-// Why the invoice's supplier or currency may not change, or nothing: a
-// cheque request that is not void (named by its number) was offered it as
-// its supplier's invoice in rials. The caller holds the invoice's lock.
-std::optional<QString> requestedHeaderRefusal(db::Database &db, Key invoice);
-
 // What an invoice owes never falls below what the cheque requests that are
 // not void ask of it: every write that stores a payable lower than the
 // stored one passes here first, under the invoice's lock, and is refused

@@ -8,6 +8,7 @@
 // that request and are refused while a live cheque request pays the
 // invoice. Back to temporary uses up its written authorisation.
 
+#include "db/Consumptions.h"
 #include "db/Database.h"
 #include "db/ProcedureArgs.h"
 #include "db/Procedures.h"
@@ -74,7 +75,9 @@ void requireLines(ProcedureContext &c, const Invoice &i)
         c.fail(QStringLiteral("رديفهاي اين قرارداد تعريف نشده اند."));
 }
 
-// A cheque request not void (Vaziyat 6) that pays the invoice.
+// A cheque request not void (Vaziyat 6) that pays the invoice, named; then
+// whatever else took from the invoice (db::Consumptions): a void or a return
+// to temporary leaves nothing under a live document.
 void requireNoLiveCheque(ProcedureContext &c, const Invoice &i)
 {
     const QVariant cheque = c.db().scalar(
@@ -84,6 +87,7 @@ void requireNoLiveCheque(ProcedureContext &c, const Invoice &i)
     if (cheque.isValid() && !cheque.isNull())
         c.fail(QStringLiteral("درخواست چك %1 اين فاكتور را مي پردازد؛ ابتدا آن درخواست بايد باطل شود")
                    .arg(cheque.toString()));
+    db::Consumptions::requireNoConsumers(c.db(), QStringLiteral("tFactor"), QVariant::fromValue(i.key));
 }
 
 // Moves the invoice from its status to `to`, stamped; the status is

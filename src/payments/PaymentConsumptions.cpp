@@ -1,9 +1,15 @@
 // What cheque requests take from the documents they pay (db/Consumptions.h):
-// a line pays part of a production contract of the request's supplier. While
-// a request that is not void holds a line on the contract, the contract
-// keeps its supplier and stays a production contract; it is not voided; and
-// its payable amount is judged again against what the live requests ask,
-// never left below it.
+// a line pays part of a production contract of the request's supplier, or
+// of a final invoice of that supplier in rials that the petty cash does not
+// pay. While a request that is not void holds a line on the contract, the
+// contract keeps its supplier and stays a production contract; it is not
+// voided; and its payable amount is judged again against what the live
+// requests ask, never left below it. While one holds a line on the invoice,
+// the invoice keeps its supplier, its currency, its mode and its family (by
+// which the petty cash or the cheque requests pay it) and is not deleted;
+// its void and its return to temporary are refused by their procedures, and
+// what it owes is judged again against what the requests ask by every write
+// that lowers it (invoices::payer::requireCoversRequests).
 
 #include "db/Consumptions.h"
 #include "db/Database.h"
@@ -26,6 +32,14 @@ const QString kLiveContractLines =
 const QString kContractHeld = QStringLiteral("براي اين قرارداد درخواست چك ثبت شده است و تا آن درخواست باطل نشود،"
                                              " قرارداد حذف نمي شود و طرف قرارداد و نوع آن تغيير نمي كند");
 
+// A line of a request that is not void on the invoice.
+const QString kLiveInvoiceLines =
+    QStringLiteral("SELECT 1 FROM tDarkhastCheckHa h INNER JOIN tDarkhastCheck d"
+                   " ON d.DarkhastCheckSN = h.DarkhastCheckID WHERE h.FactorID = ? AND d.Vaziyat <> 6");
+
+const QString kInvoiceHeld = QStringLiteral("اين فاكتور در درخواست چك آمده است و تا آن درخواست باطل نشود، فاكتور حذف"
+                                            " نمي شود و تامين كننده، نوع ارز، نوع و خانواده آن تغيير نمي كند");
+
 const bool declared = db::Consumptions::declare({
     {QStringLiteral("tGharardad"),
      QStringLiteral("GharardadSN"),
@@ -33,6 +47,13 @@ const bool declared = db::Consumptions::declare({
      kLiveContractLines,
      {QStringLiteral("TarafeGharardadID"), QStringLiteral("IsProduction")},
      kContractHeld},
+    {QStringLiteral("tFactor"),
+     QStringLiteral("FactorSN"),
+     QStringLiteral("tDarkhastCheckHa"),
+     kLiveInvoiceLines,
+     {QStringLiteral("SaderKonandehID"), QStringLiteral("CurrencyID"), QStringLiteral("NoeFactorID"),
+      QStringLiteral("Res2f")},
+     kInvoiceHeld},
 });
 
 // The production contract's void status.

@@ -6,6 +6,7 @@
 // the state it decided by in its UPDATE.
 
 #include "db/Bind.h"
+#include "db/Consumptions.h"
 #include "db/Database.h"
 #include "db/InsertColumns.h"
 #include "db/JalaliCalendar.h"
@@ -180,6 +181,8 @@ const bool r2 = Procedures::add(
          const StoredList l = requireList(c);
          requireTemporary(c, l);
          Database &db = c.db();
+         // Nothing that took from the list or its rows is left without them.
+         db::Consumptions::requireNoConsumers(db, QStringLiteral("tGharardad"), kv(l.key));
          const QVariantList key{kv(l.key)};
          db.exec(QStringLiteral("DELETE FROM tGharardadHa WHERE GharardadId = ?"), key);
          db.exec(QStringLiteral("DELETE FROM tGharardadKelvandar WHERE GharardadID = ?"), key);
@@ -389,6 +392,7 @@ const bool r8 = Procedures::add(
          requireRight(c, QStringLiteral("tGharardadHa"), Rights::Delete);
          const StoredList l = requireList(c);
          requireTemporary(c, l);
+         db::Consumptions::requireNoConsumers(c.db(), QStringLiteral("tGharardad"), kv(l.key));
          c.db().exec(QStringLiteral("DELETE FROM tGharardadHa WHERE GharardadId = ?"), {kv(l.key)});
      }});
 

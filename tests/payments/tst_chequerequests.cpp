@@ -80,6 +80,7 @@ enum Doc {
 };
 const rowkit::RowWriter::Target kContracts{
     QStringLiteral("tGharardad"), QStringLiteral("GharardadSN"), {}, {}, {}, kFraction};
+const rowkit::RowWriter::Target kInvoices{QStringLiteral("tFactor"), QStringLiteral("FactorSN"), {}, {}, {}, kFraction};
 const rowkit::RowWriter::Target kSettlementLines{
     QStringLiteral("tTankhahHa"), QStringLiteral("TankhahHaSN"), {}, {}, {}, kFraction};
 
@@ -138,6 +139,8 @@ private slots:
     void contractHeldByLiveRequests();
     void confirmJudgesItsContracts_data();
     void confirmJudgesItsContracts();
+    void invoiceHeldByWhatTookIt_data();
+    void invoiceHeldByWhatTookIt();
 
 private:
     void actAs(int user) { m_db->main().setSession(Session{user, 23, Key::parse(u"1.111").value()}); }
@@ -1810,6 +1813,96 @@ void TestChequeRequests::confirmJudgesItsContracts()
     QCOMPARE(r.error, QStringLiteral("اين قرارداد براي درخواست چك اين تامين كننده قابل انتخاب نيست"));
     QCOMPARE(header(QStringLiteral("Vaziyat"), request).toInt(), int(Draft));
     d.exec(QStringLiteral("UPDATE tDarkhastCheck SET Vaziyat = 6 WHERE DarkhastCheckSN = ?"), {request});
+}
+
+// A final purchase invoice that a cheque request or a petty-cash settlement
+// took, its header edited as the super user's invoice screen writes it:
+// what they took it for (its supplier and currency for the request; its
+// unit for the settlement; for both its mode and family, by which the petty
+// cash or the requests pay it) stays while they live, and it is not
+// deleted; a void request or settlement frees it.
+void TestChequeRequests::invoiceHeldByWhatTookIt_data()
+{
+    QTest::addColumn<QString>("takenBy"); // "request", "settlement"
+    QTest::addColumn<bool>("takerVoid");
+    QTest::addColumn<QString>("column"); // empty: the invoice deleted
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("refusal"); // empty: accepted
+    const QString byRequest = QStringLiteral("در درخواست چك آمده است");
+    const QString bySettlement = QStringLiteral("در تنخواه آمده است");
+    QTest::newRow("request: moved to another supplier")
+        << "request" << false << "SaderKonandehID" << QVariant() << byRequest;
+    QTest::newRow("request: given a currency") << "request" << false << "CurrencyID" << kv(u"2.101") << byRequest;
+    QTest::newRow("request: made cash-paid") << "request" << false << "NoeFactorID" << kv(u"2.842") << byRequest;
+    QTest::newRow("request: made a petty-cash invoice") << "request" << false << "Res2f" << QVariant("1") << byRequest;
+    QTest::newRow("request: deleted") << "request" << false << QString() << QVariant() << byRequest;
+    QTest::newRow("request: numbered again") << "request" << false << "FactorNO" << QVariant("99123") << QString();
+    QTest::newRow("void request: moved to another supplier")
+        << "request" << true << "SaderKonandehID" << QVariant() << QString();
+    QTest::newRow("void request: given a currency") << "request" << true << "CurrencyID" << kv(u"2.101") << QString();
+    QTest::newRow("settlement: moved to another unit")
+        << "settlement" << false << "KelvandarID" << QVariant() << bySettlement;
+    QTest::newRow("settlement: made a store invoice")
+        << "settlement" << false << "NoeFactorID" << kv(u"1.842") << bySettlement;
+    QTest::newRow("settlement: deleted") << "settlement" << false << QString() << QVariant() << bySettlement;
+    QTest::newRow("void settlement: another type of its unit")
+        << "settlement" << true << "NoeFactorID" << QVariant() << QString();
+    QTest::newRow("settlement: another type of its unit")
+        << "settlement" << false << "NoeFactorID" << QVariant() << bySettlement;
+}
+
+void TestChequeRequests::invoiceHeldByWhatTookIt()
+{
+    QFETCH(QString, takenBy);
+    QFETCH(bool, takerVoid);
+    QFETCH(QString, column);
+    QFETCH(QVariant, value);
+    QFETCH(QString, refusal);
+    Database &d = m_db->main();
+    QVariant invoice;
+    QVariant taker;
+    if (takenBy == u"request") {
+        taker = confirmedOn(invoice, "400000");
+        QVERIFY(taker.isValid());
+        if (takerVoid)
+            d.exec(QStringLiteral("UPDATE tDarkhastCheck SET Vaziyat = 6 WHERE DarkhastCheckSN = ?"), {taker});
+    } else {
+        invoice = freshInvoice("400000");
+        taker = settle(invoice, takerVoid ? 6 : 1);
+    }
+    if (column == u"SaderKonandehID")
+        value = m_other;
+    if (column == u"NoeFactorID" && !value.isValid())
+        value = d.scalar(QStringLiteral("SELECT MIN(NoeFactorID) FROM tNoeFactorXKelvandar WHERE KelvandarID = 1.101"
+                                        " AND NoeFactorID NOT IN (1.842, 2.842)"));
+    if (column == u"KelvandarID")
+        value = d.scalar(QStringLiteral("SELECT MIN(KelvandarSN) FROM tKelvandar WHERE KelvandarSN <> 1.101"));
+    rowkit::RowWriter::Result r;
+    QVariant before;
+    if (column.isEmpty()) {
+        // Its links go first, as the screen's delete takes them.
+        r = rowkit::RowWriter::remove(d, kInvoices, invoice, {});
+    } else {
+        before = d.scalar(QStringLiteral("SELECT %1 FROM tFactor WHERE FactorSN = ?").arg(column), {invoice});
+        r = rowkit::RowWriter::update(d, kInvoices, invoice, {{column, value}}, {{column, before}}, {});
+    }
+    if (refusal.isEmpty()) {
+        QVERIFY2(r.ok, qPrintable(r.error));
+    } else {
+        QVERIFY(!r.ok);
+        QVERIFY2(r.error.contains(refusal), qPrintable(r.error));
+        if (column.isEmpty()) {
+            QCOMPARE(d.scalar(QStringLiteral("SELECT COUNT(*) FROM tFactor WHERE FactorSN = ?"), {invoice}).toInt(), 1);
+        } else {
+            const QVariant after =
+                d.scalar(QStringLiteral("SELECT %1 FROM tFactor WHERE FactorSN = ?").arg(column), {invoice});
+            QCOMPARE(after.toString(), before.toString());
+        }
+    }
+    if (takenBy == u"request")
+        d.exec(QStringLiteral("UPDATE tDarkhastCheck SET Vaziyat = 6 WHERE DarkhastCheckSN = ?"), {taker});
+    else
+        d.exec(QStringLiteral("UPDATE tTankhah SET Vaziyat = 6 WHERE TankhahSN = ?"), {taker});
 }
 
 QTEST_GUILESS_MAIN(TestChequeRequests)

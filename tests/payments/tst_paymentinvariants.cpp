@@ -139,7 +139,8 @@ void purchaseLine(WriteStep &s)
         s.deleteRow(QStringLiteral("purchase invoice line deleted"), lines, kv(line->key(u"FactorHaSN")));
     else
         s.updateRow(QStringLiteral("purchase invoice line's amount"), lines, kv(line->key(u"FactorHaSN")),
-                    {{QStringLiteral("GheymateVahed"), dv(s.amountNear(line->decimal(u"GheymateVahed")))}});
+                    {{QStringLiteral("GheymateVahed"),
+                      dv(s.chance(20) ? s.edgeAmount() : s.amountNear(line->decimal(u"GheymateVahed")))}});
 }
 
 // The super user's discount on a purchase invoice, or a duty of it deleted.
@@ -231,14 +232,14 @@ void balanceAdded(WriteStep &s)
     if (!supplier)
         return s.skip(QStringLiteral("no supplier"));
     const bool final = s.chance(10);
-    const auto r =
-        s.insertRow(QStringLiteral("supplier balance%1").arg(final ? QStringLiteral(", final at once") : QString()),
-                    target("tSupplierBalance", "BalanceId"),
-                    {{QStringLiteral("BalanceId"), kv(kFraction)},
-                     {QStringLiteral("SupplierId"), kv(supplier->key(u"PeymankarSN"))},
-                     {QStringLiteral("BalanceDate"), s.chance(15) ? s.edgeDay() : db::clockToday()},
-                     {QStringLiteral("BalanceAmount"), dv(s.amountNear(Decimal(10000000)))},
-                     {QStringLiteral("BalanceStatus"), final ? 2 : 1}});
+    const auto r = s.insertRow(
+        QStringLiteral("supplier balance%1").arg(final ? QStringLiteral(", final at once") : QString()),
+        target("tSupplierBalance", "BalanceId"),
+        {{QStringLiteral("BalanceId"), kv(kFraction)},
+         {QStringLiteral("SupplierId"), kv(supplier->key(u"PeymankarSN"))},
+         {QStringLiteral("BalanceDate"), s.chance(15) ? s.edgeDay() : db::clockToday()},
+         {QStringLiteral("BalanceAmount"), dv(s.chance(20) ? s.edgeAmount() : s.amountNear(Decimal(10000000)))},
+         {QStringLiteral("BalanceStatus"), final ? 2 : 1}});
     if (r.ok && final)
         s.db().exec(kFinalBalances.arg(QStringLiteral("BalanceId = ?")), {r.key});
 }
@@ -257,14 +258,15 @@ void balanceChanged(WriteStep &s)
         return s.skip(QStringLiteral("no balance"));
     const auto t = target("tSupplierBalance", "BalanceId");
     const QVariant key = kv(balance->key(u"BalanceId"));
-    if (s.chance(15))
+    if (s.chance(25))
         s.deleteRow(QStringLiteral("supplier balance deleted"), t, key);
     else if (s.chance(20))
         s.updateRow(QStringLiteral("supplier balance's day changed"), t, key,
                     {{QStringLiteral("BalanceDate"), s.chance(50) ? s.edgeDay() : s.dayNear(db::clockToday())}});
     else
-        s.updateRow(QStringLiteral("supplier balance changed"), t, key,
-                    {{QStringLiteral("BalanceAmount"), dv(s.amountNear(Decimal(10000000)))}});
+        s.updateRow(
+            QStringLiteral("supplier balance changed"), t, key,
+            {{QStringLiteral("BalanceAmount"), dv(s.chance(20) ? s.edgeAmount() : s.amountNear(Decimal(10000000)))}});
 }
 
 void balanceFinal(WriteStep &s)
@@ -297,9 +299,33 @@ const QString kFinalIncomes =
                    " (SELECT COALESCE(SUM(p.Amount), 0) FROM tInComeD p WHERE p.IncomeId = i.IncomeId)"
                    " FROM tInCome i WHERE i.Status = 2 AND %1");
 
+// A temporary income first, or a final one first (whose writes the income
+// screen refuses), as likely.
+QString incomesInOrder(WriteStep &s)
+{
+    return s.chance(50) ? QStringLiteral("i.Status DESC") : QStringLiteral("i.Status");
+}
+
 void incomeAdded(WriteStep &s)
 {
     actAsMostly(s, kAccountant);
+    if (s.chance(15)) {
+        // An income type added on its code screen.
+        s.insertRow(QStringLiteral("income type"), target("tIncomeType", "InComeTypeId"),
+                    {{QStringLiteral("InComeTypeId"), kv(kFraction)},
+                     {QStringLiteral("InComeTypeCode"), 100 + s.below(900)},
+                     {QStringLiteral("InComeTypeDesc"), QStringLiteral("درآمد آزمايشي")}});
+        return;
+    }
+    if (s.chance(20)) {
+        // An income deleted with what it holds, as its screen deletes it.
+        const auto income = s.pick(
+            QStringLiteral("SELECT i.IncomeId FROM tInCome i ORDER BY %1, i.IncomeId DESC").arg(incomesInOrder(s)));
+        if (!income)
+            return s.skip(QStringLiteral("no income"));
+        s.deleteRow(QStringLiteral("income deleted"), target("tInCome", "IncomeId"), kv(income->key(u"IncomeId")));
+        return;
+    }
     const auto supplier = s.pick(QStringLiteral("SELECT PeymankarSN FROM tPeymankar ORDER BY PeymankarSN"));
     const auto type = s.pick(QStringLiteral("SELECT InComeTypeId FROM tIncomeType ORDER BY InComeTypeId"));
     if (!supplier || !type)
@@ -310,7 +336,10 @@ void incomeAdded(WriteStep &s)
                  {QStringLiteral("PeymankarId"), kv(supplier->key(u"PeymankarSN"))},
                  {QStringLiteral("InComeTypeId"), kv(type->key(u"InComeTypeId"))},
                  {QStringLiteral("fDate"), s.chance(15) ? s.edgeDay() : today.left(4) + QStringLiteral("0101")},
-                 {QStringLiteral("tDate"), s.chance(15) ? s.dayNear(today.left(4) + QStringLiteral("0101")) : today},
+                 {QStringLiteral("tDate"),
+                  s.chance(15)       ? s.dayNear(today.left(4) + QStringLiteral("0101"))
+                      : s.chance(15) ? s.edgeDay()
+                                     : today},
                  {QStringLiteral("IsNoneInCome"), s.below(2)}});
 }
 
@@ -329,17 +358,19 @@ void incomePayment(WriteStep &s)
                      {QStringLiteral("IncomeId"), kv(income->key(u"IncomeId"))},
                      {QStringLiteral("PayTypeId"), s.chance(8) ? QVariant() : kv(type->key(u"PaymentTypeId"))},
                      {QStringLiteral("Amount"), dv(s.amountNear(Decimal(2000000)))},
-                     {QStringLiteral("Date"), s.chance(15) ? s.edgeDay() : db::clockToday()}});
+                     {QStringLiteral("Date"), s.chance(25) ? s.edgeDay() : db::clockToday()}});
         return;
     }
     const auto payment = s.pick(
         QStringLiteral("SELECT p.IncomeDId, p.Amount FROM tInComeD p INNER JOIN tInCome i ON i.IncomeId = p.IncomeId"
-                       " ORDER BY i.Status DESC, p.IncomeDId DESC"));
+                       " ORDER BY %1, p.IncomeDId DESC")
+            .arg(incomesInOrder(s)));
     if (!payment)
         return s.skip(QStringLiteral("no income payment"));
     if (r < 70)
         s.updateRow(QStringLiteral("income payment changed"), t, kv(payment->key(u"IncomeDId")),
-                    {{QStringLiteral("Amount"), dv(s.amountNear(payment->decimal(u"Amount")))}});
+                    {{QStringLiteral("Amount"),
+                      dv(s.chance(20) ? s.edgeAmount() : s.amountNear(payment->decimal(u"Amount")))}});
     else if (r < 85)
         s.updateRow(QStringLiteral("income payment's day or type changed"), t, kv(payment->key(u"IncomeDId")),
                     s.chance(50) ? QVariantMap{{QStringLiteral("Date"), s.edgeDay()}}
@@ -354,12 +385,13 @@ void incomeStaff(WriteStep &s)
 {
     s.actAs(s.oneOf(QList<int>{kAccountant, kAccountant, 104, 107}));
     const auto t = target("tInComeOwner", "IncomeOwnerId");
-    const auto staff =
-        s.pick(QStringLiteral("SELECT o.IncomeOwnerId FROM tInComeOwner o INNER JOIN tInCome i"
-                              " ON i.IncomeId = o.IncomeId ORDER BY i.Status DESC, o.IncomeOwnerId DESC"));
+    const auto staff = s.pick(QStringLiteral("SELECT o.IncomeOwnerId FROM tInComeOwner o INNER JOIN tInCome i"
+                                             " ON i.IncomeId = o.IncomeId ORDER BY %1, o.IncomeOwnerId DESC")
+                                  .arg(incomesInOrder(s)));
     if (staff && s.chance(40))
         return void(s.deleteRow(QStringLiteral("income staff row deleted"), t, kv(staff->key(u"IncomeOwnerId"))));
-    const auto income = s.pick(QStringLiteral("SELECT IncomeId FROM tInCome ORDER BY Status DESC, IncomeId DESC"));
+    const auto income =
+        s.pick(QStringLiteral("SELECT i.IncomeId FROM tInCome i ORDER BY %1, i.IncomeId DESC").arg(incomesInOrder(s)));
     const auto owner = s.pick(QStringLiteral("SELECT OwnerId FROM tOwner ORDER BY OwnerId"));
     if (!income || !owner)
         return s.skip(QStringLiteral("no income or staff member"));
@@ -446,7 +478,8 @@ RandomRun paymentRun(bool computedAmounts)
         computedAmounts ? QStringLiteral("cheque requests, amounts computed") : QStringLiteral("cheque requests");
     run.invariants = paymentInvariants() + finalsUnchanged();
     run.writes = chequewrites::writes();
-    run.writes << testsupport::writes::edgeWrite(QStringLiteral("payments"));
+    run.writes << testsupport::writes::edgeWrite(QStringLiteral("payments"))
+               << testsupport::writes::edgeSweep(QStringLiteral("payments"));
     run.writes += {
         {QStringLiteral("store invoice's tax"), 1, true, storeTaxStatement},
         {QStringLiteral("store invoice line's tax"), 1, true, storeLineTax},
@@ -457,13 +490,13 @@ RandomRun paymentRun(bool computedAmounts)
         {QStringLiteral("purchase invoice status"), 1, true, purchaseStatus},
         {QStringLiteral("invoice's payable typed"), 1, true, payableTyped},
         {QStringLiteral("settlement takes an invoice"), 1, true, settlementTakes},
-        {QStringLiteral("supplier balance"), 1, false, balanceAdded},
-        {QStringLiteral("supplier balance changed"), 1, true, balanceChanged},
+        {QStringLiteral("supplier balance"), 2, false, balanceAdded},
+        {QStringLiteral("supplier balance changed"), 2, true, balanceChanged},
         {QStringLiteral("supplier balance final"), 1, true, balanceFinal},
-        {QStringLiteral("income"), 1, false, incomeAdded},
-        {QStringLiteral("income payment"), 1, true, incomePayment},
+        {QStringLiteral("income"), 2, false, incomeAdded},
+        {QStringLiteral("income payment"), 2, true, incomePayment},
         {QStringLiteral("income status"), 1, true, incomeStatus},
-        {QStringLiteral("income staff"), 1, true, incomeStaff},
+        {QStringLiteral("income staff"), 2, true, incomeStaff},
     };
     // The reports of the requests, and report 09, which follows the
     // requests of the invoices to the treasury.
@@ -492,7 +525,7 @@ private slots:
     // The payment document goes out through the site's accounting login.
     void initTestCase() { QVERIFY(m_site.isValid() && useAccountingSite(m_site.path())); }
     void cleanupTestCase() { leaveAccountingSite(); }
-    void randomWrites_data() { addRandomRunRows(3, 100); }
+    void randomWrites_data() { addRandomRunRows(4, 100); }
     void randomWrites() { runRandomWritesRow(paymentRun(false)); }
     void computedAmounts_data() { addRandomRunRows(2, 80); }
     void computedAmounts() { runRandomWritesRow(paymentRun(true)); }

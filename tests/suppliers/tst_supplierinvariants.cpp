@@ -438,6 +438,26 @@ void permit(WriteStep &s)
         s.deleteRow(QStringLiteral("delete permit"), kPermits, row->value(u"TableId"));
 }
 
+// The cartable's tools: the lists sent to the stores at once, and a goods'
+// taxable mark turned over as the screen showed it (now and then as it
+// stood before another workstation turned it).
+void cartableTools(WriteStep &s)
+{
+    s.actAsOneOf({kApprover, kSuper, kSuper, kBuyer, kNoRights});
+    if (s.chance(40)) {
+        s.call(QStringLiteral("send the lists to the stores"), QStringLiteral("SP_StartReplication"), {});
+        return;
+    }
+    const auto product =
+        anyRow(s, QStringLiteral("SELECT ProductId, isTaxable FROM VW_Product_Kala ORDER BY ProductId"));
+    if (!product)
+        return s.skip(QStringLiteral("no product"));
+    const int shown = int(product->integer(u"isTaxable"));
+    s.call(QStringLiteral("taxable mark"), QStringLiteral("SP_SetProductTaxable"),
+           {{QStringLiteral("KalaID"), kv(product->key(u"ProductId"))},
+            {QStringLiteral("IsTaxable"), s.chance(90) ? shown : 1 - shown}});
+}
+
 void stageUsers(WriteStep &s)
 {
     s.actAsOneOf({kSuper, kSuper, kBuyer});
@@ -593,15 +613,37 @@ void localList(WriteStep &s)
                {{QStringLiteral("GharardadSN"), sn},
                 {QStringLiteral("UserID"), s.user()},
                 {QStringLiteral("Vaziyat"), list->integer(u"Vaziyat")}});
-    } else if (s.chance(50)) {
-        const auto row =
-            s.pick(QStringLiteral("SELECT GharardadHaSN FROM tGharardadHaLocal ORDER BY GharardadHaSN DESC"));
-        if (!row)
-            return s.skip(QStringLiteral("no local row"));
-        s.deleteRow(QStringLiteral("delete local row"), kLocalRows, row->value(u"GharardadHaSN"));
     } else {
         s.deleteRow(QStringLiteral("delete local list"), kLocals, sn);
     }
+}
+
+// A local list's rows and stores as its screen edits them: a row's prices
+// typed again (now and then at or past the edges of their columns), a row or
+// a store deleted; those of temporary lists first.
+void changeLocalRows(WriteStep &s)
+{
+    s.actAsOneOf({kBuyer, kBuyer, kSuper, kConfirmer});
+    const QString temporaryFirst = QStringLiteral(" ORDER BY CASE WHEN g.Vaziyat = 1 THEN 0 ELSE 1 END, x.%1 DESC");
+    const int way = s.below(10);
+    if (way < 7) {
+        const auto row = s.pick(QStringLiteral("SELECT x.GharardadHaSN FROM tGharardadHaLocal x INNER JOIN"
+                                               " tGharardadLocal g ON g.GharardadSN = x.GharardadId")
+                                + temporaryFirst.arg(QStringLiteral("GharardadHaSN")));
+        if (!row)
+            return s.skip(QStringLiteral("no local row"));
+        if (way < 5)
+            s.updateRow(QStringLiteral("local row"), kLocalRows, row->value(u"GharardadHaSN"), rowPrices(s, true));
+        else
+            s.deleteRow(QStringLiteral("delete local row"), kLocalRows, row->value(u"GharardadHaSN"));
+        return;
+    }
+    const auto store = s.pick(QStringLiteral("SELECT x.GharardadKelvandarSN FROM tGharardadKelvandarLocal x INNER JOIN"
+                                             " tGharardadLocal g ON g.GharardadSN = x.GharardadID")
+                              + temporaryFirst.arg(QStringLiteral("GharardadKelvandarSN")));
+    if (!store)
+        return s.skip(QStringLiteral("no local store"));
+    s.deleteRow(QStringLiteral("delete local store"), kLocalStores, store->value(u"GharardadKelvandarSN"));
 }
 
 // A local list's header changed as its screen saves it: its supplier (one
@@ -722,6 +764,43 @@ void commercialContract(WriteStep &s)
     }
 }
 
+// A commercial contract's goods groups and brands as its screen edits
+// them: a group's percentages typed again (now and then past 100), a brand
+// changed, either deleted; those of temporary contracts first.
+void contractGroupsAndBrands(WriteStep &s)
+{
+    s.actAsOneOf({kBuyer, kBuyer, kSuper, kAccountant});
+    const QString temporaryFirst = QStringLiteral(" ORDER BY CASE WHEN c.Status = 1 THEN 0 ELSE 1 END, x.%1 DESC");
+    const bool brands = s.chance(50);
+    const auto row = brands
+        ? s.pick(QStringLiteral("SELECT x.ContractHaBrandID FROM tContractHaBrand x INNER JOIN tContract c"
+                                " ON c.ContractID = x.ContractID")
+                 + temporaryFirst.arg(QStringLiteral("ContractHaBrandID")))
+        : s.pick(QStringLiteral("SELECT x.ContractHaID FROM tContractHa x INNER JOIN tContract c"
+                                " ON c.ContractID = x.ContractID")
+                 + temporaryFirst.arg(QStringLiteral("ContractHaID")));
+    if (!row)
+        return s.skip(brands ? QStringLiteral("no contract brand") : QStringLiteral("no contract goods group"));
+    const Target &target = brands ? kContractBrands : kContractGroups;
+    const QVariant id = row->value(brands ? u"ContractHaBrandID" : u"ContractHaID");
+    if (s.chance(30))
+        return void(s.deleteRow(brands ? QStringLiteral("delete contract brand")
+                                       : QStringLiteral("delete contract goods group"),
+                                target, id));
+    if (brands) {
+        const auto brand = anyRow(s, QStringLiteral("SELECT BrandId FROM vw_Brand ORDER BY BrandId"));
+        if (!brand)
+            return s.skip(QStringLiteral("no brand"));
+        s.updateRow(QStringLiteral("contract brand"), target, id,
+                    {{QStringLiteral("BrandId"), kv(brand->key(u"BrandId"))}});
+        return;
+    }
+    s.updateRow(QStringLiteral("contract goods group"), target, id,
+                {{s.oneOf(QList<QString>{QStringLiteral("EshPercent"), QStringLiteral("KasriPercent"),
+                                         QStringLiteral("DiscountPercent")}),
+                  dv(s.chance(70) ? Decimal(s.below(30)) : s.edgePercent())}});
+}
+
 void productionContract(WriteStep &s)
 {
     s.actAsOneOf({kBuyer, kSuper, kConfirmer});
@@ -795,6 +874,130 @@ void productionContract(WriteStep &s)
                      {QStringLiteral("Ojrat"), dv(Decimal(1000 + s.below(10000)))}});
     } else {
         s.deleteRow(QStringLiteral("delete production contract"), kProduction, sn);
+    }
+}
+
+// What a production contract's screen keeps under it and under its rows:
+// the contract's parameters, payment schedule and duties, a row's
+// parameters and delivery schedule, with figures and days at and past the
+// edges of their columns now and then.
+void productionDetails(WriteStep &s)
+{
+    s.actAsOneOf({kBuyer, kBuyer, kSuper, kConfirmer, kNoRights});
+    const auto contract =
+        s.pick(QStringLiteral("SELECT GharardadSN FROM tGharardad WHERE IsProduction = 1 ORDER BY GharardadSN DESC"));
+    if (!contract)
+        return s.skip(QStringLiteral("no production contract"));
+    const QVariant sn = contract->value(u"GharardadSN");
+    const auto target = [](const char *table, const char *keyColumn) {
+        return Target{QString::fromLatin1(table), QString::fromLatin1(keyColumn), {}, {}, {}, key(u"0.101")};
+    };
+    const auto amount = [&s] { return dv(s.chance(50) ? Decimal(s.below(1000) * 10000) : s.edgeAmount()); };
+    const auto day = [&s] { return s.chance(50) ? today(s.db()) : s.edgeDay(); };
+    const auto param = [&s]() -> QVariant {
+        const auto p =
+            anyRow(s, QStringLiteral("SELECT GharardadParamSN FROM tGharardadParam ORDER BY GharardadParamSN"));
+        return p ? kv(p->key(u"GharardadParamSN")) : QVariant();
+    };
+    const int way = s.below(5);
+    if (way == 0) {
+        s.insertRow(QStringLiteral("contract parameter"), target("tGharardadXParam", "GharardadXParamSN"),
+                    {{QStringLiteral("GharardadXParamSN"), kv(siteFraction())},
+                     {QStringLiteral("GharardadID"), sn},
+                     {QStringLiteral("GharardadParamID"), param()},
+                     {QStringLiteral("Meghdar"), QStringLiteral("مقدار %1").arg(s.below(100))}});
+    } else if (way == 1) {
+        QVariantMap values{{QStringLiteral("ZamanbandiePardakhtSN"), kv(siteFraction())},
+                           {QStringLiteral("GharardadID"), sn},
+                           {QStringLiteral("Date"), day()},
+                           {QStringLiteral("NahvehPardakht"), s.chance(90) ? s.below(2) : 2},
+                           {QStringLiteral("Mablagh"), amount()}};
+        if (const auto cost = anyRow(s,
+                                     QStringLiteral("SELECT HazinehSN FROM tHazineh WHERE Res2f = 1"
+                                                    " AND IN_Gharardad = 1 ORDER BY HazinehSN")))
+            values.insert(QStringLiteral("HazinehID"), kv(cost->key(u"HazinehSN")));
+        if (values.value(QStringLiteral("NahvehPardakht")).toInt() == 0) {
+            values.insert(QStringLiteral("ShomarehCheque"), QString::number(100000 + s.below(900000)));
+            values.insert(QStringLiteral("ChequeDate"), day());
+        }
+        s.insertRow(QStringLiteral("payment schedule"), target("tZamanbandiePardakht", "ZamanbandiePardakhtSN"),
+                    values);
+    } else if (way == 2) {
+        QVariantMap values{{QStringLiteral("AvarezeGharardadSN"), kv(siteFraction())},
+                           {QStringLiteral("GharardadID"), sn},
+                           {QStringLiteral("Mablagh"), amount()}};
+        if (const auto duty = anyRow(s, QStringLiteral("SELECT NoeAvarezSN FROM tNoeAvarez ORDER BY NoeAvarezSN")))
+            values.insert(QStringLiteral("NoeAvarezID"), kv(duty->key(u"NoeAvarezSN")));
+        s.insertRow(QStringLiteral("contract duty"), target("tAvarezeGharardad", "AvarezeGharardadSN"), values);
+    } else {
+        const auto row = anyRow(
+            s, QStringLiteral("SELECT GharardadHaSN FROM tGharardadHa WHERE GharardadId = ? ORDER BY GharardadHaSN"),
+            {sn});
+        if (!row)
+            return s.skip(QStringLiteral("no contract row"));
+        const QVariant r = kv(row->key(u"GharardadHaSN"));
+        if (way == 3)
+            s.insertRow(QStringLiteral("contract row parameter"), target("tGharardadHaXParam", "GharardadHaXParamSN"),
+                        {{QStringLiteral("GharardadHaXParamSN"), kv(siteFraction())},
+                         {QStringLiteral("GharardadHaID"), r},
+                         {QStringLiteral("GharardadParamID"), param()},
+                         {QStringLiteral("Meghdar"), QStringLiteral("مقدار %1").arg(s.below(100))}});
+        else
+            s.insertRow(QStringLiteral("delivery schedule"), target("tZamanbandieTahvil", "ZamanbandieTahvilSN"),
+                        {{QStringLiteral("ZamanbandieTahvilSN"), kv(siteFraction())},
+                         {QStringLiteral("GharardadHaID"), r},
+                         {QStringLiteral("Dately"), day()},
+                         {QStringLiteral("Tedad"), amount()}});
+    }
+}
+
+// The procurement units' screen: a unit added, renamed or deleted (the
+// units documents name first), a request kind added with its type (now and
+// then one the frame does not offer) and given to a unit.
+void procurementUnits(WriteStep &s)
+{
+    s.actAsOneOf({kSuper, kSuper, kBuyer});
+    const Target units{QStringLiteral("tKelvandar"), QStringLiteral("KelvandarSN"), {}, {}, {}, key(u"0.101")};
+    const Target kinds{QStringLiteral("tTKhadamat"), QStringLiteral("TKhadamatSN"), {}, {}, {}, siteFraction()};
+    const Target unitKinds{
+        QStringLiteral("tKelvandarXTKhadamat"), QStringLiteral("KelvandarXTKhadamatSN"), {}, {}, {}, key(u"0.101")};
+    const int way = s.below(10);
+    if (way < 2) {
+        const int number = 700 + s.below(200);
+        s.insertRow(QStringLiteral("new procurement unit"), units,
+                    {{QStringLiteral("KelvandarSN"), kv(siteFraction())},
+                     {QStringLiteral("KelvandarNO"), number},
+                     {QStringLiteral("Sharh"), QStringLiteral("واحد آزمايشي %1").arg(number)},
+                     {QStringLiteral("Identifier"), kv(Key::compose(number, key(u"0.101")))}});
+        return;
+    }
+    if (way < 5) {
+        s.insertRow(QStringLiteral("new request kind"), kinds,
+                    {{QStringLiteral("TKhadamatSN"), kv(siteFraction())},
+                     {QStringLiteral("Sharh"), QStringLiteral("نوع درخواست آزمايشي")},
+                     {QStringLiteral("Res2f"), s.chance(75) ? 1 + s.below(2) : s.oneOf(QList<int>{0, 3})}});
+        return;
+    }
+    // Not the run's own unit: its lists and documents stand on it.
+    const auto unit =
+        s.pick(QStringLiteral("SELECT KelvandarSN FROM tKelvandar WHERE KelvandarSN <> ? ORDER BY KelvandarSN DESC"),
+               {kv(siteUnit())});
+    if (!unit)
+        return s.skip(QStringLiteral("no unit"));
+    const QVariant u = unit->value(u"KelvandarSN");
+    if (way < 7) {
+        const auto kind = anyRow(s, QStringLiteral("SELECT TKhadamatSN FROM tTKhadamat ORDER BY TKhadamatSN"));
+        if (!kind)
+            return s.skip(QStringLiteral("no request kind"));
+        s.insertRow(QStringLiteral("unit's request kind"), unitKinds,
+                    {{QStringLiteral("KelvandarXTKhadamatSN"), kv(siteFraction())},
+                     {QStringLiteral("KelvandarID"), u},
+                     {QStringLiteral("TKhadamatID"), kv(kind->key(u"TKhadamatSN"))}});
+    } else if (way < 9) {
+        s.updateRow(QStringLiteral("unit renamed"), units, u,
+                    {{QStringLiteral("Sharh"), QStringLiteral("واحد بازنام %1").arg(s.below(100))}});
+    } else {
+        s.deleteRow(QStringLiteral("delete procurement unit"), units, u);
     }
 }
 
@@ -880,6 +1083,206 @@ void codeTables(WriteStep &s)
                 kv(row->key(QString::fromLatin1(c.key))));
 }
 
+// A flag or state of the code screens and the supplier master as their
+// check boxes and frames write it: mostly one they offer (at the edges of
+// the column's set), now and then one past it; a code renamed; the
+// commission rates typed at and past their edges.
+void codeStates(WriteStep &s)
+{
+    s.actAsOneOf({kSuper, kSuper, kBuyer});
+    const auto state = [&s] { return s.chance(75) ? s.below(2) : s.oneOf(QList<int>{-1, 2, 3}); };
+    const int way = s.below(8);
+    if (way == 0) {
+        const auto cost = anyRow(s, QStringLiteral("SELECT HazinehSN FROM tHazineh ORDER BY HazinehSN"));
+        if (!cost)
+            return s.skip(QStringLiteral("no cost"));
+        const QString column = s.oneOf(QList<QString>{QStringLiteral("IN_Factor"), QStringLiteral("IN_Gharardad"),
+                                                      QStringLiteral("IN_Ghaleb"), QStringLiteral("IN_DarkhastCheck"),
+                                                      QStringLiteral("Res2f")});
+        s.updateRow(QStringLiteral("cost flag"), codeTarget(kCodeTables[1]), kv(cost->key(u"HazinehSN")),
+                    {{column, column == u"Res2f" ? 1 + state() : state()}});
+    } else if (way == 1) {
+        const auto duty = anyRow(s, QStringLiteral("SELECT NoeAvarezSN FROM tNoeAvarez ORDER BY NoeAvarezSN"));
+        if (!duty)
+            return s.skip(QStringLiteral("no duty type"));
+        s.updateRow(QStringLiteral("duty type flag"), codeTarget(kCodeTables[2]), kv(duty->key(u"NoeAvarezSN")),
+                    {{QStringLiteral("Res2f"), state()}});
+    } else if (way == 2) {
+        const auto operation = anyRow(s, QStringLiteral("SELECT NoeAmaliatSN FROM tNoeAmaliat ORDER BY NoeAmaliatSN"));
+        if (!operation)
+            return s.skip(QStringLiteral("no operation type"));
+        s.updateRow(QStringLiteral("operation type state"), codeTarget(kCodeTables[5]),
+                    kv(operation->key(u"NoeAmaliatSN")), {{QStringLiteral("Res2f"), 1 + state()}});
+    } else if (way == 3) {
+        QVariantMap values{{QStringLiteral("PoorsantPercentSN"), kv(siteFraction())}};
+        for (const char *column : {"P1", "P2", "P3", "P4", "P5"})
+            values.insert(QString::fromLatin1(column), dv(s.chance(50) ? Decimal(s.below(30)) : s.edgePercent()));
+        s.insertRow(
+            QStringLiteral("commission rates"),
+            Target{QStringLiteral("PoorsantPercent"), QStringLiteral("PoorsantPercentSN"), {}, {}, {}, key(u"0.101")},
+            values);
+    } else if (way == 4) {
+        const auto supplier = anyRow(s, QStringLiteral("SELECT PeymankarSN FROM tPeymankar ORDER BY PeymankarSN"));
+        if (!supplier)
+            return s.skip(QStringLiteral("no supplier"));
+        const QString column = s.oneOf(QList<QString>{QStringLiteral("IsPeymankar"), QStringLiteral("IsECoder"),
+                                                      QStringLiteral("IsPaidVat"), QStringLiteral("IsDiscountEqualVat"),
+                                                      QStringLiteral("SalePriceWithVat"),
+                                                      QStringLiteral("TedadeDastgah"), QStringLiteral("Res1f")});
+        QVariant value = state();
+        if (column == u"TedadeDastgah")
+            value = s.oneOf(QList<int>{0, 3, 1000000000, -1, 1000000001});
+        else if (column == u"Res1f")
+            value = s.chance(70) ? s.edgeDay() : today(s.db());
+        s.updateRow(QStringLiteral("supplier's %1").arg(column), suppliersTarget(), kv(supplier->key(u"PeymankarSN")),
+                    {{column, value}});
+    } else if (way == 5) {
+        const auto link = anyRow(
+            s, QStringLiteral("SELECT KelvandarXPeymankarSN FROM tKelvandarXPeymankar ORDER BY KelvandarXPeymankarSN"));
+        if (!link)
+            return s.skip(QStringLiteral("no unit link"));
+        const bool compare = s.chance(50);
+        s.updateRow(QStringLiteral("unit link's state"), unitLinksTarget(), kv(link->key(u"KelvandarXPeymankarSN")),
+                    {{compare ? QStringLiteral("res3f") : QStringLiteral("Res2f"), compare ? state() : 1 + state()}});
+    } else {
+        // A code of each code screen renamed on its grid.
+        for (const CodeTable &c : kCodeTables) {
+            const auto row = anyRow(
+                s, QStringLiteral("SELECT %1 FROM %2 ORDER BY %1").arg(QLatin1String(c.key), QLatin1String(c.table)));
+            if (row)
+                s.updateRow(QStringLiteral("code of %1 renamed").arg(QLatin1String(c.table)), codeTarget(c),
+                            kv(row->key(QString::fromLatin1(c.key))),
+                            {{QString::fromLatin1(c.name), QStringLiteral("كد ويرايش شده %1").arg(s.below(100))}});
+        }
+    }
+}
+
+// A record entered by mistake and deleted at once on its screen: a unit
+// link of a supplier, a production contract with what it holds, a local
+// list's store, a commercial contract's goods group. Nothing names it yet,
+// so its delete goes through as the rules allow.
+void enteredAndDeleted(WriteStep &s)
+{
+    s.actAsOneOf({kSuper, kBuyer, kBuyer});
+    if (s.chance(50)) {
+        const auto supplier = anyRow(s, QStringLiteral("SELECT PeymankarSN FROM tPeymankar ORDER BY PeymankarSN"));
+        const auto unit = anyRow(s, QStringLiteral("SELECT KelvandarSN FROM tKelvandar ORDER BY KelvandarSN"));
+        if (!supplier || !unit)
+            return s.skip(QStringLiteral("no supplier or unit"));
+        const auto added = s.insertRow(QStringLiteral("link supplier to unit"), unitLinksTarget(),
+                                       {{QStringLiteral("KelvandarXPeymankarSN"), kv(siteFraction())},
+                                        {QStringLiteral("KelvandarID"), kv(unit->key(u"KelvandarSN"))},
+                                        {QStringLiteral("PeymankarID"), kv(supplier->key(u"PeymankarSN"))},
+                                        {QStringLiteral("Res2f"), 1}});
+        if (added.ok)
+            s.deleteRow(QStringLiteral("delete the link entered by mistake"), unitLinksTarget(), added.key);
+        return;
+    }
+    if (s.chance(40)) {
+        // A production contract with a row, a payment and a duty, deleted
+        // with all it holds.
+        const auto added = s.insertRow(QStringLiteral("new production contract"), kProduction,
+                                       {{QStringLiteral("GharardadSN"), kv(siteFraction())},
+                                        {QStringLiteral("KelvandarID"), kv(siteUnit())},
+                                        {QStringLiteral("GharardadNO"), 20000 + s.below(10000)},
+                                        {QStringLiteral("Sharh"), QStringLiteral("قرارداد توليد اشتباهي")},
+                                        {QStringLiteral("NoeGharardadID"), kv(key(u"4.111"))},
+                                        {QStringLiteral("AzDate"), today(s.db())},
+                                        {QStringLiteral("TaDate"), today(s.db()).left(4) + QStringLiteral("1229")},
+                                        {QStringLiteral("JameKol"), dv(Decimal(1000000))},
+                                        {QStringLiteral("Takhfif"), dv(Decimal())},
+                                        {QStringLiteral("Vaziyat"), 1},
+                                        {QStringLiteral("IsProduction"), 1}});
+        if (!added.ok)
+            return;
+        // Its payment due on the last day the calendar takes, its duty of
+        // nothing and one below nothing.
+        s.insertRow(QStringLiteral("payment schedule"),
+                    Target{QStringLiteral("tZamanbandiePardakht"),
+                           QStringLiteral("ZamanbandiePardakhtSN"),
+                           {},
+                           {},
+                           {},
+                           key(u"0.101")},
+                    {{QStringLiteral("ZamanbandiePardakhtSN"), kv(siteFraction())},
+                     {QStringLiteral("GharardadID"), added.key},
+                     {QStringLiteral("Date"), QStringLiteral("14991229")},
+                     {QStringLiteral("NahvehPardakht"), 1},
+                     {QStringLiteral("Mablagh"), dv(Decimal(500000))}});
+        // ... and one of less than nothing, refused.
+        s.insertRow(QStringLiteral("payment schedule"),
+                    Target{QStringLiteral("tZamanbandiePardakht"),
+                           QStringLiteral("ZamanbandiePardakhtSN"),
+                           {},
+                           {},
+                           {},
+                           key(u"0.101")},
+                    {{QStringLiteral("ZamanbandiePardakhtSN"), kv(siteFraction())},
+                     {QStringLiteral("GharardadID"), added.key},
+                     {QStringLiteral("Date"), today(s.db())},
+                     {QStringLiteral("NahvehPardakht"), 1},
+                     {QStringLiteral("Mablagh"), dv(-Decimal::fromUnits(1))}});
+        for (const Decimal &duty : {Decimal(), -Decimal::fromUnits(1)})
+            s.insertRow(QStringLiteral("contract duty"),
+                        Target{QStringLiteral("tAvarezeGharardad"),
+                               QStringLiteral("AvarezeGharardadSN"),
+                               {},
+                               {},
+                               {},
+                               key(u"0.101")},
+                        {{QStringLiteral("AvarezeGharardadSN"), kv(siteFraction())},
+                         {QStringLiteral("GharardadID"), added.key},
+                         {QStringLiteral("Mablagh"), dv(duty)}});
+        s.deleteRow(QStringLiteral("delete the production contract entered by mistake"), kProduction, added.key);
+        return;
+    }
+    if (s.chance(30)) {
+        // A local list given a store by mistake: the store goes, then the list.
+        QVariantMap values{{QStringLiteral("GharardadSN"), kv(siteFraction())},
+                           {QStringLiteral("GharardadNO"), 0},
+                           {QStringLiteral("Sharh"), QStringLiteral("مصوبه محلي اشتباهي")},
+                           {QStringLiteral("NoeGharardadID"), kv(key(u"1.111"))},
+                           {QStringLiteral("AzDate"), today(s.db())},
+                           {QStringLiteral("TaDate"), today(s.db()).left(4) + QStringLiteral("1229")},
+                           {QStringLiteral("KelvandarID"), kv(siteUnit())},
+                           {QStringLiteral("HireAmount"), dv(Decimal())}};
+        if (const auto supplier = supplierToName(s))
+            values.insert(QStringLiteral("TarafeGharardadID"), kv(*supplier));
+        const auto list = s.insertRow(QStringLiteral("new local list"), kLocals, values);
+        if (!list.ok)
+            return;
+        const auto store = s.insertRow(QStringLiteral("local store"), kLocalStores,
+                                       {{QStringLiteral("GharardadKelvandarSN"), kv(siteFraction())},
+                                        {QStringLiteral("GharardadID"), list.key},
+                                        {QStringLiteral("KelvandarID"), kv(siteUnit())}});
+        if (store.ok)
+            s.deleteRow(QStringLiteral("delete the local store entered by mistake"), kLocalStores, store.key);
+        s.deleteRow(QStringLiteral("delete the local list entered by mistake"), kLocals, list.key);
+        return;
+    }
+    QVariantMap values{{QStringLiteral("ContractID"), kv(siteFraction())},
+                       {QStringLiteral("NoeGharardadid"), kv(listType(s))},
+                       {QStringLiteral("SDate"), today(s.db())},
+                       {QStringLiteral("EDate"), today(s.db()).left(4) + QStringLiteral("1229")},
+                       {QStringLiteral("Status"), 1}};
+    if (const auto supplier = supplierToName(s))
+        values.insert(QStringLiteral("Tarafegharardadid"), kv(*supplier));
+    const auto added = s.insertRow(QStringLiteral("new contract"), kContracts, values);
+    if (!added.ok)
+        return;
+    // A goods group given by mistake goes first.
+    if (const auto g = anyRow(s, QStringLiteral("SELECT GorooheKalaSN FROM vw_aGorooheKala ORDER BY GorooheKalaSN"))) {
+        const auto group = s.insertRow(QStringLiteral("contract goods group"), kContractGroups,
+                                       {{QStringLiteral("ContractHaID"), kv(siteFraction())},
+                                        {QStringLiteral("ContractID"), added.key},
+                                        {QStringLiteral("GorooheKalaID"), kv(g->key(u"GorooheKalaSN"))},
+                                        {QStringLiteral("EshPercent"), dv(Decimal(5))}});
+        if (group.ok)
+            s.deleteRow(QStringLiteral("delete the goods group entered by mistake"), kContractGroups, group.key);
+    }
+    s.deleteRow(QStringLiteral("delete the contract entered by mistake"), kContracts, added.key);
+}
+
 RandomRun supplierRun()
 {
     RandomRun run;
@@ -889,12 +1292,14 @@ RandomRun supplierRun()
     run.writes = {
         {QStringLiteral("new supplier"), 1, false, newSupplier},
         {QStringLiteral("delete supplier"), 2, true, [](WriteStep &s) { deleteSupplier(s, true); }},
-        {QStringLiteral("unit link"), 2, false, changeUnitLink},
+        {QStringLiteral("unit link"), 3, false, changeUnitLink},
         {QStringLiteral("mould maker"), 1, true, changeMouldMaker},
-        {QStringLiteral("services and capacity"), 2, true, servicesAndCapacity},
-        {QStringLiteral("code table"), 2, false, codeTables},
+        {QStringLiteral("services and capacity"), 3, true, servicesAndCapacity},
+        {QStringLiteral("code table"), 3, false, codeTables},
+        {QStringLiteral("code states"), 3, true, codeStates},
+        {QStringLiteral("procurement units"), 2, true, procurementUnits},
         {QStringLiteral("new list"), 3, false, newList},
-        {QStringLiteral("list header"), 3, true, changeList},
+        {QStringLiteral("list header"), 4, true, changeList},
         {QStringLiteral("delete list"), 1, true, deleteList},
         {QStringLiteral("new list row"), 6, true, newRow},
         {QStringLiteral("list row"), 3, true, changeRow},
@@ -905,13 +1310,19 @@ RandomRun supplierRun()
         {QStringLiteral("discount against duties"), 1, true, dutyDiscount},
         {QStringLiteral("amendment permit"), 2, false, permit},
         {QStringLiteral("stages and their users"), 2, true, stageUsers},
+        {QStringLiteral("cartable tools"), 2, true, cartableTools},
         {QStringLiteral("import"), 2, true, importRows},
         {QStringLiteral("local list"), 4, true, localList},
         {QStringLiteral("local list header"), 2, true, changeLocal},
-        {QStringLiteral("commercial contract"), 3, true, commercialContract},
-        {QStringLiteral("production contract"), 2, true, productionContract},
+        {QStringLiteral("local rows and stores"), 4, true, changeLocalRows},
+        {QStringLiteral("commercial contract"), 4, true, commercialContract},
+        {QStringLiteral("contract groups and brands"), 3, true, contractGroupsAndBrands},
+        {QStringLiteral("production contract"), 3, true, productionContract},
+        {QStringLiteral("production contract details"), 2, true, productionDetails},
     };
-    run.writes << testsupport::writes::edgeWrite(QStringLiteral("suppliers"));
+    run.writes << testsupport::writes::edgeWrite(QStringLiteral("suppliers"))
+               << testsupport::writes::edgeSweep(QStringLiteral("suppliers"))
+               << RandomWrite{QStringLiteral("entered and deleted"), 2, false, enteredAndDeleted};
     return run;
 }
 
@@ -921,7 +1332,7 @@ class TestSupplierInvariants : public QObject {
     Q_OBJECT
 
 private slots:
-    void randomWrites_data() { addRandomRunRows(4, 150); }
+    void randomWrites_data() { addRandomRunRows(5, 150); }
     void randomWrites() { runRandomWritesRow(supplierRun()); }
 };
 

@@ -273,7 +273,12 @@ void changeHeader(WriteStep &s)
     const Key key = request->key(u"DarkhastCheckSN");
     const QString today = db::clockToday();
     QVariantMap change;
-    switch (s.below(13)) {
+    // The days and amounts at their edges are as likely as two other ways
+    // each: there are many of them.
+    int way = s.below(17);
+    if (way >= 13)
+        way = way < 15 ? 10 : 11;
+    switch (way) {
     case 0:
     case 1: change.insert(QStringLiteral("DarkhastCheckMablagh"), dv(s.amountNear(covered(db, key).amount()))); break;
     case 10:
@@ -745,11 +750,11 @@ QList<RandomWrite> writes()
 {
     return {
         {QStringLiteral("new request"), 3, true, newRequest},
-        {QStringLiteral("request changed"), 2, true, changeHeader},
+        {QStringLiteral("request changed"), 3, true, changeHeader},
         {QStringLiteral("request deleted"), 1, true, deleteRequest},
         {QStringLiteral("new line"), 5, true, addLine},
         {QStringLiteral("line changed"), 4, true, changeLine},
-        {QStringLiteral("line deleted"), 1, true, deleteLine},
+        {QStringLiteral("line deleted"), 2, true, deleteLine},
         {QStringLiteral("contract changed under its requests"), 1, true, changeContract},
         {QStringLiteral("new deduction"), 2, true, addDeduction},
         {QStringLiteral("deduction changed"), 1, true, changeDeduction},

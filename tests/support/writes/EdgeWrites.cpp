@@ -8,6 +8,8 @@
 #include "db/SchemaInfo.h"
 #include "db/TableAccess.h"
 
+#include <memory>
+
 namespace testsupport::writes {
 
 namespace {
@@ -30,7 +32,11 @@ Decimal stepOf(const Domain &d)
     return Decimal::fromUnits(units);
 }
 
-QVariant amountEdge(WriteStep &s, const Domain &d)
+struct Edges {
+    QList<QVariant> at, past;
+};
+
+Edges amountEdges(const Domain &d)
 {
     const Decimal step = stepOf(d);
     const Decimal limit = parsed(db::Domains::exactLimit(d.scale));
@@ -54,15 +60,108 @@ QVariant amountEdge(WriteStep &s, const Domain &d)
         at << parsed(d.most);
         past << parsed(d.most) + step;
     }
-    return db::dv(s.chance(50) ? s.oneOf(at) : s.oneOf(past));
+    Edges e;
+    for (const Decimal &v : std::as_const(at))
+        e.at << db::dv(v);
+    for (const Decimal &v : std::as_const(past))
+        e.past << db::dv(v);
+    return e;
+}
+
+QVariant amountEdge(WriteStep &s, const Domain &d)
+{
+    const Edges e = amountEdges(d);
+    return s.chance(50) ? s.oneOf(e.at) : s.oneOf(e.past);
+}
+
+QList<qint64> wholeEdges(const Domain &d)
+{
+    const qint64 least = d.least.isEmpty() ? 0 : d.least.toLongLong();
+    const qint64 most = d.most.isEmpty() ? 999999999 : d.most.toLongLong();
+    return {least, most, least - 1, most + 1};
 }
 
 QVariant wholeEdge(WriteStep &s, const Domain &d)
 {
-    const qint64 least = d.least.isEmpty() ? 0 : d.least.toLongLong();
-    const qint64 most = d.most.isEmpty() ? 999999999 : d.most.toLongLong();
-    const QList<qint64> values{least, most, least - 1, most + 1};
-    return s.oneOf(values);
+    return s.oneOf(wholeEdges(d));
+}
+
+// A code set's values and those just outside it (a text or a number no
+// code is).
+QList<QVariant> codeEdges(const Domain &d)
+{
+    QList<QVariant> out(d.codes.cbegin(), d.codes.cend());
+    if (!d.codes.isEmpty() && d.codes.first().typeId() == QMetaType::QString)
+        return out << QStringLiteral("؟");
+    qint64 most = 0;
+    for (const QVariant &c : d.codes)
+        most = std::max(most, c.toLongLong());
+    return out << QVariant(most + 1) << QVariant(-1);
+}
+
+// Every value of the domain at a bound or just past one.
+QList<QVariant> edgeValues(const Domain &d)
+{
+    switch (d.kind) {
+    case Kind::Day:
+        // The first and last days allowed, one past each, a day of no month.
+        return {QStringLiteral("13000101"), QStringLiteral("14991229"), QStringLiteral("12991229"),
+                QStringLiteral("15000101"), QStringLiteral("14051301")};
+    case Kind::Amount: {
+        const Edges e = amountEdges(d);
+        return e.at + e.past;
+    }
+    case Kind::Whole: {
+        QList<QVariant> out;
+        for (qint64 v : wholeEdges(d))
+            out << v;
+        return out;
+    }
+    case Kind::Codes: return codeEdges(d);
+    case Kind::DayRange: break;
+    }
+    return {};
+}
+
+// How a screen's save of one field of a row is written: the table's single
+// key column (empty when it has none or several), whether the key is a
+// decimal key, and the stamps of who changed the row and when.
+struct RowTarget {
+    QString keyColumn;
+    bool decimalKey = false;
+    QStringList stamps;
+};
+
+RowTarget rowTarget(db::Database &db, const QString &table)
+{
+    RowTarget t;
+    int keys = 0;
+    for (const db::ColumnInfo &c : db::SchemaInfo::of(db).columns(table)) {
+        if (c.name.compare(u"UUserid", Qt::CaseInsensitive) == 0 || c.name.compare(u"UDate", Qt::CaseInsensitive) == 0)
+            t.stamps << c.name;
+        if (!c.primaryKey)
+            continue;
+        ++keys;
+        t.keyColumn = c.name;
+        t.decimalKey = c.type == db::ColumnInfo::Type::Decimal;
+    }
+    if (keys != 1)
+        t.keyColumn.clear();
+    return t;
+}
+
+// The field of `d` typed as `value` on the row `key`, stamped as the
+// screens stamp a save.
+void typeField(WriteStep &s, const Domain &d, const RowTarget &t, const QVariant &key, const QVariant &value)
+{
+    QVariantMap changed{{d.column, value}};
+    for (const QString &stamp : t.stamps)
+        if (stamp.compare(d.column, Qt::CaseInsensitive) != 0)
+            changed.insert(stamp,
+                           stamp.compare(u"UDate", Qt::CaseInsensitive) == 0 ? QVariant(today(s.db()))
+                                                                             : QVariant(s.user()));
+    s.updateRow(QStringLiteral("%1 typed at its edge").arg(d.caption),
+                rowkit::RowWriter::Target{d.table, t.keyColumn, {}, {}, {}, {}}, key, changed);
 }
 
 QVariant codeEdge(WriteStep &s, const Domain &d)
@@ -110,47 +209,48 @@ QVariant edgeValue(WriteStep &s, const Domain &domain)
 RandomWrite edgeWrite(const QString &subsystem, int weight)
 {
     const QList<Domain> fields = editedFields(subsystem);
+    return RandomWrite{QStringLiteral("a field typed at its edge"), weight, false, [fields](WriteStep &s) {
+                           if (fields.isEmpty()) {
+                               s.skip(QStringLiteral("no field a data view edits"));
+                               return;
+                           }
+                           const Domain &d = s.oneOf(fields);
+                           const RowTarget t = rowTarget(s.db(), d.table);
+                           if (t.keyColumn.isEmpty()) {
+                               s.skip(QStringLiteral("%1 has no single key").arg(d.table));
+                               return;
+                           }
+                           const auto row =
+                               s.pick(QStringLiteral("SELECT %1 FROM %2 ORDER BY %1 DESC").arg(t.keyColumn, d.table));
+                           if (!row) {
+                               s.skip(QStringLiteral("no row of %1").arg(d.table));
+                               return;
+                           }
+                           s.actAsOneOf({users::kSuper, users::kSuper, users::kBuyer, users::kConfirmer,
+                                         users::kApprover, users::kAccountant, 101, users::kNoRights});
+                           const QVariant key = t.decimalKey ? db::kv(row->key(t.keyColumn)) : row->value(t.keyColumn);
+                           typeField(s, d, t, key, edgeValue(s, d));
+                       }};
+}
+
+RandomWrite edgeSweep(const QString &subsystem, int weight)
+{
+    const QList<Domain> fields = editedFields(subsystem);
     return RandomWrite{
-        QStringLiteral("a field typed at its edge"), weight, false, [fields](WriteStep &s) {
-            if (fields.isEmpty()) {
-                s.skip(QStringLiteral("no field a data view edits"));
-                return;
-            }
-            const Domain &d = s.oneOf(fields);
-            QString keyColumn;
-            bool decimalKey = false;
-            int keys = 0;
-            QStringList stamps;
-            for (const db::ColumnInfo &c : db::SchemaInfo::of(s.db()).columns(d.table)) {
-                if (c.name.compare(u"UUserid", Qt::CaseInsensitive) == 0
-                    || c.name.compare(u"UDate", Qt::CaseInsensitive) == 0)
-                    stamps << c.name;
-                if (!c.primaryKey)
+        QStringLiteral("every field typed at its edges"), weight, false, [fields](WriteStep &s) {
+            s.actAs(users::kSuper);
+            for (const Domain &d : fields) {
+                const RowTarget t = rowTarget(s.db(), d.table);
+                if (t.keyColumn.isEmpty())
                     continue;
-                ++keys;
-                keyColumn = c.name;
-                decimalKey = c.type == db::ColumnInfo::Type::Decimal;
+                const db::RecordSet rows = s.db().query(
+                    QStringLiteral("SELECT %1 FROM %2 ORDER BY %1 DESC LIMIT 1").arg(t.keyColumn, d.table));
+                if (rows.isEmpty())
+                    continue;
+                const QVariant key = t.decimalKey ? db::kv(rows.key(0, t.keyColumn)) : rows.value(0, t.keyColumn);
+                for (const QVariant &value : edgeValues(d))
+                    typeField(s, d, t, key, value);
             }
-            if (keys != 1) {
-                s.skip(QStringLiteral("%1 has no single key").arg(d.table));
-                return;
-            }
-            const auto row = s.pick(QStringLiteral("SELECT %1 FROM %2 ORDER BY %1 DESC").arg(keyColumn, d.table));
-            if (!row) {
-                s.skip(QStringLiteral("no row of %1").arg(d.table));
-                return;
-            }
-            s.actAsOneOf({users::kSuper, users::kSuper, users::kBuyer, users::kConfirmer, users::kApprover,
-                          users::kAccountant, 101, users::kNoRights});
-            const QVariant key = decimalKey ? db::kv(row->key(keyColumn)) : row->value(keyColumn);
-            QVariantMap changed{{d.column, edgeValue(s, d)}};
-            // Who changed the row and when, as the screens stamp a save.
-            for (const QString &stamp : stamps)
-                changed.insert(stamp,
-                               stamp.compare(u"UDate", Qt::CaseInsensitive) == 0 ? QVariant(today(s.db()))
-                                                                                 : QVariant(s.user()));
-            s.updateRow(QStringLiteral("%1 typed at its edge").arg(d.caption),
-                        rowkit::RowWriter::Target{d.table, keyColumn, {}, {}, {}, {}}, key, changed);
         }};
 }
 

@@ -21,4 +21,10 @@ RandomWrite edgeWrite(const QString &subsystem, int weight = 2);
 // A value of `domain` at one of its bounds or just past one, at random.
 QVariant edgeValue(WriteStep &s, const db::Domains::Domain &domain);
 
+// Every field of `subsystem` that a data view edits typed at each of its
+// bounds and just past each, one after the other on the newest row of its
+// table, by the super user: so that a run reaches every bound whatever its
+// other writes drew (a heavy write: give it a small weight).
+RandomWrite edgeSweep(const QString &subsystem, int weight = 1);
+
 } // namespace testsupport::writes
