@@ -590,6 +590,113 @@ private slots:
             QCOMPARE(message, QStringLiteral("شما مجاز به اين كار نيستيد"));
     }
 
+    // What other documents took from an approved request row and its
+    // request: order lines, the rows of a purchase request made from
+    // warehouse-request rows, exit-permit lines and the warehouse's issues.
+    // The super user corrects approved requests by hand; while such a
+    // document stands, what it was judged against stays.
+    void requestHeldByWhatTookFromIt_data()
+    {
+        QTest::addColumn<QString>("consumer");
+        QTest::addColumn<QString>("write");
+        QTest::addColumn<bool>("allowed");
+        // The writes, and the consumers that judged what each changes.
+        const struct {
+            const char *write;
+            QStringList judgedBy;
+        } writes[] = {
+            {"approved quantity", {"order", "purchase", "issue"}},
+            {"goods", {"order", "purchase", "exit permit", "issue"}},
+            {"unit", {"order", "purchase"}},
+            {"remark", {}},
+            {"row delete", {"order", "purchase", "exit permit", "issue"}},
+            {"status by hand", {"order", "purchase", "exit permit", "issue"}},
+            {"date", {"order"}},
+            {"warehouse", {"issue"}},
+            {"request delete", {"order", "purchase", "exit permit", "issue"}},
+        };
+        const char *consumers[] = {"order",       "cancelled order", "purchase",  "cancelled purchase",
+                                   "exit permit", "issue",           "void issue"};
+        for (const auto &w : writes)
+            for (const char *c : consumers)
+                QTest::addRow("%s under %s", w.write, c) << QString::fromLatin1(c) << QString::fromLatin1(w.write)
+                                                         << !w.judgedBy.contains(QString::fromLatin1(c));
+    }
+    void requestHeldByWhatTookFromIt()
+    {
+        QFETCH(QString, consumer);
+        QFETCH(QString, write);
+        QFETCH(bool, allowed);
+        db::Database &d = m_db->main();
+        const bool warehouse =
+            consumer.contains(QLatin1String("purchase")) || consumer.contains(QLatin1String("issue"));
+        const QString sn = addRequest(d, 4, warehouse ? 2 : 1);
+        const QVariant row = k(QStringLiteral("%1%2").arg(sn.section(u'.', 0, 0), QStringLiteral("1.101")));
+        const QString n = QString::number(++m_serial);
+        if (consumer.endsWith(QLatin1String("order"))) {
+            d.exec(QStringLiteral("INSERT INTO tSefaresh (SefareshSN, Date, Res2f) VALUES (?, '14050102', ?)"),
+                   {k(n + QStringLiteral(".102")), consumer.startsWith(QLatin1String("cancelled")) ? 6 : 1});
+            d.exec(QStringLiteral("INSERT INTO tSefareshHa (SefareshHaSN, SefareshID, DarkhastHaID, Tedad)"
+                                  " VALUES (?, ?, ?, 5)"),
+                   {k(n + QStringLiteral(".103")), k(n + QStringLiteral(".102")), row});
+        } else if (consumer.endsWith(QLatin1String("purchase"))) {
+            const QString purchase = addRequest(d, consumer.startsWith(QLatin1String("cancelled")) ? 6 : 5, 5, 0);
+            d.exec(QStringLiteral("INSERT INTO tDarkhastHa (DarkhastHaSN, DarkhastID, Radif, Tedad, TedadTasvib,"
+                                  " DarkhastHaID) VALUES (?, ?, 1, 5, 5, ?)"),
+                   {k(n + QStringLiteral(".104")), k(purchase), row});
+        } else if (consumer == QLatin1String("exit permit")) {
+            d.exec(QStringLiteral("INSERT INTO tDarkhastHaMojavez (DarkhastHaMojavezSN, DarkhastHaID, MojavezDate,"
+                                  " Meghdar) VALUES (?, ?, '14050102', 5)"),
+                   {k(n + QStringLiteral(".105")), row});
+        } else {
+            d.exec(QStringLiteral("INSERT INTO Anbar.aSanad (SanadSN, Shomareh, Date, MoaserDate, Vaziyat)"
+                                  " VALUES (?, ?, '14050102', '14050102', 4)"),
+                   {k(n + QStringLiteral(".106")), 77000 + m_serial});
+            d.exec(QStringLiteral("INSERT INTO Anbar.aRadifeSanad (RadifeSanadSN, SanadID, DarkhastHaID,"
+                                  " MeghdareSadereh, ESVaziyat) VALUES (?, ?, ?, 5, ?)"),
+                   {k(n + QStringLiteral(".107")), k(n + QStringLiteral(".106")), row,
+                    consumer.startsWith(QLatin1String("void")) ? QVariant(1) : QVariant()});
+        }
+        db::GuardedWrite w;
+        const bool header = write == QLatin1String("status by hand") || write == QLatin1String("date")
+            || write == QLatin1String("warehouse") || write == QLatin1String("request delete");
+        w.table = header ? QStringLiteral("tDarkhast") : QStringLiteral("tDarkhastHa");
+        w.keyColumn = header ? QStringLiteral("DarkhastSN") : QStringLiteral("DarkhastHaSN");
+        w.key = header ? k(sn) : row;
+        w.op = write.endsWith(QLatin1String("delete")) ? db::GuardedWrite::Delete : db::GuardedWrite::Update;
+        if (write == QLatin1String("approved quantity"))
+            w.values = {{QStringLiteral("TedadTasvib"), 3}};
+        else if (write == QLatin1String("goods"))
+            w.values = {{QStringLiteral("KalaID"), kindGoods(d)}};
+        else if (write == QLatin1String("unit"))
+            w.values = {{QStringLiteral("VahedeSanjeshID"), k(u"2.101")}};
+        else if (write == QLatin1String("remark"))
+            w.values = {{QStringLiteral("Description"), QStringLiteral("متن")}};
+        else if (write == QLatin1String("status by hand"))
+            w.values = {{QStringLiteral("Vaziat"), 6}};
+        else if (write == QLatin1String("date"))
+            w.values = {{QStringLiteral("Date"), QStringLiteral("14050103")}};
+        else if (write == QLatin1String("warehouse"))
+            w.values = {{QStringLiteral("FAnbarID"), k(u"2.101")}};
+        QString message;
+        {
+            db::Transaction t(d);
+            d.setSession(db::Session{55, 23, Key::parse(u"1.111").value()});
+            try {
+                db::WriteGuards::check(d, w);
+            } catch (const db::WriteRefusal &e) {
+                message = e.message();
+            }
+        }
+        QVERIFY2(message.isEmpty() == allowed, qPrintable(message));
+        const QString named = consumer == QLatin1String("order") ? QStringLiteral("سفارش")
+            : consumer == QLatin1String("purchase")              ? QStringLiteral("درخواست خريد")
+            : consumer == QLatin1String("exit permit")           ? QStringLiteral("مجوز خروج")
+                                                                 : QStringLiteral("حواله");
+        if (!allowed)
+            QVERIFY2(message.contains(named), qPrintable(message));
+    }
+
 private:
     // The first goods of group 11.101 that kind 1.111 carries.
     static QVariant kindGoods(db::Database &d)

@@ -107,41 +107,90 @@ QVariant edgeValue(WriteStep &s, const Domain &domain)
     return {};
 }
 
+namespace {
+
+// The row of the field's table the write types into (its newest), with the
+// target that writes it; nothing for a table without a single key or rows.
+std::optional<std::pair<rowkit::RowWriter::Target, QVariant>> rowToType(WriteStep &s, const Domain &d)
+{
+    QString keyColumn;
+    bool decimalKey = false;
+    int keys = 0;
+    for (const db::ColumnInfo &c : db::SchemaInfo::of(s.db()).columns(d.table)) {
+        if (!c.primaryKey)
+            continue;
+        ++keys;
+        keyColumn = c.name;
+        decimalKey = c.type == db::ColumnInfo::Type::Decimal;
+    }
+    if (keys != 1) {
+        s.skip(QStringLiteral("%1 has no single key").arg(d.table));
+        return std::nullopt;
+    }
+    const auto row = s.pick(QStringLiteral("SELECT %1 FROM %2 ORDER BY %1 DESC").arg(keyColumn, d.table));
+    if (!row) {
+        s.skip(QStringLiteral("no row of %1").arg(d.table));
+        return std::nullopt;
+    }
+    const QVariant key = decimalKey ? db::kv(row->key(keyColumn)) : row->value(keyColumn);
+    return std::pair{rowkit::RowWriter::Target{d.table, keyColumn, {}, {}, {}, {}}, key};
+}
+
+void actAsEdgeTypist(WriteStep &s)
+{
+    s.actAsOneOf({users::kSuper, users::kSuper, users::kBuyer, users::kConfirmer, users::kApprover, users::kAccountant,
+                  101, users::kNoRights});
+}
+
+// An edge value of `d` that the column holds (`admitted`) or does not.
+QVariant edgeValueOfKind(WriteStep &s, const Domain &d, bool admitted)
+{
+    QVariant value = edgeValue(s, d);
+    for (int tries = 0; tries < 32 && d.admits(value) != admitted; ++tries)
+        value = edgeValue(s, d);
+    return value;
+}
+
+} // namespace
+
 RandomWrite edgeWrite(const QString &subsystem, int weight)
 {
     const QList<Domain> fields = editedFields(subsystem);
+    return RandomWrite{QStringLiteral("a field typed at its edge"), weight, false, [fields](WriteStep &s) {
+                           if (fields.isEmpty()) {
+                               s.skip(QStringLiteral("no field a data view edits"));
+                               return;
+                           }
+                           const Domain &d = s.oneOf(fields);
+                           const auto row = rowToType(s, d);
+                           if (!row)
+                               return;
+                           actAsEdgeTypist(s);
+                           const QVariant value = edgeValue(s, d);
+                           s.updateRow(QStringLiteral("%1 typed at its edge").arg(d.caption), row->first, row->second,
+                                       {{d.column, value}});
+                       }};
+}
+
+RandomWrite edgeSweep(const QString &subsystem, int weight)
+{
+    const QList<Domain> fields = editedFields(subsystem);
     return RandomWrite{
-        QStringLiteral("a field typed at its edge"), weight, false, [fields](WriteStep &s) {
+        QStringLiteral("every field typed at its edges"), weight, false, [fields](WriteStep &s) {
             if (fields.isEmpty()) {
                 s.skip(QStringLiteral("no field a data view edits"));
                 return;
             }
-            const Domain &d = s.oneOf(fields);
-            QString keyColumn;
-            bool decimalKey = false;
-            int keys = 0;
-            for (const db::ColumnInfo &c : db::SchemaInfo::of(s.db()).columns(d.table)) {
-                if (!c.primaryKey)
+            for (const Domain &d : fields) {
+                const auto row = rowToType(s, d);
+                if (!row)
                     continue;
-                ++keys;
-                keyColumn = c.name;
-                decimalKey = c.type == db::ColumnInfo::Type::Decimal;
+                for (const bool admitted : {true, false}) {
+                    actAsEdgeTypist(s);
+                    s.updateRow(QStringLiteral("%1 typed %2 its edge").arg(d.caption, admitted ? u"at" : u"past"),
+                                row->first, row->second, {{d.column, edgeValueOfKind(s, d, admitted)}});
+                }
             }
-            if (keys != 1) {
-                s.skip(QStringLiteral("%1 has no single key").arg(d.table));
-                return;
-            }
-            const auto row = s.pick(QStringLiteral("SELECT %1 FROM %2 ORDER BY %1 DESC").arg(keyColumn, d.table));
-            if (!row) {
-                s.skip(QStringLiteral("no row of %1").arg(d.table));
-                return;
-            }
-            s.actAsOneOf({users::kSuper, users::kSuper, users::kBuyer, users::kConfirmer, users::kApprover,
-                          users::kAccountant, 101, users::kNoRights});
-            const QVariant key = decimalKey ? db::kv(row->key(keyColumn)) : row->value(keyColumn);
-            const QVariant value = edgeValue(s, d);
-            s.updateRow(QStringLiteral("%1 typed at its edge").arg(d.caption),
-                        rowkit::RowWriter::Target{d.table, keyColumn, {}, {}, {}, {}}, key, {{d.column, value}});
         }};
 }
 

@@ -18,6 +18,11 @@ namespace testsupport::writes {
 // view updates.
 RandomWrite edgeWrite(const QString &subsystem, int weight = 2);
 
+// The same typing, each field of `subsystem` once at a bound and once just
+// past one, in one step: what a single edge write reaches by chance, the
+// sweep reaches whenever the run holds a row of the field's table.
+RandomWrite edgeSweep(const QString &subsystem, int weight = 1);
+
 // A value of `domain` at one of its bounds or just past one, at random.
 QVariant edgeValue(WriteStep &s, const db::Domains::Domain &domain);
 
