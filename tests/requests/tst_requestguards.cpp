@@ -109,6 +109,12 @@ private slots:
                                                        << "Tedad" << false;
         QTest::newRow("super user corrects an approved request") << 55 << 4 << "header update"
                                                                  << "Vaziat" << true;
+        // What the order lines order is theirs to keep: the report and the
+        // pickers read it.
+        QTest::newRow("super user types what a row's orders order") << 55 << 4 << "row update"
+                                                                    << "SumSefaresh" << false;
+        QTest::newRow("approver types what a row's orders order") << 103 << 2 << "row update"
+                                                                  << "SumSefaresh" << false;
         QTest::newRow("super user deletes a row of a cancelled request") << 55 << 6 << "row delete"
                                                                          << "" << true;
         QTest::newRow("nobody logged in") << 0 << 5 << "header update"

@@ -6,6 +6,7 @@
 #include "db/Database.h"
 #include "db/Decimal.h"
 #include "db/SchemaInfo.h"
+#include "db/ServerToday.h"
 #include "db/TableAccess.h"
 
 namespace testsupport::writes {
@@ -142,6 +143,22 @@ void actAsEdgeTypist(WriteStep &s)
                   101, users::kNoRights});
 }
 
+// The field's new value, stamped as a screen's save stamps the row where the
+// table keeps who changed it last and when.
+QVariantMap stamped(WriteStep &s, const Domain &d, const QVariant &value)
+{
+    QVariantMap changed{{d.column, value}};
+    for (const db::ColumnInfo &c : db::SchemaInfo::of(s.db()).columns(d.table)) {
+        if (c.name.compare(d.column, Qt::CaseInsensitive) == 0)
+            continue;
+        if (c.name.compare(QLatin1String("UUserid"), Qt::CaseInsensitive) == 0)
+            changed.insert(c.name, s.user());
+        else if (c.name.compare(QLatin1String("UDate"), Qt::CaseInsensitive) == 0)
+            changed.insert(c.name, db::clockToday());
+    }
+    return changed;
+}
+
 // An edge value of `d` that the column holds (`admitted`) or does not.
 QVariant edgeValueOfKind(WriteStep &s, const Domain &d, bool admitted)
 {
@@ -168,7 +185,7 @@ RandomWrite edgeWrite(const QString &subsystem, int weight)
                            actAsEdgeTypist(s);
                            const QVariant value = edgeValue(s, d);
                            s.updateRow(QStringLiteral("%1 typed at its edge").arg(d.caption), row->first, row->second,
-                                       {{d.column, value}});
+                                       stamped(s, d, value));
                        }};
 }
 
@@ -188,7 +205,7 @@ RandomWrite edgeSweep(const QString &subsystem, int weight)
                 for (const bool admitted : {true, false}) {
                     actAsEdgeTypist(s);
                     s.updateRow(QStringLiteral("%1 typed %2 its edge").arg(d.caption, admitted ? u"at" : u"past"),
-                                row->first, row->second, {{d.column, edgeValueOfKind(s, d, admitted)}});
+                                row->first, row->second, stamped(s, d, edgeValueOfKind(s, d, admitted)));
                 }
             }
         }};

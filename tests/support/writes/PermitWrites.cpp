@@ -397,7 +397,7 @@ QList<RandomWrite> permitWrites()
     return {
         {QStringLiteral("new permit"), 3, false, newPermit},
         {QStringLiteral("permit header edit"), 2, true, editPermit},
-        {QStringLiteral("permit delete"), 2, true, deletePermit},
+        {QStringLiteral("permit delete"), 4, true, deletePermit},
         {QStringLiteral("permit rows from its request"), 3, true, copyRequestRows},
         {QStringLiteral("new permit row"), 4, true, newPermitRow},
         {QStringLiteral("permit row edit"), 5, true, editPermitRow},

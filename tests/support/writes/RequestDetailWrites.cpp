@@ -172,6 +172,38 @@ void exitPermit(WriteStep &s)
     s.insertRow(QStringLiteral("an exit permit line of ") + rowName(*row), kExitPermits, values);
 }
 
+// A shipment of a row's delivery schedule, or an exit permit line, taken
+// away on its screen: mostly by a user who holds the right on it.
+void detailDelete(WriteStep &s)
+{
+    if (s.chance(50)) {
+        // The last one is left for the other writes (and the edges) to meet.
+        const auto shipment =
+            s.pick(QStringLiteral("SELECT DarkhastHaHamlSN FROM tDarkhastHaHaml"
+                                  " WHERE (SELECT COUNT(*) FROM tDarkhastHaHaml) > 1 ORDER BY DarkhastHaHamlSN DESC"));
+        if (!shipment)
+            return s.skip(QStringLiteral("no shipment to spare"));
+        actAsUser(s, s.chance(80) ? kSuperUser : s.oneOf(QList<int>{kDrafter, kApprover, kNoRights}));
+        s.deleteRow(QStringLiteral("shipment %1").arg(shipment->key(u"DarkhastHaHamlSN").toString()), kSchedules,
+                    shipment->value(u"DarkhastHaHamlSN"));
+        return;
+    }
+    const auto line = s.pick(QStringLiteral("SELECT l.DarkhastHaMojavezSN, d.TKhadamatID, d.DepID, d.DarkhastType"
+                                            " FROM tDarkhastHaMojavez l"
+                                            " INNER JOIN tDarkhastHa h ON h.DarkhastHaSN = l.DarkhastHaID"
+                                            " INNER JOIN tDarkhast d ON d.DarkhastSN = h.DarkhastID"
+                                            " WHERE (SELECT COUNT(*) FROM tDarkhastHaMojavez) > 1"
+                                            " ORDER BY l.DarkhastHaMojavezSN DESC"));
+    if (!line)
+        return s.skip(QStringLiteral("no exit permit line to spare"));
+    actAsUser(s,
+              s.chance(80) ? userForRole(s, QStringLiteral("TasvibKonandeh"), line->value(u"TKhadamatID"),
+                                         line->value(u"DepID"), int(line->integer(u"DarkhastType")))
+                           : s.oneOf(QList<int>{kSuperUser, kDrafter, kNoRights}));
+    s.deleteRow(QStringLiteral("exit permit line %1").arg(line->key(u"DarkhastHaMojavezSN").toString()), kExitPermits,
+                line->value(u"DarkhastHaMojavezSN"));
+}
+
 // A request kind of the warehouse requests, and now and then a permit kind.
 QVariant warehouseKind(WriteStep &s)
 {
@@ -302,6 +334,11 @@ RandomWrite followUp()
 RandomWrite schedules()
 {
     return {QStringLiteral("delivery schedule"), 2, true, schedule};
+}
+
+RandomWrite detailDeletes()
+{
+    return {QStringLiteral("shipment or exit permit line taken away"), 2, true, detailDelete};
 }
 
 RandomWrite exitPermits()
