@@ -1,5 +1,7 @@
 #include "db/ReportQuery.h"
 
+#include "db/TypedNumbers.h"
+
 namespace db {
 
 ReportQuery &ReportQuery::selectAlso(const QString &item, const QVariantList &values)
@@ -14,6 +16,17 @@ ReportQuery &ReportQuery::where(const QString &condition, const QVariantList &va
     m_where << u'(' + condition + u')';
     m_whereValues << values;
     return *this;
+}
+
+ReportQuery &ReportQuery::codeBound(const QString &column, const char *op, const QString &code)
+{
+    bool ok = false;
+    const std::optional<qint64> number = wholeNumber(code, &ok);
+    if (ok && !number)
+        return *this;
+    if (!ok)
+        return where(QStringLiteral("1 = 0"));
+    return where(QStringLiteral("%1 %2 ?").arg(column, QLatin1String(op)), {QVariant::fromValue(*number)});
 }
 
 ReportQuery &ReportQuery::between(const QString &column, const QVariant &from, const QVariant &to)

@@ -30,6 +30,10 @@ public:
     ReportQuery &selectAlso(const QString &item, const QVariantList &values = {});
     // Appends "AND (condition)"; `condition` holds one "?" per value.
     ReportQuery &where(const QString &condition, const QVariantList &values = {});
+    // column `op` ("<=", ">=") code over a number code column (a goods
+    // code): the code as a picker gives its text, compared as a number; a
+    // text that is no whole number matches no row. Nothing when empty.
+    ReportQuery &codeBound(const QString &column, const char *op, const QString &code);
     // column BETWEEN from AND to.
     ReportQuery &between(const QString &column, const QVariant &from, const QVariant &to);
     // column IN (keys...); nothing when `keys` is empty (no restriction).

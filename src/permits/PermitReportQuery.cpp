@@ -40,11 +40,9 @@ db::ReportQuery trustPermitsQuery(const db::Database &db, const TrustPermitsFilt
         rows.where(QStringLiteral("v.GorooheKalaCode >= ?"), {filter.fromGroup});
     if (filter.toGroup.isValid())
         rows.where(QStringLiteral("v.GorooheKalaCode <= ?"), {filter.toGroup});
-    const QString goodsCode = QStringLiteral("CAST(v.KalaCode AS VARCHAR(20))");
-    if (!filter.fromGoods.isEmpty())
-        rows.where(goodsCode + QStringLiteral(" >= ?"), {filter.fromGoods});
-    if (!filter.toGoods.isEmpty())
-        rows.where(goodsCode + QStringLiteral(" <= ?"), {filter.toGoods});
+    // Goods codes compare as the numbers they are.
+    rows.codeBound(QStringLiteral("v.KalaCode"), ">=", filter.fromGoods);
+    rows.codeBound(QStringLiteral("v.KalaCode"), "<=", filter.toGoods);
     if (filter.warehouse.isValid())
         rows.where(QStringLiteral("v.FAnbarID = ?"), {filter.warehouse});
     if (filter.party.isValid())

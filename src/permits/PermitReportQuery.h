@@ -20,7 +20,7 @@ struct TrustPermitsFilter {
     QVariant party;              // TarafeSanadID; invalid: every party
     QVariant warehouse;          // FAnbarID; invalid: every warehouse
     QVariant fromGroup, toGroup; // GorooheKalaCode (numbers)
-    QString fromGoods, toGoods;  // KalaCode (text)
+    QString fromGoods, toGoods;  // KalaCode (compared as numbers)
     bool openOnly = false;       // approved above issued, row not closed
     bool summed = false;         // one line per goods
     bool issueNumbers = false;   // HavalehNo: the issue notes' numbers

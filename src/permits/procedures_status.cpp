@@ -2,6 +2,7 @@
 // and the delete of a permit with its rows. Each re-reads the stored permit
 // in its own transaction and decides by the logged-in user's rights.
 
+#include "db/Consumptions.h"
 #include "db/Database.h"
 #include "db/HeaderRelations.h"
 #include "db/ProcedureArgs.h"
@@ -57,6 +58,9 @@ const bool r1 = Procedures::add(
          if (target != Cancelled)
              if (const QString why = contentRefusal(db, key); !why.isEmpty())
                  c.fail(why);
+
+         // What other documents took from the permit holds it where it is.
+         Consumptions::requireUnchanged(db, QStringLiteral("tMojavez"), key, {{QStringLiteral("Vaziat"), target}});
 
          QString sets = QStringLiteral("Vaziat = ?, UUserid = ?, UDate = ?");
          QVariantList params{target, user, date};
@@ -124,6 +128,12 @@ const bool r3 = Procedures::add(
              c, Part::Header, Op::Delete, QStringLiteral("اين مجوز را فقط تنظيم كننده آن و پيش از تاييد حذف مي كند"));
          const QVariant key = QVariant::fromValue(c.key(u"MojavezSN"));
          Database &db = c.db();
+         // Nothing that took from the permit or its rows is left without them.
+         Consumptions::requireNoConsumers(db, QStringLiteral("tMojavez"), key);
+         const RecordSet rows =
+             db.query(QStringLiteral("SELECT MojavezHaSN FROM tMojavezHa WHERE MojavezID = ?"), {key});
+         for (int i = 0; i < rows.rowCount(); ++i)
+             Consumptions::requireNoConsumers(db, QStringLiteral("tMojavezHa"), rows.value(i, u"MojavezHaSN"));
          db.exec(QStringLiteral("DELETE FROM tMojavezHa WHERE MojavezID = ?"), {key});
          if (db.exec(QStringLiteral("DELETE FROM tMojavez WHERE MojavezSN = ? AND Vaziat = ?"), {key, stored.status})
              != 1)

@@ -12,6 +12,7 @@
 // warehouse-request row.
 
 #include "db/Database.h"
+#include "db/Decimal.h"
 #include "db/JalaliCalendar.h"
 #include "db/Rights.h"
 #include "db/RowLock.h"
@@ -252,16 +253,28 @@ bool setsValue(const GuardedWrite &w, QStringView column)
     return w.op == GuardedWrite::Insert ? !Decimal::fromVariantOrZero(w.value(column)).isZero() : w.changes(column);
 }
 
+// What the row's order lines order is kept by their own writes: no one
+// types it, the super user neither (the reports read it); a screen may
+// write back what it read.
+void guardOrderedSum(Database &db, const GuardedWrite &w)
+{
+    if (w.op == GuardedWrite::Delete || !w.changes(u"SumSefaresh"))
+        return;
+    const QVariant typed = w.value(u"SumSefaresh");
+    const QVariant kept = w.op == GuardedWrite::Insert
+        ? QVariant(0)
+        : db.scalar(QStringLiteral("SELECT SumSefaresh FROM tDarkhastHa WHERE DarkhastHaSN = ?"), {w.key});
+    const auto a = Decimal::fromVariant(typed), b = Decimal::fromVariant(kept);
+    if (!(a && b && *a == *b) && !(typed.isNull() && kept.isNull()))
+        WriteGuards::refuse(QStringLiteral("مجموع سفارش رديف را رديفهاي سفارش آن نگه مي دارند و دستي تغيير نمي كند"));
+}
+
 // What no stage screen writes on a row: the closed mark, set only by the
-// row-closing procedure (the super user corrects it by hand), the
+// row-closing procedure (the super user corrects it by hand), and the
 // warehouse-request row a row is taken from, which only the rows of
-// purchase requests made from rows name, and the ordered sum, which the
-// order lines keep as they are written (nobody types it, the super user
-// neither: the reports and the over-order rule read it).
+// purchase requests made from rows name.
 void guardRowMarks(const Session &session, int type, const GuardedWrite &w)
 {
-    if (setsValue(w, u"SumSefaresh"))
-        WriteGuards::refuse(QStringLiteral("«مجموع سفارش» از رديفهاي سفارش حساب مي شود و دستي ثبت نمي شود"));
     if (setsValue(w, u"TavaghofeSefaresh") && !session.superUser())
         WriteGuards::refuse(QStringLiteral("رديف درخواست فقط با دكمه «بستن درخواست» بسته مي شود"));
     if (type != PurchaseFromRows && w.op != GuardedWrite::Delete && !w.value(u"DarkhastHaID").isNull()
@@ -293,6 +306,7 @@ void guardRows(Database &db, const GuardedWrite &w)
             WriteGuards::refuse(QStringLiteral("اين رديف درخواست ديگر وجود ندارد"));
         stored = *row;
     }
+    guardOrderedSum(db, w);
     guardFollowUpMarks(w, header->type, false);
     if (followUpOnly(db, session, *header, w, false))
         return;

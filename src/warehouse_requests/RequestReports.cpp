@@ -33,7 +33,8 @@ QString rowColumns(IssuedRows which)
 }
 
 // The conditions both lists share, each only when given: group codes as
-// numbers, goods codes as text, request numbers as numbers.
+// numbers, goods codes as numbers (the column's type), request numbers as
+// numbers.
 void addRanges(db::ReportQuery &q, const QVariant &fromGroup, const QVariant &toGroup, const QString &fromGoods,
                const QString &toGoods, std::optional<qint64> fromNo, std::optional<qint64> toNo)
 {
@@ -41,11 +42,8 @@ void addRanges(db::ReportQuery &q, const QVariant &fromGroup, const QVariant &to
         q.where(QStringLiteral("v.GorooheKalaCode >= ?"), {fromGroup});
     if (toGroup.isValid())
         q.where(QStringLiteral("v.GorooheKalaCode <= ?"), {toGroup});
-    const QString goodsCode = QStringLiteral("CAST(v.KalaCode AS VARCHAR(20))");
-    if (!fromGoods.isEmpty())
-        q.where(goodsCode + QStringLiteral(" >= ?"), {fromGoods});
-    if (!toGoods.isEmpty())
-        q.where(goodsCode + QStringLiteral(" <= ?"), {toGoods});
+    q.codeBound(QStringLiteral("v.KalaCode"), ">=", fromGoods);
+    q.codeBound(QStringLiteral("v.KalaCode"), "<=", toGoods);
     if (fromNo)
         q.where(QStringLiteral("v.DarkhastNO >= ?"), {*fromNo});
     if (toNo)

@@ -36,7 +36,7 @@ struct IssuedRowsFilter {
     std::optional<qint64> fromNo, toNo;
     QVariant fromDep, toDep;     // DepID keys (compared as numbers)
     QVariant fromGroup, toGroup; // GorooheKalaCode (numbers)
-    QString fromGoods, toGoods;  // KalaCode (compared as text); empty: none
+    QString fromGoods, toGoods;  // KalaCode (compared as numbers); empty: none
     bool openOnly = false;       // not yet fully issued (and not closed)
     bool summed = false;         // one line per goods
 };

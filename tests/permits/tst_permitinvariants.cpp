@@ -24,7 +24,8 @@ RandomRun permitRun()
     run.subsystem = QStringLiteral("warehouse permits");
     run.invariants = permitInvariants() + permitHistoryInvariants() + requestInvariants() + requestHistoryInvariants();
     run.writes = permitwrites::permitWrites();
-    run.writes << testsupport::writes::edgeWrite(QStringLiteral("permits"));
+    run.writes << testsupport::writes::edgeWrite(QStringLiteral("permits"))
+               << testsupport::writes::edgeSweep(QStringLiteral("permits"), 2);
     run.writes << requestWrites({3}) << rowClosing({3}) << rightsEdit({3, 8, 9});
     run.prepare = recordRequestHistory;
     run.reads = permitReads() + warehouseRequestReads();

@@ -82,6 +82,8 @@ private slots:
     void tableRightOnTopOfTheRoles();
     void requestHeldByItsPermit_data();
     void requestHeldByItsPermit();
+    void permitHeldByItsIssues_data();
+    void permitHeldByItsIssues();
     void closingRowsOfListedPermits_data();
     void closingRowsOfListedPermits();
     void deleteWithRows_data();
@@ -119,6 +121,9 @@ private:
     // with rows of the given approved quantities; a negative one is a closed
     // row of that quantity.
     QVariant addRequest(const QList<double> &approved, int status = 4);
+    // An issue note of the warehouse with one row issuing 1 against the
+    // permit row `row`, in force unless `voided`.
+    void addIssue(const QVariant &row, bool voided);
     // A party that receives trust deliveries (a project), and one that does not.
     QVariant party(bool project);
     // A goods of `group` that the trust warehouse holds, or does not.
@@ -566,6 +571,87 @@ void TestPermitRecords::requestHeldByItsPermit()
     w.values = values;
     const QString message = refusalOf(kSuperUserId, w);
     QVERIFY2(message.isEmpty() == allowed, qPrintable(message));
+}
+
+void TestPermitRecords::addIssue(const QVariant &row, bool voided)
+{
+    const int n = ++m_serial;
+    const QVariant sanad = kv(QStringLiteral("%1.987").arg(n));
+    db().exec(QStringLiteral("INSERT INTO Anbar.aSanad (SanadSN, Shomareh, Date, MoaserDate, Vaziyat)"
+                             " VALUES (?, ?, '14050301', '14050301', 4)"),
+              {sanad, 88000 + n});
+    db().exec(QStringLiteral("INSERT INTO Anbar.aRadifeSanad (RadifeSanadSN, SanadID, MojavezHaID, MeghdareSadereh,"
+                             " ESVaziyat) VALUES (?, ?, ?, 1, ?)"),
+              {kv(QStringLiteral("%1.986").arg(n)), sanad, row, voided ? QVariant(1) : QVariant()});
+}
+
+void TestPermitRecords::permitHeldByItsIssues_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("voided");   // the issue row is void
+    QTest::addColumn<QString>("write"); // "row", "header", or a procedure's name
+    QTest::addColumn<int>("op");
+    QTest::addColumn<QVariantMap>("values");
+    QTest::addColumn<bool>("allowed");
+    const int upd = GuardedWrite::Update, del = GuardedWrite::Delete;
+    const auto m = [](const char *column, const QVariant &v) { return QVariantMap{{QString::fromLatin1(column), v}}; };
+    // The super user corrects approved permits by hand; what the warehouse
+    // issued against stays as it was issued while the issue stands.
+    QTest::newRow("approved quantity lowered") << 4 << false << "row" << upd << m("TedadTasvib", 3) << false;
+    QTest::newRow("approved quantity, the issue void") << 4 << true << "row" << upd << m("TedadTasvib", 3) << true;
+    QTest::newRow("goods group changed") << 4 << false << "row" << upd
+                                         << m("GorooheKalaID", kv(QStringLiteral("41.101"))) << false;
+    QTest::newRow("a remark") << 4 << false << "row" << upd << m("Tozih", QStringLiteral("متن")) << true;
+    QTest::newRow("row deleted") << 4 << false << "row" << del << QVariantMap() << false;
+    QTest::newRow("cancelled by hand") << 4 << false << "header" << upd << m("Vaziat", 6) << false;
+    QTest::newRow("party changed") << 4 << false << "header" << upd << m("TarafeSanadID", party(false)) << false;
+    QTest::newRow("permit deleted") << 4 << false << "header" << del << QVariantMap() << false;
+    QTest::newRow("permit deleted, the issue void") << 4 << true << "header" << del << QVariantMap() << true;
+    // A permit the warehouse issued against before it was approved.
+    QTest::newRow("cancelled by its approver")
+        << 2 << false << "_sp_Change_Vaziyat_Mojavez" << 0 << QVariantMap() << false;
+    QTest::newRow("cancelled by its approver, the issue void")
+        << 2 << true << "_sp_Change_Vaziyat_Mojavez" << 0 << QVariantMap() << true;
+    QTest::newRow("deleted by its drafter")
+        << 1 << false << "_sp_DeleteMojavezAndMojavezHa" << 0 << QVariantMap() << false;
+    QTest::newRow("deleted by its drafter, the issue void")
+        << 1 << true << "_sp_DeleteMojavezAndMojavezHa" << 0 << QVariantMap() << true;
+}
+
+// A warehouse issue names the permit row it issued against: the row and the
+// permit keep what was issued while the issue is in force.
+void TestPermitRecords::permitHeldByItsIssues()
+{
+    QFETCH(int, status);
+    QFETCH(bool, voided);
+    QFETCH(QString, write);
+    QFETCH(int, op);
+    QFETCH(QVariantMap, values);
+    QFETCH(bool, allowed);
+    const Permit p = addPermit(8, status, Drafter);
+    addIssue(p.row, voided);
+    QString message;
+    if (write.startsWith(u'_')) {
+        const bool cancel = write == QLatin1String("_sp_Change_Vaziyat_Mojavez");
+        const ProcedureResult r = cancel ? call(Approver, write, {p.key, int(Approver), today(), 6, status, QString()})
+                                         : call(Drafter, write, {p.key});
+        message = r.error;
+        QVERIFY2(r.ok == allowed, qPrintable(r.error));
+        QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM tMojavezHa WHERE MojavezID = ?"), {p.key}).toInt(),
+                 allowed && !cancel ? 0 : 1);
+    } else {
+        GuardedWrite w;
+        w.op = GuardedWrite::Op(op);
+        const bool header = write == QLatin1String("header");
+        w.table = header ? QStringLiteral("tMojavez") : QStringLiteral("tMojavezHa");
+        w.keyColumn = header ? QStringLiteral("MojavezSN") : QStringLiteral("MojavezHaSN");
+        w.key = header ? p.key : p.row;
+        w.values = values;
+        message = refusalOf(kSuperUserId, w);
+        QVERIFY2(message.isEmpty() == allowed, qPrintable(message));
+    }
+    if (!allowed)
+        QVERIFY2(message.contains(QStringLiteral("حواله")), qPrintable(message));
 }
 
 void TestPermitRecords::closingRowsOfListedPermits_data()

@@ -109,6 +109,8 @@ private slots:
     void openRowsFollowTheApprovedQuantity();
     void waitingCounts_data();
     void waitingCounts();
+    void cancelledOrdersCountNowhere_data();
+    void cancelledOrdersCountNowhere();
     void waitingCountsAsBefore_data();
     void waitingCountsAsBefore();
     void remainingRequests_data();
@@ -510,8 +512,9 @@ void TestPurchaseRequestReport::waitingCounts_data()
     QTest::addColumn<qint64>("notOrdered");
     QTest::addColumn<qint64>("due");
     QTest::addColumn<qint64>("orders");
+    // O2's line on r1 was invoiced by a cancelled invoice only: not invoiced.
     QTest::newRow("the day before the needs") << "13700131"
-                                              << "13700228" << qint64(1) << qint64(0) << qint64(0);
+                                              << "13700228" << qint64(1) << qint64(0) << qint64(1);
     QTest::newRow("on the need dates") << "13700201"
                                        << "13700301" << qint64(1) << qint64(1) << qint64(2);
 }
@@ -525,6 +528,36 @@ void TestPurchaseRequestReport::waitingCounts()
     QFETCH(qint64, orders);
     const requests::WaitingCounts c =
         requests::waitingCounts(m_site->db().main(), Key::parse(u"5.550").value(), rowsDue, ordersDue);
+    QCOMPARE(c.notOrdered, notOrdered);
+    QCOMPARE(c.notOrderedDue, due);
+    QCOMPARE(c.ordersNotInvoiced, orders);
+}
+
+void TestPurchaseRequestReport::cancelledOrdersCountNowhere_data()
+{
+    QTest::addColumn<QStringList>("cancelled"); // orders
+    QTest::addColumn<qint64>("notOrdered");
+    QTest::addColumn<qint64>("due");
+    QTest::addColumn<qint64>("orders");
+    QTest::newRow("none") << QStringList() << qint64(1) << qint64(1) << qint64(2);
+    // O2 no longer waits for an invoice; O1 still orders r1 and r2.
+    QTest::newRow("O2") << QStringList{"2.555"} << qint64(1) << qint64(1) << qint64(1);
+    QTest::newRow("both") << QStringList{"1.555", "2.555"} << qint64(1) << qint64(1) << qint64(0);
+}
+
+// A cancelled order waits for no invoice.
+void TestPurchaseRequestReport::cancelledOrdersCountNowhere()
+{
+    QFETCH(QStringList, cancelled);
+    QFETCH(qint64, notOrdered);
+    QFETCH(qint64, due);
+    QFETCH(qint64, orders);
+    db::Database &d = m_site->db().main();
+    db::Transaction t(d); // rolled back
+    for (const QString &order : cancelled)
+        d.exec(QStringLiteral("UPDATE tSefaresh SET Res2f = 6 WHERE SefareshSN = ?"), {kv(order)});
+    const requests::WaitingCounts c = requests::waitingCounts(d, Key::parse(u"5.550").value(),
+                                                              QStringLiteral("13700201"), QStringLiteral("13700301"));
     QCOMPARE(c.notOrdered, notOrdered);
     QCOMPARE(c.notOrderedDue, due);
     QCOMPARE(c.ordersNotInvoiced, orders);
@@ -562,8 +595,9 @@ void TestPurchaseRequestReport::waitingCountsAsBefore()
                        " (SELECT COUNT(DISTINCT s.SefareshID) FROM tSefareshHa s"
                        " INNER JOIN tDarkhastHa h ON s.DarkhastHaID = h.DarkhastHaSN"
                        " INNER JOIN tSefaresh o ON s.SefareshID = o.SefareshSN"
-                       " WHERE NOT EXISTS (SELECT 1 FROM tFactorHa f WHERE f.SefareshHaID = s.SefareshHaSN)"
-                       " AND h.NiazDate <= ? AND o.KelvandarID = ?) AS c")
+                       " WHERE NOT EXISTS (SELECT 1 FROM tFactorHa f INNER JOIN tFactor i ON i.FactorSN = f.FactorID"
+                       " WHERE f.SefareshHaID = s.SefareshHaSN AND COALESCE(i.Res4f, '') <> '6')"
+                       " AND h.NiazDate <= ? AND o.KelvandarID = ? AND o.Res2f <> 6) AS c")
             .arg(notOrdered);
     const db::RecordSet units = db.query(QStringLiteral("SELECT KelvandarSN FROM tKelvandar ORDER BY KelvandarSN"));
     QVERIFY(units.rowCount() > 1);

@@ -109,6 +109,12 @@ private slots:
                                                        << "Tedad" << false;
         QTest::newRow("super user corrects an approved request") << 55 << 4 << "header update"
                                                                  << "Vaziat" << true;
+        // What the order lines order is theirs to keep: the report and the
+        // pickers read it.
+        QTest::newRow("super user types what a row's orders order") << 55 << 4 << "row update"
+                                                                    << "SumSefaresh" << false;
+        QTest::newRow("approver types what a row's orders order") << 103 << 2 << "row update"
+                                                                  << "SumSefaresh" << false;
         QTest::newRow("super user deletes a row of a cancelled request") << 55 << 6 << "row delete"
                                                                          << "" << true;
         QTest::newRow("nobody logged in") << 0 << 5 << "header update"
@@ -248,14 +254,12 @@ private slots:
         QTest::newRow("a purchase row taken from a warehouse row") << 101 << 5 << "insert" << source << false;
         QTest::newRow("a purchase row made to name a warehouse row") << 101 << 5 << "update" << source << false;
         QTest::newRow("the super user names a warehouse row") << 55 << 4 << "update" << source << false;
-        // What the order lines order of the row is theirs to keep.
-        QTest::newRow("the super user types the ordered sum") << 55 << 4 << "update" << m("SumSefaresh", 1) << false;
         QTest::newRow("drafter adds a row already ordered") << 101 << 5 << "insert" << m("SumSefaresh", 5) << false;
     }
     // What a row holds is what the stage screens of a purchase request
     // write: never a closed mark but through the row-closing procedure, no
     // quantity below zero, no warehouse-request row to take from, and never
-    // the ordered sum the order lines keep.
+    // an ordered sum that no order line ordered.
     void rowsAsTheScreensWriteThem()
     {
         QFETCH(int, user);
@@ -592,6 +596,113 @@ private slots:
         QVERIFY2(message.isEmpty() == allowed, qPrintable(message));
         if (!flag.isEmpty() && !allowed)
             QCOMPARE(message, QStringLiteral("شما مجاز به اين كار نيستيد"));
+    }
+
+    // What other documents took from an approved request row and its
+    // request: order lines, the rows of a purchase request made from
+    // warehouse-request rows, exit-permit lines and the warehouse's issues.
+    // The super user corrects approved requests by hand; while such a
+    // document stands, what it was judged against stays.
+    void requestHeldByWhatTookFromIt_data()
+    {
+        QTest::addColumn<QString>("consumer");
+        QTest::addColumn<QString>("write");
+        QTest::addColumn<bool>("allowed");
+        // The writes, and the consumers that judged what each changes.
+        const struct {
+            const char *write;
+            QStringList judgedBy;
+        } writes[] = {
+            {"approved quantity", {"order", "purchase", "issue"}},
+            {"goods", {"order", "purchase", "exit permit", "issue"}},
+            {"unit", {"order", "purchase"}},
+            {"remark", {}},
+            {"row delete", {"order", "purchase", "exit permit", "issue"}},
+            {"status by hand", {"order", "purchase", "exit permit", "issue"}},
+            {"date", {"order"}},
+            {"warehouse", {"issue"}},
+            {"request delete", {"order", "purchase", "exit permit", "issue"}},
+        };
+        const char *consumers[] = {"order",       "cancelled order", "purchase",  "cancelled purchase",
+                                   "exit permit", "issue",           "void issue"};
+        for (const auto &w : writes)
+            for (const char *c : consumers)
+                QTest::addRow("%s under %s", w.write, c) << QString::fromLatin1(c) << QString::fromLatin1(w.write)
+                                                         << !w.judgedBy.contains(QString::fromLatin1(c));
+    }
+    void requestHeldByWhatTookFromIt()
+    {
+        QFETCH(QString, consumer);
+        QFETCH(QString, write);
+        QFETCH(bool, allowed);
+        db::Database &d = m_db->main();
+        const bool warehouse =
+            consumer.contains(QLatin1String("purchase")) || consumer.contains(QLatin1String("issue"));
+        const QString sn = addRequest(d, 4, warehouse ? 2 : 1);
+        const QVariant row = k(QStringLiteral("%1%2").arg(sn.section(u'.', 0, 0), QStringLiteral("1.101")));
+        const QString n = QString::number(++m_serial);
+        if (consumer.endsWith(QLatin1String("order"))) {
+            d.exec(QStringLiteral("INSERT INTO tSefaresh (SefareshSN, Date, Res2f) VALUES (?, '14050102', ?)"),
+                   {k(n + QStringLiteral(".102")), consumer.startsWith(QLatin1String("cancelled")) ? 6 : 1});
+            d.exec(QStringLiteral("INSERT INTO tSefareshHa (SefareshHaSN, SefareshID, DarkhastHaID, Tedad)"
+                                  " VALUES (?, ?, ?, 5)"),
+                   {k(n + QStringLiteral(".103")), k(n + QStringLiteral(".102")), row});
+        } else if (consumer.endsWith(QLatin1String("purchase"))) {
+            const QString purchase = addRequest(d, consumer.startsWith(QLatin1String("cancelled")) ? 6 : 5, 5, 0);
+            d.exec(QStringLiteral("INSERT INTO tDarkhastHa (DarkhastHaSN, DarkhastID, Radif, Tedad, TedadTasvib,"
+                                  " DarkhastHaID) VALUES (?, ?, 1, 5, 5, ?)"),
+                   {k(n + QStringLiteral(".104")), k(purchase), row});
+        } else if (consumer == QLatin1String("exit permit")) {
+            d.exec(QStringLiteral("INSERT INTO tDarkhastHaMojavez (DarkhastHaMojavezSN, DarkhastHaID, MojavezDate,"
+                                  " Meghdar) VALUES (?, ?, '14050102', 5)"),
+                   {k(n + QStringLiteral(".105")), row});
+        } else {
+            d.exec(QStringLiteral("INSERT INTO Anbar.aSanad (SanadSN, Shomareh, Date, MoaserDate, Vaziyat)"
+                                  " VALUES (?, ?, '14050102', '14050102', 4)"),
+                   {k(n + QStringLiteral(".106")), 77000 + m_serial});
+            d.exec(QStringLiteral("INSERT INTO Anbar.aRadifeSanad (RadifeSanadSN, SanadID, DarkhastHaID,"
+                                  " MeghdareSadereh, ESVaziyat) VALUES (?, ?, ?, 5, ?)"),
+                   {k(n + QStringLiteral(".107")), k(n + QStringLiteral(".106")), row,
+                    consumer.startsWith(QLatin1String("void")) ? QVariant(1) : QVariant()});
+        }
+        db::GuardedWrite w;
+        const bool header = write == QLatin1String("status by hand") || write == QLatin1String("date")
+            || write == QLatin1String("warehouse") || write == QLatin1String("request delete");
+        w.table = header ? QStringLiteral("tDarkhast") : QStringLiteral("tDarkhastHa");
+        w.keyColumn = header ? QStringLiteral("DarkhastSN") : QStringLiteral("DarkhastHaSN");
+        w.key = header ? k(sn) : row;
+        w.op = write.endsWith(QLatin1String("delete")) ? db::GuardedWrite::Delete : db::GuardedWrite::Update;
+        if (write == QLatin1String("approved quantity"))
+            w.values = {{QStringLiteral("TedadTasvib"), 3}};
+        else if (write == QLatin1String("goods"))
+            w.values = {{QStringLiteral("KalaID"), kindGoods(d)}};
+        else if (write == QLatin1String("unit"))
+            w.values = {{QStringLiteral("VahedeSanjeshID"), k(u"2.101")}};
+        else if (write == QLatin1String("remark"))
+            w.values = {{QStringLiteral("Description"), QStringLiteral("متن")}};
+        else if (write == QLatin1String("status by hand"))
+            w.values = {{QStringLiteral("Vaziat"), 6}};
+        else if (write == QLatin1String("date"))
+            w.values = {{QStringLiteral("Date"), QStringLiteral("14050103")}};
+        else if (write == QLatin1String("warehouse"))
+            w.values = {{QStringLiteral("FAnbarID"), k(u"2.101")}};
+        QString message;
+        {
+            db::Transaction t(d);
+            d.setSession(db::Session{55, 23, Key::parse(u"1.111").value()});
+            try {
+                db::WriteGuards::check(d, w);
+            } catch (const db::WriteRefusal &e) {
+                message = e.message();
+            }
+        }
+        QVERIFY2(message.isEmpty() == allowed, qPrintable(message));
+        const QString named = consumer == QLatin1String("order") ? QStringLiteral("سفارش")
+            : consumer == QLatin1String("purchase")              ? QStringLiteral("درخواست خريد")
+            : consumer == QLatin1String("exit permit")           ? QStringLiteral("مجوز خروج")
+                                                                 : QStringLiteral("حواله");
+        if (!allowed)
+            QVERIFY2(message.contains(named), qPrintable(message));
     }
 
 private:

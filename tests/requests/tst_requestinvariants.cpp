@@ -24,9 +24,10 @@ RandomRun requestRun()
     run.subsystem = QStringLiteral("purchase requests");
     run.invariants = requestInvariants() + requestHistoryInvariants();
     run.writes = requestWrites({1, 5});
-    run.writes << testsupport::writes::edgeWrite(QStringLiteral("requests"));
+    run.writes << testsupport::writes::edgeWrite(QStringLiteral("requests"))
+               << testsupport::writes::edgeSweep(QStringLiteral("requests"), 2);
     run.writes << rowClosing({1, 2, 5}) << delivery() << purchaseStep() << rightsEdit({1, 5}) << followUp()
-               << schedules() << exitPermits() << kindGoodsEdit() << allowedGoodsEdit();
+               << schedules() << exitPermits() << detailDeletes() << kindGoodsEdit() << allowedGoodsEdit();
     run.prepare = recordRequestHistory;
     run.reads = requestReads();
     return run;

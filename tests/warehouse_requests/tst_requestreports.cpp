@@ -2,7 +2,8 @@
 // count as open (issued against approved, closed rows, void notes, decimal
 // sums), the per-goods totals, the delivery state of a request, the kinds of
 // the procurement unit, the goods-name part, request numbers typed as text,
-// and permit numbers compared as text.
+// permit numbers compared as text, and goods codes compared as the numbers
+// they are.
 
 #include "support/TestDb.h"
 
@@ -80,6 +81,8 @@ private slots:
     void kindsOfTheUnitAndGoodsName();
     void permitNumbersAsText_data();
     void permitNumbersAsText();
+    void goodsCodesAsNumbers_data();
+    void goodsCodesAsNumbers();
 
 private:
     db::Database &d() { return m_db->main(); }
@@ -427,6 +430,81 @@ void TestRequestReports::permitNumbersAsText()
         got << rs.text(i, u"MojavezNO");
     got.sort();
     QCOMPARE(got, listed);
+}
+
+void TestRequestReports::goodsCodesAsNumbers_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QStringList>("listed"); // goods codes
+    // As texts, "10000001" sorts before "9000095" and after "20000000".
+    QTest::newRow("9000000 to 20000000: both") << "9000000"
+                                               << "20000000" << QStringList{"10000001", "9000095"};
+    QTest::newRow("from 9500000: the larger") << "9500000"
+                                              << "" << QStringList{"10000001"};
+    QTest::newRow("to 9500000: the smaller") << ""
+                                             << "9500000" << QStringList{"9000095"};
+    QTest::newRow("Persian digits") << QStringLiteral("۹۵۰۰۰۰۰") << "" << QStringList{"10000001"};
+    QTest::newRow("no number: nothing") << "95x"
+                                        << "" << QStringList();
+}
+
+// A goods-code range of the warehouse-request and trust-permit reports takes
+// the goods whose codes lie between the bounds as numbers.
+void TestRequestReports::goodsCodesAsNumbers()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(QStringList, listed);
+    static const qint64 number = ++m_number;
+    const QString permitNo = QStringLiteral("G%1").arg(number);
+    if (!d().scalar(QStringLiteral("SELECT COUNT(*) FROM tMojavez WHERE MojavezNO = ?"), {permitNo}).toInt()) {
+        const db::RecordSet like = d().query(
+            QStringLiteral("SELECT VahedeSanjeshID, GorooheKalaID, NoeKalaID FROM Anbar.aKala WHERE KalaSN = ?"),
+            {m_goodsA});
+        const QString request = addRequest(2, number, QStringLiteral("1.111"), {});
+        const QString permit = next();
+        d().exec(QStringLiteral("INSERT INTO tMojavez (MojavezSN, MojavezNO, TKhadamatID, Date, DepID, Vaziat,"
+                                " MojavezType, FAnbarID, TarafeSanadID) VALUES (?, ?, ?, ?, ?, 4, 8, ?, ?)"),
+                 {kv(permit), permitNo, kv(QStringLiteral("5.111")), kDay, kv(QStringLiteral("1.101")),
+                  kv(QStringLiteral("1.101")), kv(QStringLiteral("1.101"))});
+        int radif = 0;
+        for (const qint64 code : {qint64(9000095), qint64(10000001)}) {
+            const QString goods = next();
+            d().exec(QStringLiteral("INSERT INTO Anbar.aKala (KalaSN, KalaCode, Dsc, VahedeSanjeshID, GorooheKalaID,"
+                                    " NoeKalaID, IsActive) VALUES (?, ?, ?, ?, ?, ?, 1)"),
+                     {kv(goods), code, QStringLiteral("كالاي %1").arg(code), like.value(0, 0), like.value(0, 1),
+                      like.value(0, 2)});
+            d().exec(QStringLiteral("INSERT INTO tDarkhastHa (DarkhastHaSN, DarkhastID, Radif, GorooheKalaID, KalaID,"
+                                    " Tedad, TedadTasvib) VALUES (?, ?, ?, ?, ?, 1, 1)"),
+                     {kv(next()), kv(request), ++radif, like.value(0, 1), kv(goods)});
+            d().exec(QStringLiteral("INSERT INTO tMojavezHa (MojavezHaSN, MojavezID, GorooheKalaID, KalaID, Tedad,"
+                                    " TedadTasvib) VALUES (?, ?, ?, ?, 1, 1)"),
+                     {kv(next()), kv(permit), like.value(0, 1), kv(goods)});
+        }
+    }
+    const auto codes = [this](const db::ReportQuery &q) {
+        const db::RecordSet rs = d().query(q.sql(), q.params());
+        QStringList got;
+        for (int i = 0; i < rs.rowCount(); ++i)
+            got << QString::number(rs.integer(i, u"KalaCode"));
+        got.sort();
+        return got;
+    };
+    IssuedRowsFilter r;
+    r.fromDate = kFrom;
+    r.toDate = kTo;
+    r.fromNo = r.toNo = number;
+    r.fromGoods = from;
+    r.toGoods = to;
+    QCOMPARE(codes(issuedRowsQuery(d(), IssuedRows::Administrative, r)), listed);
+    permits::TrustPermitsFilter p;
+    p.fromDate = kFrom;
+    p.toDate = kTo;
+    p.fromNo = p.toNo = permitNo;
+    p.fromGoods = from;
+    p.toGoods = to;
+    QCOMPARE(codes(permits::trustPermitsQuery(d(), p)), listed);
 }
 
 QTEST_GUILESS_MAIN(TestRequestReports)

@@ -26,7 +26,8 @@ RandomRun warehouseRequestRun()
     run.invariants = requestInvariants() + requestHistoryInvariants() + warehouseRequestInvariants()
         + warehouseRequestHistoryInvariants() + permitInvariants() + permitHistoryInvariants();
     run.writes = requestWrites({2, 3, 4});
-    run.writes << testsupport::writes::edgeWrite(QStringLiteral("warehouse_requests"));
+    run.writes << testsupport::writes::edgeWrite(QStringLiteral("warehouse_requests"))
+               << testsupport::writes::edgeSweep(QStringLiteral("warehouse_requests"), 2);
     run.writes << rowClosing({2, 3, 4}) << delivery() << rightsEdit({2, 3, 4}) << permitwrites::transferRegistration()
                << allowedGoodsEdit() << exitPermits();
     run.prepare = recordRequestHistory;

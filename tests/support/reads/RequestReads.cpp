@@ -348,8 +348,8 @@ ReadCheck counts()
     return {
         QStringLiteral("request-counts"),
         QStringLiteral("The waiting counts of a unit: its approved purchase request rows not closed that no order"
-                       " line takes, those of them needed by a date, and its orders with a line for a row needed"
-                       " by a date that no invoice line takes."),
+                       " line takes, those of them needed by a date, and its orders not"
+                       " cancelled with a line for a row needed by a date that no invoice not cancelled takes."),
         [](db::Database &db) {
             const QString rowsDue = db::clockToday(), ordersDue = QStringLiteral("14991229");
             for (const Key &unit : units(db)) {
@@ -370,9 +370,11 @@ ReadCheck counts()
                                              " INNER JOIN tDarkhastHa ON tSefareshHa.DarkhastHaID ="
                                              " tDarkhastHa.DarkhastHaSN INNER JOIN tSefaresh"
                                              " ON tSefareshHa.SefareshID = tSefaresh.SefareshSN LEFT OUTER JOIN"
-                                             " tFactorHa ON tSefareshHa.SefareshHaSN = tFactorHa.SefareshHaID"
+                                             " (tFactorHa INNER JOIN tFactor ON tFactor.FactorSN = tFactorHa.FactorID"
+                                             " AND COALESCE(tFactor.Res4f, '') <> '6')"
+                                             " ON tSefareshHa.SefareshHaSN = tFactorHa.SefareshHaID"
                                              " WHERE tFactorHa.FactorHaSN IS NULL AND tDarkhastHa.NiazDate <= ?"
-                                             " AND tSefaresh.KelvandarID = ?"),
+                                             " AND tSefaresh.KelvandarID = ? AND tSefaresh.Res2f <> 6"),
                               {ordersDue, u})
                         .toLongLong();
                 if (program.notOrdered != rows || program.notOrderedDue != due || program.ordersNotInvoiced != orders)

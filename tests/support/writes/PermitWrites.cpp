@@ -173,7 +173,7 @@ void deletePermit(WriteStep &s)
     const auto p = pickPermit(s, QStringLiteral("1"));
     if (!p)
         return s.skip(QStringLiteral("no permit"));
-    actAsUser(s, s.chance(80) ? permitDrafter(s, *p) : s.oneOf(QList<int>{kSuperUser, kConfirmer, kNoRights}));
+    actAsUser(s, s.chance(90) ? permitDrafter(s, *p) : s.oneOf(QList<int>{kSuperUser, kConfirmer, kNoRights}));
     // The transfer screen deletes through the procedure, the trust-delivery
     // screen by the data view's own delete.
     if (p->integer(u"MojavezType") == Transfer || s.chance(20))
@@ -397,7 +397,7 @@ QList<RandomWrite> permitWrites()
     return {
         {QStringLiteral("new permit"), 3, false, newPermit},
         {QStringLiteral("permit header edit"), 2, true, editPermit},
-        {QStringLiteral("permit delete"), 1, true, deletePermit},
+        {QStringLiteral("permit delete"), 4, true, deletePermit},
         {QStringLiteral("permit rows from its request"), 3, true, copyRequestRows},
         {QStringLiteral("new permit row"), 4, true, newPermitRow},
         {QStringLiteral("permit row edit"), 5, true, editPermitRow},

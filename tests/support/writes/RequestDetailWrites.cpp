@@ -105,7 +105,7 @@ void schedule(WriteStep &s)
     if (shipment && s.chance(45)) {
         const QVariant key = shipment->value(u"DarkhastHaHamlSN");
         const QString name = QStringLiteral("shipment %1").arg(shipment->key(u"DarkhastHaHamlSN").toString());
-        if (s.chance(25))
+        if (s.chance(40))
             return void(s.deleteRow(name, kSchedules, key));
         QVariantMap changed;
         if (s.chance(50))
@@ -146,7 +146,7 @@ void exitPermit(WriteStep &s)
                                : s.oneOf(QList<int>{kSuperUser, kDrafter, kNoRights}));
         const QVariant key = line->value(u"DarkhastHaMojavezSN");
         const QString name = QStringLiteral("exit permit line %1").arg(line->key(u"DarkhastHaMojavezSN").toString());
-        if (s.chance(25))
+        if (s.chance(40))
             return void(s.deleteRow(name, kExitPermits, key));
         QVariantMap changed;
         if (s.chance(50))
@@ -172,6 +172,38 @@ void exitPermit(WriteStep &s)
     s.insertRow(QStringLiteral("an exit permit line of ") + rowName(*row), kExitPermits, values);
 }
 
+// A shipment of a row's delivery schedule, or an exit permit line, taken
+// away on its screen: mostly by a user who holds the right on it.
+void detailDelete(WriteStep &s)
+{
+    if (s.chance(50)) {
+        // The last one is left for the other writes (and the edges) to meet.
+        const auto shipment =
+            s.pick(QStringLiteral("SELECT DarkhastHaHamlSN FROM tDarkhastHaHaml"
+                                  " WHERE (SELECT COUNT(*) FROM tDarkhastHaHaml) > 1 ORDER BY DarkhastHaHamlSN DESC"));
+        if (!shipment)
+            return s.skip(QStringLiteral("no shipment to spare"));
+        actAsUser(s, s.chance(80) ? kSuperUser : s.oneOf(QList<int>{kDrafter, kApprover, kNoRights}));
+        s.deleteRow(QStringLiteral("shipment %1").arg(shipment->key(u"DarkhastHaHamlSN").toString()), kSchedules,
+                    shipment->value(u"DarkhastHaHamlSN"));
+        return;
+    }
+    const auto line = s.pick(QStringLiteral("SELECT l.DarkhastHaMojavezSN, d.TKhadamatID, d.DepID, d.DarkhastType"
+                                            " FROM tDarkhastHaMojavez l"
+                                            " INNER JOIN tDarkhastHa h ON h.DarkhastHaSN = l.DarkhastHaID"
+                                            " INNER JOIN tDarkhast d ON d.DarkhastSN = h.DarkhastID"
+                                            " WHERE (SELECT COUNT(*) FROM tDarkhastHaMojavez) > 1"
+                                            " ORDER BY l.DarkhastHaMojavezSN DESC"));
+    if (!line)
+        return s.skip(QStringLiteral("no exit permit line to spare"));
+    actAsUser(s,
+              s.chance(80) ? userForRole(s, QStringLiteral("TasvibKonandeh"), line->value(u"TKhadamatID"),
+                                         line->value(u"DepID"), int(line->integer(u"DarkhastType")))
+                           : s.oneOf(QList<int>{kSuperUser, kDrafter, kNoRights}));
+    s.deleteRow(QStringLiteral("exit permit line %1").arg(line->key(u"DarkhastHaMojavezSN").toString()), kExitPermits,
+                line->value(u"DarkhastHaMojavezSN"));
+}
+
 // A request kind of the warehouse requests, and now and then a permit kind.
 QVariant warehouseKind(WriteStep &s)
 {
@@ -192,7 +224,7 @@ void allowedGoods(WriteStep &s)
                                             " WHERE d.DarkhastType = 2 AND d.Vaziat IN (5, 1, 2)"
                                             " AND d.TKhadamatID = x.TKhadamatID AND h.KalaID = x.KalaID)"
                                             " ORDER BY x.DarkhastKalaSN DESC"));
-    switch (s.below(4)) {
+    switch (s.below(5)) {
     case 0:
     case 1:
         if (used) {
@@ -222,6 +254,22 @@ void allowedGoods(WriteStep &s)
                            {QStringLiteral("IUserID"), s.user()},
                            {QStringLiteral("IDate"), s.chance(90) ? today() : s.edgeDay()}};
         s.insertRow(QStringLiteral("allow goods %1").arg(goods->key(u"KalaSN").toString()), kAllowedGoods, values);
+        return;
+    }
+    case 3: {
+        // The grid's goods changed on an allowance, used or not.
+        const auto allowance = used ? used
+                                    : s.pick(QStringLiteral("SELECT DarkhastKalaSN, KalaID FROM tDarkhastXKala_"
+                                                            " ORDER BY DarkhastKalaSN DESC"));
+        const auto goods = s.pick(QStringLiteral("SELECT KalaSN FROM vw_aKala ORDER BY KalaCode"));
+        if (!allowance || !goods)
+            return s.skip(QStringLiteral("no allowance or goods"));
+        s.updateRow(QStringLiteral("allowance %1 moved to goods %2")
+                        .arg(allowance->key(u"DarkhastKalaSN").toString(), goods->key(u"KalaSN").toString()),
+                    kAllowedGoods, allowance->value(u"DarkhastKalaSN"),
+                    {{QStringLiteral("KalaID"), goods->value(u"KalaSN")},
+                     {QStringLiteral("UUserID"), s.user()},
+                     {QStringLiteral("UDate"), today()}});
         return;
     }
     default: {
@@ -286,6 +334,11 @@ RandomWrite followUp()
 RandomWrite schedules()
 {
     return {QStringLiteral("delivery schedule"), 2, true, schedule};
+}
+
+RandomWrite detailDeletes()
+{
+    return {QStringLiteral("shipment or exit permit line taken away"), 2, true, detailDelete};
 }
 
 RandomWrite exitPermits()

@@ -90,6 +90,8 @@ RandomWrite followUp();
 RandomWrite schedules();
 // Exit permit lines of the rows of approved requests.
 RandomWrite exitPermits();
+// A shipment of a delivery schedule, or an exit permit line, deleted.
+RandomWrite detailDeletes();
 // The goods allowed per kind of requests from the warehouse (one by one and
 // in bulk), and the goods a purchase kind carries: the reference data the
 // rows of waiting requests were judged against.
