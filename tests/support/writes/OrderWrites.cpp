@@ -836,6 +836,56 @@ void contractorStock(WriteStep &s)
                 {{QStringLiteral("Res2f"), s.chance(90) ? s.oneOf(QList<int>{1, 2, 3, 4}) : 5}});
 }
 
+// The deletes users make of rows their status leaves open to them: a
+// delivery of a temporary order's line, a goods line of a temporary
+// send-and-receive document or the document itself, a row of a temporary
+// stock document, and a stage no order or plan names. Rarer than the
+// writes around them, so given a weight of their own.
+void deleteOpenRow(WriteStep &s)
+{
+    actAsBuyer(s);
+    const auto remove = [&s](const QString &what, const Target &target, const QString &sql,
+                             const QVariantList &params = {kv(kUnit)}) {
+        const auto row = s.pick(sql, params);
+        if (!row)
+            return s.skip(QStringLiteral("no %1").arg(what));
+        s.deleteRow(QStringLiteral("delete %1").arg(what), target, row->value(target.keyColumn));
+    };
+    switch (s.below(5)) {
+    case 0:
+        return remove(QStringLiteral("delivery of a temporary order"), kPlans,
+                      QStringLiteral("SELECT p.ZamanBandieErsalSN FROM tZamanBandieErsal p INNER JOIN tSefareshHa l"
+                                     " ON l.SefareshHaSN = p.SefareshHaID INNER JOIN tSefaresh o"
+                                     " ON o.SefareshSN = l.SefareshID WHERE o.KelvandarID = ? AND o.Res2f = 1"
+                                     " ORDER BY p.ZamanBandieErsalSN DESC"));
+    case 1:
+        return remove(QStringLiteral("line of a temporary send-and-receive document"), kDocumentLines,
+                      QStringLiteral("SELECT h.ErsalDaryaftHaSN FROM tErsalDaryaftHa h INNER JOIN tErsalDaryaft d"
+                                     " ON d.ErsalDaryaftSN = h.ErsalDaryaftID WHERE d.KelvandarID = ? AND d.Res2f = 1"
+                                     " ORDER BY h.ErsalDaryaftHaSN DESC"));
+    case 2:
+        return remove(QStringLiteral("temporary send-and-receive document"), kDocuments,
+                      QStringLiteral("SELECT ErsalDaryaftSN FROM tErsalDaryaft WHERE KelvandarID = ? AND Res2f = 1"
+                                     " ORDER BY ErsalDaryaftSN DESC"));
+    case 3:
+        return remove(
+            QStringLiteral("row of a temporary stock document"), kStockRows,
+            QStringLiteral("SELECT h.MojoodiePeymankarHaSN FROM tMojoodiePeymankarHa h"
+                           " INNER JOIN tMojoodiePeymankar m ON m.MojoodiePeymankarSN = h.MojoodiePeymankarID"
+                           " WHERE m.Res2f = 1 AND m.PeymankarID IN (SELECT PeymankarID FROM"
+                           " tKelvandarXPeymankar WHERE KelvandarID = ?) ORDER BY h.MojoodiePeymankarHaSN DESC"));
+    default:
+        return remove(QStringLiteral("stage no order names"), kStages,
+                      QStringLiteral("SELECT m.MarahelSefareshSN FROM tMarahelSefaresh m"
+                                     " WHERE NOT EXISTS (SELECT 1 FROM tSefareshXMarahel x"
+                                     " WHERE x.MarahelSefareshID = m.MarahelSefareshSN)"
+                                     " AND NOT EXISTS (SELECT 1 FROM tSefaresh o"
+                                     " WHERE o.MarahelSefareshID = m.MarahelSefareshSN)"
+                                     " ORDER BY m.MarahelSefareshSN DESC"),
+                      {});
+    }
+}
+
 // The warehouse makes goods inactive now and then (or finally inactive), or
 // active again: the lists of the order and contractor screens follow it.
 void goodsActivity(WriteStep &s)
@@ -1316,6 +1366,7 @@ QList<RandomWrite> all()
         {QStringLiteral("send-and-receive line or notice"), 3, true, sendReceiveLine},
         {QStringLiteral("send-and-receive status"), 2, true, sendReceiveStatus},
         {QStringLiteral("contractor stock"), 2, true, contractorStock},
+        {QStringLiteral("open row deleted"), 2, true, deleteOpenRow},
         // The reference data orders name, edited beside them.
         {QStringLiteral("supplier's unit link"), 1, false, writes::changeUnitLink},
         {QStringLiteral("supplier added"), 1, false, writes::newSupplier},
