@@ -18,11 +18,10 @@ using db::Consumptions::declare;
 
 // Invoice lines "fh" of invoices not cancelled (Res4f 6) on order lines "l"
 // of orders "s".
-const QString kLiveLines =
-    QStringLiteral("SELECT 1 FROM tFactorHa fh INNER JOIN tFactor f ON f.FactorSN = fh.FactorID"
-                   " INNER JOIN tSefareshHa l ON l.SefareshHaSN = fh.SefareshHaID"
-                   " INNER JOIN tSefaresh s ON s.SefareshSN = l.SefareshID"
-                   " WHERE COALESCE(f.Res4f, '') <> '6' AND ");
+const QString kLiveLines = QStringLiteral("SELECT 1 FROM tFactorHa fh INNER JOIN tFactor f ON f.FactorSN = fh.FactorID"
+                                          " INNER JOIN tSefareshHa l ON l.SefareshHaSN = fh.SefareshHaID"
+                                          " INNER JOIN tSefaresh s ON s.SefareshSN = l.SefareshID"
+                                          " WHERE COALESCE(f.Res4f, '') <> '6' AND ");
 
 const QString kGoodsKept = QStringLiteral("براي اين رديف سفارش فاكتور ثبت شده است و تا آن فاكتور ابطال نشده، رديف"
                                           " حذف نمي شود و كالا و واحد آن تغيير نمي كند");

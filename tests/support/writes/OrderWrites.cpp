@@ -886,6 +886,43 @@ void deleteOpenRow(WriteStep &s)
     }
 }
 
+// A price, weight, tolerance or factor of a temporary order's line (the
+// buyer), or a delivery's quantity (the super user), typed at or past the
+// edge of what the column holds.
+void lineFigureAtEdge(WriteStep &s)
+{
+    if (s.chance(50)) {
+        // The super user corrects a final order's delivery too.
+        s.actAs(kSuper);
+        const auto plan =
+            s.pick(QStringLiteral("SELECT p.ZamanBandieErsalSN FROM tZamanBandieErsal p INNER JOIN"
+                                  " tSefareshHa l ON l.SefareshHaSN = p.SefareshHaID INNER JOIN tSefaresh o"
+                                  " ON o.SefareshSN = l.SefareshID WHERE o.KelvandarID = ?"
+                                  " ORDER BY p.ZamanBandieErsalSN DESC"),
+                   {kv(kUnit)});
+        if (!plan)
+            return s.skip(QStringLiteral("no delivery"));
+        return (void)s.updateRow(QStringLiteral("delivery quantity at its edge"), kPlans,
+                                 plan->value(u"ZamanBandieErsalSN"),
+                                 {{QStringLiteral("Meghdar"),
+                                   dv(s.chance(50) ? s.edgeAmount()
+                                                   : *Decimal::parse(s.oneOf(QList<QString>{
+                                                       QStringLiteral("-0.0001"), QStringLiteral("100000000000")})))}});
+    }
+    s.actAs(kBuyer);
+    const auto line = s.pick(QStringLiteral("SELECT l.SefareshHaSN, s.NoeSefaresh FROM tSefareshHa l INNER JOIN"
+                                            " tSefaresh s ON s.SefareshSN = l.SefareshID WHERE s.KelvandarID = ?"
+                                            " AND s.Res2f = 1 ORDER BY l.SefareshHaSN DESC"),
+                             {kv(kUnit)});
+    if (!line)
+        return s.skip(QStringLiteral("no line of a temporary order"));
+    const QString column = int(line->integer(u"NoeSefaresh")) == orders::SendReceive
+        ? s.oneOf(QStringList{QStringLiteral("Gheymat"), QStringLiteral("LossFactor"), QStringLiteral("SndRcvFactor")})
+        : s.oneOf(QStringList{QStringLiteral("Gheymat"), QStringLiteral("Vazn"), QStringLiteral("Taghrib")});
+    s.updateRow(QStringLiteral("line %1 at its edge").arg(column), kLines, line->value(u"SefareshHaSN"),
+                {{column, dv(s.edgeAmount())}});
+}
+
 // The warehouse makes goods inactive now and then (or finally inactive), or
 // active again: the lists of the order and contractor screens follow it.
 void goodsActivity(WriteStep &s)
@@ -1366,13 +1403,18 @@ QList<RandomWrite> all()
         {QStringLiteral("send-and-receive line or notice"), 3, true, sendReceiveLine},
         {QStringLiteral("send-and-receive status"), 2, true, sendReceiveStatus},
         {QStringLiteral("contractor stock"), 2, true, contractorStock},
-        {QStringLiteral("open row deleted"), 2, true, deleteOpenRow},
         // The reference data orders name, edited beside them.
         {QStringLiteral("supplier's unit link"), 1, false, writes::changeUnitLink},
         {QStringLiteral("supplier added"), 1, false, writes::newSupplier},
         {QStringLiteral("supplier deleted"), 1, true, [](WriteStep &s) { writes::deleteSupplier(s, s.chance(40)); }},
         {QStringLiteral("goods activity"), 1, false, goodsActivity},
     };
+}
+
+QList<RandomWrite> openRowDeletes()
+{
+    return {{QStringLiteral("open row deleted"), 4, true, deleteOpenRow},
+            {QStringLiteral("line figure at its edge"), 3, true, lineFigureAtEdge}};
 }
 
 } // namespace testsupport::orderwrites
