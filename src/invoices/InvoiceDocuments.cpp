@@ -143,6 +143,10 @@ std::optional<QString> sendParties(db::Database &db, const QString &from, const 
                                    const std::function<void(const QString &day, int party)> &progress)
 {
     const db::Database::ProgramWrite program(db);
+    // The screen's own item, as stored now: a right taken away while the
+    // screen is open stops its next sending.
+    if (!db::Rights::holds(db, db.session(), QStringLiteral("mnuSanad"), db::Rights::Enabled))
+        return QStringLiteral("شما اجازه ارسال سند حسابداري را نداريد");
     const QStringList refusals = rangeRefusals(from, to, !parties.isEmpty());
     if (!refusals.isEmpty())
         return refusals.join(u'\n');

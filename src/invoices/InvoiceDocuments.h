@@ -66,7 +66,8 @@ struct Party {
 // party's name), recorded on each of them (status 4) once posted;
 // invoices of the day still at 2 are left out and named in the problem
 // list. `progress`(day, party index) before each. Refused (the message)
-// when the range or the list is.
+// without the screen's item (mnuSanad enabled), or when the range or the
+// list is.
 std::optional<QString> sendParties(db::Database &db, const QString &from, const QString &to,
                                    const QList<Party> &parties,
                                    const std::function<void(const QString &day, int party)> &progress = {});

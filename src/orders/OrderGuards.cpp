@@ -310,22 +310,15 @@ void guardRequestRow(const StoredOrder &order, bool hasRow)
         WriteGuards::refuse(kPlainByRequest);
 }
 
-// A line that invoices took of keeps its goods and unit (on a
-// send-and-receive line the goods received) and is not lowered below what
-// they took.
-void guardInvoiced(Database &db, const GuardedWrite &w, const StoredOrder &order, const RecordSet &line)
+// A line that invoices took of is not lowered below what they took (its
+// goods and unit are kept by the invoices' consumption of it,
+// invoices/InvoiceConsumptions.cpp).
+void guardInvoiced(Database &db, const GuardedWrite &w, const StoredOrder &order)
 {
     const Decimal taken = invoiced(db, w.key);
     if (!(taken > Decimal()))
         return;
-    const bool received = order.kind == SendReceive;
-    const QStringView goods[] = {received ? u"KalaID1" : u"KalaID",
-                                 received ? u"VahedeSanjeshID1" : u"VahedeSanjeshID"};
-    for (const QStringView column : goods)
-        if (w.changes(column) && keyOf(w.value(column)) != keyOf(line.value(0, column)))
-            WriteGuards::refuse(
-                QStringLiteral("براي اين رديف سفارش فاكتور ثبت شده است و كالا و واحد آن تغيير نمي كند"));
-    const QStringView quantity = received ? u"Tedad1" : u"Tedad";
+    const QStringView quantity = order.kind == SendReceive ? u"Tedad1" : u"Tedad";
     if (w.changes(quantity) && Decimal::fromVariantOrZero(w.value(quantity)) < taken)
         WriteGuards::refuse(QStringLiteral("مقدار اين رديف سفارش از آنچه فاكتورها از آن گرفته اند (%1) كمتر نمي شود")
                                 .arg(taken.toString()));
@@ -385,7 +378,7 @@ void guardLines(Database &db, const GuardedWrite &w)
     if (changesPermitted(w) && permitsRegistered(db, order))
         WriteGuards::refuse(kPermitsTaken);
     if (w.op == GuardedWrite::Update)
-        guardInvoiced(db, w, stored, line);
+        guardInvoiced(db, w, stored);
     if (stored.kind == SendReceive) {
         guardSendReceiveFigures(w);
         return;

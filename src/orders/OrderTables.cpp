@@ -15,7 +15,7 @@ const bool declared =
                 viewTable("Kelvandar", "tElameErsalDaryaft", "tElameErsalDaryaft", "IU", "IU", Guard::Rules),
                 viewTable("Kelvandar", "tErsalDaryaft", "tErsalDaryaft", "IUD", "IUD", Guard::Rules),
                 viewTable("Kelvandar", "tErsalDaryaftHa", "tErsalDaryaftHa", "IUD", "IUD", Guard::Rules),
-                viewTable("Kelvandar", "tMarahelSefaresh", "tMarahelSefaresh", "D", "D", Guard::RightAlone),
+                viewTable("Kelvandar", "tMarahelSefaresh", "tMarahelSefaresh", "IUD", "IUD", Guard::RightAlone),
                 viewTable("Kelvandar", "tMojoodiePeymankar", "tMojoodiePeymankar", "IUD", "IUD", Guard::Rules),
                 viewTable("Kelvandar", "tMojoodiePeymankarHa", "tMojoodiePeymankarHa", "IUD", "IUD", Guard::Rules),
                 viewTable("Kelvandar", "tSefaresh", "tSefaresh|mnuEditSefaresh", "IUD", "IUD", Guard::Rules),

@@ -27,6 +27,7 @@
 #include "support/ScriptedPrompts.h"
 #include "support/Session.h"
 #include "support/TestDb.h"
+#include "support/TestTables.h"
 #include "support/UserActions.h"
 
 #include <QApplication>
@@ -133,16 +134,25 @@ void TestInvoiceDocumentScreens::choose(frmFactorPOS *screen, const QString &inv
 
 void TestInvoiceDocumentScreens::disabledAccountPostsNothing_data()
 {
+    // What is taken from 106 once the screen is open: her account, or the
+    // document screen's own item.
     QTest::addColumn<bool>("fromInvoice");
     QTest::addColumn<QString>("invoice");
-    QTest::newRow("invoice screen") << true << QStringLiteral("8009.101");
-    QTest::newRow("document screen") << false << QStringLiteral("8003.101");
+    QTest::addColumn<bool>("rightTaken");
+    QTest::addColumn<QString>("message");
+    const QString disabled = QStringLiteral("حساب كاربري شما غيرفعال شده است؛ اين كار انجام نشد");
+    QTest::newRow("invoice screen") << true << QStringLiteral("8009.101") << false << disabled;
+    QTest::newRow("document screen") << false << QStringLiteral("8003.101") << false << disabled;
+    QTest::newRow("document screen, its item taken")
+        << false << QStringLiteral("8003.101") << true << QStringLiteral("شما اجازه ارسال سند حسابداري را نداريد");
 }
 
 void TestInvoiceDocumentScreens::disabledAccountPostsNothing()
 {
     QFETCH(bool, fromInvoice);
     QFETCH(QString, invoice);
+    QFETCH(bool, rightTaken);
+    QFETCH(QString, message);
     // An approved invoice; the document screen's of supplier 1, on a day of
     // its own.
     const QString day = m_today.left(4) + QStringLiteral("0205");
@@ -153,9 +163,14 @@ void TestInvoiceDocumentScreens::disabledAccountPostsNothing()
     const QString documents = QStringLiteral("SELECT COUNT(*) FROM SornikaFinanceDataBase.Sanad");
     const int before = stored(documents).toInt();
     QVERIFY(m_site->loginAs(106));
-    const auto enable = [this](int on) {
-        m_site->db().main().exec(QStringLiteral("UPDATE SornikaSecurity.Users SET IsActive = ? WHERE UserId = 106"),
-                                 {on});
+    const auto enable = [this, rightTaken](int on) {
+        if (!rightTaken)
+            m_site->db().main().exec(QStringLiteral("UPDATE SornikaSecurity.Users SET IsActive = ? WHERE UserId = 106"),
+                                     {on});
+        else if (on)
+            testsupport::addAccount(m_site->db().main(), 106, {"mnuSanad"});
+        else
+            testsupport::takeFlag(m_site->db().main(), 106, "mnuSanad", "Enable");
     };
     QStringList texts;
     if (fromInvoice) {
@@ -186,7 +201,7 @@ void TestInvoiceDocumentScreens::disabledAccountPostsNothing()
         texts = prompts.texts();
     }
     enable(1);
-    QCOMPARE(texts.value(1), QStringLiteral("حساب كاربري شما غيرفعال شده است؛ اين كار انجام نشد"));
+    QCOMPARE(texts.value(1), message);
     QCOMPARE(stored(documents).toInt(), before);
     QCOMPARE(documentsOf(invoice), 0);
     QCOMPARE(status(invoice), 3);

@@ -29,6 +29,14 @@ RandomRun orderRun()
     return run;
 }
 
+// The same with the deletes of open rows weighed in.
+RandomRun deletesRun()
+{
+    RandomRun run = orderRun();
+    run.writes << orderwrites::openRowDeletes();
+    return run;
+}
+
 } // namespace
 
 class TestOrderInvariants : public QObject {
@@ -37,6 +45,8 @@ class TestOrderInvariants : public QObject {
 private slots:
     void randomWrites_data() { addRandomRunRows(6, 100); }
     void randomWrites() { runRandomWritesRow(orderRun()); }
+    void openRowsDeleted_data() { addRandomRunRows(2, 100); }
+    void openRowsDeleted() { runRandomWritesRow(deletesRun()); }
 };
 
 QTEST_GUILESS_MAIN(TestOrderInvariants)

@@ -149,6 +149,7 @@ private slots:
     void lineNamesWhatItsRowOffers();
     void invoicedLineKept_data();
     void invoicedLineKept();
+    void stageCatalogueWritten();
     void lineWritesHoldTheOrder_data();
     void lineWritesHoldTheOrder();
     void finalOrderKeepsALine_data();
@@ -2427,7 +2428,7 @@ void TestOrderRecords::invoicedLineKept_data()
     QTest::addColumn<int>("kind");
     QTest::addColumn<QStringList>("invoices");
     QTest::addColumn<bool>("reopened");
-    QTest::addColumn<QString>("change"); // "column=value" (B: the other goods), "delete"
+    QTest::addColumn<QString>("change"); // "column=value" (B: the other goods), "delete", "supplier", "date"
     QTest::addColumn<bool>("accepted");
     const QStringList all{QStringLiteral("50:1")}, split{QStringLiteral("30:1"), QStringLiteral("20:4")},
         some{QStringLiteral("10:1")}, cancelled{QStringLiteral("50:6")};
@@ -2455,6 +2456,11 @@ void TestOrderRecords::invoicedLineKept_data()
         << int(Plain) << some << false << "supplier" << false;
     QTest::newRow("send-and-receive: another supplier under an invoice")
         << int(SendReceive) << all << true << "supplier" << false;
+    // An invoice is dated not before its order.
+    QTest::newRow("reopened and dated after its invoice") << int(Plain) << some << true << "date" << false;
+    QTest::newRow("the super user dates a final order after its invoice")
+        << int(Plain) << some << false << "date" << false;
+    QTest::newRow("dated again under a cancelled invoice") << int(Plain) << cancelled << true << "date" << true;
 }
 
 void TestOrderRecords::invoicedLineKept()
@@ -2502,6 +2508,10 @@ void TestOrderRecords::invoicedLineKept()
     rowkit::RowWriter::Result r;
     if (change == QStringLiteral("delete")) {
         r = rowkit::RowWriter::remove(db(), kLines, kv(line), {});
+    } else if (change == QStringLiteral("date")) {
+        // Five days after the order and its invoices.
+        r = rowkit::RowWriter::update(db(), kHeaders, kv(order), {{QStringLiteral("Date"), QStringLiteral("14050120")}},
+                                      {{QStringLiteral("Date"), kOrderDate}}, {});
     } else if (change == QStringLiteral("supplier")) {
         const QVariant other =
             db().scalar(QStringLiteral("SELECT MIN(PeymankarID) FROM tKelvandarXPeymankar WHERE KelvandarID = ?"
@@ -2532,11 +2542,43 @@ void TestOrderRecords::invoicedLineKept()
     QCOMPARE(Key::fromVariantOrZero(
                  db().scalar(QStringLiteral("SELECT PeymankarID FROM tSefaresh WHERE SefareshSN = ?"), {kv(order)})),
              Key::fromVariantOrZero(supplier));
+    QCOMPARE(db().scalar(QStringLiteral("SELECT Date FROM tSefaresh WHERE SefareshSN = ?"), {kv(order)}).toString(),
+             kOrderDate);
     const RecordSet after = db().query(
         QStringLiteral("SELECT %1 FROM tSefareshHa WHERE SefareshHaSN = ?").arg(columns.join(u", ")), {kv(line)});
     QCOMPARE(after.rowCount(), 1);
     for (const QString &column : columns)
         QCOMPARE(after.value(0, column), before.value(0, column));
+}
+
+void TestOrderRecords::stageCatalogueWritten()
+{
+    // The stage catalogue's screen adds, edits and deletes stages under the
+    // table's rights alone.
+    const rowkit::RowWriter::Target stages{
+        QStringLiteral("tMarahelSefaresh"), QStringLiteral("MarahelSefareshSN"), {}, {}, {}, kFraction};
+    const QVariantMap stage{{QStringLiteral("MarahelSefareshSN"), kv(kFraction)},
+                            {QStringLiteral("MarahelSefareshCode"), QStringLiteral("901")},
+                            {QStringLiteral("Sharh"), QStringLiteral("رنگ آميزي")},
+                            {QStringLiteral("ModatStandard"), 12}};
+    actAs(kPlainBuyer);
+    QVERIFY(!rowkit::RowWriter::insert(db(), stages, stage).ok);
+    actAs(kBuyer);
+    const auto added = rowkit::RowWriter::insert(db(), stages, stage);
+    QVERIFY2(added.ok, qPrintable(added.error));
+    const QVariant key = added.key;
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tMarahelSefaresh WHERE MarahelSefareshSN = ? AND"
+                                  " ModatStandard = 12"),
+                   {key}),
+             1);
+    const auto edited = rowkit::RowWriter::update(db(), stages, key, {{QStringLiteral("ModatStandard"), 15}},
+                                                  {{QStringLiteral("ModatStandard"), 12}}, {});
+    QVERIFY2(edited.ok, qPrintable(edited.error));
+    QCOMPARE(count(QStringLiteral("SELECT ModatStandard FROM tMarahelSefaresh WHERE MarahelSefareshSN = ?"), {key}),
+             15);
+    const auto removed = rowkit::RowWriter::remove(db(), stages, key, {});
+    QVERIFY2(removed.ok, qPrintable(removed.error));
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tMarahelSefaresh WHERE MarahelSefareshSN = ?"), {key}), 0);
 }
 
 void TestOrderRecords::lineWritesHoldTheOrder_data()

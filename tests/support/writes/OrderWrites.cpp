@@ -836,6 +836,93 @@ void contractorStock(WriteStep &s)
                 {{QStringLiteral("Res2f"), s.chance(90) ? s.oneOf(QList<int>{1, 2, 3, 4}) : 5}});
 }
 
+// The deletes users make of rows their status leaves open to them: a
+// delivery of a temporary order's line, a goods line of a temporary
+// send-and-receive document or the document itself, a row of a temporary
+// stock document, and a stage no order or plan names. Rarer than the
+// writes around them, so given a weight of their own.
+void deleteOpenRow(WriteStep &s)
+{
+    actAsBuyer(s);
+    const auto remove = [&s](const QString &what, const Target &target, const QString &sql,
+                             const QVariantList &params = {kv(kUnit)}) {
+        const auto row = s.pick(sql, params);
+        if (!row)
+            return s.skip(QStringLiteral("no %1").arg(what));
+        s.deleteRow(QStringLiteral("delete %1").arg(what), target, row->value(target.keyColumn));
+    };
+    switch (s.below(5)) {
+    case 0:
+        return remove(QStringLiteral("delivery of a temporary order"), kPlans,
+                      QStringLiteral("SELECT p.ZamanBandieErsalSN FROM tZamanBandieErsal p INNER JOIN tSefareshHa l"
+                                     " ON l.SefareshHaSN = p.SefareshHaID INNER JOIN tSefaresh o"
+                                     " ON o.SefareshSN = l.SefareshID WHERE o.KelvandarID = ? AND o.Res2f = 1"
+                                     " ORDER BY p.ZamanBandieErsalSN DESC"));
+    case 1:
+        return remove(QStringLiteral("line of a temporary send-and-receive document"), kDocumentLines,
+                      QStringLiteral("SELECT h.ErsalDaryaftHaSN FROM tErsalDaryaftHa h INNER JOIN tErsalDaryaft d"
+                                     " ON d.ErsalDaryaftSN = h.ErsalDaryaftID WHERE d.KelvandarID = ? AND d.Res2f = 1"
+                                     " ORDER BY h.ErsalDaryaftHaSN DESC"));
+    case 2:
+        return remove(QStringLiteral("temporary send-and-receive document"), kDocuments,
+                      QStringLiteral("SELECT ErsalDaryaftSN FROM tErsalDaryaft WHERE KelvandarID = ? AND Res2f = 1"
+                                     " ORDER BY ErsalDaryaftSN DESC"));
+    case 3:
+        return remove(
+            QStringLiteral("row of a temporary stock document"), kStockRows,
+            QStringLiteral("SELECT h.MojoodiePeymankarHaSN FROM tMojoodiePeymankarHa h"
+                           " INNER JOIN tMojoodiePeymankar m ON m.MojoodiePeymankarSN = h.MojoodiePeymankarID"
+                           " WHERE m.Res2f = 1 AND m.PeymankarID IN (SELECT PeymankarID FROM"
+                           " tKelvandarXPeymankar WHERE KelvandarID = ?) ORDER BY h.MojoodiePeymankarHaSN DESC"));
+    default:
+        return remove(QStringLiteral("stage no order names"), kStages,
+                      QStringLiteral("SELECT m.MarahelSefareshSN FROM tMarahelSefaresh m"
+                                     " WHERE NOT EXISTS (SELECT 1 FROM tSefareshXMarahel x"
+                                     " WHERE x.MarahelSefareshID = m.MarahelSefareshSN)"
+                                     " AND NOT EXISTS (SELECT 1 FROM tSefaresh o"
+                                     " WHERE o.MarahelSefareshID = m.MarahelSefareshSN)"
+                                     " ORDER BY m.MarahelSefareshSN DESC"),
+                      {});
+    }
+}
+
+// A price, weight, tolerance or factor of a temporary order's line (the
+// buyer), or a delivery's quantity (the super user), typed at or past the
+// edge of what the column holds.
+void lineFigureAtEdge(WriteStep &s)
+{
+    if (s.chance(50)) {
+        // The super user corrects a final order's delivery too.
+        s.actAs(kSuper);
+        const auto plan =
+            s.pick(QStringLiteral("SELECT p.ZamanBandieErsalSN FROM tZamanBandieErsal p INNER JOIN"
+                                  " tSefareshHa l ON l.SefareshHaSN = p.SefareshHaID INNER JOIN tSefaresh o"
+                                  " ON o.SefareshSN = l.SefareshID WHERE o.KelvandarID = ?"
+                                  " ORDER BY p.ZamanBandieErsalSN DESC"),
+                   {kv(kUnit)});
+        if (!plan)
+            return s.skip(QStringLiteral("no delivery"));
+        return (void)s.updateRow(QStringLiteral("delivery quantity at its edge"), kPlans,
+                                 plan->value(u"ZamanBandieErsalSN"),
+                                 {{QStringLiteral("Meghdar"),
+                                   dv(s.chance(50) ? s.edgeAmount()
+                                                   : *Decimal::parse(s.oneOf(QList<QString>{
+                                                       QStringLiteral("-0.0001"), QStringLiteral("100000000000")})))}});
+    }
+    s.actAs(kBuyer);
+    const auto line = s.pick(QStringLiteral("SELECT l.SefareshHaSN, s.NoeSefaresh FROM tSefareshHa l INNER JOIN"
+                                            " tSefaresh s ON s.SefareshSN = l.SefareshID WHERE s.KelvandarID = ?"
+                                            " AND s.Res2f = 1 ORDER BY l.SefareshHaSN DESC"),
+                             {kv(kUnit)});
+    if (!line)
+        return s.skip(QStringLiteral("no line of a temporary order"));
+    const QString column = int(line->integer(u"NoeSefaresh")) == orders::SendReceive
+        ? s.oneOf(QStringList{QStringLiteral("Gheymat"), QStringLiteral("LossFactor"), QStringLiteral("SndRcvFactor")})
+        : s.oneOf(QStringList{QStringLiteral("Gheymat"), QStringLiteral("Vazn"), QStringLiteral("Taghrib")});
+    s.updateRow(QStringLiteral("line %1 at its edge").arg(column), kLines, line->value(u"SefareshHaSN"),
+                {{column, dv(s.edgeAmount())}});
+}
+
 // The warehouse makes goods inactive now and then (or finally inactive), or
 // active again: the lists of the order and contractor screens follow it.
 void goodsActivity(WriteStep &s)
@@ -1322,6 +1409,12 @@ QList<RandomWrite> all()
         {QStringLiteral("supplier deleted"), 1, true, [](WriteStep &s) { writes::deleteSupplier(s, s.chance(40)); }},
         {QStringLiteral("goods activity"), 1, false, goodsActivity},
     };
+}
+
+QList<RandomWrite> openRowDeletes()
+{
+    return {{QStringLiteral("open row deleted"), 4, true, deleteOpenRow},
+            {QStringLiteral("line figure at its edge"), 3, true, lineFigureAtEdge}};
 }
 
 } // namespace testsupport::orderwrites

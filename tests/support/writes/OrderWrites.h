@@ -35,6 +35,11 @@ void pastTheDemoKeys(db::Database &db);
 // writes of orders and contractor documents, the status moves, the invoice
 // lines on order lines and the deletes of suppliers.
 QList<RandomWrite> all();
+// The deletes of rows whose status leaves them open to a user (a
+// delivery, a goods line or a whole temporary document, a stock row, a
+// stage no order names), and a line's figures typed at their edges: rare
+// among the writes above, so run beside them in runs of their own.
+QList<RandomWrite> openRowDeletes();
 
 // One by one, for runs of other subsystems that need orders beside them.
 void approvedRequest(WriteStep &s);
