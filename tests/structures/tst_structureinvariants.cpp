@@ -660,6 +660,50 @@ void allocate(WriteStep &s)
     });
 }
 
+// The writes the run's other steps make only now and then, by the super
+// user who may make them: a parameter value renamed, and a temporary formula,
+// label paper or label parameter value deleted (the structure clerk's
+// screens offer the same).
+void seldomWrites(WriteStep &s)
+{
+    s.actAs(kSuper);
+    switch (s.below(4)) {
+    case 0: {
+        const auto value =
+            s.pick(QStringLiteral("SELECT LabelParamHaSN FROM tLabelParamHa ORDER BY LabelParamHaSN DESC"));
+        if (!value)
+            return s.skip(QStringLiteral("no parameter value"));
+        s.updateRow(QStringLiteral("parameter value renamed"), kParamValues, kv(value->key(u"LabelParamHaSN")),
+                    {{QStringLiteral("Sharh"), QStringLiteral("مشخصه %1").arg(s.below(1000))}});
+        return;
+    }
+    case 1: {
+        const auto f = s.pick(
+            QStringLiteral("SELECT SakhtarMavadSN FROM tSakhtarMavad WHERE Vaziyat = 1 ORDER BY SakhtarMavadSN DESC"));
+        if (!f)
+            return s.skip(QStringLiteral("no temporary formula"));
+        s.deleteRow(QStringLiteral("delete formula"), kFormulas, f->value(u"SakhtarMavadSN"));
+        return;
+    }
+    case 2: {
+        const auto paper = s.pick(
+            QStringLiteral("SELECT SakhtarLabelSN FROM tSakhtarLabel WHERE Vaziyat = 1 ORDER BY SakhtarLabelSN DESC"));
+        if (!paper)
+            return s.skip(QStringLiteral("no temporary paper"));
+        s.deleteRow(QStringLiteral("delete paper"), kPapers, paper->value(u"SakhtarLabelSN"));
+        return;
+    }
+    default: {
+        const auto value = s.pick(
+            QStringLiteral("SELECT LabelXParamSN FROM tLabelXParam WHERE Vaziat = 1 ORDER BY LabelXParamSN DESC"));
+        if (!value)
+            return s.skip(QStringLiteral("no temporary label value"));
+        s.deleteRow(QStringLiteral("delete label value"), kLabelValues, value->value(u"LabelXParamSN"));
+        return;
+    }
+    }
+}
+
 void prepare(db::Database &db)
 {
     structures::allocation::createTables(db);
@@ -694,6 +738,7 @@ RandomRun structureRun()
         // Their unit links stay: the makers are judged by the links their
         // list offered.
         {QStringLiteral("delete supplier"), 2, true, [](WriteStep &s) { deleteSupplier(s, false); }},
+        {QStringLiteral("seldom writes"), 2, false, seldomWrites},
     };
     run.writes << testsupport::writes::edgeWrite(QStringLiteral("structures"));
     return run;
