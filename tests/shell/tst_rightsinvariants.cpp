@@ -394,8 +394,13 @@ const rowkit::RowWriter::Target kFilters{
 void savedFilterChanged(WriteStep &s)
 {
     const int user = anyone(s);
-    const auto filter =
-        s.pick(QStringLiteral("SELECT FilterNameSN, UserID FROM tFilterName ORDER BY FilterNameSN DESC"));
+    // Mostly one of his own, which he may change.
+    auto filter = s.chance(70) ? s.pick(QStringLiteral("SELECT FilterNameSN, UserID FROM tFilterName WHERE UserID = ?"
+                                                       " ORDER BY FilterNameSN DESC"),
+                                        {user})
+                               : std::nullopt;
+    if (!filter)
+        filter = s.pick(QStringLiteral("SELECT FilterNameSN, UserID FROM tFilterName ORDER BY FilterNameSN DESC"));
     if (!filter)
         return s.skip(QStringLiteral("no saved filter"));
     const bool expected = allowed(s, Update, {}) && filter->integer(u"UserID") == user;
