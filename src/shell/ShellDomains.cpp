@@ -6,9 +6,16 @@ namespace {
 
 using namespace db::Domains;
 
-// The action of a log record: 1 insert, 2 update, 3 delete, 4 other.
-const bool declared =
-    declare(QStringLiteral("shell"),
-            {codes(QStringLiteral("Logs"), QStringLiteral("Status"), QStringLiteral("وضعيت"), {1, 2, 3, 4})});
+// The action of a log record: 1 insert, 2 update, 3 delete, 4 other. The
+// program alone writes it, with the record: nobody types it (the log's screen
+// adds and changes no record).
+Domain action()
+{
+    Domain d = codes(QStringLiteral("Logs"), QStringLiteral("Status"), QStringLiteral("وضعيت"), {1, 2, 3, 4});
+    d.stamp = true;
+    return d;
+}
+
+const bool declared = declare(QStringLiteral("shell"), {action()});
 
 } // namespace

@@ -10,8 +10,8 @@ const bool declared = declare(
     QStringLiteral("shell"),
     {
         viewTable("Kelvandar", "tFilterName", "", "IUD", "", Guard::OwnRows, "a user's own saved filters"),
-        viewTable("Kelvandar", "Logs", "Logs", "IUD", "IUD", Guard::RightAlone,
-                  "the activity log: written by its procedures"),
+        viewTable("Kelvandar", "Logs", "Logs", "D", "ID", Guard::RightAlone,
+                  "the activity log: its procedures add the records; its screen deletes them and changes none"),
         readOnlyTable("Common", "uSystem"),
         readOnlyTable("Common", "uCompany"),
         readOnlyTable("Common", "tUsers"),

@@ -148,7 +148,9 @@ bool isActor(const Column &col)
 }
 
 // Changes the given columns of one record; its key, its time and who did it
-// stay (a user or name given is the record's own, or nothing).
+// stay (a user or name given is the record's own, or nothing). The log's
+// view names it, but the log declares no change of a record to the write
+// layer (its screen deletes records and changes none): the write is refused.
 const bool r2 = Procedures::add(
     {QStringLiteral("_Logs_Update"), parameterNames(), {}, [](ProcedureContext &c) {
          const Key key = ProcedureArgs::requireKey(c, u"LogSN", QStringLiteral("كليد رديف"));

@@ -572,13 +572,14 @@ private slots:
         QCOMPARE(rs.key(0, u"Identifier"), Key::parse(u"0.842").value());
         QVERIFY(rs.value(0, u"ComputerName").isNull());
 
+        // A record stays as it was written, even for the super user.
         d.setSession(Session{55, 23, Key()});
-        QVERIFY(call(d, "_Logs_Update",
-                     {QVariant::fromValue(key), QVariant(), QVariant(), QVariant(), QVariant(), QStringLiteral("Form"),
-                      QStringLiteral("0"), 2})
-                    .ok);
+        QVERIFY(!call(d, "_Logs_Update",
+                      {QVariant::fromValue(key), QVariant(), QVariant(), QVariant(), QVariant(), QStringLiteral("Form"),
+                       QStringLiteral("0"), 2})
+                     .ok);
         QCOMPARE(
-            d.scalar(QStringLiteral("SELECT Status FROM Logs WHERE LogSN = ?"), {QVariant::fromValue(key)}).toInt(), 2);
+            d.scalar(QStringLiteral("SELECT Status FROM Logs WHERE LogSN = ?"), {QVariant::fromValue(key)}).toInt(), 4);
         QVERIFY(call(d, "_Logs_Delete", {QVariant::fromValue(key)}).ok);
         QCOMPARE(
             d.scalar(QStringLiteral("SELECT COUNT(*) FROM Logs WHERE LogSN = ?"), {QVariant::fromValue(key)}).toInt(),

@@ -9,6 +9,7 @@
 
 #include "db/Database.h"
 #include "db/Keys.h"
+#include "db/Procedures.h"
 #include "framework/CXDataView.h"
 #include "framework/CXViewer.h"
 #include "framework/mdlPJ.h"
@@ -38,7 +39,8 @@ using testsupport::ScriptedPrompts;
 
 namespace {
 
-const bool testTables = testsupport::declareTestTables({"tTestGorooh", "tTestKala", "tTestLater", "tTestMablagh"});
+const bool testTables =
+    testsupport::declareTestTables({"tTestGorooh", "tTestKala", "tTestLater", "tTestMablagh", "tTestRoydad"});
 
 const Key kCodeFraction = Key::parse(u"0.111").value();
 
@@ -66,6 +68,55 @@ Key addKala(db::Database &db, Key gorooh, const QString &tedad)
                             {{QStringLiteral("TestGoroohID"), QVariant::fromValue(gorooh)},
                              {QStringLiteral("Tedad"), QVariant::fromValue(Decimal::parse(tedad).value())}});
 }
+
+// The save path through procedures: a record whose insert takes the key's
+// fraction and gives back the whole key, an update of the columns given that
+// refuses a status outside 1 to 4, and a delete.
+void requireStatus(db::ProcedureContext &c)
+{
+    if (c.has(u"Status") && (c.integer(u"Status") < 1 || c.integer(u"Status") > 4))
+        c.fail(QStringLiteral("نوع عمل نادرست است"));
+}
+
+const bool testProcedures = [] {
+    const QStringList columns{QStringLiteral("TestRoydadSN"), QStringLiteral("Kind"), QStringLiteral("Status"),
+                              QStringLiteral("Dsc")};
+    db::Procedures::add({QStringLiteral("_sp_TestRoydad_Insert"),
+                         columns,
+                         {QStringLiteral("TestRoydadSN")},
+                         [](db::ProcedureContext &c) {
+                             requireStatus(c);
+                             const Key key =
+                                 db::Keys::insert(c.db(), QStringLiteral("tTestRoydad"), QStringLiteral("TestRoydadSN"),
+                                                  c.key(u"TestRoydadSN").fraction(),
+                                                  {{QStringLiteral("Kind"), c.text(u"Kind")},
+                                                   {QStringLiteral("Status"), c.integer(u"Status")},
+                                                   {QStringLiteral("Dsc"), c.param(u"Dsc")}});
+                             c.setOutput(QStringLiteral("TestRoydadSN"), QVariant::fromValue(key));
+                         }});
+    db::Procedures::add(
+        {QStringLiteral("_sp_TestRoydad_Update"), columns, {}, [](db::ProcedureContext &c) {
+             requireStatus(c);
+             QStringList sets;
+             QVariantList params;
+             for (const char *column : {"Kind", "Status", "Dsc"})
+                 if (c.has(QString::fromLatin1(column))) {
+                     sets << QStringLiteral("%1 = ?").arg(QLatin1String(column));
+                     params << c.param(QString::fromLatin1(column));
+                 }
+             if (sets.isEmpty())
+                 return;
+             params << QVariant::fromValue(c.key(u"TestRoydadSN"));
+             c.db().exec(QStringLiteral("UPDATE tTestRoydad SET %1 WHERE TestRoydadSN = ?").arg(sets.join(u", ")),
+                         params);
+         }});
+    db::Procedures::add(
+        {QStringLiteral("_sp_TestRoydad_Delete"), {QStringLiteral("TestRoydadSN")}, {}, [](db::ProcedureContext &c) {
+             c.db().exec(QStringLiteral("DELETE FROM tTestRoydad WHERE TestRoydadSN = ?"),
+                         {QVariant::fromValue(c.key(u"TestRoydadSN"))});
+         }});
+    return true;
+}();
 
 // Records every event of a view as one line with the state it was raised in.
 struct EventLog {
@@ -952,53 +1003,53 @@ private slots:
 
     void procedureSavePathReturnsTheNewKey()
     {
-        // The log's procedures act as the logged-in user.
-        m_connection->SetSession(db::Session{55, 23, Key()});
         db::Database &db = m_connection->db();
+        db.exec(QStringLiteral("CREATE TABLE tTestRoydad (TestRoydadSN NUMERIC(19,4) NOT NULL PRIMARY KEY,"
+                               " Kind VARCHAR(100) NOT NULL, Status INTEGER NOT NULL, Dsc VARCHAR(100))"));
         CDataView v(m_connection.get());
         v.Init(m_grid, nullptr, nullptr, nullptr, 127);
-        v.SetTableName(QStringLiteral("Logs"));
-        v.SetInsertSPName(QStringLiteral("_Logs_Insert"));
-        v.SetUpdateSPName(QStringLiteral("_Logs_Update"));
-        v.SetDeleteSPName(QStringLiteral("_Logs_Delete"));
+        v.SetTableName(QStringLiteral("tTestRoydad"));
+        v.SetInsertSPName(QStringLiteral("_sp_TestRoydad_Insert"));
+        v.SetUpdateSPName(QStringLiteral("_sp_TestRoydad_Update"));
+        v.SetDeleteSPName(QStringLiteral("_sp_TestRoydad_Delete"));
         v.SetDeleteQuestion(QString());
         v.SetAccessRight(15);
         v.SetSQLRows(QStringLiteral("Top 5"));
         const Key site = Key::parse(u"0.842").value();
-        v.Fields().Add(QStringLiteral("LogSN"))->SetDefaultValue(QVariant::fromValue(site));
-        v.Fields().Add(QStringLiteral("TableName"));
+        v.Fields().Add(QStringLiteral("TestRoydadSN"))->SetDefaultValue(QVariant::fromValue(site));
+        v.Fields().Add(QStringLiteral("Kind"));
         v.Fields().Add(QStringLiteral("Status"));
-        v.Fields().Add(QStringLiteral("Field1Name"));
-        v.Fields().Add(QStringLiteral("UserID"));
+        v.Fields().Add(QStringLiteral("Dsc"));
         v.Refresh();
         QVariant keySeen;
         rowkit::WriteCommand command;
         connect(&v, &CDataView::AfterCommandClick, this, [&](int c) {
             if (c == rowkit::cmdSave)
-                keySeen = v.Fields()(QStringLiteral("LogSN"))->Value();
+                keySeen = v.Fields()(QStringLiteral("TestRoydadSN"))->Value();
         });
         connect(&v, &CDataView::AfterSPExecute, this, [&](int, const rowkit::WriteCommand &c) { command = c; });
         QVERIFY(v.AddNew());
-        v.Fields()(QStringLiteral("TableName"))->SetValue(QStringLiteral("Form"));
+        v.Fields()(QStringLiteral("Kind"))->SetValue(QStringLiteral("Form"));
         v.Fields()(QStringLiteral("Status"))->SetValue(4);
-        v.Fields()(QStringLiteral("UserID"))->SetValue(55);
         QVERIFY(v.Save());
-        QCOMPARE(command.procedure, QStringLiteral("_Logs_Insert"));
+        QCOMPARE(command.procedure, QStringLiteral("_sp_TestRoydad_Insert"));
         const Key key = keySeen.value<Key>();
         QVERIFY(key.serial() > 0);
         QCOMPARE(key.fraction(), site);
-        QCOMPARE(db.scalar(QStringLiteral("SELECT TableName FROM Logs WHERE LogSN = ?"), {QVariant::fromValue(key)})
-                     .toString(),
-                 QStringLiteral("Form"));
+        const auto stored = [&](const char *column) {
+            return db
+                .scalar(QStringLiteral("SELECT %1 FROM tTestRoydad WHERE TestRoydadSN = ?").arg(QLatin1String(column)),
+                        {QVariant::fromValue(key)})
+                .toString();
+        };
+        QCOMPARE(stored("Kind"), QStringLiteral("Form"));
         QCOMPARE(v.CurrentKey(), key.toString());
 
         QVERIFY(v.Edit());
-        v.Fields()(QStringLiteral("Field1Name"))->SetValue(QStringLiteral("Dsc"));
+        v.Fields()(QStringLiteral("Dsc"))->SetValue(QStringLiteral("Dsc"));
         QVERIFY(v.Save());
-        QCOMPARE(command.procedure, QStringLiteral("_Logs_Update"));
-        QCOMPARE(db.scalar(QStringLiteral("SELECT Field1Name FROM Logs WHERE LogSN = ?"), {QVariant::fromValue(key)})
-                     .toString(),
-                 QStringLiteral("Dsc"));
+        QCOMPARE(command.procedure, QStringLiteral("_sp_TestRoydad_Update"));
+        QCOMPARE(stored("Dsc"), QStringLiteral("Dsc"));
 
         // A procedure's refusal keeps the row in edit and writes nothing.
         ScriptedPrompts prompts;
@@ -1009,12 +1060,14 @@ private slots:
         QCOMPARE(v.State(), 2);
         QCOMPARE(prompts.prompts().last().text, QStringLiteral("نوع عمل نادرست است"));
         QVERIFY(v.Abort());
+        QCOMPARE(stored("Status"), QStringLiteral("4"));
 
         QVERIFY(v.Delete());
-        QCOMPARE(command.procedure, QStringLiteral("_Logs_Delete"));
-        QCOMPARE(
-            db.scalar(QStringLiteral("SELECT COUNT(*) FROM Logs WHERE LogSN = ?"), {QVariant::fromValue(key)}).toInt(),
-            0);
+        QCOMPARE(command.procedure, QStringLiteral("_sp_TestRoydad_Delete"));
+        QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM tTestRoydad WHERE TestRoydadSN = ?"),
+                           {QVariant::fromValue(key)})
+                     .toInt(),
+                 0);
     }
 
     // ------------------------------------------------- values and loading

@@ -2,7 +2,8 @@
 // changed and revoked, users joining and leaving groups, items described
 // again, accounts disabled and enabled, a user's own rights given by the
 // users' system) interleaved with the writes of the users they affect
-// (their saved filters, incomes, the log's records). Each write is judged
+// (their saved filters, incomes, the log's records, their passwords) and the
+// login's own count of failures. Each write is judged
 // before it runs by the account and the rights as stored at that moment,
 // read from the users database as the rights are defined: the user's
 // groups at the location and his own rights there, item by name, in this
@@ -16,6 +17,7 @@
 
 #include "db/Database.h"
 #include "db/ProcedureArgs.h"
+#include "db/neighbours/DemoUsers.h"
 
 #include <QtTest>
 
@@ -30,6 +32,8 @@ enum Flag { Enabled = 1, Insert = 2, Update = 4, Delete = 8 };
 const Key kCodes = Key::parse(u"0.111").value();
 const Key kSite = Key::parse(u"0.101").value();
 const QString kOutcomes = QStringLiteral("tTestRightOutcome");
+// The password each demo user types now, as the run changes them.
+const QString kPasswords = QStringLiteral("tTestPassword");
 
 QVariant kv(const Key &k)
 {
@@ -102,8 +106,9 @@ bool allowed(WriteStep &s, int flag, const QStringList &items)
 // Keeps a write whose outcome differs from what the stored rights allow: one
 // accepted that they refuse, or one refused for a right that they allow (a
 // refusal of another kind, a key taken by the other workstation meanwhile,
-// is not the rights').
-void judge(WriteStep &s, const QString &what, bool expected, const rowkit::RowWriter::Result &r)
+// is not the rights'). `r`: a data view's write or a procedure's call.
+template<typename Result>
+void judge(WriteStep &s, const QString &what, bool expected, const Result &r)
 {
     const bool ok = r.ok;
     const QString &error = r.error;
@@ -389,8 +394,13 @@ const rowkit::RowWriter::Target kFilters{
 void savedFilterChanged(WriteStep &s)
 {
     const int user = anyone(s);
-    const auto filter =
-        s.pick(QStringLiteral("SELECT FilterNameSN, UserID FROM tFilterName ORDER BY FilterNameSN DESC"));
+    // Mostly one of his own, which he may change.
+    auto filter = s.chance(70) ? s.pick(QStringLiteral("SELECT FilterNameSN, UserID FROM tFilterName WHERE UserID = ?"
+                                                       " ORDER BY FilterNameSN DESC"),
+                                        {user})
+                               : std::nullopt;
+    if (!filter)
+        filter = s.pick(QStringLiteral("SELECT FilterNameSN, UserID FROM tFilterName ORDER BY FilterNameSN DESC"));
     if (!filter)
         return s.skip(QStringLiteral("no saved filter"));
     const bool expected = allowed(s, Update, {}) && filter->integer(u"UserID") == user;
@@ -405,21 +415,44 @@ void savedFilterChanged(WriteStep &s)
     judge(s, what, expected, r);
 }
 
-// A log record's kind of action, as the log's view would send it (the
-// procedure refuses one outside its set).
+// A record of the log as the program writes one for the user (a screen
+// opened, a row saved, edited or deleted): any logged-in user whose account
+// is enabled.
+void logRecordWritten(WriteStep &s)
+{
+    const int user = anyone(s);
+    const int action = s.oneOf(QList<int>{1, 2, 3, 4});
+    const bool expected = allowed(s, Insert, {});
+    const QString what = QStringLiteral("log record of action %1 written").arg(action);
+    const auto r =
+        s.call(what, QStringLiteral("_Logs_Insert"),
+               {{QStringLiteral("LogSN"), kv(kSite)},
+                {QStringLiteral("UserID"), user},
+                {QStringLiteral("UserName"), QStringLiteral("كاربر %1").arg(user)},
+                {QStringLiteral("HostName"), QStringLiteral("ws%1").arg(s.workstation())},
+                {QStringLiteral("TableName"), action == 4 ? QStringLiteral("Form") : QStringLiteral("tInCome")},
+                {QStringLiteral("PrimaryKey"), QStringLiteral("0")},
+                {QStringLiteral("Status"), action},
+                {QStringLiteral("Field1Name"), QStringLiteral("frmInCome")},
+                {QStringLiteral("CompanyAppID"), 0},
+                {QStringLiteral("CompanyID"), 1},
+                {QStringLiteral("Identifier"), kv(kSite)}});
+    judge(s, what, expected, r);
+}
+
+// The log's records are the program's: its view changes none, whatever the
+// user's rights.
 void logRecordChanged(WriteStep &s)
 {
     anyone(s);
     const auto record = s.pick(QStringLiteral("SELECT LogSN FROM Logs ORDER BY LogSN DESC"));
     if (!record)
         return s.skip(QStringLiteral("no log record"));
-    const int status = s.oneOf(QList<int>{0, 1, 2, 3, 4, 5});
-    const bool expected = status >= 1 && status <= 4 && allowed(s, Update, {QStringLiteral("Logs")});
-    const QString what = QStringLiteral("log record %1 status %2").arg(record->key(u"LogSN").toString()).arg(status);
+    const QString what = QStringLiteral("log record %1 changed").arg(record->key(u"LogSN").toString());
     const auto r = s.updateRow(
         what, {QStringLiteral("Logs"), QStringLiteral("LogSN"), {}, QStringLiteral("_Logs_Update"), {}, kSite},
-        kv(record->key(u"LogSN")), {{QStringLiteral("Status"), status}});
-    judge(s, what, expected, r);
+        kv(record->key(u"LogSN")), {{QStringLiteral("Field1Value"), QStringLiteral("تغيير")}});
+    judge(s, what, false, r);
 }
 
 void incomeSaved(WriteStep &s)
@@ -454,6 +487,61 @@ void logRecordDeleted(WriteStep &s)
     judge(s, what, expected, r);
 }
 
+// --- The login's and the password's writes --------------------------------
+
+// A user number typed at the login and refused: the users database counts
+// it while nobody is logged in on the connection (and drops failures too old
+// to matter); or the number logs in after all and its failures are forgotten.
+void loginTried(WriteStep &s)
+{
+    db::Database &d = s.db();
+    const db::Session was = d.session();
+    const int number = s.oneOf(QList<int>{101, 104, 106, 107, 108});
+    const bool succeeded = s.chance(30);
+    const QString what = QStringLiteral("login of %1 %2")
+                             .arg(number)
+                             .arg(succeeded ? QStringLiteral("succeeded") : QStringLiteral("failed"));
+    d.setSession(db::Session{});
+    const auto r = succeeded
+        ? s.call(what, QStringLiteral("_sp_LoginSucceeded"), {{QStringLiteral("UserID"), number}})
+        : s.call(what, QStringLiteral("_sp_LoginFailed"),
+                 {{QStringLiteral("UserID"), number}, {QStringLiteral("HostName"), QStringLiteral("ws")}});
+    d.setSession(was);
+    judge(s, what, true, r);
+}
+
+// A user changes his own password, typing his present one (now and then
+// wrongly) and a new one (now and then the same): refused unless the present
+// one is his and his account is enabled.
+void passwordChanged(WriteStep &s)
+{
+    const int user = anyone(s);
+    db::Database &d = s.db();
+    const QString known =
+        d.scalar(QStringLiteral("SELECT Password FROM %1 WHERE UserId = ?").arg(kPasswords), {user}).toString();
+    if (known.isEmpty())
+        return s.skip(QStringLiteral("no password known for %1").arg(user));
+    const bool typedRight = s.chance(80);
+    const QString present = typedRight ? known : known + QStringLiteral("x");
+    const QString next = s.chance(10) ? present : QStringLiteral("p%1").arg(s.below(100000));
+    const bool expected = typedRight && next != present && allowed(s, Update, {});
+    const QString what = QStringLiteral("password of %1 changed").arg(user);
+    const auto r = s.call(what, QStringLiteral("_sp_ChangePassword"),
+                          {{QStringLiteral("UserID"), user},
+                           {QStringLiteral("Password"), present},
+                           {QStringLiteral("NewPassword"), next}});
+    if (r.ok)
+        d.exec(QStringLiteral("UPDATE %1 SET Password = ? WHERE UserId = ?").arg(kPasswords), {next, user});
+    if (r.ok != expected)
+        d.exec(QStringLiteral("INSERT INTO %1 (Step) VALUES (?)").arg(kOutcomes),
+               {QStringLiteral("%1: %2 (%3)")
+                    .arg(what,
+                         r.ok ? QStringLiteral("accepted, refused by what was typed or the account")
+                              : QStringLiteral("refused, allowed by what was typed and the account"),
+                         r.error)
+                    .left(400)});
+}
+
 RandomRun rightsRun()
 {
     RandomRun run;
@@ -476,9 +564,12 @@ RandomRun rightsRun()
         {QStringLiteral("a user's own right"), 2, false, ownRightGiven},
         {QStringLiteral("saved filter"), 2, false, savedFilter},
         {QStringLiteral("saved filter changed"), 2, false, savedFilterChanged},
+        {QStringLiteral("log record written"), 2, false, logRecordWritten},
         {QStringLiteral("log record changed"), 1, false, logRecordChanged},
         {QStringLiteral("income"), 2, false, incomeSaved},
-        {QStringLiteral("log record deleted"), 1, false, logRecordDeleted},
+        {QStringLiteral("log record deleted"), 2, false, logRecordDeleted},
+        {QStringLiteral("login tried"), 2, false, loginTried},
+        {QStringLiteral("password changed"), 1, false, passwordChanged},
     };
     run.writes << testsupport::writes::edgeWrite(QStringLiteral("shell"));
     run.prepare = [](db::Database &db) {
@@ -489,6 +580,11 @@ RandomRun rightsRun()
         addAccount(db, 108, {"uAccess", "uGroupUser"});
         removeRight(db, 108, "uGroupUser");
         db.exec(QStringLiteral("CREATE TABLE %1 (Step VARCHAR(400) NOT NULL)").arg(kOutcomes));
+        db.exec(QStringLiteral("CREATE TABLE %1 (UserId INTEGER NOT NULL PRIMARY KEY, Password VARCHAR(100))")
+                    .arg(kPasswords));
+        for (const demo::DemoUser &u : demo::users())
+            db.exec(QStringLiteral("INSERT INTO %1 (UserId, Password) VALUES (?, ?)").arg(kPasswords),
+                    {u.id, u.password});
     };
     return run;
 }

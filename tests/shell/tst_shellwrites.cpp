@@ -260,22 +260,22 @@ private slots:
                  manager ? 1 : 0);
     }
 
-    // A holder of every right on the log changes a record's texts through
-    // the log's view, never who wrote it.
-    void aLogRecordKeepsItsAuthor_data()
+    // The log's records are the program's: a holder of every right on the
+    // log changes none through the log's view (its screen deletes them
+    // only), neither its texts nor who wrote it, nor through the procedure
+    // the view names.
+    void aLogRecordIsNotChanged_data()
     {
         QTest::addColumn<QString>("column");
         QTest::addColumn<QVariant>("value");
-        QTest::addColumn<bool>("allowed");
-        QTest::newRow("its text") << "Field1Name" << QVariant(QStringLiteral("Dsc")) << true;
-        QTest::newRow("another user") << "UserID" << QVariant(kNoRights) << false;
-        QTest::newRow("another name") << "UserName" << QVariant(QStringLiteral("كسي ديگر")) << false;
+        QTest::newRow("its text") << "Field1Name" << QVariant(QStringLiteral("Dsc"));
+        QTest::newRow("another user") << "UserID" << QVariant(kNoRights);
+        QTest::newRow("another name") << "UserName" << QVariant(QStringLiteral("كسي ديگر"));
     }
-    void aLogRecordKeepsItsAuthor()
+    void aLogRecordIsNotChanged()
     {
         QFETCH(QString, column);
         QFETCH(QVariant, value);
-        QFETCH(bool, allowed);
         auto connection = m_db->open();
         Database &db = *connection;
         testsupport::addAccount(db, 108, {"Logs"});
@@ -290,10 +290,11 @@ private slots:
                            {{column, value}},
                            QStringLiteral("_Logs_Update")};
         const RowWriter::Result r = attempt(db, change);
-        QVERIFY2(r.ok == allowed, qPrintable(r.error));
-        QCOMPARE(db.scalar(QStringLiteral("SELECT UserID FROM Logs WHERE LogSN = ?"), {m_logOf101}).toInt(), 101);
-        if (!allowed)
-            QCOMPARE(snapshot(db, QStringLiteral("Logs")), before);
+        QVERIFY(!r.ok);
+        const db::ProcedureResult called = db::Procedures::call(
+            db, QStringLiteral("_Logs_Update"), {{QStringLiteral("LogSN"), m_logOf101}, {column, value}});
+        QVERIFY(!called.ok);
+        QCOMPARE(snapshot(db, QStringLiteral("Logs")), before);
     }
 
     // 106 keeps the incomes; her account is disabled while she is logged

@@ -660,6 +660,147 @@ void allocate(WriteStep &s)
     });
 }
 
+// The writes the run's other steps make only now and then, by the super
+// user who may make them: a parameter value renamed; a temporary formula,
+// label paper or label parameter value deleted (the structure clerk's
+// screens offer the same); a formula line's amount and a mould data sheet's
+// daily capacity typed at the edge of what they hold; a temporary version,
+// a mould status, a label parameter or a parameter value that nothing
+// names deleted; a mould's
+// registration day and a contractor period's return typed at the calendar's
+// edges; a temporary version's weight or rounding typed at an amount's edge.
+void seldomWrites(WriteStep &s)
+{
+    s.actAs(kSuper);
+    switch (s.below(13)) {
+    case 12: {
+        const auto value = s.pick(QStringLiteral("SELECT LabelParamHaSN FROM tLabelParamHa v WHERE NOT EXISTS"
+                                                 " (SELECT 1 FROM tLabelXParam x WHERE x.LabelParamHaID ="
+                                                 " v.LabelParamHaSN) ORDER BY LabelParamHaSN DESC"));
+        if (!value)
+            return s.skip(QStringLiteral("every parameter value is named"));
+        s.deleteRow(QStringLiteral("delete parameter value"), kParamValues, kv(value->key(u"LabelParamHaSN")));
+        return;
+    }
+    case 11: {
+        const auto v =
+            s.pick(QStringLiteral("SELECT SakhtarSN FROM tSakhtar WHERE Vaziat = 1 ORDER BY SakhtarSN DESC"));
+        if (!v)
+            return s.skip(QStringLiteral("no temporary version"));
+        s.updateRow(QStringLiteral("version weight"), kVersions, v->value(u"SakhtarSN"),
+                    {{s.chance(50) ? QStringLiteral("Vazn") : QStringLiteral("Taghrib"), dv(s.edgeAmount())}});
+        return;
+    }
+    case 6: {
+        const auto v =
+            s.pick(QStringLiteral("SELECT SakhtarSN FROM tSakhtar WHERE Vaziat = 1 ORDER BY SakhtarSN DESC"));
+        if (!v)
+            return s.skip(QStringLiteral("no temporary version"));
+        s.deleteRow(QStringLiteral("delete version"), kVersions, v->value(u"SakhtarSN"));
+        return;
+    }
+    case 7: {
+        const auto status = s.pick(QStringLiteral("SELECT GhalebVaziatSN FROM tGhalebVaziat v WHERE NOT EXISTS"
+                                                  " (SELECT 1 FROM tGhalebXSpec x WHERE x.GhalebVaziatID ="
+                                                  " v.GhalebVaziatSN) ORDER BY GhalebVaziatSN DESC"));
+        if (!status)
+            return s.skip(QStringLiteral("every mould status is named"));
+        s.deleteRow(QStringLiteral("delete mould status"), kMouldStatuses, kv(status->key(u"GhalebVaziatSN")));
+        return;
+    }
+    case 8: {
+        const auto param = s.pick(QStringLiteral("SELECT LabelParamSN FROM tLabelParam p"
+                                                 " WHERE NOT EXISTS (SELECT 1 FROM tLabelParamHa v"
+                                                 " WHERE v.LabelParamID = p.LabelParamSN)"
+                                                 " AND NOT EXISTS (SELECT 1 FROM tLabelXParam x"
+                                                 " WHERE x.LabelParamID = p.LabelParamSN)"
+                                                 " ORDER BY LabelParamSN DESC"));
+        if (!param)
+            return s.skip(QStringLiteral("every label parameter has values"));
+        s.deleteRow(QStringLiteral("delete label parameter"), kParams, kv(param->key(u"LabelParamSN")));
+        return;
+    }
+    case 9: {
+        const auto m = s.pick(QStringLiteral("SELECT GhalebSN FROM tGhaleb ORDER BY GhalebSN DESC"));
+        if (!m)
+            return s.skip(QStringLiteral("no mould"));
+        s.updateRow(QStringLiteral("mould registration day"), mouldsTarget(), m->value(u"GhalebSN"),
+                    {{QStringLiteral("CreatorDate"), s.edgeDay()}});
+        return;
+    }
+    case 10: {
+        const auto period =
+            s.pick(QStringLiteral("SELECT GhalebXPeymankarSN FROM tGhalebXPeymankar ORDER BY GhalebXPeymankarSN DESC"));
+        if (!period)
+            return s.skip(QStringLiteral("no contractor period"));
+        s.updateRow(QStringLiteral("period return"), kPeriods, period->value(u"GhalebXPeymankarSN"),
+                    {{QStringLiteral("TaDate"), s.edgeDay()}});
+        return;
+    }
+    case 4: {
+        const auto line =
+            s.pick(QStringLiteral("SELECT h.SakhtarMavadHaSN FROM tSakhtarMavadHa h INNER JOIN tSakhtarMavad f"
+                                  " ON f.SakhtarMavadSN = h.SakhtarMavadID WHERE f.Vaziyat = 1"
+                                  " ORDER BY h.SakhtarMavadHaSN DESC"));
+        if (!line)
+            return s.skip(QStringLiteral("no line of a temporary formula"));
+        const QVariant amount = dv(s.edgeAmount());
+        const std::optional<Decimal> percent = structures::formulaPercent(amount);
+        s.updateRow(
+            QStringLiteral("formula line amount"), kFormulaLines, line->value(u"SakhtarMavadHaSN"),
+            {{QStringLiteral("Meghdar"), amount}, {QStringLiteral("Darsad"), percent ? dv(*percent) : QVariant()}});
+        return;
+    }
+    case 5: {
+        const auto m = mouldToWork(s);
+        const auto status =
+            anyRow(s, QStringLiteral("SELECT GhalebVaziatSN FROM tGhalebVaziat ORDER BY GhalebVaziatSN"));
+        if (!m || !status)
+            return s.skip(QStringLiteral("no mould or status"));
+        s.insertRow(QStringLiteral("mould data sheet"), kSpecs,
+                    {{QStringLiteral("GhalebSpecSN"), kv(siteFraction())},
+                     {QStringLiteral("GhalebID"), m->value(u"GhalebSN")},
+                     {QStringLiteral("GhalebVaziatID"), kv(status->key(u"GhalebVaziatSN"))},
+                     {QStringLiteral("CapInDay"), dv(s.edgeAmount())},
+                     {QStringLiteral("MergePer"), dv(s.edgePercent())}});
+        return;
+    }
+    case 0: {
+        const auto value =
+            s.pick(QStringLiteral("SELECT LabelParamHaSN FROM tLabelParamHa ORDER BY LabelParamHaSN DESC"));
+        if (!value)
+            return s.skip(QStringLiteral("no parameter value"));
+        s.updateRow(QStringLiteral("parameter value renamed"), kParamValues, kv(value->key(u"LabelParamHaSN")),
+                    {{QStringLiteral("Sharh"), QStringLiteral("مشخصه %1").arg(s.below(1000))}});
+        return;
+    }
+    case 1: {
+        const auto f = s.pick(
+            QStringLiteral("SELECT SakhtarMavadSN FROM tSakhtarMavad WHERE Vaziyat = 1 ORDER BY SakhtarMavadSN DESC"));
+        if (!f)
+            return s.skip(QStringLiteral("no temporary formula"));
+        s.deleteRow(QStringLiteral("delete formula"), kFormulas, f->value(u"SakhtarMavadSN"));
+        return;
+    }
+    case 2: {
+        const auto paper = s.pick(
+            QStringLiteral("SELECT SakhtarLabelSN FROM tSakhtarLabel WHERE Vaziyat = 1 ORDER BY SakhtarLabelSN DESC"));
+        if (!paper)
+            return s.skip(QStringLiteral("no temporary paper"));
+        s.deleteRow(QStringLiteral("delete paper"), kPapers, paper->value(u"SakhtarLabelSN"));
+        return;
+    }
+    default: {
+        const auto value = s.pick(
+            QStringLiteral("SELECT LabelXParamSN FROM tLabelXParam WHERE Vaziat = 1 ORDER BY LabelXParamSN DESC"));
+        if (!value)
+            return s.skip(QStringLiteral("no temporary label value"));
+        s.deleteRow(QStringLiteral("delete label value"), kLabelValues, value->value(u"LabelXParamSN"));
+        return;
+    }
+    }
+}
+
 void prepare(db::Database &db)
 {
     structures::allocation::createTables(db);
@@ -694,6 +835,7 @@ RandomRun structureRun()
         // Their unit links stay: the makers are judged by the links their
         // list offered.
         {QStringLiteral("delete supplier"), 2, true, [](WriteStep &s) { deleteSupplier(s, false); }},
+        {QStringLiteral("seldom writes"), 6, false, seldomWrites},
     };
     run.writes << testsupport::writes::edgeWrite(QStringLiteral("structures"));
     return run;
@@ -705,7 +847,7 @@ class TestStructureInvariants : public QObject {
     Q_OBJECT
 
 private slots:
-    void randomWrites_data() { addRandomRunRows(3, 150); }
+    void randomWrites_data() { addRandomRunRows(6, 150); }
     void randomWrites() { runRandomWritesRow(structureRun()); }
 };
 
