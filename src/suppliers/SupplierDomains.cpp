@@ -13,6 +13,14 @@ namespace {
 
 using namespace db::Domains;
 
+// A day the program writes itself, from the server's clock (nobody types it).
+Domain serverDay(const QString &table, const QString &column, const QString &caption)
+{
+    Domain d = day(table, column, caption);
+    d.stamp = true;
+    return d;
+}
+
 // The figures of a price list's rows and of a local list's rows are alike.
 QList<Domain> listRowFigures(const QString &table)
 {
@@ -129,7 +137,8 @@ QList<Domain> priceLists()
         whole(QStringLiteral("Status"), QStringLiteral("Code"), QStringLiteral("اولويت"), -1000000000, 1000000000),
         day(QStringLiteral("AutomaticDemandsEdits"), QStringLiteral("Mojavezdate"), QStringLiteral("تاريخ مجوز")),
         day(QStringLiteral("AutomaticDemandsEdits"), QStringLiteral("EditDate"), QStringLiteral("تاريخ اصلاحيه")),
-        day(QStringLiteral("tReplicationRequest"), QStringLiteral("RequestDate"), QStringLiteral("تاريخ درخواست")),
+        serverDay(QStringLiteral("tReplicationRequest"), QStringLiteral("RequestDate"),
+                  QStringLiteral("تاريخ درخواست")),
     };
     return d;
 }

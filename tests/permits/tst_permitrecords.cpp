@@ -141,7 +141,9 @@ void TestPermitRecords::initTestCase()
 {
     m_db = std::make_unique<testsupport::TestDb>();
     // Bases are numbered here from their first number, whatever year the
-    // demo's permits were made in.
+    // demo's permits were made in (the warehouse's issue notes against the
+    // demo's permits go with them).
+    db().exec(QStringLiteral("DELETE FROM Anbar.aRadifeSanad WHERE MojavezHaID IS NOT NULL"));
     db().exec(QStringLiteral("DELETE FROM tMojavezHa"));
     db().exec(QStringLiteral("DELETE FROM tMojavez"));
     db().exec(QStringLiteral("DELETE FROM tMojavezNumberBase"));

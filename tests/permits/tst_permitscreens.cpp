@@ -128,7 +128,9 @@ void TestPermitScreens::initTestCase()
     testsupport::RequestStageFixture::initTestCase(QStringLiteral("tst_permitscreens"));
     f.init();
     // The screens here work on the test's own permits, numbered from their
-    // base's first number, whatever the demo's permits are.
+    // base's first number, whatever the demo's permits are (and the
+    // warehouse's issue notes against those go with them).
+    db().exec(QStringLiteral("DELETE FROM Anbar.aRadifeSanad WHERE MojavezHaID IS NOT NULL"));
     db().exec(QStringLiteral("DELETE FROM tMojavezHa"));
     db().exec(QStringLiteral("DELETE FROM tMojavez"));
     db().exec(QStringLiteral("DELETE FROM tMojavezNumberBase"));

@@ -307,9 +307,13 @@ void TestWarehouseStageScreens::approveRoad()
 
 void TestWarehouseStageScreens::approverPicksAllowedGoods()
 {
-    // An approved request of goods group 13, taken back to 2.
+    // An approved request of goods group 13, taken back to 2, with no
+    // issue note of the warehouse against it.
     const QString sn = demoRequest(FromWarehouse, Approved);
     f.db().main().exec(QStringLiteral("UPDATE tDarkhast SET Vaziat = 2 WHERE DarkhastSN = ?"), {kv(sn)});
+    f.db().main().exec(QStringLiteral("DELETE FROM Anbar.aRadifeSanad WHERE DarkhastHaID IN"
+                                      " (SELECT DarkhastHaSN FROM tDarkhastHa WHERE DarkhastID = ?)"),
+                       {kv(sn)});
     f.loginAs(103);
     frmDarkhastStage *form = openApprove(FromWarehouse, sn);
     QVERIFY(form);
