@@ -64,10 +64,8 @@ db::ReportQuery invoiceLinesQuery(db::Engine engine, const InvoiceLinesFilter &f
     q.where(QStringLiteral("f.KelvandarID = ?"), {QVariant::fromValue(f.unit)});
     q.between(QStringLiteral("f.Date"), f.fromDate, f.toDate);
     q.inList(QStringLiteral("f.NoeFactorID"), f.types);
-    if (!f.fromGoodsCode.isEmpty())
-        q.where(QStringLiteral("CAST(k.KalaCode AS VARCHAR(30)) >= ?"), {f.fromGoodsCode});
-    if (!f.toGoodsCode.isEmpty())
-        q.where(QStringLiteral("CAST(k.KalaCode AS VARCHAR(30)) <= ?"), {f.toGoodsCode});
+    q.codeBound(QStringLiteral("k.KalaCode"), ">=", f.fromGoodsCode);
+    q.codeBound(QStringLiteral("k.KalaCode"), "<=", f.toGoodsCode);
     if (!f.fromSupplierName.isEmpty())
         q.where(QStringLiteral("p.Sharh >= ?"), {f.fromSupplierName});
     if (!f.toSupplierName.isEmpty())

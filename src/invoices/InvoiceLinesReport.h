@@ -20,7 +20,7 @@ struct InvoiceLinesFilter {
     Key unit;
     QString fromDate, toDate;                     // invoice dates, eight digits
     QVariantList types{};                         // invoice types; none: every type
-    QString fromGoodsCode{}, toGoodsCode{};       // compared as text; empty: open
+    QString fromGoodsCode{}, toGoodsCode{};       // goods codes, compared as numbers; empty: open
     QString fromSupplierName{}, toSupplierName{}; // supplier names, compared as text
     bool pettyCash = false;                       // families 1 and 2; otherwise purchase invoices
 };

@@ -33,10 +33,8 @@ db::ReportQuery priceHistoryQuery(const PriceHistoryFilter &f)
     q.groupBy = QStringLiteral("F.KalaCode, F.KalaDsc, F.Peymankar, F.Vahed, F.KalaSN, F.PeymankarSN, F.NoeAmaliatSN,"
                                " F.NoeAmaliat");
     q.orderBy = QStringLiteral("F.KalaCode, F.Peymankar");
-    if (!f.fromGoodsCode.isEmpty())
-        q.where(QStringLiteral("CAST(F.KalaCode AS VARCHAR(30)) >= ?"), {f.fromGoodsCode});
-    if (!f.toGoodsCode.isEmpty())
-        q.where(QStringLiteral("CAST(F.KalaCode AS VARCHAR(30)) <= ?"), {f.toGoodsCode});
+    q.codeBound(QStringLiteral("F.KalaCode"), ">=", f.fromGoodsCode);
+    q.codeBound(QStringLiteral("F.KalaCode"), "<=", f.toGoodsCode);
     if (f.supplier)
         q.where(QStringLiteral("F.PeymankarSN = ?"), {QVariant::fromValue(*f.supplier)});
     if (f.operation)

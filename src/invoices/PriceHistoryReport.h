@@ -14,7 +14,7 @@ namespace invoices::reports {
 struct PriceHistoryFilter {
     Key unit;
     QString fromDate, toDate;           // invoice dates, eight digits
-    QString fromGoodsCode, toGoodsCode; // compared as text; empty: open
+    QString fromGoodsCode, toGoodsCode; // goods codes, compared as numbers; empty: open
     std::optional<Key> supplier{}, operation{};
 };
 

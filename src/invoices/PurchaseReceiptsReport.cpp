@@ -52,10 +52,8 @@ db::ReportQuery purchaseReceiptsQuery(const PurchaseReceiptsFilter &f)
         q.where(QStringLiteral("g.GorooheKalaCode >= ?"), {*f.fromGroupCode});
     if (f.toGroupCode)
         q.where(QStringLiteral("g.GorooheKalaCode <= ?"), {*f.toGroupCode});
-    if (!f.fromGoodsCode.isEmpty())
-        q.where(QStringLiteral("CAST(k.KalaCode AS VARCHAR(30)) >= ?"), {f.fromGoodsCode});
-    if (!f.toGoodsCode.isEmpty())
-        q.where(QStringLiteral("CAST(k.KalaCode AS VARCHAR(30)) <= ?"), {f.toGoodsCode});
+    q.codeBound(QStringLiteral("k.KalaCode"), ">=", f.fromGoodsCode);
+    q.codeBound(QStringLiteral("k.KalaCode"), "<=", f.toGoodsCode);
     if (f.party)
         q.where(QStringLiteral("ts.TarafeSanadSN = ?"), {QVariant::fromValue(*f.party)});
     q.inList(QStringLiteral("s.TarakoneshID"), f.kinds);

@@ -18,7 +18,7 @@ struct PurchaseReceiptsFilter {
     QString fromDate, toDate;                             // document dates, eight digits, both ends included
     QString fromNumber{}, toNumber{};                     // receipt numbers as typed: the leading number counts, text 0
     std::optional<qint64> fromGroupCode{}, toGroupCode{}; // goods group codes, compared as numbers
-    QString fromGoodsCode{}, toGoodsCode{};               // goods codes, compared as text; empty: open
+    QString fromGoodsCode{}, toGoodsCode{};               // goods codes, compared as numbers; empty: open
     std::optional<Key> party{};
     QVariantList goodsTypes{}; // none selected: every goods type
     QVariantList kinds{};      // transaction kinds; none: every purchase kind

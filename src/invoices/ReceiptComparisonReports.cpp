@@ -8,10 +8,8 @@ namespace {
 
 void goodsRange(db::ReportQuery &q, const QString &from, const QString &to)
 {
-    if (!from.isEmpty())
-        q.where(QStringLiteral("CAST(k.KalaCode AS VARCHAR(30)) >= ?"), {from});
-    if (!to.isEmpty())
-        q.where(QStringLiteral("CAST(k.KalaCode AS VARCHAR(30)) <= ?"), {to});
+    q.codeBound(QStringLiteral("k.KalaCode"), ">=", from);
+    q.codeBound(QStringLiteral("k.KalaCode"), "<=", to);
 }
 
 // The unit's purchase invoices dated in the range.

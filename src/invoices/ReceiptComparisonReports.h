@@ -20,7 +20,7 @@ struct UnreceivedLinesFilter {
     Key unit;
     QString fromDate, toDate;               // invoice dates, eight digits
     QVariantList types{};                   // invoice types; none: every type
-    QString fromGoodsCode{}, toGoodsCode{}; // compared as text; empty: open
+    QString fromGoodsCode{}, toGoodsCode{}; // goods codes, compared as numbers; empty: open
     std::optional<Key> supplier{};
     StatusChoice status = StatusChoice::Both;
 };

@@ -345,11 +345,16 @@ void TestInvoiceQueries::receipts_data()
     f.toGroupCode = 900009;
     QTest::newRow("group codes as numbers: to 900009") << f << QStringList{"96011", "96021", "96061"};
     f = all;
-    f.fromGoodsCode = QStringLiteral("99");
-    QTest::newRow("goods codes as text: from 99") << f << QStringList{"96011", "96021", "96061"};
+    // As texts, "100962" sorts before "99961" and "99962".
+    f.fromGoodsCode = QStringLiteral("99962");
+    QTest::newRow("goods codes as numbers: from 99962") << f << QStringList{"96012", "96041"};
     f = all;
-    f.toGoodsCode = QStringLiteral("100962");
-    QTest::newRow("goods codes as text: to 100962") << f << QStringList{"96012", "96041"};
+    f.toGoodsCode = QStringLiteral("99961");
+    QTest::newRow("goods codes as numbers: to 99961") << f << QStringList{"96011", "96021", "96061"};
+    f.toGoodsCode = QStringLiteral("\u06F9\u06F9\u06F9\u06F6\u06F1");
+    QTest::newRow("goods code in Persian digits") << f << QStringList{"96011", "96021", "96061"};
+    f.toGoodsCode = QStringLiteral("9996x");
+    QTest::newRow("goods code that is no number: nothing") << f << QStringList{};
     f = all;
     f.party = k(962);
     QTest::newRow("party") << f << QStringList{"96021"};
@@ -416,6 +421,9 @@ void TestInvoiceQueries::invoiceLines_data()
     f.fromGoodsCode = QStringLiteral("99961");
     f.toGoodsCode = QStringLiteral("99961");
     QTest::newRow("goods") << f << QStringList{"F1/100", "F1/40", "F2/10"};
+    f.fromGoodsCode = QStringLiteral("99962");
+    f.toGoodsCode.clear();
+    QTest::newRow("goods codes as numbers") << f << QStringList{"F1/0", "F1/30", "F1/30", "F1/30"};
     f = {kUnit, QStringLiteral("13500110"), QStringLiteral("13500110")};
     f.types = {kv(kN2)};
     QTest::newRow("a type without final invoices") << f << QStringList{};
@@ -474,7 +482,9 @@ void TestInvoiceQueries::unreceived_data()
     QTest::newRow("supplier") << f << QStringList{};
     f = {kUnit, day, day};
     f.fromGoodsCode = QStringLiteral("99961");
-    QTest::newRow("goods from") << f << QStringList{"F3/5/موقت", "F4/1/"};
+    QTest::newRow("goods from") << f << QStringList{"F1/0/نهايي", "F3/5/موقت", "F4/1/"};
+    f.fromGoodsCode = QStringLiteral("99962");
+    QTest::newRow("goods codes as numbers") << f << QStringList{"F1/0/نهايي"};
 }
 
 void TestInvoiceQueries::unreceived()
@@ -505,6 +515,9 @@ void TestInvoiceQueries::differences_data()
     f.fromSupplier.reset();
     f.toSupplier = k(kA);
     QTest::newRow("supplier keys to") << f << QStringList{"F1/100/60/40", "F1/40/40/0", "F1/30/30/0", "F1/0/0/0"};
+    f = {kUnit, QStringLiteral("13500110"), QStringLiteral("13500110")};
+    f.toGoodsCode = QStringLiteral("99961");
+    QTest::newRow("goods codes as numbers") << f << QStringList{"F1/100/60/40", "F1/40/40/0", "F2/10/15/-5"};
 }
 
 void TestInvoiceQueries::differences()
@@ -546,9 +559,12 @@ void TestInvoiceQueries::priceHistory_data()
         << f << QStringList{"961 961: 1100 1100 0 1100 1", "961 961: 600 600 0 - 1"};
     f = {kUnit, QStringLiteral("13500110"), QStringLiteral("13500110"), QStringLiteral("100962"),
          QStringLiteral("100962")};
-    QTest::newRow("K2: a row per operation") << f
-                                             << QStringList{"961 -: - - - - 1", "961 961: 3.33 3.33 0 3.33 1",
-                                                            "961 962: 6.67 6.67 0 6.67 1", "961 963: 10 10 0 10 1"};
+    const QStringList k2{"961 -: - - - - 1", "961 961: 3.33 3.33 0 3.33 1", "961 962: 6.67 6.67 0 6.67 1",
+                         "961 963: 10 10 0 10 1"};
+    QTest::newRow("K2: a row per operation") << f << k2;
+    f = {kUnit, QStringLiteral("13500110"), QStringLiteral("13500110"), QStringLiteral("99965"),
+         QStringLiteral("100962")};
+    QTest::newRow("goods codes as numbers") << f << k2;
     f = {kTieUnit, kFrom, kTo, QString(), QString()};
     QTest::newRow("one invoice's lines: the later line's price")
         << f << QStringList{"961 961: 300 900 600 400 2", "962 961: 50 600 550 50 2", "962 962: 35 45 10 45 1"};

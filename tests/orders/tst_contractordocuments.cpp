@@ -88,6 +88,8 @@ private slots:
     void deletedDocument();
     void linesReport_data();
     void linesReport();
+    void linesByGoodsCode_data();
+    void linesByGoodsCode();
     void linesBesideAStatusMove_data();
     void linesBesideAStatusMove();
     void stockBesideItsStatus_data();
@@ -800,6 +802,61 @@ void TestContractorDocuments::linesReport()
     for (int i = 0; i < rs.rowCount(); ++i)
         got << rs.text(i, u"Vaziyat");
     QCOMPARE(got, rows);
+}
+
+void TestContractorDocuments::linesByGoodsCode_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QStringList>("listed"); // goods codes
+    // As texts, "10000001" sorts before "9000095" and after "20000000".
+    QTest::newRow("9000000 to 20000000: both") << "9000000"
+                                               << "20000000" << QStringList{"10000001", "9000095"};
+    QTest::newRow("from 9500000: the larger") << "9500000"
+                                              << "" << QStringList{"10000001"};
+    QTest::newRow("to 9500000: the smaller") << ""
+                                             << "9500000" << QStringList{"9000095"};
+    QTest::newRow("Persian digits") << QStringLiteral("\u06F9\u06F5\u06F0\u06F0\u06F0\u06F0\u06F0") << ""
+                                    << QStringList{"10000001"};
+    QTest::newRow("no number: nothing") << "95x"
+                                        << "" << QStringList();
+}
+
+// The send-and-receive lines' goods range takes the goods whose codes lie
+// between the bounds as numbers.
+void TestContractorDocuments::linesByGoodsCode()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(QStringList, listed);
+    const Key unit = Key::parse(u"8.101").value();
+    if (!count(QStringLiteral("SELECT COUNT(*) FROM tErsalDaryaft WHERE KelvandarID = ?"), {kv(unit)})) {
+        const Key document = addDocument(Final, unit);
+        for (const qint64 code : {qint64(9000095), qint64(10000001)}) {
+            const Key goods = next();
+            db().exec(
+                QStringLiteral("INSERT INTO Anbar.aKala (KalaSN, KalaCode, Dsc, VahedeSanjeshID, GorooheKalaID,"
+                               " NoeKalaID, IsActive) SELECT ?, ?, ?, VahedeSanjeshID, GorooheKalaID, NoeKalaID, 1"
+                               " FROM Anbar.aKala WHERE KalaSN = ?"),
+                {kv(goods), code, QStringLiteral("كالاي %1").arg(code), kv(m_goods)});
+            db().exec(QStringLiteral("INSERT INTO tErsalDaryaftHa (ErsalDaryaftHaSN, ErsalDaryaftID, KalaID, Meghdar)"
+                                     " VALUES (?, ?, ?, 1)"),
+                      {kv(next()), kv(document), kv(goods)});
+        }
+    }
+    SendReceiveLinesFilter f;
+    f.unit = unit;
+    f.fromDate = QStringLiteral("13000101");
+    f.toDate = QStringLiteral("19991229");
+    f.fromGoods = from;
+    f.toGoods = to;
+    const db::ReportQuery q = sendReceiveLinesQuery(f);
+    const RecordSet rs = db().query(q.sql(), q.params());
+    QStringList got;
+    for (int i = 0; i < rs.rowCount(); ++i)
+        got << QString::number(rs.integer(i, u"KalaCode"));
+    got.sort();
+    QCOMPARE(got, listed);
 }
 
 void TestContractorDocuments::linesBesideAStatusMove_data()

@@ -140,6 +140,8 @@ private slots:
     void ordersPerContractor();
     void ordersAgainstReceipts();
     void dailyOrders();
+    void dailyOrdersByGoodsCode_data();
+    void dailyOrdersByGoodsCode();
     void pageBreaksOfOrdersAgainstReceipts();
     void layouts_data();
     void layouts();
@@ -625,6 +627,54 @@ void TestContractorOrderReports::dailyOrders()
     f.warehouse = kv(Key::parse(u"1.101").value());
     q = dailyOrdersQuery(f);
     QCOMPARE(db().query(q.sql(), q.params()).rowCount(), 0);
+}
+
+void TestContractorOrderReports::dailyOrdersByGoodsCode_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QStringList>("listed"); // goods codes
+    // As texts, "10000001" sorts before "9000095" and after "20000000".
+    QTest::newRow("9000000 to 20000000: both") << "9000000"
+                                               << "20000000" << QStringList{"10000001", "9000095"};
+    QTest::newRow("from 9500000: the larger") << "9500000"
+                                              << "" << QStringList{"10000001"};
+    QTest::newRow("to 9500000: the smaller") << ""
+                                             << "9500000" << QStringList{"9000095"};
+    QTest::newRow("no number: nothing") << "95x"
+                                        << "" << QStringList();
+}
+
+// The delivery plan's goods range takes the goods whose codes lie between
+// the bounds as numbers.
+void TestContractorOrderReports::dailyOrdersByGoodsCode()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(QStringList, listed);
+    static Key contractor;
+    if (contractor.isZero()) {
+        contractor = addContractor();
+        for (const qint64 code : {qint64(9000095), qint64(10000001)}) {
+            const Key goods = next();
+            db().exec(
+                QStringLiteral("INSERT INTO Anbar.aKala (KalaSN, KalaCode, Dsc, VahedeSanjeshID, GorooheKalaID,"
+                               " NoeKalaID, IsActive) SELECT ?, ?, ?, VahedeSanjeshID, GorooheKalaID, NoeKalaID, 1"
+                               " FROM Anbar.aKala WHERE KalaSN = ?"),
+                {kv(goods), code, QStringLiteral("كالاي %1").arg(code), kv(m_bottle)});
+            addLine(contractor, "100", "1", 4, nullptr, goods);
+        }
+    }
+    OrderReportFilter f = filterFor(contractor);
+    f.fromGoods = from;
+    f.toGoods = to;
+    const db::ReportQuery q = dailyOrdersQuery(f);
+    const db::RecordSet rs = db().query(q.sql(), q.params());
+    QStringList got;
+    for (int i = 0; i < rs.rowCount(); ++i)
+        got << QString::number(rs.integer(i, u"KalaCode"));
+    got.sort();
+    QCOMPARE(got, listed);
 }
 
 void TestContractorOrderReports::pageBreaksOfOrdersAgainstReceipts()

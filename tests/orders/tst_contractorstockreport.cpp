@@ -181,6 +181,10 @@ void TestContractorStockReport::initTestCase()
     const auto code = [this](const char *sql, Key k) {
         return db().scalar(QString::fromLatin1(sql), {kv(k)}).toLongLong();
     };
+    // Codes of A and C of different lengths: as numbers A's is below C's,
+    // as texts above it.
+    for (const auto &[goods, number] : {std::pair{m_a, qint64(9000095)}, std::pair{m_c, qint64(10000001)}})
+        db().exec(QStringLiteral("UPDATE Anbar.aKala SET KalaCode = ? WHERE KalaSN = ?"), {number, kv(goods)});
     m_codeA = code("SELECT KalaCode FROM Anbar.aKala WHERE KalaSN = ?", m_a);
     m_codeC = code("SELECT KalaCode FROM Anbar.aKala WHERE KalaSN = ?", m_c);
     m_groupCode1 = code("SELECT GorooheKalaCode FROM Anbar.aGorooheKala WHERE GorooheKalaSN = ?", m_group1);
@@ -359,7 +363,9 @@ void TestContractorStockReport::listKinds()
     QCOMPARE(list.rowCount(), rows);
     // One column per caption after the fixed one.
     QCOMPARE(list.columnCount(), materialStockCaptions(display, calculation).size() - 1);
-    const int first = rowOf(list, u"MavadGorooheKalaID", m_group1);
+    // By goods, the first group's row of A.
+    const int first = calculation == StockCalculation::ByGoods ? rowOf(list, u"MavadKalaID", m_a)
+                                                               : rowOf(list, u"MavadGorooheKalaID", m_group1);
     if (firstGroupStock.isEmpty()) {
         QCOMPARE(first, -1);
         return;
@@ -454,12 +460,16 @@ void TestContractorStockReport::performance()
     rows = run(performanceQuery(db(), f));
     QCOMPARE(rows.rowCount(), 1);
     QCOMPARE(rows.key(0, u"KalaID"), m_c);
-    // Only a "to" goods code: the goods up to it (codes as text).
+    // Only a "to" goods code: the goods up to it, codes as numbers.
     f = PerformanceFilter{period(), {}, {}, {}, QString::number(m_codeC)};
     rows = run(performanceQuery(db(), f));
+    QCOMPARE(rows.rowCount(), 4);
+    // Only a "from" goods code: A and C, whose codes are the largest.
+    f = PerformanceFilter{period(), {}, {}, QString::number(m_codeA), {}};
+    rows = run(performanceQuery(db(), f));
+    QCOMPARE(rows.rowCount(), 2);
+    QVERIFY(rowOf(rows, u"KalaID", m_a) >= 0);
     QVERIFY(rowOf(rows, u"KalaID", m_c) >= 0);
-    for (int r = 0; r < rows.rowCount(); ++r)
-        QVERIFY(rows.text(r, u"KalaCode") <= QString::number(m_codeC));
 }
 
 void TestContractorStockReport::structureMaterials()

@@ -107,11 +107,8 @@ db::ReportQuery performanceQuery(const db::Database &db, const PerformanceFilter
         " a.SumHavalehMavad, a.SumHavalehBaziaftMahsool, a.SumHavalehBaziaftMahsoolVazn, a.SumHavalehBargashtMahsool,"
         " a.SumHavalehBargashtMahsoolVazn, a.SumResidMahsool, a.SumResidMahsoolVazn, a.SumBargashtMavad");
     addRange(q, QStringLiteral("a.GorooheKalaCode"), filter.fromGroup, filter.toGroup);
-    const QString code = QStringLiteral("CAST(a.KalaCode AS VARCHAR(20))");
-    if (!filter.fromGoods.isEmpty())
-        q.where(code + QStringLiteral(" >= ?"), {filter.fromGoods});
-    if (!filter.toGoods.isEmpty())
-        q.where(code + QStringLiteral(" <= ?"), {filter.toGoods});
+    q.codeBound(QStringLiteral("a.KalaCode"), ">=", filter.fromGoods);
+    q.codeBound(QStringLiteral("a.KalaCode"), "<=", filter.toGoods);
     q.orderBy = QStringLiteral("a.PeymankarNo, a.Sharh, a.NoeKalaID, a.GorooheKalaCode, a.KalaCode");
     return q;
 }

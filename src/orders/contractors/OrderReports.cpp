@@ -241,11 +241,8 @@ db::ReportQuery dailyOrdersQuery(const OrderReportFilter &f)
                          " LEFT JOIN vw_aAnbar a ON a.AnbarSN = z.AnbarID");
     q.where(QStringLiteral("o.Res2f = %1").arg(kFinal));
     narrowOrders(q, f, QStringLiteral("z.fDate"));
-    const QString code = QStringLiteral("CAST(k.KalaCode AS VARCHAR(20))");
-    if (given(f.fromGoods))
-        q.where(code + QStringLiteral(" >= ?"), {f.fromGoods.toString()});
-    if (given(f.toGoods))
-        q.where(code + QStringLiteral(" <= ?"), {f.toGoods.toString()});
+    q.codeBound(QStringLiteral("k.KalaCode"), ">=", given(f.fromGoods) ? f.fromGoods.toString() : QString());
+    q.codeBound(QStringLiteral("k.KalaCode"), "<=", given(f.toGoods) ? f.toGoods.toString() : QString());
     if (const auto w = Key::fromVariant(f.warehouse); w && !w->isZero())
         q.where(QStringLiteral("z.AnbarID = ?"), {QVariant::fromValue(*w)});
     q.orderBy = QStringLiteral("z.fDate, pc.Sharh, k.KalaCode");

@@ -17,11 +17,8 @@ db::ReportQuery sendReceiveLinesQuery(const SendReceiveLinesFilter &filter)
                             " INNER JOIN tPeymankar f ON d.ErsalID = f.PeymankarSN");
     q.where(QStringLiteral("d.KelvandarID = ?"), {QVariant::fromValue(filter.unit)});
     q.between(QStringLiteral("d.Date"), filter.fromDate, filter.toDate);
-    const QString code = QStringLiteral("CAST(k.KalaCode AS VARCHAR(20))");
-    if (!filter.fromGoods.isEmpty())
-        q.where(code + QStringLiteral(" >= ?"), {filter.fromGoods});
-    if (!filter.toGoods.isEmpty())
-        q.where(code + QStringLiteral(" <= ?"), {filter.toGoods});
+    q.codeBound(QStringLiteral("k.KalaCode"), ">=", filter.fromGoods);
+    q.codeBound(QStringLiteral("k.KalaCode"), "<=", filter.toGoods);
     if (filter.sender.isValid())
         q.where(QStringLiteral("d.ErsalID = ?"), {filter.sender});
     if (filter.receiver.isValid())
