@@ -107,7 +107,9 @@ namespace {
 
 // Links of the fixture's suppliers to the Tehran (1.101) and Qazvin (2.101)
 // units, and invoices: S1 issued two in Tehran (one posted to an accounting
-// document) and one in Qazvin; S2 only received one in Tehran.
+// document) and one in Qazvin; S2 only received one in Tehran. S1's void
+// invoices in Tehran, a purchase invoice (6) and a store invoice (0), both
+// posted, count nowhere; his final store invoice in Qazvin counts.
 void addSupplierListFixture(db::Database &d)
 {
     const struct {
@@ -121,17 +123,23 @@ void addSupplierListFixture(db::Database &d)
     const struct {
         const char *key, *unit;
         const QString &issuer, &receiver;
-        bool posted;
-    } invoices[] = {{"1.963", "1.101", kS1, kS3, true},
-                    {"2.963", "1.101", kS1, kS3, false},
-                    {"3.963", "2.101", kS1, kS3, false},
-                    {"4.963", "1.101", kS3, kS2, true}};
+        const char *posted, *type, *status;
+    } invoices[] = {{"1.963", "1.101", kS1, kS3, "77.963", nullptr, nullptr},
+                    {"2.963", "1.101", kS1, kS3, nullptr, nullptr, nullptr},
+                    {"3.963", "2.101", kS1, kS3, nullptr, nullptr, nullptr},
+                    {"4.963", "1.101", kS3, kS2, "77.963", nullptr, nullptr},
+                    {"5.963", "1.101", kS1, kS3, "78.963", nullptr, "6"},
+                    {"6.963", "1.101", kS1, kS3, "79.963", "1.842", "0"},
+                    {"7.963", "2.101", kS1, kS3, "80.963", "1.842", "2"}};
+    const auto optional = [](const char *text, bool isKey) {
+        return !text ? QVariant() : isKey ? kv(QString::fromLatin1(text)) : QVariant(QString::fromLatin1(text));
+    };
     for (const auto &f : invoices)
-        d.exec(QStringLiteral(
-                   "INSERT INTO tFactor (FactorSN, KelvandarID, Date, SaderKonandehID, TahvilGirandehID, SanadId)"
-                   " VALUES (?, ?, ?, ?, ?, ?)"),
+        d.exec(QStringLiteral("INSERT INTO tFactor (FactorSN, KelvandarID, Date, SaderKonandehID, TahvilGirandehID,"
+                              " SanadId, NoeFactorID, Res4f) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
                {kv(QString::fromLatin1(f.key)), kv(QString::fromLatin1(f.unit)), QStringLiteral("13980505"),
-                kv(f.issuer), kv(f.receiver), f.posted ? kv(u"77.963") : QVariant()});
+                kv(f.issuer), kv(f.receiver), optional(f.posted, true), optional(f.type, true),
+                optional(f.status, false)});
 }
 
 } // namespace
@@ -338,7 +346,8 @@ void TestSupplierReports::printedLists()
 }
 
 // One row per supplier and unit: the invoices it issued in that unit, and
-// of them those posted; an invoice it only received does not count.
+// of them those posted; an invoice it only received does not count, nor a
+// void one.
 void TestSupplierReports::supplierList_data()
 {
     QTest::addColumn<QString>("supplier");
@@ -346,8 +355,8 @@ void TestSupplierReports::supplierList_data()
     QTest::addColumn<int>("issued");
     QTest::addColumn<int>("posted");
 
-    QTest::newRow("two in the unit, one posted") << kS1 << QStringLiteral("1.101") << 2 << 1;
-    QTest::newRow("another unit's invoices apart") << kS1 << QStringLiteral("2.101") << 1 << 0;
+    QTest::newRow("two in the unit, one posted; the void ones apart") << kS1 << QStringLiteral("1.101") << 2 << 1;
+    QTest::newRow("another unit's invoices apart") << kS1 << QStringLiteral("2.101") << 2 << 1;
     QTest::newRow("received only") << kS2 << QStringLiteral("1.101") << 0 << 0;
 }
 

@@ -72,7 +72,8 @@ FROM tPeymankar p
 LEFT JOIN Anbar.aTarafeSanad t ON t.TarafeSanadSN = p.TarafeSanadID;
 
 -- One row per supplier and unit with its invoices in that unit: those it
--- issued, and of them those posted to an accounting document.
+-- issued, and of them those posted to an accounting document. A void
+-- invoice (a store invoice's 0, the other families' 6) counts in neither.
 CREATE VIEW vw_Peymankar AS
 SELECT p.PeymankarSN, l.KelvandarID, p.Sharh AS Name, p.PeymankarNo,
        TRIM(COALESCE(p.MasoolName, '') || ' ' || COALESCE(p.MasoolFamily, '')) AS Masool,
@@ -85,6 +86,7 @@ LEFT JOIN Anbar.aTarafeSanad t ON t.TarafeSanadSN = p.TarafeSanadID
 LEFT JOIN (SELECT KelvandarID, SaderKonandehID, COUNT(*) AS CountFactorSader,
                   COUNT(SanadId) AS CountFactorSaderCode
            FROM tFactor
+           WHERE COALESCE(Res4f, '') NOT IN ('0', '6')
            GROUP BY KelvandarID, SaderKonandehID) f
        ON f.KelvandarID = l.KelvandarID AND f.SaderKonandehID = p.PeymankarSN;
 

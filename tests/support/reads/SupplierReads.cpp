@@ -8,6 +8,7 @@
 #include "suppliers/KalaSearchCondition.h"
 #include "suppliers/PriceListAlert.h"
 #include "suppliers/SupplierReports.h"
+#include "suppliers/prints/dsrRPeymankar.h"
 
 #include <QStringList>
 
@@ -306,6 +307,41 @@ QString goodsSearchSpellings(db::Database &db)
     return out.join(u'\n');
 }
 
+// The suppliers' list of each unit: every supplier linked to the unit once,
+// with the invoices it issued there and of them those that name a
+// document; a void invoice (a store invoice's 0, another family's 6)
+// counts in neither.
+QString supplierListCounts(db::Database &db)
+{
+    QStringList out;
+    const db::RecordSet units = db.query(QStringLiteral("SELECT DISTINCT KelvandarID FROM tKelvandarXPeymankar"
+                                                        " WHERE KelvandarID IS NOT NULL ORDER BY KelvandarID"));
+    for (int u = 0; u < units.rowCount(); ++u) {
+        const QVariant unit = units.value(u, u"KelvandarID");
+        const QString isVoid =
+            QStringLiteral("CASE WHEN f.NoeFactorID IN (1.842, 2.842) THEN COALESCE(f.Res4f, '') = '0'"
+                           " ELSE COALESCE(f.Res4f, '') = '6' END");
+        const db::RecordSet oracle = db.query(
+            QStringLiteral("SELECT p.PeymankarSN,"
+                           " (SELECT COUNT(*) FROM tFactor f WHERE f.KelvandarID = l.KelvandarID"
+                           " AND f.SaderKonandehID = p.PeymankarSN AND NOT (%1)) AS CountFactorSader,"
+                           " (SELECT COUNT(*) FROM tFactor f WHERE f.KelvandarID = l.KelvandarID"
+                           " AND f.SaderKonandehID = p.PeymankarSN AND f.SanadId IS NOT NULL AND NOT (%1))"
+                           " AS CountFactorSaderCode"
+                           " FROM tKelvandarXPeymankar l INNER JOIN tPeymankar p ON p.PeymankarSN = l.PeymankarID"
+                           " WHERE l.KelvandarID = ?")
+                .arg(isVoid),
+            {unit});
+        if (const QString d =
+                rowsAgainstOracle(programRows(db, suppliers::suppliersOfUnit(Key::fromVariantOrZero(unit))), oracle,
+                                  {QStringLiteral("PeymankarSN"), QStringLiteral("CountFactorSader"),
+                                   QStringLiteral("CountFactorSaderCode")});
+            !d.isEmpty())
+            out << named(QStringLiteral("suppliers' list"), Key::fromVariantOrZero(unit).toString(), d);
+    }
+    return out.join(u'\n');
+}
+
 } // namespace
 
 QList<ReadCheck> supplierReads()
@@ -332,6 +368,10 @@ QList<ReadCheck> supplierReads()
          QStringLiteral("The contracts report lists each row of the unit's production contracts with its receipts"
                         " and what remains, filtered by what was received."),
          contractsReportDifferences},
+        {QStringLiteral("supplier-list-counts"),
+         QStringLiteral("The suppliers' list of a unit counts the invoices each issued there, and those that name a"
+                        " document, never a void one."),
+         supplierListCounts},
         {QStringLiteral("goods-search-spellings"),
          QStringLiteral(
              "The goods search finds the same goods for ي/ی, ك/ک, Persian and Latin digits and either case."),
