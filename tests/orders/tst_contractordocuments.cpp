@@ -10,6 +10,7 @@
 // another workstation makes the document final (a final document keeps a
 // line), and a stock document's date or rows while another makes it final.
 
+#include "support/GoodsCodes.h"
 #include "support/TestDb.h"
 #include "support/Workstation.h"
 
@@ -806,20 +807,7 @@ void TestContractorDocuments::linesReport()
 
 void TestContractorDocuments::linesByGoodsCode_data()
 {
-    QTest::addColumn<QString>("from");
-    QTest::addColumn<QString>("to");
-    QTest::addColumn<QStringList>("listed"); // goods codes
-    // As texts, "10000001" sorts before "9000095" and after "20000000".
-    QTest::newRow("9000000 to 20000000: both") << "9000000"
-                                               << "20000000" << QStringList{"10000001", "9000095"};
-    QTest::newRow("from 9500000: the larger") << "9500000"
-                                              << "" << QStringList{"10000001"};
-    QTest::newRow("to 9500000: the smaller") << ""
-                                             << "9500000" << QStringList{"9000095"};
-    QTest::newRow("Persian digits") << QStringLiteral("\u06F9\u06F5\u06F0\u06F0\u06F0\u06F0\u06F0") << ""
-                                    << QStringList{"10000001"};
-    QTest::newRow("no number: nothing") << "95x"
-                                        << "" << QStringList();
+    testsupport::addGoodsCodeRangeRows();
 }
 
 // The send-and-receive lines' goods range takes the goods whose codes lie
@@ -832,13 +820,9 @@ void TestContractorDocuments::linesByGoodsCode()
     const Key unit = Key::parse(u"8.101").value();
     if (!count(QStringLiteral("SELECT COUNT(*) FROM tErsalDaryaft WHERE KelvandarID = ?"), {kv(unit)})) {
         const Key document = addDocument(Final, unit);
-        for (const qint64 code : {qint64(9000095), qint64(10000001)}) {
+        for (const qint64 code : testsupport::kFarApartCodes) {
             const Key goods = next();
-            db().exec(
-                QStringLiteral("INSERT INTO Anbar.aKala (KalaSN, KalaCode, Dsc, VahedeSanjeshID, GorooheKalaID,"
-                               " NoeKalaID, IsActive) SELECT ?, ?, ?, VahedeSanjeshID, GorooheKalaID, NoeKalaID, 1"
-                               " FROM Anbar.aKala WHERE KalaSN = ?"),
-                {kv(goods), code, QStringLiteral("كالاي %1").arg(code), kv(m_goods)});
+            testsupport::addCodedGoods(db(), kv(goods), code, kv(m_goods));
             db().exec(QStringLiteral("INSERT INTO tErsalDaryaftHa (ErsalDaryaftHaSN, ErsalDaryaftID, KalaID, Meghdar)"
                                      " VALUES (?, ?, ?, 1)"),
                       {kv(next()), kv(document), kv(goods)});

@@ -8,6 +8,7 @@
 // layouts over the demo's orders, rendered to PDF and read back, and one as
 // an Excel workbook.
 
+#include "support/GoodsCodes.h"
 #include "support/PrintedPages.h"
 #include "support/RowsDiffer.h"
 #include "support/TestDb.h"
@@ -631,18 +632,7 @@ void TestContractorOrderReports::dailyOrders()
 
 void TestContractorOrderReports::dailyOrdersByGoodsCode_data()
 {
-    QTest::addColumn<QString>("from");
-    QTest::addColumn<QString>("to");
-    QTest::addColumn<QStringList>("listed"); // goods codes
-    // As texts, "10000001" sorts before "9000095" and after "20000000".
-    QTest::newRow("9000000 to 20000000: both") << "9000000"
-                                               << "20000000" << QStringList{"10000001", "9000095"};
-    QTest::newRow("from 9500000: the larger") << "9500000"
-                                              << "" << QStringList{"10000001"};
-    QTest::newRow("to 9500000: the smaller") << ""
-                                             << "9500000" << QStringList{"9000095"};
-    QTest::newRow("no number: nothing") << "95x"
-                                        << "" << QStringList();
+    testsupport::addGoodsCodeRangeRows();
 }
 
 // The delivery plan's goods range takes the goods whose codes lie between
@@ -655,13 +645,9 @@ void TestContractorOrderReports::dailyOrdersByGoodsCode()
     static Key contractor;
     if (contractor.isZero()) {
         contractor = addContractor();
-        for (const qint64 code : {qint64(9000095), qint64(10000001)}) {
+        for (const qint64 code : testsupport::kFarApartCodes) {
             const Key goods = next();
-            db().exec(
-                QStringLiteral("INSERT INTO Anbar.aKala (KalaSN, KalaCode, Dsc, VahedeSanjeshID, GorooheKalaID,"
-                               " NoeKalaID, IsActive) SELECT ?, ?, ?, VahedeSanjeshID, GorooheKalaID, NoeKalaID, 1"
-                               " FROM Anbar.aKala WHERE KalaSN = ?"),
-                {kv(goods), code, QStringLiteral("كالاي %1").arg(code), kv(m_bottle)});
+            testsupport::addCodedGoods(db(), kv(goods), code, kv(m_bottle));
             addLine(contractor, "100", "1", 4, nullptr, goods);
         }
     }

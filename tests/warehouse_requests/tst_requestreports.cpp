@@ -5,6 +5,7 @@
 // permit numbers compared as text, and goods codes compared as the numbers
 // they are.
 
+#include "support/GoodsCodes.h"
 #include "support/TestDb.h"
 
 #include "db/Database.h"
@@ -434,19 +435,7 @@ void TestRequestReports::permitNumbersAsText()
 
 void TestRequestReports::goodsCodesAsNumbers_data()
 {
-    QTest::addColumn<QString>("from");
-    QTest::addColumn<QString>("to");
-    QTest::addColumn<QStringList>("listed"); // goods codes
-    // As texts, "10000001" sorts before "9000095" and after "20000000".
-    QTest::newRow("9000000 to 20000000: both") << "9000000"
-                                               << "20000000" << QStringList{"10000001", "9000095"};
-    QTest::newRow("from 9500000: the larger") << "9500000"
-                                              << "" << QStringList{"10000001"};
-    QTest::newRow("to 9500000: the smaller") << ""
-                                             << "9500000" << QStringList{"9000095"};
-    QTest::newRow("Persian digits") << QStringLiteral("۹۵۰۰۰۰۰") << "" << QStringList{"10000001"};
-    QTest::newRow("no number: nothing") << "95x"
-                                        << "" << QStringList();
+    testsupport::addGoodsCodeRangeRows();
 }
 
 // A goods-code range of the warehouse-request and trust-permit reports takes
@@ -469,12 +458,9 @@ void TestRequestReports::goodsCodesAsNumbers()
                  {kv(permit), permitNo, kv(QStringLiteral("5.111")), kDay, kv(QStringLiteral("1.101")),
                   kv(QStringLiteral("1.101")), kv(QStringLiteral("1.101"))});
         int radif = 0;
-        for (const qint64 code : {qint64(9000095), qint64(10000001)}) {
+        for (const qint64 code : testsupport::kFarApartCodes) {
             const QString goods = next();
-            d().exec(QStringLiteral("INSERT INTO Anbar.aKala (KalaSN, KalaCode, Dsc, VahedeSanjeshID, GorooheKalaID,"
-                                    " NoeKalaID, IsActive) VALUES (?, ?, ?, ?, ?, ?, 1)"),
-                     {kv(goods), code, QStringLiteral("كالاي %1").arg(code), like.value(0, 0), like.value(0, 1),
-                      like.value(0, 2)});
+            testsupport::addCodedGoods(d(), kv(goods), code, m_goodsA);
             d().exec(QStringLiteral("INSERT INTO tDarkhastHa (DarkhastHaSN, DarkhastID, Radif, GorooheKalaID, KalaID,"
                                     " Tedad, TedadTasvib) VALUES (?, ?, ?, ?, ?, 1, 1)"),
                      {kv(next()), kv(request), ++radif, like.value(0, 1), kv(goods)});
