@@ -1,6 +1,7 @@
 #include "invoices/PurchaseReceiptsReport.h"
 
 #include "db/NumberFormat.h"
+#include "invoices/ReceiptRemainder.h"
 
 namespace invoices::reports {
 
@@ -11,18 +12,31 @@ namespace {
 // ordering), not joined and grouped over every row of the range before the
 // first shows.
 const QString kLinks = QStringLiteral("FROM tFactorHaXSanad x WHERE x.RadifeSanadID = r.RadifeSanadSN");
-const QString kInvoiced = QStringLiteral("(SELECT COALESCE(SUM(x.Meghdar), 0) %1)").arg(kLinks);
+const QString kLinked = QStringLiteral("(SELECT COALESCE(SUM(x.Meghdar), 0) %1)").arg(kLinks);
+
+// What invoices took of the row: what its links took, or all of it while a
+// store invoice that is not void names its receipt (such an invoice takes
+// its receipt whole and no line may link to it, as the receipt pickers
+// decide): such a row waits for no invoice.
+db::stock::Fragment invoiced()
+{
+    const db::stock::Fragment store = receipts::takenByStoreInvoice(QStringLiteral("r.SanadID"));
+    return {QStringLiteral("(CASE WHEN %1 THEN COALESCE(r.MeghdareVaredeh, 0) ELSE %2 END)").arg(store.text, kLinked),
+            store.params};
+}
 
 } // namespace
 
 db::ReportQuery purchaseReceiptsQuery(const PurchaseReceiptsFilter &f)
 {
     db::ReportQuery q;
-    q.select = QStringLiteral("t.Dsc AS Tarakonesh, s.Shomareh, fnc_ShowDate(s.Date) AS Date, ts.Dsc AS TarafeSanad,"
-                              " a.Dsc AS Anbar, nk.Dsc AS NoeKala, g.Dsc AS GKala, k.KalaCode, k.Dsc AS KalaDsc,"
-                              " r.MeghdareVaredeh, v.Dsc AS Vahed, %1 AS SumFactor,"
-                              " (SELECT COUNT(x.Meghdar) %2) AS CountFactor, r.RadifeSanadSN")
-                   .arg(kInvoiced, kLinks);
+    const db::stock::Fragment taken = invoiced();
+    q.selectWith(QStringLiteral("t.Dsc AS Tarakonesh, s.Shomareh, fnc_ShowDate(s.Date) AS Date, ts.Dsc AS TarafeSanad,"
+                                " a.Dsc AS Anbar, nk.Dsc AS NoeKala, g.Dsc AS GKala, k.KalaCode, k.Dsc AS KalaDsc,"
+                                " r.MeghdareVaredeh, v.Dsc AS Vahed, %1 AS SumFactor,"
+                                " (SELECT COUNT(x.Meghdar) %2) AS CountFactor, r.RadifeSanadSN")
+                     .arg(taken.text, kLinks),
+                 taken.params);
     // A row whose goods are unknown still shows, with empty goods columns.
     q.from = QStringLiteral("vw_aRadifeSanad r"
                             " INNER JOIN vw_aSanad s ON r.SanadID = s.SanadSN"
@@ -59,7 +73,7 @@ db::ReportQuery purchaseReceiptsQuery(const PurchaseReceiptsFilter &f)
     q.inList(QStringLiteral("s.TarakoneshID"), f.kinds);
     // Both sides at the quantities' scale: SQLite keeps them as REAL.
     if (f.openOnly)
-        q.where(QStringLiteral("ROUND(r.MeghdareVaredeh, 4) > ROUND(%1, 4)").arg(kInvoiced));
+        q.where(QStringLiteral("ROUND(r.MeghdareVaredeh, 4) > ROUND(%1, 4)").arg(taken.text), taken.params);
     return q;
 }
 

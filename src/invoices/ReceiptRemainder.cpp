@@ -168,6 +168,11 @@ Fragment untouchedReceipt(const QString &sanad)
             {voidStatus()}};
 }
 
+Fragment takenByStoreInvoice(const QString &sanad)
+{
+    return {liveInvoiceOn(sanad), {voidStatus()}};
+}
+
 std::optional<QString> mismatchedLinkRefusal(db::Database &db, Key invoice)
 {
     const db::RecordSet rs = db.query(

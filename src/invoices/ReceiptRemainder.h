@@ -77,6 +77,10 @@ std::optional<QString> linkRefusal(const std::optional<ReceiptRow> &row, Decimal
 // not void: those a store invoice may name.
 Fragment untouchedReceipt(const QString &sanad);
 
+// A store invoice that is not void names the receipt on the column `sanad`
+// of the caller's query (program text): it took every row of it whole.
+Fragment takenByStoreInvoice(const QString &sanad);
+
 // The links of the invoice's lines that no longer match their line: a
 // receipt row of other goods than the line's, or of another party than the
 // invoice supplier's. Nothing when every link matches.

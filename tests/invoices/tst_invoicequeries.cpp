@@ -10,6 +10,9 @@
 //   S5 kind 4, contractor: R51 (kind 4 counts in own warehouses only)
 //   S6 kind 1, contractor, P1, 96006: R61 K1 9 (link of quantity 0)
 //   S7 kind 1, own, not approved: R71;  S8 kind 1, own, dated a year before: R81
+//   a year later: S9 kind 1, own, P1, 96009: R91 K1 6, taken whole by the store
+//   invoice F8; S10 kind 1, own, P1, 96010: R101 K1 4, named by the void store
+//   invoice F19
 // Goods K1 code 99961 (group code 900009, type T1), K2 code 100962 (group
 // code 1000010, type T2), K3 code 99963 (group 900009, type T1).
 //
@@ -66,6 +69,7 @@ QVariant dec(const char *text)
 
 const Key kUnit = k(960), kOtherUnit = k(969), kTieUnit = k(968);
 const QString kFrom = QStringLiteral("13500101"), kTo = QStringLiteral("13501229");
+const QString kLaterYear = QStringLiteral("13510105");
 // Suppliers A, B, C; operations O1, O2; invoice types N1, N2.
 const int kA = 961, kB = 962, kC = 963, kO1 = 961, kO2 = 962, kN1 = 961, kN2 = 962;
 const int kK1 = 961, kK2 = 962, kK3 = 963, kK4 = 964;
@@ -87,6 +91,7 @@ private slots:
     void receipts_data();
     void receipts();
     void receiptFigures();
+    void storeInvoicedReceipts();
     void invoiceLines_data();
     void invoiceLines();
     void invoiceLineFigures();
@@ -212,6 +217,8 @@ void TestInvoiceQueries::fixture()
     receipt(9606, 1, 962, 961, 96006, 4, day, {{96061, k1, "9"}});
     receipt(9607, 1, 961, 961, 96007, 1, day, {{96071, k1, "9"}});
     receipt(9608, 1, 961, 961, 96008, 4, QStringLiteral("13491229"), {{96081, k1, "9"}});
+    receipt(9609, 1, 961, 961, 96009, 4, kLaterYear, {{96091, k1, "6"}});
+    receipt(9610, 1, 961, 961, 96010, 4, kLaterYear, {{96101, k1, "4"}});
 
     // The invoice side.
     for (int p : {kA, kB, kC})
@@ -255,6 +262,9 @@ void TestInvoiceQueries::fixture()
     line(1071, 1007, kK1, "1", dec("700"), o1);
     invoice(1008, purchase, "4", kA, 0, date);
     line(1081, 1008, kK1, "1", dec("99999"), o1);
+    db.exec(QStringLiteral("UPDATE tFactor SET SanadId = 9609.998 WHERE FactorSN = 1008.998"));
+    invoice(1019, purchase, "0", kA, 0, kLaterYear);
+    db.exec(QStringLiteral("UPDATE tFactor SET SanadId = 9610.998 WHERE FactorSN = 1019.998"));
     link(1011, 1011, 96011, dec("60"));
     link(1012, 1012, 96011, dec("40"));
     link(1013, 1013, 96012, dec("30"));
@@ -402,6 +412,25 @@ void TestInvoiceQueries::receiptFigures()
     QCOMPARE(figures(96012), std::pair(Decimal::fromUnits(30 * Decimal::One), 1LL));
     QCOMPARE(figures(96013), std::pair(Decimal(), 0LL));
     QCOMPARE(figures(96061), std::pair(Decimal(), 1LL));
+}
+
+// A receipt a store invoice took whole waits for no invoice: invoiced in
+// full, never open; once that invoice is void the receipt waits again.
+void TestInvoiceQueries::storeInvoicedReceipts()
+{
+    PurchaseReceiptsFilter f{QStringLiteral("13510101"), QStringLiteral("13511229")};
+    const RecordSet rs = run(purchaseReceiptsQuery(f));
+    QHash<qint64, std::pair<Decimal, qint64>> byRow;
+    for (int r = 0; r < rs.rowCount(); ++r)
+        byRow.insert(Key::fromVariantOrZero(rs.value(r, u"RadifeSanadSN")).units(),
+                     {rs.decimal(r, u"SumFactor"), rs.value(r, u"CountFactor").toLongLong()});
+    QCOMPARE(byRow.size(), 2);
+    QCOMPARE(byRow.value(k(96091).units()), std::pair(Decimal::fromUnits(6 * Decimal::One), 0LL));
+    QCOMPARE(byRow.value(k(96101).units()), std::pair(Decimal(), 0LL));
+    f.openOnly = true;
+    const QStringList open = column(purchaseReceiptsQuery(f), "RadifeSanadSN");
+    QCOMPARE(open.size(), 1);
+    QCOMPARE(Key::parse(open.first()).value(), k(96101));
 }
 
 // Lines are named "invoice number/quantity".

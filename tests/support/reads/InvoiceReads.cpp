@@ -269,9 +269,16 @@ QString invoiceLineRows(db::Database &db)
 
 // The rows in force of approved receipts of the purchase kinds (1 and 4 in
 // the firm's warehouses, 1 and 3 in those held at contractors), each with
-// what invoice lines took of it and through how many links with a quantity.
+// what invoice lines took of it and through how many links with a quantity;
+// a row of a receipt that a store invoice not void names was taken whole.
 QString purchaseReceiptRows(db::Database &db)
 {
+    QSet<qint64> takenWhole;
+    const db::RecordSet store = db.query(QStringLiteral(
+        "SELECT SanadId, Res4f FROM tFactor WHERE SanadId IS NOT NULL AND NoeFactorID IN (1.842, 2.842)"));
+    for (int r = 0; r < store.rowCount(); ++r)
+        if (store.text(r, u"Res4f").trimmed() != QLatin1String("0"))
+            takenWhole.insert(store.key(r, u"SanadId").units());
     QHash<qint64, Taken> byRow;
     const db::RecordSet links = db.query(QStringLiteral("SELECT RadifeSanadID, Meghdar FROM tFactorHaXSanad"));
     for (int r = 0; r < links.rowCount(); ++r) {
@@ -284,7 +291,7 @@ QString purchaseReceiptRows(db::Database &db)
         }
     }
     const db::RecordSet rows =
-        db.query(QStringLiteral("SELECT r.RadifeSanadSN, r.MeghdareVaredeh FROM Anbar.aRadifeSanad r"
+        db.query(QStringLiteral("SELECT r.RadifeSanadSN, r.SanadID, r.MeghdareVaredeh FROM Anbar.aRadifeSanad r"
                                 " INNER JOIN Anbar.aSanad s ON s.SanadSN = r.SanadID"
                                 " INNER JOIN Anbar.aAnbar a ON a.AnbarSN = s.AnbarID"
                                 " WHERE r.ESVaziyat IS NULL AND s.Vaziyat = 4 AND s.Date >= ? AND s.Date <= ?"
@@ -296,7 +303,9 @@ QString purchaseReceiptRows(db::Database &db)
                               QStringLiteral("SumFactor"), QStringLiteral("CountFactor")};
     db::RecordSet all(columns), open(columns);
     for (int r = 0; r < rows.rowCount(); ++r) {
-        const Taken t = byRow.value(rows.key(r, u"RadifeSanadSN").units());
+        Taken t = byRow.value(rows.key(r, u"RadifeSanadSN").units());
+        if (takenWhole.contains(rows.key(r, u"SanadID").units()))
+            t.quantity = rows.decimal(r, u"MeghdareVaredeh");
         const QVariantList row{rows.value(r, u"RadifeSanadSN"), rows.value(r, u"MeghdareVaredeh"), dec(t.quantity),
                                t.counted};
         all.appendRow(row);
