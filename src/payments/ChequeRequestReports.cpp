@@ -36,6 +36,11 @@ QString requestTables()
         + cheques::shownPayOrderJoin();
 }
 
+// Whether a row's amounts count in the reports' totals: a void request's
+// amounts count in none, nor a cheque the treasury voided (both listed).
+const QString kCounted = QStringLiteral(", CASE WHEN d.Vaziyat = 6 THEN 0 ELSE 1 END AS RequestCounts,"
+                                        " CASE WHEN d.Vaziyat = 6 OR o.Ebtaled = 1 THEN 0 ELSE 1 END AS ChequeCounts");
+
 // The cost-type and supplier filters both reports share.
 void costAndSupplier(db::ReportQuery &q, const QVariantList &costTypes, const std::optional<Key> &supplier)
 {
@@ -63,7 +68,8 @@ db::ReportQuery requestsQuery(db::Engine engine, const RequestsFilter &f)
             " o.ChequeNumber, fnc_ShowDate(o.ChequeDate) AS CheckDate, o.EbtalDesc, o.ChequeAmount, o.ExportFor,"
             " o.Babat, JDiff(d.NiazDate, o.ChequeDate) AS DiffNiazDate,"
             " o.CurrentStepName || ' - ' || o.CurrentLocationName AS LastStation")
-            .arg(orderNumber(), numbersText(engine));
+            .arg(orderNumber(), numbersText(engine))
+        + kCounted;
     q.from = requestTables();
     // One row per request: two requests alike never merge, and the lines'
     // sum is the request's own.
@@ -71,7 +77,7 @@ db::ReportQuery requestsQuery(db::Engine engine, const RequestsFilter &f)
         QStringLiteral("d.DarkhastCheckSN, d.DarkhastCheckDate, d.TaeedDate, d.Shomareh, d.DarkhastCheckNO,"
                        " d.DarkhastCheckMablagh, z.Sharh, p.Sharh, d.Vaziyat, d.NiazDate, o.ChequeNumber,"
                        " o.ChequeDate, o.EbtalDesc, o.Payamount, o.ChequeAmount, o.ExportFor, o.CurrentStepName,"
-                       " o.CurrentLocationName, o.Babat");
+                       " o.CurrentLocationName, o.Babat, o.Ebtaled");
     q.orderBy = QStringLiteral("ID_Num");
     q.where(QStringLiteral("d.KelvandarID = ?"), {kv(f.unit)});
     switch (f.dateKind) {
@@ -104,7 +110,8 @@ db::ReportQuery alertQuery(db::Engine engine, const AlertFilter &f)
                               " fnc_ShowDate(o.ChequeDate) AS CheckDate, fnc_ShowDate(o.EbtalDate) AS EbtalDate,"
                               " o.ChequeAmount AS Payamount, o.ExportFor, o.Babat AS subject,"
                               " o.CurrentStepName || ' ' || o.CurrentLocationName AS LastStation")
-                   .arg(orderNumber(), numbersText(engine));
+                   .arg(orderNumber(), numbersText(engine))
+        + kCounted;
     q.from = requestTables()
         + QStringLiteral(
                  " LEFT JOIN vw_DarkhastCheck_LastDate_Factor_Gharardad l ON d.DarkhastCheckSN = l.DarkhastCheckID");

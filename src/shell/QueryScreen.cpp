@@ -283,7 +283,7 @@ void QueryScreen::formatGrid()
                 if (const int c = g->ColIndex(key); c >= 0)
                     cols << c;
         g->SetSumRow(cols,
-                     {QStringLiteral("مجموع"), QStringLiteral("#,###"), QColor(Qt::blue), QColor(Qt::white), true});
+                     {QStringLiteral("مجموع"), QStringLiteral("#,###"), QColor(Qt::blue), QColor(Qt::white), true, {}});
     }
     for (auto f = m_design.columnFormats.cbegin(); f != m_design.columnFormats.cend(); ++f)
         if (const int c = g->ColIndex(f.key()); c >= 0)
@@ -333,31 +333,37 @@ void QueryScreen::formatGrid()
 
 void QueryScreen::showSums(rowkit::Grid *g)
 {
-    QList<int> cols;
+    QList<int> cols, countedBy;
     for (const QString &key : m_design.sumColumns)
-        if (const int c = g->ColIndex(key); c >= 0)
+        if (const int c = g->ColIndex(key); c >= 0) {
             cols << c;
+            const QString counting = m_design.countedBy.value(key);
+            countedBy << (counting.isEmpty() ? -1 : g->ColIndex(counting));
+        }
     if (m_groupColumn.isEmpty()) {
-        g->SetSumRow(cols,
-                     {QStringLiteral("مجموع"), QStringLiteral("#,###"), QColor(Qt::blue), QColor(Qt::white), true});
+        g->SetSumRow(
+            cols,
+            {QStringLiteral("مجموع"), QStringLiteral("#,###"), QColor(Qt::blue), QColor(Qt::white), true, countedBy});
         return;
     }
     g->SetSumRow({}, {});
-    insertGroupTotals(g, cols);
+    insertGroupTotals(g, cols, countedBy);
 }
 
-void QueryScreen::insertGroupTotals(rowkit::Grid *g, const QList<int> &sumCols)
+void QueryScreen::insertGroupTotals(rowkit::Grid *g, const QList<int> &sumCols, const QList<int> &countedBy)
 {
     auto *model = qobject_cast<rowkit::RowModel *>(g->model());
     const int groupCol = g->ColIndex(m_groupColumn);
     if (!model || groupCol < 0)
         return;
     model->fetchAll();
-    QList<int> modelCols;
+    QList<int> modelCols, modelCounted;
     for (int c : sumCols)
         modelCols << g->modelColOf(c);
+    for (int c : countedBy)
+        modelCounted << (c >= 0 ? g->modelColOf(c) : -1);
     const QList<rowkit::GroupTotal> groups =
-        rowkit::groupTotals(*model, g->modelColOf(groupCol), modelCols, rowkit::RowModel::ValueRole);
+        rowkit::groupTotals(*model, g->modelColOf(groupCol), modelCols, rowkit::RowModel::ValueRole, modelCounted);
     const int slotCount = int(model->slotKeys().size());
     const auto &defs = model->columnDefs();
     // From the last group up, so the earlier groups' rows stay where they are.

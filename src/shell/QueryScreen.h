@@ -48,6 +48,7 @@ struct QueryScreenDesign {
     bool keepViewerFont = false;           // the grid keeps the viewer's font
     QStringList totalColumns;              // non-empty: the total box "  مجموع " sums them
     QStringList sumColumns;                // always summed above the rows (white bold on blue)
+    QHash<QString, QString> countedBy;     // a summed column → the column whose 0 leaves a row out of its sums
     QHash<QString, QString> columnFormats; // number picture per column key ("#,###")
     QStringList nameColumns;               // columns of "<number>_<name>" texts, shown by the name
     QStringList mergedColumns;             // equal neighbouring cells merged (restricted, compared as text)
@@ -158,7 +159,7 @@ private:
     QList<rowkit::DateCtrl *> m_moreDates;
     void formatGrid();
     void showSums(rowkit::Grid *grid);
-    void insertGroupTotals(rowkit::Grid *grid, const QList<int> &sumCols);
+    void insertGroupTotals(rowkit::Grid *grid, const QList<int> &sumCols, const QList<int> &countedBy);
     void unload();
 
     QueryScreenDesign m_design;

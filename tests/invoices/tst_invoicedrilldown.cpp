@@ -2,7 +2,9 @@
 // supplier with a final purchase invoice (a line of one operation, a line
 // of two operations, a side cost and a duty), a store invoice without
 // costs or duties, a petty-cash invoice of another supplier on which it
-// holds the economic code, and an invoice that is not its own. The views
+// holds the economic code, an invoice that is not its own, and two that
+// count in no total of its list: a void store invoice and a purchase
+// invoice in dollars. The views
 // give each report its rows; in the previews a click on a supplier opens
 // its invoices, a click on an invoice number that invoice, a click on a
 // line its side costs, a click on a side cost (or on the invoice number of
@@ -43,6 +45,8 @@ const QString kPurchase = QStringLiteral("8111.101"); // final, costs, duties, t
 const QString kPetty = QStringLiteral("8112.101");    // the other's, the supplier holds the code
 const QString kStore = QStringLiteral("8113.101");    // no costs, no duties
 const QString kNotOurs = QStringLiteral("8114.101");
+const QString kVoid = QStringLiteral("8115.101");    // a void store invoice
+const QString kDollars = QStringLiteral("8116.101"); // final, in a currency
 const QString kSupplierName = QStringLiteral("تامين كننده گزارش دريل");
 const QString kOtherName = QStringLiteral("دارنده كد گزارش دريل");
 const QString kCompany = QStringLiteral("كارخانه گزارش دريل");
@@ -144,6 +148,19 @@ void TestInvoiceDrillDown::initTestCase()
                      0, 1000, none, none, none, none, QStringLiteral("1")}),
              1);
 
+    QCOMPARE(d.exec(header,
+                    {kv(kVoid), kv(u"1.842"), QStringLiteral("D-8115"), QStringLiteral("13810401"), kv(kSupplier), none,
+                     none, none, none, 300000, 0, 300000, none, QStringLiteral("0")}),
+             1);
+    QCOMPARE(d.exec(header,
+                    {kv(kDollars), none, QStringLiteral("D-8116"), QStringLiteral("13810402"), kv(kSupplier), none, 70,
+                     0, 70, none, none, none, none, QStringLiteral("4")}),
+             1);
+    const QVariant currency = d.scalar(QStringLiteral("SELECT MIN(CurrencyTypeID) FROM vw_Currency WHERE ISRaiej = 1"));
+    QVERIFY(!currency.isNull());
+    d.exec(QStringLiteral("UPDATE tFactor SET CurrencyID = ?, NerkhArz = 500000 WHERE FactorSN = ?"),
+           {currency, kv(kDollars)});
+
     const QString line = QStringLiteral(
         "INSERT INTO tFactorHa (FactorHaSN, FactorID, KalaID, VahedeSanjeshID, Tedad, GheymateVahed, NoeAmaliatID, res2f)"
         " SELECT ?, ?, KalaSN, VahedeSanjeshID, ?, ?, ?, ? FROM vw_aKala WHERE KalaCode = ?");
@@ -203,7 +220,9 @@ void TestInvoiceDrillDown::viewRows_data()
         << r02 << QStringList{kSupplier, kSupplier}
         << QList<QStringList>{{"D-8112", "13810101", kOtherName, kSupplierName, "70000", "0", "70000"},
                               {"D-8111", "13810205", kSupplierName, kOtherName, "900000", "40000", "937000"},
-                              {"D-8113", "13810301", kSupplierName, "-", "500000", "20000", "480000"}};
+                              {"D-8113", "13810301", kSupplierName, "-", "500000", "20000", "480000"},
+                              {"D-8115", "13810401", kSupplierName, "-", "300000", "0", "300000"},
+                              {"D-8116", "13810402", kSupplierName, "-", "70", "0", "70"}};
     QTest::newRow("one invoice") << QStringLiteral("SELECT FactorNo, SaderKonandeh FROM (%1) q").arg(invoiceSql())
                                  << QStringList{kPurchase} << QList<QStringList>{{"D-8111", kSupplierName}};
     QTest::newRow("the printed form: the party holding the economic code")
@@ -346,10 +365,13 @@ void TestInvoiceDrillDown::chainFromTheSupplierList()
     QCOMPARE(textsOnLineOf(listed, QStringLiteral("فاكتورهاي مربوط به")),
              (QStringList{QStringLiteral("فاكتورهاي مربوط به"), kSupplierName}));
     QCOMPARE(columnBelow(listed, QStringLiteral("شماره فاكتور")),
-             (QStringList{QStringLiteral("D-8112"), QStringLiteral("D-8111"), QStringLiteral("D-8113")}));
+             (QStringList{QStringLiteral("D-8112"), QStringLiteral("D-8111"), QStringLiteral("D-8113"),
+                          QStringLiteral("D-8115"), QStringLiteral("D-8116")}));
     QCOMPARE(textsOnLineOf(listed, QStringLiteral("D-8111")),
              (QStringList{QStringLiteral("D-8111"), kSupplierName, kOtherName, QStringLiteral("1381/02/05"),
                           QStringLiteral("900,000"), QStringLiteral("40,000"), QStringLiteral("937,000")}));
+    // The void invoice and the one in dollars are listed and counted in no
+    // rial total.
     QCOMPARE(textsOnLineOf(listed, QStringLiteral("مجموع")),
              (QStringList{QStringLiteral("مجموع"), QStringLiteral("1,470,000"), QStringLiteral("60,000"),
                           QStringLiteral("1,487,000")}));

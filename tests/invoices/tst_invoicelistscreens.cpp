@@ -324,14 +324,17 @@ void TestInvoiceListScreens::storePrint()
 }
 
 // Each page's sums cover the rows that page prints, also the row that did not
-// fit on the page before.
+// fit on the page before; a void invoice (every tenth) is printed and counts
+// in no sum.
 void TestInvoiceListScreens::pageSums()
 {
     db::RecordSet rows({QStringLiteral("FactorNo"), QStringLiteral("PeymankarNo"), QStringLiteral("Totalprice"),
                         QStringLiteral("Discount"), QStringLiteral("vat"), QStringLiteral("Price"),
-                        QStringLiteral("DarkhastCheckSn")});
+                        QStringLiteral("DarkhastCheckSn"), QStringLiteral("Counted")});
+    const auto isVoid = [](int i) { return i % 10 == 0; };
     for (int i = 1; i <= 150; ++i)
-        rows.appendRow({QStringLiteral("N%1").arg(i, 3, 10, QLatin1Char('0')), 97001, 0, 0, 0, i * 1000, QVariant()});
+        rows.appendRow({QStringLiteral("N%1").arg(i, 3, 10, QLatin1Char('0')), 97001, 0, 0, 0, i * 1000, QVariant(),
+                        isVoid(i) ? 0 : 1});
     auto *report =
         keep(new reports::ReportWindow(RptFactors({QStringLiteral("كاربر"), QStringLiteral("10:00 - 1405/01/01")})));
     report->DataControl1.recordset = rows;
@@ -347,7 +350,8 @@ void TestInvoiceListScreens::pageSums()
         for (const reporting::PageItem &item : page.items) {
             texts << item.text;
             if (const QRegularExpressionMatch m = number.match(item.text); m.hasMatch()) {
-                sum += m.captured(1).toInt() * 1000;
+                if (!isVoid(m.captured(1).toInt()))
+                    sum += m.captured(1).toInt() * 1000;
                 ++printed;
             }
         }

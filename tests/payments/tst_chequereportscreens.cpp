@@ -78,6 +78,27 @@ Decimal sumOf(CXViewer *viewer, const char *column)
     return sum;
 }
 
+// What a total counts: a void request is listed and counts in none; a cheque
+// counts while its request is not void and the treasury did not void it
+// (the reason or the date of voiding shown).
+bool voidRequest(CXViewer *viewer, int row)
+{
+    return text(viewer, row, "Vaziyat") == QStringLiteral("باطل شده");
+}
+bool voidCheque(CXViewer *viewer, int row)
+{
+    return !text(viewer, row, "EbtalDesc").trimmed().isEmpty() || !text(viewer, row, "EbtalDate").trimmed().isEmpty();
+}
+Decimal countedSumOf(CXViewer *viewer, const char *column)
+{
+    const bool cheque = QByteArrayView(column) == "ChequeAmount" || QByteArrayView(column) == "Payamount";
+    Decimal sum;
+    for (int r : dataRows(viewer))
+        if (!voidRequest(viewer, r) && !(cheque && voidCheque(viewer, r)))
+            sum += Decimal::fromVariantOrZero(viewer->FieldValue(QString::fromLatin1(column), r));
+    return sum;
+}
+
 } // namespace
 
 class TestChequeReportScreens : public QObject {
@@ -193,15 +214,21 @@ void TestChequeReportScreens::requests()
                  g, {QStringLiteral("DCHDate"), QStringLiteral("Vaziyat"), QStringLiteral("NiazDate")}),
              (QStringList{QStringLiteral("DCHDate"), QStringLiteral("Vaziyat")}));
     QVERIFY(g->HasSumRow());
+    const QList<int> rows = dataRows(v);
+    QVERIFY(std::any_of(rows.cbegin(), rows.cend(), [&](int r) {
+        return voidRequest(v, r)
+            && !Decimal::fromVariantOrZero(v->FieldValue(QStringLiteral("DarkhastCheckMablagh"), r)).isZero();
+    }));
     for (const char *column : {"DarkhastCheckMablagh", "SumHazinehBabat", "ChequeAmount"})
-        QCOMPARE(g->SumRowValue(g->ColIndex(QString::fromLatin1(column))), sumOf(v, column));
+        QCOMPARE(g->SumRowValue(g->ColIndex(QString::fromLatin1(column))), countedSumOf(v, column));
+    QVERIFY(countedSumOf(v, "DarkhastCheckMablagh") < sumOf(v, "DarkhastCheckMablagh"));
     QCOMPARE(g->ColFormat(g->ColIndex(QStringLiteral("ChequeAmount"))), QStringLiteral("#,###"));
-    QVERIFY(sumOf(v, "ChequeAmount") >= Decimal(50000000));
-    QCOMPARE(report->txtSumSodoor->text(), NumberFormat::format(sumOf(v, "ChequeAmount"), u"#,###"));
+    QVERIFY(countedSumOf(v, "ChequeAmount") >= Decimal(50000000));
+    QCOMPARE(report->txtSumSodoor->text(), NumberFormat::format(countedSumOf(v, "ChequeAmount"), u"#,###"));
     // "بازخواني" reads the rows and the sum again.
     report->txtSumSodoor->clear();
     QVERIFY(testsupport::clickNamed(report, QStringLiteral("cmdRefresh")));
-    QCOMPARE(report->txtSumSodoor->text(), NumberFormat::format(sumOf(v, "ChequeAmount"), u"#,###"));
+    QCOMPARE(report->txtSumSodoor->text(), NumberFormat::format(countedSumOf(v, "ChequeAmount"), u"#,###"));
 
     // "درخواستهاي چك صادر شده": 421 with its cheque, not 420.
     report->optIssued->setChecked(true);
@@ -244,7 +271,8 @@ void TestChequeReportScreens::alert()
     rowkit::Grid *g = v->Grid();
     QVERIFY(g->HasSumRow());
     const int amount = g->ColIndex(QStringLiteral("DarkhastCheckMablagh"));
-    QCOMPARE(g->SumRowValue(amount), sumOf(v, "DarkhastCheckMablagh"));
+    QCOMPARE(g->SumRowValue(amount), countedSumOf(v, "DarkhastCheckMablagh"));
+    QCOMPARE(g->SumRowValue(g->ColIndex(QStringLiteral("Payamount"))), countedSumOf(v, "Payamount"));
     QCOMPARE(text(v, rowOfRequest(v, QStringLiteral("420")), "LastDateFG"), QStringLiteral("1405/06/10"));
     const int requests = v->DataRows();
 
@@ -273,7 +301,8 @@ void TestChequeReportScreens::alert()
             QCOMPARE(g->TextMatrix(n, supplierCol), supplier);
             QVERIFY(!g->Cell(rowkit::cpFontBold, n, amount).toBool());
             requested += Decimal::fromVariantOrZero(g->ValueMatrix(n, amount));
-            paid += Decimal::fromVariantOrZero(g->ValueMatrix(n, payCol));
+            if (!voidCheque(v, n))
+                paid += Decimal::fromVariantOrZero(g->ValueMatrix(n, payCol));
         }
         QCOMPARE(Decimal::fromVariantOrZero(g->ValueMatrix(r, amount)), requested);
         QCOMPARE(Decimal::fromVariantOrZero(g->ValueMatrix(r, payCol)), paid);

@@ -130,7 +130,7 @@ private slots:
         g.AddItem(QStringLiteral("\tx\t1200.5"));
         g.AddItem(QStringLiteral("\ty\t-200"));
         g.SetSumRow({2},
-                    {QStringLiteral("جمع"), QStringLiteral("#,#.#"), QColor(255, 255, 0), QColor(255, 0, 0), true});
+                    {QStringLiteral("جمع"), QStringLiteral("#,#.#"), QColor(255, 255, 0), QColor(255, 0, 0), true, {}});
         g.show();
         QVERIFY(QTest::qWaitForWindowExposed(&g));
         QVERIFY(g.HasSumRow());

@@ -52,7 +52,9 @@ reporting::Layout dsrRFactor(const reports::ReportContext &)
     table(page, 2 * RowHeight + 200, detail, columns);
 
     auto footer = b.reportFooter(RowHeight + 60);
-    sumLine(footer, columns, {QStringLiteral("JameKol"), QStringLiteral("Takhfif"), QStringLiteral("Mablagh")});
+    // A void invoice, or one in a currency, counts in no rial total.
+    sumLine(footer, columns, {QStringLiteral("JameKol"), QStringLiteral("Takhfif"), QStringLiteral("Mablagh")},
+            QStringLiteral("Counted"));
 
     reporting::Layout layout = b.build();
     layout.setLink(u"txtFactorNo", QStringLiteral("FactorSN"));

@@ -61,7 +61,8 @@ void table(reporting::SectionBuilder &heads, double y, reporting::SectionBuilder
     }
 }
 
-void sumLine(reporting::SectionBuilder &footer, const QList<Column> &columns, const QStringList &summed)
+void sumLine(reporting::SectionBuilder &footer, const QList<Column> &columns, const QStringList &summed,
+             const QString &countedWhen)
 {
     double x = 0;
     bool labelled = false;
@@ -71,7 +72,7 @@ void sumLine(reporting::SectionBuilder &footer, const QList<Column> &columns, co
                 footer.label(QStringLiteral("lblSum"), {0, 0, x, RowHeight}, QStringLiteral("مجموع")).bold();
             labelled = true;
             footer.field(QStringLiteral("txtSum") + c.name, {x, 0, c.width, RowHeight}, c.column)
-                .sum()
+                .sum(countedWhen)
                 .border()
                 .center()
                 .format(FieldFormat::numberField());

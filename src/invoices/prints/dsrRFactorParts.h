@@ -30,7 +30,10 @@ struct Column {
 // the leading edge.
 void table(reporting::SectionBuilder &heads, double y, reporting::SectionBuilder &detail, const QList<Column> &columns);
 // "مجموع" and the sums of the `summed` columns under their cells.
-void sumLine(reporting::SectionBuilder &footer, const QList<Column> &columns, const QStringList &summed);
+// With `countedWhen`, the sums count only the records whose value of that
+// column is not zero.
+void sumLine(reporting::SectionBuilder &footer, const QList<Column> &columns, const QStringList &summed,
+             const QString &countedWhen = {});
 // The columns of an invoice's side costs (the amount read from
 // `amountColumn`) and of its duties.
 QList<Column> costColumns(const QString &amountColumn);

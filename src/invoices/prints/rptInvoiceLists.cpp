@@ -72,6 +72,9 @@ void dates(SectionBuilder &s, std::initializer_list<const char16_t *> names)
         s.section().control(name)->format = FieldFormat::jalaliDate();
 }
 
+// A row's amounts count in the sums while its invoice is not void.
+const QString kCounted = QStringLiteral("Counted");
+
 // Sums under the columns `cells` (name, x, width, column), captioned at
 // `captionX`.
 void sums(SectionBuilder &s, const QString &prefix, const QString &caption, double captionX, double captionWidth,
@@ -79,7 +82,7 @@ void sums(SectionBuilder &s, const QString &prefix, const QString &caption, doub
 {
     s.label(prefix + QStringLiteral("Caption"), {captionX, 0, captionWidth, Row}, caption).bold().border();
     for (const auto &[column, x, width] : cells)
-        s.field(prefix + column, {x, 0, width, Row}, column).sum().border().format(kMoney);
+        s.field(prefix + column, {x, 0, width, Row}, column).sum(kCounted).border().format(kMoney);
 }
 
 } // namespace
@@ -203,8 +206,9 @@ reporting::Layout RptFactors(const InvoiceListPrint &print)
             *perPage = {}; // a new run
         if (perPage->rows.size() <= band.row())
             perPage->rows.resize(band.row() + 1);
+        const bool counted = !Decimal::fromVariantOrZero(band.value(kCounted)).isZero();
         for (const QString &column : summed)
-            perPage->rows[band.row()][column] = Decimal::fromVariantOrZero(band.value(column));
+            perPage->rows[band.row()][column] = counted ? Decimal::fromVariantOrZero(band.value(column)) : Decimal();
     });
 
     const double moneyAt = Date + Status; // the money columns start left of status and settlement

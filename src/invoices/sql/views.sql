@@ -274,14 +274,16 @@ LEFT OUTER JOIN tNoeAmaliat na ON na.NoeAmaliatSN = o.NoeAmaliatID;
 -- supplier whose party is the receipt's (the lowest key of several).
 -- DarkhastCheckSn: the latest cheque request that is not void with a line on
 -- the invoice, DateTasvieh its approval date. FactorStatus: the store
--- invoice's status as text.
+-- invoice's status as text. Counted: 0 for a void invoice, whose sums count
+-- in no total.
 CREATE VIEW vw_k_GetFactor AS
 SELECT r.AnbarId, r.dsc, r.shomareh, r.ShomarehNo, r.moaserdate, r.FactorSN, r.FactorNo, r.date, r.peymankarsn,
        p.PeymankarNo, p.Sharh, r.res4f, r.NoeFactorId, r.DarkhastCheckSn,
        (SELECT d.TaeedDate FROM tDarkhastCheck d WHERE d.DarkhastCheckSN = r.DarkhastCheckSn) AS DateTasvieh,
        r.Totalprice, r.Discount, r.vat, r.Price,
        CASE r.res4f WHEN 0 THEN 'ابطال' WHEN 1 THEN 'موقت' WHEN 2 THEN 'نهايي' WHEN 3 THEN 'تاييد مالي'
-                    WHEN 4 THEN 'صدور سند حسابداري' END AS FactorStatus
+                    WHEN 4 THEN 'صدور سند حسابداري' END AS FactorStatus,
+       CASE WHEN r.res4f = 0 THEN 0 ELSE 1 END AS Counted
 FROM (
     SELECT s.AnbarID AS AnbarId, a.Dsc AS dsc, CAST(s.Shomareh AS VARCHAR(20)) AS shomareh, s.Shomareh AS ShomarehNo,
            s.MoaserDate AS moaserdate,
@@ -302,13 +304,15 @@ FROM (
 ) r
 LEFT OUTER JOIN tPeymankar p ON p.PeymankarSN = r.peymankarsn;
 
--- The store invoices of every unit with their unit, supplier and status text.
+-- The store invoices of every unit with their unit, supplier and status text
+-- (Counted as in vw_k_GetFactor).
 CREATE VIEW VW_Rpt_Factor AS
 SELECT f.FactorSN, f.KelvandarID AS KelvandarId, k.Sharh AS Kelvandar, p.PeymankarNo, p.Sharh AS Peymankar,
        f.FactorNO AS FactorNo, f.Date AS date, CAST(f.Res4f AS INTEGER) AS res4f, f.TotalPrice AS Totalprice,
        f.Discount, f.Vat AS vat, f.Price,
        CASE CAST(f.Res4f AS INTEGER) WHEN 0 THEN 'ابطال' WHEN 1 THEN 'موقت' WHEN 2 THEN 'نهايي'
-                                     WHEN 3 THEN 'تاييد مالي' WHEN 4 THEN 'صدور سند حسابداري' END AS Status
+                                     WHEN 3 THEN 'تاييد مالي' WHEN 4 THEN 'صدور سند حسابداري' END AS Status,
+       CASE WHEN CAST(f.Res4f AS INTEGER) = 0 THEN 0 ELSE 1 END AS Counted
 FROM tFactor f
 LEFT OUTER JOIN tKelvandar k ON k.KelvandarSN = f.KelvandarID
 LEFT OUTER JOIN tPeymankar p ON p.PeymankarSN = f.SaderKonandehID
@@ -427,10 +431,12 @@ LEFT OUTER JOIN tHazineh hz ON hz.HazinehSN = c.HazinehID;
 -- The invoice drill-down reports. vw_Factor_R02: every invoice with its
 -- issuer, the party of its economic code and its sums as the printed forms
 -- give them (Date the stored eight digits); vw_Factor_R03 the same rows,
--- read one invoice at a time.
+-- read one invoice at a time. Counted: 1 when the invoice's sums count in
+-- a rial total (it is not void and names no currency).
 CREATE VIEW vw_Factor_R02 AS
 SELECT f.FactorSN, f.FactorNO AS FactorNo, f.Date, f.KelvandarID, f.SaderKonandehID, f.TahvilGirandehID,
-       pr.NoeFactor, pr.SaderKonandeh, pc.Sharh AS SaderKonandehCode, pr.JameKol, pr.Takhfif, pr.Mablagh
+       pr.NoeFactor, pr.SaderKonandeh, pc.Sharh AS SaderKonandehCode, pr.JameKol, pr.Takhfif, pr.Mablagh,
+       CASE WHEN COALESCE(f.Res4f, '') IN ('0', '6') OR COALESCE(f.CurrencyID, 0) <> 0 THEN 0 ELSE 1 END AS Counted
 FROM tFactor f
 INNER JOIN vw_Factor_Full_Print pr ON pr.FactorSN = f.FactorSN
 LEFT OUTER JOIN tPeymankar pc ON pc.PeymankarSN = f.TahvilGirandehID;

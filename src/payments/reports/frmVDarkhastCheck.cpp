@@ -31,10 +31,15 @@ QueryScreenDesign reportDesign()
                        "|دليل ابطال چك|مبلغ چک |چک در وجه|چک بابت |اختلاف تاريخ چك با تاريخ نياز"
                        "|آخرين وضعيت درخواست چك")
             .split(u'|');
-    d.hiddenColumns = {QStringLiteral("DCHDate"), QStringLiteral("Vaziyat")};
+    d.hiddenColumns = {QStringLiteral("DCHDate"), QStringLiteral("Vaziyat"), QStringLiteral("RequestCounts"),
+                       QStringLiteral("ChequeCounts")};
     const QStringList amounts = {QStringLiteral("DarkhastCheckMablagh"), QStringLiteral("SumHazinehBabat"),
                                  QStringLiteral("ChequeAmount")};
     d.sumColumns = amounts;
+    // A void request is listed and counts in no total, nor a voided cheque.
+    d.countedBy = {{QStringLiteral("DarkhastCheckMablagh"), QStringLiteral("RequestCounts")},
+                   {QStringLiteral("SumHazinehBabat"), QStringLiteral("RequestCounts")},
+                   {QStringLiteral("ChequeAmount"), QStringLiteral("ChequeCounts")}};
     for (const QString &c : amounts)
         d.columnFormats.insert(c, QStringLiteral("#,###"));
     return d;

@@ -31,8 +31,12 @@ QueryScreenDesign reportDesign()
                                       "|تاريخ تنظيم|تاريخ تاييد|تاريخ نياز|تاريخ آخرين فاكتور|شماره چک | تاريخ چک "
                                       "|تاريخ ابطال چك| مبلغ چک |چک در وجه|چک بابت |آخرين وضعيت درخواست چك")
                            .split(u'|');
+    d.hiddenColumns = {QStringLiteral("RequestCounts"), QStringLiteral("ChequeCounts")};
     const QStringList amounts = {QStringLiteral("DarkhastCheckMablagh"), QStringLiteral("Payamount")};
     d.sumColumns = amounts;
+    // A cheque the treasury voided is listed and counts in no total.
+    d.countedBy = {{QStringLiteral("DarkhastCheckMablagh"), QStringLiteral("RequestCounts")},
+                   {QStringLiteral("Payamount"), QStringLiteral("ChequeCounts")}};
     for (const QString &c : amounts)
         d.columnFormats.insert(c, QStringLiteral("#,###"));
     return d;

@@ -61,6 +61,9 @@ struct Control {
     QString column; // bound column of a field
     FieldFormat format;
     Summary summary = Summary::None;
+    // A sum counts only the records whose value of this column is not zero
+    // (a document that counts: not void, in rials); empty: every record.
+    QString sumWhen;
     TextStyle style;
     bool visible = true;
     bool canGrow = false; // a field or label that may take more lines than its height

@@ -98,9 +98,10 @@ ControlRef &ControlRef::format(const FieldFormat &format)
     control().format = format;
     return *this;
 }
-ControlRef &ControlRef::sum()
+ControlRef &ControlRef::sum(const QString &countedWhen)
 {
     control().summary = Summary::Sum;
+    control().sumWhen = countedWhen;
     return *this;
 }
 ControlRef &ControlRef::link(const QString &column)

@@ -59,7 +59,9 @@ public:
     ControlRef &border(bool on = true);
     ControlRef &hidden();
     ControlRef &format(const FieldFormat &format);
-    ControlRef &sum();
+    // The column's sum; with `countedWhen`, over the records whose value of
+    // that column is not zero.
+    ControlRef &sum(const QString &countedWhen = {});
     // The text is a link carrying the record's value of `column`, underlined.
     ControlRef &link(const QString &column);
     ControlRef &pen(double width, const QColor &color = Qt::black);

@@ -127,9 +127,15 @@ Renderer::BandOut Renderer::makeBand(const Section &section, const Frame &frame,
                 if (!m_doc.unknownColumns.contains(c.column, Qt::CaseInsensitive))
                     m_doc.unknownColumns.append(c.column);
             } else if (c.summary == Summary::Sum) {
+                const int counted = c.sumWhen.isEmpty() ? -1 : rows.columnIndex(c.sumWhen);
+                if (!c.sumWhen.isEmpty() && counted < 0
+                    && !m_doc.unknownColumns.contains(c.sumWhen, Qt::CaseInsensitive))
+                    m_doc.unknownColumns.append(c.sumWhen);
                 Decimal sum;
                 for (int r = from; r < to; ++r)
-                    sum += Decimal::fromVariantOrZero(rows.value(r, column));
+                    if (c.sumWhen.isEmpty()
+                        || (counted >= 0 && !Decimal::fromVariantOrZero(rows.value(r, counted)).isZero()))
+                        sum += Decimal::fromVariantOrZero(rows.value(r, column));
                 item.value = QVariant::fromValue(sum);
             } else if (row >= 0 && row < rows.rowCount()) {
                 item.value = rows.value(row, column);

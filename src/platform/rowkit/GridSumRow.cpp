@@ -113,10 +113,12 @@ Decimal Grid::SumRowValue(int col) const
         return {};
     if (d->sumsDirty) {
         fetchAll();
-        QList<int> modelCols;
+        QList<int> modelCols, countedBy;
         for (int c : d->sumCols)
             modelCols << modelColOf(c);
-        const QList<GroupTotal> all = groupTotals(*model(), -1, modelCols, RowModel::ValueRole);
+        for (int c : d->sumStyle.countedBy)
+            countedBy << (c >= 0 ? modelColOf(c) : -1);
+        const QList<GroupTotal> all = groupTotals(*model(), -1, modelCols, RowModel::ValueRole, countedBy);
         d->sums = all.isEmpty() ? QList<Decimal>(modelCols.size()) : all.first().sums;
         d->sumsDirty = false;
     }

@@ -4,7 +4,8 @@
 
 namespace rowkit {
 
-QList<GroupTotal> groupTotals(const QAbstractItemModel &model, int groupCol, const QList<int> &sumCols, int role)
+QList<GroupTotal> groupTotals(const QAbstractItemModel &model, int groupCol, const QList<int> &sumCols, int role,
+                              const QList<int> &countedBy)
 {
     QList<GroupTotal> groups;
     const int rows = model.rowCount();
@@ -20,8 +21,12 @@ QList<GroupTotal> groupTotals(const QAbstractItemModel &model, int groupCol, con
         }
         GroupTotal &g = groups.last();
         ++g.rowCount;
-        for (int i = 0; i < sumCols.size(); ++i)
+        for (int i = 0; i < sumCols.size(); ++i) {
+            const int counted = countedBy.value(i, -1);
+            if (counted >= 0 && Decimal::fromVariantOrZero(model.index(r, counted).data(role)).isZero())
+                continue;
             g.sums[i] = g.sums[i] + Decimal::fromVariantOrZero(model.index(r, sumCols.at(i)).data(role));
+        }
     }
     return groups;
 }

@@ -4,7 +4,9 @@
 // groupTotals walks a model's rows in their order and closes a group where
 // the value of the group column changes (a group column below 0 makes every
 // row one group); each group carries the exact sums (Decimal) of the sum
-// columns. A cell that holds no number counts 0.
+// columns. A cell that holds no number counts 0. A sum column may be
+// counted by another column: a row adds to that sum only while its value
+// there is not zero (a void document, listed, counts in no sum).
 //
 // A grid shows the sums as a sum row (Grid::SetSumRow): one row drawn
 // between the column headers and the data rows, its cells under the grid's
@@ -30,8 +32,11 @@ struct GroupTotal {
     QList<Decimal> sums; // in the order of the sum columns
 };
 
-// Model columns; `role` is the role the values are read with.
-QList<GroupTotal> groupTotals(const QAbstractItemModel &model, int groupCol, const QList<int> &sumCols, int role);
+// Model columns; `role` is the role the values are read with. `countedBy`,
+// beside `sumCols`, names each sum's counting column (below 0, or missing:
+// every row counts).
+QList<GroupTotal> groupTotals(const QAbstractItemModel &model, int groupCol, const QList<int> &sumCols, int role,
+                              const QList<int> &countedBy = {});
 
 // How a sum row looks: the caption in the row-header cell, the number
 // picture of its sums ("#,#"), its colours and weight.
@@ -40,6 +45,9 @@ struct SumRowStyle {
     QString format = QStringLiteral("#,#");
     QColor back, fore;
     bool bold = false;
+    // Beside the summed columns, the grid column that counts each (below 0,
+    // or missing: every row).
+    QList<int> countedBy;
 };
 
 } // namespace rowkit

@@ -245,7 +245,7 @@ void frmGharardadKartable::buildRows(QWidget *grid, QWidget *navigation)
         g->SetAllowUserFreezing(1);
         g->SetBackColorFrozen(QColor(255, 224, 192));
         g->SetFrozenCols(5);
-        g->SetSumRow({sood}, {QString(), QStringLiteral("#,#"), QColor(255, 255, 0), QColor(255, 0, 0), true});
+        g->SetSumRow({sood}, {QString(), QStringLiteral("#,#"), QColor(255, 255, 0), QColor(255, 0, 0), true, {}});
     });
 }
 
