@@ -87,13 +87,22 @@ QList<Domain> costsAndDuties()
     };
 }
 
+// The day an authorisation was used: stamped with the server's day when a
+// final invoice goes back to temporary on it; no one types it.
+Domain usedDay()
+{
+    Domain d = day(t("tFactorChanges"), t("UsedDate"), QStringLiteral("تاريخ استفاده از مجوز"));
+    d.stamp = true;
+    return d;
+}
+
 QList<Domain> besideTheInvoices()
 {
     return QList<Domain>{
                amount(t("tFactorHaEdited"), t("Price"), QStringLiteral("مبلغ فاكتور"), Sign::NotNegative),
                day(t("tFactorHaEdited"), t("Date"), QStringLiteral("تاريخ")),
                day(t("tFactorChanges"), t("Date"), QStringLiteral("تاريخ")),
-               day(t("tFactorChanges"), t("UsedDate"), QStringLiteral("تاريخ استفاده از مجوز")),
+               usedDay(),
                day(t("tTankhah"), t("TankhahDate"), QStringLiteral("تاريخ تنخواه")),
            }
     + stampDays(t("tFactor")) + stampDays(t("tFactorHa")) + stampDays(t("tFactorReject")) + stampDays(t("tCashPayment"))

@@ -26,8 +26,9 @@ RandomRun invoiceRun()
     run.invariants = invoiceInvariants();
     using namespace invoicewrites;
     run.writes = purchaseWrites() + childWrites() + storeWrites() + pettyCashWrites() + unitPettyCashWrites()
-        + recordWrites() + neighbourWrites() + correctionWrites() + edgeWrites();
-    run.writes << testsupport::writes::edgeWrite(QStringLiteral("invoices"));
+        + recordWrites() + neighbourWrites() + correctionWrites() + edgeWrites() + rareWrites();
+    run.writes << testsupport::writes::edgeWrite(QStringLiteral("invoices"))
+               << testsupport::writes::edgeSweep(QStringLiteral("invoices"), 2);
     run.reads = invoiceReads();
     // The duty types whose rate a user changed during the run.
     run.prepare = [](db::Database &db) {

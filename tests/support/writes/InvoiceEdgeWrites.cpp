@@ -3,9 +3,9 @@
 // too (supplier, currency, type, unit, family, receipt, contract), values at
 // and past every column's bounds (amounts, percentages, days), and the
 // reference data the invoices judge their rows by (the suppliers' parties
-// and their standing in the unit, the cost, duty and operation types, the
-// cash-payment suppliers). Each as a user with the rights, the super user or
-// a user without them would write it.
+// and their standing in the unit, the cost, duty and operation types). Each
+// as a user with the rights, the super user or a user without them would
+// write it.
 
 #include "support/writes/InvoiceWrites.h"
 
@@ -217,7 +217,7 @@ void childEdge(WriteStep &s)
 void referenceData(WriteStep &s)
 {
     s.actAsOneOf({kSuperUser, kSuperUser, kBuyer});
-    switch (s.below(6)) {
+    switch (s.below(5)) {
     case 0: {
         // A supplier's party in the warehouse: the receipts his invoices
         // take, the documents his requests deduct.
@@ -270,30 +270,12 @@ void referenceData(WriteStep &s)
                         {kv(duty->key(u"NoeAvarezSN")), kv(duty->key(u"NoeAvarezSN"))});
         return;
     }
-    case 4: {
+    default: {
         const auto operation = s.pick(QStringLiteral("SELECT NoeAmaliatSN FROM tNoeAmaliat ORDER BY NoeAmaliatSN"));
         if (!operation)
             return s.skip(QStringLiteral("no operation type"));
         s.updateRow(QStringLiteral("operation type's standing"), plain("tNoeAmaliat", "NoeAmaliatSN"),
                     kv(operation->key(u"NoeAmaliatSN")), {{QStringLiteral("Res2f"), 1 + s.below(2)}});
-        return;
-    }
-    default: {
-        const auto cash = s.pick(QStringLiteral("SELECT CashPaymentId FROM tCashPayment ORDER BY CashPaymentId"));
-        const Target t = plain("tCashPayment", "CashPaymentId");
-        if (cash && s.chance(40)) {
-            s.deleteRow(QStringLiteral("cash-payment supplier"), t, kv(cash->key(u"CashPaymentId")));
-            return;
-        }
-        const auto supplier = supplierOfUnit(s);
-        if (!supplier)
-            return s.skip(QStringLiteral("no supplier"));
-        s.insertRow(QStringLiteral("cash-payment supplier"), t,
-                    {{QStringLiteral("CashPaymentId"), kv(site())},
-                     {QStringLiteral("PeymankarId"), kv(*supplier)},
-                     {QStringLiteral("KelvandarId"), kv(tehran())},
-                     {QStringLiteral("iUserid"), s.user()},
-                     {QStringLiteral("iDate"), s.chance(20) ? s.edgeDay() : today()}});
     }
     }
 }

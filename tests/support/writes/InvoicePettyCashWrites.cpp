@@ -357,7 +357,7 @@ QList<RandomWrite> pettyCashWrites()
         {QStringLiteral("new petty-cash invoice"), 2, false, newPettyCash},
         {QStringLiteral("petty-cash line"), 3, true, newPettyCashLine},
         {QStringLiteral("petty-cash header"), 3, true, pettyCashHeader},
-        {QStringLiteral("new settlement"), 1, false, newSettlement},
+        {QStringLiteral("new settlement"), 2, false, newSettlement},
         {QStringLiteral("settlement line"), 3, true, settlementLine},
         {QStringLiteral("settlement status"), 2, true, moveSettlement},
     };

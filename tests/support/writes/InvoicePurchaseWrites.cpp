@@ -42,6 +42,14 @@ const QString kReadyInvoices =
                    " COALESCE((SELECT SUM(x.Meghdar) FROM tFactorHaXSanad x WHERE x.FactorHaID = h.FactorHaSN), 0))"
                    " ORDER BY f.DateSabt DESC, f.FactorSN DESC");
 
+// A condition on the invoice `f` for a child a user is about to change:
+// the temporary invoices mostly, whose children the screens let him change
+// (the super user's: any invoice; now and then another's, refused).
+QString temporaryUnlessSuper(WriteStep &s)
+{
+    return s.user() != kSuperUser && s.chance(85) ? QStringLiteral(" WHERE f.Res4f = '1'") : QString();
+}
+
 // The total of the invoice's lines (the amounts as the screens keep them).
 Decimal linesTotal(WriteStep &s, Key invoice)
 {
@@ -348,8 +356,11 @@ void operation(WriteStep &s)
                      {QStringLiteral("Mablagh"), dv(s.amountNear(somePrice(s)))}});
         return;
     }
-    const auto op = s.pick(QStringLiteral("SELECT o.FactorHaAmaliatSN, o.Mablagh FROM tFactorHaAmaliat o"
-                                          " ORDER BY o.FactorHaAmaliatSN DESC"));
+    const auto op =
+        s.pick(QStringLiteral("SELECT o.FactorHaAmaliatSN, o.Mablagh FROM tFactorHaAmaliat o INNER JOIN tFactorHa h"
+                              " ON h.FactorHaSN = o.FactorHaID INNER JOIN tFactor f ON f.FactorSN = h.FactorID%1"
+                              " ORDER BY o.FactorHaAmaliatSN DESC")
+                   .arg(temporaryUnlessSuper(s)));
     if (!op)
         return s.skip(QStringLiteral("no operation"));
     if (what == 2)
@@ -390,25 +401,35 @@ void duty(WriteStep &s)
         return;
     }
     const auto row =
-        s.pick(QStringLiteral("SELECT a.AvarezeFactorSN, a.Mablagh FROM tAvarezeFactor a INNER JOIN tFactor f"
-                              " ON f.FactorSN = a.FactorID ORDER BY CASE WHEN f.Res4f = '1' THEN 0 ELSE 1 END,"
-                              " a.AvarezeFactorSN DESC"));
+        s.pick(QStringLiteral("SELECT a.AvarezeFactorSN, a.FactorID, a.NoeAvarezID, a.Mablagh FROM tAvarezeFactor a"
+                              " INNER JOIN tFactor f ON f.FactorSN = a.FactorID ORDER BY CASE WHEN f.Res4f = '1' THEN 0"
+                              " ELSE 1 END, a.AvarezeFactorSN DESC"));
     if (!row)
         return s.skip(QStringLiteral("no duty"));
-    if (what == 3)
+    if (what == 3) {
+        // Typed over the amount the database proposes now (the lines may
+        // have changed since), within the site's tolerance or beyond it.
+        const db::ProcedureResult proposal =
+            db::Procedures::call(s.db(), QStringLiteral("_sp_Calculate_Avarez_Factor"),
+                                 {{QStringLiteral("FactorSN"), kv(row->key(u"FactorID"))},
+                                  {QStringLiteral("NoeAvarezID"), kv(row->key(u"NoeAvarezID"))}});
+        const Decimal proposed =
+            proposal.ok ? Decimal::fromVariantOrZero(proposal.output(u"Mablagh")) : row->decimal(u"Mablagh");
         s.updateRow(QStringLiteral("duty amount"), duties(), kv(row->key(u"AvarezeFactorSN")),
                     {{QStringLiteral("Mablagh"),
-                      dv(s.chance(50) ? row->decimal(u"Mablagh") + Decimal(s.below(11) - 5)
-                                      : s.amountNear(row->decimal(u"Mablagh")))}});
-    else
+                      dv(s.chance(60) ? proposed + Decimal(s.below(11) - 5) : s.amountNear(proposed))}});
+    } else
         s.deleteRow(QStringLiteral("duty"), duties(), kv(row->key(u"AvarezeFactorSN")));
 }
 
 void cost(WriteStep &s)
 {
     s.actAsOneOf({kBuyer, kAccountant, kSuperUser});
-    if (s.chance(70)) {
-        const auto invoice = s.pick(kFrameInvoices);
+    if (s.chance(60)) {
+        const auto invoice = s.pick(
+            QStringLiteral("SELECT f.FactorSN FROM tFactor f WHERE (f.NoeFactorID IS NULL OR f.NoeFactorID NOT IN"
+                           " (1.842, 2.842))%1 ORDER BY f.DateSabt DESC, f.FactorSN DESC")
+                .arg(temporaryUnlessSuper(s).replace(QStringLiteral(" WHERE"), QStringLiteral(" AND"))));
         const auto type = s.pick(
             QStringLiteral("SELECT HazinehSN FROM tHazineh WHERE res2f = 1 AND IN_Factor = 1 ORDER BY HazinehSN"));
         if (!invoice || !type)
@@ -422,7 +443,9 @@ void cost(WriteStep &s)
                      {QStringLiteral("Mablagh"), dv(somePrice(s))}});
         return;
     }
-    const auto row = s.pick(QStringLiteral("SELECT HazinehFactorSN FROM tHazinehFactor ORDER BY HazinehFactorSN DESC"));
+    const auto row = s.pick(QStringLiteral("SELECT c.HazinehFactorSN FROM tHazinehFactor c INNER JOIN tFactor f"
+                                           " ON f.FactorSN = c.FactorID%1 ORDER BY c.HazinehFactorSN DESC")
+                                .arg(temporaryUnlessSuper(s)));
     if (!row)
         return s.skip(QStringLiteral("no cost"));
     s.deleteRow(QStringLiteral("cost"), costs(), kv(row->key(u"HazinehFactorSN")));
@@ -494,8 +517,9 @@ void changeLink(WriteStep &s)
     s.actAsOneOf({kBuyer, kAccountant, kSuperUser});
     const auto link =
         s.pick(QStringLiteral("SELECT x.FactorHaXSanadSN, x.Meghdar FROM tFactorHaXSanad x INNER JOIN tFactorHa h"
-                              " ON h.FactorHaSN = x.FactorHaID INNER JOIN tFactor f ON f.FactorSN = h.FactorID"
-                              " ORDER BY CASE WHEN f.Res4f = '1' THEN 0 ELSE 1 END, x.FactorHaXSanadSN DESC"));
+                              " ON h.FactorHaSN = x.FactorHaID INNER JOIN tFactor f ON f.FactorSN = h.FactorID%1"
+                              " ORDER BY CASE WHEN f.Res4f = '1' THEN 0 ELSE 1 END, x.FactorHaXSanadSN DESC")
+                   .arg(temporaryUnlessSuper(s)));
     if (!link)
         return s.skip(QStringLiteral("no link"));
     if (s.chance(50))
@@ -525,7 +549,7 @@ QList<RandomWrite> childWrites()
 {
     return {
         {QStringLiteral("duty"), 4, true, duty},
-        {QStringLiteral("cost"), 1, true, cost},
+        {QStringLiteral("cost"), 3, true, cost},
         {QStringLiteral("new link"), 7, true, newLink},
         {QStringLiteral("link changed"), 2, true, changeLink},
     };

@@ -212,28 +212,36 @@ void taxStatement(WriteStep &s)
            QStringLiteral("usp_k_tfactorhaEditVat"), args);
 }
 
-// A written authorisation to send a final invoice back to temporary:
-// entered, and made final.
+} // namespace
+
+// A written authorisation to send a final store invoice back to temporary
+// entered, as the authorisations screen saves it.
+void enterAuthorisation(WriteStep &s)
+{
+    const auto invoice =
+        s.pick(QStringLiteral("SELECT FactorSN, KelvandarID, SaderKonandehID FROM tFactor"
+                              " WHERE NoeFactorID IN (1.842, 2.842) ORDER BY CASE WHEN Res4f = '2' THEN 0 ELSE 1 END,"
+                              " DateSabt DESC, FactorSN DESC"));
+    if (!invoice)
+        return s.skip(QStringLiteral("no store invoice"));
+    s.insertRow(QStringLiteral("authorisation for invoice %1").arg(invoice->key(u"FactorSN").toString()),
+                authorisations(),
+                {{QStringLiteral("FactorChangeId"), kv(site())},
+                 {QStringLiteral("KelvandarId"), kv(invoice->key(u"KelvandarID"))},
+                 {QStringLiteral("PeymankarId"), kv(invoice->key(u"SaderKonandehID"))},
+                 {QStringLiteral("FactorId"), kv(invoice->key(u"FactorSN"))},
+                 {QStringLiteral("Date"), today()},
+                 {QStringLiteral("Status"), 1}});
+}
+
+namespace {
+
+// A written authorisation entered, or one made final.
 void authorisation(WriteStep &s)
 {
     s.actAsOneOf({kSuperUser, kSuperUser, kAccountant});
-    if (s.chance(60)) {
-        const auto invoice = s.pick(
-            QStringLiteral("SELECT FactorSN, KelvandarID, SaderKonandehID FROM tFactor"
-                           " WHERE NoeFactorID IN (1.842, 2.842) ORDER BY CASE WHEN Res4f = '2' THEN 0 ELSE 1 END,"
-                           " DateSabt DESC, FactorSN DESC"));
-        if (!invoice)
-            return s.skip(QStringLiteral("no store invoice"));
-        s.insertRow(QStringLiteral("authorisation for invoice %1").arg(invoice->key(u"FactorSN").toString()),
-                    authorisations(),
-                    {{QStringLiteral("FactorChangeId"), kv(site())},
-                     {QStringLiteral("KelvandarId"), kv(invoice->key(u"KelvandarID"))},
-                     {QStringLiteral("PeymankarId"), kv(invoice->key(u"SaderKonandehID"))},
-                     {QStringLiteral("FactorId"), kv(invoice->key(u"FactorSN"))},
-                     {QStringLiteral("Date"), today()},
-                     {QStringLiteral("Status"), 1}});
-        return;
-    }
+    if (s.chance(60))
+        return enterAuthorisation(s);
     const auto row = s.pick(
         QStringLiteral("SELECT FactorChangeId FROM tFactorChanges WHERE Status = 1 ORDER BY FactorChangeId DESC"));
     if (!row)
@@ -269,12 +277,14 @@ void storeDelete(WriteStep &s)
 
 } // namespace
 
-// "اصلاحات فاكتور": a correction note of a store invoice entered, its amount
-// or text changed, or deleted.
+// "اصلاحات فاكتور": a correction note of a store invoice entered (its amount
+// and day typed, now and then at their edges), or its amount changed (the
+// notes are entered and deleted, never changed: refused); deleted in
+// rareWrites.
 void correctionNote(WriteStep &s)
 {
     s.actAsOneOf({kBuyer, kBuyer, kAccountant, kSuperUser, kNoRights});
-    const auto note = s.chance(50)
+    const auto note = s.chance(70)
         ? std::nullopt
         : s.pick(QStringLiteral("SELECT FactorHaEditedSn, Price FROM tFactorHaEdited ORDER BY FactorHaEditedSn DESC"));
     if (!note) {
@@ -285,18 +295,13 @@ void correctionNote(WriteStep &s)
                     {{QStringLiteral("FactorHaEditedSn"), kv(site())},
                      {QStringLiteral("FactorId"), kv(invoice->key(u"FactorSN"))},
                      {QStringLiteral("FactorNo"), QStringLiteral("E-%1").arg(s.below(1000))},
-                     {QStringLiteral("Price"), dv(s.amountNear(Decimal(1000000)))},
-                     {QStringLiteral("Date"), someDay(s)},
+                     {QStringLiteral("Price"), dv(s.chance(25) ? s.edgeAmount() : s.amountNear(Decimal(1000000)))},
+                     {QStringLiteral("Date"), s.chance(40) ? s.edgeDay() : someDay(s)},
                      {QStringLiteral("Dsc"), QStringLiteral("اصلاح مبلغ")},
                      {QStringLiteral("Status"), 1}});
         return;
     }
-    const QVariant key = kv(note->key(u"FactorHaEditedSn"));
-    if (s.chance(30)) {
-        s.deleteRow(QStringLiteral("correction note"), corrections(), key);
-        return;
-    }
-    s.updateRow(QStringLiteral("correction note"), corrections(), key,
+    s.updateRow(QStringLiteral("correction note"), corrections(), kv(note->key(u"FactorHaEditedSn")),
                 {{QStringLiteral("Price"), dv(s.amountNear(note->decimal(u"Price")))}});
 }
 
@@ -314,10 +319,37 @@ QList<RandomWrite> storeWrites()
     };
 }
 
+// The amount and the day of a correction note typed at each of their edges
+// on a store invoice, one note each, as the buyer or the super user types
+// them into the notes grid (those past an edge refused).
+void correctionEdges(WriteStep &s)
+{
+    s.actAsOneOf({kBuyer, kSuperUser});
+    const auto invoice = s.pick(kStoreInvoices);
+    if (!invoice)
+        return s.skip(QStringLiteral("no store invoice"));
+    const QList<QVariant> prices{dv(Decimal()), dv(Decimal::fromUnits(1)), dv(*Decimal::parse(u"99999999999.9999")),
+                                 dv(Decimal::fromUnits(-1)), dv(*Decimal::parse(u"100000000000"))};
+    const QList<QVariant> days{QString(), QStringLiteral("13000101"), QStringLiteral("14991229"),
+                               QStringLiteral("12991229"), QStringLiteral("14051301")};
+    for (int i = 0; i < prices.size(); ++i)
+        for (const bool price : {true, false})
+            s.insertRow(QStringLiteral("correction of invoice %1 at an edge").arg(invoice->key(u"FactorSN").toString()),
+                        corrections(),
+                        {{QStringLiteral("FactorHaEditedSn"), kv(site())},
+                         {QStringLiteral("FactorId"), kv(invoice->key(u"FactorSN"))},
+                         {QStringLiteral("FactorNo"), QStringLiteral("E-%1").arg(s.below(1000))},
+                         {QStringLiteral("Price"), price ? prices.at(i) : dv(Decimal(1000000))},
+                         {QStringLiteral("Date"), price ? QVariant(today()) : days.at(i)},
+                         {QStringLiteral("Dsc"), QStringLiteral("اصلاح مبلغ")},
+                         {QStringLiteral("Status"), 1}});
+}
+
 QList<RandomWrite> correctionWrites()
 {
     return {
-        {QStringLiteral("correction note"), 1, false, correctionNote},
+        {QStringLiteral("correction note at its edges"), 2, false, correctionEdges},
+        {QStringLiteral("correction note"), 2, false, correctionNote},
     };
 }
 

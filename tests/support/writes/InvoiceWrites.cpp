@@ -97,6 +97,14 @@ Target corrections()
 {
     return plain("tFactorHaEdited", "FactorHaEditedSn");
 }
+Target returnDocuments()
+{
+    return plain("tFactorReject", "FactorRejectSN");
+}
+Target cashPayments()
+{
+    return plain("tCashPayment", "CashPaymentId");
+}
 
 std::optional<Key> supplierOfUnit(WriteStep &s)
 {
@@ -152,7 +160,11 @@ void changeType(WriteStep &s)
 {
     s.actAsOneOf({kSuperUser, kSuperUser, kBuyer});
     if (s.chance(50)) {
-        const auto type = s.pick(QStringLiteral("SELECT NoeFactorSN, Res2f FROM tNoeFactor ORDER BY NoeFactorSN DESC"));
+        // The store invoice screen's two modes now and then (refused).
+        const auto type = s.pick(
+            QStringLiteral("SELECT NoeFactorSN, Res2f FROM tNoeFactor%1 ORDER BY CASE WHEN EXISTS (SELECT 1"
+                           " FROM tFactor f WHERE f.NoeFactorID = NoeFactorSN) THEN 1 ELSE 0 END, NoeFactorSN DESC")
+                .arg(s.chance(90) ? QStringLiteral(" WHERE NoeFactorSN NOT IN (1.842, 2.842)") : QString()));
         if (!type)
             return s.skip(QStringLiteral("no invoice type"));
         const QVariant group = s.chance(15) ? QVariant() : QVariant(QString::number(1 + s.below(3)));
@@ -171,24 +183,15 @@ void changeType(WriteStep &s)
                 {{flag, s.below(2)}});
 }
 
-// A type, or a type's unit row, deleted by the super user.
+// A type's unit row deleted by the super user (the type itself: typeDeleted).
 void deleteType(WriteStep &s)
 {
     s.actAsOneOf({kSuperUser, kSuperUser, kBuyer});
-    if (s.chance(50)) {
-        const auto row = s.pick(QStringLiteral(
-            "SELECT NoeFactorXKelvandarSN FROM tNoeFactorXKelvandar ORDER BY NoeFactorXKelvandarSN DESC"));
-        if (!row)
-            return s.skip(QStringLiteral("no unit condition"));
-        s.deleteRow(QStringLiteral("unit condition"), typeUnits(), kv(row->key(u"NoeFactorXKelvandarSN")));
-        return;
-    }
-    const auto type = s.pick(QStringLiteral(
-        "SELECT NoeFactorSN FROM tNoeFactor ORDER BY CASE WHEN EXISTS (SELECT 1 FROM tNoeFactorXKelvandar x"
-        " WHERE x.NoeFactorID = NoeFactorSN) THEN 1 ELSE 0 END, NoeFactorSN DESC"));
-    if (!type)
-        return s.skip(QStringLiteral("no invoice type"));
-    s.deleteRow(QStringLiteral("invoice type"), types(), kv(type->key(u"NoeFactorSN")));
+    const auto row = s.pick(
+        QStringLiteral("SELECT NoeFactorXKelvandarSN FROM tNoeFactorXKelvandar ORDER BY NoeFactorXKelvandarSN DESC"));
+    if (!row)
+        return s.skip(QStringLiteral("no unit condition"));
+    s.deleteRow(QStringLiteral("unit condition"), typeUnits(), kv(row->key(u"NoeFactorXKelvandarSN")));
 }
 
 // A new type enabled in the unit with its own conditions.
@@ -455,8 +458,8 @@ void sendParties(WriteStep &s)
 QList<RandomWrite> recordWrites()
 {
     return {
-        {QStringLiteral("type changed"), 2, false, changeType},
-        {QStringLiteral("type deleted"), 1, false, deleteType},
+        {QStringLiteral("type changed"), 3, false, changeType},
+        {QStringLiteral("unit condition deleted"), 1, false, deleteType},
         {QStringLiteral("new type"), 1, false, newType},
         {QStringLiteral("special supplier"), 1, false, specialSupplier},
         {QStringLiteral("supplier deleted"), 1, false, deleteSupplier},

@@ -43,6 +43,8 @@ rowkit::RowWriter::Target types();           // tNoeFactor
 rowkit::RowWriter::Target typeUnits();       // tNoeFactorXKelvandar
 rowkit::RowWriter::Target authorisations();  // tFactorChanges
 rowkit::RowWriter::Target corrections();     // tFactorHaEdited
+rowkit::RowWriter::Target returnDocuments(); // tFactorReject
+rowkit::RowWriter::Target cashPayments();    // tCashPayment
 
 // A supplier of the unit, leaning to those with open order lines.
 std::optional<Key> supplierOfUnit(WriteStep &s);
@@ -57,6 +59,10 @@ Decimal somePrice(WriteStep &s);
 // tomorrow.
 QString someDay(WriteStep &s);
 
+// A written authorisation to send a final store invoice back to temporary
+// entered (temporary), as the authorisations screen saves it.
+void enterAuthorisation(WriteStep &s);
+
 // The writes, by family.
 QList<RandomWrite> purchaseWrites();      // purchase headers, lines, operations, status moves
 QList<RandomWrite> childWrites();         // duties, costs and receipt links of every family
@@ -67,5 +73,6 @@ QList<RandomWrite> recordWrites();        // invoice types, unit conditions, spe
 QList<RandomWrite> neighbourWrites();     // receipts, cheque requests, the accounting sending
 QList<RandomWrite> correctionWrites();    // the correction notes of store invoices
 QList<RandomWrite> edgeWrites();          // every header column, values at the bounds, reference data
+QList<RandomWrite> rareWrites();          // returns, authorisations corrected, cash-payment suppliers, deletes
 
 } // namespace testsupport::invoicewrites
