@@ -45,7 +45,7 @@ const bool declared = declare(
         viewTable("Kelvandar", "tPKhadamat", "tPKhadamat", "IUD", "IUD", Guard::Rules),
         programTable("Kelvandar", "tReplicationRequest", "I"),
         viewTable("Kelvandar", "tTKhadamat", "tTKhadamat", "I", "I", Guard::Rules),
-        viewTable("Kelvandar", "tTKhadamatXKala", "tTKhadamatXKala", "ID", "ID", Guard::RightAlone),
+        viewTable("Kelvandar", "tTKhadamatXKala", "tTKhadamatXKala", "IUD", "IUD", Guard::RightAlone),
         viewTable("Kelvandar", "tZamanbandiePardakht", "tZamanbandiePardakht", "I", "ID", Guard::Rules),
         viewTable("Kelvandar", "tZamanbandieTahvil", "tZamanbandieTahvil", "I", "ID", Guard::Rules),
         viewTable("Kelvandar", "tZarfiateTolid", "tZarfiateTolid", "IU", "IU", Guard::Rules),

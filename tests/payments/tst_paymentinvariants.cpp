@@ -379,6 +379,35 @@ void incomePayment(WriteStep &s)
         s.deleteRow(QStringLiteral("income payment deleted"), t, kv(payment->key(u"IncomeDId")));
 }
 
+// A payment and a staff row entered on a temporary income by mistake and
+// deleted at once on the income screen.
+void incomeRowsEnteredAndDeleted(WriteStep &s)
+{
+    actAsMostly(s, kAccountant);
+    const auto t = target("tInComeD", "IncomeDId");
+    const auto income = s.pick(QStringLiteral("SELECT IncomeId FROM tInCome WHERE Status = 1 ORDER BY IncomeId DESC"));
+    const auto type = s.pick(QStringLiteral("SELECT PaymentTypeId FROM tPaymentType ORDER BY PaymentTypeId"));
+    if (!income || !type)
+        return s.skip(QStringLiteral("no temporary income"));
+    if (const auto owner = s.pick(QStringLiteral("SELECT OwnerId FROM tOwner ORDER BY OwnerId"))) {
+        const auto staff = target("tInComeOwner", "IncomeOwnerId");
+        const auto added = s.insertRow(QStringLiteral("income staff row"), staff,
+                                       {{QStringLiteral("IncomeOwnerId"), kv(kFraction)},
+                                        {QStringLiteral("IncomeId"), kv(income->key(u"IncomeId"))},
+                                        {QStringLiteral("OwnerId"), kv(owner->key(u"OwnerId"))}});
+        if (added.ok)
+            s.deleteRow(QStringLiteral("delete the staff row entered by mistake"), staff, added.key);
+    }
+    const auto added = s.insertRow(QStringLiteral("income payment"), t,
+                                   {{QStringLiteral("IncomeDId"), kv(kFraction)},
+                                    {QStringLiteral("IncomeId"), kv(income->key(u"IncomeId"))},
+                                    {QStringLiteral("PayTypeId"), kv(type->key(u"PaymentTypeId"))},
+                                    {QStringLiteral("Amount"), dv(Decimal(1500000))},
+                                    {QStringLiteral("Date"), db::clockToday()}});
+    if (added.ok)
+        s.deleteRow(QStringLiteral("delete the payment entered by mistake"), t, added.key);
+}
+
 // Staff rows of an income, added or deleted, by the accountant, a user who
 // may only look at them, or one without rights.
 void incomeStaff(WriteStep &s)
@@ -495,6 +524,7 @@ RandomRun paymentRun(bool computedAmounts)
         {QStringLiteral("supplier balance final"), 1, true, balanceFinal},
         {QStringLiteral("income"), 2, false, incomeAdded},
         {QStringLiteral("income payment"), 2, true, incomePayment},
+        {QStringLiteral("income rows entered and deleted"), 1, false, incomeRowsEnteredAndDeleted},
         {QStringLiteral("income status"), 1, true, incomeStatus},
         {QStringLiteral("income staff"), 2, true, incomeStaff},
     };

@@ -106,6 +106,7 @@ private slots:
     void tabSwitchRefusedDuringEdit();
     void codesTabWithoutViewRightHasNoGrid();
     void goodsPerKindOnlyForTheSuperUser();
+    void superUserMarksGoodsOfAKindDisabled();
     void supplierServicesScreenTakesTheSiteIdentifier();
     void warehouseCodesAreViewOnly();
     void goodsSearch_data();
@@ -524,6 +525,31 @@ void TestReferenceScreens::goodsPerKindOnlyForTheSuperUser()
     QVERIFY(!screen->DataViewDas->AddNew());
     QVERIFY(!screen->DataViewDas->Edit());
     QVERIFY(!screen->DataViewDas->Delete());
+    screen->close();
+}
+
+// The super user marks a row of the grid "غير فعال" and saves: the mark is
+// stored, and clearing it again is stored too.
+void TestReferenceScreens::superUserMarksGoodsOfAKindDisabled()
+{
+    auto *screen = qobject_cast<frmKhadamtXKala *>(open(QStringLiteral("mnuKhadamtXKala")));
+    QVERIFY(screen);
+    CXDataView *v = screen->DataViewDas;
+    QVERIFY(v->DataRows() > 0);
+    const QVariant row = v->CurrentRecord().value(u"TKhadamatXKalaSN");
+    const auto stored = [&] {
+        return count(QStringLiteral("SELECT Disabled FROM tTKhadamatXKala WHERE TKhadamatXKalaSN = ?"), {row});
+    };
+    const int before = stored();
+    for (const int mark : {1 - before, before}) {
+        QVERIFY(v->Edit());
+        v->Fields()(QStringLiteral("Disabled"))->SetValue(mark);
+        testsupport::ScriptedPrompts prompts;
+        prompts.answerButton(rowkit::Prompts::IdOk);
+        const bool saved = v->Save();
+        QVERIFY2(saved, qPrintable(prompts.texts().join(u'\n')));
+        QCOMPARE(stored(), mark);
+    }
     screen->close();
 }
 

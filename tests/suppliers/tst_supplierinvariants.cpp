@@ -7,6 +7,8 @@
 
 #include "support/RandomWrites.h"
 #include "support/writes/EdgeWrites.h"
+#include "support/writes/ProductionContractWrites.h"
+#include "support/writes/ReferenceDataWrites.h"
 #include "support/TestDb.h"
 #include "support/reads/SupplierReads.h"
 #include "support/writes/StructureWrites.h"
@@ -564,6 +566,19 @@ std::optional<PickedRow> localToWork(WriteStep &s)
                                  " ORDER BY CASE WHEN Vaziyat = 1 THEN 0 ELSE 1 END, GharardadSN DESC"));
 }
 
+// A store as the local list's store picker offers it: one of the stores at
+// the user's locations; now and then any unit.
+std::optional<Key> localStore(WriteStep &s)
+{
+    const auto store = s.chance(85)
+        ? anyRow(s, QStringLiteral("SELECT KelvandarId FROM VW_LocalKelvandar WHERE Userid = ? ORDER BY KelvandarId"),
+                 {s.user()})
+        : anyRow(s, QStringLiteral("SELECT KelvandarSN AS KelvandarId FROM tKelvandar ORDER BY KelvandarSN"));
+    if (!store)
+        return std::nullopt;
+    return store->key(u"KelvandarId");
+}
+
 void localList(WriteStep &s)
 {
     s.actAsOneOf({kBuyer, kBuyer, kSuper, kConfirmer});
@@ -601,13 +616,13 @@ void localList(WriteStep &s)
                       offered ? kv(offered->key(u"KalaID")) : goodsToName(s, sn, QStringLiteral("tGharardadHaLocal")));
         s.insertRow(QStringLiteral("new local row"), kLocalRows, values);
     } else if (way < 7) {
-        const auto store = anyRow(s, QStringLiteral("SELECT KelvandarSN FROM tKelvandar ORDER BY KelvandarSN"));
+        const auto store = localStore(s);
         if (!store)
             return s.skip(QStringLiteral("no store"));
         s.insertRow(QStringLiteral("local store"), kLocalStores,
                     {{QStringLiteral("GharardadKelvandarSN"), kv(siteFraction())},
                      {QStringLiteral("GharardadID"), sn},
-                     {QStringLiteral("KelvandarID"), kv(store->key(u"KelvandarSN"))}});
+                     {QStringLiteral("KelvandarID"), kv(*store)}});
     } else if (way < 9) {
         s.call(QStringLiteral("make local final"), QStringLiteral("SP_MakeGharardadLocalFinal_II"),
                {{QStringLiteral("GharardadSN"), sn},
@@ -1251,10 +1266,11 @@ void enteredAndDeleted(WriteStep &s)
         const auto list = s.insertRow(QStringLiteral("new local list"), kLocals, values);
         if (!list.ok)
             return;
+        const auto place = localStore(s);
         const auto store = s.insertRow(QStringLiteral("local store"), kLocalStores,
                                        {{QStringLiteral("GharardadKelvandarSN"), kv(siteFraction())},
                                         {QStringLiteral("GharardadID"), list.key},
-                                        {QStringLiteral("KelvandarID"), kv(siteUnit())}});
+                                        {QStringLiteral("KelvandarID"), kv(place.value_or(siteUnit()))}});
         if (store.ok)
             s.deleteRow(QStringLiteral("delete the local store entered by mistake"), kLocalStores, store.key);
         s.deleteRow(QStringLiteral("delete the local list entered by mistake"), kLocals, list.key);
@@ -1281,6 +1297,92 @@ void enteredAndDeleted(WriteStep &s)
             s.deleteRow(QStringLiteral("delete the goods group entered by mistake"), kContractGroups, group.key);
     }
     s.deleteRow(QStringLiteral("delete the contract entered by mistake"), kContracts, added.key);
+}
+
+// A procurement unit, a supplier, a supplier's service in a unit, a code of
+// each code screen, a stage of the approval chain, an amendment permit of a
+// final list and a brand of a temporary contract, each entered by mistake
+// and deleted at once on its screen: nothing names it yet, so its delete
+// goes through as the rules allow.
+void codesEnteredAndDeleted(WriteStep &s)
+{
+    s.actAs(s.chance(85) ? kSuper : kBuyer);
+    const int number = 900 + s.below(90);
+    const Target units{QStringLiteral("tKelvandar"), QStringLiteral("KelvandarSN"), {}, {}, {}, key(u"0.101")};
+    const auto unit = s.insertRow(QStringLiteral("new procurement unit"), units,
+                                  {{QStringLiteral("KelvandarSN"), kv(siteFraction())},
+                                   {QStringLiteral("KelvandarNO"), number},
+                                   {QStringLiteral("Sharh"), QStringLiteral("واحد اشتباهي %1").arg(number)},
+                                   {QStringLiteral("Identifier"), kv(Key::compose(number, key(u"0.101")))}});
+    if (unit.ok)
+        s.deleteRow(QStringLiteral("delete the unit entered by mistake"), units, unit.key);
+    const auto supplier = s.insertRow(QStringLiteral("new supplier"), suppliersTarget(),
+                                      {{QStringLiteral("PeymankarSN"), kv(siteFraction())},
+                                       {QStringLiteral("PeymankarNo"), 3000 + number},
+                                       {QStringLiteral("Sharh"), QStringLiteral("تامين كننده اشتباهي %1").arg(number)},
+                                       {QStringLiteral("KelvandarID"), kv(siteUnit())},
+                                       {QStringLiteral("IsPeymankar"), 1},
+                                       {QStringLiteral("IsForooshandeh"), 0},
+                                       {QStringLiteral("Res1f"), today(s.db())}});
+    if (supplier.ok)
+        s.deleteRow(QStringLiteral("delete the supplier entered by mistake"), suppliersTarget(), supplier.key);
+    const auto link = anyRow(
+        s, QStringLiteral("SELECT KelvandarXPeymankarSN FROM tKelvandarXPeymankar ORDER BY KelvandarXPeymankarSN"));
+    const auto service = anyRow(s, QStringLiteral("SELECT PKhadamatSN FROM tPKhadamat ORDER BY PKhadamatSN"));
+    if (link && service) {
+        const auto added =
+            s.insertRow(QStringLiteral("supplier service"), kServices,
+                        {{QStringLiteral("PeymankarXPKhadamatSN"), kv(siteFraction())},
+                         {QStringLiteral("KelvandarXPeymankarID"), kv(link->key(u"KelvandarXPeymankarSN"))},
+                         {QStringLiteral("PKhadamatID"), kv(service->key(u"PKhadamatSN"))}});
+        if (added.ok)
+            s.deleteRow(QStringLiteral("delete the service entered by mistake"), kServices, added.key);
+    }
+    for (const CodeTable &c : kCodeTables) {
+        const QLatin1String table(c.table);
+        QVariantMap values{{QString::fromLatin1(c.key), kv(key(c.fraction))},
+                           {QString::fromLatin1(c.name), QStringLiteral("كد اشتباهي")}};
+        if (table == QLatin1String("tDeparteman"))
+            values.insert(QStringLiteral("DepID"), kv(Key::compose(600 + s.below(100), siteFraction())));
+        const auto added = s.insertRow(QStringLiteral("new code of %1").arg(table), codeTarget(c), values);
+        if (added.ok)
+            s.deleteRow(QStringLiteral("delete the code of %1 entered by mistake").arg(table), codeTarget(c),
+                        added.key);
+    }
+    // A stage after the last one.
+    const int code = s.db().scalar(QStringLiteral("SELECT COALESCE(MAX(Code), 0) FROM Status")).toInt() + 1;
+    const auto stage = s.insertRow(QStringLiteral("new stage"), kStages,
+                                   {{QStringLiteral("StatusId"), kv(siteFraction())},
+                                    {QStringLiteral("Code"), code + s.below(3)},
+                                    {QStringLiteral("Dsc"), QStringLiteral("مرحله اشتباهي")},
+                                    {QStringLiteral("EndStatus"), 0}});
+    if (stage.ok)
+        s.deleteRow(QStringLiteral("delete the stage entered by mistake"), kStages, stage.key);
+
+    s.actAs(s.chance(85) ? kApprover : kBuyer);
+    if (const auto list = s.pick(QStringLiteral("SELECT GharardadSN FROM tGharardad WHERE IsProduction = 0"
+                                                " AND Vaziyat = 2 ORDER BY GharardadSN DESC"))) {
+        const auto permit = s.insertRow(QStringLiteral("amendment permit"), kPermits,
+                                        {{QStringLiteral("TableId"), kv(siteFraction())},
+                                         {QStringLiteral("GharardadId"), list->value(u"GharardadSN")},
+                                         {QStringLiteral("Mojavezdate"), today(s.db())},
+                                         {QStringLiteral("InsertUserid"), s.user()}});
+        if (permit.ok)
+            s.deleteRow(QStringLiteral("delete the permit entered by mistake"), kPermits, permit.key);
+    }
+
+    s.actAs(s.chance(85) ? kBuyer : kSuper);
+    const auto contract =
+        s.pick(QStringLiteral("SELECT ContractID FROM tContract WHERE Status = 1 ORDER BY ContractID DESC"));
+    const auto brand = anyRow(s, QStringLiteral("SELECT BrandId FROM vw_Brand ORDER BY BrandId"));
+    if (!contract || !brand)
+        return;
+    const auto added = s.insertRow(QStringLiteral("contract brand"), kContractBrands,
+                                   {{QStringLiteral("ContractHaBrandID"), kv(siteFraction())},
+                                    {QStringLiteral("ContractID"), contract->value(u"ContractID")},
+                                    {QStringLiteral("BrandId"), kv(brand->key(u"BrandId"))}});
+    if (added.ok)
+        s.deleteRow(QStringLiteral("delete the brand entered by mistake"), kContractBrands, added.key);
 }
 
 RandomRun supplierRun()
@@ -1322,7 +1424,11 @@ RandomRun supplierRun()
     };
     run.writes << testsupport::writes::edgeWrite(QStringLiteral("suppliers"))
                << testsupport::writes::edgeSweep(QStringLiteral("suppliers"))
-               << RandomWrite{QStringLiteral("entered and deleted"), 2, false, enteredAndDeleted};
+               << RandomWrite{QStringLiteral("entered and deleted"), 2, false, enteredAndDeleted}
+               << RandomWrite{QStringLiteral("codes entered and deleted"), 1, false, codesEnteredAndDeleted}
+               << testsupport::writes::contractRowReceipts() << testsupport::writes::schedulesAtTheirEdges()
+               << testsupport::writes::supplierContact() << testsupport::writes::partyEdited()
+               << testsupport::writes::kindGoodsMarked() << testsupport::writes::commissionRatesAtTheirEdges();
     return run;
 }
 

@@ -1,0 +1,29 @@
+#pragma once
+// Writes of the suppliers' reference data that the suppliers' random runs
+// make beside their own: a supplier's contact data saved into its document
+// party, a party changed on the party editor, the goods a request kind
+// carries marked disabled or not, the commission rates typed at their edges.
+
+#include "support/RandomWrites.h"
+
+namespace testsupport::writes {
+
+// The supplier screen's save of a supplier's contact data, which writes
+// them into its party too (the procurement experts; an accountant without
+// the right is refused), now and then as a screen that showed another party.
+RandomWrite supplierContact(int weight = 2);
+
+// A party's name, marks or kind of unit changed on the party editor (the
+// accountants; a procurement expert who may only look is refused).
+RandomWrite partyEdited(int weight = 2);
+
+// A goods of a request kind added with its "غير فعال" mark (now and then the
+// wrong one, deleted at once) or the mark turned over on the grid (the super
+// user alone keeps them), now and then a mark the check box does not hold.
+RandomWrite kindGoodsMarked(int weight = 1);
+
+// The commission rates typed with every rate at an edge of a percentage
+// (0 or 100), and with one just past it, which is refused.
+RandomWrite commissionRatesAtTheirEdges(int weight = 1);
+
+} // namespace testsupport::writes
