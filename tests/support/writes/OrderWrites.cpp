@@ -945,22 +945,6 @@ void stageEnteredByMistake(WriteStep &s)
     s.deleteRow(QStringLiteral("the stage deleted"), kStages, stage.key);
 }
 
-// A day typed at or past the calendar's edges: the last day it allows,
-// the first, one past each end, a day of no month.
-QString typedEdgeDay(WriteStep &s)
-{
-    return s.oneOf(QList<QString>{QStringLiteral("14991229"), QStringLiteral("13000101"), QStringLiteral("15000101"),
-                                  QStringLiteral("12991229"), QStringLiteral("14051301")});
-}
-
-// An amount typed at the edges of what a quantity holds: nothing, the
-// smallest step, the largest amount kept exactly.
-Decimal typedEdgeQuantity(WriteStep &s)
-{
-    return s.oneOf(
-        QList<Decimal>{Decimal(), Decimal::fromUnits(1), *Decimal::parse(QStringLiteral("99999999999.9999"))});
-}
-
 // A delivery entered on an order line by mistake, one of its dates or its
 // quantity typed at or past its edges now and then, and deleted again: by
 // the buyer on a temporary order, or by the super user, who corrects final
@@ -986,9 +970,9 @@ void deliveryEnteredByMistake(WriteStep &s)
                        {QStringLiteral("Meghdar"), dv(line->decimal(u"Tedad"))},
                        {QStringLiteral("AnbarID"), warehouse ? warehouse->value(u"AnbarSN") : nullKey()}};
     switch (s.below(5)) {
-    case 0: values.insert(QStringLiteral("fDate"), typedEdgeDay(s)); break;
-    case 1: values.insert(QStringLiteral("tDate"), typedEdgeDay(s)); break;
-    case 2: values.insert(QStringLiteral("Meghdar"), dv(typedEdgeQuantity(s))); break;
+    case 0: values.insert(QStringLiteral("fDate"), s.edgeDay()); break;
+    case 1: values.insert(QStringLiteral("tDate"), s.edgeDay()); break;
+    case 2: values.insert(QStringLiteral("Meghdar"), dv(s.edgeAmount())); break;
     default: break;
     }
     const auto plan = s.insertRow(QStringLiteral("delivery entered by mistake"), kPlans, values);
@@ -1014,7 +998,7 @@ void documentEnteredByMistake(WriteStep &s)
                        {QStringLiteral("DateSabt"), today(s)}};
     switch (s.below(8)) {
     case 0: values.insert(QStringLiteral("Date"), s.edgeDay()); break;
-    case 1: values.insert(QStringLiteral("DateSabt"), typedEdgeDay(s)); break;
+    case 1: values.insert(QStringLiteral("DateSabt"), s.edgeDay()); break;
     case 2: values.insert(QStringLiteral("Res2f"), s.oneOf(QList<int>{0, 7, 6})); break;
     case 3: values.insert(QStringLiteral("Res1f"), QStringLiteral("PLASTIC")); break;
     default: break;
@@ -1030,7 +1014,7 @@ void documentEnteredByMistake(WriteStep &s)
                      {QStringLiteral("Meghdar"), dv(someQuantity(s))},
                      {QStringLiteral("Res1f"), stamp(s)}};
     if (s.chance(40))
-        line.insert(QStringLiteral("Kholoos"), dv(s.chance(50) ? typedEdgeQuantity(s) : Decimal(250)));
+        line.insert(QStringLiteral("Kholoos"), dv(s.chance(50) ? s.edgeAmount() : Decimal(250)));
     const auto written = s.insertRow(QStringLiteral("its goods line"), kDocumentLines, line);
     if (written.ok && s.chance(50))
         s.deleteRow(QStringLiteral("its goods line deleted"), kDocumentLines, written.key);
