@@ -29,8 +29,9 @@ struct GuardedWrite {
     Op op = Insert;
     QString table; // as the statement names it ("tDarkhast")
     QString keyColumn;
-    QVariant key;       // the row's key (update and delete)
-    QVariantMap values; // insert: the new row; update: the changed columns; delete: empty
+    QVariant key;           // the row's key (update and delete)
+    QVariantMap values;     // insert: the new row; update: the changed columns; delete: empty
+    QString procedure = {}; // the procedure a data view saves the row through; empty: its own statement
     // Set by a guard that holds the write by a narrower right of its own (a
     // few columns for the holder of another item): the table item's right is
     // then not asked for.

@@ -32,10 +32,13 @@ void refuseUnlessAllowed(Database &db, int vaziat, const QString &item, GuardedW
         WriteGuards::refuse(*refusal);
 }
 
-// Inserts and updates of versions go through their procedures, which decide
-// by the same rule; a delete is decided here.
+// Inserts and updates of versions go through their procedures, which
+// number the version, stamp its day and decide by the same rule: a save
+// that names none is refused. A delete is decided here.
 void guardVersion(Database &db, const GuardedWrite &w)
 {
+    if (w.op != GuardedWrite::Delete && w.procedure.isEmpty())
+        WriteGuards::refuse(QStringLiteral("نسخه ساختار تنها با ذخيره صفحه ساختار ثبت مي شود"));
     if (w.op == GuardedWrite::Insert)
         return;
     const auto vaziat = storedVaziat(db, w.key);

@@ -47,6 +47,9 @@ const rowkit::RowWriter::Target kVersions{QStringLiteral("tSakhtar"),
                                           QStringLiteral("__SP_tSakhtar_Update"),
                                           QString(),
                                           {}};
+// The versions' table written without their procedures.
+const rowkit::RowWriter::Target kPlainVersions{
+    QStringLiteral("tSakhtar"), QStringLiteral("SakhtarSN"), QString(), QString(), QString(), {}};
 const rowkit::RowWriter::Target kLines{
     QStringLiteral("tSakhtarHa"), QStringLiteral("SakhtarHaSN"), QString(), QString(), QString(), {}};
 
@@ -66,6 +69,8 @@ private slots:
     void whoMayChange_data();
     void whoMayChange();
     void staleDataView();
+    void onlyThroughTheProcedures_data();
+    void onlyThroughTheProcedures();
     void codesTheProceduresKeep_data();
     void codesTheProceduresKeep();
     void goodsOfVersionsAndLines_data();
@@ -355,6 +360,46 @@ void TestStructureVersions::staleDataView()
                                         {QStringLiteral("SakhtarID"), kv(temporary)},
                                         {QStringLiteral("Meghdar"), QStringLiteral("10")}})
                  .ok);
+}
+
+// A version is numbered, stamped and judged by its procedures: a save that
+// names none is refused, even the super user's, and nothing changes.
+void TestStructureVersions::onlyThroughTheProcedures_data()
+{
+    QTest::addColumn<QString>("column"); // empty: an insert
+    QTest::addColumn<QVariant>("value");
+    QTest::newRow("a new version") << QString() << QVariant();
+    QTest::newRow("its number") << QStringLiteral("Noskheh") << QVariant(99);
+    QTest::newRow("its registration day") << QStringLiteral("DateSabt") << QVariant(QStringLiteral("13000101"));
+    QTest::newRow("made final") << QStringLiteral("Vaziat") << QVariant(4);
+    QTest::newRow("marked acted on") << QStringLiteral("IsDone") << QVariant(4);
+}
+
+void TestStructureVersions::onlyThroughTheProcedures()
+{
+    QFETCH(QString, column);
+    QFETCH(QVariant, value);
+    Database &d = m_db->main();
+    const Key goods = freshGoods();
+    const Key version = addVersion(goods, {1, QStringLiteral("14050101"), 1});
+    const QVariantMap before = versionValues(version);
+    actAs(kSuper);
+    rowkit::RowWriter::Result r;
+    if (column.isEmpty()) {
+        QVariantMap values = before;
+        values.insert(QStringLiteral("SakhtarSN"), kv(u"0.101"));
+        values.insert(QStringLiteral("Noskheh"), 2);
+        r = rowkit::RowWriter::insert(d, kPlainVersions, values);
+    } else {
+        QVariantMap values = before;
+        values.insert(column, value);
+        r = rowkit::RowWriter::update(d, kPlainVersions, kv(version), {{column, value}},
+                                      {{column, before.value(column)}}, values);
+    }
+    QVERIFY(!r.ok);
+    QCOMPARE(r.error, QStringLiteral("نسخه ساختار تنها با ذخيره صفحه ساختار ثبت مي شود"));
+    QCOMPARE(versionValues(version), before);
+    QCOMPARE(d.scalar(QStringLiteral("SELECT COUNT(*) FROM tSakhtar WHERE KalaID = ?"), {kv(goods)}).toInt(), 1);
 }
 
 void TestStructureVersions::codesTheProceduresKeep_data()

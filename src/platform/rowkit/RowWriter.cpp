@@ -151,6 +151,9 @@ db::GuardedWrite guarded(db::GuardedWrite::Op op, const RowWriter::Target &t, co
     w.keyColumn = t.keyColumn;
     w.key = key;
     w.values = values;
+    w.procedure = op == db::GuardedWrite::Insert ? t.insertProcedure
+        : op == db::GuardedWrite::Update         ? t.updateProcedure
+                                                 : t.deleteProcedure;
     return w;
 }
 
