@@ -6,6 +6,11 @@
 // took (the supplier's invoice in rials) is its declared consumption
 // (payments/PaymentConsumptions.cpp).
 //
+// Only a store invoice names a warehouse receipt (it takes the receipt
+// whole): an invoice of another type written with one is refused, as the
+// receipts' remainders, their pickers and the purchase receipts report count
+// a receipt named by any invoice that is not void as taken.
+//
 // The rows of the record an invoice or its line names (its unit, type,
 // supplier, party of the economic code, contract, a line's operation type
 // and price-list row) exist and are held, so that their delete
@@ -16,6 +21,7 @@
 #include "db/RowLock.h"
 #include "db/WriteGuards.h"
 #include "invoices/InvoiceLock.h"
+#include "invoices/InvoiceRules.h"
 
 namespace {
 
@@ -68,9 +74,26 @@ void holdNamed(Database &db, const GuardedWrite &w, const Named (&names)[N])
     }
 }
 
+bool filled(const QVariant &v)
+{
+    return v.isValid() && !v.isNull() && !(v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty());
+}
+
+void receiptOnlyOnStoreInvoices(Database &db, const GuardedWrite &w)
+{
+    if (w.op == GuardedWrite::Delete || !w.changes(u"SanadId") || !filled(w.value(u"SanadId")))
+        return;
+    QVariant type = w.value(u"NoeFactorID");
+    if (w.op == GuardedWrite::Update && !w.changes(u"NoeFactorID"))
+        type = db.scalar(QStringLiteral("SELECT NoeFactorID FROM tFactor WHERE FactorSN = ?"), {w.key});
+    if (!isStoreMode(Key::fromVariantOrZero(type)))
+        WriteGuards::refuse(QStringLiteral("رسيد انبار تنها براي فاكتور فروشگاه ثبت مي شود"));
+}
+
 void guardHeader(Database &db, const GuardedWrite &w)
 {
     holdNamed(db, w, kHeaderNames);
+    receiptOnlyOnStoreInvoices(db, w);
     if (w.op != GuardedWrite::Update)
         return;
     // What a cheque request took of the invoice (its supplier, its currency)

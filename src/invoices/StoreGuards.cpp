@@ -112,7 +112,10 @@ void guardHeader(Database &db, const GuardedWrite &w)
         WriteGuards::refuse(QStringLiteral("تامين كننده فاكتوري كه رسيد انبار آن ثبت شده است تغيير نمي كند"));
     if (w.changes(u"SanadId"))
         WriteGuards::refuse(QStringLiteral("رسيد انبار فاكتور ثبت شده تغيير نمي كند"));
-    if (w.changes(u"NoeFactorID") || w.changes(u"KelvandarID"))
+    // A store invoice has no family of the purchase screens (Res2f empty).
+    const QVariant family = w.value(u"Res2f");
+    if (w.changes(u"NoeFactorID") || w.changes(u"KelvandarID")
+        || (w.changes(u"Res2f") && !family.isNull() && !family.toString().trimmed().isEmpty()))
         WriteGuards::refuse(QStringLiteral("نوع و فروشگاه فاكتور ثبت شده تغيير نمي كند"));
     if (w.changes(u"Res4f"))
         WriteGuards::refuse(QStringLiteral("وضعيت فاكتور فقط با دستورهاي وضعيت تغيير مي كند"));

@@ -285,6 +285,43 @@ private slots:
         QCOMPARE(common->scalar(QStringLiteral("SELECT fnc_TestTwice(5)")).toLongLong(), 10);
     }
 
+    // A product of figures in a view is the program's: exact, rounded half
+    // away from zero to four places, also where binary floating point falls
+    // just below the half (SQLite).
+    void productRoundsAsTheProgramDoes_data()
+    {
+        QTest::addColumn<QString>("left");
+        QTest::addColumn<QString>("right");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("half at the fifth place")
+            << QStringLiteral("1.0001") << QStringLiteral("0.5") << QStringLiteral("0.5001");
+        QTest::newRow("half below zero") << QStringLiteral("-1.0001") << QStringLiteral("0.5")
+                                         << QStringLiteral("-0.5001");
+        QTest::newRow("quantity by unit price")
+            << QStringLiteral("4260.4685") << QStringLiteral("51321.5") << QStringLiteral("218653634.1228");
+        QTest::newRow("below the half") << QStringLiteral("2.0001") << QStringLiteral("0.2")
+                                        << QStringLiteral("0.4000");
+        QTest::newRow("large") << QStringLiteral("99999999.9999") << QStringLiteral("1")
+                               << QStringLiteral("99999999.9999");
+        QTest::newRow("null") << QString() << QStringLiteral("2") << QString();
+    }
+    void productRoundsAsTheProgramDoes()
+    {
+        QFETCH(QString, left);
+        QFETCH(QString, right);
+        QFETCH(QString, expected);
+        const auto bind = [](const QString &text) {
+            return text.isNull() ? QVariant() : QVariant::fromValue(Decimal::parse(text).value());
+        };
+        const QVariant got =
+            m_db->main().scalar(QStringLiteral("SELECT fnc_Product4(?, ?)"), {bind(left), bind(right)});
+        if (expected.isNull()) {
+            QVERIFY(got.isNull());
+            return;
+        }
+        QCOMPARE(Decimal::fromVariant(got).value(), Decimal::parse(expected).value());
+    }
+
     void upgradeKeepsDataAndRunsOnce()
     {
         Database &d = m_db->main();

@@ -623,6 +623,9 @@ void TestPurchaseInvoices::guards_data()
     QTest::newRow("type of an invoice with lines") << 104 << 1 << true << "header:NoeFactorID=961.999" << false;
     QTest::newRow("type of one without lines") << 104 << 1 << false << "header:NoeFactorID=961.999" << true;
     QTest::newRow("type disabled in the unit") << 104 << 1 << false << "header:NoeFactorID=962.999" << false;
+    // Only a store invoice names a receipt, which it takes whole.
+    QTest::newRow("a warehouse receipt named by a purchase invoice")
+        << 55 << 1 << false << "header:SanadId=961.999" << false;
     QTest::newRow("header changed by a user without the right") << 107 << 1 << false << "header:FactorNO=77" << false;
     QTest::newRow("a cost on a temporary invoice") << 104 << 1 << false << "cost" << true;
     QTest::newRow("a cost on a final invoice") << 104 << 4 << false << "cost" << false;
@@ -668,7 +671,7 @@ void TestPurchaseInvoices::guards()
         if (write.startsWith(u"header:")) {
             const QString column = write.section(u':', 1).section(u'=', 0, 0);
             QVariant value = write.section(u'=', 1);
-            if (column == u"NoeFactorID")
+            if (column == u"NoeFactorID" || column == u"SanadId")
                 value = kv(value.toString());
             r = rowkit::RowWriter::update(d, headers, invoice, {{column, value}}, {}, {});
         } else if (write == u"cost") {

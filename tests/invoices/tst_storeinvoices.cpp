@@ -1292,6 +1292,8 @@ void TestStoreInvoices::guardsByStatus_data()
                                                   << "SanadId" << false;
     QTest::newRow("temporary: the receipt's supplier never") << 1 << 104 << "tFactor"
                                                              << "SaderKonandehID" << false;
+    QTest::newRow("temporary: a family of the purchase screens never") << 1 << 55 << "tFactor"
+                                                                       << "Res2f" << false;
     QTest::newRow("temporary: the status never") << 1 << 55 << "tFactor"
                                                  << "Res4f" << false;
     QTest::newRow("document issued: nothing") << 4 << 55 << "tFactor"
@@ -1321,6 +1323,8 @@ void TestStoreInvoices::guardsByStatus()
         value = addReceipt(++m_serial, m_party, {{1, "1"}});
     else if (column == u"Res4f" || column == u"FactorNO")
         value = QStringLiteral("3");
+    else if (column == u"Res2f")
+        value = QStringLiteral("1");
     else if (column == u"SaderKonandehID")
         value = m_otherSupplier;
     actAs(user);

@@ -18,6 +18,11 @@
 
 namespace testsupport {
 
+rowkit::RowWriter::Target plainTarget(const char *table, const char *keyColumn)
+{
+    return {QString::fromLatin1(table), QString::fromLatin1(keyColumn), {}, {}, {}, Key::parse(u"0.101").value()};
+}
+
 namespace {
 
 const Key kLocation = Key::parse(u"1.111").value();

@@ -45,6 +45,10 @@ namespace testsupport {
 
 class TestDb;
 
+// A table a write saves plainly, as its data view does (no procedure), new
+// rows keyed at the runs' site (0.101).
+rowkit::RowWriter::Target plainTarget(const char *table, const char *keyColumn);
+
 // One row chosen by a write.
 class PickedRow {
 public:

@@ -200,7 +200,7 @@ CREATE VIEW vw_Factors_Full AS
 SELECT f.FactorSN, f.FactorNO, f.Date, f.Date AS Factordate, f.KelvandarID, nf.Sharh AS NoeFactor,
        p.PeymankarSN, p.Sharh AS Peymankar, g.GharardadNO, k.KalaSN, k.KalaCode, k.Dsc AS KalaDsc, v.Dsc AS Vahed,
        na.NoeAmaliatSN, na.Sharh AS NoeAmaliat, h.Tedad, h.FactorHaSN, o.FactorHaAmaliatSN,
-       CASE WHEN f.Res2f = '2' THEN h.Tedad * h.Fee
+       CASE WHEN f.Res2f = '2' THEN fnc_Product4(h.Tedad, h.Fee)
             WHEN o.FactorHaAmaliatSN IS NOT NULL OR (f.Res2f IS NULL AND h.res2f = '2') THEN COALESCE(o.Mablagh, 0)
             ELSE h.GheymateVahed END AS GheymatKol,
        CASE WHEN f.Res2f = '2' THEN h.Fee
@@ -373,7 +373,7 @@ SELECT h.FactorHaSN, h.FactorID, h.KalaID, h.KalaName, h.VahedeSanjeshID, h.Teda
                      + COALESCE(h.Vat, 0)
             WHEN f.Res2f IS NULL AND h.res2f = '2'
                 THEN (SELECT COALESCE(SUM(o.Mablagh), 0) FROM tFactorHaAmaliat o WHERE o.FactorHaID = h.FactorHaSN)
-            WHEN f.Res2f = '2' THEN COALESCE(h.Tedad, 0) * COALESCE(h.Fee, 0)
+            WHEN f.Res2f = '2' THEN fnc_Product4(COALESCE(h.Tedad, 0), COALESCE(h.Fee, 0))
             ELSE COALESCE(h.GheymateVahed, 0) END AS Mablagh
 FROM tFactorHa h
 INNER JOIN tFactor f ON f.FactorSN = h.FactorID;

@@ -18,11 +18,6 @@ namespace {
 
 using Target = rowkit::RowWriter::Target;
 
-Target plain(const char *table, const char *key)
-{
-    return Target{QString::fromLatin1(table), QString::fromLatin1(key), {}, {}, {}, site()};
-}
-
 // Every invoice, newest first, temporary ones before the others.
 const QString kInvoices =
     QStringLiteral("SELECT FactorSN, NoeFactorID, Res2f, Res4f, SaderKonandehID, Date FROM tFactor"
@@ -229,7 +224,7 @@ void referenceData(WriteStep &s)
         if (!supplier || !party)
             return s.skip(QStringLiteral("no supplier or party"));
         s.updateRow(QStringLiteral("supplier %1's party").arg(supplier->key(u"PeymankarSN").toString()),
-                    plain("tPeymankar", "PeymankarSN"), kv(supplier->key(u"PeymankarSN")),
+                    plainTarget("tPeymankar", "PeymankarSN"), kv(supplier->key(u"PeymankarSN")),
                     {{QStringLiteral("TarafeSanadID"), s.chance(15) ? QVariant() : kv(party->key(u"TarafeSanadSN"))}});
         return;
     }
@@ -240,8 +235,8 @@ void referenceData(WriteStep &s)
         if (!link)
             return s.skip(QStringLiteral("no supplier of the unit"));
         s.updateRow(QStringLiteral("supplier's standing in the unit"),
-                    plain("tKelvandarXPeymankar", "KelvandarXPeymankarSN"), kv(link->key(u"KelvandarXPeymankarSN")),
-                    {{QStringLiteral("Res2f"), s.below(2)}});
+                    plainTarget("tKelvandarXPeymankar", "KelvandarXPeymankarSN"),
+                    kv(link->key(u"KelvandarXPeymankarSN")), {{QStringLiteral("Res2f"), s.below(2)}});
         return;
     }
     case 2: {
@@ -251,7 +246,7 @@ void referenceData(WriteStep &s)
         const QString flag = s.oneOf(
             QList<QString>{QStringLiteral("res2f"), QStringLiteral("IN_Factor"), QStringLiteral("IN_DarkhastCheck")});
         // res2f: 1 active, 2 not; the IN_ flags 0 or 1.
-        s.updateRow(QStringLiteral("cost type's %1").arg(flag), plain("tHazineh", "HazinehSN"),
+        s.updateRow(QStringLiteral("cost type's %1").arg(flag), plainTarget("tHazineh", "HazinehSN"),
                     kv(type->key(u"HazinehSN")), {{flag, s.below(2) + (flag == u"res2f" ? 1 : 0)}});
         return;
     }
@@ -259,9 +254,10 @@ void referenceData(WriteStep &s)
         const auto duty = s.pick(QStringLiteral("SELECT NoeAvarezSN FROM tNoeAvarez ORDER BY NoeAvarezSN"));
         if (!duty)
             return s.skip(QStringLiteral("no duty type"));
-        const auto r = s.updateRow(
-            QStringLiteral("duty type's percent"), plain("tNoeAvarez", "NoeAvarezSN"), kv(duty->key(u"NoeAvarezSN")),
-            {{QStringLiteral("Darsad"), dv(s.chance(50) ? s.edgePercent() : Decimal(s.below(20)))}});
+        const auto r =
+            s.updateRow(QStringLiteral("duty type's percent"), plainTarget("tNoeAvarez", "NoeAvarezSN"),
+                        kv(duty->key(u"NoeAvarezSN")),
+                        {{QStringLiteral("Darsad"), dv(s.chance(50) ? s.edgePercent() : Decimal(s.below(20)))}});
         // The final invoices keep the duties they were made final with; the
         // tolerance check leaves the type's duties from here on.
         if (r.ok)
@@ -274,7 +270,7 @@ void referenceData(WriteStep &s)
         const auto operation = s.pick(QStringLiteral("SELECT NoeAmaliatSN FROM tNoeAmaliat ORDER BY NoeAmaliatSN"));
         if (!operation)
             return s.skip(QStringLiteral("no operation type"));
-        s.updateRow(QStringLiteral("operation type's standing"), plain("tNoeAmaliat", "NoeAmaliatSN"),
+        s.updateRow(QStringLiteral("operation type's standing"), plainTarget("tNoeAmaliat", "NoeAmaliatSN"),
                     kv(operation->key(u"NoeAmaliatSN")), {{QStringLiteral("Res2f"), 1 + s.below(2)}});
     }
     }

@@ -19,11 +19,6 @@ namespace {
 
 using Target = rowkit::RowWriter::Target;
 
-Target plain(const char *table, const char *key)
-{
-    return Target{QString::fromLatin1(table), QString::fromLatin1(key), {}, {}, {}, site()};
-}
-
 } // namespace
 
 Key tehran()
@@ -41,69 +36,69 @@ QString today()
 
 Target headers()
 {
-    return plain("tFactor", "FactorSN");
+    return plainTarget("tFactor", "FactorSN");
 }
 Target storeHeaders()
 {
-    Target t = plain("tFactor", "FactorSN");
+    Target t = plainTarget("tFactor", "FactorSN");
     t.insertProcedure = QStringLiteral("SP_tFactor_Insert");
     return t;
 }
 Target lines()
 {
-    return plain("tFactorHa", "FactorHaSN");
+    return plainTarget("tFactorHa", "FactorHaSN");
 }
 Target operations()
 {
-    return plain("tFactorHaAmaliat", "FactorHaAmaliatSN");
+    return plainTarget("tFactorHaAmaliat", "FactorHaAmaliatSN");
 }
 Target links()
 {
-    return plain("tFactorHaXSanad", "FactorHaXSanadSN");
+    return plainTarget("tFactorHaXSanad", "FactorHaXSanadSN");
 }
 Target costs()
 {
-    return plain("tHazinehFactor", "HazinehFactorSN");
+    return plainTarget("tHazinehFactor", "HazinehFactorSN");
 }
 Target duties()
 {
-    return plain("tAvarezeFactor", "AvarezeFactorSN");
+    return plainTarget("tAvarezeFactor", "AvarezeFactorSN");
 }
 Target allocations()
 {
-    return plain("tReceiver", "ReceiverID");
+    return plainTarget("tReceiver", "ReceiverID");
 }
 Target settlements()
 {
-    return plain("tTankhah", "TankhahSN");
+    return plainTarget("tTankhah", "TankhahSN");
 }
 Target settlementLines()
 {
-    return plain("tTankhahHa", "TankhahHaSN");
+    return plainTarget("tTankhahHa", "TankhahHaSN");
 }
 Target types()
 {
-    return plain("tNoeFactor", "NoeFactorSN");
+    return plainTarget("tNoeFactor", "NoeFactorSN");
 }
 Target typeUnits()
 {
-    return plain("tNoeFactorXKelvandar", "NoeFactorXKelvandarSN");
+    return plainTarget("tNoeFactorXKelvandar", "NoeFactorXKelvandarSN");
 }
 Target authorisations()
 {
-    return plain("tFactorChanges", "FactorChangeId");
+    return plainTarget("tFactorChanges", "FactorChangeId");
 }
 Target corrections()
 {
-    return plain("tFactorHaEdited", "FactorHaEditedSn");
+    return plainTarget("tFactorHaEdited", "FactorHaEditedSn");
 }
 Target returnDocuments()
 {
-    return plain("tFactorReject", "FactorRejectSN");
+    return plainTarget("tFactorReject", "FactorRejectSN");
 }
 Target cashPayments()
 {
-    return plain("tCashPayment", "CashPaymentId");
+    return plainTarget("tCashPayment", "CashPaymentId");
 }
 
 std::optional<Key> supplierOfUnit(WriteStep &s)
@@ -228,7 +223,7 @@ void specialSupplier(WriteStep &s)
                {kv(tehran())});
     if (!row)
         return s.skip(QStringLiteral("no supplier of the unit"));
-    Target t = plain("tKelvandarXPeymankar", "KelvandarXPeymankarSN");
+    Target t = plainTarget("tKelvandarXPeymankar", "KelvandarXPeymankarSN");
     t.updateProcedure = QStringLiteral("SP_tKelvandarXPeymankar_Update_Compare");
     s.updateRow(QStringLiteral("supplier's receipt comparison"), t, kv(row->key(u"KelvandarXPeymankarSN")),
                 {{QStringLiteral("res3f"), s.below(2)}});
@@ -244,7 +239,8 @@ void deleteSupplier(WriteStep &s)
                               " WHERE f.SaderKonandehID = PeymankarSN) THEN 0 ELSE 1 END, PeymankarSN DESC"));
     if (!supplier)
         return s.skip(QStringLiteral("no supplier"));
-    s.deleteRow(QStringLiteral("supplier"), plain("tPeymankar", "PeymankarSN"), kv(supplier->key(u"PeymankarSN")));
+    s.deleteRow(QStringLiteral("supplier"), plainTarget("tPeymankar", "PeymankarSN"),
+                kv(supplier->key(u"PeymankarSN")));
 }
 
 // --- Neighbours --------------------------------------------------------------

@@ -12,11 +12,6 @@ namespace {
 using namespace users;
 using Target = rowkit::RowWriter::Target;
 
-Target plain(const char *table, const char *keyColumn)
-{
-    return {QString::fromLatin1(table), QString::fromLatin1(keyColumn), {}, {}, {}, siteFraction()};
-}
-
 // The receipt picker of a contract row: the rows of the final receipts of
 // the contract's supplier's party for the row's goods, with what is left of
 // them in the contract type's sum group; the row's number as the picker
@@ -49,7 +44,7 @@ void tieReceipt(WriteStep &s)
     const Decimal quantity = s.chance(85) ? picked.remainder : s.amountNear(picked.remainder);
     s.insertRow(
         QStringLiteral("receipt row %1 tied to contract row %2").arg(picked.receiptRow.toString(), rowKey.toString()),
-        plain("tGharardadHaXSanad", "GharardadHaXSanadSN"),
+        plainTarget("tGharardadHaXSanad", "GharardadHaXSanadSN"),
         {{QStringLiteral("GharardadHaXSanadSN"), kv(siteFraction())},
          {QStringLiteral("GharardadHaID"), kv(rowKey)},
          {QStringLiteral("RadifeSanadID"), kv(picked.receiptRow)},
@@ -72,7 +67,7 @@ void schedulesAtEdges(WriteStep &s)
     if (!contract)
         return s.skip(QStringLiteral("no production contract"));
     const QVariant sn = contract->value(u"GharardadSN");
-    const Target payments = plain("tZamanbandiePardakht", "ZamanbandiePardakhtSN");
+    const Target payments = plainTarget("tZamanbandiePardakht", "ZamanbandiePardakhtSN");
     const auto payment = [&](const QString &day, const QString &chequeDay) {
         QVariantMap values{{QStringLiteral("ZamanbandiePardakhtSN"), kv(siteFraction())},
                            {QStringLiteral("GharardadID"), sn},
@@ -98,7 +93,7 @@ void schedulesAtEdges(WriteStep &s)
                                            " ORDER BY h.GharardadHaSN DESC"));
     if (!row)
         return;
-    const Target deliveries = plain("tZamanbandieTahvil", "ZamanbandieTahvilSN");
+    const Target deliveries = plainTarget("tZamanbandieTahvil", "ZamanbandieTahvilSN");
     const auto delivery = [&](const QString &day, const Decimal &quantity) {
         s.insertRow(QStringLiteral("delivery of %1 on %2").arg(quantity.toString(), day), deliveries,
                     {{QStringLiteral("ZamanbandieTahvilSN"), kv(siteFraction())},

@@ -11,11 +11,6 @@ namespace {
 using namespace users;
 using Target = rowkit::RowWriter::Target;
 
-Target plain(const char *table, const char *keyColumn)
-{
-    return {QString::fromLatin1(table), QString::fromLatin1(keyColumn), {}, {}, {}, siteFraction()};
-}
-
 void saveContact(WriteStep &s)
 {
     s.actAsOneOf({kBuyer, kBuyer, kSuper, kAccountant});
@@ -76,7 +71,7 @@ void editParty(WriteStep &s)
     }
     }
     s.updateRow(QStringLiteral("party %1").arg(party->key(u"TarafeSanadSN").toString()),
-                plain("Anbar.aTarafeSanad", "TarafeSanadSN"), kv(party->key(u"TarafeSanadSN")), changed);
+                plainTarget("Anbar.aTarafeSanad", "TarafeSanadSN"), kv(party->key(u"TarafeSanadSN")), changed);
 }
 
 // The check box holds 0 and 1; now and then a mark it does not.
@@ -88,7 +83,7 @@ int disabledMark(WriteStep &s)
 void markKindGoods(WriteStep &s)
 {
     s.actAs(s.chance(85) ? kSuper : kBuyer);
-    const Target target = plain("tTKhadamatXKala", "TKhadamatXKalaSN");
+    const Target target = plainTarget("tTKhadamatXKala", "TKhadamatXKalaSN");
     if (s.chance(40)) {
         const auto goods = anyRow(s, QStringLiteral("SELECT KalaSN, GorooheKalaID FROM vw_aKala ORDER BY KalaSN"));
         const auto kind = anyRow(s, QStringLiteral("SELECT TKhadamatSN FROM tTKhadamat ORDER BY TKhadamatSN"));
@@ -119,7 +114,7 @@ void markKindGoods(WriteStep &s)
 void commissionRates(WriteStep &s)
 {
     s.actAs(s.chance(85) ? kSuper : kBuyer);
-    const Target target = plain("PoorsantPercent", "PoorsantPercentSN");
+    const Target target = plainTarget("PoorsantPercent", "PoorsantPercentSN");
     const QStringList rates{QStringLiteral("P1"), QStringLiteral("P2"), QStringLiteral("P3"), QStringLiteral("P4"),
                             QStringLiteral("P5")};
     QVariantMap values{{QStringLiteral("PoorsantPercentSN"), kv(siteFraction())}};
