@@ -49,7 +49,7 @@ const bool declared = declare(
         viewTable("Kelvandar", "tZamanbandiePardakht", "tZamanbandiePardakht", "I", "ID", Guard::Rules),
         viewTable("Kelvandar", "tZamanbandieTahvil", "tZamanbandieTahvil", "I", "ID", Guard::Rules),
         viewTable("Kelvandar", "tZarfiateTolid", "tZarfiateTolid", "IU", "IU", Guard::Rules),
-        viewTable("Anbar", "aTarafeSanad", "aTarafeSanad", "U", "U", Guard::Rules),
+        viewTable("Anbar", "aTarafeSanad", "aTarafeSanad", "IUD", "IUD", Guard::Rules),
         programTable("Pos", "Product", "U"),
         scratchTable("Kelvandar", "T_excel", "the rows of a price list import"),
         scratchTable("Kelvandar", "T_Error", "the goods an import did not find"),

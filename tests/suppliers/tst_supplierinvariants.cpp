@@ -1428,7 +1428,8 @@ RandomRun supplierRun()
                << RandomWrite{QStringLiteral("codes entered and deleted"), 1, false, codesEnteredAndDeleted}
                << testsupport::writes::contractRowReceipts() << testsupport::writes::schedulesAtTheirEdges()
                << testsupport::writes::supplierContact() << testsupport::writes::partyEdited()
-               << testsupport::writes::kindGoodsMarked() << testsupport::writes::commissionRatesAtTheirEdges();
+               << testsupport::writes::partyAddedOrDeleted() << testsupport::writes::kindGoodsMarked()
+               << testsupport::writes::commissionRatesAtTheirEdges();
     return run;
 }
 

@@ -2,7 +2,8 @@
 // gets on each screen, the menu items, the delete refusals, the whole road
 // from a new supplier on the base-data screen to a buyer's contact data,
 // services and capacity on the unit's screen, the Excel file and the
-// supplier card as PDF; the kind of unit a party is.
+// supplier card as PDF; the kind of unit a party is; a party added and
+// deleted by the accountant, and kept while a document names it.
 
 #include "framework/CXDataView.h"
 #include "framework/Globals.h"
@@ -83,6 +84,7 @@ private slots:
     void excelOfTheUnitsSuppliers();
     void supplierCardAsPdf();
     void unitKindOfAParty();
+    void partyAddedAndDeleted();
     void helpKeyAndClosing_data();
     void helpKeyAndClosing();
 
@@ -546,6 +548,43 @@ void TestSupplierScreens::unitKindOfAParty()
     QCOMPARE(pv->State(), int(rowkit::stBrowse));
     QCOMPARE(pv->CurrentRecord().value(u"NoeVahedID").value<Key>(), key(u"4.101"));
     QCOMPARE(kindOf(), key(u"4.101"));
+    parties->close();
+}
+
+// The accountant, who holds every right on the parties, adds one in the
+// grid and deletes it again; while a permit names it, it is kept.
+void TestSupplierScreens::partyAddedAndDeleted()
+{
+    m_window.loginAs(106);
+    auto *parties = qobject_cast<frmTarafeSanad *>(m_window.open(QStringLiteral("mnuLogCross")));
+    QVERIFY(parties);
+    CXDataView *pv = parties->DataViewTarafeSanad;
+    const QString stored = QStringLiteral("SELECT COUNT(*) FROM Anbar.aTarafeSanad WHERE TarafeSanadCode = 9901");
+    testsupport::ScriptedPrompts prompts;
+    QVERIFY(pv->RunCommand(rowkit::cmdNew));
+    type(pv, {QStringLiteral("TarafeSanadCode=9901"), QStringLiteral("Dsc=طرف سند آزمايشي")});
+    QVERIFY(pv->RunCommand(rowkit::cmdSave));
+    QCOMPARE(count(stored), 1);
+    const QVariant party = pv->CurrentRecord().value(u"TarafeSanadSN");
+
+    // While a permit names it as its receiving party, it is kept.
+    db::Database &d = m_db->main();
+    const QVariant permit = d.scalar(QStringLiteral("SELECT MIN(MojavezSN) FROM tMojavez"));
+    QVERIFY(!permit.isNull());
+    const QVariant receiving =
+        d.scalar(QStringLiteral("SELECT TarafeSanadID FROM tMojavez WHERE MojavezSN = ?"), {permit});
+    d.exec(QStringLiteral("UPDATE tMojavez SET TarafeSanadID = ? WHERE MojavezSN = ?"), {party, permit});
+    prompts.answerButton(rowkit::Prompts::IdOk);
+    QVERIFY(!pv->RunCommand(rowkit::cmdDelete));
+    QCOMPARE(prompts.texts().size(), 1);
+    QVERIFY(prompts.texts().constFirst().endsWith(QStringLiteral("به كار رفته است و حذف نمي شود")));
+    QCOMPARE(count(stored), 1);
+    d.exec(QStringLiteral("UPDATE tMojavez SET TarafeSanadID = ? WHERE MojavezSN = ?"), {receiving, permit});
+
+    prompts.answerButton(rowkit::Prompts::IdYes);
+    QVERIFY(pv->RunCommand(rowkit::cmdDelete));
+    QCOMPARE(count(stored), 0);
+    QVERIFY(!prompts.hadUnexpected());
     parties->close();
 }
 

@@ -1,6 +1,6 @@
 // The invoice writes users make seldom, each a write of its own so that
 // every run comes to them: a return document recorded on a cash-paid store
-// invoice, an authorisation corrected or withdrawn while temporary, a store's
+// invoice and one deleted again, an authorisation corrected or withdrawn while temporary, a store's
 // cash-payment suppliers entered and removed, an invoice type no invoice
 // names deleted, a correction note, an invoice's cost, duty, operation or
 // receipt link, an allocation or a settlement deleted.
@@ -71,12 +71,32 @@ void returnDocument(WriteStep &s)
     }
     if (!document)
         return s.skip(QStringLiteral("no return document of the supplier"));
-    s.insertRow(QStringLiteral("return document %1 on invoice %2")
-                    .arg(document->key(u"SanadSN").toString(), key.toString()),
-                returnDocuments(),
-                {{QStringLiteral("FactorRejectSN"), kv(site())},
-                 {QStringLiteral("FactorID"), kv(key)},
-                 {QStringLiteral("SanadId"), kv(document->key(u"SanadSN"))}});
+    s.insertRow(
+        QStringLiteral("return document %1 on invoice %2").arg(document->key(u"SanadSN").toString(), key.toString()),
+        returnDocuments(),
+        {{QStringLiteral("FactorRejectSN"), kv(site())},
+         {QStringLiteral("FactorID"), kv(key)},
+         {QStringLiteral("SanadId"), kv(document->key(u"SanadSN"))}});
+}
+
+// A return document recorded by mistake deleted again on the store invoice
+// screen, mostly on a temporary invoice (on a final one it is refused); when
+// none waits, one recorded just before.
+void returnDocumentDeleted(WriteStep &s)
+{
+    const QString query = QStringLiteral("SELECT x.FactorRejectSN FROM tFactorReject x INNER JOIN tFactor f"
+                                         " ON f.FactorSN = x.FactorID%1 ORDER BY x.FactorRejectSN DESC")
+                              .arg(s.chance(85) ? QStringLiteral(" WHERE f.Res4f = '1'") : QString());
+    auto row = s.pick(query);
+    if (!row) {
+        returnDocument(s);
+        row = s.pick(query);
+    }
+    if (!row)
+        return s.skip(QStringLiteral("no return document"));
+    s.actAsOneOf({kAccountant, kAccountant, kAccountant, kSuperUser, kBuyer});
+    s.deleteRow(QStringLiteral("return document %1").arg(row->key(u"FactorRejectSN").toString()), returnDocuments(),
+                kv(row->key(u"FactorRejectSN")));
 }
 
 // An authorisation corrected while temporary (its day, or another invoice
@@ -125,11 +145,11 @@ void cashPaymentSupplier(WriteStep &s)
     s.actAsOneOf({kBuyer, kBuyer, kSuperUser, kNoRights});
     const Target t = cashPayments();
     if (s.chance(50)) {
-        const auto row = s.pick(
-            QStringLiteral("SELECT c.CashPaymentId FROM tCashPayment c ORDER BY CASE WHEN EXISTS (SELECT 1 FROM"
-                           " tFactor f WHERE f.SaderKonandehID = c.PeymankarId AND f.KelvandarID = c.KelvandarId"
-                           " AND f.NoeFactorID = ?) THEN 1 ELSE 0 END, c.CashPaymentId DESC"),
-            {kv(invoices::kCashPaidMode)});
+        const auto row =
+            s.pick(QStringLiteral("SELECT c.CashPaymentId FROM tCashPayment c ORDER BY CASE WHEN EXISTS (SELECT 1 FROM"
+                                  " tFactor f WHERE f.SaderKonandehID = c.PeymankarId AND f.KelvandarID = c.KelvandarId"
+                                  " AND f.NoeFactorID = ?) THEN 1 ELSE 0 END, c.CashPaymentId DESC"),
+                   {kv(invoices::kCashPaidMode)});
         if (!row)
             return s.skip(QStringLiteral("no cash-payment supplier"));
         s.deleteRow(QStringLiteral("cash-payment supplier removed"), t, kv(row->key(u"CashPaymentId")));
@@ -185,8 +205,7 @@ void typeDeleted(WriteStep &s)
 void correctionDeleted(WriteStep &s)
 {
     s.actAsOneOf({kBuyer, kBuyer, kSuperUser, kAccountant});
-    const QString notes =
-        QStringLiteral("SELECT FactorHaEditedSn FROM tFactorHaEdited ORDER BY FactorHaEditedSn DESC");
+    const QString notes = QStringLiteral("SELECT FactorHaEditedSn FROM tFactorHaEdited ORDER BY FactorHaEditedSn DESC");
     auto note = s.pick(notes);
     if (!note) {
         const auto invoice = s.pick(QStringLiteral("SELECT FactorSN FROM tFactor WHERE NoeFactorID IN (?, ?)"
@@ -194,15 +213,15 @@ void correctionDeleted(WriteStep &s)
                                     {kv(invoices::kStoreMode), kv(invoices::kCashPaidMode)});
         if (!invoice)
             return s.skip(QStringLiteral("no store invoice"));
-        s.insertRow(QStringLiteral("correction of invoice %1 entered by mistake")
-                        .arg(invoice->key(u"FactorSN").toString()),
-                    corrections(),
-                    {{QStringLiteral("FactorHaEditedSn"), kv(site())},
-                     {QStringLiteral("FactorId"), kv(invoice->key(u"FactorSN"))},
-                     {QStringLiteral("FactorNo"), QStringLiteral("E-%1").arg(s.below(1000))},
-                     {QStringLiteral("Price"), dv(Decimal(1000 * (1 + s.below(1000))))},
-                     {QStringLiteral("Date"), today()},
-                     {QStringLiteral("Status"), 1}});
+        s.insertRow(
+            QStringLiteral("correction of invoice %1 entered by mistake").arg(invoice->key(u"FactorSN").toString()),
+            corrections(),
+            {{QStringLiteral("FactorHaEditedSn"), kv(site())},
+             {QStringLiteral("FactorId"), kv(invoice->key(u"FactorSN"))},
+             {QStringLiteral("FactorNo"), QStringLiteral("E-%1").arg(s.below(1000))},
+             {QStringLiteral("Price"), dv(Decimal(1000 * (1 + s.below(1000))))},
+             {QStringLiteral("Date"), today()},
+             {QStringLiteral("Status"), 1}});
         note = s.pick(notes);
     }
     if (!note)
@@ -233,15 +252,14 @@ void childDeleted(WriteStep &s)
     bool any = false;
     for (const Child &child : children) {
         const QString key = QString::fromLatin1(child.key);
-        const auto row =
-            s.pick(QStringLiteral("SELECT c.%1 FROM %2 c %3%4 ORDER BY c.%1 DESC")
-                       .arg(key, QString::fromLatin1(child.table), QString::fromLatin1(child.toInvoice),
-                            s.user() == kSuperUser || s.chance(10) ? QString() : QStringLiteral(" WHERE f.Res4f = '1'")));
+        const auto row = s.pick(
+            QStringLiteral("SELECT c.%1 FROM %2 c %3%4 ORDER BY c.%1 DESC")
+                .arg(key, QString::fromLatin1(child.table), QString::fromLatin1(child.toInvoice),
+                     s.user() == kSuperUser || s.chance(10) ? QString() : QStringLiteral(" WHERE f.Res4f = '1'")));
         if (!row)
             continue;
         any = true;
-        s.deleteRow(QStringLiteral("row of %1").arg(QString::fromLatin1(child.table)), child.target,
-                    kv(row->key(key)));
+        s.deleteRow(QStringLiteral("row of %1").arg(QString::fromLatin1(child.table)), child.target, kv(row->key(key)));
     }
     if (!any)
         s.skip(QStringLiteral("no cost, duty, operation or link to delete"));
@@ -278,6 +296,7 @@ QList<RandomWrite> rareWrites()
 {
     return {
         {QStringLiteral("return document"), 2, true, returnDocument},
+        {QStringLiteral("return document deleted"), 1, true, returnDocumentDeleted},
         {QStringLiteral("authorisation corrected"), 3, false, authorisationEdit},
         {QStringLiteral("invoice children deleted"), 3, true, childDeleted},
         {QStringLiteral("cash-payment supplier"), 3, false, cashPaymentSupplier},

@@ -79,6 +79,37 @@ void editParty(WriteStep &s)
                 plain("Anbar.aTarafeSanad", "TarafeSanadSN"), kv(party->key(u"TarafeSanadSN")), changed);
 }
 
+// A party added on the party editor under a code no party has, and now and
+// then deleted again as entered by mistake; or a party deleted, mostly one
+// that no supplier or warehouse document names (the others are kept).
+void addOrDeleteParty(WriteStep &s)
+{
+    s.actAsOneOf({kAccountant, kAccountant, kSuper, kBuyer});
+    const Target target = plain("Anbar.aTarafeSanad", "TarafeSanadSN");
+    if (s.chance(60)) {
+        const qint64 code =
+            qMax<qint64>(
+                s.db().scalar(QStringLiteral("SELECT MAX(TarafeSanadCode) FROM Anbar.aTarafeSanad")).toLongLong(), 9000)
+            + 1;
+        const auto added = s.insertRow(QStringLiteral("party %1").arg(code), target,
+                                       {{QStringLiteral("TarafeSanadSN"), kv(siteFraction())},
+                                        {QStringLiteral("TarafeSanadCode"), code},
+                                        {QStringLiteral("Dsc"), QStringLiteral("طرف سند %1").arg(code)},
+                                        {QStringLiteral("IsForooshandeh"), s.below(2)}});
+        if (added.ok && s.chance(50))
+            s.deleteRow(QStringLiteral("the party entered by mistake"), target, added.key);
+        return;
+    }
+    const auto party = s.pick(QStringLiteral(
+        "SELECT t.TarafeSanadSN FROM Anbar.aTarafeSanad t ORDER BY CASE WHEN EXISTS (SELECT 1 FROM tPeymankar p"
+        " WHERE p.TarafeSanadID = t.TarafeSanadSN) OR EXISTS (SELECT 1 FROM Anbar.aSanad d"
+        " WHERE d.TarafeSanadID = t.TarafeSanadSN) THEN 1 ELSE 0 END, t.TarafeSanadSN DESC"));
+    if (!party)
+        return s.skip(QStringLiteral("no party"));
+    s.deleteRow(QStringLiteral("party %1").arg(party->key(u"TarafeSanadSN").toString()), target,
+                kv(party->key(u"TarafeSanadSN")));
+}
+
 // The check box holds 0 and 1; now and then a mark it does not.
 int disabledMark(WriteStep &s)
 {
@@ -142,6 +173,11 @@ RandomWrite supplierContact(int weight)
 RandomWrite partyEdited(int weight)
 {
     return {QStringLiteral("party edited"), weight, false, editParty};
+}
+
+RandomWrite partyAddedOrDeleted(int weight)
+{
+    return {QStringLiteral("party added or deleted"), weight, false, addOrDeleteParty};
 }
 
 RandomWrite kindGoodsMarked(int weight)

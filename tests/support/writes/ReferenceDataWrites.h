@@ -1,8 +1,9 @@
 #pragma once
 // Writes of the suppliers' reference data that the suppliers' random runs
 // make beside their own: a supplier's contact data saved into its document
-// party, a party changed on the party editor, the goods a request kind
-// carries marked disabled or not, the commission rates typed at their edges.
+// party, a party changed, added or deleted on the party editor, the goods a
+// request kind carries marked disabled or not, the commission rates typed at
+// their edges.
 
 #include "support/RandomWrites.h"
 
@@ -16,6 +17,11 @@ RandomWrite supplierContact(int weight = 2);
 // A party's name, marks or kind of unit changed on the party editor (the
 // accountants; a procurement expert who may only look is refused).
 RandomWrite partyEdited(int weight = 2);
+
+// A party added on the party editor, now and then deleted again at once, or
+// a party deleted (one a supplier or a warehouse document names is kept),
+// by the accountants; a procurement expert who may only look is refused.
+RandomWrite partyAddedOrDeleted(int weight = 1);
 
 // A goods of a request kind added with its "غير فعال" mark (now and then the
 // wrong one, deleted at once) or the mark turned over on the grid (the super
