@@ -7,6 +7,7 @@
 // invoices' supplier list at its next focus; a correction note corrected
 // in its grid by the buyer, who holds the right, and by no one who does not.
 
+#include "db/Decimal.h"
 #include "framework/CXDataView.h"
 #include "framework/Date_Module.h"
 #include "framework/ShamsiD.h"
@@ -235,8 +236,9 @@ void TestInvoiceCorrections::correctionNotes()
         QVERIFY(notes->Save());
         QVERIFY(unexpected.texts().isEmpty());
     }
-    QCOMPARE(stored(QStringLiteral("SELECT Price FROM tFactorHaEdited WHERE FactorHaEditedSn = ?"), {note}).toString(),
-             QStringLiteral("1300000"));
+    QCOMPARE(Decimal::fromVariantOrZero(
+                 stored(QStringLiteral("SELECT Price FROM tFactorHaEdited WHERE FactorHaEditedSn = ?"), {note})),
+             Decimal(1300000));
     screen->close();
 
     // The accountant, who only sees the notes, is offered no correction.

@@ -217,7 +217,8 @@ void TestOfferedWrites::unsettledListOnlyShrinks()
     for (const char *entry : kUnsettled)
         if (!shown().contains(QString::fromLatin1(entry)))
             settled << QString::fromLatin1(entry);
-    QVERIFY2(settled.isEmpty(), qPrintable(QStringLiteral("settled now, to be struck from the list: ") + settled.join(u"; ")));
+    QVERIFY2(settled.isEmpty(),
+             qPrintable(QStringLiteral("settled now, to be struck from the list: ") + settled.join(u"; ")));
 }
 
 QTEST_MAIN(TestOfferedWrites)

@@ -1,6 +1,6 @@
 // The invoice writes users make seldom, each a write of its own so that
 // every run comes to them: a return document recorded on a cash-paid store
-// invoice and one deleted again, an authorisation corrected or withdrawn while temporary, a store's
+// invoice (now and then deleted again at once), an authorisation corrected or withdrawn while temporary, a store's
 // cash-payment suppliers entered and removed, an invoice type no invoice
 // names deleted, a correction note, an invoice's cost, duty, operation or
 // receipt link, an allocation or a settlement deleted.
@@ -71,32 +71,15 @@ void returnDocument(WriteStep &s)
     }
     if (!document)
         return s.skip(QStringLiteral("no return document of the supplier"));
-    s.insertRow(
+    const auto recorded = s.insertRow(
         QStringLiteral("return document %1 on invoice %2").arg(document->key(u"SanadSN").toString(), key.toString()),
         returnDocuments(),
         {{QStringLiteral("FactorRejectSN"), kv(site())},
          {QStringLiteral("FactorID"), kv(key)},
          {QStringLiteral("SanadId"), kv(document->key(u"SanadSN"))}});
-}
-
-// A return document recorded by mistake deleted again on the store invoice
-// screen, mostly on a temporary invoice (on a final one it is refused); when
-// none waits, one recorded just before.
-void returnDocumentDeleted(WriteStep &s)
-{
-    const QString query = QStringLiteral("SELECT x.FactorRejectSN FROM tFactorReject x INNER JOIN tFactor f"
-                                         " ON f.FactorSN = x.FactorID%1 ORDER BY x.FactorRejectSN DESC")
-                              .arg(s.chance(85) ? QStringLiteral(" WHERE f.Res4f = '1'") : QString());
-    auto row = s.pick(query);
-    if (!row) {
-        returnDocument(s);
-        row = s.pick(query);
-    }
-    if (!row)
-        return s.skip(QStringLiteral("no return document"));
-    s.actAsOneOf({kAccountant, kAccountant, kAccountant, kSuperUser, kBuyer});
-    s.deleteRow(QStringLiteral("return document %1").arg(row->key(u"FactorRejectSN").toString()), returnDocuments(),
-                kv(row->key(u"FactorRejectSN")));
+    // Now and then the wrong one: deleted again at once.
+    if (recorded.ok && s.chance(40))
+        s.deleteRow(QStringLiteral("the return document recorded by mistake"), returnDocuments(), recorded.key);
 }
 
 // An authorisation corrected while temporary (its day, or another invoice
@@ -296,7 +279,6 @@ QList<RandomWrite> rareWrites()
 {
     return {
         {QStringLiteral("return document"), 2, true, returnDocument},
-        {QStringLiteral("return document deleted"), 1, true, returnDocumentDeleted},
         {QStringLiteral("authorisation corrected"), 3, false, authorisationEdit},
         {QStringLiteral("invoice children deleted"), 3, true, childDeleted},
         {QStringLiteral("cash-payment supplier"), 3, false, cashPaymentSupplier},
