@@ -38,6 +38,15 @@ Domain count(const QString &table, const QString &column, const QString &caption
     return whole(table, column, caption, 0, 1000000000);
 }
 
+// A value the program writes alone, whatever a screen shows or sends: a
+// version's number (the goods' next one) and the day a version or a mould's
+// picture was stored (the server's).
+Domain programsOwn(Domain d)
+{
+    d.stamp = true;
+    return d;
+}
+
 QList<Domain> structures()
 {
     Domain formulaAmount =
@@ -45,10 +54,10 @@ QList<Domain> structures()
     formulaAmount.scale = 8; // seven decimals are typed, kept to eight
     return {
         day(QStringLiteral("tSakhtar"), QStringLiteral("EjraDate"), QStringLiteral("تاريخ اجرا"), false),
-        day(QStringLiteral("tSakhtar"), QStringLiteral("DateSabt"), QStringLiteral("تاريخ ثبت")),
+        programsOwn(day(QStringLiteral("tSakhtar"), QStringLiteral("DateSabt"), QStringLiteral("تاريخ ثبت"))),
         notNegative(QStringLiteral("tSakhtar"), QStringLiteral("Vazn"), QStringLiteral("وزن")),
         notNegative(QStringLiteral("tSakhtar"), QStringLiteral("Taghrib"), QStringLiteral("تقريب")),
-        count(QStringLiteral("tSakhtar"), QStringLiteral("Noskheh"), QStringLiteral("نسخه")),
+        programsOwn(count(QStringLiteral("tSakhtar"), QStringLiteral("Noskheh"), QStringLiteral("نسخه"))),
         status(QStringLiteral("tSakhtar"), QStringLiteral("Vaziat")),
         percent(QStringLiteral("tSakhtarHa"), QStringLiteral("Meghdar"), QStringLiteral("مقدار(درصد)")),
         day(QStringLiteral("tSakhtarMavad"), QStringLiteral("EjraDate"), QStringLiteral("تاريخ اجرا"), false),
@@ -88,7 +97,7 @@ QList<Domain> moulds()
                  QStringLiteral("TaDate"), QStringLiteral("تاريخ برگشت")),
         count(QStringLiteral("tGhalebXPeymankar"), QStringLiteral("TedadKavitehFaal"),
               QStringLiteral("تعداد حفره فعال")),
-        day(QStringLiteral("Files"), QStringLiteral("DateSabt"), QStringLiteral("تاريخ ثبت")),
+        programsOwn(day(QStringLiteral("Files"), QStringLiteral("DateSabt"), QStringLiteral("تاريخ ثبت"))),
     };
 }
 

@@ -23,13 +23,15 @@ RandomRun orderRun()
     run.subsystem = QStringLiteral("purchase orders");
     run.invariants = orderInvariants();
     run.writes = orderwrites::all();
-    run.writes << testsupport::writes::edgeWrite(QStringLiteral("orders"));
+    run.writes << testsupport::writes::edgeWrite(QStringLiteral("orders"))
+               << testsupport::writes::edgeSweep(QStringLiteral("orders"));
     run.prepare = orderwrites::pastTheDemoKeys;
     run.reads = orderreads::all();
     return run;
 }
 
-// The same with the deletes of open rows weighed in.
+// The same with the rare writes weighed in: the deletes of open rows, rows
+// entered by mistake and deleted, an order bought at another site.
 RandomRun deletesRun()
 {
     RandomRun run = orderRun();

@@ -660,19 +660,62 @@ void allocate(WriteStep &s)
     });
 }
 
+// A line of a temporary formula (which may change), mostly one of the newest.
+std::optional<PickedRow> lineOfTemporaryFormula(WriteStep &s)
+{
+    return s.pick(QStringLiteral("SELECT h.SakhtarMavadHaSN FROM tSakhtarMavadHa h INNER JOIN tSakhtarMavad f"
+                                 " ON f.SakhtarMavadSN = h.SakhtarMavadID WHERE f.Vaziyat = 1"
+                                 " ORDER BY h.SakhtarMavadHaSN DESC"));
+}
+
 // The writes the run's other steps make only now and then, by the super
 // user who may make them: a parameter value renamed; a temporary formula,
-// label paper or label parameter value deleted (the structure clerk's
-// screens offer the same); a formula line's amount and a mould data sheet's
-// daily capacity typed at the edge of what they hold; a temporary version,
-// a mould status, a label parameter or a parameter value that nothing
-// names deleted; a mould's
-// registration day and a contractor period's return typed at the calendar's
-// edges; a temporary version's weight or rounding typed at an amount's edge.
+// a line of one, a label paper or label parameter value deleted (the
+// structure clerk's screens offer the same); a formula line's amount and a
+// mould data sheet's daily capacity typed at the edge of what they hold; a
+// temporary version, a mould status, a label parameter, a parameter value
+// or a supplier that nothing names deleted (a status or a supplier entered
+// by mistake when every one is named); a mould's registration day and a
+// contractor period's return typed at the calendar's edges; a temporary
+// version's weight or rounding typed at an amount's edge.
 void seldomWrites(WriteStep &s)
 {
     s.actAs(kSuper);
-    switch (s.below(13)) {
+    switch (s.below(15)) {
+    case 14: {
+        // A supplier nothing names, mostly one entered by mistake just now.
+        auto unused = s.pick(QStringLiteral("SELECT p.PeymankarSN FROM tPeymankar p WHERE NOT EXISTS (SELECT 1 FROM"
+                                            " tKelvandarXPeymankar x WHERE x.PeymankarID = p.PeymankarSN)"
+                                            " AND NOT EXISTS (SELECT 1 FROM tGhaleb g WHERE g.SazandehID ="
+                                            " p.PeymankarSN) AND NOT EXISTS (SELECT 1 FROM tGhalebXPeymankar c"
+                                            " WHERE p.PeymankarSN IN (c.PeymankarID, c.TPeymankarID))"
+                                            " ORDER BY p.PeymankarSN DESC"));
+        QVariant sn = unused ? kv(unused->key(u"PeymankarSN")) : QVariant();
+        if (!unused) {
+            const int number = 2400 + s.below(100);
+            const auto added =
+                s.insertRow(QStringLiteral("new supplier %1").arg(number), suppliersTarget(),
+                            {{QStringLiteral("PeymankarSN"), kv(siteFraction())},
+                             {QStringLiteral("PeymankarNo"), number},
+                             {QStringLiteral("Sharh"), QStringLiteral("تامين كننده اشتباه %1").arg(number)},
+                             {QStringLiteral("KelvandarID"), kv(siteUnit())},
+                             {QStringLiteral("IsPeymankar"), 1},
+                             {QStringLiteral("IsForooshandeh"), 0},
+                             {QStringLiteral("Res1f"), today(s.db())}});
+            if (!added.ok)
+                return;
+            sn = added.key;
+        }
+        s.deleteRow(QStringLiteral("delete supplier"), suppliersTarget(), sn);
+        return;
+    }
+    case 13: {
+        const auto line = lineOfTemporaryFormula(s);
+        if (!line)
+            return s.skip(QStringLiteral("no line of a temporary formula"));
+        s.deleteRow(QStringLiteral("delete formula line"), kFormulaLines, line->value(u"SakhtarMavadHaSN"));
+        return;
+    }
     case 12: {
         const auto value = s.pick(QStringLiteral("SELECT LabelParamHaSN FROM tLabelParamHa v WHERE NOT EXISTS"
                                                  " (SELECT 1 FROM tLabelXParam x WHERE x.LabelParamHaID ="
@@ -703,9 +746,17 @@ void seldomWrites(WriteStep &s)
         const auto status = s.pick(QStringLiteral("SELECT GhalebVaziatSN FROM tGhalebVaziat v WHERE NOT EXISTS"
                                                   " (SELECT 1 FROM tGhalebXSpec x WHERE x.GhalebVaziatID ="
                                                   " v.GhalebVaziatSN) ORDER BY GhalebVaziatSN DESC"));
-        if (!status)
-            return s.skip(QStringLiteral("every mould status is named"));
-        s.deleteRow(QStringLiteral("delete mould status"), kMouldStatuses, kv(status->key(u"GhalebVaziatSN")));
+        if (status) {
+            s.deleteRow(QStringLiteral("delete mould status"), kMouldStatuses, kv(status->key(u"GhalebVaziatSN")));
+            return;
+        }
+        // Every status is named: one entered by mistake, and deleted.
+        const auto r = s.insertRow(QStringLiteral("mould status"), kMouldStatuses,
+                                   {{QStringLiteral("GhalebVaziatSN"), kv(siteFraction())},
+                                    {QStringLiteral("GhalebVaziatCode"), 10 + s.below(90)},
+                                    {QStringLiteral("GhalebVaziatDsc"), QStringLiteral("وضعيت اشتباه")}});
+        if (r.ok)
+            s.deleteRow(QStringLiteral("delete mould status"), kMouldStatuses, r.key);
         return;
     }
     case 8: {
@@ -738,10 +789,7 @@ void seldomWrites(WriteStep &s)
         return;
     }
     case 4: {
-        const auto line =
-            s.pick(QStringLiteral("SELECT h.SakhtarMavadHaSN FROM tSakhtarMavadHa h INNER JOIN tSakhtarMavad f"
-                                  " ON f.SakhtarMavadSN = h.SakhtarMavadID WHERE f.Vaziyat = 1"
-                                  " ORDER BY h.SakhtarMavadHaSN DESC"));
+        const auto line = lineOfTemporaryFormula(s);
         if (!line)
             return s.skip(QStringLiteral("no line of a temporary formula"));
         const QVariant amount = dv(s.edgeAmount());
@@ -801,6 +849,122 @@ void seldomWrites(WriteStep &s)
     }
 }
 
+// --- Fields typed at their edges ---------------------------------------------------
+
+// The row of `target`'s table a sweep types on: its newest, the newest
+// temporary one first where `status` names the table's status column.
+std::optional<PickedRow> rowToType(WriteStep &s, const Target &target, const QString &status)
+{
+    const QString order =
+        status.isEmpty() ? QString() : QStringLiteral("CASE WHEN %1 = 1 THEN 0 ELSE 1 END, ").arg(status);
+    const db::RecordSet rows = s.db().query(
+        QStringLiteral("SELECT %1 FROM %2 ORDER BY %3%1 DESC LIMIT 1").arg(target.keyColumn, target.table, order));
+    if (rows.isEmpty())
+        return std::nullopt;
+    return PickedRow(rows, 0);
+}
+
+const db::Domains::Domain *domainOf(const QString &table, const QString &column)
+{
+    for (const db::Domains::Domain &d : db::Domains::all())
+        if (d.kind != db::Domains::Kind::DayRange && d.table.compare(table, Qt::CaseInsensitive) == 0
+            && d.column.compare(column, Qt::CaseInsensitive) == 0)
+            return &d;
+    return nullptr;
+}
+
+// The values of `d` at each of its bounds, and one just past one drawn
+// from all of them: over a run's steps each is typed.
+QVariantList atAndPast(WriteStep &s, const db::Domains::Domain &d)
+{
+    QVariantList at, past;
+    for (const QVariant &value : edgeValues(d))
+        (d.admits(value) ? at : past) << value;
+    if (!past.isEmpty())
+        at << s.oneOf(past);
+    return at;
+}
+
+// The fields the screens edit on a stored row typed at their bounds and
+// just past one, as the screen saves them (a version through its
+// procedures), on the newest row of their table; and the fields of the
+// mould data sheet and the label by-products, which their grids only add,
+// given so in new rows. Each table's fields now and then: over a run's
+// steps, every field is typed. The super user mostly, the structure clerk
+// now and then (a final row is refused him). What a bound admits is saved;
+// past it the write is refused with the field's message and nothing is
+// written.
+void typedAtEdges(WriteStep &s)
+{
+    s.actAsOneOf({kSuper, kSuper, kStructureClerk});
+    const struct {
+        const Target *target;
+        QString status;
+        QStringList columns;
+    } edited[] = {
+        {&kVersions,
+         QStringLiteral("Vaziat"),
+         {QStringLiteral("EjraDate"), QStringLiteral("Vazn"), QStringLiteral("Taghrib"), QStringLiteral("Vaziat")}},
+        {&kLines, {}, {QStringLiteral("Meghdar")}},
+        {&kFormulas,
+         QStringLiteral("Vaziyat"),
+         {QStringLiteral("EjraDate"), QStringLiteral("Vaziyat"), QStringLiteral("DateSabt")}},
+        {&kFormulaLines, {}, {QStringLiteral("Meghdar")}},
+        {&mouldsTarget(),
+         {},
+         {QStringLiteral("Height"), QStringLiteral("Width"), QStringLiteral("Length"), QStringLiteral("Kaviteh"),
+          QStringLiteral("SakhtDate"), QStringLiteral("ShorooDate")}},
+        {&kMouldGoods,
+         {},
+         {QStringLiteral("Weight"), QStringLiteral("Capacity"), QStringLiteral("Perc"),
+          QStringLiteral("ZarfiateTolid")}},
+        {&kPeriods, {}, {QStringLiteral("AzDate"), QStringLiteral("TaDate"), QStringLiteral("TedadKavitehFaal")}},
+        {&kPapers,
+         QStringLiteral("Vaziyat"),
+         {QStringLiteral("Tedad"), QStringLiteral("Vaziyat"), QStringLiteral("DateSabt")}},
+        {&kLabelValues, QStringLiteral("Vaziat"), {QStringLiteral("Vaziat")}},
+    };
+    for (const auto &e : edited) {
+        const auto row = s.chance(50) ? rowToType(s, *e.target, e.status) : std::nullopt;
+        if (!row)
+            continue;
+        for (const QString &column : e.columns)
+            if (const db::Domains::Domain *d = domainOf(e.target->table, column))
+                for (const QVariant &value : atAndPast(s, *d)) {
+                    QVariantMap changed{{column, value}};
+                    // A formula line's percentage is computed from its amount, as its screen computes it.
+                    if (e.target == &kFormulaLines)
+                        if (const std::optional<Decimal> percent = structures::formulaPercent(value))
+                            changed.insert(QStringLiteral("Darsad"), dv(*percent));
+                    s.updateRow(QStringLiteral("%1 typed at its edge").arg(d->caption), *e.target,
+                                row->value(e.target->keyColumn), changed);
+                }
+    }
+    const auto mould = rowToType(s, mouldsTarget(), {});
+    const auto status = rowToType(s, kMouldStatuses, {});
+    if (mould && status && s.chance(50))
+        for (const QString &column :
+             {QStringLiteral("CapInDay"), QStringLiteral("MaxCapInDay"), QStringLiteral("MergePer"),
+              QStringLiteral("ProNumber"), QStringLiteral("ProNumAgree")})
+            if (const db::Domains::Domain *d = domainOf(kSpecs.table, column))
+                for (const QVariant &value : atAndPast(s, *d)) {
+                    QVariantMap values{{QStringLiteral("GhalebSpecSN"), kv(siteFraction())},
+                                       {QStringLiteral("GhalebID"), mould->value(u"GhalebSN")},
+                                       {QStringLiteral("GhalebVaziatID"), kv(status->key(u"GhalebVaziatSN"))},
+                                       {QStringLiteral("CapInDay"), dv(Decimal(100))}};
+                    values.insert(column, value);
+                    s.insertRow(QStringLiteral("mould data sheet with %1 at its edge").arg(d->caption), kSpecs, values);
+                }
+    const auto paper = rowToType(s, kPapers, QStringLiteral("Vaziyat"));
+    if (const db::Domains::Domain *d = domainOf(kByProducts.table, QStringLiteral("Tedad")); paper && d && s.chance(50))
+        for (const QVariant &value : atAndPast(s, *d))
+            s.insertRow(QStringLiteral("label by-product with its count at its edge"), kByProducts,
+                        {{QStringLiteral("SakhtarLabelHaSN"), kv(siteFraction())},
+                         {QStringLiteral("SakhtarLabelID"), paper->value(u"SakhtarLabelSN")},
+                         {QStringLiteral("KalaID"), goodsOf(s, QStringLiteral("9.101"), 0)},
+                         {QStringLiteral("Tedad"), value}});
+}
+
 void prepare(db::Database &db)
 {
     structures::allocation::createTables(db);
@@ -836,6 +1000,7 @@ RandomRun structureRun()
         // list offered.
         {QStringLiteral("delete supplier"), 2, true, [](WriteStep &s) { deleteSupplier(s, false); }},
         {QStringLiteral("seldom writes"), 6, false, seldomWrites},
+        {QStringLiteral("fields typed at their edges"), 1, false, typedAtEdges},
     };
     run.writes << testsupport::writes::edgeWrite(QStringLiteral("structures"));
     return run;

@@ -99,30 +99,6 @@ QList<QVariant> codeEdges(const Domain &d)
     return out << QVariant(most + 1) << QVariant(-1);
 }
 
-// Every value of the domain at a bound or just past one.
-QList<QVariant> edgeValues(const Domain &d)
-{
-    switch (d.kind) {
-    case Kind::Day:
-        // The first and last days allowed, one past each, a day of no month.
-        return {QStringLiteral("13000101"), QStringLiteral("14991229"), QStringLiteral("12991229"),
-                QStringLiteral("15000101"), QStringLiteral("14051301")};
-    case Kind::Amount: {
-        const Edges e = amountEdges(d);
-        return e.at + e.past;
-    }
-    case Kind::Whole: {
-        QList<QVariant> out;
-        for (qint64 v : wholeEdges(d))
-            out << v;
-        return out;
-    }
-    case Kind::Codes: return codeEdges(d);
-    case Kind::DayRange: break;
-    }
-    return {};
-}
-
 // How a screen's save of one field of a row is written: the table's single
 // key column (empty when it has none or several), whether the key is a
 // decimal key, and the stamps of who changed the row and when.
@@ -193,6 +169,29 @@ QList<Domain> editedFields(const QString &subsystem)
 }
 
 } // namespace
+
+QList<QVariant> edgeValues(const Domain &d)
+{
+    switch (d.kind) {
+    case Kind::Day:
+        // The first and last days allowed, one past each, a day of no month.
+        return {QStringLiteral("13000101"), QStringLiteral("14991229"), QStringLiteral("12991229"),
+                QStringLiteral("15000101"), QStringLiteral("14051301")};
+    case Kind::Amount: {
+        const Edges e = amountEdges(d);
+        return e.at + e.past;
+    }
+    case Kind::Whole: {
+        QList<QVariant> out;
+        for (qint64 v : wholeEdges(d))
+            out << v;
+        return out;
+    }
+    case Kind::Codes: return codeEdges(d);
+    case Kind::DayRange: break;
+    }
+    return {};
+}
 
 QVariant edgeValue(WriteStep &s, const Domain &domain)
 {

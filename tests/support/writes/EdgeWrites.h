@@ -18,6 +18,12 @@ namespace testsupport::writes {
 // view updates.
 RandomWrite edgeWrite(const QString &subsystem, int weight = 2);
 
+// Every value of `domain` at one of its bounds or just past one (a day at
+// the calendar's ends and one past each, the smallest and largest amounts
+// kept and one step past, a whole number's ends and one past, a code set's
+// values and one outside it).
+QList<QVariant> edgeValues(const db::Domains::Domain &domain);
+
 // A value of `domain` at one of its bounds or just past one, at random.
 QVariant edgeValue(WriteStep &s, const db::Domains::Domain &domain);
 

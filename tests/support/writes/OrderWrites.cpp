@@ -923,6 +923,152 @@ void lineFigureAtEdge(WriteStep &s)
                 {{column, dv(s.edgeAmount())}});
 }
 
+// A stage entered in the catalogue by mistake and deleted again, its
+// duration typed at or past what a duration holds; now and then by a user
+// without rights (refused, nothing written).
+void stageEnteredByMistake(WriteStep &s)
+{
+    s.actAsOneOf({kBuyer, kBuyer, kBuyer, kNoRights});
+    const auto stage = s.insertRow(
+        QStringLiteral("stage entered by mistake"), kStages,
+        {{QStringLiteral("MarahelSefareshSN"), kv(kFraction)},
+         {QStringLiteral("MarahelSefareshCode"), QString::number(100 + s.below(900))},
+         {QStringLiteral("Sharh"), QStringLiteral("مرحله %1").arg(s.below(1000))},
+         {QStringLiteral("ModatStandard"), s.chance(20) ? 1 + s.below(60) : s.oneOf(QList<int>{0, 36500, -1, 36501})}});
+    if (!stage.ok)
+        return;
+    if (s.chance(20)) {
+        s.actAs(kNoRights);
+        s.deleteRow(QStringLiteral("the stage deleted without the right"), kStages, stage.key);
+    }
+    s.actAs(kBuyer);
+    s.deleteRow(QStringLiteral("the stage deleted"), kStages, stage.key);
+}
+
+// A delivery entered on an order line by mistake, one of its dates or its
+// quantity typed at or past its edges now and then, and deleted again: by
+// the buyer on a temporary order, or by the super user, who corrects final
+// orders too.
+void deliveryEnteredByMistake(WriteStep &s)
+{
+    const QString lines = QStringLiteral("SELECT l.SefareshHaSN, l.Tedad FROM tSefareshHa l INNER JOIN tSefaresh o"
+                                         " ON o.SefareshSN = l.SefareshID WHERE o.KelvandarID = ?"
+                                         " AND o.NoeSefaresh <> 1%1 ORDER BY l.SefareshHaSN DESC");
+    s.actAs(kBuyer);
+    auto line = s.pick(lines.arg(QStringLiteral(" AND o.Res2f = 1")), {kv(kUnit)});
+    if (!line || s.chance(30)) {
+        s.actAs(kSuper);
+        line = s.pick(lines.arg(QString()), {kv(kUnit)});
+    }
+    if (!line)
+        return s.skip(QStringLiteral("no order line"));
+    const auto warehouse = s.pick(QStringLiteral("SELECT AnbarSN FROM vw_aAnbar ORDER BY AnbarSN"));
+    QVariantMap values{{QStringLiteral("ZamanBandieErsalSN"), kv(kFraction)},
+                       {QStringLiteral("SefareshHaID"), line->value(u"SefareshHaSN")},
+                       {QStringLiteral("fDate"), today(s)},
+                       {QStringLiteral("tDate"), daysFrom(today(s), 10)},
+                       {QStringLiteral("Meghdar"), dv(line->decimal(u"Tedad"))},
+                       {QStringLiteral("AnbarID"), warehouse ? warehouse->value(u"AnbarSN") : nullKey()}};
+    switch (s.below(5)) {
+    case 0: values.insert(QStringLiteral("fDate"), s.edgeDay()); break;
+    case 1: values.insert(QStringLiteral("tDate"), s.edgeDay()); break;
+    case 2: values.insert(QStringLiteral("Meghdar"), dv(s.edgeAmount())); break;
+    default: break;
+    }
+    const auto plan = s.insertRow(QStringLiteral("delivery entered by mistake"), kPlans, values);
+    if (plan.ok)
+        s.deleteRow(QStringLiteral("the delivery deleted"), kPlans, plan.key);
+}
+
+// A send-and-receive document entered by mistake, now and then one of its
+// fields typed at or past its edges, with a goods line, and deleted again
+// while it is temporary: its line first, or with it.
+void documentEnteredByMistake(WriteStep &s)
+{
+    s.actAsOneOf({kBuyer, kBuyer, kBuyer, kSuper, kNoRights});
+    QVariantMap values{{QStringLiteral("ErsalDaryaftSN"), kv(kFraction)},
+                       {QStringLiteral("Date"), today(s)},
+                       {QStringLiteral("ErsalID"), activeSupplier(s)},
+                       {QStringLiteral("DaryaftID"), activeSupplier(s)},
+                       {QStringLiteral("ShomarehSanad"), QString::number(1000 + s.below(9000))},
+                       {QStringLiteral("KelvandarID"), kv(kUnit)},
+                       {QStringLiteral("Res1f"), subUnit(s)},
+                       {QStringLiteral("Res2f"), 1},
+                       {QStringLiteral("Res3f"), stamp(s)},
+                       {QStringLiteral("DateSabt"), today(s)}};
+    switch (s.below(8)) {
+    case 0: values.insert(QStringLiteral("Date"), s.edgeDay()); break;
+    case 1: values.insert(QStringLiteral("DateSabt"), s.edgeDay()); break;
+    case 2: values.insert(QStringLiteral("Res2f"), s.oneOf(QList<int>{0, 7, 6})); break;
+    case 3: values.insert(QStringLiteral("Res1f"), QStringLiteral("PLASTIC")); break;
+    default: break;
+    }
+    const auto document =
+        s.insertRow(QStringLiteral("send-and-receive document entered by mistake"), kDocuments, values);
+    if (!document.ok)
+        return;
+    const auto goods = anyGoods(s);
+    QVariantMap line{{QStringLiteral("ErsalDaryaftHaSN"), kv(kFraction)},
+                     {QStringLiteral("ErsalDaryaftID"), document.key},
+                     {QStringLiteral("KalaID"), goods ? goods->value(u"KalaSN") : nullKey()},
+                     {QStringLiteral("Meghdar"), dv(someQuantity(s))},
+                     {QStringLiteral("Res1f"), stamp(s)}};
+    if (s.chance(40))
+        line.insert(QStringLiteral("Kholoos"), dv(s.chance(50) ? s.edgeAmount() : Decimal(250)));
+    const auto written = s.insertRow(QStringLiteral("its goods line"), kDocumentLines, line);
+    if (written.ok && s.chance(50))
+        s.deleteRow(QStringLiteral("its goods line deleted"), kDocumentLines, written.key);
+    s.deleteRow(QStringLiteral("the document deleted"), kDocuments, document.key);
+}
+
+// The second buyer, working at the factory or the administration office,
+// orders for the Tehran unit there: under a master's stage, the order and
+// its line take that site's keys. He makes it final and registers its
+// purchase permits: the warehouse's first keys of that site.
+void orderAtAnotherSite(WriteStep &s)
+{
+    const bool saveh = s.chance(50);
+    s.actAs(kBuyerTwo, saveh ? 2 : 23, Key::parse(saveh ? u"3.111" : u"2.111").value());
+    const Key site = Key::parse(saveh ? u"0.315" : u"0.842").value();
+    const auto master =
+        s.pick(QStringLiteral("SELECT o.SefareshSN, x.MarahelSefareshID FROM tSefaresh o INNER JOIN tSefareshXMarahel x"
+                              " ON x.SefareshID = o.SefareshSN WHERE o.KelvandarID = ? AND o.NoeSefaresh = 1"
+                              " AND x.MarahelSefareshID IS NOT NULL ORDER BY o.SefareshSN DESC, x.SefareshXMarahelSN"),
+               {kv(kUnit)});
+    const auto goods = anyGoods(s);
+    if (!master || !goods)
+        return s.skip(QStringLiteral("no master with a planned stage, or no goods"));
+    const auto order = s.insertRow(QStringLiteral("order at another site"), kOrders,
+                                   {{QStringLiteral("SefareshSN"), kv(site)},
+                                    {QStringLiteral("KelvandarID"), kv(kUnit)},
+                                    {QStringLiteral("Date"), today(s)},
+                                    {QStringLiteral("PeymankarID"), activeSupplier(s)},
+                                    {QStringLiteral("MamooreKharidName"), QStringLiteral("خريدار %1").arg(s.user())},
+                                    {QStringLiteral("NoeSefaresh"), orders::Plain},
+                                    {QStringLiteral("MarjaSefareshID"), master->value(u"SefareshSN")},
+                                    {QStringLiteral("MarahelSefareshID"), master->value(u"MarahelSefareshID")},
+                                    {QStringLiteral("Res2f"), orders::Temporary},
+                                    {QStringLiteral("Res3f"), stamp(s)},
+                                    {QStringLiteral("Res5f"), today(s)},
+                                    {QStringLiteral("TaeedShavad"), 0}});
+    if (!order.ok)
+        return;
+    s.insertRow(QStringLiteral("its line"), kLines,
+                {{QStringLiteral("SefareshHaSN"), kv(site)},
+                 {QStringLiteral("SefareshID"), order.key},
+                 {QStringLiteral("KalaID"), goods->value(u"KalaSN")},
+                 {QStringLiteral("VahedeSanjeshID"), goods->value(u"VahedeSanjeshID")},
+                 {QStringLiteral("Tedad"), dv(someQuantity(s))},
+                 {QStringLiteral("Res3f"), stamp(s)},
+                 {QStringLiteral("Res5f"), today(s)}});
+    s.call(QStringLiteral("the order made final"), QStringLiteral("_sp_Change_Vaziyat_Sefaresh"),
+           {{QStringLiteral("SefareshSN"), order.key},
+            {QStringLiteral("Vaziat"), orders::Final},
+            {QStringLiteral("OldVaziat"), orders::Temporary}});
+    s.call(QStringLiteral("its purchase permits"), QStringLiteral("_sp_Darj_SefareshInMojavezKharid_BaranamehRizi"),
+           {{QStringLiteral("SefareshSN"), order.key}, {QStringLiteral("UserID"), s.user()}});
+}
+
 // The warehouse makes goods inactive now and then (or finally inactive), or
 // active again: the lists of the order and contractor screens follow it.
 void goodsActivity(WriteStep &s)
@@ -1414,7 +1560,11 @@ QList<RandomWrite> all()
 QList<RandomWrite> openRowDeletes()
 {
     return {{QStringLiteral("open row deleted"), 4, true, deleteOpenRow},
-            {QStringLiteral("line figure at its edge"), 3, true, lineFigureAtEdge}};
+            {QStringLiteral("line figure at its edge"), 3, true, lineFigureAtEdge},
+            {QStringLiteral("stage entered by mistake"), 2, false, stageEnteredByMistake},
+            {QStringLiteral("delivery entered by mistake"), 2, false, deliveryEnteredByMistake},
+            {QStringLiteral("send-and-receive document entered by mistake"), 2, false, documentEnteredByMistake},
+            {QStringLiteral("order at another site"), 2, false, orderAtAnotherSite}};
 }
 
 } // namespace testsupport::orderwrites

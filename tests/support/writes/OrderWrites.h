@@ -37,8 +37,12 @@ void pastTheDemoKeys(db::Database &db);
 QList<RandomWrite> all();
 // The deletes of rows whose status leaves them open to a user (a
 // delivery, a goods line or a whole temporary document, a stock row, a
-// stage no order names), and a line's figures typed at their edges: rare
-// among the writes above, so run beside them in runs of their own.
+// stage no order names), a line's figures typed at their edges, a stage, a
+// delivery and a send-and-receive document entered by mistake (their
+// fields at and past their edges) and deleted again, and an order made at
+// another site and bought (its purchase permits take that site's keys in
+// the warehouse): rare among the writes above, so run beside them in runs
+// of their own.
 QList<RandomWrite> openRowDeletes();
 
 // One by one, for runs of other subsystems that need orders beside them.
