@@ -468,6 +468,32 @@ void TestSupplierScreens::fromNewSupplierToTheBuyersScreen()
                              " AND StartDate = ?"),
               {tehranLink, supplier, peymankarscreens::today8()}),
         1);
+
+    // A capacity entered by mistake is deleted again; while the delete right
+    // is taken away (the screen still open), the delete is refused.
+    QVERIFY(capacity->AddNew());
+    capacity->Fields()(QStringLiteral("KalaID"))->SetValue(keyValue(u"1.101"));
+    type(capacity, {QStringLiteral("Zarfiat=999")});
+    QVERIFY(capacity->Save());
+    const QString mistaken =
+        QStringLiteral("SELECT COUNT(*) FROM tZarfiateTolid WHERE PeymankarID = ? AND Zarfiat = 999");
+    QCOMPARE(count(mistaken, {supplier}), 1);
+    setRight(5, QStringLiteral("tZarfiateTolid"), 1, 1, 1, 0);
+    {
+        testsupport::ScriptedPrompts prompts;
+        prompts.answerButton(rowkit::Prompts::IdYes).answerButton(rowkit::Prompts::IdOk);
+        QVERIFY(!capacity->Delete());
+        QVERIFY(prompts.texts().contains(QStringLiteral("شما مجاز به اين كار نيستيد")));
+    }
+    QCOMPARE(count(mistaken, {supplier}), 1);
+    setRight(5, QStringLiteral("tZarfiateTolid"), 1, 1, 1, 1);
+    {
+        testsupport::ScriptedPrompts prompts;
+        prompts.answerButton(rowkit::Prompts::IdYes);
+        QVERIFY(capacity->Delete());
+        QVERIFY(!prompts.hadUnexpected());
+    }
+    QCOMPARE(count(mistaken, {supplier}), 0);
     screen->close();
 
     // The buyer looks at the parties but changes none.
@@ -552,7 +578,8 @@ void TestSupplierScreens::unitKindOfAParty()
 }
 
 // The accountant, who holds every right on the parties, adds one in the
-// grid and deletes it again; while a permit names it, it is kept.
+// grid and deletes it again; while a permit or a store's daily sales name
+// it, it is kept.
 void TestSupplierScreens::partyAddedAndDeleted()
 {
     m_window.loginAs(106);
@@ -574,12 +601,25 @@ void TestSupplierScreens::partyAddedAndDeleted()
     const QVariant receiving =
         d.scalar(QStringLiteral("SELECT TarafeSanadID FROM tMojavez WHERE MojavezSN = ?"), {permit});
     d.exec(QStringLiteral("UPDATE tMojavez SET TarafeSanadID = ? WHERE MojavezSN = ?"), {party, permit});
-    prompts.answerButton(rowkit::Prompts::IdOk);
+    prompts.answerButton(rowkit::Prompts::IdOk).answerButton(rowkit::Prompts::IdOk);
     QVERIFY(!pv->RunCommand(rowkit::cmdDelete));
     QCOMPARE(prompts.texts().size(), 1);
     QVERIFY(prompts.texts().constFirst().endsWith(QStringLiteral("به كار رفته است و حذف نمي شود")));
     QCOMPARE(count(stored), 1);
     d.exec(QStringLiteral("UPDATE tMojavez SET TarafeSanadID = ? WHERE MojavezSN = ?"), {receiving, permit});
+
+    // While a store's daily sales name it, it is kept too.
+    const QVariant store = d.scalar(QStringLiteral("SELECT MIN(Identifier) FROM Pos.Store"));
+    QVERIFY(!store.isNull());
+    d.exec(QStringLiteral("INSERT INTO Pos.SupplierDailySale (Identifier, SaleDate, TarafeSanadId, NetPrice, BuyPrice)"
+                          " VALUES (?, '14030105', ?, 1000, 800)"),
+           {store, party});
+    QVERIFY(!pv->RunCommand(rowkit::cmdDelete));
+    QCOMPARE(prompts.texts().size(), 2);
+    QCOMPARE(prompts.texts().constLast(),
+             QStringLiteral("اين رديف در «فروش روزانه تامين كنندگان» به كار رفته است و حذف نمي شود"));
+    QCOMPARE(count(stored), 1);
+    d.exec(QStringLiteral("DELETE FROM Pos.SupplierDailySale WHERE TarafeSanadId = ?"), {party});
 
     prompts.answerButton(rowkit::Prompts::IdYes);
     QVERIFY(pv->RunCommand(rowkit::cmdDelete));

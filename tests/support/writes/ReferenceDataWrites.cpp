@@ -153,6 +153,21 @@ void commissionRates(WriteStep &s)
     const Target target = plain("PoorsantPercent", "PoorsantPercentSN");
     const QStringList rates{QStringLiteral("P1"), QStringLiteral("P2"), QStringLiteral("P3"), QStringLiteral("P4"),
                             QStringLiteral("P5")};
+    if (s.chance(40)) {
+        // A rate of a stored row typed over in the grid: at an edge, or
+        // (refused) just past it.
+        const auto row =
+            anyRow(s, QStringLiteral("SELECT PoorsantPercentSN FROM PoorsantPercent ORDER BY PoorsantPercentSN"));
+        if (!row)
+            return s.skip(QStringLiteral("no commission rates"));
+        const QString rate = s.oneOf(rates);
+        const Decimal value = s.chance(70)
+            ? (s.chance(50) ? Decimal() : Decimal(100))
+            : (s.chance(50) ? Decimal(100) + Decimal::fromUnits(100) : -Decimal::fromUnits(100));
+        s.updateRow(QStringLiteral("commission rate %1 changed").arg(rate), target, kv(row->key(u"PoorsantPercentSN")),
+                    {{rate, dv(value)}});
+        return;
+    }
     QVariantMap values{{QStringLiteral("PoorsantPercentSN"), kv(siteFraction())}};
     for (const QString &rate : rates)
         values.insert(rate, dv(s.chance(50) ? Decimal() : Decimal(100)));
@@ -163,7 +178,92 @@ void commissionRates(WriteStep &s)
     s.insertRow(QStringLiteral("commission rate %1 past its edge").arg(past), target, values);
 }
 
+// A request kind entered on the units' screen, given to a unit, the unit's
+// kind changed to another and the kind renamed or its type changed, then both
+// deleted again as entered by mistake; now and then a kind that documents
+// name is deleted (kept).
+void changeKinds(WriteStep &s)
+{
+    s.actAsOneOf({kSuper, kSuper, kSuper, kBuyer});
+    const Target kinds = plain("tTKhadamat", "TKhadamatSN");
+    const Target unitKinds = plain("tKelvandarXTKhadamat", "KelvandarXTKhadamatSN");
+    if (s.chance(15)) {
+        const auto used = anyRow(s, QStringLiteral("SELECT TKhadamatSN FROM tTKhadamat ORDER BY TKhadamatSN"));
+        if (!used)
+            return s.skip(QStringLiteral("no request kind"));
+        s.deleteRow(QStringLiteral("request kind %1 deleted").arg(used->key(u"TKhadamatSN").toString()), kinds,
+                    kv(used->key(u"TKhadamatSN")));
+        return;
+    }
+    const auto kind = s.insertRow(QStringLiteral("request kind entered"), kinds,
+                                  {{QStringLiteral("TKhadamatSN"), kv(siteFraction())},
+                                   {QStringLiteral("Sharh"), QStringLiteral("نوع اشتباه")},
+                                   {QStringLiteral("Res2f"), 1}});
+    if (!kind.ok)
+        return;
+    const auto unit = anyRow(s, QStringLiteral("SELECT KelvandarSN FROM tKelvandar ORDER BY KelvandarSN"));
+    const auto other = anyRow(s,
+                              QStringLiteral("SELECT TKhadamatSN FROM tTKhadamat WHERE TKhadamatSN <> ?"
+                                             " ORDER BY TKhadamatSN"),
+                              {kind.key});
+    if (unit && other) {
+        const auto link = s.insertRow(QStringLiteral("unit's kind"), unitKinds,
+                                      {{QStringLiteral("KelvandarXTKhadamatSN"), kv(siteFraction())},
+                                       {QStringLiteral("KelvandarID"), kv(unit->key(u"KelvandarSN"))},
+                                       {QStringLiteral("TKhadamatID"), kind.key}});
+        if (link.ok) {
+            s.updateRow(QStringLiteral("unit's kind changed"), unitKinds, link.key,
+                        {{QStringLiteral("TKhadamatID"), kv(other->key(u"TKhadamatSN"))}});
+            s.deleteRow(QStringLiteral("unit's kind deleted"), unitKinds, link.key);
+        }
+    }
+    s.updateRow(QStringLiteral("request kind changed"), kinds, kind.key,
+                s.chance(50) ? QVariantMap{{QStringLiteral("Sharh"), QStringLiteral("نوع بازنام")}}
+                             : QVariantMap{{QStringLiteral("Res2f"), 2}});
+    s.deleteRow(QStringLiteral("request kind deleted"), kinds, kind.key);
+}
+
+// A stage's user changed to another in the grid (the super user alone holds
+// the right).
+void changeStageUser(WriteStep &s)
+{
+    s.actAsOneOf({kSuper, kSuper, kBuyer});
+    const auto row = anyRow(
+        s, QStringLiteral("SELECT StatusChangesId FROM StatusChanges WHERE Userid <> 55 ORDER BY StatusChangesId"));
+    if (!row)
+        return s.skip(QStringLiteral("no stage user"));
+    s.updateRow(QStringLiteral("stage user changed"), plain("StatusChanges", "StatusChangesId"),
+                kv(row->key(u"StatusChangesId")),
+                {{QStringLiteral("Userid"), s.oneOf(QList<int>{kBuyer, kConfirmer, kApprover, kOtherBuyer})}});
+}
+
+// A capacity deleted on the suppliers' screen.
+void deleteCapacity(WriteStep &s)
+{
+    s.actAsOneOf({kBuyer, kBuyer, kSuper, kAccountant});
+    const auto row = anyRow(s, QStringLiteral("SELECT ZarfiateTolidSN FROM tZarfiateTolid ORDER BY ZarfiateTolidSN"));
+    if (!row)
+        return s.skip(QStringLiteral("no capacity"));
+    s.deleteRow(QStringLiteral("capacity deleted"), plain("tZarfiateTolid", "ZarfiateTolidSN"),
+                kv(row->key(u"ZarfiateTolidSN")));
+}
+
 } // namespace
+
+RandomWrite kindsChangedAndDeleted(int weight)
+{
+    return {QStringLiteral("request kinds changed and deleted"), weight, false, changeKinds};
+}
+
+RandomWrite stageUserChanged(int weight)
+{
+    return {QStringLiteral("stage user changed"), weight, false, changeStageUser};
+}
+
+RandomWrite capacityDeleted(int weight)
+{
+    return {QStringLiteral("capacity deleted"), weight, false, deleteCapacity};
+}
 
 RandomWrite supplierContact(int weight)
 {

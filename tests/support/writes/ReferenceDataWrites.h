@@ -3,7 +3,8 @@
 // make beside their own: a supplier's contact data saved into its document
 // party, a party changed, added or deleted on the party editor, the goods a
 // request kind carries marked disabled or not, the commission rates typed at
-// their edges.
+// their edges, the request kinds and a unit's kinds, a stage's users, a
+// supplier's capacity.
 
 #include "support/RandomWrites.h"
 
@@ -29,7 +30,18 @@ RandomWrite partyAddedOrDeleted(int weight = 1);
 RandomWrite kindGoodsMarked(int weight = 1);
 
 // The commission rates typed with every rate at an edge of a percentage
-// (0 or 100), and with one just past it, which is refused.
+// (0 or 100), and with one just past it, which is refused; or a rate of a
+// stored row typed over in the grid.
 RandomWrite commissionRatesAtTheirEdges(int weight = 1);
+
+// A request kind entered, given to a unit, both changed in their grids and
+// deleted again; now and then a kind documents name deleted (kept).
+RandomWrite kindsChangedAndDeleted(int weight = 1);
+
+// A stage's user changed to another in the grid.
+RandomWrite stageUserChanged(int weight = 1);
+
+// A supplier's capacity deleted.
+RandomWrite capacityDeleted(int weight = 1);
 
 } // namespace testsupport::writes
