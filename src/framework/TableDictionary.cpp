@@ -107,6 +107,7 @@ const Definition kTables[] = {
     {"Product", "كالاي فروشگاه"},
     {"Store", "فروشگاه"},
     {"StoreStock", "موجودي فروشگاه"},
+    {"SupplierDailySale", "فروش روزانه تامين كنندگان"},
 
     // The finance database.
     {"CurrencyType", "ارز"},

@@ -9,7 +9,8 @@ using namespace db::TableAccess;
 const bool declared =
     declare(QStringLiteral("payments"),
             {
-                viewTable("Kelvandar", "tIncomeType", "tIncomeType", "I", "I", Guard::Rules),
+                viewTable("Kelvandar", "tIncomeType", "tIncomeType", "IUD", "IUD", Guard::Rules,
+                          "a type an income names is kept"),
                 readOnlyTable("Kelvandar", "tPaymentType"),
                 readOnlyTable("Kelvandar", "tOwner"),
                 readOnlyTable("Kelvandar", "tKosooratType"),
@@ -20,7 +21,7 @@ const bool declared =
                 viewTable("Kelvandar", "tDarkhastCheckHaBes", "tDarkhastCheckHaBes", "IUD", "IUD", Guard::Rules),
                 viewTable("Kelvandar", "tInCome", "tInCome", "IUD", "IUD", Guard::Rules),
                 viewTable("Kelvandar", "tInComeD", "tInComeD", "IUD", "IUD", Guard::Rules),
-                viewTable("Kelvandar", "tInComeOwner", "tInComeOwner", "ID", "ID", Guard::Rules),
+                viewTable("Kelvandar", "tInComeOwner", "tInComeOwner", "IUD", "IUD", Guard::Rules),
                 viewTable("Kelvandar", "tSupplierBalance", "tSupplierBalance", "IUD", "IUD", Guard::Rules),
                 programTable("Khazaneh", "PayOrder", "IU"),
             });

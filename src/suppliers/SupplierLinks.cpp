@@ -2,9 +2,9 @@
 //  - a service or capacity row names its supplier (PeymankarID) as its unit
 //    link does, after every write of the row or of the link (the material
 //    and mould reports read it without the link);
-//  - a warehouse party named by a supplier or a department is not deleted
-//    (the columns point into the warehouse database, beyond the engine's
-//    foreign keys).
+//  - a warehouse party named by a supplier, a department or a store's daily
+//    sales is not deleted (the columns point into the warehouse database,
+//    beyond the engine's foreign keys).
 
 #include "db/Database.h"
 #include "db/References.h"
@@ -56,6 +56,8 @@ const bool partiesKept =
     References::declareAcrossDatabases(QStringLiteral("tPeymankar"), QStringLiteral("TarafeSanadID"),
                                        QStringLiteral("Anbar.aTarafeSanad"), QStringLiteral("TarafeSanadSN"))
     && References::declareAcrossDatabases(QStringLiteral("tDeparteman"), QStringLiteral("Res1f"),
+                                          QStringLiteral("Anbar.aTarafeSanad"), QStringLiteral("TarafeSanadSN"))
+    && References::declareAcrossDatabases(QStringLiteral("Pos.SupplierDailySale"), QStringLiteral("TarafeSanadId"),
                                           QStringLiteral("Anbar.aTarafeSanad"), QStringLiteral("TarafeSanadSN"));
 
 } // namespace

@@ -4,8 +4,10 @@
 // its row only lets new rows be added; the invoice list asks for the store
 // first; the correction notes of an invoice listed by store and supplier; a
 // supplier removed from the cash-payment register leaves the cash-paid
-// invoices' supplier list at its next focus.
+// invoices' supplier list at its next focus; a correction note corrected
+// in its grid by the buyer, who holds the right, and by no one who does not.
 
+#include "db/Decimal.h"
 #include "framework/CXDataView.h"
 #include "framework/Date_Module.h"
 #include "framework/ShamsiD.h"
@@ -13,6 +15,7 @@
 #include "invoices/screens/frmFactorChanges.h"
 #include "invoices/screens/frmFactorEdited.h"
 #include "invoices/screens/frmFactorPOS.h"
+#include "platform/rowkit/DataView.h"
 #include "shell/mdiMain.h"
 #include "shell/mdlUserspj.h"
 #include "support/LoggedIn.h"
@@ -222,6 +225,29 @@ void TestInvoiceCorrections::correctionNotes()
                     {invoice})
                  .toInt(),
              1);
+
+    // The note corrected in the grid, as the buyer holds every right on
+    // the notes: its amount typed again and saved.
+    const QVariant note = notes->CurrentRecord().value(u"FactorHaEditedSn");
+    QVERIFY(notes->Edit());
+    notes->Fields()(QStringLiteral("Price"))->SetText(QStringLiteral("1300000"));
+    {
+        testsupport::ScriptedPrompts unexpected;
+        QVERIFY(notes->Save());
+        QVERIFY(unexpected.texts().isEmpty());
+    }
+    QCOMPARE(Decimal::fromVariantOrZero(
+                 stored(QStringLiteral("SELECT Price FROM tFactorHaEdited WHERE FactorHaEditedSn = ?"), {note})),
+             Decimal(1300000));
+    screen->close();
+
+    // The accountant, who only sees the notes, is offered no correction.
+    QVERIFY(m_site->loginAs(106));
+    screen = open<frmFactorEdited>(QStringLiteral("mnuFactorEdited"));
+    QVERIFY(screen);
+    CXDataView *seen = screen->dvFactorHaEdited;
+    QCOMPARE(seen->DataView()->EffectiveAccess(), int(rowkit::accView));
+    QVERIFY(!seen->Edit());
 }
 
 void TestInvoiceCorrections::cashSupplierRemoved()

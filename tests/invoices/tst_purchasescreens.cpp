@@ -18,6 +18,8 @@
 #include "suppliers/screens/frmSelectResidFactor.h"
 #include "orders/screens/frmSelectSefaresh.h"
 #include "platform/rowkit/Connection.h"
+#include "platform/rowkit/DataView.h"
+#include "platform/rowkit/Prompts.h"
 #include "platform/rowkit/Grid.h"
 #include "platform/rowkit/Values.h"
 #include "shell/mdiMain.h"
@@ -28,6 +30,7 @@
 #include "support/ScriptedPrompts.h"
 #include "support/Session.h"
 #include "support/TestDb.h"
+#include "support/TestTables.h"
 #include "support/UserActions.h"
 #include "db/neighbours/DemoRows.h"
 #include "reports/ReportWindow.h"
@@ -84,6 +87,7 @@ private slots:
     void menuItems_data();
     void menuItems();
     void typesWithoutStoreModes();
+    void typeDeletedWithItsUnitRows();
     void specialSupplierSavedTwice();
     void openedAndPositionedAsReportsDo();
     void headerSaveMessages();
@@ -191,6 +195,57 @@ void TestPurchaseScreens::typesWithoutStoreModes()
     QCOMPARE(units->DataRows(), 2);
     // The buyer sees the types and changes none.
     QVERIFY(!types->Edit());
+}
+
+// A type entered by mistake and enabled in Tehran: the buyer, who only sees
+// the types, is offered no delete; given the rights on the types and their
+// unit rows, he deletes its unit row and then the type.
+void TestPurchaseScreens::typeDeletedWithItsUnitRows()
+{
+    db::Database &db = m_site->db().main();
+    db.exec(QStringLiteral("INSERT INTO tNoeFactor (NoeFactorSN, Code, Sharh) VALUES (?, '990', ?)"),
+            {kv(u"990.101"), QStringLiteral("نوع اشتباه")});
+    db.exec(QStringLiteral(
+                "INSERT INTO tNoeFactorXKelvandar (NoeFactorXKelvandarSN, NoeFactorID, KelvandarID) VALUES (?, ?, ?)"),
+            {kv(u"990.101"), kv(u"990.101"), kv(u"1.101")});
+    const auto count = [this](const char *sql) { return stored(QString::fromLatin1(sql), {kv(u"990.101")}).toInt(); };
+    const auto openAtTheType = [this] {
+        auto *screen = qobject_cast<frmNoeFactor *>(m_site->open(QStringLiteral("mnuNoeFactor")));
+        if (!screen)
+            return screen;
+        CXDataView *types = screen->DataViewNoeFactor;
+        for (int r = 1; r <= types->DataRows(); ++r)
+            if (Key::fromVariantOrZero(types->FieldValue(QStringLiteral("NoeFactorSN"), r))
+                == Key::parse(u"990.101").value())
+                types->Grid()->SetRow(r);
+        return screen;
+    };
+
+    QVERIFY(m_site->loginAs(104));
+    frmNoeFactor *screen = openAtTheType();
+    QVERIFY(screen);
+    QCOMPARE(screen->DataViewNoeFactorXKelvandar->DataRows(), 1);
+    QVERIFY(!(screen->DataViewNoeFactorXKelvandar->DataView()->EffectiveAccess() & rowkit::accDelete));
+    QVERIFY(!screen->DataViewNoeFactorXKelvandar->Delete());
+    QCOMPARE(count("SELECT COUNT(*) FROM tNoeFactorXKelvandar WHERE NoeFactorID = ?"), 1);
+
+    testsupport::addAccount(db, 104, {"tNoeFactor", "tNoeFactorXKelvandar"});
+    QVERIFY(m_site->loginAs(104));
+    screen = openAtTheType();
+    QVERIFY(screen);
+    CXDataView *units = screen->DataViewNoeFactorXKelvandar;
+    QCOMPARE(units->DataRows(), 1);
+    {
+        testsupport::ScriptedPrompts prompts;
+        prompts.answerButton(rowkit::Prompts::IdYes).answerButton(rowkit::Prompts::IdYes);
+        QVERIFY(units->Delete());
+        QCOMPARE(count("SELECT COUNT(*) FROM tNoeFactorXKelvandar WHERE NoeFactorID = ?"), 0);
+        QVERIFY(screen->DataViewNoeFactor->Delete());
+        QVERIFY(!prompts.hadUnexpected());
+    }
+    QCOMPARE(count("SELECT COUNT(*) FROM tNoeFactor WHERE NoeFactorSN = ?"), 0);
+    testsupport::removeRight(db, 104, "tNoeFactor");
+    testsupport::removeRight(db, 104, "tNoeFactorXKelvandar");
 }
 
 void TestPurchaseScreens::specialSupplierSavedTwice()

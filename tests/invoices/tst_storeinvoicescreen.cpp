@@ -4,7 +4,8 @@
 // free receipt gets the receipt's lines; the supplier's prices typed; pricing
 // fills the lines and the totals and marks the line that departs; a future
 // date and a negative whole discount refused; deleting every line leaves
-// zero sums; the receipt search names two invoices; the receipt combo asks
+// zero sums; a cash-paid invoice's return document recorded, never changed,
+// and deleted again while the invoice is temporary; the receipt search names two invoices; the receipt combo asks
 // for the supplier first; print tells that the invoice print is not defined;
 // the status buttons: a store invoice made final, a cash-paid one sent for
 // payment and sent back to temporary under a final authorisation, one
@@ -408,6 +409,17 @@ void TestStoreInvoiceScreen::cashPaidInvoiceWithItsReturn()
     QCOMPARE(Key::fromVariantOrZero(
                  stored(QStringLiteral("SELECT SanadId FROM tFactorReject WHERE FactorID = ?"), {invoice})),
              Key::parse(u"4113.101").value());
+    // A return document is never changed; one recorded by mistake is
+    // deleted again while the invoice is temporary.
+    QVERIFY(!returns->RunCommand(rowkit::cmdEdit));
+    {
+        testsupport::ScriptedPrompts prompts;
+        prompts.answerButton(IdYes);
+        QVERIFY(returns->RunCommand(rowkit::cmdDelete));
+        QVERIFY(!prompts.hadUnexpected());
+    }
+    QCOMPARE(stored(QStringLiteral("SELECT COUNT(*) FROM tFactorReject WHERE FactorID = ?"), {invoice}).toInt(), 0);
+    QCOMPARE(returns->DataRows(), 0);
 
     // The supplier list is the store's cash-payment suppliers, read again
     // each time it is entered.

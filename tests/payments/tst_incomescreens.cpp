@@ -4,7 +4,9 @@
 // the site's keys, each register window listing only its mode's incomes with
 // their total and summary, the period boxes, an income made final (its
 // payments closed, a new income still added) and taken back by the super
-// user, the only one who sees "موقت".
+// user, the only one who sees "موقت"; a type and a staff row changed in
+// their grids by a user holding the right (a type an income names kept), and
+// not offered to one who may only look.
 
 #include "db/Decimal.h"
 #include "framework/CXDataView.h"
@@ -26,6 +28,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QtTest>
 
 namespace {
@@ -55,6 +58,8 @@ private slots:
     void periodBoxes_data();
     void periodBoxes();
     void finalAndBack();
+    void typesAndStaffChangedInTheirGrids_data();
+    void typesAndStaffChangedInTheirGrids();
 
 private:
     QWidget *open(const QString &item) { return m_site->open(item); }
@@ -343,6 +348,89 @@ void TestIncomeScreens::finalAndBack()
     QCOMPARE(stored(statusOfA, {kv("8001.999")}).toInt(), 1);
     QVERIFY(screen->cmdFinal->isEnabled());
     QCOMPARE(screen->DvInComeD->AccessRight(), mdlUserspj::GetAccessRight(QStringLiteral("tInComeD")));
+}
+
+void TestIncomeScreens::typesAndStaffChangedInTheirGrids_data()
+{
+    QTest::addColumn<int>("user");
+    QTest::addColumn<bool>("holdsTheRights");
+    QTest::newRow("accountant, every right on types and staff") << 106 << true;
+    QTest::newRow("procurement expert, who may only look") << 104 << false;
+}
+
+// The types' grid is edited in place and deletes a type entered by mistake;
+// the staff grid of a temporary income changes its staff member.
+void TestIncomeScreens::typesAndStaffChangedInTheirGrids()
+{
+    QFETCH(int, user);
+    QFETCH(bool, holdsTheRights);
+    db::Database &d = m_site->db().main();
+    d.exec(QStringLiteral("INSERT INTO tIncomeType (InComeTypeId, InComeTypeCode, InComeTypeDesc) VALUES (?, 2, ?)"),
+           {kv("9002.999"), QStringLiteral("نوع اشتباه")});
+    d.exec(QStringLiteral("INSERT INTO tOwner (OwnerId, OwnerName, OwnerLastName) VALUES (?, ?, ?)"),
+           {kv("9002.999"), QStringLiteral("رضا"), QStringLiteral("اميني")});
+    const auto cleanUp = qScopeGuard([&d] {
+        d.exec(QStringLiteral("UPDATE tInComeOwner SET OwnerId = ? WHERE IncomeOwnerId = ?"),
+               {kv("9001.999"), kv("1.999")});
+        d.exec(QStringLiteral("DELETE FROM tIncomeType WHERE InComeTypeId = ?"), {kv("9002.999")});
+        d.exec(QStringLiteral("DELETE FROM tOwner WHERE OwnerId = ?"), {kv("9002.999")});
+        d.exec(QStringLiteral("UPDATE tIncomeType SET InComeTypeDesc = ? WHERE InComeTypeId = ?"),
+               {QStringLiteral("اجاره قالب"), kv("9001.999")});
+    });
+    const QString typeName = QStringLiteral("SELECT InComeTypeDesc FROM tIncomeType WHERE InComeTypeId = ?");
+    const QString types = QStringLiteral("SELECT COUNT(*) FROM tIncomeType WHERE InComeTypeId = ?");
+    QVERIFY(m_site->loginAs(user));
+
+    auto *typesScreen = qobject_cast<frmInComeType *>(open(QStringLiteral("mnuIncomeType")));
+    QVERIFY(typesScreen);
+    CXDataView *view = typesScreen->DvInComeType;
+    view->SetCurrentKey(QStringLiteral("9001.999"));
+    QCOMPARE(view->CurrentKey(), QStringLiteral("9001.999"));
+    testsupport::ScriptedPrompts prompts;
+    if (!holdsTheRights) {
+        QVERIFY(!view->Edit());
+        QVERIFY(!view->Delete());
+        prompts.acknowledgeUnexpected();
+        QCOMPARE(stored(typeName, {kv("9001.999")}).toString(), QStringLiteral("اجاره قالب"));
+        QCOMPARE(stored(types, {kv("9002.999")}).toInt(), 1);
+    } else {
+        QVERIFY(view->Edit());
+        view->Fields()(QStringLiteral("InComeTypeDesc"))->SetText(QStringLiteral("اجاره قالب و ماشين"));
+        QVERIFY(view->Save());
+        QCOMPARE(stored(typeName, {kv("9001.999")}).toString(), QStringLiteral("اجاره قالب و ماشين"));
+        // Named by the incomes: kept.
+        prompts.answerButton(rowkit::Prompts::IdOk);
+        QVERIFY(!view->RunCommand(rowkit::cmdDelete));
+        QCOMPARE(prompts.texts().size(), 1);
+        QVERIFY2(prompts.texts().constFirst().endsWith(QStringLiteral("به كار رفته است و حذف نمي شود")),
+                 qPrintable(prompts.texts().constFirst()));
+        QCOMPARE(stored(types, {kv("9001.999")}).toInt(), 1);
+        view->SetCurrentKey(QStringLiteral("9002.999"));
+        prompts.answerButton(rowkit::Prompts::IdYes);
+        QVERIFY(view->Delete());
+        QCOMPARE(stored(types, {kv("9002.999")}).toInt(), 0);
+        QVERIFY(!prompts.hadUnexpected());
+    }
+    typesScreen->close();
+
+    auto *screen = qobject_cast<frmInCome *>(open(QStringLiteral("mnuInCome")));
+    QVERIFY(screen);
+    selectIncome(screen, QStringLiteral("A"));
+    QCOMPARE(screen->DvOwner->DataRows(), 1);
+    const QString staffOf = QStringLiteral("SELECT OwnerId FROM tInComeOwner WHERE IncomeOwnerId = ?");
+    if (!holdsTheRights) {
+        QVERIFY(!screen->DvOwner->Edit());
+        prompts.acknowledgeUnexpected();
+        QCOMPARE(Key::fromVariantOrZero(stored(staffOf, {kv("1.999")})), Key::parse(u"9001.999").value());
+        return;
+    }
+    QVERIFY(screen->DvOwner->Edit());
+    screen->DvOwner->Fields()(QStringLiteral("OwnerId"))->SetValue(kv("9002.999"));
+    QVERIFY(screen->DvOwner->Save());
+    QVERIFY(!prompts.hadUnexpected());
+    QCOMPARE(Key::fromVariantOrZero(stored(staffOf, {kv("1.999")})), Key::parse(u"9002.999").value());
+    QCOMPARE(stored(QStringLiteral("SELECT uUserid FROM tInComeOwner WHERE IncomeOwnerId = ?"), {kv("1.999")}).toInt(),
+             user);
 }
 
 QTEST_MAIN(TestIncomeScreens)

@@ -242,6 +242,9 @@ void balanceAdded(WriteStep &s)
          {QStringLiteral("BalanceStatus"), final ? 2 : 1}});
     if (r.ok && final)
         s.db().exec(kFinalBalances.arg(QStringLiteral("BalanceId = ?")), {r.key});
+    else if (r.ok && s.chance(15))
+        s.deleteRow(QStringLiteral("delete the balance entered by mistake"), target("tSupplierBalance", "BalanceId"),
+                    r.key);
 }
 
 std::optional<PickedRow> pickBalance(WriteStep &s)
@@ -379,8 +382,30 @@ void incomePayment(WriteStep &s)
         s.deleteRow(QStringLiteral("income payment deleted"), t, kv(payment->key(u"IncomeDId")));
 }
 
+// An income entered by mistake and deleted at once on the income screen.
+void incomeEnteredAndDeleted(WriteStep &s)
+{
+    actAsMostly(s, kAccountant);
+    const auto supplier = s.pick(QStringLiteral("SELECT PeymankarSN FROM tPeymankar ORDER BY PeymankarSN"));
+    const auto type = s.pick(QStringLiteral("SELECT InComeTypeId FROM tIncomeType ORDER BY InComeTypeId"));
+    if (!supplier || !type)
+        return s.skip(QStringLiteral("no supplier or income type"));
+    const QString today = db::clockToday();
+    const auto t = target("tInCome", "IncomeId");
+    const auto added = s.insertRow(QStringLiteral("income entered by mistake"), t,
+                                   {{QStringLiteral("IncomeId"), kv(kFraction)},
+                                    {QStringLiteral("PeymankarId"), kv(supplier->key(u"PeymankarSN"))},
+                                    {QStringLiteral("InComeTypeId"), kv(type->key(u"InComeTypeId"))},
+                                    {QStringLiteral("fDate"), today.left(4) + QStringLiteral("0101")},
+                                    {QStringLiteral("tDate"), today},
+                                    {QStringLiteral("IsNoneInCome"), s.below(2)}});
+    if (added.ok)
+        s.deleteRow(QStringLiteral("delete the income entered by mistake"), t, added.key);
+}
+
 // A payment and a staff row entered on a temporary income by mistake and
-// deleted at once on the income screen.
+// deleted at once on the income screen (the staff row's member chosen again
+// first).
 void incomeRowsEnteredAndDeleted(WriteStep &s)
 {
     actAsMostly(s, kAccountant);
@@ -395,8 +420,12 @@ void incomeRowsEnteredAndDeleted(WriteStep &s)
                                        {{QStringLiteral("IncomeOwnerId"), kv(kFraction)},
                                         {QStringLiteral("IncomeId"), kv(income->key(u"IncomeId"))},
                                         {QStringLiteral("OwnerId"), kv(owner->key(u"OwnerId"))}});
-        if (added.ok)
+        if (added.ok) {
+            // The staff member chosen again in the grid, then the row deleted.
+            s.updateRow(QStringLiteral("income staff member changed"), staff, added.key,
+                        {{QStringLiteral("OwnerId"), kv(owner->key(u"OwnerId"))}});
             s.deleteRow(QStringLiteral("delete the staff row entered by mistake"), staff, added.key);
+        }
     }
     const auto added = s.insertRow(QStringLiteral("income payment"), t,
                                    {{QStringLiteral("IncomeDId"), kv(kFraction)},
@@ -408,7 +437,7 @@ void incomeRowsEnteredAndDeleted(WriteStep &s)
         s.deleteRow(QStringLiteral("delete the payment entered by mistake"), t, added.key);
 }
 
-// Staff rows of an income, added or deleted, by the accountant, a user who
+// Staff rows of an income, added, changed or deleted, by the accountant, a user who
 // may only look at them, or one without rights.
 void incomeStaff(WriteStep &s)
 {
@@ -419,6 +448,15 @@ void incomeStaff(WriteStep &s)
                                   .arg(incomesInOrder(s)));
     if (staff && s.chance(40))
         return void(s.deleteRow(QStringLiteral("income staff row deleted"), t, kv(staff->key(u"IncomeOwnerId"))));
+    if (staff && s.chance(35)) {
+        // Another staff member chosen in the grid.
+        const auto owner = s.pick(QStringLiteral("SELECT OwnerId FROM tOwner ORDER BY OwnerId DESC"));
+        if (!owner)
+            return s.skip(QStringLiteral("no staff member"));
+        s.updateRow(QStringLiteral("income staff member changed"), t, kv(staff->key(u"IncomeOwnerId")),
+                    {{QStringLiteral("OwnerId"), kv(owner->key(u"OwnerId"))}});
+        return;
+    }
     const auto income =
         s.pick(QStringLiteral("SELECT i.IncomeId FROM tInCome i ORDER BY %1, i.IncomeId DESC").arg(incomesInOrder(s)));
     const auto owner = s.pick(QStringLiteral("SELECT OwnerId FROM tOwner ORDER BY OwnerId"));
@@ -428,6 +466,35 @@ void incomeStaff(WriteStep &s)
                 {{QStringLiteral("IncomeOwnerId"), kv(kFraction)},
                  {QStringLiteral("IncomeId"), kv(income->key(u"IncomeId"))},
                  {QStringLiteral("OwnerId"), kv(owner->key(u"OwnerId"))}});
+}
+
+// An income type renamed on its code screen, or deleted: mostly one entered
+// by mistake, now and then one the incomes name (kept).
+void incomeTypeChanged(WriteStep &s)
+{
+    s.actAs(s.oneOf(QList<int>{kAccountant, kAccountant, kSuperUser, 104}));
+    const auto t = target("tIncomeType", "InComeTypeId");
+    if (s.chance(50)) {
+        const auto type = s.pick(QStringLiteral("SELECT InComeTypeId FROM tIncomeType ORDER BY InComeTypeId DESC"));
+        if (!type)
+            return s.skip(QStringLiteral("no income type"));
+        s.updateRow(QStringLiteral("income type renamed"), t, kv(type->key(u"InComeTypeId")),
+                    {{QStringLiteral("InComeTypeDesc"), QStringLiteral("درآمد بازنام %1").arg(s.below(100))}});
+        return;
+    }
+    if (s.chance(25)) {
+        const auto used = s.pick(QStringLiteral("SELECT InComeTypeId FROM tInCome ORDER BY IncomeId DESC"));
+        if (!used)
+            return s.skip(QStringLiteral("no income"));
+        s.deleteRow(QStringLiteral("income type an income names deleted"), t, kv(used->key(u"InComeTypeId")));
+        return;
+    }
+    const auto added = s.insertRow(QStringLiteral("income type"), t,
+                                   {{QStringLiteral("InComeTypeId"), kv(kFraction)},
+                                    {QStringLiteral("InComeTypeCode"), 100 + s.below(900)},
+                                    {QStringLiteral("InComeTypeDesc"), QStringLiteral("درآمد اشتباه")}});
+    if (added.ok)
+        s.deleteRow(QStringLiteral("delete the income type entered by mistake"), t, added.key);
 }
 
 void incomeStatus(WriteStep &s)
@@ -527,6 +594,8 @@ RandomRun paymentRun(bool computedAmounts)
         {QStringLiteral("income rows entered and deleted"), 1, false, incomeRowsEnteredAndDeleted},
         {QStringLiteral("income status"), 1, true, incomeStatus},
         {QStringLiteral("income staff"), 2, true, incomeStaff},
+        {QStringLiteral("income type changed"), 2, false, incomeTypeChanged},
+        {QStringLiteral("income entered by mistake"), 2, false, incomeEnteredAndDeleted},
     };
     // The reports of the requests, and report 09, which follows the
     // requests of the invoices to the treasury.

@@ -29,9 +29,11 @@
 #include "support/ScriptedPrompts.h"
 #include "support/Session.h"
 #include "support/TestDb.h"
+#include "support/TestTables.h"
 
 #include <QCheckBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -88,6 +90,8 @@ private slots:
     void cartableGainOnNationalStock();
     void cartableTemporaryOnlyAndQuickSend();
     void stageEditors();
+    void stageUserChangedInTheGrid_data();
+    void stageUserChangedInTheGrid();
     void amendmentPermits();
     void chainOfOneStage();
 
@@ -893,6 +897,60 @@ void TestPriceListScreens::stageEditors()
         m_db->main().exec(QStringLiteral("DELETE FROM StatusChanges WHERE StatusId = ?"), {s});
         m_db->main().exec(QStringLiteral("DELETE FROM Status WHERE StatusId = ?"), {s});
     }
+}
+
+void TestPriceListScreens::stageUserChangedInTheGrid_data()
+{
+    QTest::addColumn<int>("user");
+    QTest::addColumn<bool>("allowed");
+    QTest::newRow("super user") << 55 << true;
+    QTest::newRow("every right on the stages but changing their users") << 104 << false;
+}
+
+// A stage's user named by mistake is changed to another in the grid.
+void TestPriceListScreens::stageUserChangedInTheGrid()
+{
+    QFETCH(int, user);
+    QFETCH(bool, allowed);
+    db::Database &d = m_db->main();
+    if (user != 55) {
+        testsupport::addAccount(d, user, {"mnuStatusChanges", "Status", "StatusChanges"});
+        testsupport::takeFlag(d, user, "StatusChanges", "Upd");
+    }
+    const auto restore = qScopeGuard([&d, user] {
+        if (user != 55)
+            for (const char *item : {"mnuStatusChanges", "Status", "StatusChanges"})
+                testsupport::removeRight(d, user, item);
+    });
+    const db::RecordSet row = d.query(QStringLiteral(
+        "SELECT StatusChangesId, StatusId, Userid FROM StatusChanges WHERE Userid <> 105 ORDER BY StatusChangesId"));
+    QVERIFY(!row.isEmpty());
+    const QVariant id = row.value(0, u"StatusChangesId"), named = row.value(0, u"Userid");
+    const QString stored = QStringLiteral("SELECT Userid FROM StatusChanges WHERE StatusChangesId = ?");
+
+    if (user != 55)
+        m_window.loginAs(user);
+    auto *users = qobject_cast<frmStatusChanges *>(m_window.open(QStringLiteral("mnuStatusChanges")));
+    QVERIFY(users);
+    users->dvStatus->SetCurrentKey(Key::fromVariant(row.value(0, u"StatusId"))->toString());
+    CXDataView *u = users->DVStatusChanges;
+    u->SetCurrentKey(Key::fromVariant(id)->toString());
+    QCOMPARE(u->CurrentKey(), Key::fromVariant(id)->toString());
+    testsupport::ScriptedPrompts prompts;
+    if (!allowed) {
+        QVERIFY(!u->Edit());
+        prompts.acknowledgeUnexpected();
+        QCOMPARE(d.scalar(stored, {id}), named);
+        users->close();
+        return;
+    }
+    QVERIFY(u->Edit());
+    u->Fields()(QStringLiteral("Userid"))->SetValue(105);
+    QVERIFY2(u->Save(), qPrintable(prompts.texts().join(u'\n')));
+    QVERIFY(!prompts.hadUnexpected());
+    QCOMPARE(d.scalar(stored, {id}).toInt(), 105);
+    users->close();
+    d.exec(QStringLiteral("UPDATE StatusChanges SET Userid = ? WHERE StatusChangesId = ?"), {named, id});
 }
 
 void TestPriceListScreens::amendmentPermits()

@@ -1,7 +1,9 @@
 // The procurement reference screens opened from the main menu: procurement
 // units and their kinds, the code tables, the warehouse code tables, the
 // goods search, the departments (a new one keyed without a proposed key) and
-// the commissions' entry line, driven offscreen through their data views.
+// the commissions' entry line and their percentages changed in place; the
+// kinds and a unit's kinds changed and deleted in their grids by whoever
+// holds the rights; driven offscreen through their data views.
 
 #include "db/Decimal.h"
 #include "framework/CXDataView.h"
@@ -32,6 +34,7 @@
 #include <QCompleter>
 #include <QFileInfo>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -84,6 +87,19 @@ void type(CXDataView *view, const QStringList &entries)
     }
 }
 
+// The screens' masks as a user other than the super user holds them: per
+// item, "Enabled", "Ins", "Upd", "Del" as 0 or 1.
+void limitRights(const QMap<QString, QStringList> &rights)
+{
+    gUserID = 104;
+    gIsSuperUser = false;
+    db::RecordSet rows({QStringLiteral("Name"), QStringLiteral("Enabled"), QStringLiteral("Ins"), QStringLiteral("Upd"),
+                        QStringLiteral("Del")});
+    for (auto it = rights.cbegin(); it != rights.cend(); ++it)
+        rows.appendRow({it.key(), it->at(0), it->at(1), it->at(2), it->at(3)});
+    mdlUserspj::SetAccessRows(rows);
+}
+
 } // namespace
 
 class TestReferenceScreens : public QObject {
@@ -118,6 +134,10 @@ private slots:
     void newDepartmentTakesTheNextKey();
     void commissionEntryLine_data();
     void commissionEntryLine();
+    void commissionChangedInPlace_data();
+    void commissionChangedInPlace();
+    void kindsChangedAndDeletedInTheirGrids_data();
+    void kindsChangedAndDeletedInTheirGrids();
 
 private:
     QWidget *open(const QString &item);
@@ -887,6 +907,129 @@ void TestReferenceScreens::commissionEntryLine()
                  .decimal(0, u"P1"),
              Decimal::parse(u"2.5").value());
     form->close();
+}
+
+void TestReferenceScreens::commissionChangedInPlace_data()
+{
+    QTest::addColumn<QStringList>("rights"); // on PoorsantPercent; empty: the super user
+    QTest::addColumn<bool>("changed");
+
+    QTest::newRow("super user") << QStringList{} << true;
+    QTest::newRow("may only add") << QStringList{"1", "1", "0", "0"} << false;
+}
+
+// A percentage of the stored row typed over in the grid and saved.
+void TestReferenceScreens::commissionChangedInPlace()
+{
+    QFETCH(QStringList, rights);
+    QFETCH(bool, changed);
+    if (!rights.isEmpty())
+        limitRights({{QStringLiteral("PoorsantPercent"), rights}});
+    const QString p3 = QStringLiteral("SELECT P3 FROM PoorsantPercent WHERE PoorsantPercentSN = ?");
+    const Decimal before = m_db->main().query(p3, {keyValue(u"1.101")}).decimal(0, u"P3");
+    auto *form = new frmPoorsant;
+    form->show();
+    CXDataView *view = form->DataView;
+    view->SetCurrentKey(QStringLiteral("1.101"));
+    QCOMPARE(view->CurrentKey(), QStringLiteral("1.101"));
+    rowkit::Grid *grid = view->Grid();
+    const QModelIndex cell =
+        grid->model()->index(view->CurrentRow(), grid->modelColOf(grid->ColIndex(QStringLiteral("P3"))));
+    QCOMPARE(bool(grid->model()->flags(cell) & Qt::ItemIsEditable), changed);
+    QCOMPARE(grid->model()->setData(cell, QStringLiteral("1.2")), changed);
+    if (changed) {
+        QCOMPARE(view->State(), int(rowkit::stEdit));
+        testsupport::ScriptedPrompts prompts;
+        QTest::mouseClick(form->PicCmd->findChild<QToolButton *>(QStringLiteral("cmdSave")), Qt::LeftButton);
+        QCOMPARE(prompts.texts(), QStringList());
+        QCOMPARE(view->State(), int(rowkit::stBrowse));
+    }
+    QCOMPARE(m_db->main().query(p3, {keyValue(u"1.101")}).decimal(0, u"P3"),
+             changed ? Decimal::parse(u"1.2").value() : before);
+    m_db->main().exec(QStringLiteral("UPDATE PoorsantPercent SET P3 = ? WHERE PoorsantPercentSN = ?"),
+                      {QVariant::fromValue(before), keyValue(u"1.101")});
+    form->close();
+}
+
+void TestReferenceScreens::kindsChangedAndDeletedInTheirGrids_data()
+{
+    QTest::addColumn<QString>("view");       // "kinds" or "unit kinds"
+    QTest::addColumn<QStringList>("rights"); // on the view's table; empty: the super user
+    QTest::addColumn<bool>("allowed");
+
+    for (const char *view : {"kinds", "unit kinds"}) {
+        QTest::addRow("%s, super user", view) << view << QStringList{} << true;
+        QTest::addRow("%s, may only add", view) << view << QStringList{"1", "1", "0", "0"} << false;
+    }
+}
+
+// A kind, or a unit's kind, entered, then changed in the grid and deleted
+// again as entered by mistake.
+void TestReferenceScreens::kindsChangedAndDeletedInTheirGrids()
+{
+    QFETCH(QString, view);
+    QFETCH(QStringList, rights);
+    QFETCH(bool, allowed);
+    const bool kinds = view == u"kinds";
+    const QString table = kinds ? QStringLiteral("tTKhadamat") : QStringLiteral("tKelvandarXTKhadamat");
+    const QString keyColumn = kinds ? QStringLiteral("TKhadamatSN") : QStringLiteral("KelvandarXTKhadamatSN");
+    const QStringList all{"1", "1", "1", "1"};
+    if (!rights.isEmpty())
+        limitRights({{QStringLiteral("tKelvandar"), all},
+                     {QStringLiteral("tTKhadamat"), kinds ? rights : all},
+                     {QStringLiteral("tKelvandarXTKhadamat"), kinds ? all : rights}});
+    // The limited user's masks on the super user's connection: the screen
+    // made as its menu item makes it.
+    frmKelvandar *screen = nullptr;
+    if (rights.isEmpty()) {
+        screen = qobject_cast<frmKelvandar *>(open(QStringLiteral("mnuKelvandar")));
+    } else {
+        screen = new frmKelvandar;
+        screen->show();
+    }
+    QVERIFY(screen);
+    CXDataView *v = kinds ? screen->DataViewTKhadamat : screen->DataViewKelvandarXTKhadamat;
+    if (!kinds)
+        screen->DataViewKelvandar->SetCurrentKey(QStringLiteral("19.101"));
+    QVERIFY(v->AddNew());
+    if (kinds)
+        type(v, {QStringLiteral("Sharh=نوع اشتباه")});
+    else
+        v->Fields()(QStringLiteral("TKhadamatID"))->SetValue(keyValue(u"1.111"));
+    QVERIFY(v->Save());
+    const QVariant entered = v->CurrentRecord().value(keyColumn);
+    const QString stored = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                               .arg(kinds ? QStringLiteral("Sharh") : QStringLiteral("TKhadamatID"), table, keyColumn);
+    const auto cleanUp = qScopeGuard(
+        [&] { m_db->main().exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(table, keyColumn), {entered}); });
+
+    testsupport::ScriptedPrompts prompts;
+    if (!allowed) {
+        QVERIFY(!v->Edit());
+        QVERIFY(!v->Delete());
+        prompts.acknowledgeUnexpected();
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(table, keyColumn), {entered}), 1);
+        screen->close();
+        return;
+    }
+    QVERIFY(v->Edit());
+    if (kinds)
+        type(v, {QStringLiteral("Sharh=مجوز مرجوعي")});
+    else
+        v->Fields()(QStringLiteral("TKhadamatID"))->SetValue(keyValue(u"2.111"));
+    QVERIFY(v->Save());
+    QVERIFY(!prompts.hadUnexpected());
+    const QVariant now = m_db->main().scalar(stored, {entered});
+    if (kinds)
+        QCOMPARE(now.toString(), QStringLiteral("مجوز مرجوعي"));
+    else
+        QCOMPARE(Key::fromVariantOrZero(now), key(u"2.111"));
+
+    prompts.answerButton(rowkit::Prompts::IdYes);
+    QVERIFY(v->Delete());
+    QVERIFY(!prompts.hadUnexpected());
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(table, keyColumn), {entered}), 0);
+    screen->close();
 }
 
 QTEST_MAIN(TestReferenceScreens)

@@ -460,6 +460,20 @@ void cartableTools(WriteStep &s)
             {QStringLiteral("IsTaxable"), s.chance(90) ? shown : 1 - shown}});
 }
 
+// A stage entered on the stage editor by mistake, by the super user (or a
+// buyer, who is refused), and deleted again at once.
+void stageEnteredByMistake(WriteStep &s)
+{
+    s.actAsOneOf({kSuper, kSuper, kBuyer});
+    const auto added = s.insertRow(QStringLiteral("stage entered by mistake"), kStages,
+                                   {{QStringLiteral("StatusId"), kv(siteFraction())},
+                                    {QStringLiteral("Code"), 60 + s.below(30)},
+                                    {QStringLiteral("Dsc"), QStringLiteral("مرحله اشتباه")},
+                                    {QStringLiteral("EndStatus"), 0}});
+    if (added.ok)
+        s.deleteRow(QStringLiteral("delete the stage entered by mistake"), kStages, added.key);
+}
+
 void stageUsers(WriteStep &s)
 {
     s.actAsOneOf({kSuper, kSuper, kBuyer});
@@ -899,8 +913,12 @@ void productionContract(WriteStep &s)
 void productionDetails(WriteStep &s)
 {
     s.actAsOneOf({kBuyer, kBuyer, kSuper, kConfirmer, kNoRights});
-    const auto contract =
-        s.pick(QStringLiteral("SELECT GharardadSN FROM tGharardad WHERE IsProduction = 1 ORDER BY GharardadSN DESC"));
+    // Mostly a contract with rows, whose rows' parameters and schedules the
+    // screen shows.
+    const auto contract = s.pick(
+        QStringLiteral("SELECT g.GharardadSN FROM tGharardad g WHERE g.IsProduction = 1 ORDER BY CASE WHEN EXISTS"
+                       " (SELECT 1 FROM tGharardadHa h WHERE h.GharardadId = g.GharardadSN) THEN 0 ELSE 1 END,"
+                       " g.GharardadSN DESC"));
     if (!contract)
         return s.skip(QStringLiteral("no production contract"));
     const QVariant sn = contract->value(u"GharardadSN");
@@ -951,13 +969,15 @@ void productionDetails(WriteStep &s)
         if (!row)
             return s.skip(QStringLiteral("no contract row"));
         const QVariant r = kv(row->key(u"GharardadHaSN"));
-        if (way == 3)
+        // A row's parameter; or its delivery schedule, now and then with a
+        // parameter.
+        if (way == 3 || s.chance(50))
             s.insertRow(QStringLiteral("contract row parameter"), target("tGharardadHaXParam", "GharardadHaXParamSN"),
                         {{QStringLiteral("GharardadHaXParamSN"), kv(siteFraction())},
                          {QStringLiteral("GharardadHaID"), r},
                          {QStringLiteral("GharardadParamID"), param()},
                          {QStringLiteral("Meghdar"), QStringLiteral("مقدار %1").arg(s.below(100))}});
-        else
+        if (way == 4)
             s.insertRow(QStringLiteral("delivery schedule"), target("tZamanbandieTahvil", "ZamanbandieTahvilSN"),
                         {{QStringLiteral("ZamanbandieTahvilSN"), kv(siteFraction())},
                          {QStringLiteral("GharardadHaID"), r},
@@ -1412,6 +1432,7 @@ RandomRun supplierRun()
         {QStringLiteral("discount against duties"), 1, true, dutyDiscount},
         {QStringLiteral("amendment permit"), 2, false, permit},
         {QStringLiteral("stages and their users"), 2, true, stageUsers},
+        {QStringLiteral("stage entered by mistake"), 1, false, stageEnteredByMistake},
         {QStringLiteral("cartable tools"), 2, true, cartableTools},
         {QStringLiteral("import"), 2, true, importRows},
         {QStringLiteral("local list"), 4, true, localList},
@@ -1420,7 +1441,7 @@ RandomRun supplierRun()
         {QStringLiteral("commercial contract"), 4, true, commercialContract},
         {QStringLiteral("contract groups and brands"), 3, true, contractGroupsAndBrands},
         {QStringLiteral("production contract"), 3, true, productionContract},
-        {QStringLiteral("production contract details"), 2, true, productionDetails},
+        {QStringLiteral("production contract details"), 3, true, productionDetails},
     };
     run.writes << testsupport::writes::edgeWrite(QStringLiteral("suppliers"))
                << testsupport::writes::edgeSweep(QStringLiteral("suppliers"))
@@ -1428,7 +1449,9 @@ RandomRun supplierRun()
                << RandomWrite{QStringLiteral("codes entered and deleted"), 1, false, codesEnteredAndDeleted}
                << testsupport::writes::contractRowReceipts() << testsupport::writes::schedulesAtTheirEdges()
                << testsupport::writes::supplierContact() << testsupport::writes::partyEdited()
-               << testsupport::writes::kindGoodsMarked() << testsupport::writes::commissionRatesAtTheirEdges();
+               << testsupport::writes::partyAddedOrDeleted() << testsupport::writes::kindGoodsMarked()
+               << testsupport::writes::commissionRatesAtTheirEdges() << testsupport::writes::kindsChangedAndDeleted()
+               << testsupport::writes::stageUserChanged() << testsupport::writes::capacityDeleted();
     return run;
 }
 

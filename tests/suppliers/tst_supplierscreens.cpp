@@ -2,7 +2,8 @@
 // gets on each screen, the menu items, the delete refusals, the whole road
 // from a new supplier on the base-data screen to a buyer's contact data,
 // services and capacity on the unit's screen, the Excel file and the
-// supplier card as PDF; the kind of unit a party is.
+// supplier card as PDF; the kind of unit a party is; a party added and
+// deleted by the accountant, and kept while a document names it.
 
 #include "framework/CXDataView.h"
 #include "framework/Globals.h"
@@ -83,6 +84,7 @@ private slots:
     void excelOfTheUnitsSuppliers();
     void supplierCardAsPdf();
     void unitKindOfAParty();
+    void partyAddedAndDeleted();
     void helpKeyAndClosing_data();
     void helpKeyAndClosing();
 
@@ -466,6 +468,32 @@ void TestSupplierScreens::fromNewSupplierToTheBuyersScreen()
                              " AND StartDate = ?"),
               {tehranLink, supplier, peymankarscreens::today8()}),
         1);
+
+    // A capacity entered by mistake is deleted again; while the delete right
+    // is taken away (the screen still open), the delete is refused.
+    QVERIFY(capacity->AddNew());
+    capacity->Fields()(QStringLiteral("KalaID"))->SetValue(keyValue(u"1.101"));
+    type(capacity, {QStringLiteral("Zarfiat=999")});
+    QVERIFY(capacity->Save());
+    const QString mistaken =
+        QStringLiteral("SELECT COUNT(*) FROM tZarfiateTolid WHERE PeymankarID = ? AND Zarfiat = 999");
+    QCOMPARE(count(mistaken, {supplier}), 1);
+    setRight(5, QStringLiteral("tZarfiateTolid"), 1, 1, 1, 0);
+    {
+        testsupport::ScriptedPrompts prompts;
+        prompts.answerButton(rowkit::Prompts::IdYes).answerButton(rowkit::Prompts::IdOk);
+        QVERIFY(!capacity->Delete());
+        QVERIFY(prompts.texts().contains(QStringLiteral("شما مجاز به اين كار نيستيد")));
+    }
+    QCOMPARE(count(mistaken, {supplier}), 1);
+    setRight(5, QStringLiteral("tZarfiateTolid"), 1, 1, 1, 1);
+    {
+        testsupport::ScriptedPrompts prompts;
+        prompts.answerButton(rowkit::Prompts::IdYes);
+        QVERIFY(capacity->Delete());
+        QVERIFY(!prompts.hadUnexpected());
+    }
+    QCOMPARE(count(mistaken, {supplier}), 0);
     screen->close();
 
     // The buyer looks at the parties but changes none.
@@ -546,6 +574,57 @@ void TestSupplierScreens::unitKindOfAParty()
     QCOMPARE(pv->State(), int(rowkit::stBrowse));
     QCOMPARE(pv->CurrentRecord().value(u"NoeVahedID").value<Key>(), key(u"4.101"));
     QCOMPARE(kindOf(), key(u"4.101"));
+    parties->close();
+}
+
+// The accountant, who holds every right on the parties, adds one in the
+// grid and deletes it again; while a permit or a store's daily sales name
+// it, it is kept.
+void TestSupplierScreens::partyAddedAndDeleted()
+{
+    m_window.loginAs(106);
+    auto *parties = qobject_cast<frmTarafeSanad *>(m_window.open(QStringLiteral("mnuLogCross")));
+    QVERIFY(parties);
+    CXDataView *pv = parties->DataViewTarafeSanad;
+    const QString stored = QStringLiteral("SELECT COUNT(*) FROM Anbar.aTarafeSanad WHERE TarafeSanadCode = 9901");
+    testsupport::ScriptedPrompts prompts;
+    QVERIFY(pv->RunCommand(rowkit::cmdNew));
+    type(pv, {QStringLiteral("TarafeSanadCode=9901"), QStringLiteral("Dsc=طرف سند آزمايشي")});
+    QVERIFY(pv->RunCommand(rowkit::cmdSave));
+    QCOMPARE(count(stored), 1);
+    const QVariant party = pv->CurrentRecord().value(u"TarafeSanadSN");
+
+    // While a permit names it as its receiving party, it is kept.
+    db::Database &d = m_db->main();
+    const QVariant permit = d.scalar(QStringLiteral("SELECT MIN(MojavezSN) FROM tMojavez"));
+    QVERIFY(!permit.isNull());
+    const QVariant receiving =
+        d.scalar(QStringLiteral("SELECT TarafeSanadID FROM tMojavez WHERE MojavezSN = ?"), {permit});
+    d.exec(QStringLiteral("UPDATE tMojavez SET TarafeSanadID = ? WHERE MojavezSN = ?"), {party, permit});
+    prompts.answerButton(rowkit::Prompts::IdOk).answerButton(rowkit::Prompts::IdOk);
+    QVERIFY(!pv->RunCommand(rowkit::cmdDelete));
+    QCOMPARE(prompts.texts().size(), 1);
+    QVERIFY(prompts.texts().constFirst().endsWith(QStringLiteral("به كار رفته است و حذف نمي شود")));
+    QCOMPARE(count(stored), 1);
+    d.exec(QStringLiteral("UPDATE tMojavez SET TarafeSanadID = ? WHERE MojavezSN = ?"), {receiving, permit});
+
+    // While a store's daily sales name it, it is kept too.
+    const QVariant store = d.scalar(QStringLiteral("SELECT MIN(Identifier) FROM Pos.Store"));
+    QVERIFY(!store.isNull());
+    d.exec(QStringLiteral("INSERT INTO Pos.SupplierDailySale (Identifier, SaleDate, TarafeSanadId, NetPrice, BuyPrice)"
+                          " VALUES (?, '14030105', ?, 1000, 800)"),
+           {store, party});
+    QVERIFY(!pv->RunCommand(rowkit::cmdDelete));
+    QCOMPARE(prompts.texts().size(), 2);
+    QCOMPARE(prompts.texts().constLast(),
+             QStringLiteral("اين رديف در «فروش روزانه تامين كنندگان» به كار رفته است و حذف نمي شود"));
+    QCOMPARE(count(stored), 1);
+    d.exec(QStringLiteral("DELETE FROM Pos.SupplierDailySale WHERE TarafeSanadId = ?"), {party});
+
+    prompts.answerButton(rowkit::Prompts::IdYes);
+    QVERIFY(pv->RunCommand(rowkit::cmdDelete));
+    QCOMPARE(count(stored), 0);
+    QVERIFY(!prompts.hadUnexpected());
     parties->close();
 }
 

@@ -1,6 +1,6 @@
 // The invoice writes users make seldom, each a write of its own so that
 // every run comes to them: a return document recorded on a cash-paid store
-// invoice, an authorisation corrected or withdrawn while temporary, a store's
+// invoice (now and then deleted again at once), an authorisation corrected or withdrawn while temporary, a store's
 // cash-payment suppliers entered and removed, an invoice type no invoice
 // names deleted, a correction note, an invoice's cost, duty, operation or
 // receipt link, an allocation or a settlement deleted.
@@ -71,12 +71,15 @@ void returnDocument(WriteStep &s)
     }
     if (!document)
         return s.skip(QStringLiteral("no return document of the supplier"));
-    s.insertRow(
+    const auto recorded = s.insertRow(
         QStringLiteral("return document %1 on invoice %2").arg(document->key(u"SanadSN").toString(), key.toString()),
         returnDocuments(),
         {{QStringLiteral("FactorRejectSN"), kv(site())},
          {QStringLiteral("FactorID"), kv(key)},
          {QStringLiteral("SanadId"), kv(document->key(u"SanadSN"))}});
+    // Now and then the wrong one: deleted again at once.
+    if (recorded.ok && s.chance(40))
+        s.deleteRow(QStringLiteral("the return document recorded by mistake"), returnDocuments(), recorded.key);
 }
 
 // An authorisation corrected while temporary (its day, or another invoice

@@ -278,9 +278,8 @@ void storeDelete(WriteStep &s)
 } // namespace
 
 // "اصلاحات فاكتور": a correction note of a store invoice entered (its amount
-// and day typed, now and then at their edges), or its amount changed (the
-// notes are entered and deleted, never changed: refused); deleted in
-// rareWrites.
+// and day typed, now and then at their edges), or its amount corrected in
+// the grid; deleted in rareWrites.
 void correctionNote(WriteStep &s)
 {
     s.actAsOneOf({kBuyer, kBuyer, kAccountant, kSuperUser, kNoRights});

@@ -1,0 +1,214 @@
+// Every screen of the main menu, opened by the super user (who holds every
+// right) on the demo site: each data view offers only the writes its table
+// declares for the data views. A New, Edit or Delete the view lets the user
+// run (its rights allow it, the screen left it enabled and shown) on a table
+// that does not declare the insert, update or delete would be refused by the
+// write layer at every save. A fault names the screen, the view's table and
+// the operations offered and not declared. Those still to be settled are
+// listed below; the list only shrinks.
+
+#include "support/LoggedIn.h"
+#include "support/ScriptedPrompts.h"
+#include "support/Session.h"
+#include "support/TestDb.h"
+
+#include "db/TableAccess.h"
+#include "framework/CXDataView.h"
+#include "platform/rowkit/CommandBar.h"
+#include "platform/rowkit/Commands.h"
+#include "platform/rowkit/DataView.h"
+#include "shell/MainMenu.h"
+#include "shell/ScreenRegistry.h"
+#include "shell/mdiMain.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QTimer>
+#include <QtTest>
+
+using namespace testsupport;
+
+namespace {
+
+constexpr int kSuperUser = 55;
+
+// The declaration of the table a data view names: as its statements name it
+// from the main database, else the one table of that name in any database
+// (a neighbour's table the connection reaches under its database's name).
+const db::TableAccess::Table *declarationOf(const QString &table)
+{
+    if (const db::TableAccess::Table *t = db::TableAccess::find(table))
+        return t;
+    const db::TableAccess::Table *found = nullptr;
+    for (const db::TableAccess::Table &t : db::TableAccess::all()) {
+        if (t.table.compare(table, Qt::CaseInsensitive) != 0)
+            continue;
+        if (found)
+            return nullptr;
+        found = &t;
+    }
+    return found;
+}
+
+// The writes the view lets its user make: New, Edit and Delete as its
+// rights allow them and the screen leaves them enabled and shown, where its
+// command bar draws their button or (New and Edit) its grid is edited in
+// place. Without either, no key and no click reaches them.
+int offeredOps(CXDataView *view)
+{
+    rowkit::CDataView *inner = view->DataView();
+    if (!inner || !view->Enabled())
+        return 0;
+    const rowkit::CommandBar *bar = nullptr;
+    for (QObject *child : inner->children())
+        if (auto *b = dynamic_cast<const rowkit::CommandBar *>(child))
+            bar = b;
+    const struct {
+        int command, access, op;
+    } kCommands[] = {
+        {rowkit::cmdNew, rowkit::accInsert, db::TableAccess::Insert},
+        {rowkit::cmdEdit, rowkit::accUpdate, db::TableAccess::Update},
+        {rowkit::cmdDelete, rowkit::accDelete, db::TableAccess::Delete},
+    };
+    int ops = 0;
+    for (const auto &c : kCommands) {
+        const bool reached = (bar && bar->button(c.command)) || (view->EditInGrid() && c.command != rowkit::cmdDelete);
+        if (reached && (inner->EffectiveAccess() & c.access) && view->CommandEnabled(c.command)
+            && view->CommandVisible(c.command))
+            ops |= c.op;
+    }
+    return ops;
+}
+
+QString opNames(int ops)
+{
+    QStringList names;
+    for (int op : {db::TableAccess::Insert, db::TableAccess::Update, db::TableAccess::Delete})
+        if (ops & op)
+            names << db::TableAccess::opName(op);
+    return names.join(QStringLiteral(", "));
+}
+
+// The screens found offering a write their table does not declare, which
+// are still to be settled one way or the other (the declaration widened with
+// its rule, or the screen made not to offer it), each as the check words it.
+// Only shrinks: an entry no screen shows any more fails the check until it
+// is struck.
+const char *const kUnsettled[] = {
+    "frmCashPayment2: tCashPayment offers update",    "frmErsalDaryaft: tElameErsalDaryaft offers delete",
+    "frmGhalebVaziat: tGhalebVaziat offers update",   "frmGhaleb_: tGhalebXSituation offers update, delete",
+    "frmGhaleb_: tGhalebXSpec offers update, delete", "frmLabelParam: tLabelParam offers update",
+    "frmTankhah: tTankhahHa offers update",           "frmUserAlertSakhtar: tAlertSakhtarAccess_ offers update, delete",
+};
+
+bool unsettled(const QString &fault)
+{
+    for (const char *entry : kUnsettled)
+        if (fault == QString::fromLatin1(entry))
+            return true;
+    return false;
+}
+
+// The unsettled entries the screens showed in this run.
+QSet<QString> &shown()
+{
+    static QSet<QString> set;
+    return set;
+}
+
+} // namespace
+
+class TestOfferedWrites : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void cleanup();
+    void viewsOfferOnlyDeclaredWrites_data();
+    void viewsOfferOnlyDeclaredWrites();
+    void unsettledListOnlyShrinks();
+
+private:
+    std::unique_ptr<LoggedIn> m_site;
+};
+
+void TestOfferedWrites::initTestCase()
+{
+    m_site = std::make_unique<LoggedIn>(QStringLiteral("tst_offeredwrites"));
+    QVERIFY(m_site->loginAs(kSuperUser));
+}
+
+void TestOfferedWrites::cleanupTestCase()
+{
+    m_site.reset();
+}
+
+void TestOfferedWrites::cleanup()
+{
+    m_site->closeScreens();
+}
+
+void TestOfferedWrites::viewsOfferOnlyDeclaredWrites_data()
+{
+    QTest::addColumn<QString>("item");
+    mdiMain *main = m_site ? m_site->main() : nullptr;
+    for (const MainMenu::Entry &e : MainMenu::Entries()) {
+        QAction *a = main ? main->menuControl(e.name) : nullptr;
+        if (e.form.isEmpty() || !ScreenRegistry::has(e.name) || !a || !a->isVisible() || !a->isEnabled())
+            continue;
+        QTest::addRow("%s %s", qPrintable(e.name), qPrintable(e.form)) << e.name;
+    }
+}
+
+void TestOfferedWrites::viewsOfferOnlyDeclaredWrites()
+{
+    QFETCH(QString, item);
+    QVERIFY(m_site->main());
+    // A dialog the screen puts up while it opens is closed.
+    QTimer dismiss;
+    dismiss.setInterval(50);
+    connect(&dismiss, &QTimer::timeout, this, [] {
+        if (QWidget *modal = QApplication::activeModalWidget())
+            modal->close();
+    });
+    dismiss.start();
+    ScriptedPrompts prompts;
+    QWidget *screen = openMenuItem(*m_site->main(), item);
+    QCoreApplication::processEvents();
+    dismiss.stop();
+    prompts.acknowledgeUnexpected();
+    QVERIFY2(screen, qPrintable(item + QStringLiteral(" opened no screen: ") + prompts.texts().join(u" / ")));
+
+    QStringList faults;
+    for (CXDataView *view : screen->findChildren<CXDataView *>()) {
+        const QString table = view->TableName();
+        const int offered = table.isEmpty() ? 0 : offeredOps(view);
+        if (!offered)
+            continue;
+        const db::TableAccess::Table *declared = declarationOf(table);
+        const int refused = offered & ~(declared ? declared->viewOps : 0);
+        if (!refused)
+            continue;
+        const QString fault = QStringLiteral("%1: %2 offers %3").arg(screen->objectName(), table, opNames(refused));
+        if (unsettled(fault))
+            shown() << fault;
+        else
+            faults << fault + QStringLiteral(", which its table does not declare");
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u"; ")));
+}
+
+// Run after every screen was opened (a run of some screens alone fails it).
+void TestOfferedWrites::unsettledListOnlyShrinks()
+{
+    QStringList settled;
+    for (const char *entry : kUnsettled)
+        if (!shown().contains(QString::fromLatin1(entry)))
+            settled << QString::fromLatin1(entry);
+    QVERIFY2(settled.isEmpty(),
+             qPrintable(QStringLiteral("settled now, to be struck from the list: ") + settled.join(u"; ")));
+}
+
+QTEST_MAIN(TestOfferedWrites)
+#include "tst_offeredwrites.moc"
