@@ -95,21 +95,13 @@ QString opNames(int ops)
 // Only shrinks: an entry no screen shows any more fails the check until it
 // is struck.
 const char *const kUnsettled[] = {
-    "frmCashPayment2: tCashPayment offers update",
-    "frmErsalDaryaft: tElameErsalDaryaft offers delete",
-    "frmGhalebVaziat: tGhalebVaziat offers update",
-    "frmGhaleb_: tGhalebXSituation offers update, delete",
-    "frmGhaleb_: tGhalebXSpec offers update, delete",
     "frmInCome: tInComeOwner offers update",
     "frmInComeType: tIncomeType offers update, delete",
     "frmKelvandar: tKelvandarXTKhadamat offers update, delete",
     "frmKelvandar: tTKhadamat offers update, delete",
-    "frmLabelParam: tLabelParam offers update",
     "frmPeymankar: tZarfiateTolid offers delete",
     "frmPoorsant: PoorsantPercent offers update",
     "frmStatusChanges: StatusChanges offers update",
-    "frmTankhah: tTankhahHa offers update",
-    "frmUserAlertSakhtar: tAlertSakhtarAccess_ offers update, delete",
 };
 
 bool unsettled(const QString &fault)
