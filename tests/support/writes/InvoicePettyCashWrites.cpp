@@ -323,14 +323,17 @@ void settlementLine(WriteStep &s)
     const auto line = s.pick(QStringLiteral("SELECT TankhahHaSN FROM tTankhahHa ORDER BY TankhahHaSN DESC"));
     if (!line)
         return s.skip(QStringLiteral("no settlement line"));
-    if (s.chance(50)) {
-        s.deleteRow(QStringLiteral("settlement line"), settlementLines(), kv(line->key(u"TankhahHaSN")));
+    s.deleteRow(QStringLiteral("settlement line"), settlementLines(), kv(line->key(u"TankhahHaSN")));
+    // Then another line changed in its grid, mostly one of a temporary
+    // settlement: its remark typed, or another invoice chosen (one the list
+    // offers, now and then one on another settlement).
+    const auto other = s.pick(
+        QStringLiteral("SELECT h.TankhahHaSN FROM tTankhahHa h INNER JOIN tTankhah t ON t.TankhahSN = h.TankhahID"
+                       " ORDER BY CASE WHEN t.Vaziyat = 1 THEN 0 ELSE 1 END, h.TankhahHaSN DESC"));
+    if (!other)
         return;
-    }
-    // Changed in its grid: its remark typed, or another invoice chosen (one
-    // the list offers, now and then one on another settlement).
     QVariantMap changed{{QStringLiteral("Tozih"), QStringLiteral("اصلاح %1").arg(s.below(100))}};
-    if (s.chance(50)) {
+    if (s.chance(30)) {
         const invoices::Fragment offered = invoices::settlements::offeredInvoices(tehran(), QStringLiteral("f"));
         const auto invoice = s.chance(80)
             ? s.pick(
@@ -342,7 +345,7 @@ void settlementLine(WriteStep &s)
         if (invoice)
             changed.insert(QStringLiteral("FactorID"), kv(invoice->key(u"FactorSN")));
     }
-    s.updateRow(QStringLiteral("settlement line changed"), settlementLines(), kv(line->key(u"TankhahHaSN")), changed);
+    s.updateRow(QStringLiteral("settlement line changed"), settlementLines(), kv(other->key(u"TankhahHaSN")), changed);
 }
 
 // "نهايي گردد" on the register, or a status picked on its frame and saved.
