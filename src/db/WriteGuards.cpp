@@ -108,6 +108,20 @@ bool addUpdateStamp(const QString &table, const QString &keyColumn)
     });
 }
 
+bool addEntryDay(const QString &table, const QString &keyColumn, const QString &column)
+{
+    add(table, [column](Database &, const GuardedWrite &w) {
+        if (w.op == GuardedWrite::Update && w.changes(column))
+            refuse(QStringLiteral("تاريخ ثبت را فقط سيستم مي نويسد و تغيير نمي كند"));
+    });
+    return addFollowUp(table, [table, keyColumn, column](Database &db, const GuardedWrite &w) {
+        if (w.op != GuardedWrite::Insert || w.key.isNull() || !w.key.isValid())
+            return;
+        db.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?").arg(table, column, keyColumn),
+                {db::serverToday(db), w.key});
+    });
+}
+
 int rightBit(const GuardedWrite &write)
 {
     switch (write.op) {

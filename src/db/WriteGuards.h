@@ -67,6 +67,11 @@ void followUp(Database &db, const GuardedWrite &write);
 // the acting user and the server's Jalali day (columns uUserid and uDate).
 bool addUpdateStamp(const QString &table, const QString &keyColumn);
 
+// Registers the day a row of the table was entered, kept in `column`: every
+// insert takes the server's Jalali day there, whatever the writer gave (a
+// workstation's clock may be wrong), and no update changes it.
+bool addEntryDay(const QString &table, const QString &keyColumn, const QString &column);
+
 // The right flag (db::Rights::Bit) the write needs: Insert, Update or Delete.
 int rightBit(const GuardedWrite &write);
 

@@ -12,7 +12,7 @@ const bool declared =
                 programTable("Kelvandar", "tSefareshNumberBase", "IU"),
                 programTable("Kelvandar", "tErsalDaryaftNumberBase", "IU"),
                 programTable("Kelvandar", "tMojoodiePeymankarNumberBase", "IU"),
-                viewTable("Kelvandar", "tElameErsalDaryaft", "tElameErsalDaryaft", "IU", "IU", Guard::Rules),
+                viewTable("Kelvandar", "tElameErsalDaryaft", "tElameErsalDaryaft", "IUD", "IUD", Guard::Rules),
                 viewTable("Kelvandar", "tErsalDaryaft", "tErsalDaryaft", "IUD", "IUD", Guard::Rules),
                 viewTable("Kelvandar", "tErsalDaryaftHa", "tErsalDaryaftHa", "IUD", "IUD", Guard::Rules),
                 viewTable("Kelvandar", "tMarahelSefaresh", "tMarahelSefaresh", "IUD", "IUD", Guard::RightAlone),

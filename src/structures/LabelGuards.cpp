@@ -6,8 +6,9 @@
 // paper, a label keeps one standard paper, and a parameter value is one of
 // its parameter's values. Their goods are those the screens' lists offer
 // (GoodsChoices): a formula makes a raw material of raw materials, a label
-// structure is of labels, printed on label papers. A formula line's percentage is computed from its
-// amount by the write.
+// structure is of labels, printed on label papers. A formula line's
+// percentage is computed from its amount by the write; a formula's and a
+// paper's day of entry is the server's.
 
 #include "db/Database.h"
 #include "db/WriteGuards.h"
@@ -192,5 +193,9 @@ const bool g3 = WriteGuards::add(QStringLiteral("tSakhtarLabel"), guardPaper);
 const bool g4 = WriteGuards::add(QStringLiteral("tSakhtarLabelHa"), guardByProduct);
 const bool g5 = WriteGuards::add(QStringLiteral("tLabelXParam"), guardParameterValue);
 const bool f1 = WriteGuards::addFollowUp(QStringLiteral("tSakhtarMavadHa"), linePercent);
+const bool d1 = WriteGuards::addEntryDay(QStringLiteral("tSakhtarMavad"), QStringLiteral("SakhtarMavadSN"),
+                                         QStringLiteral("DateSabt"));
+const bool d2 = WriteGuards::addEntryDay(QStringLiteral("tSakhtarLabel"), QStringLiteral("SakhtarLabelSN"),
+                                         QStringLiteral("DateSabt"));
 
 } // namespace

@@ -39,8 +39,8 @@ Domain count(const QString &table, const QString &column, const QString &caption
 }
 
 // A value the program writes alone, whatever a screen shows or sends: a
-// version's number (the goods' next one) and the day a version or a mould's
-// picture was stored (the server's).
+// version's number (the goods' next one) and the day a version, a formula, a
+// label paper or a mould's picture was stored (the server's).
 Domain programsOwn(Domain d)
 {
     d.stamp = true;
@@ -61,7 +61,7 @@ QList<Domain> structures()
         status(QStringLiteral("tSakhtar"), QStringLiteral("Vaziat")),
         percent(QStringLiteral("tSakhtarHa"), QStringLiteral("Meghdar"), QStringLiteral("مقدار(درصد)")),
         day(QStringLiteral("tSakhtarMavad"), QStringLiteral("EjraDate"), QStringLiteral("تاريخ اجرا"), false),
-        day(QStringLiteral("tSakhtarMavad"), QStringLiteral("DateSabt"), QStringLiteral("تاريخ ثبت")),
+        programsOwn(day(QStringLiteral("tSakhtarMavad"), QStringLiteral("DateSabt"), QStringLiteral("تاريخ ثبت"))),
         status(QStringLiteral("tSakhtarMavad"), QStringLiteral("Vaziyat")),
         formulaAmount,
         notNegative(QStringLiteral("tSakhtarMavadHa"), QStringLiteral("Darsad"), QStringLiteral("درصد")),
@@ -104,7 +104,7 @@ QList<Domain> moulds()
 QList<Domain> labels()
 {
     return {
-        day(QStringLiteral("tSakhtarLabel"), QStringLiteral("DateSabt"), QStringLiteral("تاريخ ثبت")),
+        programsOwn(day(QStringLiteral("tSakhtarLabel"), QStringLiteral("DateSabt"), QStringLiteral("تاريخ ثبت"))),
         count(QStringLiteral("tSakhtarLabel"), QStringLiteral("Tedad"), QStringLiteral("تعداد در كاغذ")),
         status(QStringLiteral("tSakhtarLabel"), QStringLiteral("Vaziyat")),
         count(QStringLiteral("tSakhtarLabelHa"), QStringLiteral("Tedad"), QStringLiteral("تعداد در كاغذ")),

@@ -5,9 +5,12 @@
 // first; the correction notes of an invoice listed by store and supplier; a
 // supplier removed from the cash-payment register leaves the cash-paid
 // invoices' supplier list at its next focus; a correction note corrected
-// in its grid by the buyer, who holds the right, and by no one who does not.
+// in its grid by the buyer, who holds the right, and by no one who does not;
+// a cash-paid supplier changed in its grid by the buyer, stamped with him
+// and the server's day, and offered no change once his right is taken.
 
 #include "db/Decimal.h"
+#include "db/ServerToday.h"
 #include "framework/CXDataView.h"
 #include "framework/Date_Module.h"
 #include "framework/ShamsiD.h"
@@ -16,6 +19,7 @@
 #include "invoices/screens/frmFactorEdited.h"
 #include "invoices/screens/frmFactorPOS.h"
 #include "platform/rowkit/DataView.h"
+#include "platform/rowkit/Grid.h"
 #include "shell/mdiMain.h"
 #include "shell/mdlUserspj.h"
 #include "support/LoggedIn.h"
@@ -23,6 +27,7 @@
 #include "support/ScriptedPrompts.h"
 #include "support/Session.h"
 #include "support/TestDb.h"
+#include "support/TestTables.h"
 
 #include <QComboBox>
 #include <QFocusEvent>
@@ -68,6 +73,7 @@ private slots:
     void authorisationMadeFinal();
     void correctionNotes();
     void cashSupplierRemoved();
+    void cashSupplierChanged();
 
 private:
     template<class Form>
@@ -277,6 +283,49 @@ void TestInvoiceCorrections::cashSupplierRemoved()
     for (int i = 0; i < invoices->dbcSaderKonandehID->count(); ++i)
         keys << Key::fromVariantOrZero(invoices->dbcSaderKonandehID->itemData(i)).toString();
     QCOMPARE(keys, QStringList{QStringLiteral("6.101")});
+}
+
+// Last: it takes the buyer's update right on the register.
+void TestInvoiceCorrections::cashSupplierChanged()
+{
+    const auto openAt = [this](const QVariant &row) {
+        auto *screen = open<frmCashPayment2>(QStringLiteral("mnucashpayment"));
+        if (screen)
+            screen->DVSupplier->Grid()->SetRow(screen->DVSupplier->GetKeyRow(row));
+        return screen;
+    };
+    const QVariant row =
+        stored(QStringLiteral("SELECT MIN(CashPaymentId) FROM tCashPayment WHERE KelvandarId = ?"), {kv("1.101")});
+    const QVariant other =
+        stored(QStringLiteral("SELECT MIN(x.PeymankarID) FROM tKelvandarXPeymankar x WHERE x.KelvandarID = ?"
+                              " AND NOT EXISTS (SELECT 1 FROM tCashPayment c WHERE c.PeymankarId = x.PeymankarID"
+                              " AND c.KelvandarId = x.KelvandarID)"),
+               {kv("1.101")});
+    QVERIFY(!row.isNull() && !other.isNull());
+    QVERIFY(m_site->loginAs(104));
+    auto *screen = openAt(row);
+    QVERIFY(screen);
+    CXDataView *dv = screen->DVSupplier;
+    QCOMPARE(Key::fromVariantOrZero(dv->CurrentRecord().value(u"CashPaymentId")), Key::fromVariantOrZero(row));
+    QVERIFY(dv->RunCommand(rowkit::cmdEdit));
+    dv->Fields()(QStringLiteral("PeymankarId"))->SetValue(other);
+    {
+        testsupport::ScriptedPrompts unexpected;
+        QVERIFY2(dv->RunCommand(rowkit::cmdSave), qPrintable(unexpected.texts().join(u'|')));
+    }
+    const db::RecordSet saved = m_site->db().main().query(
+        QStringLiteral("SELECT PeymankarId, uUserid, uDate FROM tCashPayment WHERE CashPaymentId = ?"), {row});
+    QCOMPARE(Key::fromVariantOrZero(saved.value(0, u"PeymankarId")), Key::fromVariantOrZero(other));
+    QCOMPARE(saved.value(0, u"uUserid").toInt(), 104);
+    QCOMPARE(saved.text(0, u"uDate"), db::serverToday(m_site->db().main()));
+    screen->close();
+
+    testsupport::takeFlag(m_site->db().main(), 104, "tCashPayment", "Upd");
+    QVERIFY(m_site->loginAs(104));
+    screen = openAt(row);
+    QVERIFY(screen);
+    QVERIFY(!(screen->DVSupplier->DataView()->EffectiveAccess() & rowkit::accUpdate));
+    QVERIFY(!screen->DVSupplier->RunCommand(rowkit::cmdEdit));
 }
 
 QTEST_MAIN(TestInvoiceCorrections)

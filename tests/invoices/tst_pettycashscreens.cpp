@@ -3,7 +3,9 @@
 // menu items; the settlement register's invoice list (final invoices only,
 // no store invoice), a settlement of two final invoices left by "No" and
 // made final by "Yes", then locked and its invoices printed to PDF; the
-// holder dialog; the petty-cash invoices' list and a status set by hand.
+// holder dialog; the petty-cash invoices' list and a status set by hand; a
+// settlement's invoice line changed in its grid (its remark; an invoice of
+// another settlement refused), and offered no change without the right.
 
 #include "db/JalaliCalendar.h"
 #include "db/ServerToday.h"
@@ -11,7 +13,9 @@
 #include "framework/Globals.h"
 #include "invoices/screens/frmFactorTankhah.h"
 #include "invoices/screens/frmFundDlg.h"
+#include "invoices/Settlements.h"
 #include "invoices/screens/frmTankhah.h"
+#include "platform/rowkit/DataView.h"
 #include "platform/rowkit/Grid.h"
 #include "platform/rowkit/Values.h"
 #include "reports/rptPublic.h"
@@ -24,6 +28,7 @@
 #include "support/ScriptedPrompts.h"
 #include "support/Session.h"
 #include "support/TestDb.h"
+#include "support/TestTables.h"
 #include "support/UserActions.h"
 
 #include <QApplication>
@@ -100,6 +105,7 @@ private slots:
     void pettyCashLineSaved_data();
     void pettyCashLineSaved();
     void pettyCashInvoicePrinted();
+    void settlementLineChanged();
 
 private:
     QString stored(const QString &sql, const QVariantList &params = {})
@@ -482,6 +488,63 @@ void TestPettyCashScreens::pettyCashInvoicePrinted()
     QVERIFY(QTest::qWaitFor([printed] { return !printed->isRunning(); }, 20000));
     QVERIFY2(printed->lastError().isEmpty(), qPrintable(printed->lastError()));
     QVERIFY(testsupport::pageTexts(printed->Pages()).contains(QStringLiteral("TF-62001")));
+}
+
+// Last: it takes the accountant's update right on the settlements' lines.
+void TestPettyCashScreens::settlementLineChanged()
+{
+    db::Database &db = m_site->db().main();
+    const invoices::Fragment offered = invoices::settlements::offeredInvoices(k(u"1.101"), QStringLiteral("f"));
+    const QVariant free = db.scalar(QStringLiteral("SELECT MIN(f.FactorSN) FROM tFactor f WHERE %1 AND NOT EXISTS"
+                                                   " (SELECT 1 FROM tTankhahHa h WHERE h.FactorID = f.FactorSN)")
+                                        .arg(offered.text),
+                                    offered.params);
+    QVERIFY(!free.isNull());
+    QVERIFY(m_site->loginAs(kAccountant));
+    auto *screen = qobject_cast<frmTankhah *>(m_site->open(QStringLiteral("mnuTankhah")));
+    QVERIFY(screen);
+    CXDataView *settlements = screen->DataViewTankhah;
+    CXDataView *invoices = screen->DataViewTankhahHa;
+    testsupport::ScriptedPrompts prompts;
+    QVERIFY(settlements->RunCommand(rowkit::cmdNew));
+    settlements->Fields()(QStringLiteral("TankhahNo"))->SetValue(QStringLiteral("777"));
+    settlements->Fields()(QStringLiteral("TankhahDate"))->SetValue(db::serverToday(db));
+    QVERIFY2(settlements->RunCommand(rowkit::cmdSave), qPrintable(prompts.texts().join(u'|')));
+    const QString settlement = Key::fromVariantOrZero(settlements->CurrentRecord().value(u"TankhahSN")).toString();
+    QVERIFY(invoices->RunCommand(rowkit::cmdNew));
+    invoices->Fields()(QStringLiteral("FactorID"))->SetValue(free);
+    QVERIFY2(invoices->RunCommand(rowkit::cmdSave), qPrintable(prompts.texts().join(u'|')));
+    const QVariant line = invoices->CurrentRecord().value(u"TankhahHaSN");
+
+    // Its remark typed again and saved.
+    QVERIFY(invoices->RunCommand(rowkit::cmdEdit));
+    invoices->Fields()(QStringLiteral("Tozih"))->SetValue(QStringLiteral("فاكتور خريد نقدي"));
+    QVERIFY2(invoices->RunCommand(rowkit::cmdSave), qPrintable(prompts.texts().join(u'|')));
+    QCOMPARE(stored(QStringLiteral("SELECT Tozih FROM tTankhahHa WHERE TankhahHaSN = ?"), {line}),
+             QStringLiteral("فاكتور خريد نقدي"));
+    // An invoice of the final settlement 350 chosen instead: refused, named.
+    QVERIFY(invoices->RunCommand(rowkit::cmdEdit));
+    invoices->Fields()(QStringLiteral("FactorID"))->SetValue(kv(u"62001.101"));
+    prompts.answerButton(rowkit::Prompts::IdOk);
+    QVERIFY(!invoices->RunCommand(rowkit::cmdSave));
+    QVERIFY2(prompts.texts().join(u' ').contains(QStringLiteral("در تنخواه شماره 350")),
+             qPrintable(prompts.texts().join(u'|')));
+    prompts.acknowledgeUnexpected();
+    invoices->RunCommand(rowkit::cmdAbort);
+    QCOMPARE(Key::fromVariantOrZero(
+                 db.scalar(QStringLiteral("SELECT FactorID FROM tTankhahHa WHERE TankhahHaSN = ?"), {line})),
+             Key::fromVariantOrZero(free));
+    m_site->closeWindow();
+
+    // Without the update right, no change is offered.
+    testsupport::takeFlag(db, kAccountant, "tTankhahHa", "Upd");
+    QVERIFY(m_site->loginAs(kAccountant));
+    screen = qobject_cast<frmTankhah *>(m_site->open(QStringLiteral("mnuTankhah")));
+    QVERIFY(screen);
+    QVERIFY(goTo(screen->DataViewTankhah, QStringLiteral("TankhahSN"), settlement));
+    QCOMPARE(screen->DataViewTankhahHa->DataRows(), 1);
+    QVERIFY(!(screen->DataViewTankhahHa->DataView()->EffectiveAccess() & rowkit::accUpdate));
+    QVERIFY(!screen->DataViewTankhahHa->RunCommand(rowkit::cmdEdit));
 }
 
 QTEST_MAIN(TestPettyCashScreens)

@@ -415,7 +415,8 @@ void TestContractorDocuments::documentGuard_data()
     QTest::addColumn<int>("user");
     QTest::addColumn<QString>("write");
     QTest::addColumn<bool>("written");
-    const char *writes[] = {"header", "delete", "new line", "line", "delete line", "notice", "new notice"};
+    const char *writes[] = {"header",      "delete",     "new line", "line",
+                            "delete line", "new notice", "notice",   "delete notice"};
     for (const int status : {1, 4, 6})
         for (const int user : {kBuyer, kSuper})
             for (const char *write : writes) {
@@ -425,6 +426,7 @@ void TestContractorDocuments::documentGuard_data()
             }
     QTest::newRow("approver edits a temporary one") << 1 << kApprover << QStringLiteral("header") << false;
     QTest::newRow("approver adds a notice") << 1 << kApprover << QStringLiteral("new notice") << false;
+    QTest::newRow("approver deletes a notice") << 1 << kApprover << QStringLiteral("delete notice") << false;
     // The status moves forward only by its buttons; the super user's save
     // of a final document stores 1.
     QTest::newRow("final by a data view") << 1 << kSuper << QStringLiteral("status 4") << false;
@@ -500,6 +502,8 @@ void TestContractorDocuments::documentGuard()
     else if (write == u"notice")
         r = rowkit::RowWriter::update(db(), kNotices, kv(notice), {{QStringLiteral("Meghdar"), 3}},
                                       {{QStringLiteral("Meghdar"), 1}}, {});
+    else if (write == u"delete notice")
+        r = rowkit::RowWriter::remove(db(), kNotices, kv(notice), {});
     else if (write == u"new notice")
         r = newNotice(Sending);
     else if (write == u"notice kind 2")

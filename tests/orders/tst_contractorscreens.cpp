@@ -1,7 +1,7 @@
 // The contractor screens driven offscreen as demo users: each menu item
 // opens its screen, its commands enabled by the user's rights; a
 // send-and-receive document saved with a number, a line and notices kept
-// apart by tab, made final, printed (PDF text and page image: notice
+// apart by tab (one entered twice deleted again), made final, printed (PDF text and page image: notice
 // dates, signatures, user) and cancelled; the two save checks in one save;
 // the super user's edit of a final document returns it to temporary; a
 // stock count made final and then locked for anyone but the super user.
@@ -277,6 +277,17 @@ void TestContractorScreens::documentRoad()
     QCOMPARE(form->DataViewElameErsalDaryaft->DataRows(), 1);
     QCOMPARE(form->DataViewElameErsalDaryaft2->DataRows(), 1);
     QCOMPARE(form->DataViewElameErsalDaryaft->CurrentRecord().value(u"Date").toString(), QStringLiteral("14000105"));
+    // A receipt notice entered twice is deleted again in its tab.
+    form->sstChild2->setCurrentIndex(0);
+    notice(form->DataViewElameErsalDaryaft2, today, 5);
+    QCOMPARE(form->DataViewElameErsalDaryaft2->DataRows(), 2);
+    prompts.answerButton(rowkit::Prompts::IdYes);
+    QVERIFY2(form->DataViewElameErsalDaryaft2->RunCommand(rowkit::cmdDelete), qPrintable(prompts.texts().join(u'|')));
+    QCOMPARE(prompts.pendingAnswers(), 0);
+    prompts.clear();
+    QCOMPARE(form->DataViewElameErsalDaryaft2->DataRows(), 1);
+    QCOMPARE(
+        value(QStringLiteral("SELECT COUNT(*) FROM tElameErsalDaryaft WHERE ErsalDaryaftHaID = ?"), {line}).toInt(), 2);
 
     // Final: print offered, "ابطال" for a holder of its item, lines locked.
     prompts.answerButton(rowkit::Prompts::IdYes);

@@ -4,8 +4,7 @@
 // run (its rights allow it, the screen left it enabled and shown) on a table
 // that does not declare the insert, update or delete would be refused by the
 // write layer at every save. A fault names the screen, the view's table and
-// the operations offered and not declared. Those still to be settled are
-// listed below; the list only shrinks.
+// the operations offered and not declared.
 
 #include "support/LoggedIn.h"
 #include "support/ScriptedPrompts.h"
@@ -89,33 +88,6 @@ QString opNames(int ops)
     return names.join(QStringLiteral(", "));
 }
 
-// The screens found offering a write their table does not declare, which
-// are still to be settled one way or the other (the declaration widened with
-// its rule, or the screen made not to offer it), each as the check words it.
-// Only shrinks: an entry no screen shows any more fails the check until it
-// is struck.
-const char *const kUnsettled[] = {
-    "frmCashPayment2: tCashPayment offers update",    "frmErsalDaryaft: tElameErsalDaryaft offers delete",
-    "frmGhalebVaziat: tGhalebVaziat offers update",   "frmGhaleb_: tGhalebXSituation offers update, delete",
-    "frmGhaleb_: tGhalebXSpec offers update, delete", "frmLabelParam: tLabelParam offers update",
-    "frmTankhah: tTankhahHa offers update",           "frmUserAlertSakhtar: tAlertSakhtarAccess_ offers update, delete",
-};
-
-bool unsettled(const QString &fault)
-{
-    for (const char *entry : kUnsettled)
-        if (fault == QString::fromLatin1(entry))
-            return true;
-    return false;
-}
-
-// The unsettled entries the screens showed in this run.
-QSet<QString> &shown()
-{
-    static QSet<QString> set;
-    return set;
-}
-
 } // namespace
 
 class TestOfferedWrites : public QObject {
@@ -127,7 +99,6 @@ private slots:
     void cleanup();
     void viewsOfferOnlyDeclaredWrites_data();
     void viewsOfferOnlyDeclaredWrites();
-    void unsettledListOnlyShrinks();
 
 private:
     std::unique_ptr<LoggedIn> m_site;
@@ -190,24 +161,10 @@ void TestOfferedWrites::viewsOfferOnlyDeclaredWrites()
         const int refused = offered & ~(declared ? declared->viewOps : 0);
         if (!refused)
             continue;
-        const QString fault = QStringLiteral("%1: %2 offers %3").arg(screen->objectName(), table, opNames(refused));
-        if (unsettled(fault))
-            shown() << fault;
-        else
-            faults << fault + QStringLiteral(", which its table does not declare");
+        faults << QStringLiteral("%1: %2 offers %3, which its table does not declare")
+                      .arg(screen->objectName(), table, opNames(refused));
     }
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u"; ")));
-}
-
-// Run after every screen was opened (a run of some screens alone fails it).
-void TestOfferedWrites::unsettledListOnlyShrinks()
-{
-    QStringList settled;
-    for (const char *entry : kUnsettled)
-        if (!shown().contains(QString::fromLatin1(entry)))
-            settled << QString::fromLatin1(entry);
-    QVERIFY2(settled.isEmpty(),
-             qPrintable(QStringLiteral("settled now, to be struck from the list: ") + settled.join(u"; ")));
 }
 
 QTEST_MAIN(TestOfferedWrites)

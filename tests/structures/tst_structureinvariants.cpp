@@ -622,6 +622,46 @@ void alertReceiver(WriteStep &s)
     s.insertRow(QStringLiteral("alert receiver"), kAlerts, values);
 }
 
+// The mould and label code rows as their grids keep them: the newest mould
+// status and label parameter renamed, the newest data sheet row, working
+// conditions and alert receiver changed, and now and then one of the last
+// three deleted again (a status or parameter in use is kept by its
+// references elsewhere). The structure clerk mostly, the super user, and
+// the viewer who may only look.
+void codeRowsKept(WriteStep &s)
+{
+    actAsClerkOrViewer(s);
+    const auto newest = [&s](const Target &t) {
+        return s.pick(QStringLiteral("SELECT %1 FROM %2 ORDER BY %1 DESC").arg(t.keyColumn, t.table));
+    };
+    if (const auto row = newest(kMouldStatuses))
+        s.updateRow(QStringLiteral("mould status renamed"), kMouldStatuses, row->value(kMouldStatuses.keyColumn),
+                    {{QStringLiteral("GhalebVaziatDsc"), QStringLiteral("وضعيت %1").arg(s.below(1000))},
+                     {QStringLiteral("Tozih"), QStringLiteral("اصلاح شده")}});
+    if (const auto row = newest(kParams))
+        s.updateRow(QStringLiteral("label parameter renamed"), kParams, row->value(kParams.keyColumn),
+                    {{QStringLiteral("Sharh"), QStringLiteral("پارامتر %1").arg(s.below(1000))}});
+    if (const auto row = newest(kSpecs)) {
+        const auto status =
+            anyRow(s, QStringLiteral("SELECT GhalebVaziatSN FROM tGhalebVaziat ORDER BY GhalebVaziatSN"));
+        QVariantMap changed{{QStringLiteral("Description"), QStringLiteral("اصلاح شده")}};
+        if (status && s.chance(50))
+            changed.insert(QStringLiteral("GhalebVaziatID"), kv(status->key(u"GhalebVaziatSN")));
+        s.updateRow(QStringLiteral("mould data sheet changed"), kSpecs, row->value(kSpecs.keyColumn), changed);
+    }
+    if (const auto row = newest(kSituations))
+        s.updateRow(QStringLiteral("mould working conditions changed"), kSituations, row->value(kSituations.keyColumn),
+                    {{QStringLiteral("MacType"), QStringLiteral("ماشين %1").arg(s.below(20))},
+                     {QStringLiteral("MacCap"), QString::number(100 + s.below(900))}});
+    if (const auto row = newest(kAlerts))
+        s.updateRow(QStringLiteral("alert receiver turned over"), kAlerts, row->value(kAlerts.keyColumn),
+                    {{QStringLiteral("Active"), s.below(2)}});
+    for (const Target *t : {&kSpecs, &kSituations, &kAlerts})
+        if (s.chance(40))
+            if (const auto row = newest(*t))
+                s.deleteRow(QStringLiteral("delete the newest of ") + t->table, *t, row->value(t->keyColumn));
+}
+
 // The production plan's own system changes a need (stood in for by SQL).
 void planChanges(WriteStep &s)
 {
@@ -888,8 +928,8 @@ QVariantList atAndPast(WriteStep &s, const db::Domains::Domain &d)
 // The fields the screens edit on a stored row typed at their bounds and
 // just past one, as the screen saves them (a version through its
 // procedures), on the newest row of their table; and the fields of the
-// mould data sheet and the label by-products, which their grids only add,
-// given so in new rows. Each table's fields now and then: over a run's
+// mould data sheet and the label by-products given so in new rows too (the
+// by-products' grid only adds them). Each table's fields now and then: over a run's
 // steps, every field is typed. The super user mostly, the structure clerk
 // now and then (a final row is refused him). What a bound admits is saved;
 // past it the write is refused with the field's message and nothing is
@@ -906,9 +946,7 @@ void typedAtEdges(WriteStep &s)
          QStringLiteral("Vaziat"),
          {QStringLiteral("EjraDate"), QStringLiteral("Vazn"), QStringLiteral("Taghrib"), QStringLiteral("Vaziat")}},
         {&kLines, {}, {QStringLiteral("Meghdar")}},
-        {&kFormulas,
-         QStringLiteral("Vaziyat"),
-         {QStringLiteral("EjraDate"), QStringLiteral("Vaziyat"), QStringLiteral("DateSabt")}},
+        {&kFormulas, QStringLiteral("Vaziyat"), {QStringLiteral("EjraDate"), QStringLiteral("Vaziyat")}},
         {&kFormulaLines, {}, {QStringLiteral("Meghdar")}},
         {&mouldsTarget(),
          {},
@@ -919,9 +957,11 @@ void typedAtEdges(WriteStep &s)
          {QStringLiteral("Weight"), QStringLiteral("Capacity"), QStringLiteral("Perc"),
           QStringLiteral("ZarfiateTolid")}},
         {&kPeriods, {}, {QStringLiteral("AzDate"), QStringLiteral("TaDate"), QStringLiteral("TedadKavitehFaal")}},
-        {&kPapers,
-         QStringLiteral("Vaziyat"),
-         {QStringLiteral("Tedad"), QStringLiteral("Vaziyat"), QStringLiteral("DateSabt")}},
+        {&kSpecs,
+         {},
+         {QStringLiteral("CapInDay"), QStringLiteral("MaxCapInDay"), QStringLiteral("MergePer"),
+          QStringLiteral("ProNumber"), QStringLiteral("ProNumAgree")}},
+        {&kPapers, QStringLiteral("Vaziyat"), {QStringLiteral("Tedad"), QStringLiteral("Vaziyat")}},
         {&kLabelValues, QStringLiteral("Vaziat"), {QStringLiteral("Vaziat")}},
     };
     for (const auto &e : edited) {
@@ -993,6 +1033,7 @@ RandomRun structureRun()
         {QStringLiteral("contractor period"), 2, true, mouldPeriod},
         {QStringLiteral("mould conditions or picture"), 2, false, mouldSituationOrPicture},
         {QStringLiteral("alert receiver"), 1, false, alertReceiver},
+        {QStringLiteral("mould and label code rows kept"), 2, false, codeRowsKept},
         {QStringLiteral("plan need"), 2, false, planChanges},
         {QStringLiteral("allocation"), 2, false, allocate},
         {QStringLiteral("new supplier"), 1, false, newSupplier},

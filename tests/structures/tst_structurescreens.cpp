@@ -14,15 +14,23 @@
 // with values and one without; he gives a label two papers (a second
 // standard one refused), a by-product and front and back values, whose list
 // follows the chosen parameter, then makes the label final, which does
-// nothing while a value is being entered. The database is read at each step.
+// nothing while a value is being entered. The mould statuses, data sheet
+// rows, working conditions, label parameters and alert receivers are
+// changed and deleted in their grids by their keepers, and only looked at
+// by others; a formula's and a label paper's day of entry is the server's
+// whatever the workstation's clock says. The database is read at each step.
 
 #include "support/RequestStageFixture.h"
 #include "support/ScriptedPrompts.h"
 #include "support/Session.h"
 #include "support/TestDb.h"
 
+#include "db/JalaliCalendar.h"
+#include "db/Keys.h"
+#include "db/ServerToday.h"
 #include "framework/CXDataView.h"
 #include "framework/Globals.h"
+#include "platform/os/Clock.h"
 #include "platform/rowkit/Grid.h"
 #include "shell/HelpWindow.h"
 #include "shell/ScreenRegistry.h"
@@ -30,6 +38,7 @@
 #include "shell/mdlUserspj.h"
 #include "structures/LabelRules.h"
 #include "structures/VersionRules.h"
+#include "structures/screens/frmGhaleb_.h"
 #include "structures/screens/frmLabelParam.h"
 #include "structures/screens/frmSakhtarLabel.h"
 #include "structures/screens/frmSakhtar_.h"
@@ -39,6 +48,7 @@
 #include <QComboBox>
 #include <QMdiArea>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QtTest>
 
@@ -100,6 +110,10 @@ private slots:
     void formulaRoad();
     void parameterRoad();
     void labelRoad();
+    void codeRowsChangedAndDeleted_data();
+    void codeRowsChangedAndDeleted();
+    void dayOfEntryIsTheServers_data();
+    void dayOfEntryIsTheServers();
 
 private:
     template<class Form>
@@ -894,6 +908,168 @@ void TestStructureScreens::labelRoad()
     papers->Grid()->SetRow(papers->GetKeyRow(standardPaper));
     QVERIFY(!papers->CommandEnabled(rowkit::cmdEdit));
     QVERIFY(!byProducts->CommandEnabled(rowkit::cmdNew));
+}
+
+// The code rows of the mould and label screens as their grids keep them: a
+// row changed and then deleted by whoever holds the rights on its table,
+// and neither offered to one who only looks at it. The row is there before
+// the screen's refresh (the data sheet and working conditions under the
+// register's current mould).
+void TestStructureScreens::codeRowsChangedAndDeleted_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("keyColumn");
+    QTest::addColumn<QVariantMap>("row"); // beside the edited column
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QVariant>("before");
+    QTest::addColumn<QVariant>("after");
+    QTest::addColumn<int>("user");
+    QTest::addColumn<bool>("allowed");
+    const struct {
+        const char *name, *item, *table, *key;
+        QVariantMap row;
+        const char *column;
+        QVariant before, after;
+        int keeper, viewer;
+    } kRows[] = {
+        {"mould statuses", "mnuGhalebVaziat", "tGhalebVaziat", "GhalebVaziatSN",
+         QVariantMap{{QStringLiteral("GhalebVaziatCode"), 91}}, "GhalebVaziatDsc", QStringLiteral("در انبار"),
+         QStringLiteral("در تعمير اساسي"), 126, 127},
+        {"mould data sheet",
+         "mnuGhaleb",
+         "tGhalebXSpec",
+         "GhalebSpecSN",
+         {},
+         "Description",
+         QStringLiteral("دو شيفت"),
+         QStringLiteral("سه شيفت"),
+         126,
+         127},
+        {"mould working conditions",
+         "mnuGhaleb",
+         "tGhalebXSituation",
+         "SituationSN",
+         {},
+         "MacType",
+         QStringLiteral("ماشين 1"),
+         QStringLiteral("ماشين 2"),
+         126,
+         127},
+        {"label parameters", "mnuLabelParam", "tLabelParam", "LabelParamSN", QVariantMap{{QStringLiteral("Code"), 901}},
+         "Sharh", QStringLiteral("رنگ"), QStringLiteral("رنگ زمينه"), 126, 127},
+        {"alert receivers", "mnuAlertSakhtarAccess", "tAlertSakhtarAccess_", "AlertSN",
+         QVariantMap{{QStringLiteral("UserID"), 127}}, "Active", 0, 1, 55, 126},
+    };
+    for (const auto &r : kRows)
+        for (const bool allowed : {true, false})
+            QTest::addRow("%s, %s", r.name, allowed ? "kept by its keeper" : "only looked at")
+                << QString::fromLatin1(r.item) << QString::fromLatin1(r.table) << QString::fromLatin1(r.key) << r.row
+                << QString::fromLatin1(r.column) << r.before << r.after << (allowed ? r.keeper : r.viewer) << allowed;
+}
+
+void TestStructureScreens::codeRowsChangedAndDeleted()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, table);
+    QFETCH(QString, keyColumn);
+    QFETCH(QVariantMap, row);
+    QFETCH(QString, column);
+    QFETCH(QVariant, before);
+    QFETCH(QVariant, after);
+    QFETCH(int, user);
+    QFETCH(bool, allowed);
+    loginAs(user);
+    ScriptedPrompts prompts;
+    QWidget *form = ScreenRegistry::open(item, &m_area);
+    QVERIFY(form);
+    CXDataView *view = nullptr;
+    for (CXDataView *dv : form->findChildren<CXDataView *>())
+        if (dv->TableName().compare(table, Qt::CaseInsensitive) == 0)
+            view = dv;
+    QVERIFY(view);
+    if (auto *register_ = qobject_cast<frmGhaleb_ *>(form))
+        row.insert(QStringLiteral("GhalebID"), register_->DataViewGhaleb->CurrentRecord().value(u"GhalebSN"));
+    row.insert(column, before);
+    const QVariant key =
+        QVariant::fromValue(db::Keys::insert(f.db().main(), table, keyColumn, Key::parse(u"0.101").value(), row));
+    // One who may not even look at the table lists nothing.
+    if (view->RunCommand(rowkit::cmdRefresh) || allowed) {
+        const int shown = view->GetKeyRow(key);
+        QVERIFY(shown > 0);
+        view->Grid()->SetRow(shown);
+    }
+    const QString stored = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(column, table, keyColumn);
+    const QString count = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(table, keyColumn);
+    if (!allowed) {
+        QVERIFY(!(view->DataView()->EffectiveAccess() & (rowkit::accUpdate | rowkit::accDelete)));
+        QVERIFY(!view->RunCommand(rowkit::cmdEdit));
+        QVERIFY(!view->RunCommand(rowkit::cmdDelete));
+        QCOMPARE(value(stored, {key}).toString(), before.toString());
+        QCOMPARE(value(count, {key}).toInt(), 1);
+        f.db().main().exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(table, keyColumn), {key});
+        QCOMPARE(prompts.texts(), QStringList());
+        return;
+    }
+    QVERIFY(view->RunCommand(rowkit::cmdEdit));
+    view->Fields()(column)->SetValue(after);
+    QVERIFY2(view->RunCommand(rowkit::cmdSave), qPrintable(prompts.texts().join(u'|')));
+    QCOMPARE(value(stored, {key}).toString(), after.toString());
+    prompts.answerButton(rowkit::Prompts::IdYes);
+    QVERIFY2(view->RunCommand(rowkit::cmdDelete), qPrintable(prompts.texts().join(u'|')));
+    QCOMPARE(prompts.pendingAnswers(), 0);
+    QCOMPARE(value(count, {key}).toInt(), 0);
+    QCOMPARE(prompts.texts().size(), 1);
+}
+
+// A formula and a label paper entered on a workstation whose clock is a
+// month ahead of the server's: their day of entry is the server's, not the
+// day the workstation's field showed.
+void TestStructureScreens::dayOfEntryIsTheServers_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::newRow("raw-material formula") << QStringLiteral("mnuSakhtareMavad");
+    QTest::newRow("label paper") << QStringLiteral("mnuSakhtareLabel");
+}
+
+void TestStructureScreens::dayOfEntryIsTheServers()
+{
+    QFETCH(QString, item);
+    const QString serverDay = db::serverToday(f.db().main());
+    loginAs(126);
+    os::Clock::setFakeNow(os::Clock::now().addDays(31));
+    const auto clockBack = qScopeGuard([] { os::Clock::setFakeNow(QDateTime()); });
+    const QString workstationDay = jalali::compose8(jalali::fromQDate(os::Clock::today()));
+    QVERIFY(workstationDay != serverDay);
+    ScriptedPrompts prompts;
+    CXDataView *view = nullptr;
+    QString sql;
+    QWidget *screen = ScreenRegistry::open(item, &m_area);
+    if (auto *form = qobject_cast<frmSakhtar_ *>(screen)) {
+        view = form->DataViewSakhtar;
+        QVERIFY(view->RunCommand(rowkit::cmdNew));
+        view->Fields()(QStringLiteral("KalaID"))
+            ->SetValue(value(QStringLiteral("SELECT MIN(KalaSN) FROM Anbar.aKala WHERE NoeKalaID = ? AND IsActive = 1"),
+                             {kv(u"1.101")}));
+        view->Fields()(QStringLiteral("FormulNo"))->SetValue(31);
+        sql = QStringLiteral("SELECT DateSabt FROM tSakhtarMavad WHERE SakhtarMavadSN = ?");
+    } else if (auto *labels = qobject_cast<frmSakhtarLabel *>(screen)) {
+        labels->DVLabel->Grid()->SetRow(labels->DVLabel->GetKeyRow(
+            value(QStringLiteral("SELECT MAX(KalaSN) FROM Anbar.aKala WHERE NoeKalaID = ? AND IsActive = 1"),
+                  {kv(u"9.101")})));
+        view = labels->DVSakhtarLabel;
+        QVERIFY(view->RunCommand(rowkit::cmdNew));
+        view->Fields()(QStringLiteral("GorooheKalaID"))
+            ->SetValue(value(QStringLiteral("SELECT MIN(KalaSN) FROM vw_aKalaEtiket")));
+        view->Fields()(QStringLiteral("Tedad"))->SetValue(6);
+        view->Fields()(QStringLiteral("Standard"))->SetValue(0);
+        sql = QStringLiteral("SELECT DateSabt FROM tSakhtarLabel WHERE SakhtarLabelSN = ?");
+    }
+    QVERIFY(view);
+    QCOMPARE(view->CurrentRecord().value(u"DateSabt").toString(), workstationDay);
+    QVERIFY2(view->RunCommand(rowkit::cmdSave), qPrintable(prompts.texts().join(u'|')));
+    const QVariant key = view->CurrentRecord().value(view->DataView()->KeyColumn());
+    QCOMPARE(value(sql, {key}).toString(), serverDay);
 }
 
 QTEST_MAIN(TestStructureScreens)

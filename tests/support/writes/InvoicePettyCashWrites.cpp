@@ -324,6 +324,28 @@ void settlementLine(WriteStep &s)
     if (!line)
         return s.skip(QStringLiteral("no settlement line"));
     s.deleteRow(QStringLiteral("settlement line"), settlementLines(), kv(line->key(u"TankhahHaSN")));
+    // Then another line changed in its grid, mostly one of a temporary
+    // settlement: its remark typed, or another invoice chosen (one the list
+    // offers, now and then one on another settlement).
+    const auto other = s.pick(
+        QStringLiteral("SELECT h.TankhahHaSN FROM tTankhahHa h INNER JOIN tTankhah t ON t.TankhahSN = h.TankhahID"
+                       " ORDER BY CASE WHEN t.Vaziyat = 1 THEN 0 ELSE 1 END, h.TankhahHaSN DESC"));
+    if (!other)
+        return;
+    QVariantMap changed{{QStringLiteral("Tozih"), QStringLiteral("اصلاح %1").arg(s.below(100))}};
+    if (s.chance(30)) {
+        const invoices::Fragment offered = invoices::settlements::offeredInvoices(tehran(), QStringLiteral("f"));
+        const auto invoice = s.chance(80)
+            ? s.pick(
+                QStringLiteral("SELECT f.FactorSN FROM tFactor f WHERE %1 AND NOT EXISTS (SELECT 1 FROM tTankhahHa h"
+                               " WHERE h.FactorID = f.FactorSN) ORDER BY f.FactorSN DESC")
+                    .arg(offered.text),
+                offered.params)
+            : s.pick(QStringLiteral("SELECT FactorID AS FactorSN FROM tTankhahHa ORDER BY TankhahHaSN"));
+        if (invoice)
+            changed.insert(QStringLiteral("FactorID"), kv(invoice->key(u"FactorSN")));
+    }
+    s.updateRow(QStringLiteral("settlement line changed"), settlementLines(), kv(other->key(u"TankhahHaSN")), changed);
 }
 
 // "نهايي گردد" on the register, or a status picked on its frame and saved.

@@ -122,11 +122,28 @@ void authorisationEdit(WriteStep &s)
 }
 
 // The cash-payment suppliers of a store (their own screen): one entered,
-// or one removed, leaning to those no cash-paid invoice names.
+// one changed in its grid to another supplier of the store, or one
+// removed, leaning to those no cash-paid invoice names.
 void cashPaymentSupplier(WriteStep &s)
 {
     s.actAsOneOf({kBuyer, kBuyer, kSuperUser, kNoRights});
     const Target t = cashPayments();
+    const auto otherSupplier = [&s] {
+        return s.pick(
+            QStringLiteral("SELECT x.PeymankarID FROM tKelvandarXPeymankar x WHERE x.KelvandarID = ? AND NOT EXISTS"
+                           " (SELECT 1 FROM tCashPayment c WHERE c.PeymankarId = x.PeymankarID AND c.KelvandarId = ?)"
+                           " ORDER BY x.PeymankarID"),
+            {kv(tehran()), kv(tehran())});
+    };
+    if (s.chance(25)) {
+        const auto row = s.pick(QStringLiteral("SELECT CashPaymentId FROM tCashPayment ORDER BY CashPaymentId DESC"));
+        const auto supplier = otherSupplier();
+        if (!row || !supplier)
+            return s.skip(QStringLiteral("no cash-payment supplier to change"));
+        s.updateRow(QStringLiteral("cash-payment supplier changed"), t, kv(row->key(u"CashPaymentId")),
+                    {{QStringLiteral("PeymankarId"), kv(supplier->key(u"PeymankarID"))}});
+        return;
+    }
     if (s.chance(50)) {
         const auto row =
             s.pick(QStringLiteral("SELECT c.CashPaymentId FROM tCashPayment c ORDER BY CASE WHEN EXISTS (SELECT 1 FROM"
@@ -138,11 +155,7 @@ void cashPaymentSupplier(WriteStep &s)
         s.deleteRow(QStringLiteral("cash-payment supplier removed"), t, kv(row->key(u"CashPaymentId")));
         return;
     }
-    const auto supplier = s.pick(
-        QStringLiteral("SELECT x.PeymankarID FROM tKelvandarXPeymankar x WHERE x.KelvandarID = ? AND NOT EXISTS"
-                       " (SELECT 1 FROM tCashPayment c WHERE c.PeymankarId = x.PeymankarID AND c.KelvandarId = ?)"
-                       " ORDER BY x.PeymankarID"),
-        {kv(tehran()), kv(tehran())});
+    const auto supplier = otherSupplier();
     if (!supplier)
         return s.skip(QStringLiteral("every supplier of the unit is paid in cash"));
     s.insertRow(QStringLiteral("cash-payment supplier entered"), t,
