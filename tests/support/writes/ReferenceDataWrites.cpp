@@ -80,7 +80,7 @@ void editParty(WriteStep &s)
 void addOrDeleteParty(WriteStep &s)
 {
     s.actAsOneOf({kAccountant, kAccountant, kSuper, kBuyer});
-    const Target target = plain("Anbar.aTarafeSanad", "TarafeSanadSN");
+    const Target target = plainTarget("Anbar.aTarafeSanad", "TarafeSanadSN");
     if (s.chance(60)) {
         const qint64 code =
             qMax<qint64>(
@@ -180,8 +180,8 @@ void commissionRates(WriteStep &s)
 void changeKinds(WriteStep &s)
 {
     s.actAsOneOf({kSuper, kSuper, kSuper, kBuyer});
-    const Target kinds = plain("tTKhadamat", "TKhadamatSN");
-    const Target unitKinds = plain("tKelvandarXTKhadamat", "KelvandarXTKhadamatSN");
+    const Target kinds = plainTarget("tTKhadamat", "TKhadamatSN");
+    const Target unitKinds = plainTarget("tKelvandarXTKhadamat", "KelvandarXTKhadamatSN");
     if (s.chance(15)) {
         const auto used = anyRow(s, QStringLiteral("SELECT TKhadamatSN FROM tTKhadamat ORDER BY TKhadamatSN"));
         if (!used)
@@ -227,7 +227,7 @@ void changeStageUser(WriteStep &s)
         s, QStringLiteral("SELECT StatusChangesId FROM StatusChanges WHERE Userid <> 55 ORDER BY StatusChangesId"));
     if (!row)
         return s.skip(QStringLiteral("no stage user"));
-    s.updateRow(QStringLiteral("stage user changed"), plain("StatusChanges", "StatusChangesId"),
+    s.updateRow(QStringLiteral("stage user changed"), plainTarget("StatusChanges", "StatusChangesId"),
                 kv(row->key(u"StatusChangesId")),
                 {{QStringLiteral("Userid"), s.oneOf(QList<int>{kBuyer, kConfirmer, kApprover, kOtherBuyer})}});
 }
@@ -239,7 +239,7 @@ void deleteCapacity(WriteStep &s)
     const auto row = anyRow(s, QStringLiteral("SELECT ZarfiateTolidSN FROM tZarfiateTolid ORDER BY ZarfiateTolidSN"));
     if (!row)
         return s.skip(QStringLiteral("no capacity"));
-    s.deleteRow(QStringLiteral("capacity deleted"), plain("tZarfiateTolid", "ZarfiateTolidSN"),
+    s.deleteRow(QStringLiteral("capacity deleted"), plainTarget("tZarfiateTolid", "ZarfiateTolidSN"),
                 kv(row->key(u"ZarfiateTolidSN")));
 }
 
