@@ -7,6 +7,7 @@
 // the operations offered and not declared.
 
 #include "support/LoggedIn.h"
+#include "support/ModalCloser.h"
 #include "support/ScriptedPrompts.h"
 #include "support/Session.h"
 #include "support/TestDb.h"
@@ -137,13 +138,7 @@ void TestOfferedWrites::viewsOfferOnlyDeclaredWrites()
     QFETCH(QString, item);
     QVERIFY(m_site->main());
     // A dialog the screen puts up while it opens is closed.
-    QTimer dismiss;
-    dismiss.setInterval(50);
-    connect(&dismiss, &QTimer::timeout, this, [] {
-        if (QWidget *modal = QApplication::activeModalWidget())
-            modal->close();
-    });
-    dismiss.start();
+    ModalCloser dismiss;
     ScriptedPrompts prompts;
     QWidget *screen = openMenuItem(*m_site->main(), item);
     QCoreApplication::processEvents();

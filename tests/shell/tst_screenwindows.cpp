@@ -8,6 +8,7 @@
 // closes them all.
 
 #include "support/LoggedIn.h"
+#include "support/ModalCloser.h"
 #include "support/ScriptedPrompts.h"
 #include "support/Session.h"
 #include "support/TestDb.h"
@@ -258,13 +259,7 @@ void TestScreenWindows::everyScreenOpenAtOnce()
 {
     ScriptedPrompts prompts;
     // A dialog a screen puts up while it opens is closed.
-    QTimer dismiss;
-    dismiss.setInterval(50);
-    connect(&dismiss, &QTimer::timeout, this, [] {
-        if (QWidget *modal = QApplication::activeModalWidget())
-            modal->close();
-    });
-    dismiss.start();
+    ModalCloser dismiss;
     const QStringList items = screenItems(m_main);
     QVERIFY(items.size() > 50);
     QStringList untitled;
